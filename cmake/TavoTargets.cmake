@@ -12,6 +12,10 @@ if(TAVO_SANITIZE)
     set(TAVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
     target_link_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Coverage for the fuzz targets, in every library they call into.
+        target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
+    endif()
 endif()
 
 # tavo_library(<target> <sources>...): one static library per source folder.
@@ -36,4 +40,25 @@ function(tavo_tests target)
     endif()
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL})
+endfunction()
+
+set(TAVO_FUZZ_SECONDS 60 CACHE STRING "How long ctest runs each fuzz target")
+
+# tavo_fuzz(<target> SOURCES <files>... LIBRARIES <targets>... [SEEDS <folder>])
+# A libFuzzer target (clang test builds only), run by ctest for TAVO_FUZZ_SECONDS under the label fuzz.
+# New inputs go to a corpus folder in the build tree; SEEDS, when given, is read as well and never written.
+function(tavo_fuzz target)
+    if(NOT (TAVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_options)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus")
+    file(MAKE_DIRECTORY "${corpus}")
+    add_test(NAME ${target}
+             COMMAND "${TAVO_TEST_SUPPORT_DIR}/run-test" $<TARGET_FILE:${target}> -max_total_time=${TAVO_FUZZ_SECONDS}
+                     -rss_limit_mb=2048 -print_final_stats=1 "${corpus}" ${ARG_SEEDS})
+    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900)
 endfunction()
