@@ -24,6 +24,23 @@ function(tavo_library target)
     target_link_libraries(${target} PUBLIC tavo_options)
 endfunction()
 
+# tavo_class_library(<target>): the library holds classes that register themselves with the class registry
+# before main runs. Nothing references a registration, so a static library would drop it from any program;
+# programs that must know every class call tavo_link_class_libraries instead of naming these libraries.
+function(tavo_class_library target)
+    set_property(GLOBAL APPEND PROPERTY TAVO_CLASS_LIBRARIES ${target})
+endfunction()
+
+# tavo_link_class_libraries(<target>): links every class library whole. Libraries are declared before the
+# programs that use them, so the list is complete wherever a program is declared.
+function(tavo_link_class_libraries target)
+    get_property(libraries GLOBAL PROPERTY TAVO_CLASS_LIBRARIES)
+    foreach(library IN LISTS libraries)
+        target_link_libraries(${target} PRIVATE ${library})
+        target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${library}> -Wl,--no-whole-archive")
+    endforeach()
+endfunction()
+
 set(TAVO_TEST_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tests/support")
 
 # tavo_tests(<target> LABEL <unit|gl|e2e> SOURCES <files>... LIBRARIES <targets>...)
