@@ -31,8 +31,8 @@ function(tavo_class_library target)
     set_property(GLOBAL APPEND PROPERTY TAVO_CLASS_LIBRARIES ${target})
 endfunction()
 
-# tavo_link_class_libraries(<target>): links every class library whole. Libraries are declared before the
-# programs that use them, so the list is complete wherever a program is declared.
+# tavo_link_class_libraries(<target>): links every class library declared so far whole. The source folders
+# come before tests/ and the game program, so there the list is complete.
 function(tavo_link_class_libraries target)
     get_property(libraries GLOBAL PROPERTY TAVO_CLASS_LIBRARIES)
     foreach(library IN LISTS libraries)

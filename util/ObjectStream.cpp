@@ -37,12 +37,12 @@ bool ObjectStream::RemoveObject(QN_Util::Object* object) {
     if (object == nullptr || found == objects_.end()) {
         return false;
     }
-    RefPtr<QN_Util::Object> removed = std::move(*found);
     objects_.erase(found);
     return true;
 }
 
 void ObjectStream::Clear() {
+    // Released in list order, which the standard containers do not promise for clear().
     for (RefPtr<QN_Util::Object>& object : objects_) {
         object.Reset();
     }

@@ -117,14 +117,6 @@ String String::FromUInt(std::uint32_t value) {
     return FromInteger(value);
 }
 
-String String::FromLong(std::int32_t value) {
-    return FromInteger(value);
-}
-
-String String::FromULong(std::uint32_t value) {
-    return FromInteger(value);
-}
-
 String String::FromInt64(std::int64_t value) {
     return FromInteger(value);
 }

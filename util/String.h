@@ -29,8 +29,9 @@ public:
     static String FromWChar(char16_t c);
     static String FromInt(std::int32_t value);
     static String FromUInt(std::uint32_t value);
-    static String FromLong(std::int32_t value);
-    static String FromULong(std::uint32_t value);
+    // Long values are 32 bits wide, as in every file and message of the program.
+    static String FromLong(std::int32_t value) { return FromInt(value); }
+    static String FromULong(std::uint32_t value) { return FromUInt(value); }
     static String FromInt64(std::int64_t value);
     static String FromUInt64(std::uint64_t value);
     // The text C's "%.*g" gives, whatever the process locale.
