@@ -1,0 +1,26 @@
+#include "engine/core/EngineCoreModules.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/EngineError.h"
+#include "engine/core/ResourceArena.h"
+#include "engine/core/Stream.h"
+
+namespace engine {
+namespace {
+
+void* ErrorsStart(void* instance, std::int32_t, std::int32_t) {
+    ErrorClear();
+    return instance;
+}
+
+bool ErrorModuleAttach() {
+    return EngineRegisterPlugin(0, CoreModuleErrors, ErrorsStart, nullptr) >= 0;
+}
+
+} // namespace
+
+bool RegisterCoreModules() {
+    return ErrorModuleAttach() && StreamModuleAttach() && ResourceArenaModuleAttach();
+}
+
+} // namespace engine

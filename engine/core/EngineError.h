@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The engine's one pending error. A code with its top bit set is common to every module; the others are
+// private to the plugin that raised them (the core raises its own with plugin id 1).
+struct EngineError {
+    std::int32_t pluginId;
+    std::int32_t code;
+};
+
+constexpr std::int32_t CommonErrorCode(std::uint32_t number) {
+    return static_cast<std::int32_t>(0x80000000u | number);
+}
+
+constexpr std::int32_t kCorePluginId = 1;
+
+// Codes private to the core.
+constexpr std::int32_t ErrorEndOfData = 5;
+constexpr std::int32_t ErrorArenaFull = 12;
+constexpr std::int32_t ErrorBadStreamAccess = 13;
+constexpr std::int32_t ErrorBadStreamType = 14;
+constexpr std::int32_t ErrorNoCameraUpdate = 16;
+constexpr std::int32_t ErrorDeviceRequest = 24;
+constexpr std::int32_t ErrorZeroLengthVector = 25;
+
+// Common codes.
+constexpr std::int32_t ErrorNone = CommonErrorCode(0x00);
+constexpr std::int32_t ErrorNotInitialised = CommonErrorCode(0x01);
+constexpr std::int32_t ErrorFileOpen = CommonErrorCode(0x02);
+constexpr std::int32_t ErrorInvalidMode = CommonErrorCode(0x03);
+constexpr std::int32_t ErrorBadVersion = CommonErrorCode(0x04);
+constexpr std::int32_t ErrorOutOfMemory = CommonErrorCode(0x13);
+constexpr std::int32_t ErrorMissingArgument = CommonErrorCode(0x16);
+constexpr std::int32_t ErrorRegistryClosed = CommonErrorCode(0x17);
+constexpr std::int32_t ErrorShortRead = CommonErrorCode(0x1A);
+constexpr std::int32_t ErrorShortWrite = CommonErrorCode(0x1C);
+
+// The details (a request number, a byte count, a file name, a message) serve a debugger only and are
+// dropped.
+template <typename... Details>
+constexpr std::int32_t ErrorMakeCode(std::int32_t code, const Details&...) {
+    return code;
+}
+
+// Stores the error unless one is pending already: the first error stays until it is fetched.
+const EngineError& ErrorSet(const EngineError& error);
+
+// Copies the pending error into `out` (plugin id 0 and ErrorNone when there is none) and clears it.
+EngineError& ErrorGet(EngineError& out);
+
+// Records an error raised by the core itself.
+template <typename... Details>
+void RaiseCoreError(std::int32_t code, const Details&... details) {
+    ErrorSet({kCorePluginId, ErrorMakeCode(code, details...)});
+}
+
+// The errors module's start: nothing pending.
+void ErrorClear();
+
+} // namespace engine

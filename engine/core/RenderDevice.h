@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Requests the engine sends through RenderDevice::SystemRequest.
+enum DeviceRequest : std::int32_t {
+    DeviceRequestOpen = 0,
+    DeviceRequestClose = 1,
+    DeviceRequestStart = 2,
+    DeviceRequestStop = 3,
+    DeviceRequestGetRecord = 4,
+    DeviceRequestCountModes = 5,
+    DeviceRequestGetModeInfo = 6,
+    DeviceRequestSelectMode = 7,
+    DeviceRequestFocus = 8,
+    DeviceRequestGetMode = 10,
+    DeviceRequestStandardFunctions = 11,
+    DeviceRequestTextureMemory = 12,
+    DeviceRequestCountSubSystems = 13,
+    DeviceRequestSubSystemName = 14,
+    DeviceRequestGetSubSystem = 15,
+    DeviceRequestSelectSubSystem = 16,
+    DeviceRequestAfterStart = 17,
+    DeviceRequestBeforeStop = 18,
+    DeviceRequestMaxTextureSize = 19,
+};
+
+// An engine render state; the device defines their numbers and values.
+enum class RenderStateId : std::int32_t {};
+
+// A vertex of the device's 2D drawing, defined with the pipelines' standard records.
+struct ScreenVertex;
+
+// The device's side of the engine. The driver keeps a template; the engine calls its own copy.
+struct RenderDevice {
+    float gammaCorrection;
+    std::int32_t (*SystemRequest)(std::int32_t request, void* out, void* inOut, std::int32_t in);
+    float nearScreenZ;
+    float farScreenZ;
+    // A render state's value is a number or a raster's address.
+    std::int32_t (*SetRenderState)(RenderStateId state, std::uintptr_t value);
+    std::int32_t (*GetRenderState)(RenderStateId state, std::uintptr_t* value);
+    std::int32_t (*Immediate2DLine)(ScreenVertex* vertices, std::int32_t vertexCount, std::int32_t a, std::int32_t b);
+    std::int32_t (*Immediate2DTriangle)(ScreenVertex* vertices, std::int32_t vertexCount, std::int32_t a,
+                                        std::int32_t b, std::int32_t c);
+    std::int32_t (*Immediate2DPrimitive)(std::int32_t primitiveType, ScreenVertex* vertices, std::int32_t vertexCount);
+    std::int32_t (*Immediate2DIndexedPrimitive)(std::int32_t primitiveType, ScreenVertex* vertices,
+                                                std::int32_t vertexCount, std::uint16_t* indices,
+                                                std::int32_t indexCount);
+};
+
+// One entry of the device's list of video modes.
+struct VideoModeInfo {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t depth;
+    std::int32_t flags;
+};
+
+// Full screen, changing the display mode; 0 is the window on the desktop.
+constexpr std::int32_t VideoModeExclusive = 0x1;
+
+// The device's standard functions, filled by request 11 (slot 0 stays empty).
+using StandardFunction = std::int32_t (*)(void* out, void* inOut, std::int32_t in);
+constexpr std::int32_t kStandardFunctionCount = 29;
+
+} // namespace engine
