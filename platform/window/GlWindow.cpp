@@ -2,10 +2,24 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 namespace platform::window {
+namespace {
+
+// The desktop of the display the window is on (or of the first display before there is a window).
+SDL_Rect DesktopBounds(SDL_Window* window) {
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+        bounds = {0, 0, 0, 0};
+    }
+    return bounds;
+}
+
+} // namespace
 
 WindowMode WindowModeFromEnvironment() {
     const char* flag = std::getenv("TAVO_WINDOWED");
@@ -27,11 +41,16 @@ std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, 
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width, height};
     if (mode == WindowMode::DesktopFullScreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Placed over the desktop as well as flagged, so that full screen holds without a window manager too.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        const SDL_Rect desktop = DesktopBounds(nullptr);
+        if (desktop.w > 0 && desktop.h > 0) {
+            place = desktop;
+        }
     }
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (window == nullptr) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -44,7 +63,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<GlWindow>(new GlWindow(window, context));
+    return std::unique_ptr<GlWindow>(new GlWindow(window, context, {width, height}, mode));
 }
 
 GlWindow::~GlWindow() {
@@ -53,10 +72,59 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-DrawableSize GlWindow::Drawable() const {
-    DrawableSize size;
+PixelSize GlWindow::Drawable() const {
+    PixelSize size;
     SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
     return size;
+}
+
+PixelRect GlWindow::PresentRect() const {
+    return LetterboxRect(Drawable(), logical_);
+}
+
+PixelPoint GlWindow::WindowToLogical(PixelPoint position) const {
+    PixelSize window;
+    SDL_GetWindowSize(window_, &window.width, &window.height);
+    const PixelSize drawable = Drawable();
+    if (window.width <= 0 || window.height <= 0) {
+        return {};
+    }
+    // Window coordinates and drawable pixels differ on high-density displays.
+    const PixelPoint pixel{static_cast<int>(int64_t{position.x} * drawable.width / window.width),
+                           static_cast<int>(int64_t{position.y} * drawable.height / window.height)};
+    return AreaToPicture(pixel, drawable, logical_);
+}
+
+PixelPoint GlWindow::ClientOrigin() const {
+    PixelPoint origin;
+    SDL_GetWindowPosition(window_, &origin.x, &origin.y);
+    return origin;
+}
+
+bool GlWindow::SetMode(WindowMode mode) {
+    if (mode == mode_) {
+        return true;
+    }
+    if (mode == WindowMode::DesktopFullScreen) {
+        const SDL_Rect desktop = DesktopBounds(window_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        if (desktop.w > 0 && desktop.h > 0) {
+            SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return false;
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            return false;
+        }
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, logical_.width, logical_.height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    mode_ = mode;
+    return true;
 }
 
 bool GlWindow::SetSwapInterval(int interval) {

@@ -12,7 +12,7 @@ TEST(GlWindowTest, ClearsTheWindowAndReadsTheColourBack) {
     std::string error;
     const auto window = GlWindow::Create("TAVO", 1024, 768, WindowModeFromEnvironment(), error);
     ASSERT_NE(window, nullptr) << error;
-    const DrawableSize size = window->Drawable();
+    const PixelSize size = window->Drawable();
     EXPECT_EQ(size.width, 1024);
     EXPECT_EQ(size.height, 768);
 

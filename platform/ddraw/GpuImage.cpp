@@ -1,0 +1,176 @@
+#include "platform/ddraw/GpuImage.h"
+
+#include "platform/ddraw/GlStateGuard.h"
+#include "platform/ddraw/PixelCodec.h"
+
+#include <vector>
+
+namespace platform::ddraw {
+namespace {
+
+// Layouts whose raw pixels are OpenGL's BGRA bytes already.
+bool IsArgbWord(PixelLayout layout) {
+    return layout == PixelLayout::A8R8G8B8 || layout == PixelLayout::X8R8G8B8;
+}
+
+// Depth values travel as 32-bit unsigned integers, which OpenGL scales to and from its depth range.
+uint32_t DepthToGl(uint32_t value, PixelLayout layout) {
+    if (layout == PixelLayout::D16) {
+        return (value & 0xFFFF) << 16 | (value & 0xFFFF);
+    }
+    return (value & 0xFFFFFF) << 8 | ((value >> 16) & 0xFF);
+}
+
+uint32_t DepthFromGl(uint32_t value, PixelLayout layout) {
+    return layout == PixelLayout::D16 ? value >> 16 : value >> 8;
+}
+
+} // namespace
+
+std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelLayout layout) {
+    if (IsPalettised(layout) || layout == PixelLayout::L8) {
+        return nullptr;
+    }
+    const GlStateGuard guard;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const bool depth = IsDepth(layout);
+    if (depth) {
+        const GLint format = layout == PixelLayout::D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    } else {
+        // Without alpha in the surface, blending that reads the destination's alpha finds 1, as it should.
+        const GLint format = HasAlpha(layout) ? GL_RGBA8 : GL_RGB8;
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    }
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (depth) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    }
+    std::unique_ptr<GpuImage> image(new GpuImage(texture, framebuffer, layout));
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+        return nullptr;
+    }
+    return image;
+}
+
+GpuImage::~GpuImage() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &texture_);
+}
+
+void GpuImage::AttachDepth(const GpuImage* depth) {
+    const GlStateGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth != nullptr ? depth->texture_ : 0,
+                           0);
+}
+
+void GpuImage::Read(const PixelView& view, const Rect& rect) const {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    const GlStateGuard guard;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    const int32_t width = rect.Width();
+    const int32_t height = rect.Height();
+    if (IsArgbWord(layout_)) {
+        SetPackRows(view.pitch / 4, rect.left, rect.top);
+        glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, view.bits);
+        if (layout_ == PixelLayout::X8R8G8B8) {
+            // The unused byte reads as 0 whatever OpenGL keeps there.
+            for (int32_t y = rect.top; y < rect.bottom; ++y) {
+                uint32_t* row = reinterpret_cast<uint32_t*>(view.Row(y));
+                for (int32_t x = rect.left; x < rect.right; ++x) {
+                    row[x] &= 0x00FFFFFF;
+                }
+            }
+        }
+        return;
+    }
+    std::vector<uint32_t> words(static_cast<size_t>(width) * height);
+    SetPackRows(width, 0, 0);
+    const bool depth = IsDepth(layout_);
+    glReadPixels(rect.left, rect.top, width, height, depth ? GL_DEPTH_COMPONENT : GL_BGRA,
+                 depth ? GL_UNSIGNED_INT : GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = view.Row(rect.top + y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t word = words[static_cast<size_t>(y) * width + x];
+            WritePixel(row, rect.left + x, layout_, depth ? DepthFromGl(word, layout_) : FromArgb(word, layout_));
+        }
+    }
+}
+
+void GpuImage::Write(const PixelView& view, const Rect& rect) {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    const GlStateGuard guard;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const int32_t width = rect.Width();
+    const int32_t height = rect.Height();
+    if (IsArgbWord(layout_)) {
+        SetUnpackRows(view.pitch / 4, rect.left, rect.top);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        view.bits);
+        return;
+    }
+    const bool depth = IsDepth(layout_);
+    std::vector<uint32_t> words(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = view.Row(rect.top + y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t value = ReadPixel(row, rect.left + x, layout_);
+            words[static_cast<size_t>(y) * width + x] = depth ? DepthToGl(value, layout_) : ToArgb(value, layout_);
+        }
+    }
+    SetUnpackRows(width, 0, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, width, height, depth ? GL_DEPTH_COMPONENT : GL_BGRA,
+                    depth ? GL_UNSIGNED_INT : GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+}
+
+void GpuImage::FillColour(const Rect& rect, uint32_t argb) {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    const GlStateGuard guard;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, rect.top, rect.Width(), rect.Height());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GpuImage::CopyFrom(const GpuImage& source, const Rect& from, int32_t x, int32_t y) {
+    if (from.IsEmpty()) {
+        return;
+    }
+    const GlStateGuard guard;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, x, y, x + from.Width(), y + from.Height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+} // namespace platform::ddraw

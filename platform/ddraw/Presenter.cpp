@@ -1,0 +1,165 @@
+#include "platform/ddraw/Presenter.h"
+
+#include "platform/ddraw/GlStateGuard.h"
+#include "platform/window/GlWindow.h"
+
+#include <array>
+#include <cstdint>
+
+namespace platform::ddraw {
+namespace {
+
+// One triangle strip covering the viewport; row 0 of the picture goes to the top of the screen.
+constexpr const char* kVertexShader = R"(#version 330 core
+out vec2 uv;
+void main() {
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    uv = vec2(corner.x, 1.0 - corner.y);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+uniform sampler2D picture;
+uniform sampler2D ramp;
+in vec2 uv;
+out vec4 colour;
+void main() {
+    ivec3 level = ivec3(round(clamp(texture(picture, uv).rgb, 0.0, 1.0) * 255.0));
+    colour = vec4(texelFetch(ramp, ivec2(level.r, 0), 0).r, texelFetch(ramp, ivec2(level.g, 0), 0).g,
+                  texelFetch(ramp, ivec2(level.b, 0), 0).b, 1.0);
+}
+)";
+
+GLuint CompileShader(GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram() {
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+} // namespace
+
+std::unique_ptr<Presenter> Presenter::Create() {
+    const GlStateGuard guard;
+    const GLuint program = LinkProgram();
+    if (program == 0) {
+        return nullptr;
+    }
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+    glUniform1i(glGetUniformLocation(program, "ramp"), 1);
+
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    GLuint rampTexture = 0;
+    glGenTextures(1, &rampTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, rampTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16, 256, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT, nullptr);
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return std::unique_ptr<Presenter>(new Presenter(program, vertexArray, rampTexture, sampler));
+}
+
+Presenter::~Presenter() {
+    glDeleteSamplers(1, &sampler_);
+    glDeleteTextures(1, &rampTexture_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_);
+}
+
+void Presenter::LoadRamp(const GammaRamp& ramp) {
+    if (rampLoaded_ && ramp == loadedRamp_) {
+        return;
+    }
+    std::array<uint16_t, 256 * 4> texels{};
+    for (size_t level = 0; level < 256; ++level) {
+        texels[level * 4] = ramp.red[level];
+        texels[level * 4 + 1] = ramp.green[level];
+        texels[level * 4 + 2] = ramp.blue[level];
+        texels[level * 4 + 3] = 0xFFFF;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, rampTexture_);
+    SetUnpackRows(0, 0, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_SHORT, texels.data());
+    loadedRamp_ = ramp;
+    rampLoaded_ = true;
+}
+
+void Presenter::Present(window::GlWindow& window, GLuint texture, const GammaRamp& ramp, bool verticalSync) {
+    {
+        const GlStateGuard guard;
+        LoadRamp(ramp);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        const window::PixelSize drawable = window.Drawable();
+        glViewport(0, 0, drawable.width, drawable.height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        const window::PixelRect shown = window.PresentRect();
+        // OpenGL counts viewport rows from the bottom.
+        glViewport(shown.x, drawable.height - shown.y - shown.height, shown.width, shown.height);
+        const window::PixelSize logical = window.LogicalSize();
+        const bool oneToOne = shown.width == logical.width && shown.height == logical.height;
+        glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, sampler_);
+        glBindSampler(1, 0);
+        glUseProgram(program_);
+        glBindVertexArray(vertexArray_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    const int interval = verticalSync ? 1 : 0;
+    if (interval != swapInterval_) {
+        // A driver that cannot wait for the blank presents at once.
+        window.SetSwapInterval(interval);
+        swapInterval_ = interval;
+    }
+    window.Swap();
+}
+
+} // namespace platform::ddraw

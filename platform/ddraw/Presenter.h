@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ddraw/GammaRamp.h"
+#include "platform/window/Gl.h"
+
+#include <memory>
+
+namespace platform::window {
+class GlWindow;
+}
+
+namespace platform::ddraw {
+
+// Shows a finished picture in the window: scaled into the window with its aspect kept (black bars beside it),
+// turned the right way up, each channel passed through the gamma ramp, then the window's buffers swapped.
+class Presenter {
+public:
+    // Null when the shaders cannot be built.
+    static std::unique_ptr<Presenter> Create();
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Shows the whole of `texture`, a picture stored top row first. `verticalSync` waits for the vertical blank
+    // where the driver allows it.
+    void Present(window::GlWindow& window, GLuint texture, const GammaRamp& ramp, bool verticalSync);
+
+private:
+    Presenter(GLuint program, GLuint vertexArray, GLuint rampTexture, GLuint sampler)
+        : program_(program), vertexArray_(vertexArray), rampTexture_(rampTexture), sampler_(sampler) {}
+    void LoadRamp(const GammaRamp& ramp);
+
+    GLuint program_;
+    GLuint vertexArray_;
+    GLuint rampTexture_;
+    GLuint sampler_;
+    GammaRamp loadedRamp_;
+    bool rampLoaded_ = false;
+    int swapInterval_ = -1;
+};
+
+} // namespace platform::ddraw

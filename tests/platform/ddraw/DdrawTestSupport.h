@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/ddraw/DirectDraw.h"
+#include "platform/ddraw/PixelLayout.h"
+#include "platform/ddraw/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform::ddraw::testing {
+
+// A DirectDraw object without a window: every surface lives in memory.
+inline Ref<DirectDraw> OpenWithoutWindow() {
+    Ref<DirectDraw> directDraw;
+    EXPECT_EQ(DirectDraw::Create(nullptr, directDraw), Results::Ok);
+    EXPECT_EQ(directDraw->SetCooperativeLevel(nullptr, CooperativeFlag::Normal), Results::Ok);
+    return directDraw;
+}
+
+inline SurfaceDesc Describe(uint32_t width, uint32_t height, PixelLayout layout, uint32_t caps) {
+    SurfaceDesc desc;
+    desc.flags = DescFlag::Caps | DescFlag::Width | DescFlag::Height | DescFlag::PixelFormat;
+    desc.width = width;
+    desc.height = height;
+    desc.pixelFormat = FormatOf(layout);
+    desc.caps.caps = caps;
+    return desc;
+}
+
+inline Ref<Surface> MakeSurface(DirectDraw& directDraw, uint32_t width, uint32_t height, PixelLayout layout,
+                                uint32_t caps = SurfaceCap::SystemMemory) {
+    Ref<Surface> surface;
+    EXPECT_EQ(directDraw.CreateSurface(Describe(width, height, layout, caps), surface), Results::Ok);
+    return surface;
+}
+
+inline SurfaceDesc DescribePrimary() {
+    SurfaceDesc desc;
+    desc.flags = DescFlag::Caps;
+    desc.caps.caps = SurfaceCap::Primary;
+    return desc;
+}
+
+inline Ref<Surface> MakePrimary(DirectDraw& directDraw) {
+    Ref<Surface> primary;
+    EXPECT_EQ(directDraw.CreateSurface(DescribePrimary(), primary), Results::Ok);
+    return primary;
+}
+
+// Every pixel of a surface as raw values, row by row, read through a whole-surface lock.
+inline std::vector<uint32_t> ReadAll(Surface& surface, uint32_t flags = LockFlag::Wait | LockFlag::ReadOnly) {
+    SurfaceDesc desc;
+    std::vector<uint32_t> pixels;
+    if (surface.Lock(nullptr, desc, flags) != Results::Ok) {
+        ADD_FAILURE() << "lock failed";
+        return pixels;
+    }
+    const PixelLayout layout = *LayoutOf(desc.pixelFormat);
+    const uint32_t bytes = BitsPerPixel(layout) / 8;
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(desc.surface) + static_cast<size_t>(y) * desc.pitch;
+        for (uint32_t x = 0; x < desc.width; ++x) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + x * bytes, bytes);
+            pixels.push_back(value);
+        }
+    }
+    EXPECT_EQ(surface.Unlock(nullptr), Results::Ok);
+    return pixels;
+}
+
+// Writes raw values row by row through a whole-surface lock (16- and 32-bit layouts).
+inline void WriteAll(Surface& surface, const std::vector<uint32_t>& pixels) {
+    SurfaceDesc desc;
+    ASSERT_EQ(surface.Lock(nullptr, desc, LockFlag::Wait | LockFlag::WriteOnly), Results::Ok);
+    const uint32_t bytes = desc.pixelFormat.bitCount / 8;
+    ASSERT_EQ(pixels.size(), size_t{desc.width} * desc.height);
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        auto* row = static_cast<uint8_t*>(desc.surface) + static_cast<size_t>(y) * desc.pitch;
+        for (uint32_t x = 0; x < desc.width; ++x) {
+            std::memcpy(row + x * bytes, &pixels[size_t{y} * desc.width + x], bytes);
+        }
+    }
+    ASSERT_EQ(surface.Unlock(nullptr), Results::Ok);
+}
+
+inline Result Fill(Surface& surface, const Rect* rect, uint32_t value) {
+    BltFx fx;
+    fx.fillColor = value;
+    return surface.Blt(rect, nullptr, nullptr, BltFlag::ColorFill | BltFlag::Wait, &fx);
+}
+
+} // namespace platform::ddraw::testing
