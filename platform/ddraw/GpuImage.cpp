@@ -13,16 +13,32 @@ bool IsArgbWord(PixelLayout layout) {
     return layout == PixelLayout::A8R8G8B8 || layout == PixelLayout::X8R8G8B8;
 }
 
-// Depth values travel as 32-bit unsigned integers, which OpenGL scales to and from its depth range.
+// How depth values travel to and from OpenGL. 24-bit depth lives beside an unused stencil byte, which OpenGL moves
+// as plain integers with the depth in the top 24 bits; 16-bit depth travels as 32-bit unsigned integers, which
+// OpenGL scales exactly to and from 16 bits.
+struct DepthTransfer {
+    GLenum format;
+    GLenum type;
+};
+
+DepthTransfer DepthTransferOf(PixelLayout layout) {
+    return layout == PixelLayout::D16 ? DepthTransfer{GL_DEPTH_COMPONENT, GL_UNSIGNED_INT}
+                                      : DepthTransfer{GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+}
+
 uint32_t DepthToGl(uint32_t value, PixelLayout layout) {
     if (layout == PixelLayout::D16) {
         return (value & 0xFFFF) << 16 | (value & 0xFFFF);
     }
-    return (value & 0xFFFFFF) << 8 | ((value >> 16) & 0xFF);
+    return (value & 0xFFFFFF) << 8;
 }
 
 uint32_t DepthFromGl(uint32_t value, PixelLayout layout) {
     return layout == PixelLayout::D16 ? value >> 16 : value >> 8;
+}
+
+GLenum DepthAttachmentOf(PixelLayout layout) {
+    return layout == PixelLayout::D16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT;
 }
 
 } // namespace
@@ -43,8 +59,9 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const bool depth = IsDepth(layout);
     if (depth) {
-        const GLint format = layout == PixelLayout::D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
-        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        const GLint format = layout == PixelLayout::D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8;
+        const DepthTransfer transfer = DepthTransferOf(layout);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, transfer.format, transfer.type, nullptr);
     } else {
         // Without alpha in the surface, blending that reads the destination's alpha finds 1, as it should.
         const GLint format = HasAlpha(layout) ? GL_RGBA8 : GL_RGB8;
@@ -54,7 +71,7 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (depth) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, DepthAttachmentOf(layout), GL_TEXTURE_2D, texture, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
     } else {
@@ -63,7 +80,17 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
         glReadBuffer(GL_COLOR_ATTACHMENT0);
     }
     std::unique_ptr<GpuImage> image(new GpuImage(texture, framebuffer, layout));
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        return nullptr;
+    }
+    // A new surface reads as zeros, as one in memory does.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(0.0);
+    glClear(depth ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    if (glGetError() != GL_NO_ERROR) {
         return nullptr;
     }
     return image;
@@ -77,8 +104,10 @@ GpuImage::~GpuImage() {
 void GpuImage::AttachDepth(const GpuImage* depth) {
     const GlStateGuard guard;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth != nullptr ? depth->texture_ : 0,
-                           0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    if (depth != nullptr) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, DepthAttachmentOf(depth->layout_), GL_TEXTURE_2D, depth->texture_, 0);
+    }
 }
 
 void GpuImage::Read(const PixelView& view, const Rect& rect) const {
@@ -106,8 +135,9 @@ void GpuImage::Read(const PixelView& view, const Rect& rect) const {
     std::vector<uint32_t> words(static_cast<size_t>(width) * height);
     SetPackRows(width, 0, 0);
     const bool depth = IsDepth(layout_);
-    glReadPixels(rect.left, rect.top, width, height, depth ? GL_DEPTH_COMPONENT : GL_BGRA,
-                 depth ? GL_UNSIGNED_INT : GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+    const DepthTransfer transfer =
+        depth ? DepthTransferOf(layout_) : DepthTransfer{GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    glReadPixels(rect.left, rect.top, width, height, transfer.format, transfer.type, words.data());
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = view.Row(rect.top + y);
         for (int32_t x = 0; x < width; ++x) {
@@ -142,8 +172,9 @@ void GpuImage::Write(const PixelView& view, const Rect& rect) {
         }
     }
     SetUnpackRows(width, 0, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, width, height, depth ? GL_DEPTH_COMPONENT : GL_BGRA,
-                    depth ? GL_UNSIGNED_INT : GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+    const DepthTransfer transfer =
+        depth ? DepthTransferOf(layout_) : DepthTransfer{GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, width, height, transfer.format, transfer.type, words.data());
 }
 
 void GpuImage::FillColour(const Rect& rect, uint32_t argb) {

@@ -112,8 +112,6 @@ void Presenter::LoadRamp(const GammaRamp& ramp) {
         texels[level * 4 + 2] = ramp.blue[level];
         texels[level * 4 + 3] = 0xFFFF;
     }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, rampTexture_);
     SetUnpackRows(0, 0, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_SHORT, texels.data());
     loadedRamp_ = ramp;
@@ -123,6 +121,8 @@ void Presenter::LoadRamp(const GammaRamp& ramp) {
 void Presenter::Present(window::GlWindow& window, GLuint texture, const GammaRamp& ramp, bool verticalSync) {
     {
         const GlStateGuard guard;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, rampTexture_);
         LoadRamp(ramp);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
@@ -137,6 +137,12 @@ void Presenter::Present(window::GlWindow& window, GLuint texture, const GammaRam
         glViewport(0, 0, drawable.width, drawable.height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        if (drawable != lastDrawable_) {
+            // Drivers may go on drawing at a window's old size until the next swap: a black frame takes that swap.
+            window.Swap();
+            glClear(GL_COLOR_BUFFER_BIT);
+            lastDrawable_ = drawable;
+        }
 
         const window::PixelRect shown = window.PresentRect();
         // OpenGL counts viewport rows from the bottom.

@@ -2,6 +2,7 @@
 
 #include "platform/ddraw/GammaRamp.h"
 #include "platform/window/Gl.h"
+#include "platform/window/Letterbox.h"
 
 #include <memory>
 
@@ -34,6 +35,7 @@ private:
     GLuint vertexArray_;
     GLuint rampTexture_;
     GLuint sampler_;
+    window::PixelSize lastDrawable_;
     GammaRamp loadedRamp_;
     bool rampLoaded_ = false;
     int swapInterval_ = -1;

@@ -61,6 +61,27 @@ TEST(SurfaceTest, DescribesItsSizePitchAndFormat) {
               SurfaceCap::SystemMemory | SurfaceCap::OffScreenPlain);
 }
 
+TEST(SurfaceTest, KeepsTheColourKeyAndTextureStageItWasMadeWith) {
+    const Ref<DirectDraw> directDraw = OpenWithoutWindow();
+    SurfaceDesc desc = testing::Describe(4, 4, PixelLayout::R5G6B5, SurfaceCap::Texture);
+    desc.flags |= DescFlag::SourceColorKey | DescFlag::TextureStage;
+    desc.sourceColorKey = {0, 0};
+    desc.textureStage = 2;
+    Ref<Surface> surface;
+    ASSERT_EQ(directDraw->CreateSurface(desc, surface), Results::Ok);
+    SurfaceDesc got;
+    ASSERT_EQ(surface->GetSurfaceDesc(got), Results::Ok);
+    EXPECT_EQ(got.flags & (DescFlag::SourceColorKey | DescFlag::TextureStage),
+              DescFlag::SourceColorKey | DescFlag::TextureStage);
+    EXPECT_EQ(got.textureStage, 2u);
+    ColorKey key{5, 5};
+    ASSERT_EQ(surface->GetColorKey(ColorKeyFlag::SourceBlt, key), Results::Ok);
+    EXPECT_EQ(key, (ColorKey{0, 0}));
+    ASSERT_EQ(surface->SetColorKey(ColorKeyFlag::SourceBlt, nullptr), Results::Ok);
+    ASSERT_EQ(surface->GetSurfaceDesc(got), Results::Ok);
+    EXPECT_EQ(got.flags & DescFlag::SourceColorKey, 0u);
+}
+
 TEST(SurfaceTest, ASubRectangleLockPointsAtItsCorner) {
     const Ref<DirectDraw> directDraw = OpenWithoutWindow();
     const Ref<Surface> surface = MakeSurface(*directDraw, 6, 4, PixelLayout::A8R8G8B8);
