@@ -354,7 +354,7 @@ Result Surface::Copy(const Rect& dest, Surface& source, const Rect& sourceRect, 
     const Rect written = plan.DestBounds();
     const Rect read = plan.SourceBounds();
     const bool unscaled = written.Width() == read.Width() && written.Height() == read.Height();
-    if (gpu_ && source.gpu_ && !key && unscaled && layout_ == source.layout_ && &source != this) {
+    if (gpu_ && source.gpu_ && !key && unscaled && layout_ == source.layout_ && !IsDepth(layout_) && &source != this) {
         gpu_->CopyFrom(*source.gpu_, read, written.left, written.top);
         return Results::Ok;
     }

@@ -259,6 +259,10 @@ TEST_F(GlSurfaceTest, DepthBuffersFillAndReadBackExactly) {
             ASSERT_EQ(depth->Blt(&corner, nullptr, nullptr, BltFlag::DepthFill, &fx), Results::Ok);
             EXPECT_EQ(ReadAll(*depth), Painted(64, 32, value, {{corner, 7}})) << std::hex << value;
         }
+        const Ref<Surface> copy = MakeSurface(*directDraw_, 4, 4, c.layout, SurfaceCap::ZBuffer);
+        const Rect from{58, 28, 62, 32};
+        ASSERT_EQ(copy->BltFast(0, 0, depth.Get(), &from, 0), Results::Ok);
+        EXPECT_EQ(ReadAll(*copy), Painted(4, 4, c.values[2], {{{2, 2, 4, 4}, 7}}));
     }
 }
 
