@@ -3,11 +3,14 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/ddraw/PixelLayout.h"
 #include "platform/ddraw/Surface.h"
+#include "platform/window/GlWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::ddraw::testing {
@@ -18,6 +21,26 @@ inline Ref<DirectDraw> OpenWithoutWindow() {
     EXPECT_EQ(DirectDraw::Create(nullptr, directDraw), Results::Ok);
     EXPECT_EQ(directDraw->SetCooperativeLevel(nullptr, CooperativeFlag::Normal), Results::Ok);
     return directDraw;
+}
+
+// A 1024x768 window (full screen comes later, from a display mode) and a DirectDraw object on it.
+inline void OpenWindow(uint32_t cooperativeFlags, std::unique_ptr<window::GlWindow>& window,
+                       Ref<DirectDraw>& directDraw) {
+    std::string error;
+    window = window::GlWindow::Create("TAVO", 1024, 768, window::WindowMode::Windowed, error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_EQ(DirectDraw::Create(nullptr, directDraw), Results::Ok);
+    ASSERT_EQ(directDraw->SetCooperativeLevel(window.get(), cooperativeFlags), Results::Ok);
+}
+
+// The primary surface with one back buffer, asked for as the engine asks for it.
+inline void MakeFlipChain(DirectDraw& directDraw, Ref<Surface>& primary, Ref<Surface>& back) {
+    SurfaceDesc desc;
+    desc.flags = DescFlag::Caps | DescFlag::BackBufferCount;
+    desc.caps.caps = SurfaceCap::Primary | SurfaceCap::Flip | SurfaceCap::Complex | SurfaceCap::Device3D;
+    desc.backBufferCount = 1;
+    ASSERT_EQ(directDraw.CreateSurface(desc, primary), Results::Ok);
+    ASSERT_EQ(primary->GetAttachedSurface({SurfaceCap::BackBuffer}, back), Results::Ok);
 }
 
 inline SurfaceDesc Describe(uint32_t width, uint32_t height, PixelLayout layout, uint32_t caps) {

@@ -34,19 +34,11 @@ class FullScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
+        // Without TAVO_WINDOWED, setting the display mode takes the window to full screen.
         unsetenv("TAVO_WINDOWED");
-        std::string error;
-        window_ = window::GlWindow::Create("TAVO", 1024, 768, window::WindowMode::Windowed, error);
-        ASSERT_NE(window_, nullptr) << error;
-        ASSERT_EQ(DirectDraw::Create(nullptr, directDraw_), Results::Ok);
-        ASSERT_EQ(directDraw_->SetCooperativeLevel(window_.get(), 0x813), Results::Ok);
+        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x813, window_, directDraw_));
         ASSERT_EQ(directDraw_->SetDisplayMode(1024, 768, 32, 0, 0), Results::Ok);
-        SurfaceDesc desc;
-        desc.flags = DescFlag::Caps | DescFlag::BackBufferCount;
-        desc.caps.caps = SurfaceCap::Primary | SurfaceCap::Flip | SurfaceCap::Complex | SurfaceCap::Device3D;
-        desc.backBufferCount = 1;
-        ASSERT_EQ(directDraw_->CreateSurface(desc, primary_), Results::Ok);
-        ASSERT_EQ(primary_->GetAttachedSurface({SurfaceCap::BackBuffer}, back_), Results::Ok);
+        ASSERT_NO_FATAL_FAILURE(testing::MakeFlipChain(*directDraw_, primary_, back_));
         Settle();
     }
 
@@ -150,13 +142,10 @@ TEST_F(FullScreenTest, MousePositionsMapBackOntoThe1024x768Picture) {
 TEST(WindowedPresentTest, ABlitOntoThePrimarySurfaceShowsInTheWindow) {
     const XvfbScreen screen(1280, 1024);
     ASSERT_TRUE(screen.IsRunning()) << screen.Error();
-    std::string error;
-    const auto window = window::GlWindow::Create("TAVO", 1024, 768, window::WindowMode::Windowed, error);
-    ASSERT_NE(window, nullptr) << error;
-    Settle();
+    std::unique_ptr<window::GlWindow> window;
     Ref<DirectDraw> directDraw;
-    ASSERT_EQ(DirectDraw::Create(nullptr, directDraw), Results::Ok);
-    ASSERT_EQ(directDraw->SetCooperativeLevel(window.get(), 0x808), Results::Ok);
+    ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x808, window, directDraw));
+    Settle();
     const Ref<Surface> primary = testing::MakePrimary(*directDraw);
     Ref<Clipper> clipper;
     ASSERT_EQ(directDraw->CreateClipper(0, clipper), Results::Ok);

@@ -22,18 +22,9 @@ using testing::WriteAll;
 class FlipChainTest : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override {
-        std::string error;
-        window_ = window::GlWindow::Create("TAVO", 1024, 768, window::WindowMode::Windowed, error);
-        ASSERT_NE(window_, nullptr) << error;
-        ASSERT_EQ(DirectDraw::Create(nullptr, directDraw_), Results::Ok);
-        ASSERT_EQ(directDraw_->SetCooperativeLevel(window_.get(), 0x813), Results::Ok);
+        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x813, window_, directDraw_));
         ASSERT_EQ(directDraw_->SetDisplayMode(1024, 768, GetParam(), 0, 0), Results::Ok);
-        SurfaceDesc desc;
-        desc.flags = 0x21;
-        desc.caps.caps = 0x2218;
-        desc.backBufferCount = 1;
-        ASSERT_EQ(directDraw_->CreateSurface(desc, primary_), Results::Ok);
-        ASSERT_EQ(primary_->GetAttachedSurface({SurfaceCap::BackBuffer}, back_), Results::Ok);
+        ASSERT_NO_FATAL_FAILURE(testing::MakeFlipChain(*directDraw_, primary_, back_));
     }
 
     bool Sixteen() const { return GetParam() == 16; }
@@ -181,13 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, FlipChainTest, ::testing::Values(16u, 32u),
 // A window with DirectDraw in the normal cooperative level: surfaces in OpenGL, no flip chain.
 class GlSurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string error;
-        window_ = window::GlWindow::Create("TAVO", 1024, 768, window::WindowMode::Windowed, error);
-        ASSERT_NE(window_, nullptr) << error;
-        ASSERT_EQ(DirectDraw::Create(nullptr, directDraw_), Results::Ok);
-        ASSERT_EQ(directDraw_->SetCooperativeLevel(window_.get(), 0x808), Results::Ok);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x808, window_, directDraw_)); }
 
     std::unique_ptr<window::GlWindow> window_;
     Ref<DirectDraw> directDraw_;
