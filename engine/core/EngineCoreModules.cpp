@@ -2,8 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
+#include "engine/core/Frame.h"
+#include "engine/core/Matrix.h"
 #include "engine/core/ResourceArena.h"
 #include "engine/core/Stream.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 namespace {
@@ -20,7 +23,8 @@ bool ErrorModuleAttach() {
 } // namespace
 
 bool RegisterCoreModules() {
-    return ErrorModuleAttach() && StreamModuleAttach() && ResourceArenaModuleAttach();
+    return ErrorModuleAttach() && VectorModuleAttach() && MatrixModuleAttach() && FrameModuleAttach() &&
+           StreamModuleAttach() && ResourceArenaModuleAttach();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EngineFileFunctions.h"
+#include "engine/core/EngineLink.h"
 #include "engine/core/EngineMemoryFunctions.h"
 #include "engine/core/EngineStringFunctions.h"
 #include "engine/core/RenderDevice.h"
@@ -32,6 +33,7 @@ struct EngineInstance {
     std::uint16_t lightFrameCounter;
     RenderDevice device;
     StandardFunction standardFunctions[kStandardFunctionCount];
+    EngineLink dirtyFrames; // roots of the hierarchies whose frames changed
     EngineFileFunctions fileFuncs;
     EngineStringFunctions stringFuncs;
     EngineMemoryFunctions memoryFuncs;
