@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The network manager's game clock: signed milliseconds that advance only while a game runs and is not paused,
+// so that whatever is timed on it stands still with the game.
+class GameClock {
+public:
+    virtual ~GameClock() = default;
+    virtual std::int32_t GameClockMilliseconds() const = 0;
+};
+
+// The network library installs its manager here when it starts and removes it when it stops; null until then.
+inline const GameClock* gameClock = nullptr;

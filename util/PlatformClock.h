@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The shell's platform clock: the millisecond time stamp of the current pass of the main loop, which the loop's
+// tick refreshes once per pass from the multimedia timer, so that everything measured in one pass sees one time.
+class PlatformClock {
+public:
+    virtual ~PlatformClock() = default;
+    virtual std::uint32_t PlatformMilliseconds() const = 0;
+};
+
+// The shell installs its clock here; without one the multimedia timer is read directly.
+inline const PlatformClock* platformClock = nullptr;
