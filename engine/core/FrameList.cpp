@@ -8,6 +8,7 @@
 #include "engine/core/PluginRegistryStream.h"
 #include "engine/core/Stream.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace engine {
@@ -17,6 +18,7 @@ constexpr std::uint32_t kCountSize = 4;
 // How far a matrix read from a file may be from a rotation and still count as one.
 constexpr float kReadTolerance = 0.01f;
 constexpr float kLeastRotationDeterminant = 0.99f;
+constexpr std::int32_t kFirstCapacity = 16;
 
 void PutVector(unsigned char* to, const Vector3& v) {
     PutLittle32(to, std::bit_cast<std::uint32_t>(v.x));
@@ -71,11 +73,29 @@ void DestroyFrames(FrameList* list, std::int32_t made) {
     list->count = 0;
 }
 
+// Makes room for one more frame. The array grows with the records that really arrive, so that a count that
+// only the chunk's length bounds cannot claim memory for frames that are not there.
+bool RoomFor(FrameList* list, std::int32_t index, std::int32_t& capacity) {
+    if (index < capacity) {
+        return true;
+    }
+    const std::int32_t grown = std::min(list->count, std::max(kFirstCapacity, capacity * 2));
+    auto* frames =
+        static_cast<EngineFrame**>(EngineRealloc(list->frames, static_cast<std::size_t>(grown) * sizeof(EngineFrame*)));
+    if (frames == nullptr) {
+        return false;
+    }
+    list->frames = frames;
+    capacity = grown;
+    return true;
+}
+
 // Reads the records into new frames; the number made so far goes to `made`.
 bool ReadRecords(Stream* stream, FrameList* list, std::int32_t& made) {
+    std::int32_t capacity = 0;
     for (std::int32_t i = 0; i < list->count; ++i) {
         unsigned char record[kFrameRecordSize];
-        if (StreamRead(stream, record, kFrameRecordSize) != kFrameRecordSize) {
+        if (StreamRead(stream, record, kFrameRecordSize) != kFrameRecordSize || !RoomFor(list, i, capacity)) {
             return false;
         }
         EngineFrame* frame = FrameCreate();
@@ -195,14 +215,6 @@ FrameList* FrameListStreamRead(Stream* stream, FrameList* list) {
     }
     list->count = count;
     list->frames = nullptr;
-    if (count == 0) {
-        return StreamSkip(stream, recordRoom) != nullptr ? list : nullptr;
-    }
-    list->frames = static_cast<EngineFrame**>(EngineCalloc(static_cast<std::size_t>(count), sizeof(EngineFrame*)));
-    if (list->frames == nullptr) {
-        list->count = 0;
-        return nullptr;
-    }
     std::int32_t made = 0;
     bool read = ReadRecords(stream, list, made) &&
                 StreamSkip(stream, recordRoom - static_cast<std::uint32_t>(count) * kFrameRecordSize) != nullptr;

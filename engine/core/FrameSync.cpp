@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::uint8_t kRootDirty = FrameDirtyWorld | FrameDirtyObjects;
 constexpr std::uint8_t kFrameChanged = FrameChangedMatrix | FrameChangedObjects;
+constexpr std::uint8_t kMatrixChanged = FrameChangedMatrix;
 constexpr std::uint8_t kKeptOnSync = 0xF0;
 
 void TellObjects(EngineFrame* frame) {
@@ -34,7 +35,7 @@ void UpdateWorldMatrices(EngineFrame* root, std::uint8_t rootFlags, bool tell) {
     if (tell) {
         TellObjects(root);
     }
-    const std::uint8_t cleared = tell ? kFrameChanged : FrameChangedMatrix;
+    const std::uint8_t cleared = tell ? kFrameChanged : kMatrixChanged;
     ForFramesBelow(
         root,
         [root, rootChanged, tell](EngineFrame* frame) {

@@ -1,13 +1,18 @@
-// Reads any bytes as a chunk file of atomics with extension chunks, as a model file from disk is read.
+// Reads any bytes as the engine's chunk files are read from disk: atomics with extension chunks, a frame list and
+// a spline.
 
 #include "engine/core/ChunkHeader.h"
 #include "engine/core/EngineError.h"
+#include "engine/core/Frame.h"
+#include "engine/core/FrameList.h"
 #include "engine/core/PluginRegistryStream.h"
 #include "engine/core/Stream.h"
+#include "engine/world/toolkits/Spline.h"
 #include "tests/engine/core/AtomicTestPlugins.h"
 #include "tests/engine/core/ScriptedDevice.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -19,10 +24,45 @@ Stream* OpenBytes(const std::uint8_t* data, std::size_t size) {
     return StreamOpen(StreamTypeMemory, StreamAccessRead, &memory);
 }
 
+bool AttachPlugins() {
+    return enginetest::AttachAtomicTestPlugins() && SplinePluginAttach();
+}
+
+// A frame list read is used as a model's would be, then destroyed root by root.
+void UseFrameList(FrameList& list) {
+    FrameSyncDirty();
+    std::vector<EngineFrame*> roots;
+    for (std::int32_t i = 0; i < list.count; ++i) {
+        if (list.frames[i]->parent == nullptr) {
+            roots.push_back(list.frames[i]);
+        }
+    }
+    FrameListDeinitialize(&list);
+    if (!roots.empty() && FrameListInitialize(&list, roots.front()) != nullptr) {
+        Stream* written = StreamOpen(StreamTypeMemory, StreamAccessWrite, nullptr);
+        FrameListStreamWrite(&list, written);
+        StreamClose(written, nullptr);
+        FrameListDeinitialize(&list);
+    }
+    for (EngineFrame* root : roots) {
+        FrameDestroyHierarchy(root);
+    }
+}
+
+void UseSpline(const Spline* spline) {
+    for (const float u : {0.0f, 0.3f, 1.0f, 1.7f}) {
+        Vector3 position{};
+        Vector3 tangent{};
+        Matrix matrix{};
+        SplineFindPosition(spline, SplinePathEased, u, &position, &tangent);
+        SplineFindMatrix(spline, SplinePathUniform, u, nullptr, &matrix);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = enginetest::StartEngineOnScriptedDevice(enginetest::AttachAtomicTestPlugins);
+    static const bool started = enginetest::StartEngineOnScriptedDevice(AttachPlugins);
     if (!started) {
         std::abort();
     }
@@ -39,6 +79,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PluginRegistrySkipDataChunks(&anything, stream);
     ChunkHeaderInfo info{};
     StreamReadChunkInfo(stream, &info);
+    StreamClose(stream, nullptr);
+
+    stream = OpenBytes(data, size);
+    FrameList list{};
+    if (StreamFindChunk(stream, ChunkTypeFrameList, nullptr, nullptr) != 0 &&
+        FrameListStreamRead(stream, &list) != nullptr) {
+        UseFrameList(list);
+    }
+    StreamClose(stream, nullptr);
+
+    stream = OpenBytes(data, size);
+    std::uint32_t length = 0;
+    if (StreamFindChunk(stream, ChunkTypeSpline, &length, nullptr) != 0) {
+        if (Spline* spline = SplineStreamRead(stream, length)) {
+            UseSpline(spline);
+            SplineDestroy(spline);
+        }
+    }
     StreamClose(stream, nullptr);
 
     EngineError error{};

@@ -1,7 +1,10 @@
 // Writes the seeds of the chunk-file fuzz target into a folder, with the engine's own writers: files of
-// atomics whose extension chunks hold the test plugins' data.
+// atomics whose extension chunks hold the test plugins' data, frame lists and splines.
 
+#include "engine/core/Frame.h"
+#include "engine/core/FrameList.h"
 #include "engine/core/Stream.h"
+#include "engine/world/toolkits/Spline.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/engine/core/AtomicTestPlugins.h"
 #include "tests/engine/core/ScriptedDevice.h"
@@ -38,6 +41,49 @@ bool WriteSeed(const char* fileName, const std::vector<AtomicContent>& atomics) 
     return StreamClose(stream, nullptr) != 0 && written;
 }
 
+// A hierarchy of `limbs` chains of `joints` frames below one root, each joint turned and moved a little.
+bool WriteFrameListSeed(const char* fileName, std::int32_t limbs, std::int32_t joints) {
+    EngineFrame* root = FrameCreate();
+    const Vector3 offset{0.0f, 0.5f, 1.0f};
+    const Vector3 axis{0.0f, 0.0f, 1.0f};
+    for (std::int32_t limb = 0; limb < limbs; ++limb) {
+        EngineFrame* parent = root;
+        for (std::int32_t joint = 0; joint < joints; ++joint) {
+            EngineFrame* frame = FrameCreate();
+            FrameRotate(frame, &axis, 15.0f * static_cast<float>(limb + 1), MatrixCombineReplace);
+            FrameTranslate(frame, &offset, MatrixCombinePostConcat);
+            FrameAddChild(parent, frame);
+            parent = frame;
+        }
+    }
+    FrameList list{};
+    Stream* stream = StreamOpen(StreamTypeFileName, StreamAccessWrite, fileName);
+    const bool written = stream != nullptr && FrameListInitialize(&list, root) != nullptr &&
+                         FrameListStreamWrite(&list, stream) != nullptr;
+    FrameListDeinitialize(&list);
+    FrameDestroyHierarchy(root);
+    return stream != nullptr && StreamClose(stream, nullptr) != 0 && written;
+}
+
+bool WriteSplineSeed(const char* fileName, std::int32_t type, std::int32_t count, const char* name) {
+    std::vector<Vector3> points;
+    for (std::int32_t i = 0; i < count; ++i) {
+        points.push_back({static_cast<float>(i) * 4.0f, 0.0f, static_cast<float>(i % 3)});
+    }
+    Spline* spline = SplineCreate(count, type, points.data());
+    if (spline == nullptr) {
+        return false;
+    }
+    std::snprintf(spline->name, sizeof spline->name, "%s", name);
+    const bool written = SplineWrite(spline, fileName) != 0;
+    SplineDestroy(spline);
+    return written;
+}
+
+bool AttachPlugins() {
+    return AttachAtomicTestPlugins() && SplinePluginAttach();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,13 +91,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <existing folder>\n", argv[0]);
         return 2;
     }
-    if (!StartEngineOnScriptedDevice(AttachAtomicTestPlugins)) {
+    if (!StartEngineOnScriptedDevice(AttachPlugins)) {
         std::fprintf(stderr, "the engine did not start\n");
         return 1;
     }
     const bool written = WriteSeed("empty-extension.dff", {{0, ""}}) && WriteSeed("number.dff", {{22005, ""}}) &&
                          WriteSeed("name.dff", {{0, "Turret"}}) &&
-                         WriteSeed("three-atomics.dff", {{1, "Hull"}, {0, ""}, {-7, "Gun barrel long"}});
+                         WriteSeed("three-atomics.dff", {{1, "Hull"}, {0, ""}, {-7, "Gun barrel long"}}) &&
+                         WriteFrameListSeed("lone-frame.frl", 0, 0) && WriteFrameListSeed("chain.frl", 1, 4) &&
+                         WriteFrameListSeed("limbs.frl", 3, 2) &&
+                         WriteSplineSeed("open.spl", SplineTypeOpen, 5, "path") &&
+                         WriteSplineSeed("closed.spl", SplineTypeClosed, 3, "loop") &&
+                         WriteSplineSeed("long.spl", SplineTypeOpen, 12, "");
     ShutDownEngine();
     if (!written) {
         std::fprintf(stderr, "a seed could not be written\n");

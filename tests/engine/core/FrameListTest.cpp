@@ -58,6 +58,12 @@ std::int32_t& Tag(EngineFrame* frame) {
     return *reinterpret_cast<std::int32_t*>(reinterpret_cast<std::byte*>(frame) + tagOffset);
 }
 
+std::string Word(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    PutLittle32(reinterpret_cast<unsigned char*>(bytes.data()), value);
+    return bytes;
+}
+
 class FrameListTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -93,10 +99,7 @@ protected:
         return read != nullptr ? list.frames[0] : nullptr;
     }
 
-    static std::string WithWord(std::string bytes, std::size_t at, std::int32_t value) {
-        PutLittle32(reinterpret_cast<unsigned char*>(bytes.data()) + at, static_cast<std::uint32_t>(value));
-        return bytes;
-    }
+    static std::string WithWord(std::string bytes, std::size_t at, std::int32_t value);
 
     // Where record i's parent index lies in a written chunk.
     static std::size_t ParentAt(std::int32_t record) {
@@ -104,10 +107,8 @@ protected:
     }
 };
 
-std::string Word(std::uint32_t value) {
-    std::string bytes(4, '\0');
-    PutLittle32(reinterpret_cast<unsigned char*>(bytes.data()), value);
-    return bytes;
+std::string FrameListTest::WithWord(std::string bytes, std::size_t at, std::int32_t value) {
+    return bytes.replace(at, 4, Word(static_cast<std::uint32_t>(value)));
 }
 
 TEST_F(FrameListTest, ALoneFrameMakesANinetySixByteChunk) {
@@ -256,6 +257,8 @@ TEST_F(FrameListTest, ABrokenChunkIsRefusedAndLeavesNoFrameBehind) {
         {"negative count", WithWord(good, countAt, -1)},
         {"more records than the struct chunk holds", WithWord(good, countAt, 5)},
         {"a huge count", WithWord(good, countAt, 0x7FFFFFFF)},
+        {"a huge count in a struct chunk that claims room for it",
+         WithWord(WithWord(good, 16, 0x7FFFFFF0), countAt, 0x7FFFFFF0 / 56)},
         {"a parent naming the record itself", WithWord(good, ParentAt(2), 2)},
         {"a parent naming a later record", WithWord(good, ParentAt(1), 3)},
         {"a parent far beyond the list", WithWord(good, ParentAt(3), 1000000)},

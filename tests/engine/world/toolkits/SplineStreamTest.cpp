@@ -38,7 +38,7 @@ protected:
             points.push_back({static_cast<float>(i), static_cast<float>(i * i) * 0.5f, -1.25f});
         }
         Spline* spline = SplineCreate(count, type, points.data());
-        std::strncpy(spline->name, name, kSplineNameSize);
+        std::memcpy(spline->name, name, std::strlen(name)); // up to all 32 bytes, the rest zero
         return spline;
     }
 
@@ -59,8 +59,7 @@ protected:
     }
 
     static std::string WithWord(std::string bytes, std::size_t at, std::uint32_t value) {
-        PutLittle32(reinterpret_cast<unsigned char*>(bytes.data()) + at, value);
-        return bytes;
+        return bytes.replace(at, 4, Word(value));
     }
 };
 
