@@ -199,6 +199,27 @@ TEST_F(FrameTest, SynchronisingTellsEveryObjectOfADirtyHierarchyParentsFirst) {
     FrameDestroy(other);
 }
 
+FramedObject* MoveOwnFrame(FramedObject* object) {
+    const Vector3 step{1.0f, 0.0f, 0.0f};
+    FrameTranslate(object->parent, &step, MatrixCombinePostConcat);
+    return LogSync(object);
+}
+
+TEST_F(FrameTest, AnObjectThatMovesItsFrameWhenToldIsToldAgainAtTheNextSynchronisation) {
+    EngineFrame* frame = FrameCreate();
+    LoggingObject restless = Object("restless");
+    restless.header.sync = MoveOwnFrame;
+    ObjectSetFrame(&restless.header, frame);
+    EXPECT_EQ(FrameSyncDirty(), 1);
+    EXPECT_EQ(syncLog.size(), 1u);
+    EXPECT_EQ(DirtyRoots(), 1) << "listed for the next synchronisation";
+    FrameSyncDirty();
+    EXPECT_EQ(syncLog.size(), 2u);
+    EXPECT_THAT(FrameGetWorldMatrix(frame)->position, VectorEq(Vector3{2.0f, 0.0f, 0.0f}));
+    ObjectRemoveFromFrame(&restless.header);
+    FrameDestroy(frame);
+}
+
 TEST_F(FrameTest, AddingADirtyRootAsAChildListsItsNewRootInstead) {
     EngineFrame* root = FrameCreate();
     EngineFrame* loose = FrameCreate();
