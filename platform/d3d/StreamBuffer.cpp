@@ -1,0 +1,40 @@
+#include "platform/d3d/StreamBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::d3d {
+
+StreamBuffer::StreamBuffer(size_t capacity) : capacity_(capacity) {
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+}
+
+StreamBuffer::~StreamBuffer() {
+    glDeleteBuffers(1, &buffer_);
+}
+
+size_t StreamBuffer::Write(const void* data, size_t size, size_t alignment) {
+    // The copy-write target leaves the vertex-array bindings that draws read alone.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+    size_t offset = (used_ + alignment - 1) / alignment * alignment;
+    if (offset + size > capacity_) {
+        capacity_ = std::max(capacity_, size);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    if (size > 0) {
+        void* target =
+            glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
+                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (target != nullptr) {
+            std::memcpy(target, data, size);
+            glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+        }
+    }
+    used_ = offset + size;
+    return offset;
+}
+
+} // namespace platform::d3d
