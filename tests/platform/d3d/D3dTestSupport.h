@@ -57,6 +57,15 @@ inline std::vector<ScreenVertex> Quad(float left, float top, float right, float 
             {right - 0.5f, bottom - 0.5f, z, 1.0f, diffuse, 1.0f, 1.0f}};
 }
 
+// The engine's screen quad in the same corners, with a specular colour.
+inline std::vector<LitScreenVertex> LitQuad(float left, float top, float right, float bottom, uint32_t diffuse,
+                                            uint32_t specular, float z = 0.5f, float rhw = 1.0f) {
+    return {{left - 0.5f, top - 0.5f, z, rhw, diffuse, specular, 0.0f, 0.0f},
+            {right - 0.5f, top - 0.5f, z, rhw, diffuse, specular, 1.0f, 0.0f},
+            {left - 0.5f, bottom - 0.5f, z, rhw, diffuse, specular, 0.0f, 1.0f},
+            {right - 0.5f, bottom - 0.5f, z, rhw, diffuse, specular, 1.0f, 1.0f}};
+}
+
 inline int Channel(uint32_t argb, int shift) {
     return static_cast<int>((argb >> shift) & 0xFF);
 }
@@ -117,7 +126,8 @@ protected:
     }
 
     void Clear(uint32_t colour, float z = 1.0f) {
-        ASSERT_EQ(device_->Clear(0, nullptr, ClearFlag::Target | ClearFlag::ZBuffer, colour, z, 0), Results::Ok);
+        const uint32_t flags = ClearFlag::Target | (target_->AttachedDepth() != nullptr ? ClearFlag::ZBuffer : 0);
+        ASSERT_EQ(device_->Clear(0, nullptr, flags, colour, z, 0), Results::Ok);
     }
 
     void Set(uint32_t state, uint32_t value) { ASSERT_EQ(device_->SetRenderState(state, value), Results::Ok); }
@@ -135,6 +145,20 @@ protected:
 
     void DrawQuad(const std::vector<ScreenVertex>& quad) {
         ASSERT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, kScreenFvf, quad.data(), 4, 0), Results::Ok);
+    }
+
+    void DrawQuad(const std::vector<LitScreenVertex>& quad) {
+        ASSERT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, kLitScreenFvf, quad.data(), 4, 0), Results::Ok);
+    }
+
+    // Cell `index` of a grid of 8 x 8-pixel cells across the target, as a 6 x 6 square in its middle.
+    static void Cell(uint32_t index, float& left, float& top) {
+        left = static_cast<float>(index % (kSize / 8) * 8 + 1);
+        top = static_cast<float>(index / (kSize / 8) * 8 + 1);
+    }
+    // The middle pixel of cell `index`.
+    static uint32_t CellPixel(const std::vector<uint32_t>& pixels, uint32_t index) {
+        return At(pixels, index % (kSize / 8) * 8 + 4, index / (kSize / 8) * 8 + 4);
     }
 
     // The render target's raw pixels, row by row.
