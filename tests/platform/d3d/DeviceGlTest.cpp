@@ -231,6 +231,60 @@ TEST_F(DeviceObjectTest, ScenesViewportsClearsAndRenderTargetsBehaveAsOnTheCard)
     EXPECT_EQ(device_->SetRenderTarget(texture.Get(), 0), Results::InvalidParams);
 }
 
+// The game's screen: a device on the flip chain's back buffer, with the surface layer's own passes (locks, fills,
+// flips, texture uploads) between draws.
+TEST(DeviceOnScreenTest, DrawsStayRightAroundLocksFillsFlipsAndUploads) {
+    std::unique_ptr<window::GlWindow> window;
+    Ref<ddraw::DirectDraw> directDraw;
+    ASSERT_NO_FATAL_FAILURE(ddraw::testing::OpenWindow(0x813, window, directDraw));
+    ASSERT_EQ(directDraw->SetDisplayMode(1024, 768, 32, 0, 0), Results::Ok);
+    Ref<Surface> primary;
+    Ref<Surface> back;
+    ASSERT_NO_FATAL_FAILURE(ddraw::testing::MakeFlipChain(*directDraw, primary, back));
+    Ref<Direct3D> direct3D;
+    ASSERT_EQ(Direct3D::Create(directDraw.Get(), direct3D), Results::Ok);
+    Ref<Device> device;
+    ASSERT_EQ(direct3D->CreateDevice(DeviceIds::TnLHal, back.Get(), device), Results::Ok);
+    Ref<Surface> texture =
+        ddraw::testing::MakeSurface(*directDraw, 1, 1, PixelLayout::A8R8G8B8, ddraw::SurfaceCap::Texture);
+    ddraw::testing::WriteAll(*texture, {0x80FF0000});
+    ASSERT_EQ(device->SetTexture(0, texture.Get()), Results::Ok);
+    for (const auto& [state, value] : {std::pair{RenderState::ZEnable, 0u},
+                                       {RenderState::CullMode, Cull::None},
+                                       {RenderState::AlphaBlendEnable, 1u},
+                                       {RenderState::SrcBlend, Blend::SrcAlpha},
+                                       {RenderState::DestBlend, Blend::InvSrcAlpha}}) {
+        ASSERT_EQ(device->SetRenderState(state, value), Results::Ok);
+    }
+    ASSERT_EQ(device->SetTextureStageState(0, TextureStageState::AlphaOp, TextureOp::SelectArg1), Results::Ok);
+    ASSERT_EQ(device->SetTextureStageState(0, TextureStageState::ColorOp, TextureOp::SelectArg1), Results::Ok);
+    const auto draw = [&](float left) {
+        const std::vector<testing::ScreenVertex> quad = Quad(left, 100, left + 8, 108, 0xFFFFFFFF);
+        ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleStrip, testing::kScreenFvf, quad.data(), 4, 0),
+                  Results::Ok);
+    };
+    ASSERT_EQ(device->BeginScene(), Results::Ok);
+    ASSERT_EQ(device->Clear(0, nullptr, ClearFlag::Target, 0xFF0000FF, 1.0f, 0), Results::Ok);
+    draw(100);
+    ASSERT_EQ(device->EndScene(), Results::Ok);
+    EXPECT_TRUE(testing::ColourNear(ddraw::testing::ReadAll(*back)[104 * 1024 + 104], 0x80007F, 1));
+    const Rect filled{200, 90, 220, 120};
+    ASSERT_EQ(ddraw::testing::Fill(*back, &filled, 0xFF0000), Results::Ok);
+    ASSERT_EQ(primary->Flip(nullptr, ddraw::FlipFlag::Wait), Results::Ok);
+    // The texture changes: it goes up again before the next draw that samples it.
+    ddraw::testing::WriteAll(*texture, {0x8000FF00});
+    ASSERT_EQ(device->BeginScene(), Results::Ok);
+    draw(120);
+    draw(204);
+    ASSERT_EQ(device->EndScene(), Results::Ok);
+
+    const std::vector<uint32_t> pixels = ddraw::testing::ReadAll(*back);
+    EXPECT_TRUE(testing::ColourNear(pixels[104 * 1024 + 104], 0x80007F, 1)) << "first frame kept";
+    EXPECT_TRUE(testing::ColourNear(pixels[104 * 1024 + 124], 0x00807F, 1)) << "blended over blue";
+    EXPECT_TRUE(testing::ColourNear(pixels[104 * 1024 + 208], 0x7F8000, 1)) << "blended over the fill";
+    EXPECT_EQ(pixels[95 * 1024 + 210], 0xFF0000u);
+}
+
 TEST_F(DeviceObjectTest, SphereVisibilityMarksSpheresOutsideTheViewPlanes) {
     // Identity transforms: the view volume is x and y from -1 to 1 and z from 0 to 1.
     const Vector centres[] = {{0, 0, 0.5f}, {3, 0, 0.5f}, {1, 0, 0.5f}, {0, -3, 0.5f}, {0, 0, -2}, {0, 0, 4}};
