@@ -29,12 +29,12 @@ std::optional<VertexLayout> DecodeFvf(uint32_t fvf) {
     if (layout.transformed && (fvf & Fvf::Normal) != 0) {
         return std::nullopt;
     }
-    uint32_t offset = 0;
+    uint32_t offset = 12;
     if (layout.transformed) {
         offset = 16;
-    } else {
-        // Xyz is 0x2 and XyzB1 to XyzB5 follow in steps of 2: each step adds a weight.
-        offset = 12 + (position - Fvf::Xyz) / 2 * 4;
+    } else if (position >= Fvf::XyzB1) {
+        // XyzB1 to XyzB5 follow each other in steps of 2, each step a weight more.
+        offset += ((position - Fvf::XyzB1) / 2 + 1) * 4;
     }
     if ((fvf & Fvf::Normal) != 0) {
         layout.normalOffset = offset;
