@@ -71,56 +71,48 @@ std::string MaterialColour(uint8_t source, const char* uniform) {
     }
 }
 
+// `text` with every "[i]" made "[light]".
+std::string ForLight(std::string text, uint32_t light) {
+    std::string index(1, '[');
+    index += std::to_string(light);
+    index += ']';
+    for (size_t at = text.find("[i]"); at != std::string::npos; at = text.find("[i]", at + index.size())) {
+        text.replace(at, 3, index);
+    }
+    return text;
+}
+
 std::string LightBlock(const ShaderKey& key, uint32_t light) {
-    const std::string i = "[" + Number(light) + "]";
     const uint8_t type = key.lightTypes[light];
     std::string text = "    {\n";
     if (type == LightType::Directional) {
-        text += "        vec3 toLight = -lightDirection" + i +
-                ".xyz;\n"
+        text += "        vec3 toLight = -lightDirection[i].xyz;\n"
                 "        float attenuation = 1.0;\n";
     } else {
-        text += "        vec3 toLight = lightPosition" + i +
-                ".xyz - position;\n"
+        text += "        vec3 toLight = lightPosition[i].xyz - position;\n"
                 "        float distance = length(toLight);\n"
                 "        toLight = distance > 0.0 ? toLight / distance : vec3(0.0);\n"
-                "        float falloff = lightAttenuation" +
-                i + ".x + lightAttenuation" + i +
-                ".y * distance +\n"
-                "                        lightAttenuation" +
-                i +
-                ".z * distance * distance;\n"
-                "        float attenuation = distance <= lightPosition" +
-                i +
-                ".w ?\n"
+                "        float falloff = lightAttenuation[i].x + lightAttenuation[i].y * distance +\n"
+                "                        lightAttenuation[i].z * distance * distance;\n"
+                "        float attenuation = distance <= lightPosition[i].w ?\n"
                 "                            (falloff > 0.0 ? 1.0 / falloff : 1.0) : 0.0;\n";
         if (type == LightType::Spot) {
-            text += "        float rho = dot(-toLight, lightDirection" + i +
-                    ".xyz);\n"
-                    "        float inner = lightSpot" +
-                    i +
-                    ".x;\n"
-                    "        float outer = lightSpot" +
-                    i +
-                    ".y;\n"
+            text += "        float rho = dot(-toLight, lightDirection[i].xyz);\n"
+                    "        float inner = lightSpot[i].x;\n"
+                    "        float outer = lightSpot[i].y;\n"
                     "        attenuation *= rho > inner ? 1.0 : (rho <= outer ? 0.0 :\n"
-                    "            pow((rho - outer) / (inner - outer), lightDirection" +
-                    i + ".w));\n";
+                    "            pow((rho - outer) / (inner - outer), lightDirection[i].w));\n";
         }
     }
     text += "        float facing = max(dot(normal, toLight), 0.0);\n"
-            "        ambientSum += lightAmbient" +
-            i +
-            ".rgb * attenuation;\n"
-            "        diffuseSum += lightDiffuse" +
-            i + ".rgb * (facing * attenuation);\n";
+            "        ambientSum += lightAmbient[i].rgb * attenuation;\n"
+            "        diffuseSum += lightDiffuse[i].rgb * (facing * attenuation);\n";
     if (key.specular != 0) {
         text += "        vec3 halfway = normalize(toLight + viewer);\n"
                 "        float shine = facing > 0.0 ? SpecularPower(max(dot(normal, halfway), 0.0)) : 0.0;\n"
-                "        specularSum += lightSpecular" +
-                i + ".rgb * (shine * attenuation);\n";
+                "        specularSum += lightSpecular[i].rgb * (shine * attenuation);\n";
     }
-    return text + "    }\n";
+    return ForLight(text + "    }\n", light);
 }
 
 std::string LightingUniforms(const ShaderKey& key) {
@@ -132,10 +124,9 @@ std::string LightingUniforms(const ShaderKey& key) {
                        "uniform vec4 materialEmissive;\n"
                        "uniform float materialPower;\n";
     if (key.lightCount > 0) {
-        const std::string n = "[" + Number(key.lightCount) + "];\n";
         for (const char* name : {"lightDiffuse", "lightSpecular", "lightAmbient", "lightPosition", "lightDirection",
                                  "lightAttenuation", "lightSpot"}) {
-            text += std::string("uniform vec4 ") + name + n;
+            text += std::string("uniform vec4 ") + name + "[" + Number(key.lightCount) + "];\n";
         }
     }
     if (key.specular != 0) {

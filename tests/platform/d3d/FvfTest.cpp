@@ -29,7 +29,7 @@ TEST(FvfTest, TheGamesFormatsLayTheirFieldsOutInOrder) {
         {0x312, 48, false, 12, std::nullopt, std::nullopt, 3, 24},
         {0x042, 16, false, std::nullopt, 12, std::nullopt, 0, 0},
         // Two blend weights before the normal; the reserved word before the colours.
-        {Fvf::XyzB1 + 2 | Fvf::Normal, 32, false, 20, std::nullopt, std::nullopt, 0, 0},
+        {(Fvf::XyzB1 + 2) | Fvf::Normal, 32, false, 20, std::nullopt, std::nullopt, 0, 0},
         {Fvf::Xyz | Fvf::Reserved1 | Fvf::Diffuse | Fvf::Specular | Fvf::Tex1, 32, false, std::nullopt, 16, 20, 1, 24},
     };
     for (const LayoutCase& c : cases) {
