@@ -15,6 +15,7 @@
 #include "platform/ddraw/PixelLayout.h"
 #include "platform/ddraw/Surface.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlProgram.h"
 #include "platform/window/GlWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -157,13 +158,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // Everything both paths draw with, made once.
 struct Bench {
     Scene scene;
@@ -259,14 +253,8 @@ bool Bench::Open(std::string& error) {
 }
 
 void Bench::OpenPlainGl() {
-    program = glCreateProgram();
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    std::string log;
+    program = platform::window::LinkGlProgram(kVertexShader, kFragmentShader, log);
     for (const char* name : {"worldView", "projection", "normalMatrix", "sunDirection", "sunColour", "lampPosition",
                              "lampColour", "lampAttenuation", "ambient", "picture"}) {
         uniforms[name] = glGetUniformLocation(program, name);

@@ -306,28 +306,34 @@ Result Device::EndStateBlock(uint32_t& handle) {
     return Results::Ok;
 }
 
-Result Device::ApplyStateBlock(uint32_t handle) {
-    const auto found = blocks_.find(handle);
+Result Device::FindBlock(uint32_t handle, StateBlock*& block) const {
     if (recording_) {
         return Results::StateBlockRecording;
     }
+    const auto found = blocks_.find(handle);
     if (found == blocks_.end()) {
         return Results::InvalidStateBlock;
     }
-    found->second->Apply(store_);
+    block = found->second.get();
     return Results::Ok;
 }
 
+Result Device::ApplyStateBlock(uint32_t handle) {
+    StateBlock* block = nullptr;
+    const Result result = FindBlock(handle, block);
+    if (Succeeded(result)) {
+        block->Apply(store_);
+    }
+    return result;
+}
+
 Result Device::CaptureStateBlock(uint32_t handle) {
-    const auto found = blocks_.find(handle);
-    if (recording_) {
-        return Results::StateBlockRecording;
+    StateBlock* block = nullptr;
+    const Result result = FindBlock(handle, block);
+    if (Succeeded(result)) {
+        block->Capture(store_);
     }
-    if (found == blocks_.end()) {
-        return Results::InvalidStateBlock;
-    }
-    found->second->Capture(store_);
-    return Results::Ok;
+    return result;
 }
 
 Result Device::DeleteStateBlock(uint32_t handle) {
@@ -361,7 +367,8 @@ Result Device::Draw(const DrawCall& call) {
     return renderer_.Draw(*target_, store_, call);
 }
 
-Result Device::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount, uint32_t) {
+Result Device::DrawFromMemory(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                              const uint16_t* indices, uint32_t indexCount) {
     const std::optional<VertexLayout> layout = DecodeFvf(fvf);
     if (!layout) {
         return Results::InvalidVertexFormat;
@@ -374,30 +381,13 @@ Result Device::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, 
     call.layout = &*layout;
     call.vertices = vertices;
     call.vertexCount = vertexCount;
-    return Draw(call);
-}
-
-Result Device::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
-                                    const uint16_t* indices, uint32_t indexCount, uint32_t) {
-    const std::optional<VertexLayout> layout = DecodeFvf(fvf);
-    if (!layout) {
-        return Results::InvalidVertexFormat;
-    }
-    if ((vertices == nullptr && vertexCount > 0) || indices == nullptr) {
-        return Results::InvalidParams;
-    }
-    DrawCall call;
-    call.primitiveType = type;
-    call.layout = &*layout;
-    call.vertices = vertices;
-    call.vertexCount = vertexCount;
     call.indices = indices;
     call.indexCount = indexCount;
     return Draw(call);
 }
 
-Result Device::DrawPrimitiveVB(uint32_t type, VertexBuffer* buffer, uint32_t startVertex, uint32_t vertexCount,
-                               uint32_t) {
+Result Device::DrawFromBuffer(uint32_t type, VertexBuffer* buffer, uint32_t startVertex, uint32_t vertexCount,
+                              const uint16_t* indices, uint32_t indexCount) {
     if (buffer == nullptr || uint64_t{startVertex} + vertexCount > buffer->VertexCount()) {
         return Results::InvalidParams;
     }
@@ -410,26 +400,34 @@ Result Device::DrawPrimitiveVB(uint32_t type, VertexBuffer* buffer, uint32_t sta
     call.vertexBuffer = buffer;
     call.startVertex = startVertex;
     call.vertexCount = vertexCount;
+    call.indices = indices;
+    call.indexCount = indexCount;
     return Draw(call);
+}
+
+Result Device::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount, uint32_t) {
+    return DrawFromMemory(type, fvf, vertices, vertexCount, nullptr, 0);
+}
+
+Result Device::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                                    const uint16_t* indices, uint32_t indexCount, uint32_t) {
+    if (indices == nullptr) {
+        return Results::InvalidParams;
+    }
+    return DrawFromMemory(type, fvf, vertices, vertexCount, indices, indexCount);
+}
+
+Result Device::DrawPrimitiveVB(uint32_t type, VertexBuffer* buffer, uint32_t startVertex, uint32_t vertexCount,
+                               uint32_t) {
+    return DrawFromBuffer(type, buffer, startVertex, vertexCount, nullptr, 0);
 }
 
 Result Device::DrawIndexedPrimitiveVB(uint32_t type, VertexBuffer* buffer, uint32_t startVertex, uint32_t vertexCount,
                                       const uint16_t* indices, uint32_t indexCount, uint32_t) {
-    if (buffer == nullptr || indices == nullptr || uint64_t{startVertex} + vertexCount > buffer->VertexCount()) {
+    if (indices == nullptr) {
         return Results::InvalidParams;
     }
-    if (buffer->IsLocked()) {
-        return Results::VertexBufferLocked;
-    }
-    DrawCall call;
-    call.primitiveType = type;
-    call.layout = &buffer->Layout();
-    call.vertexBuffer = buffer;
-    call.startVertex = startVertex;
-    call.vertexCount = vertexCount;
-    call.indices = indices;
-    call.indexCount = indexCount;
-    return Draw(call);
+    return DrawFromBuffer(type, buffer, startVertex, vertexCount, indices, indexCount);
 }
 
 Result Device::ComputeSphereVisibility(const Vector* centres, const float* radii, uint32_t count, uint32_t flags,

@@ -101,6 +101,11 @@ public:
 private:
     Device(Direct3D& direct3D, const DeviceDesc& caps, ddraw::Surface& target);
 
+    Result FindBlock(uint32_t handle, StateBlock*& block) const;
+    Result DrawFromMemory(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                          const uint16_t* indices, uint32_t indexCount);
+    Result DrawFromBuffer(uint32_t type, VertexBuffer* buffer, uint32_t startVertex, uint32_t vertexCount,
+                          const uint16_t* indices, uint32_t indexCount);
     Result Draw(const DrawCall& call);
 
     ddraw::Ref<Direct3D> direct3D_;

@@ -3,31 +3,12 @@
 #include "platform/d3d/ShaderSource.h"
 #include "platform/d3d/TextureStageState.h"
 #include "platform/debug/DebugOutput.h"
+#include "platform/window/GlProgram.h"
 
 #include <string>
-#include <vector>
 
 namespace platform::d3d {
 namespace {
-
-GLuint Compile(GLenum stage, const std::string& source) {
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        debug::DebugOutput("Fixed-function shader failed to compile:\n" + std::string(log.data()) + source);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 void SendVec4(GLint location, const Vec4& value) {
     glUniform4fv(location, 1, value.data());
@@ -42,25 +23,12 @@ void SendVec4Array(GLint location, const std::array<Vec4, 8>& values, uint32_t c
 } // namespace
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Create(const ShaderKey& key) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexShaderSource(key));
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentShaderSource(key));
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            debug::DebugOutput("Fixed-function program failed to link\n");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    const std::string vertex = VertexShaderSource(key);
+    const std::string fragment = FragmentShaderSource(key);
+    std::string log;
+    const GLuint program = window::LinkGlProgram(vertex, fragment, log);
     if (program == 0) {
+        debug::DebugOutput("Fixed-function program failed:\n" + log + vertex + fragment);
         return nullptr;
     }
     return std::unique_ptr<ShaderProgram>(new ShaderProgram(program, key));

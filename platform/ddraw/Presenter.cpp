@@ -1,10 +1,12 @@
 #include "platform/ddraw/Presenter.h"
 
 #include "platform/ddraw/GlStateGuard.h"
+#include "platform/window/GlProgram.h"
 #include "platform/window/GlWindow.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace platform::ddraw {
 namespace {
@@ -31,45 +33,12 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram() {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
-
 } // namespace
 
 std::unique_ptr<Presenter> Presenter::Create() {
     const GlStateGuard guard;
-    const GLuint program = LinkProgram();
+    std::string log;
+    const GLuint program = window::LinkGlProgram(kVertexShader, kFragmentShader, log);
     if (program == 0) {
         return nullptr;
     }

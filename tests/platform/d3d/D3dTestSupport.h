@@ -6,6 +6,7 @@
 #include "platform/d3d/DeviceProfile.h"
 #include "platform/d3d/Direct3D.h"
 #include "platform/d3d/Fvf.h"
+#include "platform/d3d/Math.h"
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
@@ -46,6 +47,33 @@ struct LitScreenVertex {
     float u, v;
 };
 inline constexpr uint32_t kLitScreenFvf = 0x1C4;
+
+// Position, normal, colour and two coordinate sets: skinned and world geometry.
+struct WorldVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t diffuse;
+    float u0, v0, u1, v1;
+};
+inline constexpr uint32_t kWorldFvf = 0x252;
+
+// Position, normal and one coordinate set: the battlefield's meshes and markers.
+struct MeshVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+inline constexpr uint32_t kMeshFvf = Fvf::Xyz | Fvf::Normal | Fvf::Tex1;
+
+// A parallel projection of x and y from -2 to 2 onto the viewport and of depth 0 to 10 onto 0 to 1.
+inline Matrix ParallelProjection() {
+    Matrix projection;
+    projection.m[0][0] = 0.5f;
+    projection.m[1][1] = 0.5f;
+    projection.m[2][2] = 0.1f;
+    projection.m[3][3] = 1.0f;
+    return projection;
+}
 
 // A rectangle of pixels [left, right) x [top, bottom) as a 4-vertex strip-ordered quad, corners at the D3D
 // convention's pixel edges.

@@ -16,6 +16,8 @@ using ddraw::Ref;
 using ddraw::Surface;
 using testing::ColourNear;
 using testing::DeviceTest;
+using testing::kWorldFvf;
+using testing::WorldVertex;
 
 // With identity transforms x and y from -1 to 1 cover the target, y up; these give the position whose pixel
 // centre is the target's pixel (px, py).
@@ -25,15 +27,6 @@ float X(float px) {
 float Y(float py) {
     return 1.0f - (py + 0.5f) / 64.0f;
 }
-
-// Position, normal, colour and two coordinate sets.
-struct WorldVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    uint32_t diffuse;
-    float u0, v0, u1, v1;
-};
-constexpr uint32_t kWorldFvf = 0x252;
 
 // The pixels [left, right) x [top, bottom) as a strip-ordered quad of untransformed vertices.
 std::vector<WorldVertex> WorldQuad(float left, float top, float right, float bottom, uint32_t colour) {
@@ -92,13 +85,11 @@ TEST_F(DrawTest, EveryVertexFormatOfTheGameDrawsItsFields) {
     ASSERT_EQ(device_->SetTransform(TransformState::World, Matrix::Identity()), Results::Ok);
 
     // Position, normal, one set: no colour, so white.
-    struct Marker {
-        float x, y, z, nx, ny, nz, u, v;
+    const auto marker = [](float px, float py) {
+        return testing::MeshVertex{X(px), Y(py), 0.5f, 0, 1, 0, 0.25f, 0.5f};
     };
-    const auto marker = [](float px, float py) { return Marker{X(px), Y(py), 0.5f, 0, 1, 0, 0.25f, 0.5f}; };
-    const Marker markers[] = {marker(31.5f, 0), marker(39.5f, 0), marker(31.5f, 8), marker(39.5f, 8)};
-    ASSERT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, Fvf::Xyz | Fvf::Normal | Fvf::Tex1, markers, 4, 0),
-              Results::Ok);
+    const testing::MeshVertex markers[] = {marker(31.5f, 0), marker(39.5f, 0), marker(31.5f, 8), marker(39.5f, 8)};
+    ASSERT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, testing::kMeshFvf, markers, 4, 0), Results::Ok);
 
     // Position, normal and three sets (the land): the stage reads set 2, whose coordinates alone pick the left
     // texel.

@@ -72,12 +72,7 @@ TEST_F(FogTest, VertexFogTakesScreenVerticesSpecularAlphaAndEyeDepthOtherwise) {
     }
     // Untransformed vertices: linear in eye depth from 2 to 6, through a parallel projection of x and y from -2 to
     // 2 and depth 0 to 10.
-    Matrix projection;
-    projection.m[0][0] = 0.5f;
-    projection.m[1][1] = 0.5f;
-    projection.m[2][2] = 0.1f;
-    projection.m[3][3] = 1.0f;
-    ASSERT_EQ(device_->SetTransform(TransformState::Projection, projection), Results::Ok);
+    ASSERT_EQ(device_->SetTransform(TransformState::Projection, testing::ParallelProjection()), Results::Ok);
     Set(RenderState::FogVertexMode, FogMode::Linear);
     SetLinear(2.0f, 6.0f);
     DrawSquare(-1.0f, 0.0f, 4.0f, 0.1f);
@@ -124,12 +119,7 @@ TEST_F(FogTest, TableFogFollowsEyeDepthThroughThePerspectiveAndZOtherwise) {
     }
     DrawQuad(far);
     // Without a w-based projection the depth is z: 0.5 half-way between 0.25 and 0.75.
-    Matrix parallel;
-    parallel.m[0][0] = 0.5f;
-    parallel.m[1][1] = 0.5f;
-    parallel.m[2][2] = 0.1f;
-    parallel.m[3][3] = 1.0f;
-    ASSERT_EQ(device_->SetTransform(TransformState::Projection, parallel), Results::Ok);
+    ASSERT_EQ(device_->SetTransform(TransformState::Projection, testing::ParallelProjection()), Results::Ok);
     SetLinear(0.25f, 0.75f);
     DrawSquare(1.5f, -1.5f, 5.0f, 0.2f);
 

@@ -13,23 +13,10 @@ namespace {
 
 using testing::ColourNear;
 using testing::DeviceTest;
-
-// Position, normal and one coordinate set: the battlefield's lit meshes.
-struct MeshVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    float u, v;
-};
-constexpr uint32_t kMeshFvf = Fvf::Xyz | Fvf::Normal | Fvf::Tex1;
-
-// Position, normal, colour and two coordinate sets: skinned and world geometry.
-struct ColouredVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    uint32_t diffuse;
-    float u0, v0, u1, v1;
-};
-constexpr uint32_t kColouredFvf = 0x252;
+using testing::kMeshFvf;
+using testing::kWorldFvf;
+using testing::MeshVertex;
+using testing::WorldVertex;
 
 constexpr float kPi = 3.14159265f;
 
@@ -41,12 +28,7 @@ class LightingTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        Matrix projection;
-        projection.m[0][0] = 0.5f;
-        projection.m[1][1] = 0.5f;
-        projection.m[2][2] = 0.1f;
-        projection.m[3][3] = 1.0f;
-        ASSERT_EQ(device_->SetTransform(TransformState::Projection, projection), Results::Ok);
+        ASSERT_EQ(device_->SetTransform(TransformState::Projection, testing::ParallelProjection()), Results::Ok);
         Set(RenderState::ZEnable, 0);
         Set(RenderState::CullMode, Cull::None);
         Set(RenderState::ShadeMode, Shade::Flat);
@@ -77,10 +59,10 @@ protected:
 
     void DrawColouredPoint(float x, float y, uint32_t colour) {
         const auto at = [colour](float px, float py) {
-            return ColouredVertex{px, py, 5.0f, 0.0f, 0.0f, -1.0f, colour, 0, 0, 0, 0};
+            return WorldVertex{px, py, 5.0f, 0.0f, 0.0f, -1.0f, colour, 0, 0, 0, 0};
         };
-        const ColouredVertex triangle[] = {at(x, y), at(x + 0.25f, y), at(x, y - 0.25f)};
-        ASSERT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleList, kColouredFvf, triangle, 3, 0), Results::Ok);
+        const WorldVertex triangle[] = {at(x, y), at(x + 0.25f, y), at(x, y - 0.25f)};
+        ASSERT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleList, kWorldFvf, triangle, 3, 0), Results::Ok);
     }
 
     // The colour drawn for the point (x, y).
