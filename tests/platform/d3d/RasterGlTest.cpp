@@ -40,6 +40,9 @@ protected:
         DrawQuad(Quad(left, top, left + 6, top + 6, diffuse, z));
     }
 
+    // Each comparison against a depth buffer cleared to 0.5, depth writes on and off, and no depth test.
+    void ExpectDepthTests();
+
     void DrawTriangle(uint32_t type, const std::vector<ScreenVertex>& vertices) {
         ASSERT_EQ(device_->DrawPrimitive(type, testing::kScreenFvf, vertices.data(),
                                          static_cast<uint32_t>(vertices.size()), 0),
@@ -188,6 +191,14 @@ TEST_F(RasterTest, EveryBlendPairMixesSourceAndDestinationAsDefined) {
 }
 
 TEST_F(RasterTest, DepthTestComparesAndWritesOnlyWhenAsked) {
+    for (const PixelLayout depth : {PixelLayout::X8D24, PixelLayout::D16}) {
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(PixelLayout::X8R8G8B8, depth));
+        UseVertexColours();
+        ExpectDepthTests();
+    }
+}
+
+void RasterTest::ExpectDepthTests() {
     Set(RenderState::ZEnable, 1);
     Clear(0, 0.5f);
     const std::array<float, 3> depths{0.25f, 0.5f, 0.75f};

@@ -49,6 +49,38 @@ TEST_F(TexturingTest, ScreenQuadMapsEveryTexelOntoOnePixel) {
     }
 }
 
+// A screen quad whose right edge is three times as far (rhw 1/3): coordinates follow the perspective, unless
+// perspective correction is off.
+TEST_F(TexturingTest, ScreenVerticesInterpolateThroughTheirReciprocalW) {
+    UseScreenDrawing();
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 16; ++i) {
+        texels.push_back(0xFF000000 | i * 0x101010);
+    }
+    Ref<Surface> texture = MakeTexture(16, 1, texels);
+    ASSERT_EQ(device_->SetTexture(0, texture.Get()), Results::Ok);
+    SetStage(0, TextureStageState::ColorOp, TextureOp::SelectArg1);
+    SetStage(0, TextureStageState::ColorArg1, TextureArg::Texture);
+    Clear(0);
+    for (const uint32_t perspective : {1u, 0u}) {
+        Set(RenderState::TexturePerspective, perspective);
+        std::vector<testing::ScreenVertex> quad = Quad(0, 0, 64, 8, 0xFFFFFFFF);
+        for (testing::ScreenVertex& vertex : quad) {
+            vertex.y += perspective != 0 ? 0.0f : 16.0f;
+            vertex.rhw = vertex.u > 0.5f ? 1.0f / 3.0f : 1.0f;
+            vertex.v = 0.5f;
+        }
+        DrawQuad(quad);
+    }
+    // Pixel 31 lies at t = 31.5 / 64 across the screen: u = (t / 3) / ((1 - t) + t / 3) = 0.244, texel 3; drawn
+    // without perspective u = t, texel 7. Pixel 47: u = 0.490, texel 7; without perspective texel 11.
+    const std::vector<uint32_t> pixels = Pixels();
+    EXPECT_EQ(At(pixels, 31, 4), 0x303030u);
+    EXPECT_EQ(At(pixels, 47, 4), 0x707070u);
+    EXPECT_EQ(At(pixels, 31, 20), 0x707070u);
+    EXPECT_EQ(At(pixels, 47, 20), 0xB0B0B0u);
+}
+
 // The colour and alpha cascade on a target with alpha, with diffuse D = (128, 64, 128, 192), texture
 // T = (64, 255, 128, 32), texture factor F = (192, 16, 32, 48) and specular S = (0, 48, 48, 48) as ARGB.
 constexpr uint32_t kDiffuse = 0x804080C0;
