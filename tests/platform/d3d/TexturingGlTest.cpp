@@ -81,6 +81,89 @@ TEST_F(TexturingTest, ScreenVerticesInterpolateThroughTheirReciprocalW) {
     EXPECT_EQ(At(pixels, 47, 20), 0xB0B0B0u);
 }
 
+TEST_F(TexturingTest, AddressModesRepeatMirrorClampOrBorderEachAxisAndMipFiltersPickTheirLevel) {
+    UseScreenDrawing();
+    using TS = TextureStageState;
+    constexpr uint32_t A = 0xFF0000;
+    constexpr uint32_t B = 0x00FF00;
+    constexpr uint32_t C = 0x0000FF;
+    constexpr uint32_t D = 0xFFFFFF;
+    constexpr uint32_t kBorder = 0xFFFF00;
+    Ref<Surface> texture = MakeTexture(2, 2, {0xFF000000 | A, 0xFF000000 | B, 0xFF000000 | C, 0xFF000000 | D});
+    ASSERT_EQ(device_->SetTexture(0, texture.Get()), Results::Ok);
+    SetStage(0, TS::ColorOp, TextureOp::SelectArg1);
+    SetStage(0, TS::ColorArg1, TextureArg::Texture);
+    SetStage(0, TS::BorderColor, 0xFF000000 | kBorder);
+    Clear(0);
+    // 12 pixels across u from -1 to 2 along row 0 of the texture; then 12 pixels down v from -1 to 2 along
+    // column 0.
+    const auto draw = [&](float left, float top, bool across) {
+        std::vector<testing::ScreenVertex> quad = Quad(left, top, left + 12, top + 12, 0xFFFFFFFF);
+        for (testing::ScreenVertex& vertex : quad) {
+            const float along = (across ? vertex.u : vertex.v) * 3.0f - 1.0f;
+            vertex.u = across ? along : 0.25f;
+            vertex.v = across ? 0.25f : along;
+        }
+        DrawQuad(quad);
+    };
+    const uint32_t modes[] = {TextureAddress::Wrap, TextureAddress::Mirror, TextureAddress::Clamp,
+                              TextureAddress::Border};
+    for (uint32_t i = 0; i < 4; ++i) {
+        SetStage(0, TS::Address, modes[i]);
+        draw(0, static_cast<float>(i * 16), true);
+    }
+    // Independent axes: u borders, v mirrors.
+    SetStage(0, TS::AddressU, TextureAddress::Border);
+    SetStage(0, TS::AddressV, TextureAddress::Mirror);
+    draw(32, 0, false);
+
+    // A chain of three levels, red, green and blue: a 4 x 4 texture drawn onto one pixel takes level 2 with mip
+    // filtering, level 0 without.
+    ddraw::SurfaceDesc desc =
+        ddraw::testing::Describe(4, 4, PixelLayout::A8R8G8B8,
+                                 ddraw::SurfaceCap::Texture | ddraw::SurfaceCap::MipMap | ddraw::SurfaceCap::Complex);
+    desc.flags |= ddraw::DescFlag::MipMapCount;
+    desc.mipMapCount = 3;
+    Ref<Surface> chain;
+    ASSERT_EQ(directDraw_->CreateSurface(desc, chain), Results::Ok);
+    Ref<Surface> level = chain;
+    for (const uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+        ddraw::SurfaceDesc levelDesc;
+        ASSERT_EQ(level->GetSurfaceDesc(levelDesc), Results::Ok);
+        ddraw::testing::WriteAll(*level, std::vector<uint32_t>(levelDesc.width * levelDesc.height, colour));
+        Ref<Surface> next;
+        level->GetAttachedSurface({ddraw::SurfaceCap::MipMap}, next);
+        level = next;
+    }
+    ASSERT_EQ(device_->SetTexture(0, chain.Get()), Results::Ok);
+    SetStage(0, TS::Address, TextureAddress::Wrap);
+    for (const uint32_t mip : {MipFilter::None, MipFilter::Point}) {
+        SetStage(0, TS::MipFilter, mip);
+        const float x = mip == MipFilter::None ? 60.0f : 62.0f;
+        DrawQuad(Quad(x, 60, x + 1, 61, 0xFFFFFFFF));
+    }
+
+    const std::vector<uint32_t> pixels = Pixels();
+    const uint32_t b = kBorder;
+    const std::vector<uint32_t> expected[] = {
+        {A, A, B, B, A, A, B, B, A, A, B, B}, // wrap
+        {B, B, A, A, A, A, B, B, B, B, A, A}, // mirror
+        {A, A, A, A, A, A, B, B, B, B, B, B}, // clamp
+        {b, b, b, b, A, A, B, B, b, b, b, b}, // border
+    };
+    for (uint32_t i = 0; i < 4; ++i) {
+        for (uint32_t x = 0; x < 12; ++x) {
+            EXPECT_EQ(At(pixels, x, i * 16 + 4), expected[i][x]) << "mode " << modes[i] << ", pixel " << x;
+        }
+    }
+    const std::vector<uint32_t> mirroredColumn{C, C, A, A, A, A, C, C, C, C, A, A};
+    for (uint32_t y = 0; y < 12; ++y) {
+        EXPECT_EQ(At(pixels, 36, y), mirroredColumn[y]) << "pixel " << y;
+    }
+    EXPECT_EQ(At(pixels, 60, 60), 0xFF0000u);
+    EXPECT_EQ(At(pixels, 62, 60), 0x0000FFu);
+}
+
 // The colour and alpha cascade on a target with alpha, with diffuse D = (128, 64, 128, 192), texture
 // T = (64, 255, 128, 32), texture factor F = (192, 16, 32, 48) and specular S = (0, 48, 48, 48) as ARGB.
 constexpr uint32_t kDiffuse = 0x804080C0;
