@@ -5,6 +5,7 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/EngineInstance.h"
 #include "engine/core/FreeList.h"
+#include "engine/core/Image.h"
 
 #include <cstring>
 
@@ -115,6 +116,7 @@ std::int32_t EngineStart() {
         }
         return 0;
     }
+    ImageSetGamma(engineInstance->device.gammaCorrection);
     EngineDeviceRequest(DeviceRequestAfterStart, nullptr, nullptr, 0);
     engineInstance->status = EngineStatusStarted;
     return 1;

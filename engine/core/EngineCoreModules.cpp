@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Image.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/ResourceArena.h"
 #include "engine/core/Stream.h"
@@ -24,7 +25,7 @@ bool ErrorModuleAttach() {
 
 bool RegisterCoreModules() {
     return ErrorModuleAttach() && VectorModuleAttach() && MatrixModuleAttach() && FrameModuleAttach() &&
-           StreamModuleAttach() && ResourceArenaModuleAttach();
+           StreamModuleAttach() && ImageModuleAttach() && ResourceArenaModuleAttach();
 }
 
 } // namespace engine

@@ -1,10 +1,12 @@
-// Reads any bytes as the engine's chunk files are read from disk: atomics with extension chunks, a frame list and
-// a spline.
+// Reads any bytes as the engine's chunk files are read from disk: atomics with extension chunks, a frame list, a
+// spline and an image.
 
 #include "engine/core/ChunkHeader.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Frame.h"
 #include "engine/core/FrameList.h"
+#include "engine/core/Image.h"
+#include "engine/core/ImageFile.h"
 #include "engine/core/PluginRegistryStream.h"
 #include "engine/core/Stream.h"
 #include "engine/world/toolkits/Spline.h"
@@ -59,6 +61,18 @@ void UseSpline(const Spline* spline) {
     }
 }
 
+// An image read is converted and masked as textures are.
+void UseImage(Image* image) {
+    Image* full = ImageCreate(image->width, image->height, 32);
+    if (full != nullptr && ImageAllocatePixels(full) != nullptr && ImageCopy(full, image) != nullptr) {
+        ImageApplyMask(image, ImageMakeMask(full));
+    }
+    if (full != nullptr) {
+        ImageDestroy(full);
+    }
+    ImageGammaCorrect(image);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -95,6 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Spline* spline = SplineStreamRead(stream, length)) {
             UseSpline(spline);
             SplineDestroy(spline);
+        }
+    }
+    StreamClose(stream, nullptr);
+
+    stream = OpenBytes(data, size);
+    if (StreamFindChunk(stream, ChunkTypeImage, nullptr, nullptr) != 0) {
+        if (Image* image = ImageStreamRead(stream)) {
+            UseImage(image);
+            ImageDestroy(image);
         }
     }
     StreamClose(stream, nullptr);

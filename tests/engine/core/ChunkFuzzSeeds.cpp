@@ -1,12 +1,14 @@
 // Writes the seeds of the chunk-file fuzz target into a folder, with the engine's own writers: files of
-// atomics whose extension chunks hold the test plugins' data, frame lists and splines.
+// atomics whose extension chunks hold the test plugins' data, frame lists, splines and images.
 
 #include "engine/core/Frame.h"
 #include "engine/core/FrameList.h"
+#include "engine/core/Image.h"
 #include "engine/core/Stream.h"
 #include "engine/world/toolkits/Spline.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/engine/core/AtomicTestPlugins.h"
+#include "tests/engine/core/ImageChunkFile.h"
 #include "tests/engine/core/ScriptedDevice.h"
 
 #include <cstdio>
@@ -80,6 +82,21 @@ bool WriteSplineSeed(const char* fileName, std::int32_t type, std::int32_t count
     return written;
 }
 
+// A small image of each depth, its pixels and palette counting up.
+bool WriteImageSeed(const char* fileName, std::int32_t width, std::int32_t height, std::int32_t depth) {
+    Image* image = ImageCreate(width, height, depth);
+    if (image == nullptr || ImageAllocatePixels(image) == nullptr) {
+        return false;
+    }
+    const std::int32_t bytes = image->stride * height + ImagePaletteEntries(depth) * 4;
+    for (std::int32_t i = 0; i < bytes; ++i) {
+        image->pixels[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const bool written = WriteImageChunkFile(image, fileName) != nullptr;
+    ImageDestroy(image);
+    return written;
+}
+
 bool AttachPlugins() {
     return AttachAtomicTestPlugins() && SplinePluginAttach();
 }
@@ -102,7 +119,8 @@ int main(int argc, char** argv) {
                          WriteFrameListSeed("limbs.frl", 3, 2) &&
                          WriteSplineSeed("open.spl", SplineTypeOpen, 5, "path") &&
                          WriteSplineSeed("closed.spl", SplineTypeClosed, 3, "loop") &&
-                         WriteSplineSeed("long.spl", SplineTypeOpen, 12, "");
+                         WriteSplineSeed("long.spl", SplineTypeOpen, 12, "") && WriteImageSeed("four.img", 5, 3, 4) &&
+                         WriteImageSeed("eight.img", 2, 2, 8) && WriteImageSeed("full.img", 3, 4, 32);
     ShutDownEngine();
     if (!written) {
         std::fprintf(stderr, "a seed could not be written\n");
