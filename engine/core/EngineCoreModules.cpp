@@ -5,6 +5,7 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Image.h"
 #include "engine/core/Matrix.h"
+#include "engine/core/Raster.h"
 #include "engine/core/ResourceArena.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Vector.h"
@@ -25,7 +26,7 @@ bool ErrorModuleAttach() {
 
 bool RegisterCoreModules() {
     return ErrorModuleAttach() && VectorModuleAttach() && MatrixModuleAttach() && FrameModuleAttach() &&
-           StreamModuleAttach() && ImageModuleAttach() && ResourceArenaModuleAttach();
+           StreamModuleAttach() && ImageModuleAttach() && RasterModuleAttach() && ResourceArenaModuleAttach();
 }
 
 } // namespace engine

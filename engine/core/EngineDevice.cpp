@@ -40,6 +40,10 @@ std::int32_t EngineDeviceRequest(std::int32_t request, void* out, void* inOut, s
     return engineInstance->device.SystemRequest(request, out, inOut, in);
 }
 
+std::int32_t EngineStandardFunction(StandardFunctionSlot slot, void* out, void* inOut, std::int32_t in) {
+    return engineInstance->standardFunctions[slot](out, inOut, in);
+}
+
 std::int32_t EngineGetNumSubSystems() {
     return AskValue(DeviceRequestCountSubSystems, 0, 1, false);
 }

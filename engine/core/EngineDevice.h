@@ -9,6 +9,9 @@ namespace engine {
 // One request to the device of the current instance; 0 when the instance has no device.
 std::int32_t EngineDeviceRequest(std::int32_t request, void* out, void* inOut, std::int32_t in);
 
+// Calls one of the open device's standard functions.
+std::int32_t EngineStandardFunction(StandardFunctionSlot slot, void* out, void* inOut, std::int32_t in);
+
 // Sub-systems (display adapters) and video modes, chosen between EngineOpen and EngineStart. A failed
 // request records error 24 with its code unless said otherwise.
 std::int32_t EngineGetNumSubSystems();                        // 1 when the device does not answer

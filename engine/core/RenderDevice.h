@@ -62,8 +62,40 @@ struct VideoModeInfo {
 // Full screen, changing the display mode; 0 is the window on the desktop.
 constexpr std::int32_t VideoModeExclusive = 0x1;
 
-// The device's standard functions, filled by request 11 (slot 0 stays empty).
+// The device's standard functions, filled by request 11 (slot 0 stays empty). Each takes an output or target,
+// an input and a number, and answers nonzero on success.
 using StandardFunction = std::int32_t (*)(void* out, void* inOut, std::int32_t in);
 constexpr std::int32_t kStandardFunctionCount = 29;
+
+enum StandardFunctionSlot : std::int32_t {
+    SlotCameraBeginUpdate = 1,
+    SlotPackColor = 2,
+    SlotUnpackColor = 3,
+    SlotRasterCreate = 4,
+    SlotRasterDestroy = 5,
+    SlotImageFromRaster = 6,
+    SlotRasterFromImage = 7,
+    SlotTextureSetRaster = 8,
+    SlotChooseRasterFormat = 9,
+    SlotCameraEndUpdate = 10,
+    SlotSetRasterTarget = 11,
+    SlotRasterSubRaster = 12,
+    SlotFillRect = 13,
+    SlotFillRaster = 14,
+    SlotRasterLock = 15,
+    SlotRasterUnlock = 16,
+    SlotDrawRaster = 17,
+    SlotDrawRasterScaled = 18,
+    SlotCopyRaster = 19,
+    SlotShowRaster = 20,
+    SlotCameraClear = 21,
+    SlotSetDeferredOrder = 22,
+    SlotRasterLockPalette = 23,
+    SlotRasterUnlockPalette = 24,
+    SlotNativeTextureGetSize = 25,
+    SlotNativeTextureRead = 26,
+    SlotNativeTextureWrite = 27,
+    SlotRasterCountMipLevels = 28,
+};
 
 } // namespace engine

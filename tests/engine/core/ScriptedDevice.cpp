@@ -55,7 +55,9 @@ std::int32_t Answer(std::int32_t request, void* out, void* inOut, std::int32_t i
             return 1;
         case DeviceRequestStandardFunctions:
             for (std::int32_t slot = 0; slot < in; ++slot) {
-                static_cast<StandardFunction*>(out)[slot] = EmptyStandardFunction;
+                const auto given = device.standardFunctions.find(slot);
+                static_cast<StandardFunction*>(out)[slot] =
+                    given != device.standardFunctions.end() ? given->second : EmptyStandardFunction;
             }
             return 1;
         case DeviceRequestCountSubSystems:

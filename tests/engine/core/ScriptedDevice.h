@@ -3,6 +3,7 @@
 #include "engine/core/RenderDevice.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ScriptedDevice {
     std::int32_t selectedMode = 0;
     std::vector<std::int32_t> renderStatesSet;
     std::int32_t drawCalls = 0;
+    // The standard functions the device installs at open; the other slots do nothing and fail.
+    std::map<std::int32_t, engine::StandardFunction> standardFunctions;
 };
 
 // The one scripted device, reset to its first state.
