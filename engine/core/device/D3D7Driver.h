@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/Raster.h"
+#include "engine/core/RenderDevice.h"
+#include "engine/core/device/PixelChannels.h"
+#include "engine/core/device/TextureFormats.h"
+#include "platform/ddraw/DirectDraw.h"
+
+#include <cstdint>
+
+namespace platform::window {
+class GlWindow;
+}
+
+namespace engine {
+
+constexpr std::int32_t kMaxDisplayDrivers = 10;
+constexpr std::int32_t kDisplayDriverNameSize = 80;
+
+// One display adapter the driver can open, with the 3D device chosen for it.
+struct DisplayDriverEntry {
+    const platform::ddraw::AdapterId* identifierPointer; // null for the primary adapter, else `identifier`
+    platform::ddraw::AdapterId identifier;
+    char name[kDisplayDriverNameSize];
+    platform::ddraw::PixelFormat zBufferFormat;
+    std::int32_t noZBuffer; // the device removes hidden surfaces without a z-buffer
+    std::int32_t hardwareTransform;
+    std::uint32_t videoMemory;
+};
+
+// The surfaces the device draws into: in full screen the screen's own, which every camera shares.
+struct RenderContext {
+    platform::ddraw::Surface* backBuffer;
+    platform::ddraw::Surface* zBuffer;
+};
+
+// Where raster drawing goes: a raster with its place in the surface it shows, and the area drawing may touch.
+struct RasterTarget {
+    Raster* raster;
+    std::int32_t xOffset;
+    std::int32_t yOffset;
+    EngineRect clip;
+};
+
+// The driver's state: one per process, like the display it drives.
+struct D3D7Driver {
+    platform::window::GlWindow* window;
+
+    DisplayDriverEntry drivers[kMaxDisplayDrivers];
+    std::int32_t driverCount;
+    std::int32_t selectedDriver;
+    DisplayDriverEntry* selectedEntry;
+
+    VideoModeInfo* modes; // from the engine's memory functions
+    std::int32_t modeCount;
+    std::int32_t selectedMode; // -1 for none
+    VideoModeInfo* selectedModeInfo;
+
+    // From start to stop.
+    platform::ddraw::DirectDraw* directDraw;
+    platform::ddraw::Surface* primary;
+    platform::ddraw::Clipper* clipper;
+    RenderContext globalContext;
+    RenderContext* currentContext;
+    bool exclusiveLevel; // the full-screen cooperative level is set
+    bool displayModeChanged;
+    platform::ddraw::SurfaceDesc primaryDesc;
+    platform::ddraw::SurfaceDesc zBufferDesc;
+
+    // What raster creation works from, built at start.
+    platform::ddraw::SurfaceDesc zTemplate;
+    std::uint32_t zFormatCode;
+    platform::ddraw::SurfaceDesc cameraTemplate;
+    std::uint32_t cameraFormatCode;
+    platform::ddraw::SurfaceDesc normalTemplate;
+    TextureFormatTables formats;
+
+    // Raised by calibration; kept for the life of the process.
+    KeyThresholds thresholds;
+
+    RasterTarget target;
+
+    RenderDevice* engineRecord; // the engine's copy of the device record
+    std::int32_t rasterExtensionOffset;
+};
+
+D3D7Driver& Driver();
+
+bool DriverIsFullScreen();
+
+// Records the device's own error (code 2); the message serves a debugger only.
+void RaiseDeviceError(const char* message);
+
+} // namespace engine

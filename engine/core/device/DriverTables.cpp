@@ -1,0 +1,60 @@
+#include "engine/core/device/DriverTables.h"
+
+#include "engine/core/EngineCoreModules.h"
+#include "engine/core/device/D3D7Driver.h"
+#include "engine/core/device/RasterExtension.h"
+#include "engine/core/device/StandardFunctions.h"
+
+namespace engine {
+namespace {
+
+std::int32_t Nothing(void*, void*, std::int32_t) {
+    return 0;
+}
+
+struct Installed {
+    StandardFunctionSlot slot;
+    StandardFunction function;
+};
+
+constexpr Installed kInstalled[] = {
+    {SlotPackColor, StdPackColor},
+    {SlotUnpackColor, StdUnpackColor},
+    {SlotRasterCreate, StdRasterCreate},
+    {SlotRasterDestroy, StdRasterDestroy},
+    {SlotImageFromRaster, StdImageFromRaster},
+    {SlotRasterFromImage, StdRasterFromImage},
+    {SlotSetRasterTarget, StdSetRasterTarget},
+    {SlotRasterSubRaster, StdRasterSubRaster},
+    {SlotFillRect, StdFillRect},
+    {SlotFillRaster, StdFillRaster},
+    {SlotRasterLock, StdRasterLock},
+    {SlotRasterUnlock, StdRasterUnlock},
+    {SlotDrawRaster, StdDrawRaster},
+    {SlotDrawRasterScaled, StdDrawRasterScaled},
+    {SlotCopyRaster, StdCopyRaster},
+    {SlotRasterLockPalette, StdRasterLockPalette},
+    {SlotRasterUnlockPalette, StdRasterUnlockPalette},
+    {SlotRasterCountMipLevels, StdRasterCountMipLevels},
+};
+
+} // namespace
+
+bool RegisterDriverExtensions() {
+    Driver().rasterExtensionOffset =
+        RasterRegisterPlugin(sizeof(RasterExtension), CoreModuleDevice, nullptr, nullptr, nullptr);
+    return Driver().rasterExtensionOffset >= 0;
+}
+
+void FillStandardFunctions(StandardFunction* table, std::int32_t count) {
+    for (std::int32_t slot = 0; slot < count; ++slot) {
+        table[slot] = Nothing;
+    }
+    for (const Installed& installed : kInstalled) {
+        if (installed.slot < count) {
+            table[installed.slot] = installed.function;
+        }
+    }
+}
+
+} // namespace engine
