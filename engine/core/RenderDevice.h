@@ -57,6 +57,8 @@ struct VideoModeInfo {
     std::int32_t height;
     std::int32_t depth;
     std::int32_t flags;
+
+    bool operator==(const VideoModeInfo&) const = default;
 };
 
 // Full screen, changing the display mode; 0 is the window on the desktop.
