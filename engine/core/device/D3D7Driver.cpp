@@ -28,6 +28,11 @@ bool DriverIsFullScreen() {
     return mode != nullptr && (mode->flags & VideoModeExclusive) != 0;
 }
 
+bool DriverIsSoftwareRasteriser() {
+    const DisplayDriverEntry* entry = Driver().selectedEntry;
+    return entry != nullptr && entry->deviceDesc.deviceId == platform::d3d::DeviceIds::Rgb;
+}
+
 void RaiseDeviceError(const char* message) {
     ErrorSet({static_cast<std::int32_t>(CoreModuleDevice), ErrorMakeCode(kDeviceErrorCode, message)});
 }

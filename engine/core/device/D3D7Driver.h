@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/core/Matrix.h"
 #include "engine/core/Raster.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/device/PixelChannels.h"
 #include "engine/core/device/TextureFormats.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/DeviceDesc.h"
+#include "platform/d3d/Direct3D.h"
 #include "platform/ddraw/DirectDraw.h"
 
 #include <cstdint>
@@ -15,6 +19,13 @@ class GlWindow;
 namespace engine {
 
 constexpr std::int32_t kMaxDisplayDrivers = 10;
+
+// The cooperative levels of the desktop and of an exclusive mode.
+constexpr std::uint32_t kWindowedLevel =
+    platform::ddraw::CooperativeFlag::Normal | platform::ddraw::CooperativeFlag::FpuSetup;
+constexpr std::uint32_t kFullScreenLevel =
+    platform::ddraw::CooperativeFlag::FullScreen | platform::ddraw::CooperativeFlag::AllowReboot |
+    platform::ddraw::CooperativeFlag::Exclusive | platform::ddraw::CooperativeFlag::FpuSetup;
 constexpr std::int32_t kDisplayDriverNameSize = 80;
 
 // One display adapter the driver can open, with the 3D device chosen for it.
@@ -25,6 +36,7 @@ struct DisplayDriverEntry {
     platform::ddraw::PixelFormat zBufferFormat;
     std::int32_t noZBuffer; // the device removes hidden surfaces without a z-buffer
     std::int32_t hardwareTransform;
+    platform::d3d::DeviceDesc deviceDesc;
     std::uint32_t videoMemory;
 };
 
@@ -32,6 +44,7 @@ struct DisplayDriverEntry {
 struct RenderContext {
     platform::ddraw::Surface* backBuffer;
     platform::ddraw::Surface* zBuffer;
+    platform::d3d::Device* device;
 };
 
 // Where raster drawing goes: a raster with its place in the surface it shows, and the area drawing may touch.
@@ -58,6 +71,7 @@ struct D3D7Driver {
 
     // From start to stop.
     platform::ddraw::DirectDraw* directDraw;
+    platform::d3d::Direct3D* direct3D;
     platform::ddraw::Surface* primary;
     platform::ddraw::Clipper* clipper;
     RenderContext globalContext;
@@ -66,6 +80,8 @@ struct D3D7Driver {
     bool displayModeChanged;
     platform::ddraw::SurfaceDesc primaryDesc;
     platform::ddraw::SurfaceDesc zBufferDesc;
+
+    platform::d3d::DeviceDesc caps; // of the device made at start
 
     // What raster creation works from, built at start.
     platform::ddraw::SurfaceDesc zTemplate;
@@ -82,11 +98,14 @@ struct D3D7Driver {
 
     RenderDevice* engineRecord; // the engine's copy of the device record
     std::int32_t rasterExtensionOffset;
+    Matrix* viewMatrix; // from after start to before stop
 };
 
 D3D7Driver& Driver();
 
 bool DriverIsFullScreen();
+// The chosen 3D device is the software rasteriser, which keeps its surfaces in system memory.
+bool DriverIsSoftwareRasteriser();
 
 // Records the device's own error (code 2); the message serves a debugger only.
 void RaiseDeviceError(const char* message);

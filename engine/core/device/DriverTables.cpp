@@ -24,6 +24,7 @@ constexpr Installed kInstalled[] = {
     {SlotRasterDestroy, StdRasterDestroy},
     {SlotImageFromRaster, StdImageFromRaster},
     {SlotRasterFromImage, StdRasterFromImage},
+    {SlotChooseRasterFormat, StdChooseRasterFormat},
     {SlotSetRasterTarget, StdSetRasterTarget},
     {SlotRasterSubRaster, StdRasterSubRaster},
     {SlotFillRect, StdFillRect},

@@ -56,22 +56,22 @@ void RaiseKeyThresholds(KeyThresholds& thresholds, const PixelChannels& channels
     }
 }
 
+std::uint32_t PlacePixel(const PixelChannels& channels, Rgba color) {
+    return Place(channels.red, color.red) | Place(channels.green, color.green) | Place(channels.blue, color.blue) |
+           Place(channels.alpha, color.alpha);
+}
+
 std::uint32_t PackPixel(const PixelChannels& channels, const KeyThresholds& thresholds, Rgba color) {
-    std::uint32_t red = color.red;
-    std::uint32_t green = color.green;
-    std::uint32_t blue = color.blue;
+    Rgba packed = color;
     const std::uint32_t redFloor = thresholds.red[channels.red.bits & 31];
     const std::uint32_t greenFloor = thresholds.green[channels.green.bits & 31];
     const std::uint32_t blueFloor = thresholds.blue[channels.blue.bits & 31];
-    if (color.alpha > 127 && red < redFloor && green < greenFloor && blue < blueFloor) {
-        red = redFloor;
-        green = greenFloor;
-        blue = blueFloor;
+    if (color.alpha > 127 && color.red < redFloor && color.green < greenFloor && color.blue < blueFloor) {
+        packed = {std::uint8_t(redFloor), std::uint8_t(greenFloor), std::uint8_t(blueFloor), color.alpha};
     } else if (color.alpha <= 127 && channels.alpha.mask == 0) {
-        red = green = blue = 0;
+        packed = {0, 0, 0, color.alpha};
     }
-    return Place(channels.red, red) | Place(channels.green, green) | Place(channels.blue, blue) |
-           Place(channels.alpha, color.alpha);
+    return PlacePixel(channels, packed);
 }
 
 Rgba UnpackPixel(const PixelChannels& channels, std::uint32_t pixel) {

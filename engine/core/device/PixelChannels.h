@@ -39,6 +39,8 @@ KeyThresholds InitialKeyThresholds();
 void RaiseKeyThresholds(KeyThresholds& thresholds, const PixelChannels& channels, std::uint32_t red,
                         std::uint32_t green, std::uint32_t blue);
 
+// The colour's channels in their places, as they are.
+std::uint32_t PlacePixel(const PixelChannels& channels, Rgba color);
 // Packs a colour with the colour-key convention of formats without alpha: a pixel of alpha 127 or less becomes
 // black, which is the key, and an opaque near-black one is lifted to the thresholds so that it never becomes
 // the key.

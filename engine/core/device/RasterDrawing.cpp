@@ -123,6 +123,26 @@ std::int32_t SoftwareDraw(Raster* source, const ClippedDraw& draw, bool transpar
     return 1;
 }
 
+// A device that keys colours draws with its own blit, keyed on the source's colour key.
+bool KeyedBlit(Raster* source, const ClippedDraw& draw) {
+    if ((Driver().caps.triangleCaps.textureCaps & platform::d3d::TextureCap::Transparency) == 0) {
+        return false;
+    }
+    const RasterTarget& target = Driver().target;
+    const Rect dest = OnSurface(draw.destination, target.xOffset, target.yOffset);
+    const Rect from = OnSurface(draw.source, source->xOffset, source->yOffset);
+    return Succeeded(
+        SurfaceOf(target.raster)->Blt(&dest, SurfaceOf(source), &from, BltFlag::KeySource | BltFlag::Wait, nullptr));
+}
+
+// Nothing is left to draw once a draw is clipped away.
+std::int32_t DrawTransparent(Raster* source, bool visible, const ClippedDraw& draw) {
+    if (!visible) {
+        return 1;
+    }
+    return KeyedBlit(source, draw) ? 1 : SoftwareDraw(source, draw, true);
+}
+
 bool HasTarget() {
     return SurfaceOf(Driver().target.raster) != nullptr;
 }
@@ -190,10 +210,9 @@ std::int32_t StdDrawRaster(void* raster, void* position, std::int32_t) {
         return 0;
     }
     ClippedDraw draw{};
-    if (!ClipDraw(Driver().target.clip, WholeOf(source, *static_cast<const EnginePoint*>(position)), {0, 0}, draw)) {
-        return 1;
-    }
-    return SoftwareDraw(source, draw, true);
+    const bool visible =
+        ClipDraw(Driver().target.clip, WholeOf(source, *static_cast<const EnginePoint*>(position)), {0, 0}, draw);
+    return DrawTransparent(source, visible, draw);
 }
 
 std::int32_t StdDrawRasterScaled(void* raster, void* rect, std::int32_t) {
@@ -202,10 +221,9 @@ std::int32_t StdDrawRasterScaled(void* raster, void* rect, std::int32_t) {
         return 0;
     }
     ClippedDraw draw{};
-    if (!ClipScaledDraw(Driver().target.clip, *static_cast<const EngineRect*>(rect), WholeOf(source, {0, 0}), draw)) {
-        return 1;
-    }
-    return SoftwareDraw(source, draw, true);
+    const bool visible =
+        ClipScaledDraw(Driver().target.clip, *static_cast<const EngineRect*>(rect), WholeOf(source, {0, 0}), draw);
+    return DrawTransparent(source, visible, draw);
 }
 
 std::int32_t StdCopyRaster(void* raster, void* position, std::int32_t) {

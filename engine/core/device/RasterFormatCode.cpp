@@ -53,4 +53,8 @@ std::uint32_t ClassifyPixelFormat(const platform::ddraw::PixelFormat& format) {
     }
 }
 
+std::uint32_t PixelFormatDepth(const platform::ddraw::PixelFormat& format) {
+    return format.depthMask != 0 ? static_cast<std::uint32_t>(std::popcount(format.depthMask)) : format.bitCount;
+}
+
 } // namespace engine

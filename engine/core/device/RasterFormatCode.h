@@ -11,4 +11,7 @@ namespace engine {
 // format the engine has no code for.
 std::uint32_t ClassifyPixelFormat(const platform::ddraw::PixelFormat& format);
 
+// The bits of a pixel, or of its depth for a z-buffer format.
+std::uint32_t PixelFormatDepth(const platform::ddraw::PixelFormat& format);
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/device/D3D7Driver.h"
+#include "engine/core/device/RasterFormatCode.h"
 #include "engine/core/device/StandardFunctions.h"
 
 namespace engine {
@@ -79,10 +80,10 @@ std::int32_t ValidateRasterFormat(std::int32_t flags, Raster* raster) {
         case RasterTypeNormal:
         case RasterTypeCamera:
             return ValidateFixed(flags, raster, driver.cameraFormatCode,
-                                 std::int32_t(driver.cameraTemplate.pixelFormat.bitCount));
+                                 std::int32_t(PixelFormatDepth(driver.cameraTemplate.pixelFormat)));
         case RasterTypeZBuffer:
             return ValidateFixed(flags, raster, driver.zFormatCode,
-                                 std::int32_t(driver.zTemplate.pixelFormat.bitCount));
+                                 std::int32_t(PixelFormatDepth(driver.zTemplate.pixelFormat)));
         case RasterTypeTexture:
             return ValidateTexture(flags, raster, driver.formats.textures, true);
         case RasterTypeCameraTexture:

@@ -2,6 +2,7 @@
 #include "engine/core/EngineMemoryFunctions.h"
 #include "engine/core/device/D3D7Driver.h"
 #include "engine/core/device/RasterExtension.h"
+#include "engine/core/device/RasterFormatCode.h"
 #include "engine/core/device/StandardFunctions.h"
 
 #include <array>
@@ -34,7 +35,7 @@ bool MakeOwnSurface(const SurfaceDesc& model, Raster* raster, RasterExtension* e
     if (!MakeSurface(model, raster, extension, made)) {
         return false;
     }
-    raster->depth = static_cast<std::int32_t>(made.pixelFormat.bitCount);
+    raster->depth = static_cast<std::int32_t>(PixelFormatDepth(made.pixelFormat));
     raster->stride = made.pitch;
     extension->pixelFormat->format = made.pixelFormat;
     return true;
@@ -45,7 +46,7 @@ void ShareSurface(Surface* surface, const SurfaceDesc& desc, Raster* raster, Ras
     surface->AddRef();
     extension->surface = surface;
     extension->pixelFormat->format = desc.pixelFormat;
-    raster->depth = static_cast<std::int32_t>(desc.pixelFormat.bitCount);
+    raster->depth = static_cast<std::int32_t>(PixelFormatDepth(desc.pixelFormat));
     raster->stride = desc.pitch;
 }
 

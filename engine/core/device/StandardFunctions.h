@@ -13,6 +13,7 @@ std::int32_t StdRasterCreate(void* ignored, void* raster, std::int32_t flags);
 std::int32_t StdRasterDestroy(void* ignored, void* raster, std::int32_t ignoredToo);
 std::int32_t StdImageFromRaster(void* image, void* raster, std::int32_t ignored);
 std::int32_t StdRasterFromImage(void* raster, void* image, std::int32_t ignored);
+std::int32_t StdChooseRasterFormat(void* proposal, void* image, std::int32_t flags);
 std::int32_t StdSetRasterTarget(void* ignored, void* raster, std::int32_t ignoredToo);
 std::int32_t StdRasterSubRaster(void* subRaster, void* parent, std::int32_t ignored);
 std::int32_t StdFillRect(void* ignored, void* rect, std::int32_t value);

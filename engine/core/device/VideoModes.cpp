@@ -46,7 +46,7 @@ void AddDesktop(D3D7Driver& driver, DirectDraw& directDraw, std::uint32_t render
     desc.flags = DescFlag::Caps;
     desc.caps.caps = SurfaceCap::Primary;
     Ref<Surface> primary;
-    if (Failed(directDraw.SetCooperativeLevel(driver.window, CooperativeFlag::Normal | CooperativeFlag::FpuSetup)) ||
+    if (Failed(directDraw.SetCooperativeLevel(driver.window, kWindowedLevel)) ||
         Failed(directDraw.CreateSurface(desc, primary))) {
         return;
     }
@@ -60,13 +60,13 @@ void AddDesktop(D3D7Driver& driver, DirectDraw& directDraw, std::uint32_t render
 std::uint32_t RenderDepthFlag(std::uint32_t bitsPerPixel) {
     switch (bitsPerPixel) {
         case 8:
-            return 0x800;
+            return platform::d3d::BitDepth::Bits8;
         case 16:
-            return 0x400;
+            return platform::d3d::BitDepth::Bits16;
         case 24:
-            return 0x200;
+            return platform::d3d::BitDepth::Bits24;
         case 32:
-            return 0x100;
+            return platform::d3d::BitDepth::Bits32;
         default:
             return 0;
     }

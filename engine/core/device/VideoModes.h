@@ -6,8 +6,7 @@
 
 namespace engine {
 
-// The device's render bit depths flag of a pixel size: 0x800, 0x400, 0x200 and 0x100 for 8, 16, 24 and 32 bits,
-// 0 for any other.
+// The device's render bit depths flag of a pixel size, 0 for a size no device renders.
 std::uint32_t RenderDepthFlag(std::uint32_t bitsPerPixel);
 
 // Rebuilds the list of the selected display driver: the desktop first (the primary adapter only, as the window
