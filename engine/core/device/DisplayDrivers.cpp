@@ -72,6 +72,10 @@ bool OpenDisplayDrivers(D3D7Driver& driver, platform::window::GlWindow* window) 
 }
 
 bool SelectDisplayDriver(D3D7Driver& driver, std::int32_t index) {
+    // The started device keeps its adapter and mode until it stops.
+    if (driver.directDraw != nullptr) {
+        return false;
+    }
     if (index < 0 || index >= driver.driverCount) {
         RaiseDeviceError("Invalid Subsystem number");
         return false;

@@ -62,6 +62,8 @@ TEST_F(DeviceGlTest, TheEngineOpensOnTheWindowStartsFullScreenAndCloses) {
 
     EXPECT_EQ(EngineSetVideoMode(1), 0) << "the mode cannot change while started";
     EXPECT_EQ(EngineGetCurrentVideoMode(), screen);
+    EXPECT_EQ(EngineDeviceRequest(DeviceRequestSelectSubSystem, nullptr, nullptr, 0), 0) << "nor the adapter";
+    EXPECT_EQ(EngineGetCurrentVideoMode(), screen);
     PendingError();
 
     EngineStop();
