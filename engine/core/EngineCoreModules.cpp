@@ -1,5 +1,6 @@
 #include "engine/core/EngineCoreModules.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Frame.h"
@@ -26,7 +27,8 @@ bool ErrorModuleAttach() {
 
 bool RegisterCoreModules() {
     return ErrorModuleAttach() && VectorModuleAttach() && MatrixModuleAttach() && FrameModuleAttach() &&
-           StreamModuleAttach() && ImageModuleAttach() && RasterModuleAttach() && ResourceArenaModuleAttach();
+           StreamModuleAttach() && CameraModuleAttach() && ImageModuleAttach() && RasterModuleAttach() &&
+           ResourceArenaModuleAttach();
 }
 
 } // namespace engine

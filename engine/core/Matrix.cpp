@@ -27,10 +27,6 @@ MatrixModule* Module() {
     return static_cast<MatrixModule*>(EnginePluginData(moduleOffset));
 }
 
-Vector3 Scaled(const Vector3& v, float s) {
-    return {v.x * s, v.y * s, v.z * s};
-}
-
 // a x b on the rows and the position; the flags are the caller's.
 Matrix* MultiplyDefault(Matrix* d, const Matrix* a, const Matrix* b) {
     const auto row = [b](const Vector3& r) {
@@ -137,7 +133,7 @@ Matrix* MatrixRotate(Matrix* matrix, const Vector3* axis, float degrees, std::in
     if (!ValidCombine(combine)) {
         return nullptr;
     }
-    const Vector3 unit = Scaled(*axis, InvSqrtFromTable(Vector3LengthSquared(*axis)));
+    const Vector3 unit = Vector3Scale(*axis, InvSqrtFromTable(Vector3LengthSquared(*axis)));
     const float radians = degrees * kRadiansPerDegree;
     const float s = std::sin(radians);
     const float t = 1.0f - std::cos(radians);
@@ -167,9 +163,9 @@ Matrix* MatrixScale(Matrix* matrix, const Vector3* scale, std::int32_t combine) 
             matrix->position = {0.0f, 0.0f, 0.0f};
             break;
         case MatrixCombinePreConcat:
-            matrix->right = Scaled(matrix->right, s.x);
-            matrix->up = Scaled(matrix->up, s.y);
-            matrix->at = Scaled(matrix->at, s.z);
+            matrix->right = Vector3Scale(matrix->right, s.x);
+            matrix->up = Vector3Scale(matrix->up, s.y);
+            matrix->at = Vector3Scale(matrix->at, s.z);
             break;
         default:
             for (Vector3* row : {&matrix->right, &matrix->up, &matrix->at, &matrix->position}) {

@@ -18,14 +18,6 @@ struct Rows {
     Vector3 at;
 };
 
-Vector3 Scaled(const Vector3& v, float s) {
-    return {v.x * s, v.y * s, v.z * s};
-}
-
-Vector3 Negated(const Vector3& v) {
-    return {-v.x, -v.y, -v.z};
-}
-
 // The row vector v times the rows.
 Vector3 Times(const Vector3& v, const Rows& m) {
     return {v.x * m.right.x + v.y * m.up.x + v.z * m.at.x, v.x * m.right.y + v.y * m.up.y + v.z * m.at.y,
@@ -89,7 +81,7 @@ Vector3 HalfTurnAxis(const Matrix& m) {
     } else {
         axis = {m.at.x + m.right.z, m.at.y + m.up.z, 2.0f * (m.at.z + 1.0f)};
     }
-    return Scaled(axis, InvSqrtFromTable(Vector3LengthSquared(axis)));
+    return Vector3Scale(axis, InvSqrtFromTable(Vector3LengthSquared(axis)));
 }
 
 } // namespace
@@ -109,7 +101,7 @@ Matrix* MatrixInvert(Matrix* destination, const Matrix* source) {
         destination->flags = (destination->flags & ~MatrixTypeMask) | orthonormal;
     } else {
         inverse = Inverse({s.right, s.up, s.at});
-        destination->position = Negated(Times(p, inverse));
+        destination->position = Vector3Negate(Times(p, inverse));
         destination->flags &= ~MatrixTypeIdentity;
     }
     destination->right = inverse.right;

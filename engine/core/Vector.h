@@ -46,6 +46,22 @@ std::int32_t VectorSetTransformFunctions(VectorTransformFunction points, VectorT
 // The squared length as the table lookups take it: formed at a higher precision, then rounded to a float.
 float Vector3LengthSquared(const Vector3& v);
 
+inline Vector3 Vector3Add(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+inline Vector3 Vector3Sub(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+inline Vector3 Vector3Scale(const Vector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+
+inline Vector3 Vector3Negate(const Vector3& v) {
+    return {-v.x, -v.y, -v.z};
+}
+
 inline Vector3 Vector3Cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
