@@ -41,6 +41,8 @@ struct AdapterProfile {
                                                 {1024, 768, 32}, {1024, 768, 16}, {1280, 960, 32}, {1280, 960, 16}};
     // The desktop mode when there is no window to draw into.
     DisplayModeSize headlessDesktop{1024, 768, 32};
+    // Hardware whose surfaces refuse every lock, as busy or lost ones do.
+    bool locksRefused = false;
 };
 
 // The record in force; tests change it and put the old one back with ScopedAdapterProfile.

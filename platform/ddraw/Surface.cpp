@@ -211,7 +211,7 @@ Result Surface::Lock(const Rect* rect, SurfaceDesc& desc, uint32_t flags) {
     if (kind_ == SurfaceKind::Primary) {
         return Results::Unsupported;
     }
-    if (locked_) {
+    if (locked_ || CurrentAdapterProfile().locksRefused) {
         return Results::SurfaceBusy;
     }
     Rect area;

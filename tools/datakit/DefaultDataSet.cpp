@@ -1,9 +1,12 @@
 #include "tools/datakit/DefaultDataSet.h"
 
+#include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/TestPictures.h"
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace datakit {
 namespace {
@@ -23,6 +26,17 @@ constexpr std::array<std::string_view, 11> kFolders = {
     "videos",
 };
 
+struct SamplePicture {
+    std::string_view name;
+    Picture picture;
+};
+
+// The test card of the 2D layer, once for each texture resolution.
+std::vector<SamplePicture> SamplePictures() {
+    return {{"textures/interface/testcard.bmp", TestCard(320, 200, "TEST CARD HIGH RES")},
+            {"textureslr/interface/testcard.bmp", TestCard(160, 100, "LOW RES")}};
+}
+
 } // namespace
 
 bool WriteDefaultDataSet(const std::string& root, std::string& error) {
@@ -30,6 +44,12 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
     for (const std::string_view folder : kFolders) {
         if (!writer.CreateFolder(folder)) {
             error = "cannot create folder " + root + "/" + std::string(folder);
+            return false;
+        }
+    }
+    for (const SamplePicture& sample : SamplePictures()) {
+        if (!writer.WriteFile(sample.name, Bmp24File(sample.picture))) {
+            error = "cannot write " + root + "/" + std::string(sample.name);
             return false;
         }
     }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/ddraw/RefCounted.h"
+#include "platform/ddraw/Surface.h"
+#include "util/2d/TextureFiles.h"
+#include "util/2d/TextureFlags.h"
+#include "util/Object.h"
+
+#include <cstdint>
+
+namespace QN_Util {
+
+struct TextureSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// A picture file (or a tile of one) on a 16-bit Direct3D texture surface, for everything the program draws on the
+// device itself rather than through the 3D engine. Every live texture is in the manager's list, so that asking
+// for the same file with the same flags and mask again gives the same texture; the list holds no reference, and
+// a texture leaves it when its last holder releases it.
+class Texture : public Object {
+public:
+    static constexpr ClassInfo classInfo{&Object::classInfo, "Texture"};
+
+    // A whole file, with its mask (flag 0x4; an empty mask name means the file's own "MASK" file) and mip levels
+    // (flag 0x40). Null when the picture cannot be found or read, or its surface cannot be made. The result
+    // carries no reference of its own.
+    static Texture* Load(const String& name, std::int32_t flags, const String& maskName);
+    // A texture of `tileSize` whose top-left part is `source` of the picture (x1 or y1 of -1: up to the tile's
+    // size); the rest is as from a black source pixel. Tiles are found in the high-resolution folders only.
+    static Texture* LoadTile(const String& name, const TextureSize& tileSize, const TextureRect& source,
+                             std::int32_t flags, const String& maskName);
+    // The picture's size, remembered per path (a picture that cannot be read stays unknown); reading it leaves it
+    // held, so that the tiles cut next find it.
+    static bool GetImageSize(const String& name, std::int32_t& width, std::int32_t& height);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
+
+    const ClassInfo* GetClassInfo() const override { return &classInfo; }
+
+    // The name is the located path of the file, or the tile key of a tile.
+    const String& GetMaskName() const { return maskName_; }
+    std::int32_t GetWidth() const { return width_; }
+    std::int32_t GetHeight() const { return height_; }
+    platform::ddraw::Surface* GetSurface() const { return surface_.Get(); }
+    // The flags as finally used: 0x4 and 0x40 are cleared when their files turn out to be missing.
+    std::int32_t GetFlags() const { return flags_; }
+
+private:
+    Texture(const String& name, const String& maskName, std::int32_t width, std::int32_t height,
+            platform::ddraw::Ref<platform::ddraw::Surface> surface, std::int32_t flags);
+
+    static Texture* Find(const String& name, std::int32_t flags, const String& maskName);
+
+    String maskName_;
+    std::int32_t width_;
+    std::int32_t height_;
+    platform::ddraw::Ref<platform::ddraw::Surface> surface_;
+    std::int32_t flags_;
+    Texture* previous_ = nullptr;
+    Texture* next_ = nullptr;
+
+    static Texture* newest_;
+};
+
+// Asks Direct3D to evict the managed textures from video memory; nothing before the manager has a device.
+void EvictTextureCache();
+
+} // namespace QN_Util

@@ -1,0 +1,14 @@
+#include "util/DebugLog.h"
+
+#include "platform/debug/DebugOutput.h"
+
+#include <string>
+
+void DebugLog(const String& line) {
+    if (debugLogSink != nullptr) {
+        debugLogSink->DebugLogLine(line);
+    }
+    if (platform::debug::DebugOutputEnabled()) {
+        platform::debug::DebugOutput(std::string(line.ToChars()) + "\n");
+    }
+}

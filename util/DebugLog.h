@@ -1,0 +1,16 @@
+#pragma once
+
+#include "util/String.h"
+
+// The utility library's debug log: the diagnostic lines of the 2D layer (remarks, warnings, errors). No file
+// keeps them; they go to the debugger output, and to a sink when one is installed.
+class DebugLogSink {
+public:
+    virtual ~DebugLogSink() = default;
+    virtual void DebugLogLine(const String& line) = 0;
+};
+
+// Tests install a sink to read the lines; null sends them to the debugger output only.
+inline DebugLogSink* debugLogSink = nullptr;
+
+void DebugLog(const String& line);
