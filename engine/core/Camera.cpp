@@ -172,6 +172,14 @@ Camera* CameraSetProjection(Camera* camera, std::int32_t projection) {
     return camera;
 }
 
+Camera* CameraClear(Camera* camera, const Rgba* color, std::int32_t clearMode) {
+    return EngineStandardFunction(SlotCameraClear, camera, const_cast<Rgba*>(color), clearMode) != 0 ? camera : nullptr;
+}
+
+Camera* CameraShowRaster(Camera* camera, void* window, std::int32_t flags) {
+    return RasterShowRaster(camera->frameBuffer, window, flags) != nullptr ? camera : nullptr;
+}
+
 Camera* CameraBeginUpdate(Camera* camera) {
     return camera->beginUpdate(camera);
 }

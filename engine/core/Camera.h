@@ -2,15 +2,15 @@
 
 #include "engine/core/BBox.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Image.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/PluginRegistry.h"
+#include "engine/core/Raster.h"
 #include "engine/core/Vector.h"
 
 #include <cstdint>
 
 namespace engine {
-
-struct Raster;
 
 enum CameraProjection : std::int32_t {
     CameraPerspective = 1,
@@ -84,6 +84,19 @@ Camera* CameraSetNearClipPlane(Camera* camera, float distance);
 Camera* CameraSetFarClipPlane(Camera* camera, float distance);
 // Null with error 0x80000003 for a value other than CameraPerspective and CameraParallel.
 Camera* CameraSetProjection(Camera* camera, std::int32_t projection);
+
+// CameraClear's mode bits.
+enum CameraClearMode : std::int32_t {
+    CameraClearImage = 0x1,
+    CameraClearZ = 0x2,
+};
+
+// Clears the camera's frame-buffer raster to `color` and (or) its z-buffer through the device; null when the device
+// fails.
+Camera* CameraClear(Camera* camera, const Rgba* color, std::int32_t clearMode);
+// Presents the frame-buffer raster in the window (null: the device's own) and starts the resource arena's next
+// frame; flags bit 0 waits for the vertical blank. Null when the device fails.
+Camera* CameraShowRaster(Camera* camera, void* window, std::int32_t flags);
 
 // Through the camera's own callbacks. The default begin makes the camera current, synchronises the dirty frames
 // and begins the frame on the device; the default end ends it and clears the current camera. A device failure

@@ -30,7 +30,7 @@ enum DeviceRequest : std::int32_t {
 // An engine render state; the device defines their numbers and values.
 enum class RenderStateId : std::int32_t {};
 
-// A vertex of the device's 2D drawing, defined with the pipelines' standard records.
+// A vertex of the device's 2D drawing (engine/core/ScreenVertex.h).
 struct ScreenVertex;
 
 // The device's side of the engine. The driver keeps a template; the engine calls its own copy.

@@ -233,6 +233,7 @@ Result Device::SetRenderState(uint32_t state, uint32_t value) {
     if (!ValidRenderState(state)) {
         return Results::InvalidParams;
     }
+    ++stateCalls_;
     if (recording_) {
         recording_->RecordRenderState(state, value);
     } else {
@@ -253,6 +254,7 @@ Result Device::SetTexture(uint32_t stage, ddraw::Surface* texture) {
     if (stage >= kMaxTextureStages || (texture != nullptr && !IsTexture(*texture))) {
         return Results::InvalidParams;
     }
+    ++stateCalls_;
     if (recording_) {
         recording_->RecordTexture(stage, texture);
     } else {
@@ -273,6 +275,7 @@ Result Device::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t valu
     if (!ValidStageState(stage, type)) {
         return Results::InvalidParams;
     }
+    ++stateCalls_;
     if (recording_) {
         recording_->RecordStageState(stage, type, value);
     } else {

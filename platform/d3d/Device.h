@@ -97,6 +97,9 @@ public:
 
     // How many fixed-function programs the device has made so far.
     size_t ProgramCount() const { return renderer_.ProgramCount(); }
+    // How many render states, stage states and textures callers have set so far, each call counted whether or not
+    // it changed anything: what a caller that keeps its own record of sent states saves.
+    uint64_t StateCallCount() const { return stateCalls_; }
 
 private:
     Device(Direct3D& direct3D, const DeviceDesc& caps, ddraw::Surface& target);
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<StateBlock> recording_;
     std::map<uint32_t, std::unique_ptr<StateBlock>> blocks_;
     uint32_t nextHandle_ = 1;
+    uint64_t stateCalls_ = 0;
 };
 
 } // namespace platform::d3d

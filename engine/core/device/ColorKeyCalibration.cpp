@@ -1,6 +1,7 @@
 #include "engine/core/device/ColorKeyCalibration.h"
 
 #include "engine/core/device/PixelChannels.h"
+#include "engine/core/device/RenderStates.h"
 #include "engine/core/device/SurfaceLocks.h"
 #include "platform/d3d/Fvf.h"
 #include "platform/d3d/PrimitiveType.h"
@@ -101,6 +102,7 @@ void Calibrate(D3D7Driver& driver, Device& device, Surface& target, const Textur
     }
     const ColorKey black{0, 0};
     texture->SetColorKey(ColorKeyFlag::SourceBlt, &black);
+    RenderStatesInitialize(device);
     const PixelChannels channels = ChannelSetUp(entry.surfaceTemplate.pixelFormat);
     const PixelFormat& screen = driver.primaryDesc.pixelFormat;
     const std::uint32_t red = FirstDrawn(device, target, *texture, channels, screen, &Rgba::red);

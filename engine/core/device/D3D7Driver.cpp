@@ -12,6 +12,7 @@ D3D7Driver FreshDriver() {
     D3D7Driver driver{};
     driver.selectedMode = -1;
     driver.rasterExtensionOffset = -1;
+    driver.cameraExtensionOffset = -1;
     driver.thresholds = InitialKeyThresholds();
     return driver;
 }

@@ -18,6 +18,8 @@ class GlWindow;
 
 namespace engine {
 
+struct Camera;
+
 constexpr std::int32_t kMaxDisplayDrivers = 10;
 
 // The cooperative levels of the desktop and of an exclusive mode.
@@ -98,7 +100,15 @@ struct D3D7Driver {
 
     RenderDevice* engineRecord; // the engine's copy of the device record
     std::int32_t rasterExtensionOffset;
+    std::int32_t cameraExtensionOffset;
     Matrix* viewMatrix; // from after start to before stop
+
+    // While a camera is being updated.
+    Camera* currentCamera;
+    // A page flip was asked for and not yet waited for.
+    bool flipPending;
+    // In a window: the device of cameras without a z-buffer raster, then of those with one; made on first use.
+    platform::d3d::Device* windowedDevices[2];
 };
 
 D3D7Driver& Driver();

@@ -1,5 +1,7 @@
 #include "engine/core/device/DeviceStart.h"
 
+#include "engine/core/device/DrawingBuffers.h"
+#include "engine/core/device/RenderStates.h"
 #include "engine/core/device/TextureFormatSetUp.h"
 
 namespace engine {
@@ -30,10 +32,15 @@ std::int32_t Fail(const char* message) {
 // A device without texture formats would leave every texture without a surface: its start fails with the
 // reason recorded.
 std::int32_t FinishStart(bool formatsSetUp) {
-    if (!formatsSetUp) {
-        TextureFormatsRelease(Driver().formats);
+    D3D7Driver& driver = Driver();
+    if (!formatsSetUp || !PrepareDrawingBuffers()) {
+        FreeDrawingBuffers();
+        TextureFormatsRelease(driver.formats);
         ReleaseDeviceInterfaces();
         return 0;
+    }
+    if (DriverIsFullScreen()) {
+        RenderStatesInitialize(*driver.globalContext.device);
     }
     return 1;
 }
@@ -167,6 +174,7 @@ std::int32_t DeviceStart() {
 }
 
 std::int32_t DeviceStop() {
+    FreeDrawingBuffers();
     TextureFormatsRelease(Driver().formats);
     ReleaseDeviceInterfaces();
     return 1;

@@ -1,7 +1,9 @@
 #include "engine/core/device/DriverTables.h"
 
 #include "engine/core/EngineCoreModules.h"
+#include "engine/core/device/CameraContext.h"
 #include "engine/core/device/D3D7Driver.h"
+#include "engine/core/device/Immediate2D.h"
 #include "engine/core/device/RasterExtension.h"
 #include "engine/core/device/StandardFunctions.h"
 
@@ -18,6 +20,7 @@ struct Installed {
 };
 
 constexpr Installed kInstalled[] = {
+    {SlotCameraBeginUpdate, StdCameraBeginUpdate},
     {SlotPackColor, StdPackColor},
     {SlotUnpackColor, StdUnpackColor},
     {SlotRasterCreate, StdRasterCreate},
@@ -25,6 +28,7 @@ constexpr Installed kInstalled[] = {
     {SlotImageFromRaster, StdImageFromRaster},
     {SlotRasterFromImage, StdRasterFromImage},
     {SlotChooseRasterFormat, StdChooseRasterFormat},
+    {SlotCameraEndUpdate, StdCameraEndUpdate},
     {SlotSetRasterTarget, StdSetRasterTarget},
     {SlotRasterSubRaster, StdRasterSubRaster},
     {SlotFillRect, StdFillRect},
@@ -34,6 +38,9 @@ constexpr Installed kInstalled[] = {
     {SlotDrawRaster, StdDrawRaster},
     {SlotDrawRasterScaled, StdDrawRasterScaled},
     {SlotCopyRaster, StdCopyRaster},
+    {SlotShowRaster, StdShowRaster},
+    {SlotCameraClear, StdCameraClear},
+    {SlotSetDeferredOrder, StdSetDeferredOrder},
     {SlotRasterLockPalette, StdRasterLockPalette},
     {SlotRasterUnlockPalette, StdRasterUnlockPalette},
     {SlotRasterCountMipLevels, StdRasterCountMipLevels},
@@ -44,7 +51,7 @@ constexpr Installed kInstalled[] = {
 bool RegisterDriverExtensions() {
     Driver().rasterExtensionOffset =
         RasterRegisterPlugin(sizeof(RasterExtension), CoreModuleDevice, nullptr, nullptr, nullptr);
-    return Driver().rasterExtensionOffset >= 0;
+    return Driver().rasterExtensionOffset >= 0 && RegisterCameraExtension();
 }
 
 void FillStandardFunctions(StandardFunction* table, std::int32_t count) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct CameraExtension;
+
 // A pixel format shared by a raster and its sub-rasters, freed when the last of them lets it go.
 struct SharedPixelFormat {
     std::int32_t references;
@@ -22,6 +24,7 @@ struct RasterExtension {
     SharedPixelFormat* pixelFormat;
     platform::ddraw::Palette* palette;
     std::uint8_t lockedLevel;
+    CameraExtension* camera; // one of the windowed cameras drawing into the raster, or null
 };
 
 RasterExtension* RasterExtensionOf(const Raster* raster);

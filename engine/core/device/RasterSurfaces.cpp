@@ -1,5 +1,6 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/EngineMemoryFunctions.h"
+#include "engine/core/device/CameraContext.h"
 #include "engine/core/device/D3D7Driver.h"
 #include "engine/core/device/RasterExtension.h"
 #include "engine/core/device/RasterFormatCode.h"
@@ -192,6 +193,7 @@ std::int32_t StdRasterDestroy(void*, void* target, std::int32_t) {
     if (Driver().target.raster == raster) {
         Driver().target = {};
     }
+    ForgetRasterCameras(RasterExtensionOf(raster));
     ReleaseSurfaces(raster, RasterExtensionOf(raster));
     EngineFree(raster->palette);
     raster->palette = nullptr;

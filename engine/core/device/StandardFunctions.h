@@ -7,6 +7,13 @@
 namespace engine {
 
 // The driver's standard functions, installed in the engine's table at open. Each answers 1 or 0.
+std::int32_t StdCameraBeginUpdate(void* ignored, void* camera, std::int32_t ignoredToo);
+std::int32_t StdCameraEndUpdate(void* ignored, void* camera, std::int32_t ignoredToo);
+// `color` is an Rgba; flags bit 0 clears the frame buffer, bit 1 the z-buffer.
+std::int32_t StdCameraClear(void* camera, void* color, std::int32_t flags);
+// `window` is the program's platform::window::GlWindow (null: the one the driver was opened on); flags bit 0 waits
+// for the vertical blank.
+std::int32_t StdShowRaster(void* raster, void* window, std::int32_t flags);
 std::int32_t StdPackColor(void* pixel, void* color, std::int32_t format);
 std::int32_t StdUnpackColor(void* color, void* pixel, std::int32_t format);
 std::int32_t StdRasterCreate(void* ignored, void* raster, std::int32_t flags);

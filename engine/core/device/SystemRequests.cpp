@@ -4,6 +4,7 @@
 #include "engine/core/device/DisplayDrivers.h"
 #include "engine/core/device/DriverTables.h"
 #include "engine/core/device/RasterExtension.h"
+#include "engine/core/device/RenderStates.h"
 #include "engine/core/device/VideoModes.h"
 
 #include <algorithm>
@@ -162,15 +163,6 @@ std::int32_t SystemRequest(std::int32_t request, void* out, void* inOut, std::in
     }
 }
 
-// Render states come with the camera's drawing; until then none is taken.
-std::int32_t RefuseRenderState(RenderStateId, std::uintptr_t) {
-    return 0;
-}
-
-std::int32_t RefuseRenderStateQuery(RenderStateId, std::uintptr_t*) {
-    return 0;
-}
-
 std::int32_t NoLine(ScreenVertex*, std::int32_t, std::int32_t, std::int32_t) {
     return 1;
 }
@@ -187,8 +179,9 @@ std::int32_t NoIndexedPrimitive(std::int32_t, ScreenVertex*, std::int32_t, std::
     return 1;
 }
 
+// The 2D slots draw nothing until device start puts the drawing functions into the engine's copy.
 constexpr RenderDevice kDeviceRecord{
-    1.0f,        SystemRequest,      0.0f, 0.9999f, RefuseRenderState, RefuseRenderStateQuery, NoLine, NoTriangle,
+    1.0f,        SystemRequest,      0.0f, 0.9999f, D3D7SetRenderState, D3D7GetRenderState, NoLine, NoTriangle,
     NoPrimitive, NoIndexedPrimitive,
 };
 

@@ -1,0 +1,119 @@
+#include "util/2d/Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QN_Util {
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+// The tiles a side of `length` pixels takes.
+std::int32_t TilesAlong(std::int32_t length) {
+    return (length + Bitmap::kTileSide - 1) / Bitmap::kTileSide;
+}
+
+std::int32_t PowerOfTwoAtLeast(std::int32_t value) {
+    std::int32_t power = 1;
+    while (power < value) {
+        power *= 2;
+    }
+    return power;
+}
+
+// The size of the last tile along a side: what is left over, or a whole tile.
+std::int32_t LastTileLength(std::int32_t length) {
+    const std::int32_t rest = length % Bitmap::kTileSide;
+    return rest == 0 ? Bitmap::kTileSide : rest;
+}
+
+} // namespace
+
+Bitmap::Bitmap(const String& name, std::int32_t loadFlags, const String& maskName) : fileName(name), flags(loadFlags) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!Texture::GetImageSize(name, width, height)) {
+        return;
+    }
+    loaded = true;
+    destination = {0, 0, width, height};
+    source = {0, 0, width, height};
+    CutTiles(width, height, maskName);
+}
+
+Bitmap::~Bitmap() = default;
+
+void Bitmap::CutTiles(std::int32_t width, std::int32_t height, const String& maskName) {
+    tilesAcross = TilesAlong(width);
+    tilesDown = TilesAlong(height);
+    tileCount = tilesAcross * tilesDown;
+    const std::int32_t lastWidth = LastTileLength(width);
+    const std::int32_t lastHeight = LastTileLength(height);
+    for (std::int32_t row = 0; row < tilesDown; ++row) {
+        for (std::int32_t column = 0; column < tilesAcross; ++column) {
+            const std::int32_t index = row * tilesAcross + column;
+            const bool lastColumn = column == tilesAcross - 1;
+            const bool lastRow = row == tilesDown - 1;
+            const std::int32_t x0 = kTileSide * column;
+            const std::int32_t y0 = kTileSide * row;
+            tileRects[index] = {x0, y0, x0 + (lastColumn ? lastWidth : kTileSide),
+                                y0 + (lastRow ? lastHeight : kTileSide)};
+            tileSizes[index] = {lastColumn ? PowerOfTwoAtLeast(lastWidth) : kTileSide,
+                                lastRow ? PowerOfTwoAtLeast(lastHeight) : kTileSide};
+            tileTextures[index] =
+                Texture::LoadTile(fileName, tileSizes[index], tileRects[index], flags | TextureFlagReserved, maskName);
+        }
+    }
+}
+
+void Bitmap::RecomputeQuads() {
+    const float sourceWidth = static_cast<float>(source.right - source.left);
+    const float sourceHeight = static_cast<float>(source.bottom - source.top);
+    const float destinationWidth = static_cast<float>(destination.right - destination.left);
+    const float destinationHeight = static_cast<float>(destination.bottom - destination.top);
+    const float centreX = static_cast<float>(destination.left + destination.right) / 2.0f;
+    const float centreY = static_cast<float>(destination.top + destination.bottom) / 2.0f;
+    const float turn = static_cast<float>(rotation) * kRadiansPerDegree;
+    const float cosine = std::cos(turn);
+    const float sine = std::sin(turn);
+    // A picture point on the screen: scaled from the source onto the destination, then turned about its centre.
+    const auto place = [&](std::int32_t x, std::int32_t y) {
+        if (sourceWidth < 1.0f || sourceHeight < 1.0f) {
+            return ScreenPoint{0.0f, 0.0f};
+        }
+        ScreenPoint point{static_cast<float>(x - source.left) / sourceWidth * destinationWidth +
+                              static_cast<float>(destination.left),
+                          static_cast<float>(y - source.top) / sourceHeight * destinationHeight +
+                              static_cast<float>(destination.top)};
+        if (rotation != 0) {
+            const float dx = point.x - centreX;
+            const float dy = point.y - centreY;
+            point = {centreX + dx * cosine - dy * sine, centreY + dx * sine + dy * cosine};
+        }
+        return point;
+    };
+    for (std::int32_t i = 0; i < tileCount; ++i) {
+        const TextureRect& tile = tileRects[i];
+        const std::int32_t a = std::clamp(source.left, tile.x0, tile.x1);
+        const std::int32_t d = std::clamp(source.right, tile.x0, tile.x1);
+        const std::int32_t e = std::clamp(source.top, tile.y0, tile.y1);
+        const std::int32_t h = std::clamp(source.bottom, tile.y0, tile.y1);
+        tileVisible[i] = d - a >= 1 && h - e >= 1;
+        if (!tileVisible[i]) {
+            continue;
+        }
+        const auto surfaceWidth = static_cast<float>(tileSizes[i].width);
+        const auto surfaceHeight = static_cast<float>(tileSizes[i].height);
+        uLeft[i] = static_cast<float>(a - tile.x0) / surfaceWidth;
+        uRight[i] = static_cast<float>(d - tile.x0) / surfaceWidth;
+        vTop[i] = static_cast<float>(e - tile.y0) / surfaceHeight;
+        vBottom[i] = static_cast<float>(h - tile.y0) / surfaceHeight;
+        corners[i][0] = place(a, e);
+        corners[i][1] = place(d, e);
+        corners[i][2] = place(a, h);
+        corners[i][3] = place(d, h);
+    }
+    dirty = false;
+}
+
+} // namespace QN_Util

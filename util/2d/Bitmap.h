@@ -1,0 +1,78 @@
+#pragma once
+
+#include "util/2d/Texture.h"
+#include "util/Object.h"
+#include "util/RefPtr.h"
+
+#include <cstdint>
+
+namespace QN_Util {
+
+struct BitmapRect {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t right;
+    std::int32_t bottom;
+};
+
+struct ScreenPoint {
+    float x;
+    float y;
+};
+
+// A picture shown in a rectangle of the screen, optionally only part of it, tinted, faded, rotated and clipped.
+// The picture is cut into tiles of at most 256 x 256 pixels, each a tile texture of the texture manager, and drawn
+// as one textured quad per tile straight on the engine's Direct3D device. The screens write the rectangles, colour,
+// alpha and rotation directly and then set `dirty`.
+class Bitmap : public Object {
+public:
+    static constexpr ClassInfo classInfo{&Object::classInfo, "Bitmap"};
+    static constexpr std::int32_t kMaxTiles = 12;
+    static constexpr std::int32_t kTileSide = 256;
+
+    // Cuts the tiles at once. A picture that cannot be found or read gives a bitmap that is not loaded and draws
+    // nothing.
+    Bitmap(const String& fileName, std::int32_t flags, const String& maskName);
+    ~Bitmap() override;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    const ClassInfo* GetClassInfo() const override { return &classInfo; }
+
+    // Draws with linear filtering for an odd `filter`, point filtering for an even one. Only while a camera is being
+    // updated. Afterwards depth test and depth write are on and culling is clockwise; every other state it changed
+    // is as it was.
+    void Draw(std::int32_t filter);
+
+    String fileName;
+    std::int32_t flags;
+    bool dirty = true;
+    bool loaded = false;
+    std::int32_t tilesAcross = 0;
+    std::int32_t tilesDown = 0;
+    std::int32_t tileCount = 0;
+    float alpha = 1.0f;
+    std::int32_t red = 255;
+    std::int32_t green = 255;
+    std::int32_t blue = 255;
+    BitmapRect destination{};        // screen pixels
+    BitmapRect source{};             // picture pixels
+    BitmapRect clip{-1, -1, -1, -1}; // screen pixels; all -1: no clipping
+    TextureSize tileSizes[kMaxTiles]{};
+    TextureRect tileRects[kMaxTiles]{};
+    RefPtr<Texture> tileTextures[kMaxTiles];
+    bool tileVisible[kMaxTiles]{};
+    float uLeft[kMaxTiles]{};
+    float vTop[kMaxTiles]{};
+    float uRight[kMaxTiles]{};
+    float vBottom[kMaxTiles]{};
+    // Top-left, top-right, bottom-left, bottom-right, in screen pixels.
+    ScreenPoint corners[kMaxTiles][4]{};
+    std::int32_t rotation = 0; // degrees
+
+private:
+    void CutTiles(std::int32_t width, std::int32_t height, const String& maskName);
+    void RecomputeQuads();
+};
+
+} // namespace QN_Util
