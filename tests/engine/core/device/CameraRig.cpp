@@ -27,7 +27,7 @@ std::int32_t FirstExclusiveMode(std::int32_t width, std::int32_t height) {
 
 } // namespace
 
-bool CameraRig::Start(Mode mode) {
+bool CameraRig::Start(Mode mode, std::int32_t initFlags) {
     std::string error;
     window_ = platform::window::GlWindow::Create("TAVO", 1024, 768, platform::window::WindowMode::Windowed, error);
     if (!window_) {
@@ -35,7 +35,7 @@ bool CameraRig::Start(Mode mode) {
     }
     handle_ = window_.get();
     EngineSetDevice(D3D7GetDeviceRecord());
-    if (EngineInit(nullptr, 0) == 0 || EngineOpen(&handle_) == 0) {
+    if (EngineInit(nullptr, initFlags) == 0 || EngineOpen(&handle_) == 0) {
         return false;
     }
     if (mode == Mode::FullScreen && EngineSetVideoMode(FirstExclusiveMode(1024, 768)) == 0) {
@@ -59,11 +59,15 @@ bool CameraRig::Start(Mode mode) {
     return true;
 }
 
-void CameraRig::Stop() {
+void CameraRig::DestroyCamera() {
     if (camera_ != nullptr) {
         CameraDestroy(camera_);
         camera_ = nullptr;
     }
+}
+
+void CameraRig::Stop() {
+    DestroyCamera();
     for (Raster** raster : {&frameBuffer_, &zBuffer_}) {
         if (*raster != nullptr) {
             RasterDestroy(*raster);

@@ -19,9 +19,11 @@ class CameraRig {
 public:
     enum class Mode { FullScreen, Windowed };
 
-    // False at the first step that fails; Stop cleans up whatever was made.
-    bool Start(Mode mode);
+    // False at the first step that fails; Stop cleans up whatever was made. `initFlags` go to EngineInit.
+    bool Start(Mode mode, std::int32_t initFlags = 0);
     void Stop();
+    // For tests that see what becomes of the camera's context when it goes.
+    void DestroyCamera();
 
     engine::Camera* Camera() const { return camera_; }
     engine::EngineFrame* Frame() const { return frame_; }
