@@ -43,6 +43,9 @@ public:
     // updated. Afterwards depth test and depth write are on and culling is clockwise; every other state it changed
     // is as it was.
     void Draw(std::int32_t filter);
+    // Each tile's visible part, its texture coordinates and its corners on the screen from the rectangles and the
+    // rotation; a draw does it first when the bitmap is dirty.
+    void RecomputeQuads();
 
     String fileName;
     std::int32_t flags;
@@ -72,7 +75,6 @@ public:
 
 private:
     void CutTiles(std::int32_t width, std::int32_t height, const String& maskName);
-    void RecomputeQuads();
 };
 
 } // namespace QN_Util

@@ -1,0 +1,197 @@
+#include "engine/core/EngineDevice.h"
+#include "engine/core/device/D3D7Device.h"
+#include "engine/core/device/RenderStates.h"
+#include "platform/d3d/RenderState.h"
+#include "platform/d3d/TextureStageState.h"
+#include "tests/engine/core/device/CameraRig.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/TestPictures.h"
+#include "util/2d/Bitmap.h"
+#include "util/2d/EnvironmentDevice.h"
+#include "util/RefPtr.h"
+#include "world/EnvironmentSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace util2dtest {
+namespace {
+
+using enginetest::CameraRig;
+using enginetest::PixelAt;
+using platform::d3d::RenderState;
+using QN_Util::Bitmap;
+using Tss = platform::d3d::TextureStageState;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBackground = 0x404040;
+
+// The program as it starts: the engine full screen with its camera, then the environment system, which keeps the
+// device for the 2D layer. Once for the whole program, as the texture manager keeps the device it first finds.
+class EngineEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(rig.Start(CameraRig::Mode::FullScreen));
+        ASSERT_TRUE(InitEnvironmentSystem(rig.Camera()));
+        ASSERT_NE(environmentDevice, nullptr);
+    }
+    void TearDown() override {
+        ShutdownEnvironmentSystem();
+        rig.Stop();
+    }
+
+    CameraRig rig;
+};
+
+EngineEnvironment* const engineEnvironment =
+    static_cast<EngineEnvironment*>(testing::AddGlobalTestEnvironment(new EngineEnvironment));
+
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance = 3) {
+    for (const int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>(actual >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) >
+            tolerance) {
+            return ::testing::AssertionFailure() << std::hex << actual << " is not " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class BitmapFrameTest : public testing::Test {
+protected:
+    BitmapFrameTest() : inside_(fixture_.Path()) {}
+
+    CameraRig& Rig() { return engineEnvironment->rig; }
+
+    // The test card of 320 x 200 under a name of the test's own: it is cut into a 256-wide and a 64-wide tile.
+    RefPtr<Bitmap> Card(const std::string& name) {
+        fixture_.WriteFile(name, datakit::Bmp24File(datakit::TestCard(320, 200, "BITMAP")));
+        RefPtr<Bitmap> bitmap(new Bitmap(name.c_str(), 0, ""));
+        EXPECT_TRUE(bitmap->loaded);
+        EXPECT_EQ(bitmap->tileCount, 2);
+        return bitmap;
+    }
+
+    static void Place(Bitmap& bitmap, QN_Util::BitmapRect destination) {
+        bitmap.destination = destination;
+        bitmap.dirty = true;
+    }
+
+    std::uint32_t DeviceState(std::uint32_t state) {
+        std::uint32_t value = 0;
+        engine::D3D7GetDevice()->GetRenderState(state, value);
+        return value;
+    }
+
+    testsupport::FixtureFolder fixture_;
+    testsupport::ScopedCurrentFolder inside_;
+};
+
+TEST_F(BitmapFrameTest, APictureShowsTiledTintedFadedRotatedAndClipped) {
+    const RefPtr<Bitmap> plain = Card("plain.bmp");
+    const RefPtr<Bitmap> tinted = Card("tinted.bmp");
+    const RefPtr<Bitmap> turned = Card("turned.bmp");
+    const RefPtr<Bitmap> clipped = Card("clipped.bmp");
+    Place(*plain, {100, 100, 420, 300});
+    Place(*tinted, {500, 100, 820, 300});
+    tinted->red = 255;
+    tinted->green = 128;
+    tinted->blue = 0;
+    tinted->alpha = 0.5f;
+    Place(*turned, {100, 400, 420, 600});
+    turned->rotation = 90;
+    Place(*clipped, {600, 400, 920, 600});
+    clipped->clip = {600, 400, 760, 500};
+
+    CameraRig& rig = Rig();
+    ASSERT_TRUE(rig.Begin(0xFF000000 | kBackground));
+    for (Bitmap* bitmap : {plain.Get(), tinted.Get(), turned.Get(), clipped.Get()}) {
+        bitmap->Draw(0);
+    }
+    ASSERT_TRUE(rig.End());
+    ASSERT_NE(engine::CameraShowRaster(rig.Camera(), nullptr, 1), nullptr);
+    const std::vector<std::uint32_t> pixels = rig.Pixels();
+
+    // The quadrants, the right ones from the second tile.
+    EXPECT_EQ(PixelAt(pixels, 120, 120), kRed);
+    EXPECT_EQ(PixelAt(pixels, 400, 120), kGreen);
+    EXPECT_EQ(PixelAt(pixels, 120, 280), kBlue);
+    EXPECT_EQ(PixelAt(pixels, 400, 280), kWhite);
+    EXPECT_EQ(PixelAt(pixels, 99, 120), kBackground);
+    EXPECT_EQ(PixelAt(pixels, 420, 120), kBackground);
+    // Tinted orange at half strength over the background: white gives (255 + 64, 128 + 64, 0 + 64) / 2.
+    EXPECT_TRUE(Near(PixelAt(pixels, 800, 280), 0x9F6020));
+    EXPECT_TRUE(Near(PixelAt(pixels, 520, 120), 0x9F2020));
+    // Turned a quarter about (260, 500): the picture's point (x, y) shows at (360 - y, 340 + x).
+    EXPECT_EQ(PixelAt(pixels, 340, 360), kRed);
+    EXPECT_EQ(PixelAt(pixels, 340, 640), kGreen);
+    EXPECT_EQ(PixelAt(pixels, 180, 360), kBlue);
+    EXPECT_EQ(PixelAt(pixels, 180, 640), kWhite);
+    EXPECT_EQ(PixelAt(pixels, 120, 420), kBackground) << "where it stood unturned";
+    // Only the red quarter lies inside the clip rectangle.
+    EXPECT_EQ(PixelAt(pixels, 620, 420), kRed);
+    EXPECT_EQ(PixelAt(pixels, 759, 499), kRed);
+    EXPECT_EQ(PixelAt(pixels, 770, 420), kBackground);
+    EXPECT_EQ(PixelAt(pixels, 620, 520), kBackground);
+}
+
+TEST_F(BitmapFrameTest, ADrawLeavesDepthOnCullingClockwiseAndEveryOtherStateAsItWas) {
+    const RefPtr<Bitmap> card = Card("states.bmp");
+    CameraRig& rig = Rig();
+    ASSERT_TRUE(rig.Begin());
+    platform::d3d::Device& device = *engine::D3D7GetDevice();
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateZTestEnable, 0), 1);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateZWriteEnable, 0), 1);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateCullMode, 3), 1);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateSrcBlend, 2), 1);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateTextureFilter, engine::TextureFilterLinearMipLinear), 1);
+    device.SetTextureStageState(0, Tss::AlphaArg1, platform::d3d::TextureArg::Specular);
+
+    card->Draw(1);
+    EXPECT_EQ(DeviceState(RenderState::ZEnable), 1u);
+    EXPECT_EQ(DeviceState(RenderState::ZWriteEnable), 1u);
+    EXPECT_EQ(DeviceState(RenderState::CullMode), platform::d3d::Cull::Clockwise);
+    EXPECT_EQ(DeviceState(RenderState::SrcBlend), 2u);
+    EXPECT_EQ(DeviceState(RenderState::AlphaBlendEnable), 0u);
+    std::uintptr_t filter = 0;
+    engine::RenderStateGet(engine::RenderStateTextureFilter, &filter);
+    EXPECT_EQ(filter, static_cast<std::uintptr_t>(engine::TextureFilterLinearMipLinear));
+    std::uint32_t argument = 0;
+    device.GetTextureStageState(0, Tss::AlphaArg1, argument);
+    EXPECT_EQ(argument, platform::d3d::TextureArg::Specular);
+
+    // The draw set culling on the device itself; the engine's next change of it still reaches the device.
+    std::uintptr_t cull = 0;
+    engine::RenderStateGet(engine::RenderStateCullMode, &cull);
+    EXPECT_EQ(cull, 2u);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateCullMode, 3), 1);
+    EXPECT_EQ(DeviceState(RenderState::CullMode), platform::d3d::Cull::CounterClockwise);
+    ASSERT_TRUE(rig.End());
+}
+
+TEST_F(BitmapFrameTest, APictureIsTexturedWhateverTheEngineLastBound) {
+    const RefPtr<Bitmap> card = Card("bare.bmp");
+    Place(*card, {0, 0, 320, 200});
+    card->red = 0;
+    CameraRig& rig = Rig();
+    ASSERT_TRUE(rig.Begin(0xFF000000 | kBackground));
+    // No texture: the stage passes the vertex colour alone.
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateTextureRaster, 0), 1);
+    card->Draw(0);
+    std::uint32_t colorOp = 0;
+    engine::D3D7GetDevice()->GetTextureStageState(0, Tss::ColorOp, colorOp);
+    EXPECT_EQ(colorOp, platform::d3d::TextureOp::SelectArg2) << "put back";
+    ASSERT_TRUE(rig.End());
+    const std::vector<std::uint32_t> pixels = rig.Pixels();
+    EXPECT_EQ(PixelAt(pixels, 20, 20), 0x000000u) << "red under a tint without red";
+    EXPECT_EQ(PixelAt(pixels, 300, 180), 0x00FFFFu) << "white under the same tint";
+}
+
+} // namespace
+} // namespace util2dtest

@@ -1,0 +1,122 @@
+#include "util/2d/Bitmap.h"
+
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/util/2d/DebugLogRecorder.h"
+#include "tests/util/2d/TextureTestDevice.h"
+#include "tests/util/StringPrinter.h"
+#include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/TestPictures.h"
+#include "util/RefPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace util2dtest {
+namespace {
+
+using QN_Util::Bitmap;
+
+class BitmapTilesTest : public testing::Test {
+protected:
+    BitmapTilesTest() : inside_(fixture_.Path()) { TestDevice(); }
+
+    RefPtr<Bitmap> Make(const std::string& name, std::int32_t width, std::int32_t height) {
+        fixture_.WriteFile(name, datakit::Bmp24File(datakit::TestCard(width, height, name)));
+        return RefPtr<Bitmap>(new Bitmap(name.c_str(), 0, ""));
+    }
+
+    static void ExpectTile(const Bitmap& bitmap, std::int32_t index, QN_Util::TextureRect rect,
+                           QN_Util::TextureSize surface) {
+        SCOPED_TRACE(index);
+        const QN_Util::TextureRect& actual = bitmap.tileRects[index];
+        EXPECT_EQ((std::array{actual.x0, actual.y0, actual.x1, actual.y1}),
+                  (std::array{rect.x0, rect.y0, rect.x1, rect.y1}));
+        EXPECT_EQ(bitmap.tileSizes[index].width, surface.width);
+        EXPECT_EQ(bitmap.tileSizes[index].height, surface.height);
+        ASSERT_TRUE(bitmap.tileTextures[index]);
+        EXPECT_EQ(bitmap.tileTextures[index]->GetWidth(), surface.width);
+        EXPECT_EQ(bitmap.tileTextures[index]->GetFlags(), QN_Util::TextureFlagReserved);
+    }
+
+    testsupport::FixtureFolder fixture_;
+    testsupport::ScopedCurrentFolder inside_;
+    DebugLogRecorder log_;
+};
+
+TEST_F(BitmapTilesTest, APictureIsCutIntoTilesOfAtMost256Pixels) {
+    const RefPtr<Bitmap> screen = Make("screen.bmp", 640, 480);
+    ASSERT_TRUE(screen->loaded);
+    EXPECT_EQ(screen->tilesAcross, 3);
+    EXPECT_EQ(screen->tilesDown, 2);
+    EXPECT_EQ(screen->tileCount, 6);
+    ExpectTile(*screen, 0, {0, 0, 256, 256}, {256, 256});
+    ExpectTile(*screen, 2, {512, 0, 640, 256}, {128, 256});
+    ExpectTile(*screen, 5, {512, 256, 640, 480}, {128, 256});
+    EXPECT_EQ(screen->destination.right, 640);
+    EXPECT_EQ(screen->source.bottom, 480);
+    EXPECT_EQ(screen->clip.left, -1);
+    screen->RecomputeQuads();
+    EXPECT_FLOAT_EQ(screen->vBottom[3], 224.0f / 256.0f);
+    EXPECT_FLOAT_EQ(screen->uRight[2], 1.0f);
+
+    const RefPtr<Bitmap> strip = Make("strip.bmp", 300, 20);
+    EXPECT_EQ(strip->tileCount, 2);
+    ExpectTile(*strip, 0, {0, 0, 256, 20}, {256, 32});
+    ExpectTile(*strip, 1, {256, 0, 300, 20}, {64, 32});
+
+    const RefPtr<Bitmap> largest = Make("largest.bmp", 1024, 768);
+    EXPECT_EQ(largest->tileCount, 12);
+    ExpectTile(*largest, 11, {768, 512, 1024, 768}, {256, 256});
+
+    const RefPtr<Bitmap> again(new Bitmap("screen.bmp", 0, ""));
+    for (std::int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(again->tileTextures[i].Get(), screen->tileTextures[i].Get()) << "tiles are shared";
+    }
+}
+
+TEST_F(BitmapTilesTest, APictureThatCannotBeReadDrawsNothingEveryTime) {
+    const RefPtr<Bitmap> tooWide = Make("toowide.bmp", 1025, 4);
+    EXPECT_FALSE(tooWide->loaded);
+    EXPECT_EQ(tooWide->tileCount, 0);
+    const RefPtr<Bitmap> again(new Bitmap("toowide.bmp", 0, ""));
+    EXPECT_FALSE(again->loaded) << "not a loaded picture of 0 x 0";
+    const RefPtr<Bitmap> missing(new Bitmap("missing.bmp", 0, ""));
+    EXPECT_FALSE(missing->loaded);
+    missing->Draw(1);
+}
+
+TEST_F(BitmapTilesTest, ASourceRectangleShowsOnlyTheTilesItTouches) {
+    const RefPtr<Bitmap> screen = Make("part.bmp", 640, 480);
+    screen->source = {0, 0, 100, 100};
+    screen->destination = {0, 0, 200, 200};
+    screen->RecomputeQuads();
+    EXPECT_FALSE(screen->dirty);
+    EXPECT_TRUE(screen->tileVisible[0]);
+    for (std::int32_t i = 1; i < 6; ++i) {
+        EXPECT_FALSE(screen->tileVisible[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(screen->uRight[0], 100.0f / 256.0f);
+    EXPECT_FLOAT_EQ(screen->vBottom[0], 100.0f / 256.0f);
+    EXPECT_FLOAT_EQ(screen->corners[0][3].x, 200.0f);
+    EXPECT_FLOAT_EQ(screen->corners[0][3].y, 200.0f);
+
+    screen->source = {0, 0, 0, 100};
+    screen->RecomputeQuads();
+    EXPECT_FALSE(screen->tileVisible[0]) << "an empty source shows nothing";
+}
+
+TEST_F(BitmapTilesTest, RotationTurnsTheQuadsAboutTheDestinationsCentre) {
+    const RefPtr<Bitmap> arrow = Make("arrow.bmp", 64, 32);
+    arrow->destination = {0, 0, 100, 50};
+    arrow->rotation = 90;
+    arrow->RecomputeQuads();
+    EXPECT_NEAR(arrow->corners[0][0].x, 75.0f, 1e-4f);
+    EXPECT_NEAR(arrow->corners[0][0].y, -25.0f, 1e-4f);
+    EXPECT_NEAR(arrow->corners[0][3].x, 25.0f, 1e-4f);
+    EXPECT_NEAR(arrow->corners[0][3].y, 75.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace util2dtest
