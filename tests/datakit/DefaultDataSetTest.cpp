@@ -18,6 +18,8 @@ TEST(DefaultDataSetTest, LaysOutTheGameFoldersUnderTheirWindowsNames) {
           "game\\save\\operations", "game\\save\\campaigns", "models\\world", "Textures", "TexturesLR", "Videos"}) {
         EXPECT_TRUE(platform::fs::FolderExists(folder)) << folder;
     }
+    EXPECT_TRUE(platform::fs::FileExists("textures\\Interface\\testcard.bmp"));
+    EXPECT_TRUE(platform::fs::FileExists("textureslr\\Interface\\testcard.bmp"));
 }
 
 TEST(DataSetWriterTest, WritesOnlyInsideItsRoot) {

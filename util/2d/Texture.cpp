@@ -57,6 +57,20 @@ bool HoldMask(String& mask, std::int32_t& flags) {
     return false;
 }
 
+// The manager's device, then the picture's file; false with the manager's line when either is missing.
+bool Locate(String& path, bool (*locate)(String&)) {
+    if (!InitTextureManager()) {
+        DebugLog("Texture Error: Failed to get render target during load.");
+        return false;
+    }
+    const String name = path;
+    if (!locate(path)) {
+        DebugLog("Texture Error: Failed to locate file " + name + ".");
+        return false;
+    }
+    return true;
+}
+
 bool HoldImage(const String& path) {
     if (LoadHeldPicture(ImageBuffer(), path)) {
         return true;
@@ -123,14 +137,42 @@ Texture* Texture::Find(const String& name, std::int32_t flags, const String& mas
     return nullptr;
 }
 
-Texture* Texture::Load(const String& name, std::int32_t flags, const String& maskName) {
-    if (!InitTextureManager()) {
-        DebugLog("Texture Error: Failed to get render target during load.");
+Texture* Texture::FindOrHold(const String& key, const String& path, String& mask, std::int32_t& flags, bool& ready) {
+    ready = false;
+    if (Texture* texture = Find(key, flags, mask)) {
+        return texture;
+    }
+    if (!HoldImage(path)) {
         return nullptr;
     }
+    // A mask given up changes the flags: the texture made without it last time may be in the cache.
+    if (!HoldMask(mask, flags)) {
+        if (Texture* texture = Find(key, flags, mask)) {
+            return texture;
+        }
+    }
+    ready = true;
+    return nullptr;
+}
+
+Texture* Texture::Make(const String& key, const String& mask, const TextureSize& size, Ref<Surface> surface,
+                       std::int32_t flags, const TextureRect& source) {
+    if (!surface) {
+        return nullptr;
+    }
+    Surface& filled = *surface;
+    auto* texture = new Texture(key, mask, size.width, size.height, std::move(surface), flags);
+    // A texture left unfilled would be handed out by the cache from now on.
+    if (!FillTextureSurface(filled, flags, source)) {
+        delete texture;
+        return nullptr;
+    }
+    return texture;
+}
+
+Texture* Texture::Load(const String& name, std::int32_t flags, const String& maskName) {
     String path = name;
-    if (!LocateTextureFile(path)) {
-        DebugLog("Texture Error: Failed to locate file " + name + ".");
+    if (!Locate(path, LocateTextureFile)) {
         return nullptr;
     }
     String mask = LocateMask(name, maskName, flags);
@@ -144,45 +186,24 @@ Texture* Texture::Load(const String& name, std::int32_t flags, const String& mas
             flags &= ~TextureFlagMipmaps;
         }
     }
-    if (Texture* texture = Find(path, flags, mask)) {
+    bool ready = false;
+    if (Texture* texture = FindOrHold(path, path, mask, flags, ready); texture != nullptr || !ready) {
         return texture;
     }
-    if (!HoldImage(path)) {
-        return nullptr;
-    }
-    if (!HoldMask(mask, flags)) {
-        if (Texture* texture = Find(path, flags, mask)) {
-            return texture;
-        }
-    }
-    const HeldPicture& image = ImageBuffer();
-    const std::int32_t width = image.width;
-    const std::int32_t height = image.height;
-    Ref<Surface> surface = CreateTextureSurface({width, height, flags, mipFiles + 1, true});
-    if (!surface) {
-        return nullptr;
-    }
-    auto* texture = new Texture(path, mask, width, height, surface, flags);
-    // A texture left unfilled would be handed out by the cache from now on.
-    if (!FillTextureSurface(*surface, flags, kWholeSurface)) {
-        delete texture;
-        return nullptr;
-    }
-    if ((flags & TextureFlagMipmaps) != 0) {
-        FillMipLevels(*surface, path, mipFiles, flags);
+    const TextureSize size{ImageBuffer().width, ImageBuffer().height};
+    Texture* texture =
+        Make(path, mask, size, CreateTextureSurface({size.width, size.height, flags, mipFiles + 1, true}), flags,
+             kWholeSurface);
+    if (texture != nullptr && (flags & TextureFlagMipmaps) != 0) {
+        FillMipLevels(*texture->GetSurface(), path, mipFiles, flags);
     }
     return texture;
 }
 
 Texture* Texture::LoadTile(const String& name, const TextureSize& tileSize, const TextureRect& source,
                            std::int32_t flags, const String& maskName) {
-    if (!InitTextureManager()) {
-        DebugLog("Texture Error: Failed to get render target during load.");
-        return nullptr;
-    }
     String path = name;
-    if (!LocateHighResTextureFile(path)) {
-        DebugLog("Texture Error: Failed to locate file " + name + ".");
+    if (!Locate(path, LocateHighResTextureFile)) {
         return nullptr;
     }
     String mask = LocateMask(name, maskName, flags);
@@ -191,27 +212,12 @@ Texture* Texture::LoadTile(const String& name, const TextureSize& tileSize, cons
         flags &= ~TextureFlagMipmaps;
     }
     const String key = MakeTileKey(path, source);
-    if (Texture* texture = Find(key, flags, mask)) {
+    bool ready = false;
+    if (Texture* texture = FindOrHold(key, path, mask, flags, ready); texture != nullptr || !ready) {
         return texture;
     }
-    if (!HoldImage(path)) {
-        return nullptr;
-    }
-    if (!HoldMask(mask, flags)) {
-        if (Texture* texture = Find(key, flags, mask)) {
-            return texture;
-        }
-    }
-    Ref<Surface> surface = CreateTextureSurface({tileSize.width, tileSize.height, flags, 1, false});
-    if (!surface) {
-        return nullptr;
-    }
-    auto* texture = new Texture(key, mask, tileSize.width, tileSize.height, surface, flags);
-    if (!FillTextureSurface(*surface, flags, source)) {
-        delete texture;
-        return nullptr;
-    }
-    return texture;
+    return Make(key, mask, tileSize, CreateTextureSurface({tileSize.width, tileSize.height, flags, 1, false}), flags,
+                source);
 }
 
 bool Texture::GetImageSize(const String& name, std::int32_t& width, std::int32_t& height) {

@@ -54,6 +54,13 @@ private:
             platform::ddraw::Ref<platform::ddraw::Surface> surface, std::int32_t flags);
 
     static Texture* Find(const String& name, std::int32_t flags, const String& maskName);
+    // The cached texture `key`, or null with `ready` set when the picture (and its mask) are held for a new one.
+    static Texture* FindOrHold(const String& key, const String& path, String& mask, std::int32_t& flags, bool& ready);
+    // A texture on `surface` filled from `source` of the held picture; null, leaving nothing behind, without a
+    // surface or when the surface cannot be filled.
+    static Texture* Make(const String& key, const String& mask, const TextureSize& size,
+                         platform::ddraw::Ref<platform::ddraw::Surface> surface, std::int32_t flags,
+                         const TextureRect& source);
 
     String maskName_;
     std::int32_t width_;

@@ -25,11 +25,6 @@ constexpr float kViewMatrixTolerance = 1.0f / 256.0f;
 // A flip is reported done at once on this platform; the wait is bounded all the same.
 constexpr std::int32_t kMaxFlipPolls = 1000;
 
-Device* CurrentDevice() {
-    const RenderContext* context = Driver().currentContext;
-    return context != nullptr ? context->device : nullptr;
-}
-
 platform::d3d::Matrix DeviceMatrix(const Matrix& matrix) {
     platform::d3d::Matrix result;
     const Vector3* rows[] = {&matrix.right, &matrix.up, &matrix.at, &matrix.position};
@@ -123,7 +118,7 @@ std::int32_t StdCameraEndUpdate(void*, void*, std::int32_t) {
     FlushDeferredPrimitives();
     D3D7Driver& driver = Driver();
     driver.currentCamera = nullptr;
-    Device* device = CurrentDevice();
+    Device* device = D3D7GetDevice();
     if (device == nullptr || Failed(device->EndScene())) {
         return 0;
     }
@@ -186,7 +181,8 @@ std::int32_t StdShowRaster(void* target, void* window, std::int32_t flags) {
 }
 
 Device* D3D7GetDevice() {
-    return CurrentDevice();
+    const RenderContext* context = Driver().currentContext;
+    return context != nullptr ? context->device : nullptr;
 }
 
 Surface* D3D7GetCameraSurface() {
@@ -195,7 +191,7 @@ Surface* D3D7GetCameraSurface() {
 }
 
 void D3D7SetWorldTransform(const Matrix* matrix) {
-    if (Device* device = CurrentDevice()) {
+    if (Device* device = D3D7GetDevice()) {
         device->SetTransform(TransformState::World,
                              matrix != nullptr ? DeviceMatrix(*matrix) : platform::d3d::Matrix::Identity());
     }

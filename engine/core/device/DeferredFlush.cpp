@@ -1,3 +1,4 @@
+#include "engine/core/device/D3D7Device.h"
 #include "engine/core/device/D3D7Driver.h"
 #include "engine/core/device/DeferredDrawing.h"
 #include "engine/core/device/DrawingBuffers.h"
@@ -16,11 +17,6 @@ using platform::d3d::PrimitiveType;
 
 // Room the merged index buffer gets beyond what it must hold when it grows.
 constexpr std::size_t kMergedIndexSlack = 20;
-
-Device* CurrentDevice() {
-    const RenderContext* context = Driver().currentContext;
-    return context != nullptr ? context->device : nullptr;
-}
 
 void AddSortEntry(DeferredPrimitive* primitive, const std::uint16_t* first, std::uint16_t count, std::uint16_t type) {
     DrawingBuffers& buffers = Buffers();
@@ -84,7 +80,7 @@ void ReplayCorners(void* payload) {
     auto* entry = static_cast<DeferredCorners<Corners>*>(payload);
     ApplyRenderStateSnapshot(entry->snapshot);
     constexpr std::uint16_t kIndices[] = {0, 1, 2};
-    CurrentDevice()->DrawIndexedPrimitive(Corners == 2 ? PrimitiveType::LineList : PrimitiveType::TriangleList,
+    D3D7GetDevice()->DrawIndexedPrimitive(Corners == 2 ? PrimitiveType::LineList : PrimitiveType::TriangleList,
                                           kScreenVertexFormat, entry->vertices, Corners, kIndices, Corners, 0);
 }
 
@@ -119,7 +115,7 @@ void ReplayPrimitive(void* payload) {
         default:
             // A fan shares its first vertex among all its triangles: it is drawn whole, in replay order.
             ApplyRenderStateSnapshot(primitive->snapshot);
-            CurrentDevice()->DrawIndexedPrimitive(primitive->type, kScreenVertexFormat, primitive->Vertices(),
+            D3D7GetDevice()->DrawIndexedPrimitive(primitive->type, kScreenVertexFormat, primitive->Vertices(),
                                                   static_cast<std::uint32_t>(primitive->vertexCount), indices,
                                                   static_cast<std::uint32_t>(count), 0);
             break;
@@ -131,7 +127,7 @@ void FlushDeferredPrimitives() {
     if (buffers.commands == nullptr) {
         return;
     }
-    Device* device = CurrentDevice();
+    Device* device = D3D7GetDevice();
     if (buffers.commands->used == 0 || device == nullptr) {
         Reset(buffers);
         return;

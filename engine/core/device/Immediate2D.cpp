@@ -1,5 +1,6 @@
 #include "engine/core/device/Immediate2D.h"
 
+#include "engine/core/device/D3D7Device.h"
 #include "engine/core/device/D3D7Driver.h"
 #include "engine/core/device/DeferredDrawing.h"
 #include "engine/core/device/DrawingBuffers.h"
@@ -16,11 +17,6 @@ namespace {
 using platform::d3d::Device;
 using platform::d3d::PrimitiveType;
 using platform::d3d::RenderState;
-
-Device* CurrentDevice() {
-    const RenderContext* context = Driver().currentContext;
-    return context != nullptr ? context->device : nullptr;
-}
 
 // The device's primitive type of an engine one; 0 for none.
 std::uint32_t DevicePrimitiveType(std::int32_t type) {
@@ -69,7 +65,7 @@ bool Deferring() {
 
 // The start of every 2D call; false without a device to draw on.
 bool Begin2D() {
-    if (CurrentDevice() == nullptr) {
+    if (D3D7GetDevice() == nullptr) {
         return false;
     }
     D3D7SetRenderStateCached(RenderState::Lighting, 0);
@@ -79,7 +75,7 @@ bool Begin2D() {
 
 std::int32_t DrawIndexedNow(std::uint32_t type, const ScreenVertex* vertices, std::int32_t vertexCount,
                             const std::uint16_t* indices, std::int32_t indexCount) {
-    CurrentDevice()->DrawIndexedPrimitive(type, kScreenVertexFormat, vertices, static_cast<std::uint32_t>(vertexCount),
+    D3D7GetDevice()->DrawIndexedPrimitive(type, kScreenVertexFormat, vertices, static_cast<std::uint32_t>(vertexCount),
                                           indices, static_cast<std::uint32_t>(indexCount), 0);
     return 1;
 }
@@ -198,7 +194,7 @@ std::int32_t DeviceDrawPrimitive2D(std::int32_t type, ScreenVertex* vertices, st
         RecordPrimitive(deviceType, vertices, vertexCount)) {
         return 1;
     }
-    CurrentDevice()->DrawPrimitive(deviceType, kScreenVertexFormat, vertices, static_cast<std::uint32_t>(vertexCount),
+    D3D7GetDevice()->DrawPrimitive(deviceType, kScreenVertexFormat, vertices, static_cast<std::uint32_t>(vertexCount),
                                    0);
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/device/RenderStates.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/device/D3D7Device.h"
 #include "engine/core/device/D3D7Driver.h"
 #include "engine/core/device/Immediate2D.h"
 #include "engine/core/device/RasterExtension.h"
@@ -19,11 +20,6 @@ using Tss = TextureStageState;
 
 // The table state 18 reads: never written.
 constexpr std::array<std::uint8_t, 256> kFogTable{};
-
-Device* CurrentDevice() {
-    const RenderContext* context = Driver().currentContext;
-    return context != nullptr ? context->device : nullptr;
-}
 
 const PrimitiveCaps& Caps() {
     return Driver().caps.triangleCaps;
@@ -364,7 +360,7 @@ RenderStateShadow& Shadow() {
 }
 
 std::int32_t D3D7SetRenderStateCached(std::uint32_t state, std::uint32_t value) {
-    Device* device = CurrentDevice();
+    Device* device = D3D7GetDevice();
     if (device == nullptr || state >= kShadowedRenderStates) {
         return 0;
     }
@@ -376,7 +372,7 @@ std::int32_t D3D7SetRenderStateCached(std::uint32_t state, std::uint32_t value) 
 }
 
 std::int32_t D3D7GetRenderStateCached(std::uint32_t state, std::uint32_t* value) {
-    Device* device = CurrentDevice();
+    Device* device = D3D7GetDevice();
     if (device == nullptr || state >= kShadowedRenderStates) {
         return 0;
     }
@@ -385,7 +381,7 @@ std::int32_t D3D7GetRenderStateCached(std::uint32_t state, std::uint32_t* value)
 }
 
 std::int32_t D3D7SetStageStateCached(std::uint32_t type, std::uint32_t value) {
-    Device* device = CurrentDevice();
+    Device* device = D3D7GetDevice();
     if (device == nullptr) {
         return 0;
     }
@@ -398,14 +394,14 @@ std::int32_t D3D7SetStageStateCached(std::uint32_t type, std::uint32_t value) {
 
 std::uint32_t D3D7GetStageStateCached(std::uint32_t type) {
     std::uint32_t value = 0;
-    if (Device* device = CurrentDevice()) {
+    if (Device* device = D3D7GetDevice()) {
         device->GetTextureStageState(0, type, value);
     }
     return value;
 }
 
 std::int32_t D3D7SetRenderState(RenderStateId state, std::uintptr_t value) {
-    Device* device = CurrentDevice();
+    Device* device = D3D7GetDevice();
     if (device == nullptr) {
         return 0;
     }
@@ -413,7 +409,7 @@ std::int32_t D3D7SetRenderState(RenderStateId state, std::uintptr_t value) {
 }
 
 std::int32_t D3D7GetRenderState(RenderStateId state, std::uintptr_t* value) {
-    if (CurrentDevice() == nullptr) {
+    if (D3D7GetDevice() == nullptr) {
         return 0;
     }
     return GetState(static_cast<std::int32_t>(state), *value);

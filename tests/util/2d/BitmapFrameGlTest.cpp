@@ -4,6 +4,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "tests/engine/core/device/CameraRig.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/Bmp24Writer.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace util2dtest {
@@ -53,14 +53,8 @@ public:
 EngineEnvironment* const engineEnvironment =
     static_cast<EngineEnvironment*>(testing::AddGlobalTestEnvironment(new EngineEnvironment));
 
-::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance = 3) {
-    for (const int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>(actual >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) >
-            tolerance) {
-            return ::testing::AssertionFailure() << std::hex << actual << " is not " << expected;
-        }
-    }
-    return ::testing::AssertionSuccess();
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
+    return platform::d3d::testing::ColourNear(actual, expected, 3);
 }
 
 class BitmapFrameTest : public testing::Test {

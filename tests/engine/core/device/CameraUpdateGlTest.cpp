@@ -98,9 +98,21 @@ TEST_F(CameraUpdateTest, TheViewFollowsTheCamerasFrame) {
     EXPECT_FLOAT_EQ(view.m[0][0], 1.0f);
     EXPECT_EQ(view.m[0][3], 0.0f);
     EXPECT_EQ(view.m[3][3], 1.0f);
+    // A square drawn around the origin, moved up by the world transform, shows above the centre.
+    Matrix up = kMatrixIdentity;
+    up.position = {0.0f, 3.0f, 0.0f};
+    D3D7SetWorldTransform(&up);
+    platform::d3d::Matrix world;
+    rig_.Device().GetTransform(TransformState::World, world);
+    EXPECT_EQ(world.m[3][1], 3.0f);
+    EXPECT_EQ(world.m[3][3], 1.0f);
     DrawSquare(rig_.Device(), 0.0f, 0.0f, 0.0f, 0xFFFF0000);
+    D3D7SetWorldTransform(nullptr);
+    DrawSquare(rig_.Device(), 0.0f, 0.0f, 0.0f, 0xFF0000FF);
     ASSERT_TRUE(rig_.End());
-    EXPECT_EQ(PixelAt(rig_.Pixels(), 512, 384), kRed);
+    const std::vector<std::uint32_t> pixels = rig_.Pixels();
+    EXPECT_EQ(PixelAt(pixels, 512, 384), kBlue);
+    EXPECT_EQ(PixelAt(pixels, 512, 269), kRed) << "3 up at distance 10 is 0.3 of the half height";
 }
 
 TEST_F(CameraUpdateTest, AClearWithoutFlagsOnlyBindsAndAClearStaysInsideItsRaster) {

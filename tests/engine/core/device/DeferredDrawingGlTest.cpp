@@ -7,10 +7,10 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "tests/engine/core/device/CameraRig.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace enginetest {
@@ -40,14 +40,8 @@ void AddTriangle(std::vector<ScreenVertex>& vertices, float z, std::uint32_t arg
     vertices.push_back(Vertex(10.0f + offset, 200.0f, z, argb));
 }
 
-// True when every colour channel is within 3 of the expected value.
 ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
-    for (const int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>(actual >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > 3) {
-            return ::testing::AssertionFailure() << std::hex << actual << " is not " << expected;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return platform::d3d::testing::ColourNear(actual, expected, 3);
 }
 
 class DeferredDrawingTest : public testing::Test {
@@ -77,6 +71,17 @@ protected:
 
     static void DrawSingle(std::vector<ScreenVertex>& vertices) {
         ASSERT_EQ(Immediate2DRenderTriangle(vertices.data(), 3, 0, 1, 2), 1);
+    }
+
+    // A red single triangle, then a green one, both translucent over the probe, without depth writes.
+    static void DrawTwoSingles() {
+        ASSERT_EQ(RenderStateSet(RenderStateZWriteEnable, 0), 1);
+        std::vector<ScreenVertex> older;
+        AddTriangle(older, 0.3f, kRed);
+        DrawSingle(older);
+        std::vector<ScreenVertex> newer;
+        AddTriangle(newer, 0.3f, kGreen);
+        DrawSingle(newer);
     }
 
     CameraRig rig_;
@@ -111,12 +116,7 @@ TEST_F(DeferredDrawingTest, SingleTrianglesComeFirstNewestFirstThenTheSortedOnes
     std::vector<ScreenVertex> far;
     AddTriangle(far, 0.9f, kBlue);
     DrawList(far);
-    std::vector<ScreenVertex> older;
-    AddTriangle(older, 0.3f, kRed);
-    DrawSingle(older);
-    std::vector<ScreenVertex> newer;
-    AddTriangle(newer, 0.3f, kGreen);
-    DrawSingle(newer);
+    DrawTwoSingles();
     // Green, red, then the farthest of all last: (0, 128, 0), (128, 64, 0), (64, 32, 128).
     ASSERT_TRUE(rig_.End());
     EXPECT_TRUE(Near(Probe(), 0x402080));
@@ -124,13 +124,7 @@ TEST_F(DeferredDrawingTest, SingleTrianglesComeFirstNewestFirstThenTheSortedOnes
 
 TEST_F(DeferredDrawingTest, RecordingOrderIsTheOtherReplayOrder) {
     EngineStandardFunction(SlotSetDeferredOrder, nullptr, nullptr, 0);
-    ASSERT_EQ(RenderStateSet(RenderStateZWriteEnable, 0), 1);
-    std::vector<ScreenVertex> older;
-    AddTriangle(older, 0.3f, kRed);
-    DrawSingle(older);
-    std::vector<ScreenVertex> newer;
-    AddTriangle(newer, 0.3f, kGreen);
-    DrawSingle(newer);
+    DrawTwoSingles();
     ASSERT_TRUE(rig_.End());
     EXPECT_TRUE(Near(Probe(), 0x408000)) << "red, then green";
 }
