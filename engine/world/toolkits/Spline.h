@@ -81,6 +81,8 @@ const Spline* SplineStreamWrite(const Spline* spline, Stream* stream);
 // Reads the contents of a spline chunk of `length` bytes, the stream just past its header. Null when the
 // chunk is broken: too short, a point count that is too small for the type or more than the chunk holds.
 Spline* SplineStreamRead(Stream* stream, std::uint32_t length);
+// Finds the next spline chunk in the stream and reads it; null when there is none or it is broken.
+Spline* SplineStreamFindAndRead(Stream* stream);
 Spline* SplineRead(const char* fileName);
 std::int32_t SplineWrite(const Spline* spline, const char* fileName);
 

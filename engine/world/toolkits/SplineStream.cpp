@@ -102,16 +102,20 @@ Spline* SplineStreamRead(Stream* stream, std::uint32_t length) {
     return spline;
 }
 
+Spline* SplineStreamFindAndRead(Stream* stream) {
+    std::uint32_t length = 0;
+    if (StreamFindChunk(stream, ChunkTypeSpline, &length, nullptr) == 0) {
+        return nullptr;
+    }
+    return SplineStreamRead(stream, length);
+}
+
 Spline* SplineRead(const char* fileName) {
     Stream* stream = StreamOpen(StreamTypeFileName, StreamAccessRead, fileName);
     if (stream == nullptr) {
         return nullptr;
     }
-    std::uint32_t length = 0;
-    Spline* spline = nullptr;
-    if (StreamFindChunk(stream, ChunkTypeSpline, &length, nullptr) != 0) {
-        spline = SplineStreamRead(stream, length);
-    }
+    Spline* spline = SplineStreamFindAndRead(stream);
     StreamClose(stream, nullptr);
     return spline;
 }

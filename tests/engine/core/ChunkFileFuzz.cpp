@@ -104,12 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StreamClose(stream, nullptr);
 
     stream = OpenBytes(data, size);
-    std::uint32_t length = 0;
-    if (StreamFindChunk(stream, ChunkTypeSpline, &length, nullptr) != 0) {
-        if (Spline* spline = SplineStreamRead(stream, length)) {
-            UseSpline(spline);
-            SplineDestroy(spline);
-        }
+    if (Spline* spline = SplineStreamFindAndRead(stream)) {
+        UseSpline(spline);
+        SplineDestroy(spline);
     }
     StreamClose(stream, nullptr);
 

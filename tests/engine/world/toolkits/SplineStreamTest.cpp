@@ -49,11 +49,7 @@ protected:
     // Reads a spline chunk as SplineRead does, from a memory stream.
     static Spline* Read(const std::string& bytes) {
         Stream* stream = ReadingStream(bytes);
-        std::uint32_t length = 0;
-        Spline* spline = nullptr;
-        if (StreamFindChunk(stream, ChunkTypeSpline, &length, nullptr) != 0) {
-            spline = SplineStreamRead(stream, length);
-        }
+        Spline* spline = SplineStreamFindAndRead(stream);
         StreamClose(stream, nullptr);
         return spline;
     }
