@@ -1,9 +1,9 @@
 // The engine's arithmetic that runs every frame, or for every draw of a lock-step game: matrix products, the
 // synchronisation of a model's frame hierarchy, and the random generator.
-#include "engine/core/Frame.h"
-#include "engine/core/Matrix.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/world/toolkits/Random.h"
-#include "tests/engine/core/ScriptedDevice.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Matrix.h"
-#include "engine/core/Vector.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
 
 // The angle conventions every subsystem shares, in radians. Heading (yaw) is measured in the x/z plane from -z
 // towards +x, in [0, 2 pi): (0, 0, -1) has heading 0, (1, 0, 0) pi/2, (0, 0, 1) pi, (-1, 0, 0) 3 pi/2; a heading h

@@ -1,7 +1,7 @@
 #include "world/EnvironmentSystem.h"
 
-#include "engine/core/Camera.h"
-#include "engine/core/device/D3D7Device.h"
+#include "engine/core/camera/Camera.h"
+#include "engine/core/device/driver/D3D7Device.h"
 #include "platform/debug/DebugOutput.h"
 #include "util/2d/EnvironmentDevice.h"
 

@@ -1,15 +1,15 @@
 #include "engine/core/EngineCoreModules.h"
 
-#include "engine/core/Camera.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineError.h"
-#include "engine/core/Frame.h"
-#include "engine/core/Image.h"
-#include "engine/core/Matrix.h"
-#include "engine/core/Raster.h"
-#include "engine/core/ResourceArena.h"
-#include "engine/core/Stream.h"
-#include "engine/core/Vector.h"
+#include "engine/core/arena/ResourceArena.h"
+#include "engine/core/base/Engine.h"
+#include "engine/core/base/EngineError.h"
+#include "engine/core/camera/Camera.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/core/image/Image.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/raster/Raster.h"
+#include "engine/core/stream/Stream.h"
 
 namespace engine {
 namespace {

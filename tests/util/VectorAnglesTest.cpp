@@ -1,7 +1,7 @@
 #include "util/VectorAngles.h"
 
-#include "tests/engine/core/EngineTestFixture.h"
-#include "tests/engine/core/VectorMatchers.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
+#include "tests/engine/core/support/VectorMatchers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/world/toolkits/Random.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/EngineMemoryFunctions.h"
+#include "engine/core/base/Engine.h"
+#include "engine/core/base/EngineMemoryFunctions.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #include "engine/world/toolkits/Spline.h"
 
-#include "engine/core/EngineMemoryFunctions.h"
+#include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/world/toolkits/SplineBasis.h"
 #include "engine/world/toolkits/SplineShape.h"
 

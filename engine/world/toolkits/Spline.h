@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Matrix.h"
-#include "engine/core/Vector.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/world/toolkits/SplineBasis.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/EngineMemoryFunctions.h"
+#include "engine/core/base/Engine.h"
+#include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/world/toolkits/Spline.h"
 
 #include <array>

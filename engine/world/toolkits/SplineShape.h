@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EngineError.h"
+#include "engine/core/base/EngineError.h"
 #include "engine/world/toolkits/Spline.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The spline chunk and spline files.
 
-#include "engine/core/ChunkHeader.h"
-#include "engine/core/Endian.h"
-#include "engine/core/EngineMemoryFunctions.h"
-#include "engine/core/Stream.h"
-#include "engine/core/StreamArrays.h"
+#include "engine/core/base/EngineMemoryFunctions.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/core/stream/Endian.h"
+#include "engine/core/stream/Stream.h"
+#include "engine/core/stream/StreamArrays.h"
 #include "engine/world/toolkits/Spline.h"
 #include "engine/world/toolkits/SplineShape.h"
 

@@ -1,17 +1,17 @@
 // Reads any bytes as the engine's chunk files are read from disk: atomics with extension chunks, a frame list, a
 // spline and an image.
 
-#include "engine/core/ChunkHeader.h"
-#include "engine/core/EngineError.h"
-#include "engine/core/Frame.h"
-#include "engine/core/FrameList.h"
-#include "engine/core/Image.h"
-#include "engine/core/ImageFile.h"
-#include "engine/core/PluginRegistryStream.h"
-#include "engine/core/Stream.h"
+#include "engine/core/base/EngineError.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/core/frame/FrameList.h"
+#include "engine/core/image/Image.h"
+#include "engine/core/image/ImageFile.h"
+#include "engine/core/plugin/PluginRegistryStream.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Spline.h"
-#include "tests/engine/core/AtomicTestPlugins.h"
-#include "tests/engine/core/ScriptedDevice.h"
+#include "tests/engine/core/support/AtomicTestPlugins.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <cstdlib>
 #include <vector>

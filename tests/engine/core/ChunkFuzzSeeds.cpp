@@ -1,15 +1,15 @@
 // Writes the seeds of the chunk-file fuzz target into a folder, with the engine's own writers: files of
 // atomics whose extension chunks hold the test plugins' data, frame lists, splines and images.
 
-#include "engine/core/Frame.h"
-#include "engine/core/FrameList.h"
-#include "engine/core/Image.h"
-#include "engine/core/Stream.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/core/frame/FrameList.h"
+#include "engine/core/image/Image.h"
+#include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Spline.h"
 #include "platform/fs/FileSystem.h"
-#include "tests/engine/core/AtomicTestPlugins.h"
-#include "tests/engine/core/ImageChunkFile.h"
-#include "tests/engine/core/ScriptedDevice.h"
+#include "tests/engine/core/support/AtomicTestPlugins.h"
+#include "tests/engine/core/support/ImageChunkFile.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <cstdio>
 #include <cstring>

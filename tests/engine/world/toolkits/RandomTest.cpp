@@ -1,6 +1,6 @@
 #include "engine/world/toolkits/Random.h"
 
-#include "tests/engine/core/EngineTestFixture.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/world/toolkits/Spline.h"
 
-#include "engine/core/EngineError.h"
-#include "tests/engine/core/EngineTestFixture.h"
-#include "tests/engine/core/VectorMatchers.h"
+#include "engine/core/base/EngineError.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
+#include "tests/engine/core/support/VectorMatchers.h"
 
 #include <gtest/gtest.h>
 

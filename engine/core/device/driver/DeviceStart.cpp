@@ -1,0 +1,206 @@
+#include "engine/core/device/driver/DeviceStart.h"
+
+#include "engine/core/device/formats/TextureFormatSetUp.h"
+#include "engine/core/device/immediate2d/DrawingBuffers.h"
+#include "engine/core/device/states/RenderStates.h"
+
+namespace engine {
+namespace {
+
+using namespace platform::ddraw;
+using platform::d3d::Device;
+using platform::d3d::Direct3D;
+using platform::d3d::Viewport;
+
+// The size of the surface the device's abilities are read on in a window.
+constexpr std::uint32_t kProbeSide = 100;
+
+template <typename T>
+void Drop(T*& held) {
+    if (held != nullptr) {
+        held->Release();
+        held = nullptr;
+    }
+}
+
+std::int32_t Fail(const char* message) {
+    RaiseDeviceError(message);
+    ReleaseDeviceInterfaces();
+    return 0;
+}
+
+// A device without texture formats would leave every texture without a surface: its start fails with the
+// reason recorded.
+std::int32_t FinishStart(bool formatsSetUp) {
+    D3D7Driver& driver = Driver();
+    if (!formatsSetUp || !PrepareDrawingBuffers()) {
+        FreeDrawingBuffers();
+        TextureFormatsRelease(driver.formats);
+        ReleaseDeviceInterfaces();
+        return 0;
+    }
+    if (DriverIsFullScreen()) {
+        RenderStatesInitialize(*driver.globalContext.device);
+    }
+    return 1;
+}
+
+std::uint32_t LocalMemory() {
+    return DriverIsSoftwareRasteriser() ? SurfaceCap::SystemMemory : SurfaceCap::VideoMemory;
+}
+
+bool SetViewport(Device& device, std::uint32_t width, std::uint32_t height) {
+    return Succeeded(device.SetViewport(Viewport{0, 0, width, height, 0.0f, 1.0f}));
+}
+
+std::int32_t StartFullScreen(D3D7Driver& driver) {
+    const VideoModeInfo& mode = *driver.selectedModeInfo;
+    driver.exclusiveLevel = true;
+    if (Failed(driver.directDraw->SetCooperativeLevel(driver.window, kFullScreenLevel))) {
+        return Fail("Failed to set Direct Draw Cooperative Level");
+    }
+    if (Failed(driver.directDraw->SetDisplayMode(std::uint32_t(mode.width), std::uint32_t(mode.height),
+                                                 std::uint32_t(mode.depth), 0, 0))) {
+        return Fail("Failed to set Display Mode");
+    }
+    driver.displayModeChanged = true;
+
+    SurfaceDesc chain;
+    chain.flags = DescFlag::Caps | DescFlag::BackBufferCount;
+    chain.caps.caps = SurfaceCap::Primary | SurfaceCap::Flip | SurfaceCap::Complex | SurfaceCap::Device3D;
+    chain.backBufferCount = 1;
+    Ref<Surface> primary;
+    if (Failed(driver.directDraw->CreateSurface(chain, primary))) {
+        return Fail("Failed to create Primary Surface");
+    }
+    driver.primary = primary.Detach();
+    Ref<Surface> back;
+    driver.primary->GetAttachedSurface({SurfaceCap::BackBuffer}, back);
+    driver.globalContext.backBuffer = back.Get();
+    driver.primary->GetSurfaceDesc(driver.primaryDesc);
+
+    if (driver.selectedEntry->noZBuffer == 0) {
+        SurfaceDesc z;
+        z.flags = DescFlag::Caps | DescFlag::Height | DescFlag::Width | DescFlag::PixelFormat;
+        z.caps.caps = SurfaceCap::ZBuffer | LocalMemory();
+        z.width = driver.primaryDesc.width;
+        z.height = driver.primaryDesc.height;
+        z.pixelFormat = driver.selectedEntry->zBufferFormat;
+        Ref<Surface> zBuffer;
+        if (Failed(driver.directDraw->CreateSurface(z, zBuffer))) {
+            return Fail("Failed to create Z buffer Surface");
+        }
+        driver.globalContext.zBuffer = zBuffer.Detach();
+        driver.globalContext.zBuffer->GetSurfaceDesc(driver.zBufferDesc);
+        if (Failed(driver.globalContext.backBuffer->AddAttachedSurface(driver.globalContext.zBuffer))) {
+            return Fail("Failed to attach Z buffer surface");
+        }
+    }
+
+    Ref<Device> device;
+    if (Failed(driver.direct3D->CreateDevice(driver.selectedEntry->deviceDesc.deviceId, driver.globalContext.backBuffer,
+                                             device))) {
+        return Fail("Failed to create D3D3 Device");
+    }
+    driver.globalContext.device = device.Detach();
+    if (!SetViewport(*driver.globalContext.device, driver.primaryDesc.width, driver.primaryDesc.height)) {
+        return Fail("Failed to set the viewport");
+    }
+    return FinishStart(TextureFormatsSetUp(driver, *driver.globalContext.device));
+}
+
+std::int32_t StartWindowed(D3D7Driver& driver) {
+    if (Failed(driver.directDraw->SetCooperativeLevel(driver.window, kWindowedLevel))) {
+        return Fail("Failed to set cooperative level");
+    }
+    SurfaceDesc desc;
+    desc.flags = DescFlag::Caps;
+    desc.caps.caps = SurfaceCap::Primary;
+    Ref<Surface> primary;
+    if (Failed(driver.directDraw->CreateSurface(desc, primary))) {
+        return Fail("Failed to create Primary Surface");
+    }
+    driver.primary = primary.Detach();
+    driver.primary->GetSurfaceDesc(driver.primaryDesc);
+    Ref<Clipper> clipper;
+    if (Failed(driver.directDraw->CreateClipper(0, clipper))) {
+        return Fail("Failed to create Direct Draw clipper");
+    }
+    driver.clipper = clipper.Detach();
+    driver.primary->SetClipper(driver.clipper);
+
+    // The device's abilities are read on a small surface of its own, which goes again at once.
+    SurfaceDesc probe;
+    probe.flags = DescFlag::Caps | DescFlag::Height | DescFlag::Width;
+    probe.caps.caps = SurfaceCap::OffScreenPlain | LocalMemory() | SurfaceCap::Device3D;
+    probe.width = kProbeSide;
+    probe.height = kProbeSide;
+    Ref<Surface> surface;
+    Ref<Device> device;
+    if (Failed(driver.directDraw->CreateSurface(probe, surface)) ||
+        Failed(driver.direct3D->CreateDevice(driver.selectedEntry->deviceDesc.deviceId, surface.Get(), device)) ||
+        !SetViewport(*device, kProbeSide, kProbeSide)) {
+        device.Reset();
+        surface.Reset();
+        ReleaseDeviceInterfaces();
+        return 0;
+    }
+    return FinishStart(TextureFormatsSetUp(driver, *device));
+}
+
+} // namespace
+
+std::int32_t DeviceStart() {
+    D3D7Driver& driver = Driver();
+    driver.exclusiveLevel = false;
+    driver.displayModeChanged = false;
+    driver.currentContext = &driver.globalContext;
+    if (driver.selectedModeInfo == nullptr) {
+        return 0;
+    }
+    Ref<DirectDraw> directDraw;
+    if (Failed(DirectDraw::Create(driver.selectedEntry->identifierPointer, directDraw))) {
+        return Fail("Failed to create Direct Draw");
+    }
+    driver.directDraw = directDraw.Detach();
+    Ref<Direct3D> direct3D;
+    if (Failed(Direct3D::Create(driver.directDraw, direct3D))) {
+        return Fail("Failed to create D3D7");
+    }
+    driver.direct3D = direct3D.Detach();
+    const std::int32_t started = DriverIsFullScreen() ? StartFullScreen(driver) : StartWindowed(driver);
+    driver.currentContext = nullptr;
+    return started;
+}
+
+std::int32_t DeviceStop() {
+    FreeDrawingBuffers();
+    TextureFormatsRelease(Driver().formats);
+    ReleaseDeviceInterfaces();
+    return 1;
+}
+
+void ReleaseDeviceInterfaces() {
+    D3D7Driver& driver = Driver();
+    if (DriverIsFullScreen()) {
+        Drop(driver.globalContext.device);
+        Drop(driver.globalContext.zBuffer);
+        driver.globalContext.backBuffer = nullptr;
+        Drop(driver.primary);
+        if (driver.displayModeChanged && driver.directDraw != nullptr) {
+            driver.directDraw->RestoreDisplayMode();
+        }
+        if (driver.exclusiveLevel && driver.directDraw != nullptr) {
+            driver.directDraw->SetCooperativeLevel(driver.window, kWindowedLevel);
+        }
+        driver.displayModeChanged = false;
+        driver.exclusiveLevel = false;
+    } else {
+        Drop(driver.clipper);
+        Drop(driver.primary);
+    }
+    Drop(driver.direct3D);
+    Drop(driver.directDraw);
+}
+
+} // namespace engine
