@@ -62,14 +62,15 @@ bool TexelDrawn(Device& device, Surface& target, Surface* texture, const PixelFo
     device.DrawPrimitive(PrimitiveType::TriangleList, kKeyTestFvf, triangle, 3, 0);
     device.EndScene();
     device.SetTexture(0, nullptr);
+    // Only the sampled pixel is read back: the whole back buffer would cost a full read of the screen per test.
+    const Rect sample{kSampleColumn, kSampleRow, kSampleColumn + 1, kSampleRow + 1};
     SurfaceDesc desc;
-    const std::uint8_t* pixels = SurfaceLockRead(&target, desc);
+    const std::uint8_t* pixels = SurfaceLockRead(&target, desc, &sample);
     if (pixels == nullptr) {
         return false;
     }
     std::uint32_t pixel = 0;
-    const std::size_t bytes = desc.pixelFormat.bitCount / 8;
-    std::memcpy(&pixel, pixels + std::ptrdiff_t{kSampleRow} * desc.pitch + kSampleColumn * bytes, bytes);
+    std::memcpy(&pixel, pixels, desc.pixelFormat.bitCount / 8);
     SurfaceUnlock(&target);
     const bool whiteLeft =
         (pixel & screen.redMask) != 0 && (pixel & screen.greenMask) != 0 && (pixel & screen.blueMask) != 0;

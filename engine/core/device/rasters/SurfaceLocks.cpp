@@ -7,12 +7,12 @@ namespace {
 
 using namespace platform::ddraw;
 
-std::uint8_t* Lock(Surface* surface, SurfaceDesc& desc, std::uint32_t flags) {
+std::uint8_t* Lock(Surface* surface, const Rect* rect, SurfaceDesc& desc, std::uint32_t flags) {
     if (surface == nullptr) {
         RaiseCoreError(ErrorMissingArgument);
         return nullptr;
     }
-    if (Failed(surface->Lock(nullptr, desc, flags))) {
+    if (Failed(surface->Lock(rect, desc, flags))) {
         return nullptr;
     }
     return static_cast<std::uint8_t*>(desc.surface);
@@ -20,16 +20,16 @@ std::uint8_t* Lock(Surface* surface, SurfaceDesc& desc, std::uint32_t flags) {
 
 } // namespace
 
-std::uint8_t* SurfaceLockRead(Surface* surface, SurfaceDesc& desc) {
-    return Lock(surface, desc, LockFlag::Wait | LockFlag::ReadOnly);
+std::uint8_t* SurfaceLockRead(Surface* surface, SurfaceDesc& desc, const Rect* rect) {
+    return Lock(surface, rect, desc, LockFlag::Wait | LockFlag::ReadOnly);
 }
 
 std::uint8_t* SurfaceLockWrite(Surface* surface, SurfaceDesc& desc) {
-    return Lock(surface, desc, LockFlag::Wait | LockFlag::WriteOnly);
+    return Lock(surface, nullptr, desc, LockFlag::Wait | LockFlag::WriteOnly);
 }
 
 std::uint8_t* SurfaceLockReadWrite(Surface* surface, SurfaceDesc& desc) {
-    return Lock(surface, desc, LockFlag::Wait);
+    return Lock(surface, nullptr, desc, LockFlag::Wait);
 }
 
 std::int32_t SurfaceUnlock(Surface* surface) {

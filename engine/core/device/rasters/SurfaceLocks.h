@@ -6,8 +6,10 @@
 
 namespace engine {
 
-// Whole-surface locks that wait for the surface, with `desc` describing what was locked; null on failure.
-std::uint8_t* SurfaceLockRead(platform::ddraw::Surface* surface, platform::ddraw::SurfaceDesc& desc);
+// Locks that wait for the surface, of `rect` or (null) the whole surface, with `desc` describing what was locked;
+// the first pixel of what was locked, or null on failure.
+std::uint8_t* SurfaceLockRead(platform::ddraw::Surface* surface, platform::ddraw::SurfaceDesc& desc,
+                              const platform::ddraw::Rect* rect = nullptr);
 std::uint8_t* SurfaceLockWrite(platform::ddraw::Surface* surface, platform::ddraw::SurfaceDesc& desc);
 std::uint8_t* SurfaceLockReadWrite(platform::ddraw::Surface* surface, platform::ddraw::SurfaceDesc& desc);
 std::int32_t SurfaceUnlock(platform::ddraw::Surface* surface);
