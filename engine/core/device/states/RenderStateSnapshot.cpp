@@ -10,67 +10,102 @@ namespace {
 using platform::d3d::RenderState;
 using Tss = platform::d3d::TextureStageState;
 
-std::uint32_t Cached(std::uint32_t state) {
+// One state a snapshot keeps: how it is read and how it is put back, by its number.
+struct SnapshotState {
+    std::uintptr_t (*take)(std::uint32_t number);
+    void (*apply)(std::uint32_t number, std::uintptr_t value);
+    std::uint32_t number;
+};
+
+std::uintptr_t TakeDeviceState(std::uint32_t state) {
     std::uint32_t value = 0;
     D3D7GetRenderStateCached(state, &value);
     return value;
 }
 
+void ApplyDeviceState(std::uint32_t state, std::uintptr_t value) {
+    D3D7SetRenderStateCached(state, static_cast<std::uint32_t>(value));
+}
+
+std::uintptr_t TakeStageState(std::uint32_t type) {
+    return D3D7GetStageStateCached(type);
+}
+
+void ApplyStageState(std::uint32_t type, std::uintptr_t value) {
+    D3D7SetStageStateCached(type, static_cast<std::uint32_t>(value));
+}
+
+std::uintptr_t TakeEngineState(std::uint32_t state) {
+    std::uintptr_t value = 0;
+    D3D7GetRenderState(static_cast<RenderStateId>(state), &value);
+    return value;
+}
+
+// The flag itself: reading the engine's state would give the blending it leads to.
+std::uintptr_t TakeVertexAlpha(std::uint32_t) {
+    return Shadow().vertexAlpha ? 1 : 0;
+}
+
+void ApplyEngineState(std::uint32_t state, std::uintptr_t value) {
+    D3D7SetRenderState(static_cast<RenderStateId>(state), value);
+}
+
+constexpr SnapshotState Device(std::uint32_t state) {
+    return {TakeDeviceState, ApplyDeviceState, state};
+}
+
+constexpr SnapshotState Stage(std::uint32_t type) {
+    return {TakeStageState, ApplyStageState, type};
+}
+
+constexpr SnapshotState Engine(RenderStateId state) {
+    return {TakeEngineState, ApplyEngineState, static_cast<std::uint32_t>(state)};
+}
+
+// Every state a snapshot keeps, in the order they are put back: the two axes after the common address mode, which
+// sets both, so that a texture addressed differently along each comes back as it was; the stage's colour and alpha
+// operations last, since the texture and vertex alpha set them from what they find, and an alpha operation left by
+// a translucent primitive when neither kind of alpha is on would otherwise stay.
+constexpr SnapshotState kSnapshotStates[] = {
+    Stage(Tss::BorderColor),
+    Stage(Tss::Address),
+    Stage(Tss::AddressU),
+    Stage(Tss::AddressV),
+    Stage(Tss::MagFilter),
+    Stage(Tss::MinFilter),
+    Stage(Tss::MipFilter),
+    Engine(RenderStateTextureRaster),
+    Device(RenderState::FogColor),
+    Device(RenderState::FogEnable),
+    Device(RenderState::SrcBlend),
+    Device(RenderState::DestBlend),
+    Device(RenderState::ShadeMode),
+    Device(RenderState::ZEnable),
+    Device(RenderState::ZWriteEnable),
+    Device(RenderState::TexturePerspective),
+    Device(RenderState::Lighting),
+    Device(RenderState::Clipping),
+    {TakeVertexAlpha, ApplyEngineState, static_cast<std::uint32_t>(RenderStateVertexAlphaEnable)},
+    Engine(RenderStateCullMode),
+    Stage(Tss::ColorOp),
+    Stage(Tss::AlphaOp),
+};
+static_assert(std::size(kSnapshotStates) == kSnapshotStateCount);
+
 } // namespace
 
 RenderStateSnapshot TakeRenderStateSnapshot() {
-    const RenderStateShadow& shadow = Shadow();
-    return {static_cast<std::uint32_t>(shadow.vertexAlpha),
-            Cached(RenderState::TexturePerspective),
-            Cached(RenderState::ZEnable),
-            Cached(RenderState::ZWriteEnable),
-            Cached(RenderState::ShadeMode),
-            Cached(RenderState::SrcBlend),
-            Cached(RenderState::DestBlend),
-            Cached(RenderState::FogEnable),
-            Cached(RenderState::FogColor),
-            Cached(RenderState::Clipping),
-            Cached(RenderState::Lighting),
-            Cached(RenderState::CullMode),
-            D3D7GetStageStateCached(Tss::Address),
-            D3D7GetStageStateCached(Tss::AddressU),
-            D3D7GetStageStateCached(Tss::AddressV),
-            D3D7GetStageStateCached(Tss::BorderColor),
-            D3D7GetStageStateCached(Tss::MagFilter),
-            D3D7GetStageStateCached(Tss::MinFilter),
-            D3D7GetStageStateCached(Tss::MipFilter),
-            D3D7GetStageStateCached(Tss::ColorOp),
-            D3D7GetStageStateCached(Tss::AlphaOp),
-            shadow.textureRaster};
+    RenderStateSnapshot snapshot{};
+    for (std::size_t i = 0; i < kSnapshotStateCount; ++i) {
+        snapshot.values[i] = kSnapshotStates[i].take(kSnapshotStates[i].number);
+    }
+    return snapshot;
 }
 
 void ApplyRenderStateSnapshot(const RenderStateSnapshot& snapshot) {
-    D3D7SetStageStateCached(Tss::BorderColor, snapshot.borderColor);
-    D3D7SetStageStateCached(Tss::Address, snapshot.address);
-    // The two axes after the common mode, which sets both: a texture addressed differently along each comes back
-    // as it was.
-    D3D7SetStageStateCached(Tss::AddressU, snapshot.addressU);
-    D3D7SetStageStateCached(Tss::AddressV, snapshot.addressV);
-    D3D7SetStageStateCached(Tss::MagFilter, snapshot.magFilter);
-    D3D7SetStageStateCached(Tss::MinFilter, snapshot.minFilter);
-    D3D7SetStageStateCached(Tss::MipFilter, snapshot.mipFilter);
-    D3D7SetRenderState(RenderStateTextureRaster, reinterpret_cast<std::uintptr_t>(snapshot.textureRaster));
-    D3D7SetRenderStateCached(RenderState::FogColor, snapshot.fogColor);
-    D3D7SetRenderStateCached(RenderState::FogEnable, snapshot.fogEnable);
-    D3D7SetRenderStateCached(RenderState::SrcBlend, snapshot.srcBlend);
-    D3D7SetRenderStateCached(RenderState::DestBlend, snapshot.destBlend);
-    D3D7SetRenderStateCached(RenderState::ShadeMode, snapshot.shadeMode);
-    D3D7SetRenderStateCached(RenderState::ZEnable, snapshot.zEnable);
-    D3D7SetRenderStateCached(RenderState::ZWriteEnable, snapshot.zWriteEnable);
-    D3D7SetRenderStateCached(RenderState::TexturePerspective, snapshot.texturePerspective);
-    D3D7SetRenderStateCached(RenderState::Lighting, snapshot.lighting);
-    D3D7SetRenderStateCached(RenderState::Clipping, snapshot.clipping);
-    D3D7SetRenderState(RenderStateVertexAlphaEnable, snapshot.vertexAlpha);
-    D3D7SetRenderState(RenderStateCullMode, snapshot.cullMode);
-    // Last, since the texture and vertex alpha above set them from what they find: an alpha operation left by a
-    // translucent primitive when neither kind of alpha is on would otherwise stay.
-    D3D7SetStageStateCached(Tss::ColorOp, snapshot.colorOp);
-    D3D7SetStageStateCached(Tss::AlphaOp, snapshot.alphaOp);
+    for (std::size_t i = 0; i < kSnapshotStateCount; ++i) {
+        kSnapshotStates[i].apply(kSnapshotStates[i].number, snapshot.values[i]);
+    }
 }
 
 } // namespace engine

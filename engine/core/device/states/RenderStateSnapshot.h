@@ -1,35 +1,18 @@
 #pragma once
 
-#include "engine/core/raster/Raster.h"
-
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
-// The render state a deferred primitive is drawn with, taken from the driver's shadow when it is recorded.
+// The number of states a snapshot keeps.
+constexpr std::size_t kSnapshotStateCount = 22;
+
+// The render state a deferred primitive is drawn with, taken from the driver's record of the device's states when
+// it is recorded: each value as its state is read (a raster's address for the texture).
 struct RenderStateSnapshot {
-    std::uint32_t vertexAlpha;
-    std::uint32_t texturePerspective;
-    std::uint32_t zEnable;
-    std::uint32_t zWriteEnable;
-    std::uint32_t shadeMode;
-    std::uint32_t srcBlend;
-    std::uint32_t destBlend;
-    std::uint32_t fogEnable;
-    std::uint32_t fogColor;
-    std::uint32_t clipping;
-    std::uint32_t lighting;
-    std::uint32_t cullMode;
-    std::uint32_t address;
-    std::uint32_t addressU;
-    std::uint32_t addressV;
-    std::uint32_t borderColor;
-    std::uint32_t magFilter;
-    std::uint32_t minFilter;
-    std::uint32_t mipFilter;
-    std::uint32_t colorOp;
-    std::uint32_t alphaOp;
-    Raster* textureRaster;
+    std::array<std::uintptr_t, kSnapshotStateCount> values;
 };
 
 RenderStateSnapshot TakeRenderStateSnapshot();
