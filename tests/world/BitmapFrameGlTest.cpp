@@ -18,7 +18,7 @@
 
 #include <string>
 
-namespace util2dtest {
+namespace worldtest {
 namespace {
 
 using enginetest::CameraRig;
@@ -188,4 +188,4 @@ TEST_F(BitmapFrameTest, APictureIsTexturedWhateverTheEngineLastBound) {
 }
 
 } // namespace
-} // namespace util2dtest
+} // namespace worldtest
