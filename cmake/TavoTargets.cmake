@@ -60,6 +60,9 @@ function(tavo_tests target)
 endfunction()
 
 set(TAVO_FUZZ_SECONDS 60 CACHE STRING "How long ctest runs each fuzz target")
+if(NOT TAVO_FUZZ_SECONDS MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "TAVO_FUZZ_SECONDS is a whole number of seconds above 0, not \"${TAVO_FUZZ_SECONDS}\"")
+endif()
 
 # tavo_fuzz(<target> SOURCES <files>... LIBRARIES <targets>... [SEEDS <folder>])
 # A libFuzzer target (clang test builds only), run by ctest for TAVO_FUZZ_SECONDS under the label fuzz.
