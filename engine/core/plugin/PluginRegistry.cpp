@@ -5,6 +5,8 @@
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -19,10 +21,6 @@ void* KeepObject(void* object, std::int32_t, std::int32_t) {
 
 void* KeepDestination(void* destination, const void*, std::int32_t, std::int32_t) {
     return destination;
-}
-
-std::int32_t BlockSize(std::int32_t size) {
-    return (size + kPluginBlockAlignment - 1) & ~(kPluginBlockAlignment - 1);
 }
 
 void Append(PluginRegistry* registry, PluginRegistryEntry* entry) {
@@ -67,8 +65,8 @@ std::int32_t PluginRegistryAddPlugin(PluginRegistry* registry, std::int32_t size
     if (size < 0) {
         return -1;
     }
-    const std::int32_t newSize = registry->objectSize + BlockSize(size);
-    if (registry->maxSizeSet != 0 && newSize > registry->maxSize) {
+    const std::int64_t newSize = std::int64_t{registry->objectSize} + PluginBlockSize(size);
+    if (newSize > INT32_MAX || (registry->maxSizeSet != 0 && newSize > registry->maxSize)) {
         return -1;
     }
     auto* entry = static_cast<PluginRegistryEntry*>(engineInstance->freeListAlloc(entryList));
@@ -83,7 +81,7 @@ std::int32_t PluginRegistryAddPlugin(PluginRegistry* registry, std::int32_t size
     entry->destructor = destructor != nullptr ? destructor : KeepObject;
     entry->copy = copy != nullptr ? copy : KeepDestination;
     entry->registry = registry;
-    registry->objectSize = newSize;
+    registry->objectSize = static_cast<std::int32_t>(newSize);
     Append(registry, entry);
     return entry->offset;
 }
@@ -129,11 +127,14 @@ PluginRegistry* PluginRegistryCopyObject(PluginRegistry* registry, void* destina
 }
 
 std::int32_t PluginRegistrySetMaxSize(PluginRegistry* registry, std::int32_t extra) {
-    if (registry->objectSize != registry->baseSize) {
+    // Any plugin closes the registry to a limit, also one of no size that left the object size as it was.
+    if (registry->firstEntry != nullptr) {
         return 0;
     }
-    if (registry->maxSizeSet == 0 || extra < registry->maxSize) {
-        registry->maxSize = registry->baseSize + extra;
+    const std::int64_t wanted = std::int64_t{registry->baseSize} + extra;
+    const auto limit = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, INT32_MIN, INT32_MAX));
+    if (registry->maxSizeSet == 0 || limit < registry->maxSize) {
+        registry->maxSize = limit;
     }
     registry->maxSizeSet = 1;
     return 1;

@@ -57,6 +57,13 @@ constexpr PluginRegistry MakePluginRegistry(std::int32_t baseSize) {
 // Plugin blocks are aligned for the pointers and 64-bit values they may hold.
 constexpr std::int32_t kPluginBlockAlignment = alignof(std::uint64_t);
 
+// The bytes a plugin block of `size` occupies: the next multiple of the alignment (the largest one for sizes
+// beyond it).
+constexpr std::int32_t PluginBlockSize(std::int32_t size) {
+    constexpr std::int32_t kSlack = kPluginBlockAlignment - 1;
+    return size > INT32_MAX - kSlack ? INT32_MAX & ~kSlack : (size + kSlack) & ~kSlack;
+}
+
 // Offset of the new block, or -1: before EngineInit, while an engine is open (error 0x80000017) or beyond
 // a maximum size. An id registered already keeps its block and callbacks.
 std::int32_t PluginRegistryAddPlugin(PluginRegistry* registry, std::int32_t size, std::uint32_t pluginId,
@@ -69,7 +76,8 @@ PluginRegistry* PluginRegistryInitObject(PluginRegistry* registry, void* object)
 PluginRegistry* PluginRegistryDeinitObject(PluginRegistry* registry, void* object);
 PluginRegistry* PluginRegistryCopyObject(PluginRegistry* registry, void* destination, const void* source);
 
-// Reserves room for `extra` bytes of plugins; 0 once a plugin is registered.
+// Limits the object size to the base size + `extra`, for objects that live in memory of a fixed size. Only
+// before the first plugin is registered (0 afterwards); a limit once set is only ever tightened.
 std::int32_t PluginRegistrySetMaxSize(PluginRegistry* registry, std::int32_t extra);
 
 std::int32_t PluginRegistryAddPluginStream(PluginRegistry* registry, std::uint32_t pluginId, PluginStreamRead read,

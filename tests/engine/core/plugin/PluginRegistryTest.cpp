@@ -100,6 +100,28 @@ TEST_F(PluginRegistryTest, AMaximumSizeRefusesLargerPluginsQuietly) {
     EXPECT_EQ(PluginRegistrySetMaxSize(&registry_, 64), 0) << "too late once a plugin is in";
 }
 
+TEST_F(PluginRegistryTest, AMaximumIsOnlyTightenedAndOnlyBeforeAnyPlugin) {
+    EXPECT_EQ(PluginRegistrySetMaxSize(&registry_, 40), 1);
+    EXPECT_EQ(registry_.maxSize, 48);
+    EXPECT_EQ(PluginRegistrySetMaxSize(&registry_, 16), 1);
+    EXPECT_EQ(registry_.maxSize, 24);
+    EXPECT_EQ(PluginRegistrySetMaxSize(&registry_, 20), 1) << "more than the limit's extra bytes, less than the limit";
+    EXPECT_EQ(registry_.maxSize, 24);
+
+    EXPECT_EQ(PluginRegistryAddPlugin(&registry_, 0, 1, nullptr, nullptr, nullptr), 8);
+    EXPECT_EQ(registry_.objectSize, registry_.baseSize);
+    EXPECT_EQ(PluginRegistrySetMaxSize(&registry_, 8), 0) << "a plugin of no size is a plugin all the same";
+    EXPECT_EQ(registry_.maxSize, 24);
+}
+
+TEST_F(PluginRegistryTest, SizesBeyondTheIntegersAreRefusedOrCappedNotWrapped) {
+    EXPECT_EQ(PluginRegistrySetMaxSize(&registry_, INT32_MAX), 1);
+    EXPECT_EQ(registry_.maxSize, INT32_MAX);
+    EXPECT_EQ(PluginRegistryAddPlugin(&registry_, 8, 1, nullptr, nullptr, nullptr), 8);
+    EXPECT_EQ(PluginRegistryAddPlugin(&registry_, INT32_MAX, 2, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(registry_.objectSize, 16);
+}
+
 TEST_F(PluginRegistryTest, StreamCallbacksNeedARegisteredPlugin) {
     EXPECT_EQ(PluginRegistryAddPluginStream(&registry_, 1, nullptr, nullptr, nullptr), -1);
     EXPECT_EQ(PluginRegistrySetStreamAlwaysCallback(&registry_, 1, nullptr), -1);
