@@ -8,6 +8,7 @@
 #include "engine/core/image/Image.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/plugin/RegistryCountModule.h"
 #include "engine/core/raster/Raster.h"
 #include "engine/core/stream/Stream.h"
 
@@ -26,9 +27,9 @@ bool ErrorModuleAttach() {
 } // namespace
 
 bool RegisterCoreModules() {
-    return ErrorModuleAttach() && VectorModuleAttach() && MatrixModuleAttach() && FrameModuleAttach() &&
-           StreamModuleAttach() && CameraModuleAttach() && ImageModuleAttach() && RasterModuleAttach() &&
-           ResourceArenaModuleAttach();
+    return ErrorModuleAttach() && VectorModuleAttach() && RegistryCountModuleAttach() && MatrixModuleAttach() &&
+           FrameModuleAttach() && StreamModuleAttach() && CameraModuleAttach() && ImageModuleAttach() &&
+           RasterModuleAttach() && ResourceArenaModuleAttach();
 }
 
 } // namespace engine

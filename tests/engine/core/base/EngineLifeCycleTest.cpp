@@ -1,9 +1,11 @@
 #include "engine/core/base/Engine.h"
 
+#include "engine/core/EngineCoreModules.h"
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
+#include "engine/core/plugin/RegistryCountModule.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,34 @@ TEST_F(EngineLifeCycleTest, CallsOutOfOrderAreRefusedAndTheFirstErrorStays) {
     EXPECT_EQ(EngineTerm(), 0) << "term while open";
     EXPECT_EQ(engineInstance->status, EngineStatusOpen);
     EXPECT_EQ(EngineStart(), 1) << "the engine stayed open";
+}
+
+TEST_F(EngineLifeCycleTest, TheRegistryCountModuleCountsTheStartedEngine) {
+    ASSERT_EQ(EngineInit(nullptr, 0), 1);
+    const std::int32_t counter = EngineGetPluginOffset(CoreModuleRegistryCount);
+    EXPECT_GT(counter, EngineGetPluginOffset(CoreModuleVectors));
+    EXPECT_EQ(counter, EngineGetPluginOffset(CoreModuleMatrices)) << "no data: the next module's block begins there";
+    EngineRegisterPlugin(4, kFailingPlugin, RefuseStart, nullptr);
+    ASSERT_EQ(EngineOpen(&window_), 1);
+    EXPECT_EQ(RegistryCountStartedEngines(), 0);
+    EXPECT_EQ(EngineStart(), 0);
+    EXPECT_EQ(RegistryCountStartedEngines(), 0) << "a start that failed is undone";
+    ShutDownEngine();
+
+    ASSERT_TRUE(StartEngineOnScriptedDevice());
+    EXPECT_EQ(RegistryCountStartedEngines(), 1);
+    EngineStop();
+    EXPECT_EQ(RegistryCountStartedEngines(), 0);
+    ASSERT_EQ(EngineStart(), 1);
+    EXPECT_EQ(RegistryCountStartedEngines(), 1);
+
+    // A stop the device refuses leaves the engine started; the next stop does not count it off again.
+    Device().refused = {DeviceRequestStop};
+    EngineStop();
+    Device().refused.clear();
+    EngineStop();
+    EXPECT_EQ(engineInstance->status, EngineStatusOpen);
+    EXPECT_EQ(RegistryCountStartedEngines(), 0);
 }
 
 TEST_F(EngineLifeCycleTest, ASecondInitChangesNothing) {
