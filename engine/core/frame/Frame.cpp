@@ -6,6 +6,8 @@
 #include "engine/core/base/FreeList.h"
 #include "engine/core/frame/FrameWalk.h"
 
+#include <new>
+
 namespace engine {
 namespace {
 
@@ -38,8 +40,26 @@ void* ModuleStop(void* instance, std::int32_t offset, std::int32_t) {
     return instance;
 }
 
-// A frame with the header's first bytes and the modelling matrix given, its plugins constructed; linked to
-// nothing.
+// Sets up a frame linked to nothing, with the header's first bytes and the modelling matrix given, and
+// constructs its plugins; false when a constructor fails, for a frame whose plugins are not all constructed
+// could not be destroyed safely. Only `placement` says whether the frame is in place: a copy of an in-place
+// frame is not.
+bool Construct(EngineFrame* frame, const EngineFrame* header, const Matrix& modelling, std::uint8_t placement) {
+    *frame = {};
+    if (header != nullptr) {
+        frame->type = header->type;
+        frame->subType = header->subType;
+        frame->flags = header->flags;
+        frame->privateFlags = header->privateFlags & static_cast<std::uint8_t>(~FrameInPlace);
+    }
+    frame->privateFlags |= placement;
+    frame->modelling = modelling;
+    frame->world = kMatrixIdentity;
+    LinkInitList(frame->objects);
+    frame->root = frame;
+    return PluginRegistryInitObject(&frameRegistry, frame) != nullptr;
+}
+
 EngineFrame* NewFrame(const EngineFrame* header, const Matrix& modelling) {
     FrameModule* module = Module();
     if (module == nullptr || module->frames == nullptr) {
@@ -49,23 +69,17 @@ EngineFrame* NewFrame(const EngineFrame* header, const Matrix& modelling) {
     if (frame == nullptr) {
         return nullptr;
     }
-    *frame = {};
-    if (header != nullptr) {
-        frame->type = header->type;
-        frame->subType = header->subType;
-        frame->flags = header->flags;
-        frame->privateFlags = header->privateFlags;
-    }
-    frame->modelling = modelling;
-    frame->world = kMatrixIdentity;
-    LinkInitList(frame->objects);
-    frame->root = frame;
-    // A frame whose plugins are not all constructed could not be destroyed safely.
-    if (PluginRegistryInitObject(&frameRegistry, frame) == nullptr) {
+    if (!Construct(frame, header, modelling, 0)) {
         engineInstance->freeListFree(module->frames, frame);
         return nullptr;
     }
     return frame;
+}
+
+void ReturnMemory(EngineFrame* frame) {
+    if ((frame->privateFlags & FrameInPlace) == 0) {
+        engineInstance->freeListFree(Module()->frames, frame);
+    }
 }
 
 void UnlinkDirty(EngineFrame* frame) {
@@ -83,11 +97,29 @@ void DetachObjects(EngineFrame* frame) {
     }
 }
 
+// One frame of a hierarchy that goes as a whole: its parent and children go too.
 void Release(EngineFrame* frame) {
     PluginRegistryDeinitObject(&frameRegistry, frame);
     UnlinkDirty(frame);
     DetachObjects(frame);
-    engineInstance->freeListFree(Module()->frames, frame);
+    ReturnMemory(frame);
+}
+
+// A frame that goes alone: it leaves its parent, and its children become roots.
+void TakeDown(EngineFrame* frame) {
+    PluginRegistryDeinitObject(&frameRegistry, frame);
+    if (frame->parent != nullptr) {
+        FrameRemoveChild(frame);
+    }
+    UnlinkDirty(frame);
+    for (EngineFrame* child = frame->firstChild; child != nullptr;) {
+        EngineFrame* next = child->nextSibling;
+        child->parent = nullptr;
+        child->nextSibling = nullptr;
+        SetRootBelow(child, child);
+        child = next;
+    }
+    DetachObjects(frame);
 }
 
 EngineFrame* CloneHierarchy(EngineFrame* root, bool keepLinks) {
@@ -141,20 +173,8 @@ EngineFrame* FrameCreate() {
 }
 
 std::int32_t FrameDestroy(EngineFrame* frame) {
-    PluginRegistryDeinitObject(&frameRegistry, frame);
-    if (frame->parent != nullptr) {
-        FrameRemoveChild(frame);
-    }
-    UnlinkDirty(frame);
-    for (EngineFrame* child = frame->firstChild; child != nullptr;) {
-        EngineFrame* next = child->nextSibling;
-        child->parent = nullptr;
-        child->nextSibling = nullptr;
-        SetRootBelow(child, child);
-        child = next;
-    }
-    DetachObjects(frame);
-    engineInstance->freeListFree(Module()->frames, frame);
+    TakeDown(frame);
+    ReturnMemory(frame);
     return 1;
 }
 
@@ -162,6 +182,20 @@ std::int32_t FrameDestroyHierarchy(EngineFrame* root) {
     ForFramesBelow(
         root, [](EngineFrame*) {}, Release);
     Release(root);
+    return 1;
+}
+
+std::int32_t FrameInitInPlace(void* memory) {
+    FrameModule* module = Module();
+    if (module == nullptr || module->frames == nullptr) {
+        return 0;
+    }
+    auto* frame = ::new (memory) EngineFrame;
+    return Construct(frame, nullptr, kMatrixIdentity, FrameInPlace) ? 1 : 0;
+}
+
+std::int32_t FrameDeInitInPlace(EngineFrame* frame) {
+    TakeDown(frame);
     return 1;
 }
 
@@ -185,6 +219,14 @@ std::int32_t FrameRegisterPlugin(std::int32_t size, std::uint32_t pluginId, Plug
 
 std::int32_t FrameGetPluginOffset(std::uint32_t pluginId) {
     return PluginRegistryGetPluginOffset(&frameRegistry, pluginId);
+}
+
+std::int32_t FrameSetMaxPluginsSize(std::int32_t extra) {
+    return PluginRegistrySetMaxSize(&frameRegistry, PluginBlockSize(extra));
+}
+
+std::int32_t FrameValidatePlugins() {
+    return 1;
 }
 
 PluginRegistry* FrameRegistry() {

@@ -21,12 +21,13 @@ enum FramedObjectType : std::uint8_t {
 
 // A frame's private flags. The first two are meaningful on a root: its hierarchy needs world matrices, or
 // needs to tell its objects; the next two on any frame: its modelling matrix changed since the last
-// synchronisation.
+// synchronisation. The last marks a frame in its caller's memory, which no destruction frees.
 enum FramePrivateFlags : std::uint8_t {
     FrameDirtyWorld = 0x1,
     FrameDirtyObjects = 0x2,
     FrameChangedMatrix = 0x4,
     FrameChangedObjects = 0x8,
+    FrameInPlace = 0x10,
 };
 
 // Called when the world matrix of the object's frame has changed.
@@ -72,6 +73,12 @@ EngineFrame* FrameCreate();
 std::int32_t FrameDestroy(EngineFrame* frame);
 // The frame and every frame below it; the caller passes a root.
 std::int32_t FrameDestroyHierarchy(EngineFrame* root);
+
+// A frame made and taken down like FrameCreate and FrameDestroy in memory its caller owns and keeps:
+// FrameRegistry()->objectSize bytes (at most sizeof(EngineFrame) + the limit of FrameSetMaxPluginsSize),
+// aligned as an EngineFrame. 0 when the engine is not started or a plugin constructor fails.
+std::int32_t FrameInitInPlace(void* memory);
+std::int32_t FrameDeInitInPlace(EngineFrame* frame);
 
 // A copy of the hierarchy below a root: header and modelling matrices, with plugin data through the plugins'
 // copy callbacks. Siblings come out in the opposite order. Null when a copy cannot be made. While the copy is
@@ -119,6 +126,10 @@ std::int32_t FrameSyncDirty();
 std::int32_t FrameRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
                                  PluginDestructor destructor, PluginCopy copy);
 std::int32_t FrameGetPluginOffset(std::uint32_t pluginId);
+// Keeps frames within sizeof(EngineFrame) + `extra` bytes (taken up to whole plugin blocks), so that memory
+// for in-place frames can be set aside before the plugins are known; 0 once a frame plugin is registered.
+std::int32_t FrameSetMaxPluginsSize(std::int32_t extra);
+std::int32_t FrameValidatePlugins();
 // The frame type's plugin registry, for its stream (the frame list).
 PluginRegistry* FrameRegistry();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,8 @@ TEST_F(FramePluginTest, AFrameWhosePluginsCannotBeMadeIsNotMade) {
     Child(root);
     refuse = true;
     EXPECT_EQ(FrameCreate(), nullptr);
+    auto memory = std::make_unique<std::byte[]>(static_cast<std::size_t>(FrameRegistry()->objectSize));
+    EXPECT_EQ(FrameInitInPlace(memory.get()), 0);
     EXPECT_EQ(FrameCloneHierarchy(root), nullptr);
     EXPECT_EQ(FrameGetRoot(root->firstChild), root) << "a failed clone puts the sources' roots back";
     refuse = false;
