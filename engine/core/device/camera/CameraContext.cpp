@@ -4,15 +4,21 @@
 #include "engine/core/device/states/RenderStates.h"
 #include "platform/d3d/Device.h"
 
+#include <new>
+
 namespace engine {
 namespace {
 
 using namespace platform::ddraw;
 using platform::d3d::Device;
 
+CameraExtension* ExtensionAt(void* object, std::int32_t offset) {
+    return reinterpret_cast<CameraExtension*>(static_cast<std::byte*>(object) + offset);
+}
+
+// The block is raw memory of the camera's free list: the extension is made in it and destroyed before it goes back.
 void* Construct(void* object, std::int32_t offset, std::int32_t) {
-    auto* extension = reinterpret_cast<CameraExtension*>(static_cast<std::byte*>(object) + offset);
-    *extension = {};
+    CameraExtension* extension = new (ExtensionAt(object, offset)) CameraExtension{};
     extension->ring = extension;
     return object;
 }
@@ -26,17 +32,10 @@ void RemoveFromRing(CameraExtension* extension) {
     extension->ring = extension;
 }
 
-void ReleaseSurface(Surface*& surface) {
-    if (surface != nullptr) {
-        surface->Release();
-        surface = nullptr;
-    }
-}
-
 // Lets go of the context's surfaces and leaves its raster and ring.
 void Unbind(CameraExtension* extension) {
-    ReleaseSurface(extension->context.backBuffer);
-    ReleaseSurface(extension->context.zBuffer);
+    extension->context.backBuffer.Reset();
+    extension->context.zBuffer.Reset();
     if (extension->owner != nullptr && extension->owner->camera == extension) {
         extension->owner->camera = extension->ring != extension ? extension->ring : nullptr;
     }
@@ -45,7 +44,9 @@ void Unbind(CameraExtension* extension) {
 }
 
 void* Destruct(void* object, std::int32_t offset, std::int32_t) {
-    Unbind(reinterpret_cast<CameraExtension*>(static_cast<std::byte*>(object) + offset));
+    CameraExtension* extension = ExtensionAt(object, offset);
+    Unbind(extension);
+    extension->~CameraExtension();
     return object;
 }
 
@@ -57,29 +58,21 @@ CameraExtension* BindWindowedContext(Camera* camera, Raster* frameBuffer, Surfac
     CameraExtension* extension = CameraExtensionOf(camera);
     Surface* depth = SurfaceOrNothing(camera->zBuffer);
     RenderContext& context = extension->context;
-    if (context.backBuffer == target && (camera->zBuffer == nullptr || context.zBuffer == depth)) {
+    if (context.backBuffer.Get() == target && (camera->zBuffer == nullptr || context.zBuffer.Get() == depth)) {
         return extension;
     }
     Unbind(extension);
     RasterExtension* owner = RasterExtensionOf(frameBuffer);
     if (CameraExtension* bound = owner->camera) {
         context = bound->context;
-        for (Surface* surface : {context.backBuffer, context.zBuffer}) {
-            if (surface != nullptr) {
-                surface->AddRef();
-            }
-        }
         extension->ring = bound->ring;
         bound->ring = extension;
     } else {
-        target->AddRef();
-        context.backBuffer = target;
+        context.backBuffer = Ref<Surface>(target);
         if (depth != nullptr) {
-            depth->AddRef();
-            context.zBuffer = depth;
             const Result attached = target->AddAttachedSurface(depth);
-            if (Failed(attached) && attached != Results::AlreadyAttached) {
-                ReleaseSurface(context.zBuffer);
+            if (Succeeded(attached) || attached == Results::AlreadyAttached) {
+                context.zBuffer = Ref<Surface>(depth);
             }
         }
         owner->camera = extension;
@@ -91,15 +84,12 @@ CameraExtension* BindWindowedContext(Camera* camera, Raster* frameBuffer, Surfac
 // The device windowed cameras with (or without) a z-buffer share, made on the first target that needs it.
 Device* WindowedDevice(bool withZBuffer, Surface* target) {
     D3D7Driver& driver = Driver();
-    Device*& shared = driver.windowedDevices[withZBuffer ? 1 : 0];
-    if (shared == nullptr && driver.direct3D != nullptr) {
-        Ref<Device> device;
-        if (Succeeded(driver.direct3D->CreateDevice(driver.selectedEntry->deviceDesc.deviceId, target, device))) {
-            shared = device.Detach();
-            RenderStatesInitialize(*shared);
-        }
+    Ref<Device>& shared = driver.windowedDevices[withZBuffer ? 1 : 0];
+    if (!shared && driver.direct3D &&
+        Succeeded(driver.direct3D->CreateDevice(driver.selectedEntry->deviceDesc.deviceId, target, shared))) {
+        RenderStatesInitialize(*shared);
     }
-    return shared;
+    return shared.Get();
 }
 
 } // namespace
@@ -125,14 +115,14 @@ RenderContext* BindCameraContext(Camera* camera) {
     RenderContext* context = nullptr;
     if (DriverIsFullScreen()) {
         context = &driver.globalContext;
-        context->backBuffer = target;
+        context->backBuffer = Ref<Surface>(target);
         if (SurfaceOrNothing(camera->zBuffer) != nullptr && frameBuffer->type == RasterTypeCameraTexture &&
-            context->zBuffer != nullptr) {
-            target->AddAttachedSurface(context->zBuffer);
+            context->zBuffer) {
+            target->AddAttachedSurface(context->zBuffer.Get());
         }
     } else {
         context = &BindWindowedContext(camera, frameBuffer, target)->context;
-        context->device = WindowedDevice(camera->zBuffer != nullptr, context->backBuffer);
+        context->device = WindowedDevice(camera->zBuffer != nullptr, context->backBuffer.Get());
     }
     Device* device = context->device;
     if (device == nullptr || Failed(target->IsLost()) || Failed(device->SetRenderTarget(target, 0))) {
@@ -160,11 +150,8 @@ void ForgetRasterCameras(RasterExtension* extension) {
 }
 
 void ReleaseWindowedDevices() {
-    for (Device*& device : Driver().windowedDevices) {
-        if (device != nullptr) {
-            device->Release();
-            device = nullptr;
-        }
+    for (Ref<Device>& device : Driver().windowedDevices) {
+        device.Reset();
     }
 }
 

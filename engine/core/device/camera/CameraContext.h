@@ -9,7 +9,7 @@ namespace engine {
 // The driver's block in every camera: in a window, the camera's own render context. Cameras whose frame-buffer
 // rasters share one surface form a ring and share its context; the raster's extension names one of them.
 struct CameraExtension {
-    RenderContext context;  // target and depth hold a reference each; the device is shared and holds none
+    RenderContext context;
     CameraExtension* ring;  // the next camera of the ring; itself when alone
     RasterExtension* owner; // of the frame-buffer raster the context was made for
 };

@@ -42,10 +42,11 @@ struct DisplayDriverEntry {
     std::uint32_t videoMemory;
 };
 
-// The surfaces the device draws into: in full screen the screen's own, which every camera shares.
+// The surfaces the device draws into: in full screen the screen's own, which every camera shares. The context holds
+// its surfaces; its device belongs to the driver (the screen's, or one of the two that windowed cameras share).
 struct RenderContext {
-    platform::ddraw::Surface* backBuffer;
-    platform::ddraw::Surface* zBuffer;
+    platform::ddraw::Ref<platform::ddraw::Surface> backBuffer;
+    platform::ddraw::Ref<platform::ddraw::Surface> zBuffer;
     platform::d3d::Device* device;
 };
 
@@ -72,10 +73,11 @@ struct D3D7Driver {
     VideoModeInfo* selectedModeInfo;
 
     // From start to stop.
-    platform::ddraw::DirectDraw* directDraw;
-    platform::d3d::Direct3D* direct3D;
-    platform::ddraw::Surface* primary;
-    platform::ddraw::Clipper* clipper;
+    platform::ddraw::Ref<platform::ddraw::DirectDraw> directDraw;
+    platform::ddraw::Ref<platform::d3d::Direct3D> direct3D;
+    platform::ddraw::Ref<platform::ddraw::Surface> primary;
+    platform::ddraw::Ref<platform::ddraw::Clipper> clipper;   // in a window
+    platform::ddraw::Ref<platform::d3d::Device> screenDevice; // in full screen: the global context's device
     RenderContext globalContext;
     RenderContext* currentContext;
     bool exclusiveLevel; // the full-screen cooperative level is set
@@ -108,7 +110,7 @@ struct D3D7Driver {
     // A page flip was asked for and not yet waited for.
     bool flipPending;
     // In a window: the device of cameras without a z-buffer raster, then of those with one; made on first use.
-    platform::d3d::Device* windowedDevices[2];
+    platform::ddraw::Ref<platform::d3d::Device> windowedDevices[2];
 };
 
 D3D7Driver& Driver();

@@ -15,14 +15,6 @@ using platform::d3d::Viewport;
 // The size of the surface the device's abilities are read on in a window.
 constexpr std::uint32_t kProbeSide = 100;
 
-template <typename T>
-void Drop(T*& held) {
-    if (held != nullptr) {
-        held->Release();
-        held = nullptr;
-    }
-}
-
 std::int32_t Fail(const char* message) {
     RaiseDeviceError(message);
     ReleaseDeviceInterfaces();
@@ -69,14 +61,10 @@ std::int32_t StartFullScreen(D3D7Driver& driver) {
     chain.flags = DescFlag::Caps | DescFlag::BackBufferCount;
     chain.caps.caps = SurfaceCap::Primary | SurfaceCap::Flip | SurfaceCap::Complex | SurfaceCap::Device3D;
     chain.backBufferCount = 1;
-    Ref<Surface> primary;
-    if (Failed(driver.directDraw->CreateSurface(chain, primary))) {
+    if (Failed(driver.directDraw->CreateSurface(chain, driver.primary))) {
         return Fail("Failed to create Primary Surface");
     }
-    driver.primary = primary.Detach();
-    Ref<Surface> back;
-    driver.primary->GetAttachedSurface({SurfaceCap::BackBuffer}, back);
-    driver.globalContext.backBuffer = back.Get();
+    driver.primary->GetAttachedSurface({SurfaceCap::BackBuffer}, driver.globalContext.backBuffer);
     driver.primary->GetSurfaceDesc(driver.primaryDesc);
 
     if (driver.selectedEntry->noZBuffer == 0) {
@@ -86,23 +74,21 @@ std::int32_t StartFullScreen(D3D7Driver& driver) {
         z.width = driver.primaryDesc.width;
         z.height = driver.primaryDesc.height;
         z.pixelFormat = driver.selectedEntry->zBufferFormat;
-        Ref<Surface> zBuffer;
-        if (Failed(driver.directDraw->CreateSurface(z, zBuffer))) {
+        RenderContext& context = driver.globalContext;
+        if (Failed(driver.directDraw->CreateSurface(z, context.zBuffer))) {
             return Fail("Failed to create Z buffer Surface");
         }
-        driver.globalContext.zBuffer = zBuffer.Detach();
-        driver.globalContext.zBuffer->GetSurfaceDesc(driver.zBufferDesc);
-        if (Failed(driver.globalContext.backBuffer->AddAttachedSurface(driver.globalContext.zBuffer))) {
+        context.zBuffer->GetSurfaceDesc(driver.zBufferDesc);
+        if (Failed(context.backBuffer->AddAttachedSurface(context.zBuffer.Get()))) {
             return Fail("Failed to attach Z buffer surface");
         }
     }
 
-    Ref<Device> device;
-    if (Failed(driver.direct3D->CreateDevice(driver.selectedEntry->deviceDesc.deviceId, driver.globalContext.backBuffer,
-                                             device))) {
+    if (Failed(driver.direct3D->CreateDevice(driver.selectedEntry->deviceDesc.deviceId,
+                                             driver.globalContext.backBuffer.Get(), driver.screenDevice))) {
         return Fail("Failed to create D3D3 Device");
     }
-    driver.globalContext.device = device.Detach();
+    driver.globalContext.device = driver.screenDevice.Get();
     if (!SetViewport(*driver.globalContext.device, driver.primaryDesc.width, driver.primaryDesc.height)) {
         return Fail("Failed to set the viewport");
     }
@@ -116,18 +102,14 @@ std::int32_t StartWindowed(D3D7Driver& driver) {
     SurfaceDesc desc;
     desc.flags = DescFlag::Caps;
     desc.caps.caps = SurfaceCap::Primary;
-    Ref<Surface> primary;
-    if (Failed(driver.directDraw->CreateSurface(desc, primary))) {
+    if (Failed(driver.directDraw->CreateSurface(desc, driver.primary))) {
         return Fail("Failed to create Primary Surface");
     }
-    driver.primary = primary.Detach();
     driver.primary->GetSurfaceDesc(driver.primaryDesc);
-    Ref<Clipper> clipper;
-    if (Failed(driver.directDraw->CreateClipper(0, clipper))) {
+    if (Failed(driver.directDraw->CreateClipper(0, driver.clipper))) {
         return Fail("Failed to create Direct Draw clipper");
     }
-    driver.clipper = clipper.Detach();
-    driver.primary->SetClipper(driver.clipper);
+    driver.primary->SetClipper(driver.clipper.Get());
 
     // The device's abilities are read on a small surface of its own, which goes again at once.
     SurfaceDesc probe;
@@ -158,16 +140,12 @@ std::int32_t DeviceStart() {
     if (driver.selectedModeInfo == nullptr) {
         return 0;
     }
-    Ref<DirectDraw> directDraw;
-    if (Failed(DirectDraw::Create(driver.selectedEntry->identifierPointer, directDraw))) {
+    if (Failed(DirectDraw::Create(driver.selectedEntry->identifierPointer, driver.directDraw))) {
         return Fail("Failed to create Direct Draw");
     }
-    driver.directDraw = directDraw.Detach();
-    Ref<Direct3D> direct3D;
-    if (Failed(Direct3D::Create(driver.directDraw, direct3D))) {
+    if (Failed(Direct3D::Create(driver.directDraw.Get(), driver.direct3D))) {
         return Fail("Failed to create D3D7");
     }
-    driver.direct3D = direct3D.Detach();
     const std::int32_t started = DriverIsFullScreen() ? StartFullScreen(driver) : StartWindowed(driver);
     driver.currentContext = nullptr;
     return started;
@@ -183,10 +161,11 @@ std::int32_t DeviceStop() {
 void ReleaseDeviceInterfaces() {
     D3D7Driver& driver = Driver();
     if (DriverIsFullScreen()) {
-        Drop(driver.globalContext.device);
-        Drop(driver.globalContext.zBuffer);
-        driver.globalContext.backBuffer = nullptr;
-        Drop(driver.primary);
+        driver.globalContext.device = nullptr;
+        driver.screenDevice.Reset();
+        driver.globalContext.zBuffer.Reset();
+        driver.globalContext.backBuffer.Reset();
+        driver.primary.Reset();
         if (driver.displayModeChanged && driver.directDraw != nullptr) {
             driver.directDraw->RestoreDisplayMode();
         }
@@ -196,11 +175,11 @@ void ReleaseDeviceInterfaces() {
         driver.displayModeChanged = false;
         driver.exclusiveLevel = false;
     } else {
-        Drop(driver.clipper);
-        Drop(driver.primary);
+        driver.clipper.Reset();
+        driver.primary.Reset();
     }
-    Drop(driver.direct3D);
-    Drop(driver.directDraw);
+    driver.direct3D.Reset();
+    driver.directDraw.Reset();
 }
 
 } // namespace engine

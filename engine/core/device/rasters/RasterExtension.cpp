@@ -11,7 +11,7 @@ RasterExtension* RasterExtensionOf(const Raster* raster) {
 }
 
 platform::ddraw::Surface* SurfaceOf(const Raster* raster) {
-    return raster != nullptr && raster->parent != nullptr ? RasterExtensionOf(raster)->surface : nullptr;
+    return raster != nullptr && raster->parent != nullptr ? RasterExtensionOf(raster)->surface.Get() : nullptr;
 }
 
 SharedPixelFormat* SharedPixelFormatCreate(const platform::ddraw::PixelFormat& format) {

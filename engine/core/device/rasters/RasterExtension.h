@@ -17,12 +17,12 @@ struct SharedPixelFormat {
     platform::ddraw::PixelFormat format;
 };
 
-// The driver's block in every raster.
+// The driver's block in every raster, made by the raster's creation and destroyed by its destruction.
 struct RasterExtension {
-    std::int32_t colorKey;             // the surface was made with a source colour key
-    platform::ddraw::Surface* surface; // level 0; a sub-raster borrows its parent's without a reference
+    bool colorKey;                                          // the surface was made with a source colour key
+    platform::ddraw::Ref<platform::ddraw::Surface> surface; // level 0; a sub-raster's is its parent's
     SharedPixelFormat* pixelFormat;
-    platform::ddraw::Palette* palette;
+    platform::ddraw::Ref<platform::ddraw::Palette> palette;
     std::uint8_t lockedLevel;
     CameraExtension* camera; // one of the windowed cameras drawing into the raster, or null
 };

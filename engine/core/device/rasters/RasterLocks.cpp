@@ -38,7 +38,7 @@ std::int32_t StdRasterLock(void* out, void* target, std::int32_t modeAndLevel) {
         mode == 0) {
         return 0;
     }
-    Surface* surface = SurfaceLevel(extension->surface, level);
+    Surface* surface = SurfaceLevel(extension->surface.Get(), level);
     if (surface == nullptr) {
         RaiseCoreError(ErrorNoSuchLevel);
         return 0;
@@ -79,7 +79,7 @@ std::int32_t StdRasterLock(void* out, void* target, std::int32_t modeAndLevel) {
 std::int32_t StdRasterUnlock(void*, void* target, std::int32_t) {
     auto* raster = static_cast<Raster*>(target);
     RasterExtension* extension = RasterExtensionOf(raster);
-    Surface* surface = SurfaceLevel(extension->surface, extension->lockedLevel);
+    Surface* surface = SurfaceLevel(extension->surface.Get(), extension->lockedLevel);
     if (surface == nullptr) {
         RaiseCoreError(ErrorNoSuchLevel);
         return 0;
@@ -102,7 +102,7 @@ std::int32_t StdRasterLockPalette(void* out, void* target, std::int32_t mode) {
     EngineFree(raster->palette);
     raster->palette = nullptr;
     const std::int32_t size = PaletteSize(raster);
-    if (size == 0 || extension->palette == nullptr) {
+    if (size == 0 || !extension->palette) {
         *static_cast<std::uint32_t**>(out) = raster->palette;
         return 0;
     }
@@ -131,7 +131,7 @@ std::int32_t StdRasterUnlockPalette(void*, void* target, std::int32_t) {
     if (raster->palette == nullptr) {
         return 0;
     }
-    if ((raster->privateFlags & RasterPaletteLockedWrite) != 0 && extension->palette != nullptr) {
+    if ((raster->privateFlags & RasterPaletteLockedWrite) != 0 && extension->palette) {
         std::array<PaletteEntry, 256> entries{};
         const std::int32_t size = PaletteSize(raster);
         for (std::int32_t i = 0; i < size; ++i) {

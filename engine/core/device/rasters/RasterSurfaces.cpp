@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace engine {
 namespace {
@@ -21,12 +22,10 @@ bool MakeSurface(const SurfaceDesc& model, Raster* raster, RasterExtension* exte
     SurfaceDesc desc = model;
     desc.width = static_cast<std::uint32_t>(raster->width);
     desc.height = static_cast<std::uint32_t>(raster->height);
-    Ref<Surface> surface;
-    if (Failed(Driver().directDraw->CreateSurface(desc, surface))) {
+    if (Failed(Driver().directDraw->CreateSurface(desc, extension->surface))) {
         return false;
     }
-    surface->GetSurfaceDesc(made);
-    extension->surface = surface.Detach();
+    extension->surface->GetSurfaceDesc(made);
     return true;
 }
 
@@ -44,8 +43,7 @@ bool MakeOwnSurface(const SurfaceDesc& model, Raster* raster, RasterExtension* e
 
 // The raster shares one of the screen's surfaces.
 void ShareSurface(Surface* surface, const SurfaceDesc& desc, Raster* raster, RasterExtension* extension) {
-    surface->AddRef();
-    extension->surface = surface;
+    extension->surface = Ref<Surface>(surface);
     extension->pixelFormat->format = desc.pixelFormat;
     raster->depth = static_cast<std::int32_t>(PixelFormatDepth(desc.pixelFormat));
     raster->stride = desc.pitch;
@@ -56,7 +54,7 @@ bool MakeTexture(Raster* raster, RasterExtension* extension, const TextureFormat
     if (mipmapped) {
         model.caps.caps |= SurfaceCap::MipMap | SurfaceCap::Complex;
     }
-    extension->colorKey = (model.flags & DescFlag::SourceColorKey) != 0 ? 1 : 0;
+    extension->colorKey = (model.flags & DescFlag::SourceColorKey) != 0;
     SurfaceDesc made;
     if (!MakeSurface(model, raster, extension, made)) {
         return false;
@@ -69,13 +67,9 @@ bool MakeTexture(Raster* raster, RasterExtension* extension, const TextureFormat
     }
     const std::array<PaletteEntry, 256> black{};
     const std::size_t size = (entry.paletteFlags & PaletteFlag::Bits4) != 0 ? 16 : 256;
-    Ref<Palette> palette;
-    if (Failed(Driver().directDraw->CreatePalette(entry.paletteFlags, {black.data(), size}, palette)) ||
-        Failed(extension->surface->SetPalette(palette.Get()))) {
-        return false;
-    }
-    extension->palette = palette.Detach();
-    return true;
+    return Succeeded(
+               Driver().directDraw->CreatePalette(entry.paletteFlags, {black.data(), size}, extension->palette)) &&
+           Succeeded(extension->surface->SetPalette(extension->palette.Get()));
 }
 
 bool CreateTexture(Raster* raster, RasterExtension* extension, const TextureFormatList& list, bool keepMipBits) {
@@ -97,7 +91,7 @@ bool CreateZBuffer(Raster* raster, RasterExtension* extension) {
         return true;
     }
     if (DriverIsFullScreen()) {
-        ShareSurface(driver.globalContext.zBuffer, driver.zBufferDesc, raster, extension);
+        ShareSurface(driver.globalContext.zBuffer.Get(), driver.zBufferDesc, raster, extension);
         return true;
     }
     return MakeOwnSurface(driver.zTemplate, raster, extension);
@@ -106,26 +100,22 @@ bool CreateZBuffer(Raster* raster, RasterExtension* extension) {
 bool CreateCamera(Raster* raster, RasterExtension* extension) {
     D3D7Driver& driver = Driver();
     if (DriverIsFullScreen()) {
-        ShareSurface(driver.globalContext.backBuffer, driver.primaryDesc, raster, extension);
+        ShareSurface(driver.globalContext.backBuffer.Get(), driver.primaryDesc, raster, extension);
         return true;
     }
     return MakeOwnSurface(driver.cameraTemplate, raster, extension);
 }
 
-// Lets go of what a raster holds of the device.
-void ReleaseSurfaces(Raster* raster, RasterExtension* extension) {
-    if ((raster->flags & RasterDontAllocate) == 0) {
-        if (extension->palette != nullptr) {
-            extension->palette->Release();
-        }
-        if (extension->surface != nullptr) {
-            extension->surface->Release();
-        }
-    }
-    extension->palette = nullptr;
-    extension->surface = nullptr;
+// Lets go of what a raster holds of the device, and of the block itself.
+void DestroyExtension(RasterExtension* extension) {
     SharedPixelFormatRelease(extension->pixelFormat);
-    extension->pixelFormat = nullptr;
+    extension->~RasterExtension();
+}
+
+// The raster failed to be made: what was made for it goes.
+std::int32_t Refuse(RasterExtension* extension) {
+    DestroyExtension(extension);
+    return 0;
 }
 
 } // namespace
@@ -136,14 +126,15 @@ std::int32_t StdRasterCreate(void*, void* target, std::int32_t flags) {
     raster->type = static_cast<std::uint8_t>(flags & kRasterTypeMask);
     raster->flags = static_cast<std::uint8_t>(flags & kRasterFlagsMask);
     raster->pixels = nullptr;
-    *extension = {};
+    // The block is raw memory of the raster's free list.
+    new (extension) RasterExtension{};
     const std::int32_t requestedDepth = raster->depth;
     if (ValidateRasterFormat(flags, raster) == 0) {
-        return 0;
+        return Refuse(extension);
     }
     extension->pixelFormat = SharedPixelFormatCreate(Driver().primaryDesc.pixelFormat);
     if (extension->pixelFormat == nullptr) {
-        return 0;
+        return Refuse(extension);
     }
     if (raster->width == 0 || raster->height == 0) {
         raster->flags |= RasterDontAllocate;
@@ -182,10 +173,7 @@ std::int32_t StdRasterCreate(void*, void* target, std::int32_t flags) {
             RaiseCoreError(ErrorInvalidRasterFormat);
             break;
     }
-    if (!made) {
-        ReleaseSurfaces(raster, extension);
-    }
-    return made ? 1 : 0;
+    return made ? 1 : Refuse(extension);
 }
 
 std::int32_t StdRasterDestroy(void*, void* target, std::int32_t) {
@@ -194,7 +182,7 @@ std::int32_t StdRasterDestroy(void*, void* target, std::int32_t) {
         Driver().target = {};
     }
     ForgetRasterCameras(RasterExtensionOf(raster));
-    ReleaseSurfaces(raster, RasterExtensionOf(raster));
+    DestroyExtension(RasterExtensionOf(raster));
     EngineFree(raster->palette);
     raster->palette = nullptr;
     raster->width = 0;

@@ -72,7 +72,7 @@ std::int32_t SetTextureRaster(Device& device, Raster* raster) {
                 Has(extension->pixelFormat->format.flags, platform::ddraw::PixelFormatFlag::AlphaPixels)
             ? 1
             : 0;
-    SetCached(RenderState::ColorKeyEnable, extension != nullptr && extension->colorKey != 0 ? 1 : 0);
+    SetCached(RenderState::ColorKeyEnable, extension != nullptr && extension->colorKey ? 1 : 0);
     shadow.textureRaster = raster;
     UpdateAlpha();
     return 1;

@@ -198,7 +198,7 @@ TEST_F(CameraUpdateTest, AWindowedCameraFollowsItsRasterAndOutlivesIt) {
     camera->zBuffer = nullptr;
     const Rgba red{255, 0, 0, 255};
     ASSERT_NE(CameraClear(camera, &red, CameraClearImage), nullptr) << "rebound at the clear";
-    EXPECT_EQ(CameraExtensionOf(camera)->context.backBuffer, D3D7RasterGetTextureSurface(other));
+    EXPECT_EQ(CameraExtensionOf(camera)->context.backBuffer.Get(), D3D7RasterGetTextureSurface(other));
     EXPECT_EQ(RasterExtensionOf(rig_.FrameBuffer())->camera, nullptr);
     EXPECT_EQ(PixelAt(rig_.Pixels(), 10, 10), 0x00FF00u) << "the old raster keeps its frame";
 

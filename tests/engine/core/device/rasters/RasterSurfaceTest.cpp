@@ -162,6 +162,26 @@ TEST_F(RasterSurfaceTest, ASubRasterLocksAtItsPlaceInTheParentsSurface) {
     EXPECT_EQ(RasterExtensionOf(parent.get())->pixelFormat->references, 1);
 }
 
+TEST_F(RasterSurfaceTest, ASubRasterKeepsItsSurfaceWhenTheParentGoesFirst) {
+    RasterPtr parent = MakeRaster(16, 16, 0, RasterTypeCamera);
+    RasterPtr view = MakeRaster(0, 0, 0, RasterTypeCamera);
+    const EngineRect rect{4, 2, 8, 8};
+    ASSERT_NE(RasterSubRaster(view.get(), parent.get(), &rect), nullptr);
+    std::uint8_t* whole = RasterLock(parent.get(), 0, RasterLockWrite);
+    ASSERT_NE(whole, nullptr);
+    const std::uint32_t marker = 0x00ABCDEF;
+    std::memcpy(whole + 2 * parent->stride + 4 * 4, &marker, 4);
+    RasterUnlock(parent.get());
+
+    parent.reset();
+    const std::uint8_t* pixels = RasterLock(view.get(), 0, RasterLockRead);
+    ASSERT_NE(pixels, nullptr);
+    std::uint32_t read = 0;
+    std::memcpy(&read, pixels, 4);
+    EXPECT_EQ(read, marker);
+    RasterUnlock(view.get());
+}
+
 TEST_F(RasterSurfaceTest, PalettesLockAsWordsOfAlphaRedGreenBlue) {
     RasterPtr raster = MakeRaster(4, 4, 0, RasterTypeTexture | RasterFormatPal8 | RasterFormat888);
     std::uint32_t* words = RasterLockPalette(raster.get(), RasterLockWrite | RasterLockRead);

@@ -22,19 +22,15 @@ void InstallDriverFunctions() {
 }
 
 bool OpenDisplay(D3D7Driver& driver) {
-    Ref<DirectDraw> directDraw;
-    Ref<Surface> primary;
     SurfaceDesc desc;
     desc.flags = DescFlag::Caps;
     desc.caps.caps = SurfaceCap::Primary;
-    if (Failed(DirectDraw::Create(nullptr, directDraw)) ||
-        Failed(directDraw->SetCooperativeLevel(nullptr, CooperativeFlag::Normal)) ||
-        Failed(directDraw->CreateSurface(desc, primary))) {
+    if (Failed(DirectDraw::Create(nullptr, driver.directDraw)) ||
+        Failed(driver.directDraw->SetCooperativeLevel(nullptr, CooperativeFlag::Normal)) ||
+        Failed(driver.directDraw->CreateSurface(desc, driver.primary))) {
         return false;
     }
-    primary->GetSurfaceDesc(driver.primaryDesc);
-    driver.directDraw = directDraw.Detach();
-    driver.primary = primary.Detach();
+    driver.primary->GetSurfaceDesc(driver.primaryDesc);
     return true;
 }
 
@@ -71,13 +67,8 @@ bool StartHeadlessDriver(const HeadlessDriverSetup& setup) {
 void StopHeadlessDriver() {
     D3D7Driver& driver = Driver();
     TextureFormatsRelease(driver.formats);
-    for (RefCounted* held : {static_cast<RefCounted*>(driver.primary), static_cast<RefCounted*>(driver.directDraw)}) {
-        if (held != nullptr) {
-            held->Release();
-        }
-    }
-    driver.primary = nullptr;
-    driver.directDraw = nullptr;
+    driver.primary.Reset();
+    driver.directDraw.Reset();
     driver.selectedEntry = nullptr;
     driver.selectedModeInfo = nullptr;
     ShutDownEngine();
