@@ -9,10 +9,10 @@ namespace {
 
 } // namespace
 
-RefPtr<AIOptionsC> TheOptions;
+QN_Util::RefPtr<AIOptionsC> TheOptions;
 
 int RegisterClass_AIOptionsC() {
-    ClassRegistry::Register(AIOptionsC::classInfo.name, CreateObject<AIOptionsC>);
+    QN_Util::ClassRegistry::Register(AIOptionsC::classInfo.name, QN_Util::CreateObject<AIOptionsC>);
     return 0;
 }
 

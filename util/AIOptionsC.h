@@ -11,16 +11,16 @@ namespace QN_AI {
 // their stream form belong to the game-data library's full record.
 class AIOptionsC : public QN_Util::Object {
 public:
-    static constexpr ClassInfo classInfo{&QN_Util::Object::classInfo, "AIOptionsC"};
+    static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "AIOptionsC"};
 
-    const ClassInfo* GetClassInfo() const override { return &classInfo; }
+    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
 
     // Non-zero: the high-resolution texture folders are used.
     std::uint8_t highResTextures = 1;
 };
 
 // The one options record; null until start-up creates it.
-extern RefPtr<AIOptionsC> TheOptions;
+extern QN_Util::RefPtr<AIOptionsC> TheOptions;
 
 int RegisterClass_AIOptionsC();
 

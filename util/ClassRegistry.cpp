@@ -2,6 +2,7 @@
 
 #include <map>
 
+namespace QN_Util {
 namespace {
 
 std::map<String, ClassRegistry::Creator>& Classes() {
@@ -28,6 +29,8 @@ std::vector<String> ClassRegistry::GetClassNames() {
     return names;
 }
 
-QN_Util::Object* CreateNothing() {
+Object* CreateNothing() {
     return nullptr;
 }
+
+} // namespace QN_Util

@@ -5,8 +5,8 @@
 #include <vector>
 
 namespace QN_Util {
+
 class Object;
-}
 
 // The one map from class name (case-sensitive) to the function that makes an object of that class, which
 // streams use to recreate the objects they name. Classes register before the program's entry point, so the
@@ -14,7 +14,7 @@ class Object;
 class ClassRegistry {
 public:
     // Makes a default object of a class; null for a class that cannot be made.
-    using Creator = QN_Util::Object* (*)();
+    using Creator = Object* (*)();
 
     static void Register(const String& className, Creator create);
     // The creator registered under the name, or null when the name is not registered.
@@ -24,9 +24,11 @@ public:
 };
 
 template <class T>
-QN_Util::Object* CreateObject() {
+Object* CreateObject() {
     return new T();
 }
 
 // The creator of the abstract classes that are registered all the same.
-QN_Util::Object* CreateNothing();
+Object* CreateNothing();
+
+} // namespace QN_Util

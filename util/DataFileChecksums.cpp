@@ -7,6 +7,8 @@
 #include <numeric>
 #include <string>
 
+namespace QN_Util {
+
 std::array<std::uint8_t, kDataFileCount> DataFileChecksums{};
 String DataChecksumErrorName = "No Error";
 bool DataChecksumsComputed = false;
@@ -51,3 +53,5 @@ std::optional<std::uint8_t> ChecksumDataFile(std::string_view path) {
     }
     return std::accumulate(bytes->begin(), bytes->end(), std::uint8_t{0}, std::bit_xor<std::uint8_t>());
 }
+
+} // namespace QN_Util

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+namespace QN_Util {
+
 // Two machines play in lock-step only with the same databases, so each computes a one-byte checksum (the
 // exclusive-or of every byte) of the database files and the host compares the joining machine's bytes with
 // its own. The checksum catches an accidental difference, not a deliberate one.
@@ -41,3 +43,5 @@ bool ComputeNamedFileChecksum(const String& fileName, std::uint8_t& checksum);
 std::uint8_t ComputeFileXorChecksum(const String& fileName);
 // The checksum of the file at an 8-bit path, or nothing when it cannot be read.
 std::optional<std::uint8_t> ChecksumDataFile(std::string_view path);
+
+} // namespace QN_Util

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace QN_Util {
+
 void DebugLog(const String& line) {
     if (debugLogSink != nullptr) {
         debugLogSink->DebugLogLine(line);
@@ -12,3 +14,5 @@ void DebugLog(const String& line) {
         platform::debug::DebugOutput(std::string(line.ToChars()) + "\n");
     }
 }
+
+} // namespace QN_Util

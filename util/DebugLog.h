@@ -2,6 +2,8 @@
 
 #include "util/String.h"
 
+namespace QN_Util {
+
 // The utility library's debug log: the diagnostic lines of the 2D layer (remarks, warnings, errors). No file
 // keeps them; they go to the debugger output, and to a sink when one is installed.
 class DebugLogSink {
@@ -14,3 +16,5 @@ public:
 inline DebugLogSink* debugLogSink = nullptr;
 
 void DebugLog(const String& line);
+
+} // namespace QN_Util

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+namespace QN_Util {
 namespace {
 
 constexpr std::uint32_t kImplicitBit = 1u << 23;
@@ -64,3 +65,5 @@ float FastSqrt(float x) {
     const std::int32_t halved = exponent >> 1; // arithmetic: -1 halves to -1
     return std::bit_cast<float>(static_cast<std::uint32_t>(halved + 127) << 23 | FastSqrtTable[index]);
 }
+
+} // namespace QN_Util

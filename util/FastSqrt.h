@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace QN_Util {
+
 // A square root without a floating-point square root: the exponent is halved directly and the mantissa looked
 // up from the argument's top seven mantissa bits, so the result is as precise as the argument cut to those bits.
 
@@ -12,3 +14,5 @@ extern const std::array<std::uint32_t, 256> FastSqrtTable;
 
 // -1 for a negative argument or one that is not a number, 0 for either zero.
 float FastSqrt(float x);
+
+} // namespace QN_Util

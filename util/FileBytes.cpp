@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace QN_Util {
+
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name) {
     const platform::fs::FilePtr file = platform::fs::OpenFile(name, "rb");
     if (!file) {
@@ -37,3 +39,5 @@ bool ReplaceFileBytes(std::string_view name, std::span<const std::uint8_t> bytes
     }
     return true;
 }
+
+} // namespace QN_Util

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace QN_Util {
+
 // The network manager's game clock: signed milliseconds that advance only while a game runs and is not paused,
 // so that whatever is timed on it stands still with the game.
 class GameClock {
@@ -12,3 +14,5 @@ public:
 
 // The network library installs its manager here when it starts and removes it when it stops; null until then.
 inline const GameClock* gameClock = nullptr;
+
+} // namespace QN_Util

@@ -2,6 +2,7 @@
 
 #include "util/TextLog.h"
 
+namespace QN_Util {
 namespace {
 
 TextLog& GameLog() {
@@ -39,3 +40,5 @@ void WriteAnimInfoLog(std::string_view message) {
 void CloseAnimInfoLog() {
     AnimInfoLog().Close();
 }
+
+} // namespace QN_Util

@@ -2,6 +2,8 @@
 
 #include "util/GameClock.h"
 
+namespace QN_Util {
+
 GameTimer::GameTimer(std::uint32_t period) : start(0), period(period) {
     Reset();
 }
@@ -17,3 +19,5 @@ std::uint32_t GameTimer::GetElapsed() const {
     }
     return static_cast<std::uint32_t>(gameClock->GameClockMilliseconds()) - static_cast<std::uint32_t>(start);
 }
+
+} // namespace QN_Util

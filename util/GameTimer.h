@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace QN_Util {
+
 // A timer on the game clock (GameClock), which stands still while the game is paused or stalled. Its owner
 // treats it as expired when the elapsed time, compared as an unsigned number, is at least the period, and then
 // resets it; a game clock gone back below the start therefore counts as expired at once.
@@ -17,3 +19,5 @@ public:
     std::int32_t start;
     std::uint32_t period;
 };
+
+} // namespace QN_Util

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-class ObjectStream;
-
 namespace QN_Util {
+
+class ObjectStream;
 
 // Root of every named, reference-counted, streamable object. An object starts with no reference; whoever
 // keeps it takes one, and releasing the last one deletes it. The virtual operations keep this order, which

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 
+namespace QN_Util {
 namespace {
 
 using platform::codepage::CodePage;
@@ -23,7 +24,7 @@ constexpr int kMaxNesting = 32;
 
 } // namespace
 
-bool ObjectStream::AddObject(QN_Util::Object* object) {
+bool ObjectStream::AddObject(Object* object) {
     if (object == nullptr || HasObject(object)) {
         return false;
     }
@@ -31,9 +32,9 @@ bool ObjectStream::AddObject(QN_Util::Object* object) {
     return true;
 }
 
-bool ObjectStream::RemoveObject(QN_Util::Object* object) {
+bool ObjectStream::RemoveObject(Object* object) {
     const auto found = std::find_if(objects_.begin(), objects_.end(),
-                                    [object](const RefPtr<QN_Util::Object>& held) { return held.Get() == object; });
+                                    [object](const RefPtr<Object>& held) { return held.Get() == object; });
     if (object == nullptr || found == objects_.end()) {
         return false;
     }
@@ -43,24 +44,24 @@ bool ObjectStream::RemoveObject(QN_Util::Object* object) {
 
 void ObjectStream::Clear() {
     // Released in list order, which the standard containers do not promise for clear().
-    for (RefPtr<QN_Util::Object>& object : objects_) {
+    for (RefPtr<Object>& object : objects_) {
         object.Reset();
     }
     objects_.clear();
 }
 
-QN_Util::Object* ObjectStream::GetObject(int index) const {
+Object* ObjectStream::GetObject(int index) const {
     return index >= 0 && index < GetObjectCount() ? objects_[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
-bool ObjectStream::HasObject(const QN_Util::Object* object) const {
+bool ObjectStream::HasObject(const Object* object) const {
     return std::any_of(objects_.begin(), objects_.end(),
-                       [object](const RefPtr<QN_Util::Object>& held) { return held.Get() == object; });
+                       [object](const RefPtr<Object>& held) { return held.Get() == object; });
 }
 
 int ObjectStream::GetSerializedSize() const {
     int size = 0;
-    for (const RefPtr<QN_Util::Object>& object : objects_) {
+    for (const RefPtr<Object>& object : objects_) {
         size += object->GetSerializedSize();
     }
     return size;
@@ -68,7 +69,7 @@ int ObjectStream::GetSerializedSize() const {
 
 int ObjectStream::GetMemorySize() const {
     int size = 0;
-    for (const RefPtr<QN_Util::Object>& object : objects_) {
+    for (const RefPtr<Object>& object : objects_) {
         size += object->GetMemorySize();
     }
     return size;
@@ -82,7 +83,7 @@ std::vector<std::uint8_t> ObjectStream::TakeWritten() {
 
 void ObjectStream::WriteObjects() {
     written_.reserve(written_.size() + static_cast<std::size_t>(std::max(GetSerializedSize(), 0)));
-    for (const RefPtr<QN_Util::Object>& object : objects_) {
+    for (const RefPtr<Object>& object : objects_) {
         object->Write(*this);
     }
 }
@@ -101,7 +102,7 @@ bool ObjectStream::Parse(std::span<const std::uint8_t> bytes, std::size_t start)
     failed_ = false;
     bool parsed = true;
     while (parsed && position_ < reading_.size()) {
-        RefPtr<QN_Util::Object> object;
+        RefPtr<Object> object;
         parsed = ReadObject(object);
         AddObject(object.Get());
     }
@@ -235,7 +236,7 @@ bool ObjectStream::ReadBytes(std::span<std::uint8_t> bytes) {
     return Take(bytes);
 }
 
-bool ObjectStream::ReadObject(RefPtr<QN_Util::Object>& object) {
+bool ObjectStream::ReadObject(RefPtr<Object>& object) {
     object.Reset();
     String className;
     if (!ReadString(className)) {
@@ -266,3 +267,5 @@ int FileSizeOf(const String& fileName) {
     const long size = std::ftell(file.get());
     return size < 0 ? 0 : static_cast<int>(std::min<long>(size, INT_MAX));
 }
+
+} // namespace QN_Util

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+namespace QN_Util {
+
 // Turns a list of objects into bytes and back: for each object its class name, its name and its fields,
 // little-endian and unpadded. Files (options, saved games, replays) put the version header 1, 80 in front;
 // network messages are the bare records. Reading recreates every object through the class registry.
@@ -27,12 +29,12 @@ public:
     ~ObjectStream() { Clear(); }
 
     // The stream holds each object once, with one reference.
-    bool AddObject(QN_Util::Object* object);
-    bool RemoveObject(QN_Util::Object* object);
+    bool AddObject(Object* object);
+    bool RemoveObject(Object* object);
     void Clear();
     int GetObjectCount() const { return static_cast<int>(objects_.size()); }
-    QN_Util::Object* GetObject(int index) const;
-    bool HasObject(const QN_Util::Object* object) const;
+    Object* GetObject(int index) const;
+    bool HasObject(const Object* object) const;
     int GetSerializedSize() const;
     int GetMemorySize() const;
 
@@ -72,7 +74,7 @@ public:
     // One complete record, made through the class registry: the way containers read the objects nested in
     // them. False for an unregistered class name or a broken record; `object` is then null, and it is also
     // null for a registered class that cannot be made.
-    bool ReadObject(RefPtr<QN_Util::Object>& object);
+    bool ReadObject(RefPtr<Object>& object);
     bool HasFailed() const { return failed_; }
 
 private:
@@ -84,7 +86,7 @@ private:
 
     std::int32_t versionMajor_ = kVersionMajor;
     std::int32_t versionMinor_ = kVersionMinor;
-    std::vector<RefPtr<QN_Util::Object>> objects_;
+    std::vector<RefPtr<Object>> objects_;
     std::vector<std::uint8_t> written_;
     std::span<const std::uint8_t> reading_;
     std::size_t position_ = 0;
@@ -94,3 +96,5 @@ private:
 
 // The size of the named file in bytes; 0 when there is no such file.
 int FileSizeOf(const String& fileName);
+
+} // namespace QN_Util

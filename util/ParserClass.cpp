@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+namespace QN_Util {
 namespace {
 
 String Part(std::u16string_view text, std::size_t start, std::size_t end) {
@@ -107,3 +108,5 @@ ParserKey* ParserClass::FindKey(const String& name) {
 void ParserClass::Log(const String& message) {
     platform::debug::DebugOutput(message.ToChars());
 }
+
+} // namespace QN_Util

@@ -6,6 +6,8 @@
 
 #include <forward_list>
 
+namespace QN_Util {
+
 // Reads keyed text files: [Key] lines open sections, "name = value" lines fill the section opened last,
 // lines starting with '#' and blank lines are skipped. Lines of any length are read whole, in code page
 // 1252; no line ending reaches a name or a text. Keys are kept newest first, so of two keys with one name
@@ -42,3 +44,5 @@ private:
     ParserKey* currentKey_ = nullptr;
     bool loaded_ = false;
 };
+
+} // namespace QN_Util

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace QN_Util {
+
 ParserValue& ParserKey::AddValue() {
     ++valueCount;
     return values.emplace_front();
@@ -12,3 +14,5 @@ ParserValue* ParserKey::FindValue(const String& valueName) {
         std::find_if(values.begin(), values.end(), [&](const ParserValue& value) { return value.name == valueName; });
     return found == values.end() ? nullptr : &*found;
 }
+
+} // namespace QN_Util

@@ -5,6 +5,8 @@
 
 #include <forward_list>
 
+namespace QN_Util {
+
 // One [Key] section of a keyed text file with its values. The newest value comes first, so of two values
 // with one name the one read last is found.
 struct ParserKey {
@@ -16,3 +18,5 @@ struct ParserKey {
     // The first value named exactly `valueName`, or null.
     ParserValue* FindValue(const String& valueName);
 };
+
+} // namespace QN_Util

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+namespace QN_Util {
 namespace {
 
 // The next run of characters without white space from `at`, which moves past it.
@@ -36,3 +37,5 @@ void ParserValue::SetText(const String& valueName, const String& valueText) {
         hasNumber = intValue != 0;
     }
 }
+
+} // namespace QN_Util

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace QN_Util {
+
 // One "name = value" line of a keyed text file, read as whatever it may be: a number, a quoted text or a
 // vector of three numbers in angle brackets. Callers take the form they expect.
 struct ParserValue {
@@ -26,3 +28,5 @@ struct ParserValue {
     // <x y z> (numbers separated by white space only, so <1,2,3> is the single number 1), or else a number.
     void SetText(const String& valueName, const String& valueText);
 };
+
+} // namespace QN_Util

@@ -3,6 +3,8 @@
 #include "platform/timer/Clock.h"
 #include "util/PerformanceTimer.h"
 
+namespace QN_Util {
+
 void PerfTimer::Init() {
     frequency = static_cast<std::int64_t>(platform::timer::PerformanceFrequency());
 }
@@ -14,3 +16,5 @@ std::int64_t PerfTimer::NowMs() {
     counter = static_cast<std::int64_t>(platform::timer::PerformanceCounter());
     return CounterToMilliseconds(static_cast<std::uint64_t>(counter), static_cast<std::uint64_t>(frequency));
 }
+
+} // namespace QN_Util

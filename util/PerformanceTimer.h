@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace QN_Util {
+
 // A stopwatch in milliseconds on the performance counter.
 class PerformanceTimer {
 public:
@@ -15,3 +17,5 @@ private:
 
 // Counter ticks in milliseconds, for any frequency (never 0) and without overflow for any counter reading.
 std::int64_t CounterToMilliseconds(std::uint64_t ticks, std::uint64_t frequency);
+
+} // namespace QN_Util

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace QN_Util {
+
 // The shell's platform clock: the millisecond time stamp of the current pass of the main loop, which the loop's
 // tick refreshes once per pass from the multimedia timer, so that everything measured in one pass sees one time.
 class PlatformClock {
@@ -12,3 +14,5 @@ public:
 
 // The shell installs its clock here; without one the multimedia timer is read directly.
 inline const PlatformClock* platformClock = nullptr;
+
+} // namespace QN_Util

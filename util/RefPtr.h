@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace QN_Util {
+
 // Holds one reference to a reference-counted object (null allowed) for as long as it holds the object.
 template <class T>
 class RefPtr {
@@ -52,3 +54,5 @@ private:
 
     T* object_ = nullptr;
 };
+
+} // namespace QN_Util

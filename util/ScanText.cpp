@@ -5,6 +5,7 @@
 #include <limits>
 #include <locale.h>
 
+namespace QN_Util {
 namespace {
 
 // strtof follows the decimal point of the process locale; this one never changes.
@@ -45,3 +46,5 @@ std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& posi
 float ScanFloat(const std::string& text) {
     return strtof_l(text.c_str(), nullptr, CLocale());
 }
+
+} // namespace QN_Util

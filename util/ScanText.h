@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace QN_Util {
+
 // Reads a decimal integer as C's "%d" (or "%<width>d") scans it: white space skipped, then an optional sign
 // and digits, together at most `width` characters. Locale-free; a value beyond 32 bits is clamped to the
 // nearest 32-bit value. Advances `position` past what was read; nothing when no digit is there.
@@ -29,3 +31,5 @@ constexpr std::size_t SkipCSpace(std::u16string_view text, std::size_t at) {
     }
     return at;
 }
+
+} // namespace QN_Util

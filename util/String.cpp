@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 
+namespace QN_Util {
 namespace {
 
 using platform::codepage::CodePage;
@@ -279,3 +280,5 @@ void GetDirectoryPart(const String& path, String& out) {
 void StripFileExtension(const String& path, String& out) {
     out = path.StripExtension();
 }
+
+} // namespace QN_Util

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace QN_Util {
+
 // The program's text type: UTF-16 code units with plain value semantics. Every 8-bit text it takes or gives
 // is code page 1252, one byte per character; a character that page cannot express becomes '?'.
 class String {
@@ -93,3 +95,5 @@ private:
 void GetFileNamePart(const String& path, String& out);
 void GetDirectoryPart(const String& path, String& out);
 void StripFileExtension(const String& path, String& out);
+
+} // namespace QN_Util

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+namespace QN_Util {
 namespace {
 
 struct StringTableEntry {
@@ -161,3 +162,5 @@ int LoadStringResource(int id, std::span<char16_t> buffer) {
     buffer[copied] = u'\0';
     return static_cast<int>(entry->text.size());
 }
+
+} // namespace QN_Util

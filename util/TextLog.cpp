@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+namespace QN_Util {
 namespace {
 
 // 97 characters, CR and LF fill a line buffer of 100 bytes with its terminating zero.
@@ -35,3 +36,5 @@ void TextLog::Close() {
     Write(closeLine_);
     file_.reset();
 }
+
+} // namespace QN_Util

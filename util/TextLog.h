@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace QN_Util {
+
 // A plain text log: created afresh when opened, one line per message, each cut to fit 100 bytes with its
 // CR LF ending. A log that cannot be created stays closed and ignores what is written to it.
 class TextLog {
@@ -26,3 +28,5 @@ private:
     bool enabled_ = true;
     platform::fs::FilePtr file_;
 };
+
+} // namespace QN_Util

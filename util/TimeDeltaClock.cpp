@@ -3,6 +3,7 @@
 #include "platform/timer/Clock.h"
 #include "util/PlatformClock.h"
 
+namespace QN_Util {
 namespace {
 
 TimeDeltaClock loopClock;
@@ -29,3 +30,5 @@ std::int32_t GetLoopTimeDelta() {
 std::int32_t GetWaterTimeDelta() {
     return waterClock.Delta(PlatformNow());
 }
+
+} // namespace QN_Util

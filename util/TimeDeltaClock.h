@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace QN_Util {
+
 // The time since the previous reading, on the platform clock.
 class TimeDeltaClock {
 public:
@@ -18,3 +20,5 @@ private:
 std::int32_t GetLoopTimeDelta();
 // The water animation's own delta.
 std::int32_t GetWaterTimeDelta();
+
+} // namespace QN_Util

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace QN_Util {
+
 using engine::Vector3;
 
 namespace {
@@ -75,3 +77,5 @@ void OrientationFromDirection(engine::Matrix* matrix, const Vector3& direction) 
     matrix->up = Normalized(engine::Vector3Cross(at, right));
     matrix->at = at;
 }
+
+} // namespace QN_Util

@@ -3,6 +3,8 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
+namespace QN_Util {
+
 // The angle conventions every subsystem shares, in radians. Heading (yaw) is measured in the x/z plane from -z
 // towards +x, in [0, 2 pi): (0, 0, -1) has heading 0, (1, 0, 0) pi/2, (0, 0, 1) pi, (-1, 0, 0) 3 pi/2; a heading h
 // is the direction (sin h, -cos h). Pitch is minus the elevation, in [-pi/2, pi/2]: upwards is negative.
@@ -21,3 +23,5 @@ void RotateVectorPitch(engine::Vector3* out, const engine::Vector3& v, float ang
 // Fills the matrix's right, up and at rows so that it faces along the direction, up staying up; its position and
 // flags stay as they are.
 void OrientationFromDirection(engine::Matrix* matrix, const engine::Vector3& direction);
+
+} // namespace QN_Util

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace QN_Util {
+
 String VersionLabel;
 const String TrackRecordsLogName = "TrackRecords.txt";
 
@@ -45,3 +47,5 @@ ParsedVersion ParseVersion(const String& text) {
     }
     return {*major, *minor};
 }
+
+} // namespace QN_Util

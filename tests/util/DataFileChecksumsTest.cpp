@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+namespace QN_Util {
 namespace {
 
 class DataFileChecksumsTest : public testing::Test {
@@ -93,3 +94,4 @@ TEST_F(DataFileChecksumsTest, SingleFiles) {
 }
 
 } // namespace
+} // namespace QN_Util

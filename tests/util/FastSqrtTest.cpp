@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+namespace QN_Util {
 namespace {
 
 TEST(FastSqrtTest, TheTableHoldsTheRoundedRootsOfItsSteps) {
@@ -48,3 +49,4 @@ TEST(FastSqrtTest, EveryRootIsWithinTheTablesPrecision) {
 }
 
 } // namespace
+} // namespace QN_Util

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+namespace QN_Util {
 namespace {
 
 using testsupport::SampleUnit;
@@ -148,3 +149,4 @@ TEST_F(ObjectStreamFileTest, AFailedSaveLeavesTheOldFile) {
 }
 
 } // namespace
+} // namespace QN_Util

@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ObjectStream stream;
+    QN_Util::ObjectStream stream;
     stream.Parse({data, size});
     std::vector<std::uint8_t> written;
     stream.Serialize(written);
     if (static_cast<int>(written.size()) != stream.GetSerializedSize()) {
         std::abort();
     }
-    ObjectStream again;
+    QN_Util::ObjectStream again;
     std::vector<std::uint8_t> rewritten;
     if (!again.Parse(written) || !again.Serialize(rewritten) || rewritten != written) {
         std::abort();

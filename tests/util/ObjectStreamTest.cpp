@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace QN_Util {
 namespace {
 
 using testsupport::SampleGroup;
@@ -258,3 +259,4 @@ TEST_F(ObjectStreamTest, ParseStartsAtTheGivenPosition) {
 }
 
 } // namespace
+} // namespace QN_Util

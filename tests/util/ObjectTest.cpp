@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+namespace QN_Util {
 namespace {
 
 // Tells a test when it is deleted.
@@ -168,3 +169,4 @@ TEST(RefPtrTest, TheNewObjectIsTakenBeforeTheOldOneGoes) {
 }
 
 } // namespace
+} // namespace QN_Util

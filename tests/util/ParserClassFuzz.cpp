@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    ParserClass parser;
+    QN_Util::ParserClass parser;
     if (!parser.ParseFile(kFileName)) {
         std::abort();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace QN_Util {
 namespace {
 
 using datakit::KeyedTextWriter;
@@ -216,3 +217,4 @@ TEST_F(ParserClassTest, TextsAreCodePage1252) {
 }
 
 } // namespace
+} // namespace QN_Util

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace QN_Util {
 namespace {
 
 // Every class registered anywhere in the program: its objects must read back exactly what they wrote, and
@@ -51,3 +52,4 @@ TEST(RegisteredClassesTest, TheOptionsRecordIsRegistered) {
 }
 
 } // namespace
+} // namespace QN_Util

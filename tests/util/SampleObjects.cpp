@@ -61,8 +61,8 @@ int SampleGroup::GetSerializedSize() const {
 }
 
 void RegisterSampleClasses() {
-    ClassRegistry::Register(SampleUnit::classInfo.name, CreateObject<SampleUnit>);
-    ClassRegistry::Register(SampleGroup::classInfo.name, CreateObject<SampleGroup>);
+    QN_Util::ClassRegistry::Register(SampleUnit::classInfo.name, QN_Util::CreateObject<SampleUnit>);
+    QN_Util::ClassRegistry::Register(SampleGroup::classInfo.name, QN_Util::CreateObject<SampleGroup>);
 }
 
 } // namespace testsupport

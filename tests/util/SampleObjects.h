@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/Object.h"
+#include "util/ObjectStream.h"
 #include "util/RefPtr.h"
 #include "util/String.h"
 
@@ -8,9 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-class ObjectStream;
-
 namespace testsupport {
+
+using QN_Util::ClassInfo;
+using QN_Util::ObjectStream;
+using QN_Util::RefPtr;
+using QN_Util::String;
 
 // A streamable class with a field of every kind the object stream encodes.
 class SampleUnit : public QN_Util::Object {

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+namespace QN_Util {
 namespace {
 
 TEST(StringTableTest, TextsLoadByIdFromTheEnglishBlock) {
@@ -40,3 +41,4 @@ TEST(StringTableTest, LoaderCutsToTheBufferAndAnswersTheFullLength) {
 }
 
 } // namespace
+} // namespace QN_Util

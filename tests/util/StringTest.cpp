@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+namespace QN_Util {
 namespace {
 
 TEST(StringTest, EightBitTextIsCodePage1252BothWays) {
@@ -204,3 +205,4 @@ TEST(StringTest, OrderComparesSixteenBitValues) {
 }
 
 } // namespace
+} // namespace QN_Util

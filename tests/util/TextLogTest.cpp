@@ -9,6 +9,7 @@
 
 #include <string>
 
+namespace QN_Util {
 namespace {
 
 std::string FileText(const char* name) {
@@ -63,3 +64,4 @@ TEST(TextLogTest, DisabledOrUncreatableLogsWriteNothing) {
 }
 
 } // namespace
+} // namespace QN_Util

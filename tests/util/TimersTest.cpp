@@ -10,6 +10,7 @@
 
 #include <limits>
 
+namespace QN_Util {
 namespace {
 
 // The network manager's game clock as a test drives it.
@@ -125,3 +126,4 @@ TEST(PerformanceClocksTest, CounterReadingsOfAnySizeConvertWithoutOverflow) {
 }
 
 } // namespace
+} // namespace QN_Util

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+namespace QN_Util {
 namespace {
 
 using engine::Vector3;
@@ -96,3 +97,4 @@ TEST_F(VectorAnglesTest, EqualityIsExact) {
 }
 
 } // namespace
+} // namespace QN_Util

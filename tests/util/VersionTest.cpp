@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace QN_Util {
 namespace {
 
 TEST(VersionTest, TheVersionTextIsBuiltBeforeMain) {
@@ -40,3 +41,4 @@ TEST(VersionTest, ParsesTheNumbersAfterTheProgramsPrefix) {
 }
 
 } // namespace
+} // namespace QN_Util

@@ -14,6 +14,7 @@ namespace {
 
 using datakit::KeyedTextWriter;
 using datakit::ObjectStreamWriter;
+using QN_Util::ObjectStream;
 using testsupport::SampleGroup;
 using testsupport::SampleUnit;
 

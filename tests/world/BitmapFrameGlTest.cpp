@@ -25,6 +25,7 @@ using enginetest::CameraRig;
 using enginetest::PixelAt;
 using platform::d3d::RenderState;
 using QN_Util::Bitmap;
+using QN_Util::RefPtr;
 using Tss = platform::d3d::TextureStageState;
 
 constexpr std::uint32_t kRed = 0xFF0000;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kFloatPrecision = 10;
 
 std::string Number(double value) {
-    return String::FromDouble(value, kFloatPrecision).ToChars();
+    return QN_Util::String::FromDouble(value, kFloatPrecision).ToChars();
 }
 
 std::string Join(std::initializer_list<std::string_view> parts) {

@@ -17,6 +17,7 @@ namespace util2dtest {
 namespace {
 
 using QN_Util::Bitmap;
+using QN_Util::RefPtr;
 
 class BitmapTilesTest : public testing::Test {
 protected:

@@ -9,14 +9,14 @@
 namespace util2dtest {
 
 // Keeps the debug log's lines while it lives.
-class DebugLogRecorder : public DebugLogSink {
+class DebugLogRecorder : public QN_Util::DebugLogSink {
 public:
-    DebugLogRecorder() { debugLogSink = this; }
-    ~DebugLogRecorder() override { debugLogSink = nullptr; }
+    DebugLogRecorder() { QN_Util::debugLogSink = this; }
+    ~DebugLogRecorder() override { QN_Util::debugLogSink = nullptr; }
     DebugLogRecorder(const DebugLogRecorder&) = delete;
     DebugLogRecorder& operator=(const DebugLogRecorder&) = delete;
 
-    void DebugLogLine(const String& line) override { lines.emplace_back(line.ToChars()); }
+    void DebugLogLine(const QN_Util::String& line) override { lines.emplace_back(line.ToChars()); }
 
     bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     // Lines that start with `prefix`.

@@ -29,6 +29,8 @@ using platform::ddraw::Ref;
 using platform::ddraw::Surface;
 using platform::ddraw::SurfaceCap;
 using platform::ddraw::SurfaceDesc;
+using QN_Util::RefPtr;
+using QN_Util::String;
 using QN_Util::Texture;
 
 using Pixels = std::vector<std::uint32_t>;
