@@ -9,8 +9,6 @@ namespace {
 
 } // namespace
 
-QN_Util::RefPtr<AIOptionsC> TheOptions;
-
 int RegisterClass_AIOptionsC() {
     QN_Util::ClassRegistry::Register(AIOptionsC::classInfo.name, QN_Util::CreateObject<AIOptionsC>);
     return 0;

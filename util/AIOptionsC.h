@@ -1,9 +1,8 @@
 #pragma once
 
+#include "util/Installed.h"
 #include "util/Object.h"
 #include "util/RefPtr.h"
-
-#include <cstdint>
 
 namespace QN_AI {
 
@@ -15,12 +14,13 @@ public:
 
     const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
 
-    // Non-zero: the high-resolution texture folders are used.
-    std::uint8_t highResTextures = 1;
+    // The high-resolution texture folders are used.
+    bool highResTextures = true;
 };
 
-// The one options record; null until start-up creates it.
-extern QN_Util::RefPtr<AIOptionsC> TheOptions;
+// The one options record: start-up creates it and installs it here, and holds a reference of its own while it is
+// installed; empty until then.
+inline QN_Util::Installed<AIOptionsC, QN_Util::RefPtr<AIOptionsC>> TheOptions;
 
 int RegisterClass_AIOptionsC();
 

@@ -7,8 +7,8 @@
 namespace QN_Util {
 
 void DebugLog(const String& line) {
-    if (debugLogSink != nullptr) {
-        debugLogSink->DebugLogLine(line);
+    if (DebugLogSink* sink = debugLogSink.Get()) {
+        sink->DebugLogLine(line);
     }
     if (platform::debug::DebugOutputEnabled()) {
         platform::debug::DebugOutput(std::string(line.ToChars()) + "\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Installed.h"
 #include "util/String.h"
 
 namespace QN_Util {
@@ -12,8 +13,8 @@ public:
     virtual void DebugLogLine(const String& line) = 0;
 };
 
-// Tests install a sink to read the lines; null sends them to the debugger output only.
-inline DebugLogSink* debugLogSink = nullptr;
+// Tests install a sink to read the lines; without one they go to the debugger output only.
+inline Installed<DebugLogSink> debugLogSink;
 
 void DebugLog(const String& line);
 

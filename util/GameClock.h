@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Installed.h"
+
 #include <cstdint>
 
 namespace QN_Util {
@@ -12,7 +14,7 @@ public:
     virtual std::int32_t GameClockMilliseconds() const = 0;
 };
 
-// The network library installs its manager here when it starts and removes it when it stops; null until then.
-inline const GameClock* gameClock = nullptr;
+// The network library installs its manager here when it starts and removes it when it stops; empty until then.
+inline Installed<const GameClock> gameClock;
 
 } // namespace QN_Util

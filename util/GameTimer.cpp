@@ -9,15 +9,17 @@ GameTimer::GameTimer(std::uint32_t period) : start(0), period(period) {
 }
 
 std::int32_t GameTimer::Reset() {
-    start = gameClock != nullptr ? gameClock->GameClockMilliseconds() : 0;
+    const GameClock* clock = gameClock.Get();
+    start = clock != nullptr ? clock->GameClockMilliseconds() : 0;
     return start;
 }
 
 std::uint32_t GameTimer::GetElapsed() const {
-    if (gameClock == nullptr) {
+    const GameClock* clock = gameClock.Get();
+    if (clock == nullptr) {
         return 0;
     }
-    return static_cast<std::uint32_t>(gameClock->GameClockMilliseconds()) - static_cast<std::uint32_t>(start);
+    return static_cast<std::uint32_t>(clock->GameClockMilliseconds()) - static_cast<std::uint32_t>(start);
 }
 
 } // namespace QN_Util

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Installed.h"
+
 #include <cstdint>
 
 namespace QN_Util {
@@ -12,7 +14,7 @@ public:
     virtual std::uint32_t PlatformMilliseconds() const = 0;
 };
 
-// The shell installs its clock here; without one the multimedia timer is read directly.
-inline const PlatformClock* platformClock = nullptr;
+// The shell installs its clock here while its main loop runs; without one the multimedia timer is read directly.
+inline Installed<const PlatformClock> platformClock;
 
 } // namespace QN_Util

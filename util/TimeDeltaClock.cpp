@@ -10,7 +10,8 @@ TimeDeltaClock loopClock;
 TimeDeltaClock waterClock;
 
 std::uint32_t PlatformNow() {
-    return platformClock != nullptr ? platformClock->PlatformMilliseconds() : platform::timer::TimeGetTime();
+    const PlatformClock* clock = platformClock.Get();
+    return clock != nullptr ? clock->PlatformMilliseconds() : platform::timer::TimeGetTime();
 }
 
 } // namespace

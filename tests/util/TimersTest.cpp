@@ -35,7 +35,7 @@ public:
 };
 
 TEST(GameTimerTest, WithoutANetworkManagerItStartsAtZeroAndNeverMoves) {
-    ASSERT_EQ(gameClock, nullptr);
+    ASSERT_EQ(gameClock.Get(), nullptr);
     GameTimer timer(500);
     EXPECT_EQ(timer.start, 0);
     EXPECT_EQ(timer.period, 500u);
@@ -46,7 +46,7 @@ TEST(GameTimerTest, WithoutANetworkManagerItStartsAtZeroAndNeverMoves) {
 TEST(GameTimerTest, ItMeasuresOnTheGameClock) {
     TestGameClock clock;
     clock.now = 1000;
-    gameClock = &clock;
+    const ScopedInstall installed(gameClock, clock);
     GameTimer timer(500);
     EXPECT_EQ(timer.start, 1000);
     clock.now = 1499;
@@ -63,7 +63,6 @@ TEST(GameTimerTest, ItMeasuresOnTheGameClock) {
     timer.start = std::numeric_limits<std::int32_t>::max() - 10;
     clock.now = std::numeric_limits<std::int32_t>::min() + 9;
     EXPECT_EQ(timer.GetElapsed(), 20u);
-    gameClock = nullptr;
 }
 
 TEST(TimeDeltaClockTest, TheFirstReadingGivesNothingAndEachNextTheTimeSince) {
@@ -79,17 +78,18 @@ TEST(TimeDeltaClockTest, TheFirstReadingGivesNothingAndEachNextTheTimeSince) {
 TEST(TimeDeltaClockTest, TheLoopAndTheWaterKeepTheirOwnReadings) {
     TestPlatformClock loop;
     loop.now = 5000;
-    platformClock = &loop;
-    EXPECT_EQ(GetLoopTimeDelta(), 0);
-    loop.now = 5035;
-    EXPECT_EQ(GetLoopTimeDelta(), 35);
-    EXPECT_EQ(GetWaterTimeDelta(), 0) << "the water clock's first reading";
-    loop.now = 5100;
-    EXPECT_EQ(GetWaterTimeDelta(), 65);
-    EXPECT_EQ(GetLoopTimeDelta(), 65);
+    {
+        const ScopedInstall installed(platformClock, loop);
+        EXPECT_EQ(GetLoopTimeDelta(), 0);
+        loop.now = 5035;
+        EXPECT_EQ(GetLoopTimeDelta(), 35);
+        EXPECT_EQ(GetWaterTimeDelta(), 0) << "the water clock's first reading";
+        loop.now = 5100;
+        EXPECT_EQ(GetWaterTimeDelta(), 65);
+        EXPECT_EQ(GetLoopTimeDelta(), 65);
+    }
 
     // Without the shell's clock the multimedia timer is read.
-    platformClock = nullptr;
     platform::timer::ManualClock timer(5100);
     const platform::timer::ScopedClock installed(timer);
     timer.Advance(16);

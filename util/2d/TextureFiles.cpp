@@ -58,7 +58,8 @@ bool Locate(String& path, const std::array<const char*, kFolderCount>& folders) 
 }
 
 bool HighResolutionChosen() {
-    return !QN_AI::TheOptions || QN_AI::TheOptions->highResTextures != 0;
+    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    return options == nullptr || options->highResTextures;
 }
 
 } // namespace

@@ -11,8 +11,8 @@ namespace util2dtest {
 // Keeps the debug log's lines while it lives.
 class DebugLogRecorder : public QN_Util::DebugLogSink {
 public:
-    DebugLogRecorder() { QN_Util::debugLogSink = this; }
-    ~DebugLogRecorder() override { QN_Util::debugLogSink = nullptr; }
+    DebugLogRecorder() { QN_Util::debugLogSink.Install(*this); }
+    ~DebugLogRecorder() override { QN_Util::debugLogSink.Remove(*this); }
     DebugLogRecorder(const DebugLogRecorder&) = delete;
     DebugLogRecorder& operator=(const DebugLogRecorder&) = delete;
 

@@ -26,13 +26,14 @@ TEST(TextureFileNamesTest, MaskMipAndTileNamesComeFromThePath) {
 class TextureFilesTest : public testing::Test {
 protected:
     TextureFilesTest() : inside_(fixture_.Path()) {}
-    ~TextureFilesTest() override { QN_AI::TheOptions = nullptr; }
+    ~TextureFilesTest() override { QN_AI::TheOptions.Remove(*options_); }
 
     void Write(const char* name) { fixture_.WriteFile(name, "picture"); }
 
-    static void ChooseHighResolution(bool high) {
-        QN_AI::TheOptions = new QN_AI::AIOptionsC;
-        QN_AI::TheOptions->highResTextures = high ? 1 : 0;
+    // Installs the test's options record, if it is not yet, with the setting.
+    void ChooseHighResolution(bool high) {
+        QN_AI::TheOptions.Install(*options_);
+        options_->highResTextures = high;
     }
 
     static String Located(const char* name, bool (*locate)(String&) = LocateTextureFile) {
@@ -42,6 +43,7 @@ protected:
 
     testsupport::FixtureFolder fixture_;
     testsupport::ScopedCurrentFolder inside_;
+    const RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC};
 };
 
 TEST_F(TextureFilesTest, ANameIsTriedAsItStandsThenInTheFoldersInOrder) {

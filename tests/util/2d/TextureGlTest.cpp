@@ -38,7 +38,6 @@ using Pixels = std::vector<std::uint32_t>;
 class TextureTest : public testing::Test {
 protected:
     TextureTest() : inside_(fixture_.Path()) { TestDevice(); }
-    ~TextureTest() override { QN_AI::TheOptions = nullptr; }
 
     void Write(const std::string& name, const Picture& picture) { fixture_.WriteFile(name, Bmp24File(picture)); }
     void WriteSolid(const std::string& name, std::int32_t width, std::int32_t height, std::uint32_t colour) {
@@ -324,8 +323,9 @@ TEST_F(TextureTest, TilesOfAHeldPictureDoNotReadItAgain) {
 
 TEST_F(TextureTest, TheLowResolutionFoldersServeOnlyWholeFiles) {
     Write("textureslr/interface/panel.bmp", LabelledPicture("LOW RES PANEL", 8, 8, 0x00FF00));
-    QN_AI::TheOptions = new QN_AI::AIOptionsC;
-    QN_AI::TheOptions->highResTextures = 0;
+    const RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC);
+    options->highResTextures = false;
+    const QN_Util::ScopedInstall installed(QN_AI::TheOptions, *options);
     const RefPtr<Texture> panel = Texture::Load("panel.bmp", 0, "");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->GetName(), String("textureslr\\Interface\\panel.bmp"));
