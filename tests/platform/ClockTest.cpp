@@ -25,10 +25,18 @@ TEST(ClockTest, AnInstalledClockDecidesTheTimeUntilItGoes) {
 TEST(ClockTest, TheSystemClockMovesForward) {
     const uint64_t counter = PerformanceCounter();
     const uint32_t milliseconds = TimeGetTime();
-    while (PerformanceCounter() == counter) {
+    uint32_t later = milliseconds;
+    while (later == milliseconds) {
+        later = TimeGetTime();
     }
-    EXPECT_GT(PerformanceCounter(), counter);
-    EXPECT_GE(TimeGetTime() - milliseconds, 0u);
+    const uint64_t counted = PerformanceCounter() - counter;
+    // A step back would wrap to an unsigned difference of nearly 2^32.
+    constexpr uint32_t kLongestStep = 10'000;
+    const uint32_t step = later - milliseconds;
+    EXPECT_LT(step, kLongestStep);
+    // The counter measured the same wait, which lasted at least all the milliseconds of the step but the first,
+    // already begun at the first reading.
+    EXPECT_GE(counted * 1000 / PerformanceFrequency() + 1, step);
     EXPECT_GE(PerformanceFrequency(), 1000u);
 }
 
