@@ -60,7 +60,7 @@ bool Deferring() {
     const RenderStateShadow& shadow = Shadow();
     std::uint32_t zEnable = 0;
     D3D7GetRenderStateCached(RenderState::ZEnable, &zEnable);
-    return shadow.deferTranslucent != 0 && zEnable != 0 && (shadow.vertexAlpha != 0 || shadow.textureAlpha != 0);
+    return shadow.deferTranslucent && zEnable != 0 && (shadow.vertexAlpha || shadow.textureAlpha);
 }
 
 // The start of every 2D call; false without a device to draw on.

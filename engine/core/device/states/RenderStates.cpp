@@ -18,7 +18,7 @@ namespace {
 using namespace platform::d3d;
 using Tss = TextureStageState;
 
-// The table state 18 reads: never written.
+// The table RenderStateFogTable reads: never written.
 constexpr std::array<std::uint8_t, 256> kFogTable{};
 
 const PrimitiveCaps& Caps() {
@@ -41,17 +41,17 @@ std::uint32_t Cached(std::uint32_t state) {
 
 bool ValidAddress(std::uintptr_t mode) {
     return mode >= TextureAddress::Wrap && mode <= TextureAddress::Border &&
-           Has(Caps().textureAddressCaps, 1u << (mode - 1));
+           Has(Caps().textureAddressCaps, TextureAddressCap::Wrap << (mode - TextureAddress::Wrap));
 }
 
 // Blending follows either kind of alpha; the alpha test only where the device can use it.
 void UpdateAlpha() {
     const RenderStateShadow& shadow = Shadow();
-    const bool vertex = shadow.vertexAlpha != 0;
-    const bool texture = shadow.textureAlpha != 0;
+    const bool vertex = shadow.vertexAlpha;
+    const bool texture = shadow.textureAlpha;
     const bool blending = vertex || texture;
     SetCached(RenderState::AlphaBlendEnable, blending ? 1 : 0);
-    SetCached(RenderState::AlphaTestEnable, blending && shadow.alphaTestUsable != 0 ? 1 : 0);
+    SetCached(RenderState::AlphaTestEnable, blending && shadow.alphaTestUsable ? 1 : 0);
     if (vertex && texture) {
         D3D7SetStageStateCached(Tss::AlphaOp, TextureOp::Modulate);
     } else if (texture) {
@@ -67,18 +67,15 @@ std::int32_t SetTextureRaster(Device& device, Raster* raster) {
     D3D7SetStageStateCached(Tss::ColorOp, raster != nullptr ? TextureOp::Modulate : TextureOp::SelectArg2);
     const RasterExtension* extension = surface != nullptr ? RasterExtensionOf(raster) : nullptr;
     RenderStateShadow& shadow = Shadow();
-    shadow.textureAlpha =
-        extension != nullptr && extension->pixelFormat != nullptr &&
-                Has(extension->pixelFormat->format.flags, platform::ddraw::PixelFormatFlag::AlphaPixels)
-            ? 1
-            : 0;
+    shadow.textureAlpha = extension != nullptr && extension->pixelFormat != nullptr &&
+                          Has(extension->pixelFormat->format.flags, platform::ddraw::PixelFormatFlag::AlphaPixels);
     SetCached(RenderState::ColorKeyEnable, extension != nullptr && extension->colorKey ? 1 : 0);
     shadow.textureRaster = raster;
     UpdateAlpha();
     return 1;
 }
 
-// Magnification, minification and mip filters of each engine filter mode, from mode 1.
+// Magnification, minification and mip filters of each engine filter mode, from TextureFilterNearest.
 struct Filters {
     std::uint32_t mag;
     std::uint32_t min;
@@ -90,6 +87,10 @@ constexpr Filters kFilters[] = {
     {MagFilter::Point, MinFilter::Point, MipFilter::Linear}, {MagFilter::Linear, MinFilter::Linear, MipFilter::Linear},
 };
 
+const Filters& FiltersOf(std::uintptr_t mode) {
+    return kFilters[mode - TextureFilterNearest];
+}
+
 void SetFilters(const Filters& filters) {
     D3D7SetStageStateCached(Tss::MagFilter, filters.mag);
     D3D7SetStageStateCached(Tss::MinFilter, filters.min);
@@ -100,11 +101,12 @@ std::int32_t SetTextureFilter(std::uintptr_t mode) {
     if (mode < TextureFilterNearest || mode > TextureFilterLinearMipLinear) {
         return 0;
     }
-    // Mode m needs filter capability 1 << (m - 1); a missing one falls back to the next lower mode.
-    while (mode > TextureFilterNearest && !Has(Caps().textureFilterCaps, 1u << (mode - 1))) {
+    // Each mode has its own filter capability bit, in the same order; a missing one falls back to the next lower mode.
+    while (mode > TextureFilterNearest &&
+           !Has(Caps().textureFilterCaps, TextureFilterCap::Nearest << (mode - TextureFilterNearest))) {
         --mode;
     }
-    SetFilters(kFilters[mode - 1]);
+    SetFilters(FiltersOf(mode));
     return 1;
 }
 
@@ -141,13 +143,13 @@ std::int32_t SetFogType(std::uintptr_t type) {
     return 1;
 }
 
-std::int32_t SetState(Device& device, std::int32_t id, std::uintptr_t value) {
+std::int32_t SetState(Device& device, RenderStateId state, std::uintptr_t value) {
     const PrimitiveCaps& caps = Caps();
     const auto number = static_cast<std::uint32_t>(value);
-    switch (id) {
-        case 1:
+    switch (state) {
+        case RenderStateTextureRaster:
             return SetTextureRaster(device, reinterpret_cast<Raster*>(value));
-        case 2:
+        case RenderStateTextureAddress:
             if (!ValidAddress(value)) {
                 return 0;
             }
@@ -158,19 +160,19 @@ std::int32_t SetState(Device& device, std::int32_t id, std::uintptr_t value) {
                 D3D7SetStageStateCached(Tss::Address, number);
             }
             return 1;
-        case 3:
-        case 4:
+        case RenderStateTextureAddressU:
+        case RenderStateTextureAddressV:
             if (!Has(caps.textureAddressCaps, TextureAddressCap::IndependentUv) || !ValidAddress(value)) {
                 return 0;
             }
-            D3D7SetStageStateCached(id == 3 ? Tss::AddressU : Tss::AddressV, number);
+            D3D7SetStageStateCached(state == RenderStateTextureAddressU ? Tss::AddressU : Tss::AddressV, number);
             return 1;
-        case 5:
+        case RenderStateTexturePerspective:
             if (value != 0 && !Has(caps.textureCaps, TextureCap::Perspective)) {
                 return 0;
             }
             return SetCached(RenderState::TexturePerspective, number);
-        case 6:
+        case RenderStateZTestEnable:
             if (caps.zCompareCaps == 0) {
                 return 0;
             }
@@ -178,59 +180,60 @@ std::int32_t SetState(Device& device, std::int32_t id, std::uintptr_t value) {
                 FlushDeferredPrimitives();
             }
             return SetCached(RenderState::ZEnable, value != 0 ? 1 : 0);
-        case 7:
-            if (!Has(caps.shadeCaps, value == 1 ? ShadeCap::ColorFlatRgb : ShadeCap::ColorGouraudRgb)) {
+        case RenderStateShadeMode:
+            if (!Has(caps.shadeCaps, value == ShadeModeFlat ? ShadeCap::ColorFlatRgb : ShadeCap::ColorGouraudRgb)) {
                 return 0;
             }
-            return SetCached(RenderState::ShadeMode, value == 1 ? Shade::Flat : Shade::Gouraud);
-        case 8:
+            return SetCached(RenderState::ShadeMode, value == ShadeModeFlat ? Shade::Flat : Shade::Gouraud);
+        case RenderStateZWriteEnable:
             if (caps.zCompareCaps == 0) {
                 return 0;
             }
             return SetCached(RenderState::ZWriteEnable, value != 0 ? 1 : 0);
-        case 9:
+        case RenderStateTextureFilter:
             return SetTextureFilter(value);
-        case 10:
-        case 11: {
-            const std::uint32_t blendCaps = id == 10 ? caps.srcBlendCaps : caps.destBlendCaps;
-            if (value < Blend::Zero || value > Blend::SrcAlphaSat || !Has(blendCaps, 1u << (value - 1))) {
+        case RenderStateSrcBlend:
+        case RenderStateDestBlend: {
+            const std::uint32_t blendCaps = state == RenderStateSrcBlend ? caps.srcBlendCaps : caps.destBlendCaps;
+            if (value < Blend::Zero || value > Blend::SrcAlphaSat || !Has(blendCaps, 1u << (value - Blend::Zero))) {
                 return 0;
             }
-            return SetCached(id == 10 ? RenderState::SrcBlend : RenderState::DestBlend, number);
+            return SetCached(state == RenderStateSrcBlend ? RenderState::SrcBlend : RenderState::DestBlend, number);
         }
-        case 12:
-            Shadow().vertexAlpha = value != 0 ? 1 : 0;
+        case RenderStateVertexAlphaEnable:
+            Shadow().vertexAlpha = value != 0;
             if (!Has(caps.shadeCaps, ShadeCap::AlphaFlatBlend | ShadeCap::AlphaGouraudBlend)) {
                 return 0;
             }
             UpdateAlpha();
             return 1;
-        case 13:
+        case RenderStateBorderColor:
             if (!Has(caps.textureCaps, TextureCap::Border)) {
                 return 0;
             }
             return D3D7SetStageStateCached(Tss::BorderColor, number);
-        case 14:
-        case 15:
+        case RenderStateFogEnable:
+        case RenderStateFogColor:
             if (!Has(caps.shadeCaps, ShadeCap::FogFlat | ShadeCap::FogGouraud)) {
                 return 0;
             }
-            return id == 14 ? SetCached(RenderState::FogEnable, value != 0 ? 1 : 0)
-                            : SetCached(RenderState::FogColor, number);
-        case 16:
+            return state == RenderStateFogEnable ? SetCached(RenderState::FogEnable, value != 0 ? 1 : 0)
+                                                 : SetCached(RenderState::FogColor, number);
+        case RenderStateFogType:
             return SetFogType(value);
-        case 17:
+        case RenderStateFogDensity:
             return SetCached(RenderState::FogDensity, number);
-        case 19:
+        case RenderStateDeferTranslucent:
             if (value != 0) {
-                Shadow().deferTranslucent = 1;
-            } else if (Shadow().deferTranslucent != 0) {
+                Shadow().deferTranslucent = true;
+            } else if (Shadow().deferTranslucent) {
                 FlushDeferredPrimitives();
-                Shadow().deferTranslucent = 0;
+                Shadow().deferTranslucent = false;
             }
             return 1;
-        case 20:
-            if (value < Cull::None || value > Cull::CounterClockwise || !Has(caps.miscCaps, 0x10u << (value - 1))) {
+        case RenderStateCullMode:
+            if (value < Cull::None || value > Cull::CounterClockwise ||
+                !Has(caps.miscCaps, MiscCap::CullNone << (value - Cull::None))) {
                 return 0;
             }
             return SetCached(RenderState::CullMode, number);
@@ -247,41 +250,41 @@ std::uintptr_t BlendOrNothing(std::uint32_t blend, std::int32_t& result) {
     return blend;
 }
 
-std::int32_t GetState(std::int32_t id, std::uintptr_t& value) {
+std::int32_t GetState(RenderStateId state, std::uintptr_t& value) {
     const PrimitiveCaps& caps = Caps();
     const bool independent = Has(caps.textureAddressCaps, TextureAddressCap::IndependentUv);
     std::int32_t result = 1;
-    switch (id) {
-        case 1:
+    switch (state) {
+        case RenderStateTextureRaster:
             value = reinterpret_cast<std::uintptr_t>(Shadow().textureRaster);
             break;
-        case 2: {
+        case RenderStateTextureAddress: {
             const std::uint32_t u = D3D7GetStageStateCached(Tss::AddressU);
             value = !independent ? D3D7GetStageStateCached(Tss::Address)
                                  : (u == D3D7GetStageStateCached(Tss::AddressV) ? u : 0);
             break;
         }
-        case 3:
-        case 4: {
-            value = D3D7GetStageStateCached(id == 3 ? Tss::AddressU : Tss::AddressV);
+        case RenderStateTextureAddressU:
+        case RenderStateTextureAddressV: {
+            value = D3D7GetStageStateCached(state == RenderStateTextureAddressU ? Tss::AddressU : Tss::AddressV);
             if (!independent || value < TextureAddress::Wrap || value > TextureAddress::Border) {
                 result = 0;
             }
             break;
         }
-        case 5:
+        case RenderStateTexturePerspective:
             value = Cached(RenderState::TexturePerspective);
             break;
-        case 6:
+        case RenderStateZTestEnable:
             value = Cached(RenderState::ZEnable);
             break;
-        case 7:
-            value = Cached(RenderState::ShadeMode) == Shade::Gouraud ? 2 : 1;
+        case RenderStateShadeMode:
+            value = Cached(RenderState::ShadeMode) == Shade::Gouraud ? ShadeModeGouraud : ShadeModeFlat;
             break;
-        case 8:
+        case RenderStateZWriteEnable:
             value = Cached(RenderState::ZWriteEnable);
             break;
-        case 9: {
+        case RenderStateTextureFilter: {
             const std::uint32_t mip = D3D7GetStageStateCached(Tss::MipFilter);
             const std::uint32_t mag = D3D7GetStageStateCached(Tss::MagFilter);
             if ((mip != MipFilter::None && mip != MipFilter::Point && mip != MipFilter::Linear) ||
@@ -289,40 +292,41 @@ std::int32_t GetState(std::int32_t id, std::uintptr_t& value) {
                 result = 0;
                 break;
             }
-            value = (mip - MipFilter::None) * 2 + (mag == MagFilter::Linear ? 2 : 1);
+            value =
+                (mip - MipFilter::None) * 2 + (mag == MagFilter::Linear ? TextureFilterLinear : TextureFilterNearest);
             break;
         }
-        case 10:
+        case RenderStateSrcBlend:
             value = BlendOrNothing(Cached(RenderState::SrcBlend), result);
             break;
-        case 11:
+        case RenderStateDestBlend:
             value = BlendOrNothing(Cached(RenderState::DestBlend), result);
             break;
-        case 12:
+        case RenderStateVertexAlphaEnable:
             value = Cached(RenderState::AlphaBlendEnable) != 0 ? 1 : 0;
             break;
-        case 13:
+        case RenderStateBorderColor:
             value = D3D7GetStageStateCached(Tss::BorderColor);
             break;
-        case 14:
+        case RenderStateFogEnable:
             value = Cached(RenderState::FogEnable) != 0 ? 1 : 0;
             break;
-        case 15:
+        case RenderStateFogColor:
             value = Cached(RenderState::FogColor);
             break;
-        case 16:
+        case RenderStateFogType:
             value = static_cast<std::uintptr_t>(Shadow().fogType);
             break;
-        case 17:
+        case RenderStateFogDensity:
             value = Cached(RenderState::FogDensity);
             break;
-        case 18:
+        case RenderStateFogTable:
             value = reinterpret_cast<std::uintptr_t>(kFogTable.data());
             break;
-        case 19:
-            value = static_cast<std::uintptr_t>(Shadow().deferTranslucent);
+        case RenderStateDeferTranslucent:
+            value = Shadow().deferTranslucent ? 1 : 0;
             break;
-        case 20: {
+        case RenderStateCullMode: {
             const std::uint32_t cull = Cached(RenderState::CullMode);
             value = cull == Cull::CounterClockwise || cull == Cull::Clockwise ? cull : Cull::None;
             break;
@@ -337,15 +341,15 @@ void InitialFilters(Device& device) {
     const std::uint32_t caps = Caps().textureFilterCaps;
     Filters filters{MagFilter::Point, MinFilter::Point, MipFilter::None};
     if (Has(caps, TextureFilterCap::LinearMipLinear)) {
-        filters = kFilters[TextureFilterLinearMipLinear - 1];
+        filters = FiltersOf(TextureFilterLinearMipLinear);
     } else if (Has(caps, TextureFilterCap::LinearMipNearest)) {
-        filters = kFilters[TextureFilterLinearMipNearest - 1];
+        filters = FiltersOf(TextureFilterLinearMipNearest);
     } else if (Has(caps, TextureFilterCap::MipLinear)) {
-        filters = kFilters[TextureFilterMipLinear - 1];
+        filters = FiltersOf(TextureFilterMipLinear);
     } else if (Has(caps, TextureFilterCap::MipNearest)) {
-        filters = kFilters[TextureFilterMipNearest - 1];
+        filters = FiltersOf(TextureFilterMipNearest);
     } else if (Has(caps, TextureFilterCap::Linear)) {
-        filters = kFilters[TextureFilterLinear - 1];
+        filters = FiltersOf(TextureFilterLinear);
     }
     device.SetTextureStageState(0, Tss::MagFilter, filters.mag);
     device.SetTextureStageState(0, Tss::MinFilter, filters.min);
@@ -405,14 +409,14 @@ std::int32_t D3D7SetRenderState(RenderStateId state, std::uintptr_t value) {
     if (device == nullptr) {
         return 0;
     }
-    return SetState(*device, static_cast<std::int32_t>(state), value);
+    return SetState(*device, state, value);
 }
 
 std::int32_t D3D7GetRenderState(RenderStateId state, std::uintptr_t* value) {
     if (D3D7GetDevice() == nullptr) {
         return 0;
     }
-    return GetState(static_cast<std::int32_t>(state), *value);
+    return GetState(state, *value);
 }
 
 void RenderStatesInitialize(Device& device) {
@@ -447,12 +451,12 @@ void RenderStatesInitialize(Device& device) {
                                 : Has(alpha, CompareCap::NotEqual) ? Compare::NotEqual
                                                                    : Compare::Always);
     RenderStateShadow& shadow = Shadow();
-    shadow.alphaTestUsable = Has(alpha, CompareCap::Greater | CompareCap::NotEqual) ? 1 : 0;
+    shadow.alphaTestUsable = Has(alpha, CompareCap::Greater | CompareCap::NotEqual);
     set(RenderState::SrcBlend, Blend::SrcAlpha);
     set(RenderState::DestBlend, Blend::InvSrcAlpha);
     set(RenderState::AlphaBlendEnable, 0);
     set(RenderState::ColorKeyEnable, 0);
-    shadow.vertexAlpha = 0;
+    shadow.vertexAlpha = false;
 
     stage(Tss::Address, TextureAddress::Wrap);
     stage(Tss::ColorArg1, TextureArg::Texture);
@@ -461,7 +465,7 @@ void RenderStatesInitialize(Device& device) {
     stage(Tss::AlphaArg2, TextureArg::Diffuse);
     stage(Tss::AlphaOp, TextureOp::SelectArg2);
     stage(Tss::ColorOp, TextureOp::SelectArg2);
-    shadow.textureAlpha = 0;
+    shadow.textureAlpha = false;
     shadow.textureRaster = nullptr;
     device.SetTexture(0, nullptr);
     InitialFilters(device);
@@ -478,7 +482,7 @@ void RenderStatesInitialize(Device& device) {
     set(RenderState::CullMode, Cull::Clockwise);
     set(RenderState::FillMode, Fill::Solid);
     set(RenderState::EdgeAntialias, 0);
-    shadow.deferTranslucent = 0;
+    shadow.deferTranslucent = false;
 }
 
 } // namespace engine

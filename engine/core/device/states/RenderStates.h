@@ -18,7 +18,7 @@ constexpr RenderStateId RenderStateTextureAddressU{3};    // as 2
 constexpr RenderStateId RenderStateTextureAddressV{4};    // as 2
 constexpr RenderStateId RenderStateTexturePerspective{5}; // 0 or 1
 constexpr RenderStateId RenderStateZTestEnable{6};        // 0 or nonzero
-constexpr RenderStateId RenderStateShadeMode{7};          // 1 flat, otherwise Gouraud
+constexpr RenderStateId RenderStateShadeMode{7};          // ShadeMode below: flat, otherwise Gouraud
 constexpr RenderStateId RenderStateZWriteEnable{8};       // 0 or nonzero
 constexpr RenderStateId RenderStateTextureFilter{9};      // TextureFilter below
 constexpr RenderStateId RenderStateSrcBlend{10};          // 1 to 11, the device's blend factors
@@ -42,6 +42,11 @@ enum TextureFilter : std::int32_t {
     TextureFilterLinearMipLinear = 6,
 };
 
+enum ShadeMode : std::int32_t {
+    ShadeModeFlat = 1,
+    ShadeModeGouraud = 2,
+};
+
 enum FogType : std::int32_t {
     FogTypeLinear = 1,
     FogTypeExponential = 2,
@@ -53,11 +58,11 @@ enum FogType : std::int32_t {
 // drawing on the device can never leave the driver believing in a state the device no longer has.
 struct RenderStateShadow {
     Raster* textureRaster;
-    std::int32_t vertexAlpha;
-    std::int32_t textureAlpha;    // the current texture's pixels have alpha
-    std::int32_t alphaTestUsable; // the device can compare alpha with greater or not-equal
-    std::int32_t fogType;         // the last one accepted; kept across initialisations
-    std::int32_t deferTranslucent;
+    bool vertexAlpha;
+    bool textureAlpha;    // the current texture's pixels have alpha
+    bool alphaTestUsable; // the device can compare alpha with greater or not-equal
+    std::int32_t fogType; // the last one accepted; kept across initialisations
+    bool deferTranslucent;
 };
 
 RenderStateShadow& Shadow();

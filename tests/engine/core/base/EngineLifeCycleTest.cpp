@@ -20,6 +20,16 @@ using namespace engine;
 
 using Requests = std::vector<std::int32_t>;
 
+// The requests each step of the life cycle sends, in their order.
+const Requests kOpenRequests{DeviceRequestGetRecord, DeviceRequestOpen, DeviceRequestStandardFunctions};
+const Requests kStartRequests{DeviceRequestStart, DeviceRequestAfterStart};
+const Requests kStopRequests{DeviceRequestBeforeStop, DeviceRequestStop};
+
+Requests Then(Requests first, const Requests& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+}
+
 // Engine plugins that log their starts and stops; the one with id kFailingPlugin refuses to start.
 constexpr std::uint32_t kFailingPlugin = 0x7001;
 std::vector<std::string> pluginLog;
@@ -52,26 +62,26 @@ TEST_F(EngineLifeCycleTest, RunsInOrderAgainstTheDevice) {
     EXPECT_TRUE(Device().requests.empty());
 
     ASSERT_EQ(EngineOpen(&window_), 1);
-    EXPECT_EQ(Device().requests, (Requests{4, 0, 11}));
+    EXPECT_EQ(Device().requests, kOpenRequests);
     EXPECT_EQ(Device().openParameter, &window_);
     EXPECT_EQ(engineInstance->status, EngineStatusOpen);
     EXPECT_EQ(engineInstance->device.farScreenZ, 0.9999f) << "the device's record was copied";
 
     ASSERT_EQ(EngineStart(), 1);
-    EXPECT_EQ(Device().requests, (Requests{4, 0, 11, 2, 17}));
+    EXPECT_EQ(Device().requests, Then(kOpenRequests, kStartRequests));
     EXPECT_EQ(engineInstance->status, EngineStatusStarted);
 
     EngineStop();
-    EXPECT_EQ(Device().requests, (Requests{4, 0, 11, 2, 17, 18, 3}));
+    EXPECT_EQ(Device().requests, Then(Then(kOpenRequests, kStartRequests), kStopRequests));
     EXPECT_EQ(engineInstance->status, EngineStatusOpen);
 
     ASSERT_EQ(EngineClose(), 1);
-    EXPECT_EQ(Device().requests, (Requests{4, 0, 11, 2, 17, 18, 3, 1}));
+    EXPECT_EQ(Device().requests, Then(Then(Then(kOpenRequests, kStartRequests), kStopRequests), {DeviceRequestClose}));
     EXPECT_EQ(engineInstance->status, EngineStatusInitialised);
     EXPECT_EQ(EngineTerm(), 1);
     EXPECT_EQ(engineInstance->status, EngineStatusNone);
     EXPECT_EQ(PendingError(), ErrorNone);
-    EXPECT_EQ(EngineGetVersion(), 0x31001);
+    EXPECT_EQ(EngineGetVersion(), kEngineVersion);
 }
 
 TEST_F(EngineLifeCycleTest, CallsOutOfOrderAreRefusedAndTheFirstErrorStays) {
@@ -168,7 +178,7 @@ TEST_F(EngineLifeCycleTest, AFailingPluginStartUndoesTheOthersAndStopsTheDevice)
     ASSERT_EQ(EngineOpen(&window_), 1);
 
     EXPECT_EQ(EngineStart(), 0);
-    EXPECT_EQ(Device().requests, (Requests{4, 0, 11, 2, 3}));
+    EXPECT_EQ(Device().requests, Then(kOpenRequests, {DeviceRequestStart, DeviceRequestStop}));
     const std::string a = std::to_string(logged);
     EXPECT_EQ(pluginLog, (std::vector<std::string>{"start " + a, "stop " + a}));
     EXPECT_EQ(engineInstance->status, EngineStatusOpen);
@@ -245,7 +255,9 @@ TEST_F(EngineDeviceTest, SubSystemsAndVideoModesComeFromTheDevice) {
     EXPECT_EQ(mode.flags, VideoModeExclusive);
     EXPECT_EQ(EngineSetVideoMode(1), 1);
     EXPECT_EQ(EngineGetCurrentVideoMode(), 1);
-    EXPECT_EQ(Device().requests, (Requests{13, 14, 15, 5, 6, 7, 10}));
+    EXPECT_EQ(Device().requests, (Requests{DeviceRequestCountSubSystems, DeviceRequestSubSystemName,
+                                           DeviceRequestGetSubSystem, DeviceRequestCountModes, DeviceRequestGetModeInfo,
+                                           DeviceRequestSelectMode, DeviceRequestGetMode}));
     EXPECT_EQ(PendingError(), ErrorNone);
 
     EXPECT_EQ(EngineGetVideoModeInfo(&mode, 2), nullptr);
@@ -285,6 +297,7 @@ TEST_F(EngineDeviceTest, QueriesTheDeviceDoesNotAnswerFailWithTheirMarker) {
 }
 
 TEST_F(EngineDeviceTest, RenderStatesAreSetOnlyDuringACameraUpdate) {
+    // The core passes any state on; the scripted device reads back ten times its number.
     const auto textureFilter = static_cast<RenderStateId>(9);
     EXPECT_EQ(RenderStateSet(textureFilter, 2), 0);
     EXPECT_EQ(PendingError(), ErrorNoCameraUpdate);
@@ -294,11 +307,11 @@ TEST_F(EngineDeviceTest, RenderStatesAreSetOnlyDuringACameraUpdate) {
     engineInstance->currentCamera = reinterpret_cast<Camera*>(&camera);
     EXPECT_EQ(RenderStateSet(textureFilter, 2), 1);
     engineInstance->currentCamera = nullptr;
-    EXPECT_EQ(Device().renderStatesSet, (std::vector<std::int32_t>{9}));
+    EXPECT_EQ(Device().renderStatesSet, (std::vector<std::int32_t>{static_cast<std::int32_t>(textureFilter)}));
 
     std::uintptr_t value = 0;
     EXPECT_EQ(RenderStateGet(textureFilter, &value), 1) << "reading needs no camera";
-    EXPECT_EQ(value, 90u);
+    EXPECT_EQ(value, static_cast<std::uintptr_t>(textureFilter) * 10);
 }
 
 TEST_F(EngineDeviceTest, TwoDimensionalDrawingGoesToTheDevice) {

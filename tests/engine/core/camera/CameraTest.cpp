@@ -217,19 +217,20 @@ TEST_F(CameraTest, AnUnknownProjectionIsRefused) {
 }
 
 TEST_F(CameraTest, AnUpdateBeginsAndEndsOnTheDeviceWithTheCameraCurrent) {
+    constexpr RenderStateId kAnyState{6}; // the scripted device takes every state
     Camera* camera = MakeCamera(CameraPerspective, 1.0f, 2.0f);
     const Vector3 along{0.0f, 0.0f, 10.0f};
     FrameTranslate(frame_, &along, MatrixCombineReplace);
     ASSERT_EQ(CameraBeginUpdate(camera), camera);
     EXPECT_EQ(engineInstance->currentCamera, camera);
     EXPECT_NEAR(camera->frustumPlanes[0].distance, 12.0f, kTolerance) << "dirty frames were synchronised first";
-    EXPECT_EQ(RenderStateSet(RenderStateId{6}, 1), 1);
+    EXPECT_EQ(RenderStateSet(kAnyState, 1), 1);
     ASSERT_EQ(CameraEndUpdate(camera), camera);
     EXPECT_EQ(engineInstance->currentCamera, nullptr);
     EXPECT_EQ(slotsCalled, (std::vector<std::int32_t>{SlotCameraBeginUpdate, SlotCameraEndUpdate}));
     EXPECT_EQ(camerasGiven, (std::vector<void*>{camera, camera}));
 
-    EXPECT_EQ(RenderStateSet(RenderStateId{6}, 1), 0);
+    EXPECT_EQ(RenderStateSet(kAnyState, 1), 0);
     EXPECT_EQ(PendingError(), ErrorNoCameraUpdate);
 }
 

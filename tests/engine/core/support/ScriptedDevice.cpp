@@ -1,6 +1,7 @@
 #include "tests/engine/core/support/ScriptedDevice.h"
 
 #include "engine/core/base/Engine.h"
+#include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/EngineError.h"
 
 #include <cstdio>
@@ -67,7 +68,8 @@ std::int32_t Answer(std::int32_t request, void* out, void* inOut, std::int32_t i
             if (!InRange(in, device.subSystems.size())) {
                 return 0;
             }
-            std::snprintf(static_cast<char*>(out), 80, "%s", device.subSystems[static_cast<std::size_t>(in)].c_str());
+            std::snprintf(static_cast<char*>(out), kSubSystemNameSize, "%s",
+                          device.subSystems[static_cast<std::size_t>(in)].c_str());
             return 1;
         case DeviceRequestCountModes:
             *static_cast<std::int32_t*>(out) = static_cast<std::int32_t>(device.modes.size());

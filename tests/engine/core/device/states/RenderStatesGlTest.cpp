@@ -129,11 +129,13 @@ TEST_F(RenderStatesTest, AStateIsSentOnlyWhenTheDeviceHoldsAnotherValue) {
 TEST_F(RenderStatesTest, TheShadowKeepsToItsRangeOfStates) {
     Start();
     D().SetRenderState(RenderState::ClipPlaneEnable, 5);
-    EXPECT_EQ(D3D7SetRenderStateCached(RenderState::ClipPlaneEnable, 7), 0) << "152 is beyond the shadow";
+    static_assert(RenderState::ClipPlaneEnable == kShadowedRenderStates);
+    EXPECT_EQ(D3D7SetRenderStateCached(RenderState::ClipPlaneEnable, 7), 0) << "beyond the shadow";
     EXPECT_EQ(DeviceState(RenderState::ClipPlaneEnable), 5u);
     std::uint32_t value = 0;
     EXPECT_EQ(D3D7GetRenderStateCached(RenderState::ClipPlaneEnable, &value), 0);
-    EXPECT_EQ(D3D7SetRenderStateCached(RenderState::VertexBlend, 1), 1) << "151 is the last one";
+    static_assert(RenderState::VertexBlend == kShadowedRenderStates - 1);
+    EXPECT_EQ(D3D7SetRenderStateCached(RenderState::VertexBlend, 1), 1) << "the last one";
     EXPECT_EQ(D3D7GetRenderStateCached(RenderState::VertexBlend, &value), 1);
     EXPECT_EQ(value, 1u);
 }
@@ -142,7 +144,7 @@ TEST_F(RenderStatesTest, NoStateIsTakenOutsideACameraUpdate) {
     Start();
     ASSERT_TRUE(rig_.End());
     EXPECT_EQ(RenderStateSet(RenderStateZWriteEnable, 0), 0);
-    EXPECT_EQ(PendingError(), 16);
+    EXPECT_EQ(PendingError(), ErrorNoCameraUpdate);
     EXPECT_EQ(D3D7SetRenderState(RenderStateZWriteEnable, 0), 0) << "no render context";
     EXPECT_EQ(D3D7SetRenderStateCached(RenderState::Lighting, 1), 0);
     EXPECT_EQ(D3D7GetDevice(), nullptr);
@@ -158,15 +160,15 @@ TEST_F(RenderStatesTest, AFilterTheDeviceLacksFallsBackToTheNextLowerOne) {
     EXPECT_EQ(Get(RenderStateTextureFilter), TextureFilterMipLinear);
     EXPECT_EQ(DeviceStage(Tss::MagFilter), MagFilter::Linear);
     EXPECT_EQ(DeviceStage(Tss::MipFilter), MipFilter::Point);
-    EXPECT_EQ(RenderStateSet(RenderStateTextureFilter, 7), 0);
-    EXPECT_EQ(RenderStateSet(RenderStateTextureFilter, 0), 0);
+    EXPECT_EQ(RenderStateSet(RenderStateTextureFilter, TextureFilterLinearMipLinear + 1), 0);
+    EXPECT_EQ(RenderStateSet(RenderStateTextureFilter, TextureFilterNearest - 1), 0);
     EXPECT_EQ(Get(RenderStateTextureFilter), TextureFilterMipLinear);
 }
 
 TEST_F(RenderStatesTest, StatesTheDeviceCannotDoAreRefusedAndChangeNothing) {
     Start([](PrimitiveCaps& caps) {
         caps.miscCaps &= ~MiscCap::CullCounterClockwise;
-        caps.srcBlendCaps &= ~(1u << (Blend::DestColor - 1));
+        caps.srcBlendCaps &= ~(1u << (Blend::DestColor - Blend::Zero));
         caps.shadeCaps &= ~(ShadeCap::ColorFlatRgb | ShadeCap::FogFlat | ShadeCap::FogGouraud);
         caps.rasterCaps &= ~RasterCap::FogTable;
         caps.zCompareCaps = 0;
@@ -179,11 +181,11 @@ TEST_F(RenderStatesTest, StatesTheDeviceCannotDoAreRefusedAndChangeNothing) {
     } cases[] = {
         {"counter-clockwise culling", RenderStateCullMode, Cull::CounterClockwise, RenderState::CullMode},
         {"a source blend", RenderStateSrcBlend, Blend::DestColor, RenderState::SrcBlend},
-        {"flat shading", RenderStateShadeMode, 1, RenderState::ShadeMode},
+        {"flat shading", RenderStateShadeMode, ShadeModeFlat, RenderState::ShadeMode},
         {"fog", RenderStateFogEnable, 1, RenderState::FogEnable},
         {"exponential fog without table fog", RenderStateFogType, FogTypeExponential, RenderState::FogTableMode},
         {"z writes without z testing", RenderStateZWriteEnable, 0, RenderState::ZWriteEnable},
-        {"a blend factor beyond the last", RenderStateDestBlend, 12, RenderState::DestBlend},
+        {"a blend factor beyond the last", RenderStateDestBlend, Blend::SrcAlphaSat + 1, RenderState::DestBlend},
         {"no culling mode", RenderStateCullMode, 0, RenderState::CullMode},
     };
     for (const auto& c : cases) {
@@ -195,8 +197,9 @@ TEST_F(RenderStatesTest, StatesTheDeviceCannotDoAreRefusedAndChangeNothing) {
     EXPECT_EQ(RenderStateSet(RenderStateFogType, FogTypeLinear), 1);
     EXPECT_EQ(RenderStateSet(RenderStateFogTable, 0), 0) << "the fog table is read only";
     EXPECT_NE(Get(RenderStateFogTable), std::nullopt);
-    EXPECT_EQ(RenderStateSet(RenderStateId{21}, 0), 0);
-    EXPECT_EQ(Get(RenderStateId{21}), std::nullopt);
+    const RenderStateId beyondTheLast{static_cast<std::int32_t>(RenderStateCullMode) + 1};
+    EXPECT_EQ(RenderStateSet(beyondTheLast, 0), 0);
+    EXPECT_EQ(Get(beyondTheLast), std::nullopt);
 }
 
 TEST_F(RenderStatesTest, AnAddressModeTheDeviceLacksLeavesTheAxisAsItWas) {
@@ -250,7 +253,7 @@ TEST_F(RenderStatesTest, LinearFogRunsFromTheCamerasFogDistanceToItsFarClip) {
     EXPECT_EQ(DeviceState(RenderState::FogTableMode), FogMode::Exp2);
     EXPECT_EQ(DeviceState(RenderState::FogVertexMode), FogMode::None);
     EXPECT_EQ(Get(RenderStateFogType), FogTypeExponential2);
-    EXPECT_EQ(RenderStateSet(RenderStateFogType, 4), 0);
+    EXPECT_EQ(RenderStateSet(RenderStateFogType, FogTypeExponential2 + 1), 0);
     EXPECT_EQ(Get(RenderStateFogType), FogTypeExponential2);
 }
 
