@@ -51,17 +51,16 @@ void Bitmap::CutTiles(std::int32_t width, std::int32_t height, const String& mas
     const std::int32_t lastHeight = LastTileLength(height);
     for (std::int32_t row = 0; row < tilesDown; ++row) {
         for (std::int32_t column = 0; column < tilesAcross; ++column) {
-            const std::int32_t index = row * tilesAcross + column;
             const bool lastColumn = column == tilesAcross - 1;
             const bool lastRow = row == tilesDown - 1;
             const std::int32_t x0 = kTileSide * column;
             const std::int32_t y0 = kTileSide * row;
-            tileRects[index] = {x0, y0, x0 + (lastColumn ? lastWidth : kTileSide),
-                                y0 + (lastRow ? lastHeight : kTileSide)};
-            tileSizes[index] = {lastColumn ? PowerOfTwoAtLeast(lastWidth) : kTileSide,
+            BitmapTile& tile = tiles[row * tilesAcross + column];
+            tile.rect = {x0, y0, x0 + (lastColumn ? lastWidth : kTileSide), y0 + (lastRow ? lastHeight : kTileSide)};
+            tile.surfaceSize = {lastColumn ? PowerOfTwoAtLeast(lastWidth) : kTileSide,
                                 lastRow ? PowerOfTwoAtLeast(lastHeight) : kTileSide};
-            tileTextures[index] =
-                Texture::LoadTile(fileName, tileSizes[index], tileRects[index], flags | TextureFlagReserved, maskName);
+            tile.texture =
+                Texture::LoadTile(fileName, tile.surfaceSize, tile.rect, flags | TextureFlagReserved, maskName);
         }
     }
 }
@@ -93,25 +92,25 @@ void Bitmap::RecomputeQuads() {
         return point;
     };
     for (std::int32_t i = 0; i < tileCount; ++i) {
-        const TextureRect& tile = tileRects[i];
-        const std::int32_t a = std::clamp(source.left, tile.x0, tile.x1);
-        const std::int32_t d = std::clamp(source.right, tile.x0, tile.x1);
-        const std::int32_t e = std::clamp(source.top, tile.y0, tile.y1);
-        const std::int32_t h = std::clamp(source.bottom, tile.y0, tile.y1);
-        tileVisible[i] = d - a >= 1 && h - e >= 1;
-        if (!tileVisible[i]) {
+        BitmapTile& tile = tiles[i];
+        const std::int32_t a = std::clamp(source.left, tile.rect.x0, tile.rect.x1);
+        const std::int32_t d = std::clamp(source.right, tile.rect.x0, tile.rect.x1);
+        const std::int32_t e = std::clamp(source.top, tile.rect.y0, tile.rect.y1);
+        const std::int32_t h = std::clamp(source.bottom, tile.rect.y0, tile.rect.y1);
+        tile.visible = d - a >= 1 && h - e >= 1;
+        if (!tile.visible) {
             continue;
         }
-        const auto surfaceWidth = static_cast<float>(tileSizes[i].width);
-        const auto surfaceHeight = static_cast<float>(tileSizes[i].height);
-        uLeft[i] = static_cast<float>(a - tile.x0) / surfaceWidth;
-        uRight[i] = static_cast<float>(d - tile.x0) / surfaceWidth;
-        vTop[i] = static_cast<float>(e - tile.y0) / surfaceHeight;
-        vBottom[i] = static_cast<float>(h - tile.y0) / surfaceHeight;
-        corners[i][0] = place(a, e);
-        corners[i][1] = place(d, e);
-        corners[i][2] = place(a, h);
-        corners[i][3] = place(d, h);
+        const auto surfaceWidth = static_cast<float>(tile.surfaceSize.width);
+        const auto surfaceHeight = static_cast<float>(tile.surfaceSize.height);
+        tile.uLeft = static_cast<float>(a - tile.rect.x0) / surfaceWidth;
+        tile.uRight = static_cast<float>(d - tile.rect.x0) / surfaceWidth;
+        tile.vTop = static_cast<float>(e - tile.rect.y0) / surfaceHeight;
+        tile.vBottom = static_cast<float>(h - tile.rect.y0) / surfaceHeight;
+        tile.corners[BitmapTile::TopLeft] = place(a, e);
+        tile.corners[BitmapTile::TopRight] = place(d, e);
+        tile.corners[BitmapTile::BottomLeft] = place(a, h);
+        tile.corners[BitmapTile::BottomRight] = place(d, h);
     }
     dirty = false;
 }

@@ -13,11 +13,28 @@ struct BitmapRect {
     std::int32_t top;
     std::int32_t right;
     std::int32_t bottom;
+
+    bool operator==(const BitmapRect&) const = default;
 };
 
 struct ScreenPoint {
     float x;
     float y;
+};
+
+// One tile of a bitmap: the part of the picture it holds, its texture, and where and how much of it shows.
+struct BitmapTile {
+    enum Corner : std::int32_t { TopLeft, TopRight, BottomLeft, BottomRight, CornerCount };
+
+    TextureRect rect{};        // picture pixels
+    TextureSize surfaceSize{}; // of its texture: powers of two
+    RefPtr<Texture> texture;   // null when the tile could not be made: it is never drawn
+    bool visible = false;
+    float uLeft = 0.0f;
+    float vTop = 0.0f;
+    float uRight = 0.0f;
+    float vBottom = 0.0f;
+    ScreenPoint corners[CornerCount]{}; // screen pixels
 };
 
 // A picture shown in a rectangle of the screen, optionally only part of it, tinted, faded, rotated and clipped.
@@ -29,6 +46,7 @@ public:
     static constexpr ClassInfo classInfo{&Object::classInfo, "Bitmap"};
     static constexpr std::int32_t kMaxTiles = 12;
     static constexpr std::int32_t kTileSide = 256;
+    static constexpr BitmapRect kNoClip{-1, -1, -1, -1};
 
     // Cuts the tiles at once. A picture that cannot be found or read gives a bitmap that is not loaded and draws
     // nothing.
@@ -58,19 +76,10 @@ public:
     std::int32_t red = 255;
     std::int32_t green = 255;
     std::int32_t blue = 255;
-    BitmapRect destination{};        // screen pixels
-    BitmapRect source{};             // picture pixels
-    BitmapRect clip{-1, -1, -1, -1}; // screen pixels; all -1: no clipping
-    TextureSize tileSizes[kMaxTiles]{};
-    TextureRect tileRects[kMaxTiles]{};
-    RefPtr<Texture> tileTextures[kMaxTiles];
-    bool tileVisible[kMaxTiles]{};
-    float uLeft[kMaxTiles]{};
-    float vTop[kMaxTiles]{};
-    float uRight[kMaxTiles]{};
-    float vBottom[kMaxTiles]{};
-    // Top-left, top-right, bottom-left, bottom-right, in screen pixels.
-    ScreenPoint corners[kMaxTiles][4]{};
+    BitmapRect destination{};  // screen pixels
+    BitmapRect source{};       // picture pixels
+    BitmapRect clip = kNoClip; // screen pixels
+    BitmapTile tiles[kMaxTiles];
     std::int32_t rotation = 0; // degrees
 
 private:

@@ -9,6 +9,8 @@
 #include "util/2d/Bitmap.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace QN_Util {
 namespace {
@@ -34,6 +36,22 @@ constexpr float kRecipW = 2.0f;
 constexpr std::uint16_t kQuadIndices[] = {0, 3, 2, 0, 1, 3};
 // Pre-transformed vertices address pixel corners, half a pixel from their centres.
 constexpr float kPixelCentre = 0.5f;
+// The one texture stage a bitmap uses.
+constexpr std::uint32_t kStage = 0;
+// An odd filter argument asks for linear filtering.
+constexpr std::int32_t kLinearFilterBit = 1;
+constexpr float kViewportMinZ = 0.0f;
+constexpr float kViewportMaxZ = 1.0f;
+constexpr std::uint32_t kNoDrawFlags = 0;
+// Render states that switch something off or on.
+constexpr std::uint32_t kOff = 0;
+constexpr std::uint32_t kOn = 1;
+// The diffuse colour's channels: alpha, red, green, blue from the top byte down, each 0 to 255.
+constexpr std::uint32_t kChannelMask = 0xFF;
+constexpr float kChannelMax = 255.0f;
+constexpr std::uint32_t kAlphaShift = 24;
+constexpr std::uint32_t kRedShift = 16;
+constexpr std::uint32_t kGreenShift = 8;
 
 // The states a draw changes and puts back.
 struct SavedStates {
@@ -50,7 +68,7 @@ struct SavedStates {
 
 std::uint32_t Stage(const Device& device, std::uint32_t type) {
     std::uint32_t value = 0;
-    device.GetTextureStageState(0, type, value);
+    device.GetTextureStageState(kStage, type, value);
     return value;
 }
 
@@ -73,21 +91,35 @@ SavedStates Save(const Device& device) {
 }
 
 void Restore(Device& device, const SavedStates& saved) {
-    device.SetTextureStageState(0, Tss::MinFilter, saved.minFilter);
-    device.SetTextureStageState(0, Tss::MagFilter, saved.magFilter);
-    device.SetTextureStageState(0, Tss::AlphaArg1, saved.alphaArg1);
-    device.SetTextureStageState(0, Tss::AlphaArg2, saved.alphaArg2);
-    device.SetTextureStageState(0, Tss::AlphaOp, saved.alphaOp);
-    device.SetTextureStageState(0, Tss::ColorOp, saved.colorOp);
+    device.SetTextureStageState(kStage, Tss::MinFilter, saved.minFilter);
+    device.SetTextureStageState(kStage, Tss::MagFilter, saved.magFilter);
+    device.SetTextureStageState(kStage, Tss::AlphaArg1, saved.alphaArg1);
+    device.SetTextureStageState(kStage, Tss::AlphaArg2, saved.alphaArg2);
+    device.SetTextureStageState(kStage, Tss::AlphaOp, saved.alphaOp);
+    device.SetTextureStageState(kStage, Tss::ColorOp, saved.colorOp);
     device.SetRenderState(RenderState::AlphaBlendEnable, saved.alphaBlend);
     device.SetRenderState(RenderState::SrcBlend, saved.srcBlend);
     device.SetRenderState(RenderState::DestBlend, saved.destBlend);
 }
 
+std::uint32_t Channel(std::int32_t value) {
+    return static_cast<std::uint32_t>(value) & kChannelMask;
+}
+
 std::uint32_t DiffuseOf(float alpha, std::int32_t red, std::int32_t green, std::int32_t blue) {
-    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
-    return a << 24 | (static_cast<std::uint32_t>(red) & 0xFF) << 16 | (static_cast<std::uint32_t>(green) & 0xFF) << 8 |
-           (static_cast<std::uint32_t>(blue) & 0xFF);
+    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * kChannelMax);
+    return a << kAlphaShift | Channel(red) << kRedShift | Channel(green) << kGreenShift | Channel(blue);
+}
+
+// The tile's quad with the bitmap's colour.
+std::array<BitmapVertex, BitmapTile::CornerCount> QuadOf(const BitmapTile& tile, std::uint32_t diffuse) {
+    const auto corner = [&](BitmapTile::Corner which, float u, float v) {
+        return BitmapVertex{
+            tile.corners[which].x - kPixelCentre, tile.corners[which].y - kPixelCentre, kDepth, kRecipW, diffuse, u, v};
+    };
+    return {corner(BitmapTile::TopLeft, tile.uLeft, tile.vTop), corner(BitmapTile::TopRight, tile.uRight, tile.vTop),
+            corner(BitmapTile::BottomLeft, tile.uLeft, tile.vBottom),
+            corner(BitmapTile::BottomRight, tile.uRight, tile.vBottom)};
 }
 
 } // namespace
@@ -101,58 +133,49 @@ void Bitmap::Draw(std::int32_t filter) {
         return;
     }
     const SavedStates saved = Save(*device);
-    device->SetTextureStageState(0, Tss::AlphaArg1, TextureArg::Diffuse);
-    device->SetTextureStageState(0, Tss::AlphaArg2, TextureArg::Texture);
-    device->SetTextureStageState(0, Tss::AlphaOp, TextureOp::Modulate);
+    device->SetTextureStageState(kStage, Tss::AlphaArg1, TextureArg::Diffuse);
+    device->SetTextureStageState(kStage, Tss::AlphaArg2, TextureArg::Texture);
+    device->SetTextureStageState(kStage, Tss::AlphaOp, TextureOp::Modulate);
     // The picture's colours under the tint, whatever the last texture the engine bound left the operation at.
-    device->SetTextureStageState(0, Tss::ColorOp, TextureOp::Modulate);
-    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetTextureStageState(kStage, Tss::ColorOp, TextureOp::Modulate);
+    device->SetRenderState(RenderState::AlphaBlendEnable, kOn);
     device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
     device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-    const bool linear = (filter & 1) != 0;
-    device->SetTextureStageState(0, Tss::MinFilter, linear ? MinFilter::Linear : MinFilter::Point);
-    device->SetTextureStageState(0, Tss::MagFilter, linear ? MagFilter::Linear : MagFilter::Point);
-    engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
-    engine::RenderStateSet(engine::RenderStateZTestEnable, 0);
+    const bool linear = (filter & kLinearFilterBit) != 0;
+    device->SetTextureStageState(kStage, Tss::MinFilter, linear ? MinFilter::Linear : MinFilter::Point);
+    device->SetTextureStageState(kStage, Tss::MagFilter, linear ? MagFilter::Linear : MagFilter::Point);
+    engine::RenderStateSet(engine::RenderStateZWriteEnable, kOff);
+    engine::RenderStateSet(engine::RenderStateZTestEnable, kOff);
     device->SetRenderState(RenderState::CullMode, Cull::None);
 
     const std::uint32_t diffuse = DiffuseOf(alpha, red, green, blue);
     if (dirty) {
         RecomputeQuads();
     }
-    const bool clipped = clip.left != -1 || clip.top != -1 || clip.right != -1 || clip.bottom != -1;
+    const bool clipped = clip != kNoClip;
     Viewport savedViewport;
     if (clipped) {
         device->GetViewport(savedViewport);
         device->SetViewport({static_cast<std::uint32_t>(clip.left), static_cast<std::uint32_t>(clip.top),
                              static_cast<std::uint32_t>(clip.right - clip.left),
-                             static_cast<std::uint32_t>(clip.bottom - clip.top), 0.0f, 1.0f});
+                             static_cast<std::uint32_t>(clip.bottom - clip.top), kViewportMinZ, kViewportMaxZ});
     }
     for (std::int32_t i = 0; i < tileCount; ++i) {
-        if (!tileVisible[i] || !tileTextures[i]) {
+        const BitmapTile& tile = tiles[i];
+        if (!tile.visible || !tile.texture) {
             continue;
         }
-        const float u[] = {uLeft[i], uRight[i], uLeft[i], uRight[i]};
-        const float v[] = {vTop[i], vTop[i], vBottom[i], vBottom[i]};
-        BitmapVertex quad[4];
-        for (int corner = 0; corner < 4; ++corner) {
-            quad[corner] = {corners[i][corner].x - kPixelCentre,
-                            corners[i][corner].y - kPixelCentre,
-                            kDepth,
-                            kRecipW,
-                            diffuse,
-                            u[corner],
-                            v[corner]};
-        }
-        device->SetTexture(0, tileTextures[i]->GetSurface());
-        device->DrawIndexedPrimitive(PrimitiveType::TriangleList, kBitmapVertexFormat, quad, 4, kQuadIndices, 6, 0);
+        const std::array<BitmapVertex, BitmapTile::CornerCount> quad = QuadOf(tile, diffuse);
+        device->SetTexture(kStage, tile.texture->GetSurface());
+        device->DrawIndexedPrimitive(PrimitiveType::TriangleList, kBitmapVertexFormat, quad.data(), quad.size(),
+                                     kQuadIndices, std::size(kQuadIndices), kNoDrawFlags);
     }
     if (clipped) {
         device->SetViewport(savedViewport);
     }
     device->SetRenderState(RenderState::CullMode, Cull::Clockwise);
-    engine::RenderStateSet(engine::RenderStateZWriteEnable, 1);
-    engine::RenderStateSet(engine::RenderStateZTestEnable, 1);
+    engine::RenderStateSet(engine::RenderStateZWriteEnable, kOn);
+    engine::RenderStateSet(engine::RenderStateZTestEnable, kOn);
     Restore(*device, saved);
 }
 

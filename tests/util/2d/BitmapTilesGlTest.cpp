@@ -31,14 +31,15 @@ protected:
     static void ExpectTile(const Bitmap& bitmap, std::int32_t index, QN_Util::TextureRect rect,
                            QN_Util::TextureSize surface) {
         SCOPED_TRACE(index);
-        const QN_Util::TextureRect& actual = bitmap.tileRects[index];
+        const QN_Util::BitmapTile& tile = bitmap.tiles[index];
+        const QN_Util::TextureRect& actual = tile.rect;
         EXPECT_EQ((std::array{actual.x0, actual.y0, actual.x1, actual.y1}),
                   (std::array{rect.x0, rect.y0, rect.x1, rect.y1}));
-        EXPECT_EQ(bitmap.tileSizes[index].width, surface.width);
-        EXPECT_EQ(bitmap.tileSizes[index].height, surface.height);
-        ASSERT_TRUE(bitmap.tileTextures[index]);
-        EXPECT_EQ(bitmap.tileTextures[index]->GetWidth(), surface.width);
-        EXPECT_EQ(bitmap.tileTextures[index]->GetFlags(), QN_Util::TextureFlagReserved);
+        EXPECT_EQ(tile.surfaceSize.width, surface.width);
+        EXPECT_EQ(tile.surfaceSize.height, surface.height);
+        ASSERT_TRUE(tile.texture);
+        EXPECT_EQ(tile.texture->GetWidth(), surface.width);
+        EXPECT_EQ(tile.texture->GetFlags(), QN_Util::TextureFlagReserved);
     }
 
     testsupport::FixtureFolder fixture_;
@@ -57,10 +58,10 @@ TEST_F(BitmapTilesTest, APictureIsCutIntoTilesOfAtMost256Pixels) {
     ExpectTile(*screen, 5, {512, 256, 640, 480}, {128, 256});
     EXPECT_EQ(screen->destination.right, 640);
     EXPECT_EQ(screen->source.bottom, 480);
-    EXPECT_EQ(screen->clip.left, -1);
+    EXPECT_TRUE(screen->clip == Bitmap::kNoClip);
     screen->RecomputeQuads();
-    EXPECT_FLOAT_EQ(screen->vBottom[3], 224.0f / 256.0f);
-    EXPECT_FLOAT_EQ(screen->uRight[2], 1.0f);
+    EXPECT_FLOAT_EQ(screen->tiles[3].vBottom, 224.0f / 256.0f);
+    EXPECT_FLOAT_EQ(screen->tiles[2].uRight, 1.0f);
 
     const RefPtr<Bitmap> strip = Make("strip.bmp", 300, 20);
     EXPECT_EQ(strip->tileCount, 2);
@@ -73,7 +74,7 @@ TEST_F(BitmapTilesTest, APictureIsCutIntoTilesOfAtMost256Pixels) {
 
     const RefPtr<Bitmap> again(new Bitmap("screen.bmp", 0, ""));
     for (std::int32_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(again->tileTextures[i].Get(), screen->tileTextures[i].Get()) << "tiles are shared";
+        EXPECT_EQ(again->tiles[i].texture.Get(), screen->tiles[i].texture.Get()) << "tiles are shared";
     }
 }
 
@@ -94,18 +95,18 @@ TEST_F(BitmapTilesTest, ASourceRectangleShowsOnlyTheTilesItTouches) {
     screen->destination = {0, 0, 200, 200};
     screen->RecomputeQuads();
     EXPECT_FALSE(screen->dirty);
-    EXPECT_TRUE(screen->tileVisible[0]);
+    EXPECT_TRUE(screen->tiles[0].visible);
     for (std::int32_t i = 1; i < 6; ++i) {
-        EXPECT_FALSE(screen->tileVisible[i]) << i;
+        EXPECT_FALSE(screen->tiles[i].visible) << i;
     }
-    EXPECT_FLOAT_EQ(screen->uRight[0], 100.0f / 256.0f);
-    EXPECT_FLOAT_EQ(screen->vBottom[0], 100.0f / 256.0f);
-    EXPECT_FLOAT_EQ(screen->corners[0][3].x, 200.0f);
-    EXPECT_FLOAT_EQ(screen->corners[0][3].y, 200.0f);
+    EXPECT_FLOAT_EQ(screen->tiles[0].uRight, 100.0f / 256.0f);
+    EXPECT_FLOAT_EQ(screen->tiles[0].vBottom, 100.0f / 256.0f);
+    EXPECT_FLOAT_EQ(screen->tiles[0].corners[QN_Util::BitmapTile::BottomRight].x, 200.0f);
+    EXPECT_FLOAT_EQ(screen->tiles[0].corners[QN_Util::BitmapTile::BottomRight].y, 200.0f);
 
     screen->source = {0, 0, 0, 100};
     screen->RecomputeQuads();
-    EXPECT_FALSE(screen->tileVisible[0]) << "an empty source shows nothing";
+    EXPECT_FALSE(screen->tiles[0].visible) << "an empty source shows nothing";
 }
 
 TEST_F(BitmapTilesTest, RotationTurnsTheQuadsAboutTheDestinationsCentre) {
@@ -113,10 +114,10 @@ TEST_F(BitmapTilesTest, RotationTurnsTheQuadsAboutTheDestinationsCentre) {
     arrow->destination = {0, 0, 100, 50};
     arrow->rotation = 90;
     arrow->RecomputeQuads();
-    EXPECT_NEAR(arrow->corners[0][0].x, 75.0f, 1e-4f);
-    EXPECT_NEAR(arrow->corners[0][0].y, -25.0f, 1e-4f);
-    EXPECT_NEAR(arrow->corners[0][3].x, 25.0f, 1e-4f);
-    EXPECT_NEAR(arrow->corners[0][3].y, 75.0f, 1e-4f);
+    EXPECT_NEAR(arrow->tiles[0].corners[QN_Util::BitmapTile::TopLeft].x, 75.0f, 1e-4f);
+    EXPECT_NEAR(arrow->tiles[0].corners[QN_Util::BitmapTile::TopLeft].y, -25.0f, 1e-4f);
+    EXPECT_NEAR(arrow->tiles[0].corners[QN_Util::BitmapTile::BottomRight].x, 25.0f, 1e-4f);
+    EXPECT_NEAR(arrow->tiles[0].corners[QN_Util::BitmapTile::BottomRight].y, 75.0f, 1e-4f);
 }
 
 } // namespace
