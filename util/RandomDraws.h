@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace QN_Util {
+
+// Draws from the C library generator (`CRandDrawCount*`) and from the engine's generator (`EngineRandDrawCount*`),
+// counted by the code that draws and reset whenever the generator is seeded. The simulation never reads them back;
+// they are kept for tracing lock-step play.
+inline std::int32_t CRandDrawCount = 0;
+inline std::int32_t CRandDrawCount2 = 0;
+inline std::int32_t EngineRandDrawCount = 0;
+inline std::int32_t EngineRandDrawCount2 = 0;
+
+// Seeds the C library generator and resets its two counters.
+void SeedCRand(std::uint32_t seed);
+// Seeds the engine's generator and resets its two counters.
+void SeedEngineRand(std::uint32_t seed);
+
+} // namespace QN_Util
