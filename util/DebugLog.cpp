@@ -7,7 +7,11 @@
 namespace QN_Util {
 
 void DebugLog(const String& line) {
-    if (DebugLogSink* sink = debugLogSink.Get()) {
+    LogLine(debugLogSink, line);
+}
+
+void LogLine(const Installed<DebugLogSink>& holder, const String& line) {
+    if (DebugLogSink* sink = holder.Get()) {
         sink->DebugLogLine(line);
     }
     if (platform::debug::DebugOutputEnabled()) {

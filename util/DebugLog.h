@@ -18,4 +18,8 @@ inline Installed<DebugLogSink> debugLogSink;
 
 void DebugLog(const String& line);
 
+// A diagnostic line of any of the program's debug logs: to the log's sink while one is installed, and to the
+// debugger output.
+void LogLine(const Installed<DebugLogSink>& holder, const String& line);
+
 } // namespace QN_Util

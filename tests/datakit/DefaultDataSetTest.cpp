@@ -20,6 +20,7 @@ TEST(DefaultDataSetTest, LaysOutTheGameFoldersUnderTheirWindowsNames) {
     }
     EXPECT_TRUE(platform::fs::FileExists("textures\\Interface\\testcard.bmp"));
     EXPECT_TRUE(platform::fs::FileExists("textureslr\\Interface\\testcard.bmp"));
+    EXPECT_TRUE(platform::fs::FileExists("options.sav"));
 }
 
 TEST(DataSetWriterTest, WritesOnlyInsideItsRoot) {

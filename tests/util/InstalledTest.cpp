@@ -1,6 +1,6 @@
 #include "util/Installed.h"
 
-#include "util/AIOptionsC.h"
+#include "tests/util/SampleObjects.h"
 #include "util/RefPtr.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,8 @@ TEST(InstalledTest, AScopedInstallRemovesOnlyWhatItInstalled) {
 }
 
 TEST(InstalledTest, ACountedObjectIsHeldWhileInstalled) {
-    const RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC);
-    Installed<QN_AI::AIOptionsC, RefPtr<QN_AI::AIOptionsC>> holder;
+    const RefPtr<testsupport::SampleUnit> options(new testsupport::SampleUnit);
+    Installed<testsupport::SampleUnit, RefPtr<testsupport::SampleUnit>> holder;
     ASSERT_TRUE(holder.Install(*options));
     EXPECT_EQ(options->GetRefCount(), 2);
     EXPECT_TRUE(holder.Remove(*options));

@@ -44,9 +44,9 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
     }
 }
 
-TEST(RegisteredClassesTest, TheOptionsRecordIsRegistered) {
+TEST(RegisteredClassesTest, TheRootAndTheOptionsRecordAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
-    for (const char* name : {"Object", "AIOptionsC"}) {
+    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/TestPictures.h"
 
 #include <array>
@@ -52,6 +53,11 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
             error = "cannot write " + root + "/" + std::string(sample.name);
             return false;
         }
+    }
+    // The player's settings as the game first writes them.
+    if (!writer.WriteFile("options.sav", OptionsFile())) {
+        error = "cannot write " + root + "/options.sav";
+        return false;
     }
     return true;
 }

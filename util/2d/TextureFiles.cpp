@@ -1,7 +1,7 @@
 #include "util/2d/TextureFiles.h"
 
 #include "platform/fs/FileSystem.h"
-#include "util/AIOptionsC.h"
+#include "util/2d/TextureFolderChoice.h"
 
 #include <array>
 
@@ -58,8 +58,8 @@ bool Locate(String& path, const std::array<const char*, kFolderCount>& folders) 
 }
 
 bool HighResolutionChosen() {
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    return options == nullptr || options->highResTextures;
+    const TextureFolderChoice* choice = textureFolderChoice.Get();
+    return choice == nullptr || choice->UsesHighResTextures();
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 
 namespace util2dtest {
 
-// Keeps the debug log's lines while it lives.
+// Keeps the lines of a debug log (the utility library's unless told another) while it lives.
 class DebugLogRecorder : public QN_Util::DebugLogSink {
 public:
-    DebugLogRecorder() { QN_Util::debugLogSink.Install(*this); }
-    ~DebugLogRecorder() override { QN_Util::debugLogSink.Remove(*this); }
+    explicit DebugLogRecorder(QN_Util::Installed<QN_Util::DebugLogSink>& log = QN_Util::debugLogSink) : log_(log) {
+        log_.Install(*this);
+    }
+    ~DebugLogRecorder() override { log_.Remove(*this); }
     DebugLogRecorder(const DebugLogRecorder&) = delete;
     DebugLogRecorder& operator=(const DebugLogRecorder&) = delete;
 
@@ -26,6 +28,9 @@ public:
     }
 
     std::vector<std::string> lines;
+
+private:
+    QN_Util::Installed<QN_Util::DebugLogSink>& log_;
 };
 
 } // namespace util2dtest

@@ -2,8 +2,8 @@
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/util/2d/FolderChoice.h"
 #include "tests/util/StringPrinter.h"
-#include "util/AIOptionsC.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,14 @@ TEST(TextureFileNamesTest, MaskMipAndTileNamesComeFromThePath) {
 class TextureFilesTest : public testing::Test {
 protected:
     TextureFilesTest() : inside_(fixture_.Path()) {}
-    ~TextureFilesTest() override { QN_AI::TheOptions.Remove(*options_); }
+    ~TextureFilesTest() override { textureFolderChoice.Remove(choice_); }
 
     void Write(const char* name) { fixture_.WriteFile(name, "picture"); }
 
-    // Installs the test's options record, if it is not yet, with the setting.
+    // Installs the test's folder choice, if it is not yet, with the setting.
     void ChooseHighResolution(bool high) {
-        QN_AI::TheOptions.Install(*options_);
-        options_->highResTextures = high;
+        textureFolderChoice.Install(choice_);
+        choice_.highResTextures = high;
     }
 
     static String Located(const char* name, bool (*locate)(String&) = LocateTextureFile) {
@@ -43,7 +43,7 @@ protected:
 
     testsupport::FixtureFolder fixture_;
     testsupport::ScopedCurrentFolder inside_;
-    const RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC};
+    FolderChoice choice_;
 };
 
 TEST_F(TextureFilesTest, ANameIsTriedAsItStandsThenInTheFoldersInOrder) {

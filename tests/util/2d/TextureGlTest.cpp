@@ -6,11 +6,11 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/2d/DebugLogRecorder.h"
+#include "tests/util/2d/FolderChoice.h"
 #include "tests/util/2d/TextureTestDevice.h"
 #include "tests/util/StringPrinter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/TestPictures.h"
-#include "util/AIOptionsC.h"
 #include "util/RefPtr.h"
 
 #include <gtest/gtest.h>
@@ -323,9 +323,9 @@ TEST_F(TextureTest, TilesOfAHeldPictureDoNotReadItAgain) {
 
 TEST_F(TextureTest, TheLowResolutionFoldersServeOnlyWholeFiles) {
     Write("textureslr/interface/panel.bmp", LabelledPicture("LOW RES PANEL", 8, 8, 0x00FF00));
-    const RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC);
-    options->highResTextures = false;
-    const QN_Util::ScopedInstall installed(QN_AI::TheOptions, *options);
+    FolderChoice lowResolution;
+    lowResolution.highResTextures = false;
+    const QN_Util::ScopedInstall installed(QN_Util::textureFolderChoice, lowResolution);
     const RefPtr<Texture> panel = Texture::Load("panel.bmp", 0, "");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->GetName(), String("textureslr\\Interface\\panel.bmp"));

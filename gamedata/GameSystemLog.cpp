@@ -1,0 +1,9 @@
+#include "gamedata/GameSystemLog.h"
+
+namespace RV_GameSystem {
+
+void GameSystemLog(const QN_Util::String& line) {
+    QN_Util::LogLine(gameSystemLogSink, line);
+}
+
+} // namespace RV_GameSystem
