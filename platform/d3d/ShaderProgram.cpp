@@ -73,6 +73,13 @@ ShaderProgram::ShaderProgram(GLuint program, const ShaderKey& key)
 }
 
 ShaderProgram::~ShaderProgram() {
+    // A program deleted while in use lives on until another takes its place, and then its name is gone: whoever
+    // saved it as the current program and puts it back would bind a name OpenGL no longer knows.
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+    if (static_cast<GLuint>(inUse) == program_) {
+        glUseProgram(0);
+    }
     glDeleteProgram(program_);
 }
 

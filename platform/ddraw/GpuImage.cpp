@@ -2,6 +2,7 @@
 
 #include "platform/ddraw/GlStateGuard.h"
 #include "platform/ddraw/PixelCodec.h"
+#include "platform/window/GlErrorScope.h"
 
 #include <vector>
 
@@ -47,6 +48,7 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
     if (IsPalettised(layout) || layout == PixelLayout::L8) {
         return nullptr;
     }
+    window::GlErrorScope errors;
     const GlStateGuard guard;
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -90,7 +92,7 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(0.0);
     glClear(depth ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
-    if (glGetError() != GL_NO_ERROR) {
+    if (errors.Failed()) {
         return nullptr;
     }
     return image;

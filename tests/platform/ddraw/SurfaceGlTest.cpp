@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform::ddraw {
 namespace {
@@ -297,6 +298,18 @@ TEST_F(GlSurfaceTest, PalettisedTexturesExpandThroughTheirPaletteAgainWhenItChan
     const std::array<PaletteEntry, 1> changed{PaletteEntry{1, 2, 3, 4}};
     ASSERT_EQ(palette->SetEntries(2, changed), Results::Ok);
     EXPECT_EQ(TextureTexels(texture->GlTexture(), 0, 2), (std::vector<uint32_t>{0x44112233, 0x04010203}));
+}
+
+// OpenGL keeps an error until someone reads it: one that another call left behind is not the new surface's.
+TEST_F(GlSurfaceTest, AnErrorLeftPendingByAnotherCallFailsNoSurface) {
+    constexpr GLenum kNoSuchSwitch = 0xFFFF;
+    for (const auto& [layout, caps] :
+         {std::pair{PixelLayout::X8R8G8B8, SurfaceCap::Device3D}, std::pair{PixelLayout::X8D24, SurfaceCap::ZBuffer}}) {
+        glEnable(kNoSuchSwitch);
+        Ref<Surface> surface;
+        EXPECT_EQ(directDraw_->CreateSurface(testing::Describe(16, 16, layout, caps), surface), Results::Ok)
+            << static_cast<int>(layout);
+    }
 }
 
 TEST_F(GlSurfaceTest, TheLayersOwnPassesLeaveOpenGlStateAsTheyFoundIt) {
