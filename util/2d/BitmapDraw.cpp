@@ -2,11 +2,11 @@
 #include "engine/core/device/driver/D3D7Device.h"
 #include "engine/core/device/states/RenderStates.h"
 #include "platform/d3d/Device.h"
-#include "platform/d3d/Fvf.h"
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "util/2d/Bitmap.h"
+#include "util/2d/ScreenVertex.h"
 
 #include <algorithm>
 #include <array>
@@ -18,24 +18,10 @@ namespace {
 using namespace platform::d3d;
 using Tss = TextureStageState;
 
-// A corner of a tile's quad: screen position with reciprocal w, diffuse colour, one set of texture coordinates.
-struct BitmapVertex {
-    float x;
-    float y;
-    float z;
-    float rhw;
-    std::uint32_t diffuse;
-    float u;
-    float v;
-};
-
-constexpr std::uint32_t kBitmapVertexFormat = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
 constexpr float kDepth = 0.0f;
 constexpr float kRecipW = 2.0f;
 // Two triangles over the corners top-left, top-right, bottom-left, bottom-right.
 constexpr std::uint16_t kQuadIndices[] = {0, 3, 2, 0, 1, 3};
-// Pre-transformed vertices address pixel corners, half a pixel from their centres.
-constexpr float kPixelCentre = 0.5f;
 // The one texture stage a bitmap uses.
 constexpr std::uint32_t kStage = 0;
 // An odd filter argument asks for linear filtering.
@@ -112,9 +98,9 @@ std::uint32_t DiffuseOf(float alpha, std::int32_t red, std::int32_t green, std::
 }
 
 // The tile's quad with the bitmap's colour.
-std::array<BitmapVertex, BitmapTile::CornerCount> QuadOf(const BitmapTile& tile, std::uint32_t diffuse) {
+std::array<ScreenVertex, BitmapTile::CornerCount> QuadOf(const BitmapTile& tile, std::uint32_t diffuse) {
     const auto corner = [&](BitmapTile::Corner which, float u, float v) {
-        return BitmapVertex{
+        return ScreenVertex{
             tile.corners[which].x - kPixelCentre, tile.corners[which].y - kPixelCentre, kDepth, kRecipW, diffuse, u, v};
     };
     return {corner(BitmapTile::TopLeft, tile.uLeft, tile.vTop), corner(BitmapTile::TopRight, tile.uRight, tile.vTop),
@@ -165,9 +151,9 @@ void Bitmap::Draw(std::int32_t filter) {
         if (!tile.visible || !tile.texture) {
             continue;
         }
-        const std::array<BitmapVertex, BitmapTile::CornerCount> quad = QuadOf(tile, diffuse);
+        const std::array<ScreenVertex, BitmapTile::CornerCount> quad = QuadOf(tile, diffuse);
         device->SetTexture(kStage, tile.texture->GetSurface());
-        device->DrawIndexedPrimitive(PrimitiveType::TriangleList, kBitmapVertexFormat, quad.data(), quad.size(),
+        device->DrawIndexedPrimitive(PrimitiveType::TriangleList, kScreenVertexFormat, quad.data(), quad.size(),
                                      kQuadIndices, std::size(kQuadIndices), kNoDrawFlags);
     }
     if (clipped) {

@@ -1,0 +1,246 @@
+#include "util/2d/Font2.h"
+
+#include "platform/d3d/Device.h"
+#include "platform/d3d/RenderState.h"
+#include "platform/d3d/TextureStageState.h"
+#include "util/2d/FontFace.h"
+#include "util/2d/ScreenVertex.h"
+#include "util/2d/TextureFlags.h"
+#include "util/2d/TextureSurface.h"
+#include "util/DebugLog.h"
+
+#include <memory>
+#include <vector>
+
+namespace QN_Util {
+namespace {
+
+using namespace platform::d3d;
+using platform::ddraw::Failed;
+using platform::ddraw::LockFlag;
+using platform::ddraw::Ref;
+using platform::ddraw::SurfaceDesc;
+using Tss = TextureStageState;
+
+constexpr std::uint32_t kAlphaReference = 8;
+
+struct Font2Manager {
+    bool initialised = false;
+    Device* device = nullptr;
+};
+
+Font2Manager manager;
+
+String FontLine(const char* kind, const String& text) {
+    return String("Font2 ") + kind + ": " + text;
+}
+
+} // namespace
+
+Font2* Font2::newest_ = nullptr;
+
+String MakeFont2Key(const String& face, std::int32_t size, std::int32_t style) {
+    String key = face + String::FromInt(size);
+    if ((style & Font2::kStyleBold) != 0) {
+        key += " Bold";
+    }
+    if ((style & Font2::kStyleItalic) != 0) {
+        key += " Italic";
+    }
+    if ((style & Font2::kStyleDepthTest) != 0) {
+        key += " Z-Enable";
+    }
+    return key;
+}
+
+bool InitFont2Manager() {
+    if (manager.initialised) {
+        return true;
+    }
+    DebugLog(FontLine("Remark", "Initializing Font2 manager."));
+    // The atlas format is the texture manager's 16-bit format with more than one alpha bit, chosen by the same
+    // rule from the same device.
+    if (!InitTextureManager()) {
+        return false;
+    }
+    manager.device = TextureManagerDevice();
+    manager.initialised = true;
+    return true;
+}
+
+void ShutdownFont2Manager() {
+    DebugLog(FontLine("Remark", "Shutting down Font2 manager."));
+    manager.device = nullptr;
+    manager.initialised = false;
+}
+
+Device* Font2ManagerDevice() {
+    return manager.device;
+}
+
+Font2* Font2::Load(const String& face, std::int32_t size, std::int32_t style) {
+    if (!InitFont2Manager()) {
+        DebugLog(FontLine("Error", "Failed to get render target during load."));
+        return nullptr;
+    }
+    const String key = MakeFont2Key(face, size, style);
+    for (Font2* font = newest_; font != nullptr; font = font->next_) {
+        if (font->key_ == key) {
+            DebugLog(FontLine("Remark", "Returning reference to existing font " + key + "."));
+            return font;
+        }
+    }
+    // Owned while it is built, so that a failure anywhere deletes it (and takes it out of the list).
+    std::unique_ptr<Font2> font(new Font2(key, size, style));
+    DeviceDesc caps;
+    if (manager.device->GetCaps(caps) == Results::Ok && caps.maxTextureWidth < static_cast<std::uint32_t>(kAtlasSide)) {
+        font->atlasScale_ = static_cast<float>(caps.maxTextureWidth) / static_cast<float>(kAtlasSide);
+        font->atlasWidth_ = font->atlasHeight_ = static_cast<std::int32_t>(caps.maxTextureWidth);
+    }
+    if (!font->MakeAtlas(face) || !font->MakeVertexBuffer()) {
+        return nullptr;
+    }
+    font->RecordStateBlocks();
+    return font.release();
+}
+
+Font2::Font2(const String& key, std::int32_t size, std::int32_t style) : key_(key), size_(size), style_(style) {
+    next_ = newest_;
+    if (newest_ != nullptr) {
+        newest_->previous_ = this;
+    }
+    newest_ = this;
+}
+
+Font2::~Font2() {
+    (previous_ != nullptr ? previous_->next_ : newest_) = next_;
+    if (next_ != nullptr) {
+        next_->previous_ = previous_;
+    }
+    if (manager.initialised && manager.device != nullptr) {
+        for (const std::uint32_t block : {savedStateBlock_, fontStateBlock_}) {
+            if (block != 0) {
+                manager.device->DeleteStateBlock(block);
+            }
+        }
+    }
+}
+
+bool Font2::MakeAtlas(const String& face) {
+    const bool bold = (style_ & kStyleBold) != 0;
+    const bool italic = (style_ & kStyleItalic) != 0;
+    const std::unique_ptr<FontFace> drawn = FontFace::Open(face, -Font2RequestHeight(size_, atlasScale_), bold, italic);
+    if (!drawn) {
+        DebugLog(FontLine("Error", "No font to draw " + face + " with."));
+        return false;
+    }
+    DebugLog(FontLine("Remark", "Drawing " + key_ + " with " + String(drawn->Source().family.c_str()) + " (" +
+                                    String(drawn->Source().file.c_str()) + ")."));
+    std::int32_t usedHeight = 0;
+    const std::vector<GlyphCell> cells =
+        PackGlyphCells([&drawn](char16_t c, std::int32_t& w, std::int32_t& h) { return drawn->Extent(c, w, h); },
+                       atlasWidth_, usedHeight);
+    // Rows that would run past the bottom take a taller atlas, as tall as the device allows.
+    DeviceDesc caps;
+    const bool haveCaps = manager.device->GetCaps(caps) == Results::Ok;
+    while (usedHeight > atlasHeight_ && haveCaps &&
+           static_cast<std::uint32_t>(atlasHeight_) * 2 <= caps.maxTextureHeight) {
+        atlasHeight_ *= 2;
+    }
+    if (usedHeight > atlasHeight_) {
+        DebugLog(FontLine("Error", "Glyphs of " + key_ + " do not fit the largest atlas."));
+        return false;
+    }
+    atlas_ = CreateTextureSurface({atlasWidth_, atlasHeight_, TextureFlagRedAlpha, 1, false});
+    if (!atlas_) {
+        DebugLog(FontLine("Error", "Failed to create surface during load."));
+        return false;
+    }
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_));
+    const auto width = static_cast<float>(atlasWidth_);
+    const auto height = static_cast<float>(atlasHeight_);
+    for (const GlyphCell& cell : cells) {
+        drawn->DrawCell(cell.character, cell.x, cell.y, cell.width, cell.height, picture, atlasWidth_);
+        glyphs_[cell.character] = {static_cast<float>(cell.x) / width, static_cast<float>(cell.y) / height,
+                                   static_cast<float>(cell.x + cell.width) / width,
+                                   static_cast<float>(cell.y + cell.height) / height};
+    }
+    SurfaceDesc locked;
+    if (Failed(atlas_->Lock(nullptr, locked, LockFlag::Wait))) {
+        DebugLog(FontLine("Error", "Failed to lock surface for write."));
+        return false;
+    }
+    for (std::int32_t y = 0; y < atlasHeight_; ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(locked.surface) +
+                                                     static_cast<std::ptrdiff_t>(y) * locked.pitch);
+        for (std::int32_t x = 0; x < atlasWidth_; ++x) {
+            row[x] = AtlasPixel(picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasWidth_) +
+                                        static_cast<std::size_t>(x)]);
+        }
+    }
+    atlas_->Unlock(nullptr);
+    return true;
+}
+
+bool Font2::MakeVertexBuffer() {
+    Ref<Direct3D> direct3D;
+    if (manager.device->GetDirect3D(direct3D) != Results::Ok || !direct3D) {
+        DebugLog(FontLine("Error", "Failed to get D3D interface."));
+        return false;
+    }
+    const VertexBufferDesc desc{VertexBufferCap::WriteOnly, kScreenVertexFormat, kBatchVertices};
+    if (direct3D->CreateVertexBuffer(desc, vertexBuffer_, 0) != Results::Ok || !vertexBuffer_) {
+        DebugLog(FontLine("Error", "Failed to create vertex buffer."));
+        return false;
+    }
+    return true;
+}
+
+void Font2::RecordStateBlocks() {
+    Device& device = *manager.device;
+    for (std::uint32_t* block : {&savedStateBlock_, &fontStateBlock_}) {
+        device.BeginStateBlock();
+        device.SetTexture(0, atlas_.Get());
+        device.SetRenderState(RenderState::ZEnable, (style_ & kStyleDepthTest) != 0 ? 1 : 0);
+        device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        device.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        device.SetRenderState(RenderState::AlphaTestEnable, 1);
+        device.SetRenderState(RenderState::AlphaRef, kAlphaReference);
+        device.SetRenderState(RenderState::AlphaFunc, Compare::GreaterEqual);
+        device.SetRenderState(RenderState::FillMode, Fill::Solid);
+        device.SetRenderState(RenderState::CullMode, Cull::CounterClockwise);
+        device.SetRenderState(RenderState::StencilEnable, 0);
+        device.SetRenderState(RenderState::Clipping, 1);
+        device.SetRenderState(RenderState::EdgeAntialias, 0);
+        device.SetRenderState(RenderState::ClipPlaneEnable, 0);
+        device.SetRenderState(RenderState::VertexBlend, 0);
+        device.SetRenderState(RenderState::FogEnable, 0);
+        device.SetTextureStageState(0, Tss::ColorOp, TextureOp::Modulate);
+        device.SetTextureStageState(0, Tss::ColorArg1, TextureArg::Texture);
+        device.SetTextureStageState(0, Tss::ColorArg2, TextureArg::Diffuse);
+        device.SetTextureStageState(0, Tss::AlphaOp, TextureOp::Modulate);
+        device.SetTextureStageState(0, Tss::AlphaArg1, TextureArg::Texture);
+        device.SetTextureStageState(0, Tss::AlphaArg2, TextureArg::Diffuse);
+        device.SetTextureStageState(0, Tss::MinFilter, MinFilter::Point);
+        device.SetTextureStageState(0, Tss::MagFilter, MagFilter::Point);
+        device.SetTextureStageState(0, Tss::MipFilter, MipFilter::None);
+        device.SetTextureStageState(0, Tss::TexCoordIndex, 0);
+        device.SetTextureStageState(0, Tss::TextureTransformFlags, TextureTransformFlag::Disable);
+        device.SetTextureStageState(1, Tss::ColorOp, TextureOp::Disable);
+        device.SetTextureStageState(1, Tss::AlphaOp, TextureOp::Disable);
+        device.EndStateBlock(*block);
+    }
+}
+
+GlyphRecord Font2::Glyph(char16_t character) const {
+    const auto found = glyphs_.find(character);
+    return found != glyphs_.end() ? found->second : GlyphRecord{};
+}
+
+float Font2::LineHeight() const {
+    const GlyphRecord space = Glyph(u' ');
+    return (space.vBottom - space.vTop) * static_cast<float>(atlasHeight_);
+}
+
+} // namespace QN_Util
