@@ -7,6 +7,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "tests/engine/core/device/support/CameraRig.h"
+#include "tests/engine/core/device/support/ScreenDrawing.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@ namespace enginetest {
 namespace {
 
 using namespace engine;
+using platform::d3d::Blend;
+using platform::d3d::Cull;
 using platform::d3d::RenderState;
+using platform::d3d::TextureAddress;
 using Tss = platform::d3d::TextureStageState;
 
 // Half-transparent colours.
@@ -29,15 +33,11 @@ constexpr std::uint32_t kBlue = 0x800000FF;
 constexpr std::int32_t kProbeX = 60;
 constexpr std::int32_t kProbeY = 60;
 
-ScreenVertex Vertex(float x, float y, float z, std::uint32_t argb) {
-    return {x, y, z, 1.0f, argb, 0, 0.0f, 0.0f};
-}
-
 // A triangle over the probe at depth z; `offset` moves it right to fill another pixel column too.
 void AddTriangle(std::vector<ScreenVertex>& vertices, float z, std::uint32_t argb, float offset = 0.0f) {
-    vertices.push_back(Vertex(10.0f + offset, 10.0f, z, argb));
-    vertices.push_back(Vertex(200.0f + offset, 10.0f, z, argb));
-    vertices.push_back(Vertex(10.0f + offset, 200.0f, z, argb));
+    vertices.push_back(ScreenPoint(10.0f + offset, 10.0f, z, argb));
+    vertices.push_back(ScreenPoint(200.0f + offset, 10.0f, z, argb));
+    vertices.push_back(ScreenPoint(10.0f + offset, 200.0f, z, argb));
 }
 
 ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen));
         ASSERT_TRUE(rig_.Begin(0xFF000000));
-        ASSERT_EQ(RenderStateSet(RenderStateCullMode, 1), 1);
+        ASSERT_EQ(RenderStateSet(RenderStateCullMode, Cull::None), 1);
         ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 1), 1);
         ASSERT_EQ(RenderStateSet(RenderStateDeferTranslucent, 1), 1);
     }
@@ -102,9 +102,9 @@ TEST_F(DeferredDrawingTest, TrianglesOfTwoListsAreDrawnBackToFrontEachWithItsOwn
     DrawList(first);
     std::vector<ScreenVertex> second;
     AddTriangle(second, 0.5f, kGreen);
-    ASSERT_EQ(RenderStateSet(RenderStateDestBlend, 2), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateDestBlend, Blend::One), 1);
     DrawList(second);
-    ASSERT_EQ(RenderStateSet(RenderStateDestBlend, 6), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateDestBlend, Blend::InvSrcAlpha), 1);
     EXPECT_EQ(Probe(), 0u) << "nothing before the end of the update";
     // Red, then green added on top, then blue: (128, 0, 0), (128, 128, 0), (64, 64, 128).
     ASSERT_TRUE(rig_.End());
@@ -132,8 +132,8 @@ TEST_F(DeferredDrawingTest, RecordingOrderIsTheOtherReplayOrder) {
 TEST_F(DeferredDrawingTest, AFanIsDrawnWholeBeforeTheSortedTriangles) {
     ASSERT_EQ(RenderStateSet(RenderStateZWriteEnable, 0), 1);
     // The fan's second triangle, over the probe, is nearer than the list's triangle, but the fan is not sorted.
-    std::vector<ScreenVertex> fan{Vertex(10.0f, 10.0f, 0.1f, kRed), Vertex(400.0f, 10.0f, 0.9f, kRed),
-                                  Vertex(300.0f, 200.0f, 0.1f, kRed), Vertex(10.0f, 400.0f, 0.1f, kRed)};
+    std::vector<ScreenVertex> fan{ScreenPoint(10.0f, 10.0f, 0.1f, kRed), ScreenPoint(400.0f, 10.0f, 0.9f, kRed),
+                                  ScreenPoint(300.0f, 200.0f, 0.1f, kRed), ScreenPoint(10.0f, 400.0f, 0.1f, kRed)};
     ASSERT_EQ(Immediate2DRenderPrimitive(PrimitiveTriangleFan, fan.data(), 4), 1);
     std::vector<ScreenVertex> list;
     AddTriangle(list, 0.5f, kBlue);
@@ -151,8 +151,8 @@ TEST_F(DeferredDrawingTest, TurningZTestOrDeferralOffDrawsWhatWaited) {
     EXPECT_TRUE(Near(Probe(), 0x800000));
 
     ASSERT_EQ(RenderStateSet(RenderStateZTestEnable, 1), 1);
-    std::vector<ScreenVertex> lines{Vertex(kProbeX - 5.0f, kProbeY, 0.4f, 0xFFFFFFFF),
-                                    Vertex(kProbeX + 6.0f, kProbeY, 0.4f, 0xFFFFFFFF)};
+    std::vector<ScreenVertex> lines{ScreenPoint(kProbeX - 5.0f, kProbeY, 0.4f, 0xFFFFFFFF),
+                                    ScreenPoint(kProbeX + 6.0f, kProbeY, 0.4f, 0xFFFFFFFF)};
     ASSERT_EQ(Immediate2DRenderLine(lines.data(), 2, 0, 1), 1);
     EXPECT_TRUE(Near(Probe(), 0x800000)) << "the line waits";
     ASSERT_EQ(RenderStateSet(RenderStateDeferTranslucent, 0), 1);
@@ -163,9 +163,9 @@ TEST_F(DeferredDrawingTest, AfterTheFlushTheDeviceHasTheStatesItHadBefore) {
     Raster* texture = RasterCreate(8, 8, 0, RasterTypeTexture | RasterFormat4444);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(RenderStateSet(RenderStateTextureRaster, reinterpret_cast<std::uintptr_t>(texture)), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateSrcBlend, 2), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateCullMode, 3), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressU, 3), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateSrcBlend, Blend::One), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateCullMode, Cull::CounterClockwise), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressU, TextureAddress::Clamp), 1);
     std::vector<ScreenVertex> triangles;
     AddTriangle(triangles, 0.5f, kRed);
     AddTriangle(triangles, 0.6f, kGreen, 1.0f);
@@ -176,9 +176,9 @@ TEST_F(DeferredDrawingTest, AfterTheFlushTheDeviceHasTheStatesItHadBefore) {
     // at the texture's when neither kind of alpha is left.
     ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 0), 1);
     ASSERT_EQ(RenderStateSet(RenderStateTextureRaster, 0), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateSrcBlend, 5), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateCullMode, 2), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressV, 2), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateSrcBlend, Blend::SrcAlpha), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateCullMode, Cull::Clockwise), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressV, TextureAddress::Mirror), 1);
     ASSERT_EQ(RenderStateSet(RenderStateTextureFilter, TextureFilterNearest), 1);
     platform::d3d::Device& device = rig_.Device();
     const auto states = [&device] {
@@ -206,24 +206,18 @@ TEST_F(DeferredDrawingTest, AfterTheFlushTheDeviceHasTheStatesItHadBefore) {
 
 TEST_F(DeferredDrawingTest, ADeferredPrimitiveIsDrawnWithItsOwnTextureAddressing) {
     // Red on the left texel, blue on the right, both opaque.
-    Raster* texture = RasterCreate(2, 1, 0, RasterTypeTexture | RasterFormat4444);
+    Raster* texture = TwoTexelTexture(RasterFormat4444, 0xFF00, 0xF00F);
     ASSERT_NE(texture, nullptr);
-    auto* texels = reinterpret_cast<std::uint16_t*>(RasterLock(texture, 0, RasterLockWrite));
-    ASSERT_NE(texels, nullptr);
-    texels[0] = 0xFF00;
-    texels[1] = 0xF00F;
-    RasterUnlock(texture);
     ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 0), 1);
     ASSERT_EQ(RenderStateSet(RenderStateTextureRaster, reinterpret_cast<std::uintptr_t>(texture)), 1);
     ASSERT_EQ(RenderStateSet(RenderStateTextureFilter, TextureFilterNearest), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressU, 3), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressU, TextureAddress::Clamp), 1);
     // A quad from x 10 to 210 with u from 0 to 2: clamped, its right half is the right texel's.
-    std::vector<ScreenVertex> quad{{10.0f, 10.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0, 0.0f, 0.0f},
-                                   {210.0f, 10.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0, 2.0f, 0.0f},
-                                   {10.0f, 200.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0, 0.0f, 1.0f},
-                                   {210.0f, 200.0f, 0.5f, 1.0f, 0xFFFFFFFF, 0, 2.0f, 1.0f}};
+    std::vector<ScreenVertex> quad{TexturedPoint(10.0f, 10.0f, 0.0f, 0.0f), TexturedPoint(210.0f, 10.0f, 2.0f, 0.0f),
+                                   TexturedPoint(10.0f, 200.0f, 0.0f, 1.0f), TexturedPoint(210.0f, 200.0f, 2.0f, 1.0f)};
     ASSERT_EQ(Immediate2DRenderPrimitive(PrimitiveTriangleStrip, quad.data(), 4), 1);
-    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressU, 1), 1) << "wrapped, it would repeat the picture";
+    ASSERT_EQ(RenderStateSet(RenderStateTextureAddressU, TextureAddress::Wrap), 1)
+        << "wrapped, it would repeat the picture";
     ASSERT_TRUE(rig_.End());
     EXPECT_EQ(PixelAt(rig_.Pixels(), 135, 60), 0x0000FFu);
     EXPECT_EQ(PixelAt(rig_.Pixels(), 40, 60), 0xFF0000u);

@@ -4,16 +4,21 @@
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/device/driver/D3D7Device.h"
+#include "engine/core/device/immediate2d/Immediate2D.h"
 #include "platform/d3d/DeviceProfile.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "tests/engine/core/device/support/CameraRig.h"
+#include "tests/engine/core/device/support/ScreenDrawing.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace enginetest {
 namespace {
@@ -22,7 +27,34 @@ using namespace engine;
 using namespace platform::d3d;
 using Tss = TextureStageState;
 
-class RenderStatesTest : public testing::Test {
+// Where the drawing tests look: every triangle of Triangle() covers it.
+constexpr std::int32_t kProbeX = 60;
+constexpr std::int32_t kProbeY = 60;
+
+// On the screen, whose y grows downwards.
+enum class Winding { Clockwise, CounterClockwise };
+
+// A triangle over the probe at depth z.
+std::vector<ScreenVertex> Triangle(float z, std::uint32_t argb, Winding winding = Winding::CounterClockwise) {
+    std::vector<ScreenVertex> corners{ScreenPoint(10.0f, 10.0f, z, argb), ScreenPoint(10.0f, 200.0f, z, argb),
+                                      ScreenPoint(200.0f, 10.0f, z, argb)};
+    if (winding == Winding::Clockwise) {
+        std::swap(corners[1], corners[2]);
+    }
+    return corners;
+}
+
+void Draw(std::vector<ScreenVertex>& vertices) {
+    ASSERT_EQ(
+        Immediate2DRenderPrimitive(PrimitiveTriangleList, vertices.data(), static_cast<std::int32_t>(vertices.size())),
+        1);
+}
+
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+    return platform::d3d::testing::ColourNear(actual, expected, tolerance);
+}
+
+class RenderStatesTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (engineInstance != nullptr && engineInstance->currentCamera != nullptr) {
@@ -70,33 +102,100 @@ protected:
         return ErrorGet(error).code;
     }
 
+    std::uint32_t Probe() const { return PixelAt(rig_.Pixels(), kProbeX, kProbeY); }
+
     CameraRig rig_;
     std::optional<ScopedDeviceProfile> profile_;
 };
 
-TEST_F(RenderStatesTest, ANewDeviceStartsFromTheInitialState) {
+TEST_F(RenderStatesTest, ANewDeviceDrawsOpaqueGouraudShadedTrianglesAtOnce) {
     Start();
-    EXPECT_EQ(DeviceState(RenderState::Lighting), 0u);
-    EXPECT_EQ(DeviceState(RenderState::Clipping), 0u);
-    EXPECT_EQ(DeviceState(RenderState::ColorVertex), 1u);
-    EXPECT_EQ(DeviceState(RenderState::EmissiveMaterialSource), MaterialSource::Color1);
-    EXPECT_EQ(DeviceState(RenderState::TexturePerspective), 1u);
-    EXPECT_EQ(DeviceState(RenderState::ZEnable), 1u);
-    EXPECT_EQ(DeviceState(RenderState::ZFunc), Compare::LessEqual);
-    EXPECT_EQ(DeviceState(RenderState::ShadeMode), Shade::Gouraud);
-    EXPECT_EQ(DeviceState(RenderState::AlphaFunc), Compare::Greater);
-    EXPECT_EQ(DeviceState(RenderState::SrcBlend), Blend::SrcAlpha);
-    EXPECT_EQ(DeviceState(RenderState::DestBlend), Blend::InvSrcAlpha);
-    EXPECT_EQ(DeviceState(RenderState::AlphaBlendEnable), 0u);
-    EXPECT_EQ(DeviceState(RenderState::DitherEnable), 1u);
-    EXPECT_EQ(DeviceState(RenderState::FogEnd), std::bit_cast<std::uint32_t>(1.0f));
-    EXPECT_EQ(DeviceState(RenderState::CullMode), Cull::Clockwise);
-    EXPECT_EQ(DeviceState(RenderState::FillMode), Fill::Solid);
-    EXPECT_EQ(DeviceStage(Tss::ColorOp), TextureOp::SelectArg2);
-    EXPECT_EQ(DeviceStage(Tss::AlphaArg1), TextureArg::Texture);
-    EXPECT_EQ(DeviceStage(Tss::MipFilter), MipFilter::Linear) << "the best filter the device has";
-    EXPECT_EQ(Get(RenderStateTextureFilter), TextureFilterLinearMipLinear);
+    std::vector<ScreenVertex> translucent = Triangle(0.5f, 0x80FF0000);
+    Draw(translucent);
+    EXPECT_EQ(Probe(), 0xFF0000u) << "vertex alpha off: no blending, and nothing waits for the end of the update";
+
+    std::vector<ScreenVertex> shaded{ScreenPoint(300.0f, 10.0f, 0.5f, 0xFFFF0000),
+                                     ScreenPoint(300.0f, 200.0f, 0.5f, 0xFF00FF00),
+                                     ScreenPoint(490.0f, 10.0f, 0.5f, 0xFF0000FF)};
+    Draw(shaded);
+    EXPECT_TRUE(Near(PixelAt(rig_.Pixels(), 363, 73), 0x555555, 0x20)) << "the corners' colours meet in the middle";
+}
+
+TEST_F(RenderStatesTest, ANewDeviceTestsDepthLessOrEqualAndWritesIt) {
+    Start();
+    std::vector<ScreenVertex> red = Triangle(0.5f, 0xFFFF0000);
+    std::vector<ScreenVertex> behind = Triangle(0.7f, 0xFF00FF00);
+    std::vector<ScreenVertex> level = Triangle(0.5f, 0xFF0000FF);
+    Draw(red);
+    Draw(behind);
+    EXPECT_EQ(Probe(), 0xFF0000u) << "the red triangle's depth was written and the farther one fails against it";
+    Draw(level);
+    EXPECT_EQ(Probe(), 0x0000FFu) << "an equal depth passes";
+}
+
+TEST_F(RenderStatesTest, ANewDeviceCullsClockwiseTriangles) {
+    Start();
+    std::vector<ScreenVertex> clockwise = Triangle(0.5f, 0xFFFF0000, Winding::Clockwise);
+    Draw(clockwise);
+    EXPECT_EQ(Probe(), 0u);
+    std::vector<ScreenVertex> counterClockwise = Triangle(0.5f, 0xFFFF0000);
+    Draw(counterClockwise);
+    EXPECT_EQ(Probe(), 0xFF0000u);
+}
+
+TEST_F(RenderStatesTest, WithVertexAlphaANewDeviceBlendsBySourceAlphaAndDropsClearPixels) {
+    Start();
+    std::vector<ScreenVertex> blue = Triangle(0.5f, 0xFF0000FF);
+    Draw(blue);
+    ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 1), 1);
+    std::vector<ScreenVertex> halfRed = Triangle(0.3f, 0x80FF0000);
+    Draw(halfRed);
+    EXPECT_TRUE(Near(Probe(), 0x80007F, 3)) << "source alpha over inverse source alpha, drawn at once";
+    std::vector<ScreenVertex> clear = Triangle(0.1f, 0x00FFFFFF);
+    Draw(clear);
+    ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 0), 1);
+    std::vector<ScreenVertex> green = Triangle(0.2f, 0xFF00FF00);
+    Draw(green);
+    EXPECT_EQ(Probe(), 0x00FF00u) << "the alpha test kept the clear triangle out of the depth buffer";
+}
+
+TEST_F(RenderStatesTest, ATextureIsFilteredLinearlyAndWrappedByDefault) {
+    Start();
+    // Two texels, red then blue, across a quad 200 pixels wide whose u runs from 0 to 2.
+    Raster* texture = TwoTexelTexture(RasterFormat565, 0xF800, 0x001F);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(RenderStateSet(RenderStateTextureRaster, reinterpret_cast<std::uintptr_t>(texture)), 1);
+    std::vector<ScreenVertex> quad{TexturedPoint(100.0f, 10.0f, 0.0f, 0.0f), TexturedPoint(100.0f, 200.0f, 0.0f, 1.0f),
+                                   TexturedPoint(300.0f, 200.0f, 2.0f, 1.0f), TexturedPoint(300.0f, 10.0f, 2.0f, 0.0f)};
+    ASSERT_EQ(Immediate2DRenderPrimitive(PrimitiveTriangleFan, quad.data(), static_cast<std::int32_t>(quad.size())), 1);
+    const std::vector<std::uint32_t> pixels = rig_.Pixels();
+    EXPECT_TRUE(Near(PixelAt(pixels, 124, kProbeY), 0xFF0000, 8)) << "the first texel's centre";
+    EXPECT_TRUE(Near(PixelAt(pixels, 150, kProbeY), 0x800080, 12)) << "between the texels: linear";
+    EXPECT_TRUE(Near(PixelAt(pixels, 174, kProbeY), 0x0000FF, 8)) << "the second texel's centre";
+    EXPECT_TRUE(Near(PixelAt(pixels, 200, kProbeY), 0x800080, 12)) << "past the last texel comes the first: wrap";
+    EXPECT_TRUE(Near(PixelAt(pixels, 224, kProbeY), 0xFF0000, 8));
+    RenderStateSet(RenderStateTextureRaster, 0);
+    RasterDestroy(texture);
+}
+
+TEST_F(RenderStatesTest, EveryNewDeviceStartsFromTheDefaultsAgain) {
+    Start();
+    ASSERT_EQ(RenderStateSet(RenderStateCullMode, Cull::None), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateZTestEnable, 0), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 1), 1);
+    ASSERT_EQ(RenderStateSet(RenderStateDeferTranslucent, 1), 1);
+    ASSERT_TRUE(rig_.End());
+    rig_.Stop();
+
+    Start();
     EXPECT_EQ(Get(RenderStateDeferTranslucent), 0u);
+    std::vector<ScreenVertex> red = Triangle(0.5f, 0x80FF0000);
+    std::vector<ScreenVertex> behind = Triangle(0.7f, 0xFF00FF00);
+    std::vector<ScreenVertex> clockwise = Triangle(0.1f, 0xFF0000FF, Winding::Clockwise);
+    Draw(red);
+    Draw(behind);
+    Draw(clockwise);
+    EXPECT_EQ(Probe(), 0xFF0000u) << "opaque, z-tested and culling clockwise again";
 }
 
 TEST_F(RenderStatesTest, AStateIsSentOnlyWhenTheDeviceHoldsAnotherValue) {
