@@ -11,6 +11,7 @@
 #include "engine/core/plugin/RegistryCountModule.h"
 #include "engine/core/raster/Raster.h"
 #include "engine/core/stream/Stream.h"
+#include "engine/core/texture/Texture.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,7 @@ bool ErrorModuleAttach() {
 bool RegisterCoreModules() {
     return ErrorModuleAttach() && VectorModuleAttach() && RegistryCountModuleAttach() && MatrixModuleAttach() &&
            FrameModuleAttach() && StreamModuleAttach() && CameraModuleAttach() && ImageModuleAttach() &&
-           RasterModuleAttach() && ResourceArenaModuleAttach();
+           RasterModuleAttach() && TextureModuleAttach() && ResourceArenaModuleAttach();
 }
 
 } // namespace engine

@@ -24,6 +24,7 @@ constexpr std::int32_t ErrorBadStreamAccess = 13;
 constexpr std::int32_t ErrorBadStreamType = 14;
 constexpr std::int32_t ErrorNoCameraUpdate = 16;
 constexpr std::int32_t ErrorNoRasterContext = 21;
+constexpr std::int32_t ErrorTextureRead = 22;
 constexpr std::int32_t ErrorDeviceRequest = 24;
 constexpr std::int32_t ErrorZeroLengthVector = 25;
 
@@ -43,6 +44,7 @@ constexpr std::int32_t ErrorMissingArgument = CommonErrorCode(0x16);
 constexpr std::int32_t ErrorRegistryClosed = CommonErrorCode(0x17);
 constexpr std::int32_t ErrorShortRead = CommonErrorCode(0x1A);
 constexpr std::int32_t ErrorShortWrite = CommonErrorCode(0x1C);
+constexpr std::int32_t ErrorStringTooLong = CommonErrorCode(0x1E);
 
 // The details (a request number, a byte count, a file name, a message) serve a debugger only and are
 // dropped.

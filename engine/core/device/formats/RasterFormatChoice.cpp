@@ -1,6 +1,7 @@
 #include "engine/core/base/EngineError.h"
 #include "engine/core/device/driver/D3D7Driver.h"
 #include "engine/core/device/driver/StandardFunctions.h"
+#include "engine/core/texture/Texture.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,10 @@ namespace engine {
 namespace {
 
 using platform::d3d::TextureCap;
+using platform::d3d::TextureFilterCap;
+
+constexpr std::uint32_t kMipFilterCaps = TextureFilterCap::MipNearest | TextureFilterCap::MipLinear |
+                                         TextureFilterCap::LinearMipNearest | TextureFilterCap::LinearMipLinear;
 
 constexpr std::uint8_t kOpaqueFrom = 240;
 constexpr std::uint8_t kClearBelow = 16;
@@ -39,15 +44,25 @@ std::int32_t PowerOfTwoBelow(std::int32_t side) {
     return std::int32_t(std::bit_floor(std::uint32_t(side)));
 }
 
-// The device's limits on a texture's size.
-void FitTexture(Raster* proposal, const platform::d3d::DeviceDesc& caps) {
+// The mip bits a texture request keeps: levels only when the device can filter them and the texture module's
+// switch is on; built by the device when the automatic switch is on too.
+std::int32_t GrantedMipBits(std::int32_t flags, const platform::d3d::DeviceDesc& caps) {
+    if ((flags & RasterFormatMipmap) == 0 || (caps.triangleCaps.textureFilterCaps & kMipFilterCaps) == 0 ||
+        TextureGetMipmapping() == 0) {
+        return 0;
+    }
+    return TextureGetAutoMipmapping() != 0 ? RasterFormatMipmap | RasterFormatAutoMipmap : RasterFormatMipmap;
+}
+
+// The device's limits on a texture's size; mip chains halve down to 1, so they need powers of two.
+void FitTexture(Raster* proposal, const platform::d3d::DeviceDesc& caps, bool mipmapped) {
     const auto fit = [](std::int32_t side, std::uint32_t least, std::uint32_t most) {
         return std::max(std::min(side, std::int32_t(most)), std::int32_t(least));
     };
     proposal->width = fit(proposal->width, caps.minTextureWidth, caps.maxTextureWidth);
     proposal->height = fit(proposal->height, caps.minTextureHeight, caps.maxTextureHeight);
     const std::uint32_t textureCaps = caps.triangleCaps.textureCaps;
-    if ((textureCaps & TextureCap::Pow2) != 0) {
+    if (mipmapped || (textureCaps & TextureCap::Pow2) != 0) {
         proposal->width = PowerOfTwoBelow(proposal->width);
         proposal->height = PowerOfTwoBelow(proposal->height);
     }
@@ -78,8 +93,9 @@ std::int32_t StdChooseRasterFormat(void* out, void* source, std::int32_t flags) 
                 RaiseCoreError(ErrorInvalidRasterFormat);
                 return 0;
             }
-            proposal->format = static_cast<std::uint8_t>(entry->formatCode >> 8);
-            FitTexture(proposal, driver.caps);
+            const std::int32_t mipBits = GrantedMipBits(flags, driver.caps);
+            proposal->format = static_cast<std::uint8_t>((std::int32_t(entry->formatCode) | mipBits) >> 8);
+            FitTexture(proposal, driver.caps, mipBits != 0);
             return 1;
         }
         default:

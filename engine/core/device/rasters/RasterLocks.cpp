@@ -4,6 +4,7 @@
 #include "engine/core/device/driver/StandardFunctions.h"
 #include "engine/core/device/rasters/RasterExtension.h"
 #include "engine/core/device/rasters/SurfaceLocks.h"
+#include "engine/core/texture/Texture.h"
 
 #include <array>
 
@@ -92,7 +93,12 @@ std::int32_t StdRasterUnlock(void*, void* target, std::int32_t) {
     raster->height = raster->savedHeight;
     raster->stride = raster->savedStride;
     raster->pixels = nullptr;
+    const bool wroteLevelZero = (raster->privateFlags & RasterLockedWrite) != 0 && extension->lockedLevel == 0;
     raster->privateFlags &= static_cast<std::uint8_t>(~(RasterLockedRead | RasterLockedWrite));
+    // The smaller levels of an automatically mipmapped texture follow every change of level 0.
+    if (wroteLevelZero && (RasterFormatWord(raster) & RasterFormatAutoMipmap) != 0) {
+        TextureRasterGenerateMipLevels(raster, nullptr);
+    }
     return 1;
 }
 
