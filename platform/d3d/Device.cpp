@@ -3,6 +3,7 @@
 #include "platform/d3d/DeviceProfile.h"
 #include "platform/d3d/Fvf.h"
 #include "platform/d3d/PrimitiveType.h"
+#include "platform/d3d/Renderer.h"
 #include "platform/d3d/SphereVisibility.h"
 #include "platform/ddraw/PixelLayout.h"
 
@@ -53,11 +54,15 @@ Result Device::Create(Direct3D& direct3D, const DeviceEntry& entry, ddraw::Surfa
 
 Device::Device(Direct3D& direct3D, const DeviceDesc& caps, ddraw::Surface& target)
     : direct3D_(&direct3D), caps_(caps), target_(&target), store_(target.AttachedDepth() != nullptr),
-      renderer_(caps.maxActiveLights) {
+      renderer_(std::make_unique<Renderer>(caps.maxActiveLights)) {
     store_.SetViewport(WholeSurface(target));
 }
 
 Device::~Device() = default;
+
+size_t Device::ProgramCount() const {
+    return renderer_->ProgramCount();
+}
 
 Result Device::GetCaps(DeviceDesc& desc) const {
     desc = caps_;
@@ -88,7 +93,7 @@ Result Device::BeginScene() {
     }
     inScene_ = true;
     // Whatever else drew since the last frame may have left OpenGL otherwise.
-    renderer_.Forget();
+    renderer_->Forget();
     return Results::Ok;
 }
 
@@ -123,7 +128,7 @@ Result Device::Clear(uint32_t count, const ddraw::Rect* rects, uint32_t flags, u
         ((flags & ClearFlag::ZBuffer) != 0 && target_->AttachedDepth() == nullptr)) {
         return Results::ZBufferNotPresent;
     }
-    return renderer_.Clear(*target_, store_.GetViewport(), {rects, count}, flags, colour, z);
+    return renderer_->Clear(*target_, store_.GetViewport(), {rects, count}, flags, colour, z);
 }
 
 Result Device::SetTransform(uint32_t type, const Matrix& matrix) {
@@ -367,7 +372,7 @@ Result Device::Draw(const DrawCall& call) {
     if (call.vertexCount == 0 || (call.indices != nullptr && call.indexCount == 0)) {
         return Results::Ok;
     }
-    return renderer_.Draw(*target_, store_, call);
+    return renderer_->Draw(*target_, store_, call);
 }
 
 Result Device::DrawFromMemory(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,

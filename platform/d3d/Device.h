@@ -5,7 +5,6 @@
 #include "platform/d3d/Direct3D.h"
 #include "platform/d3d/Lighting.h"
 #include "platform/d3d/Math.h"
-#include "platform/d3d/Renderer.h"
 #include "platform/d3d/Result.h"
 #include "platform/d3d/StateBlock.h"
 #include "platform/d3d/StateStore.h"
@@ -15,6 +14,7 @@
 #include "platform/ddraw/RefCounted.h"
 #include "platform/ddraw/Surface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +22,8 @@
 namespace platform::d3d {
 
 struct DeviceEntry;
+struct DrawCall;
+class Renderer;
 
 // A 3D device drawing into a render-target surface: the fixed-function pipeline of a transform-and-lighting card,
 // emulated by shaders made for each combination of states that matters.
@@ -96,7 +98,7 @@ public:
                                    uint32_t* results) const;
 
     // How many fixed-function programs the device has made so far.
-    size_t ProgramCount() const { return renderer_.ProgramCount(); }
+    size_t ProgramCount() const;
     // How many render states, stage states and textures callers have set so far, each call counted whether or not
     // it changed anything: what a caller that keeps its own record of sent states saves.
     uint64_t StateCallCount() const { return stateCalls_; }
@@ -115,7 +117,8 @@ private:
     DeviceDesc caps_;
     ddraw::Ref<ddraw::Surface> target_;
     StateStore store_;
-    Renderer renderer_;
+    // Behind a pointer, so that the device's users never see OpenGL.
+    std::unique_ptr<Renderer> renderer_;
     bool inScene_ = false;
     std::unique_ptr<StateBlock> recording_;
     std::map<uint32_t, std::unique_ptr<StateBlock>> blocks_;

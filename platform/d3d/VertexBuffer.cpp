@@ -3,6 +3,7 @@
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/VertexAttributes.h"
 #include "platform/ddraw/Surface.h"
+#include "platform/window/Gl.h"
 
 namespace platform::d3d {
 
@@ -81,7 +82,7 @@ Result VertexBuffer::GetVertexBufferDesc(VertexBufferDesc& desc) const {
     return Results::Ok;
 }
 
-void VertexBuffer::Bind(GLuint indexBuffer) {
+void VertexBuffer::Bind(window::GpuName indexBuffer) {
     if (!openGl_) {
         return;
     }

@@ -3,7 +3,7 @@
 #include "platform/d3d/Fvf.h"
 #include "platform/d3d/Result.h"
 #include "platform/ddraw/RefCounted.h"
-#include "platform/window/Gl.h"
+#include "platform/window/GpuName.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +45,7 @@ public:
     uint32_t VertexCount() const { return desc_.vertexCount; }
     bool IsLocked() const { return locked_; }
     // Binds the buffer's vertex array, reading indices from `indexBuffer`, after sending changed vertices up.
-    void Bind(GLuint indexBuffer);
+    void Bind(window::GpuName indexBuffer);
 
 private:
     VertexBuffer(const VertexBufferDesc& desc, const VertexLayout& layout, bool openGl);
@@ -57,9 +57,9 @@ private:
     bool locked_ = false;
     bool readOnlyLock_ = false;
     bool changed_ = true;
-    GLuint buffer_ = 0;
-    GLuint vertexArray_ = 0;
-    GLuint indexBuffer_ = 0;
+    window::GpuName buffer_ = 0;
+    window::GpuName vertexArray_ = 0;
+    window::GpuName indexBuffer_ = 0;
 };
 
 } // namespace platform::d3d

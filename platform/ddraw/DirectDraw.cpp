@@ -310,7 +310,7 @@ Rect DirectDraw::ScreenToPrimary(const Rect& rect) const {
             ClampToInt32(int64_t{rect.right} - origin.x), ClampToInt32(int64_t{rect.bottom} - origin.y)};
 }
 
-void DirectDraw::Present(GLuint texture, bool verticalSync) {
+void DirectDraw::Present(window::GpuName texture, bool verticalSync) {
     if (window_ == nullptr) {
         return;
     }

@@ -9,7 +9,7 @@
 #include "platform/ddraw/Result.h"
 #include "platform/ddraw/Surface.h"
 #include "platform/ddraw/SurfaceDesc.h"
-#include "platform/window/Gl.h"
+#include "platform/window/GpuName.h"
 #include "platform/window/Letterbox.h"
 
 #include <cstdint>
@@ -123,7 +123,7 @@ private:
     void Unregister(Surface* surface);
     // A destination on the primary surface given in screen coordinates, moved onto the window's picture.
     Rect ScreenToPrimary(const Rect& rect) const;
-    void Present(GLuint texture, bool verticalSync);
+    void Present(window::GpuName texture, bool verticalSync);
     Result EnumCreatable(const SurfaceDesc& filter, const SurfaceCallback& callback) const;
 
     AdapterEntry adapter_;

@@ -165,7 +165,7 @@ void Surface::UploadTextureLevels() {
     }
 }
 
-GLuint Surface::GlTexture() {
+window::GpuName Surface::GlTexture() {
     if (gpu_) {
         return gpu_->Texture();
     }
@@ -176,7 +176,7 @@ GLuint Surface::GlTexture() {
     return texture_->Name();
 }
 
-GLuint Surface::GlFramebuffer() const {
+window::GpuName Surface::GlFramebuffer() const {
     return gpu_ && kind_ != SurfaceKind::Depth ? gpu_->Framebuffer() : 0;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/ddraw/Result.h"
 #include "platform/ddraw/SurfaceDesc.h"
 #include "platform/ddraw/SurfacePlan.h"
-#include "platform/window/Gl.h"
+#include "platform/window/GpuName.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,9 +130,9 @@ public:
     int32_t Height() const { return height_; }
     bool IsLocked() const { return locked_; }
     // The OpenGL texture to sample, brought up to date; 0 for surfaces that cannot be sampled.
-    GLuint GlTexture();
+    window::GpuName GlTexture();
     // The framebuffer to render into, stored top row first; 0 unless the surface is a render target in OpenGL.
-    GLuint GlFramebuffer() const;
+    window::GpuName GlFramebuffer() const;
     Surface* AttachedDepth() const { return depth_.Get(); }
 
 private:

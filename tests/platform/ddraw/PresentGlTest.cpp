@@ -1,6 +1,7 @@
 #include "DdrawTestSupport.h"
 #include "XvfbScreen.h"
 
+#include "platform/window/Gl.h"
 #include "platform/window/GlWindow.h"
 
 #include <SDL.h>
