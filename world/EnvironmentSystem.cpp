@@ -2,12 +2,28 @@
 
 #include "engine/core/camera/Camera.h"
 #include "engine/core/device/driver/D3D7Device.h"
+#include "platform/d3d/Device.h"
+#include "platform/ddraw/RefCounted.h"
 #include "platform/debug/DebugOutput.h"
-#include "util/2d/EnvironmentDevice.h"
+#include "util/2d/LentDevice.h"
 
-bool InitEnvironmentSystem(engine::Camera* camera) {
-    platform::debug::DebugOutput(
-        "------------------------------------------\nInitEnvironmentSystem() - Starting up system!\n");
+#include <string>
+
+namespace {
+
+// The environment's device: the one place outside the engine that holds it.
+platform::ddraw::Ref<platform::d3d::Device> environmentDevice;
+
+void GiveBackDevice() {
+    if (environmentDevice) {
+        QN_Util::TakeBackDevice(*environmentDevice);
+        environmentDevice.Reset();
+    }
+}
+
+// `caller` names the function in the failure's line.
+bool TakeDevice(engine::Camera* camera, const char* caller) {
+    GiveBackDevice();
     // The device exists only inside a camera update.
     if (engine::CameraBeginUpdate(camera) == nullptr) {
         return false;
@@ -15,14 +31,35 @@ bool InitEnvironmentSystem(engine::Camera* camera) {
     platform::d3d::Device* device = engine::D3D7GetDevice();
     engine::CameraEndUpdate(camera);
     if (device == nullptr) {
-        platform::debug::DebugOutput("InitEnvironmentSystem(): Failed to get Direct 3d Device!\n");
+        platform::debug::DebugOutput(std::string(caller) + "(): Failed to get Direct 3d Device!\n");
         return false;
     }
-    environmentDevice = device;
+    environmentDevice = platform::ddraw::Ref<platform::d3d::Device>(device);
+    QN_Util::LendDevice(*device);
     return true;
 }
 
+} // namespace
+
+bool InitEnvironmentSystem(engine::Camera* camera) {
+    platform::debug::DebugOutput(
+        "------------------------------------------\nInitEnvironmentSystem() - Starting up system!\n");
+    return TakeDevice(camera, "InitEnvironmentSystem");
+}
+
 bool ShutdownEnvironmentSystem() {
-    environmentDevice = nullptr;
+    GiveBackDevice();
     return true;
+}
+
+void EnvironmentBeforeDeviceStop() {
+    GiveBackDevice();
+}
+
+bool EnvironmentAfterDeviceStart(engine::Camera* camera) {
+    return TakeDevice(camera, "EnvironmentAfterDeviceStart");
+}
+
+platform::d3d::Device* EnvironmentDevice() {
+    return environmentDevice.Get();
 }

@@ -3,16 +3,14 @@
 #include "engine/core/device/states/RenderStates.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
-#include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/TestPictures.h"
 #include "util/2d/Bitmap.h"
-#include "util/2d/EnvironmentDevice.h"
 #include "util/RefPtr.h"
-#include "world/EnvironmentSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +32,6 @@ constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBackground = 0x404040;
 
-// The program as it starts: the engine full screen with its camera, then the environment system, which keeps the
-// device for the 2D layer. Once for the whole program, as the texture manager keeps the device it first finds.
-class EngineEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(rig.Start(CameraRig::Mode::FullScreen));
-        ASSERT_TRUE(InitEnvironmentSystem(rig.Camera()));
-        ASSERT_NE(environmentDevice, nullptr);
-    }
-    void TearDown() override {
-        ShutdownEnvironmentSystem();
-        rig.Stop();
-    }
-
-    CameraRig rig;
-};
-
-EngineEnvironment* const engineEnvironment =
-    static_cast<EngineEnvironment*>(testing::AddGlobalTestEnvironment(new EngineEnvironment));
-
 ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
     return platform::d3d::testing::ColourNear(actual, expected, 3);
 }
@@ -61,8 +39,6 @@ EngineEnvironment* const engineEnvironment =
 class BitmapFrameTest : public testing::Test {
 protected:
     BitmapFrameTest() : inside_(fixture_.Path()) {}
-
-    CameraRig& Rig() { return engineEnvironment->rig; }
 
     // The test card of 320 x 200 under a name of the test's own: it is cut into a 256-wide and a 64-wide tile.
     RefPtr<Bitmap> Card(const std::string& name) {

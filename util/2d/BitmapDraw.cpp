@@ -148,11 +148,12 @@ void Bitmap::Draw(std::int32_t filter) {
     }
     for (std::int32_t i = 0; i < tileCount; ++i) {
         const BitmapTile& tile = tiles[i];
-        if (!tile.visible || !tile.texture) {
+        platform::ddraw::Surface* surface = tile.texture ? tile.texture->GetSurface() : nullptr;
+        if (!tile.visible || surface == nullptr) {
             continue;
         }
         const std::array<ScreenVertex, BitmapTile::CornerCount> quad = QuadOf(tile, diffuse);
-        device->SetTexture(kStage, tile.texture->GetSurface());
+        device->SetTexture(kStage, surface);
         device->DrawIndexedPrimitive(PrimitiveType::TriangleList, kScreenVertexFormat, quad.data(), quad.size(),
                                      kQuadIndices, std::size(kQuadIndices), kNoDrawFlags);
     }

@@ -4,6 +4,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "util/2d/FontFace.h"
+#include "util/2d/LentDevice.h"
 #include "util/2d/ScreenVertex.h"
 #include "util/2d/TextureFlags.h"
 #include "util/2d/TextureSurface.h"
@@ -24,12 +25,7 @@ using Tss = TextureStageState;
 
 constexpr std::uint32_t kAlphaReference = 8;
 
-struct Font2Manager {
-    bool initialised = false;
-    Device* device = nullptr;
-};
-
-Font2Manager manager;
+bool managerRunning = false;
 
 String FontLine(const char* kind, const String& text) {
     return String("Font2 ") + kind + ": " + text;
@@ -54,28 +50,25 @@ String MakeFont2Key(const String& face, std::int32_t size, std::int32_t style) {
 }
 
 bool InitFont2Manager() {
-    if (manager.initialised) {
-        return true;
+    if (!managerRunning) {
+        DebugLog(FontLine("Remark", "Initializing Font2 manager."));
     }
-    DebugLog(FontLine("Remark", "Initializing Font2 manager."));
     // The atlas format is the texture manager's 16-bit format with more than one alpha bit, chosen by the same
-    // rule from the same device.
+    // rule from the same device, which may have been lent anew since.
     if (!InitTextureManager()) {
         return false;
     }
-    manager.device = TextureManagerDevice();
-    manager.initialised = true;
+    managerRunning = true;
     return true;
 }
 
 void ShutdownFont2Manager() {
     DebugLog(FontLine("Remark", "Shutting down Font2 manager."));
-    manager.device = nullptr;
-    manager.initialised = false;
+    managerRunning = false;
 }
 
 Device* Font2ManagerDevice() {
-    return manager.device;
+    return managerRunning ? LentDevice() : nullptr;
 }
 
 Font2* Font2::Load(const String& face, std::int32_t size, std::int32_t style) {
@@ -91,20 +84,15 @@ Font2* Font2::Load(const String& face, std::int32_t size, std::int32_t style) {
         }
     }
     // Owned while it is built, so that a failure anywhere deletes it (and takes it out of the list).
-    std::unique_ptr<Font2> font(new Font2(key, size, style));
-    DeviceDesc caps;
-    if (manager.device->GetCaps(caps) == Results::Ok && caps.maxTextureWidth < static_cast<std::uint32_t>(kAtlasSide)) {
-        font->atlasScale_ = static_cast<float>(caps.maxTextureWidth) / static_cast<float>(kAtlasSide);
-        font->atlasWidth_ = font->atlasHeight_ = static_cast<std::int32_t>(caps.maxTextureWidth);
-    }
-    if (!font->MakeAtlas(face) || !font->MakeVertexBuffer()) {
+    std::unique_ptr<Font2> font(new Font2(face, key, size, style));
+    if (!font->MakeDeviceObjects()) {
         return nullptr;
     }
-    font->RecordStateBlocks();
     return font.release();
 }
 
-Font2::Font2(const String& key, std::int32_t size, std::int32_t style) : key_(key), size_(size), style_(style) {
+Font2::Font2(const String& face, const String& key, std::int32_t size, std::int32_t style)
+    : face_(face), key_(key), size_(size), style_(style) {
     next_ = newest_;
     if (newest_ != nullptr) {
         newest_->previous_ = this;
@@ -117,21 +105,58 @@ Font2::~Font2() {
     if (next_ != nullptr) {
         next_->previous_ = previous_;
     }
-    if (manager.initialised && manager.device != nullptr) {
+    // Blocks left are the lent device's: those of a device that went back went with it.
+    if (Device* device = LentDevice()) {
         for (const std::uint32_t block : {savedStateBlock_, fontStateBlock_}) {
             if (block != 0) {
-                manager.device->DeleteStateBlock(block);
+                device->DeleteStateBlock(block);
             }
         }
     }
 }
 
-bool Font2::MakeAtlas(const String& face) {
+bool Font2::MakeDeviceObjects() {
+    if (!InitFont2Manager()) {
+        return false;
+    }
+    Device& device = *LentDevice();
+    // A device that cannot hold the whole atlas takes a smaller one, with the glyphs drawn smaller to fit.
+    atlasWidth_ = atlasHeight_ = kAtlasSide;
+    atlasScale_ = 1.0f;
+    DeviceDesc caps;
+    if (device.GetCaps(caps) == Results::Ok && caps.maxTextureWidth < static_cast<std::uint32_t>(kAtlasSide)) {
+        atlasScale_ = static_cast<float>(caps.maxTextureWidth) / static_cast<float>(kAtlasSide);
+        atlasWidth_ = atlasHeight_ = static_cast<std::int32_t>(caps.maxTextureWidth);
+    }
+    if (!MakeAtlas() || !MakeVertexBuffer()) {
+        return false;
+    }
+    RecordStateBlocks();
+    return true;
+}
+
+void Font2::ReleaseDeviceObjects() {
+    Device* device = LentDevice();
+    for (Font2* font = newest_; font != nullptr; font = font->next_) {
+        for (std::uint32_t* block : {&font->savedStateBlock_, &font->fontStateBlock_}) {
+            if (device != nullptr && *block != 0) {
+                device->DeleteStateBlock(*block);
+            }
+            *block = 0;
+        }
+        font->atlas_.Reset();
+        font->vertexBuffer_.Reset();
+        font->deviceObjectsReleased_ = true;
+    }
+}
+
+bool Font2::MakeAtlas() {
     const bool bold = (style_ & kStyleBold) != 0;
     const bool italic = (style_ & kStyleItalic) != 0;
-    const std::unique_ptr<FontFace> drawn = FontFace::Open(face, -Font2RequestHeight(size_, atlasScale_), bold, italic);
+    const std::unique_ptr<FontFace> drawn =
+        FontFace::Open(face_, -Font2RequestHeight(size_, atlasScale_), bold, italic);
     if (!drawn) {
-        DebugLog(FontLine("Error", "No font to draw " + face + " with."));
+        DebugLog(FontLine("Error", "No font to draw " + face_ + " with."));
         return false;
     }
     DebugLog(FontLine("Remark", "Drawing " + key_ + " with " + String(drawn->Source().family.c_str()) + " (" +
@@ -142,7 +167,7 @@ bool Font2::MakeAtlas(const String& face) {
                        atlasWidth_, usedHeight);
     // Rows that would run past the bottom take a taller atlas, as tall as the device allows.
     DeviceDesc caps;
-    const bool haveCaps = manager.device->GetCaps(caps) == Results::Ok;
+    const bool haveCaps = LentDevice()->GetCaps(caps) == Results::Ok;
     while (usedHeight > atlasHeight_ && haveCaps &&
            static_cast<std::uint32_t>(atlasHeight_) * 2 <= caps.maxTextureHeight) {
         atlasHeight_ *= 2;
@@ -184,7 +209,7 @@ bool Font2::MakeAtlas(const String& face) {
 
 bool Font2::MakeVertexBuffer() {
     Ref<Direct3D> direct3D;
-    if (manager.device->GetDirect3D(direct3D) != Results::Ok || !direct3D) {
+    if (LentDevice()->GetDirect3D(direct3D) != Results::Ok || !direct3D) {
         DebugLog(FontLine("Error", "Failed to get D3D interface."));
         return false;
     }
@@ -197,7 +222,7 @@ bool Font2::MakeVertexBuffer() {
 }
 
 void Font2::RecordStateBlocks() {
-    Device& device = *manager.device;
+    Device& device = *LentDevice();
     for (std::uint32_t* block : {&savedStateBlock_, &fontStateBlock_}) {
         device.BeginStateBlock();
         device.SetTexture(0, atlas_.Get());

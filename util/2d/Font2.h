@@ -21,7 +21,9 @@ namespace QN_Util {
 // drawn once into a glyph atlas (one 16-bit texture whose alpha is the glyphs' coverage), with a table of where
 // each lies; text is then drawn as textured quads from the font's vertex buffer, in batches. Every live font is in
 // the manager's list, so that asking again for the same face, size and style gives the same font; the list holds no
-// reference, and a font leaves it when its last holder releases it.
+// reference, and a font leaves it when its last holder releases it. Its atlas, vertex buffer and state blocks belong
+// to the device lent to the 2D layer (util/2d/LentDevice.h): they go when that device goes back, and the first draw on
+// the next device makes them again.
 class Font2 : public Object {
 public:
     static constexpr ClassInfo classInfo{&Object::classInfo, "Font2"};
@@ -80,21 +82,29 @@ public:
     std::int32_t GetAtlasWidth() const { return atlasWidth_; }
     std::int32_t GetAtlasHeight() const { return atlasHeight_; }
     float GetAtlasScale() const { return atlasScale_; }
+    // Null from the going back of the device it was made on until the next draw.
     platform::ddraw::Surface* GetAtlas() const { return atlas_.Get(); }
+
+    // Every font lets go of its atlas, vertex buffer and state blocks, as the device they were made on goes back.
+    static void ReleaseDeviceObjects();
 
     // The colour of every vertex (ARGB); callers write it before drawing.
     std::uint32_t colour = kOpaqueWhite;
 
 private:
-    Font2(const String& key, std::int32_t size, std::int32_t style);
+    Font2(const String& face, const String& key, std::int32_t size, std::int32_t style);
 
+    // The atlas, vertex buffer and state blocks on the lent device; false with the manager's line when one cannot be
+    // made.
+    bool MakeDeviceObjects();
     // Draws the glyphs into the atlas; false with the manager's line when it cannot.
-    bool MakeAtlas(const String& face);
+    bool MakeAtlas();
     bool MakeVertexBuffer();
     void RecordStateBlocks();
     // The pen's start for the flags.
     void StartPen(const String& text, float xScale, float yScale, std::int32_t flags, float& penX, float& penY) const;
 
+    String face_;
     String key_;
     std::int32_t size_;
     std::int32_t style_;
@@ -107,6 +117,9 @@ private:
     std::map<char16_t, GlyphRecord> glyphs_;
     std::uint32_t savedStateBlock_ = 0;
     std::uint32_t fontStateBlock_ = 0;
+    // Released with their device: made again by the first draw with a device lent.
+    bool deviceObjectsReleased_ = false;
+    // The list's links hold no reference: a font leaves the list as it goes.
     Font2* previous_ = nullptr;
     Font2* next_ = nullptr;
 
@@ -116,11 +129,11 @@ private:
 // Face, size in decimal, then " Bold", " Italic" and " Z-Enable" for the style bits set: "Tahoma20 Bold Italic".
 String MakeFont2Key(const String& face, std::int32_t size, std::int32_t style);
 
-// Run by the first Load: takes the texture manager's device. False while there is none.
+// Run by the first Load: starts on the device lent to the 2D layer. False while none is lent.
 bool InitFont2Manager();
-// Forgets the device; fonts still alive keep their atlases. A later Load starts the manager again.
+// Stops drawing; fonts still alive keep their atlases. A later Load starts the manager again.
 void ShutdownFont2Manager();
-// The device the manager took; null before it starts and after it stops.
+// The lent device while the manager runs; null before it starts, after it stops and while no device is lent.
 platform::d3d::Device* Font2ManagerDevice();
 
 } // namespace QN_Util

@@ -120,6 +120,10 @@ bool Font2::DrawText(const String& text, std::int32_t x, std::int32_t y, float x
     if (text.IsEmpty()) {
         return false;
     }
+    if (deviceObjectsReleased_ && Font2ManagerDevice() != nullptr) {
+        deviceObjectsReleased_ = false;
+        MakeDeviceObjects();
+    }
     Device* device = Font2ManagerDevice();
     if (device == nullptr || !vertexBuffer_) {
         return true;

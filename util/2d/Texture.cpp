@@ -2,6 +2,7 @@
 
 #include "platform/d3d/Device.h"
 #include "util/2d/HeldPicture.h"
+#include "util/2d/LentDevice.h"
 #include "util/2d/TextureSurface.h"
 #include "util/DebugLog.h"
 
@@ -106,9 +107,9 @@ void FillMipLevels(Surface& top, const String& path, std::int32_t mipFiles, std:
 
 Texture* Texture::newest_ = nullptr;
 
-Texture::Texture(const String& name, const String& maskName, std::int32_t width, std::int32_t height,
-                 Ref<Surface> surface, std::int32_t flags)
-    : maskName_(maskName), width_(width), height_(height), surface_(std::move(surface)), flags_(flags), next_(newest_) {
+Texture::Texture(const String& name, const String& maskName, const TextureSize& size, const Source& source,
+                 std::int32_t flags)
+    : maskName_(maskName), width_(size.width), height_(size.height), source_(source), flags_(flags), next_(newest_) {
     SetName(name);
     if (newest_ != nullptr) {
         newest_->previous_ = this;
@@ -155,19 +156,50 @@ Texture* Texture::FindOrHold(const String& key, const String& path, String& mask
     return nullptr;
 }
 
-Texture* Texture::Make(const String& key, const String& mask, const TextureSize& size, Ref<Surface> surface,
-                       std::int32_t flags, const TextureRect& source) {
-    if (!surface) {
-        return nullptr;
-    }
-    Surface& filled = *surface;
-    auto* texture = new Texture(key, mask, size.width, size.height, std::move(surface), flags);
-    // A texture left unfilled would be handed out by the cache from now on.
-    if (!FillTextureSurface(filled, flags, source)) {
+Texture* Texture::Make(const String& key, const String& mask, const TextureSize& size, const Source& source,
+                       std::int32_t flags) {
+    auto* texture = new Texture(key, mask, size, source, flags);
+    // A texture without its surface would be handed out by the cache from now on.
+    if (!texture->MakeSurface()) {
         delete texture;
         return nullptr;
     }
     return texture;
+}
+
+bool Texture::MakeSurface() {
+    if (!InitTextureManager() || !HoldImage(source_.path)) {
+        return false;
+    }
+    // The flags, and with them the cache key, stay as they are: a mask that cannot be read now fails the surface.
+    if ((flags_ & TextureFlagMask) != 0 && !LoadHeldPicture(MaskBuffer(), maskName_)) {
+        DebugLog("Texture Error: Failed to load mask file " + maskName_ + ".");
+        return false;
+    }
+    Ref<Surface> surface = CreateTextureSurface({width_, height_, flags_, source_.mipFiles + 1, source_.wholeFile});
+    if (!surface || !FillTextureSurface(*surface, flags_, source_.rect)) {
+        return false;
+    }
+    if ((flags_ & TextureFlagMipmaps) != 0) {
+        FillMipLevels(*surface, source_.path, source_.mipFiles, flags_);
+    }
+    surface_ = std::move(surface);
+    return true;
+}
+
+Surface* Texture::GetSurface() {
+    if (surfaceReleased_ && LentDevice() != nullptr) {
+        surfaceReleased_ = false;
+        MakeSurface();
+    }
+    return surface_.Get();
+}
+
+void Texture::ReleaseSurfaces() {
+    for (Texture* texture = newest_; texture != nullptr; texture = texture->next_) {
+        texture->surface_.Reset();
+        texture->surfaceReleased_ = true;
+    }
 }
 
 Texture* Texture::Load(const String& name, std::int32_t flags, const String& maskName) {
@@ -190,14 +222,7 @@ Texture* Texture::Load(const String& name, std::int32_t flags, const String& mas
     if (Texture* texture = FindOrHold(path, path, mask, flags, ready); texture != nullptr || !ready) {
         return texture;
     }
-    const TextureSize size{ImageBuffer().width, ImageBuffer().height};
-    Texture* texture =
-        Make(path, mask, size, CreateTextureSurface({size.width, size.height, flags, mipFiles + 1, true}), flags,
-             kWholeSurface);
-    if (texture != nullptr && (flags & TextureFlagMipmaps) != 0) {
-        FillMipLevels(*texture->GetSurface(), path, mipFiles, flags);
-    }
-    return texture;
+    return Make(path, mask, {ImageBuffer().width, ImageBuffer().height}, {path, kWholeSurface, mipFiles, true}, flags);
 }
 
 Texture* Texture::LoadTile(const String& name, const TextureSize& tileSize, const TextureRect& source,
@@ -216,8 +241,7 @@ Texture* Texture::LoadTile(const String& name, const TextureSize& tileSize, cons
     if (Texture* texture = FindOrHold(key, path, mask, flags, ready); texture != nullptr || !ready) {
         return texture;
     }
-    return Make(key, mask, tileSize, CreateTextureSurface({tileSize.width, tileSize.height, flags, 1, false}), flags,
-                source);
+    return Make(key, mask, tileSize, {path, source, 0, false}, flags);
 }
 
 bool Texture::GetImageSize(const String& name, std::int32_t& width, std::int32_t& height) {
@@ -243,7 +267,7 @@ bool Texture::GetImageSize(const String& name, std::int32_t& width, std::int32_t
 }
 
 void EvictTextureCache() {
-    platform::d3d::Device* device = TextureManagerDevice();
+    platform::d3d::Device* device = LentDevice();
     if (device == nullptr) {
         return;
     }

@@ -18,7 +18,8 @@ struct TextureSize {
 // A picture file (or a tile of one) on a 16-bit Direct3D texture surface, for everything the program draws on the
 // device itself rather than through the 3D engine. Every live texture is in the manager's list, so that asking
 // for the same file with the same flags and mask again gives the same texture; the list holds no reference, and
-// a texture leaves it when its last holder releases it.
+// a texture leaves it when its last holder releases it. The surface belongs to the device lent to the 2D layer
+// (util/2d/LentDevice.h): it is released when that device goes back and made again from the file on the next one.
 class Texture : public Object {
 public:
     static constexpr ClassInfo classInfo{&Object::classInfo, "Texture"};
@@ -45,28 +46,46 @@ public:
     const String& GetMaskName() const { return maskName_; }
     std::int32_t GetWidth() const { return width_; }
     std::int32_t GetHeight() const { return height_; }
-    platform::ddraw::Surface* GetSurface() const { return surface_.Get(); }
+    // After the device it was made on went back, the first call on the next device makes it again from the file.
+    // Null while no device is lent, or when the file can no longer be read (tried once for each device).
+    platform::ddraw::Surface* GetSurface();
     // The flags as finally used: 0x4 and 0x40 are cleared when their files turn out to be missing.
     std::int32_t GetFlags() const { return flags_; }
 
+    // Every texture releases its surface, as the device they were made on goes back.
+    static void ReleaseSurfaces();
+
 private:
-    Texture(const String& name, const String& maskName, std::int32_t width, std::int32_t height,
-            platform::ddraw::Ref<platform::ddraw::Surface> surface, std::int32_t flags);
+    // Where the pixels come from, to make the surface again.
+    struct Source {
+        String path; // the picture's file as located
+        TextureRect rect;
+        std::int32_t mipFiles;
+        bool wholeFile;
+    };
+
+    Texture(const String& name, const String& maskName, const TextureSize& size, const Source& source,
+            std::int32_t flags);
 
     static Texture* Find(const String& name, std::int32_t flags, const String& maskName);
     // The cached texture `key`, or null with `ready` set when the picture (and its mask) are held for a new one.
     static Texture* FindOrHold(const String& key, const String& path, String& mask, std::int32_t& flags, bool& ready);
-    // A texture on `surface` filled from `source` of the held picture; null, leaving nothing behind, without a
-    // surface or when the surface cannot be filled.
-    static Texture* Make(const String& key, const String& mask, const TextureSize& size,
-                         platform::ddraw::Ref<platform::ddraw::Surface> surface, std::int32_t flags,
-                         const TextureRect& source);
+    // A texture with its surface made; null, leaving nothing behind, when the surface cannot be made.
+    static Texture* Make(const String& key, const String& mask, const TextureSize& size, const Source& source,
+                         std::int32_t flags);
+    // Makes the surface and fills it from the source, which is read unless it is the picture held; false, leaving
+    // no surface, when a step fails.
+    bool MakeSurface();
 
     String maskName_;
     std::int32_t width_;
     std::int32_t height_;
+    Source source_;
     platform::ddraw::Ref<platform::ddraw::Surface> surface_;
     std::int32_t flags_;
+    // Released with its device: made again on the first use with a device lent.
+    bool surfaceReleased_ = false;
+    // The list's links hold no reference: a texture leaves the list as it goes.
     Texture* previous_ = nullptr;
     Texture* next_ = nullptr;
 

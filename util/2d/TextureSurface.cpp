@@ -2,8 +2,8 @@
 
 #include "platform/d3d/Device.h"
 #include "platform/ddraw/DirectDraw.h"
-#include "util/2d/EnvironmentDevice.h"
 #include "util/2d/HeldPicture.h"
+#include "util/2d/LentDevice.h"
 #include "util/2d/TextureFlags.h"
 #include "util/DebugLog.h"
 
@@ -21,9 +21,9 @@ using platform::ddraw::SurfaceCap;
 using platform::ddraw::SurfaceCap2;
 using platform::ddraw::SurfaceDesc;
 
+// What the manager learnt of the lent device.
 struct TextureManager {
     bool initialised = false;
-    platform::d3d::Device* device = nullptr;
     PixelFormat opaque;
     PixelFormat oneBitAlpha;
     PixelFormat multiBitAlpha;
@@ -148,12 +148,12 @@ bool InitTextureManager() {
     if (manager.initialised) {
         return true;
     }
-    if (environmentDevice == nullptr) {
+    platform::d3d::Device* device = LentDevice();
+    if (device == nullptr) {
         return false;
     }
     DebugLog("Texture Remark: Initializing Texture manager.");
-    manager.device = environmentDevice;
-    manager.device->EnumTextureFormats([](const PixelFormat& format) {
+    device->EnumTextureFormats([](const PixelFormat& format) {
         OnEnumTextureFormat(format);
         return true;
     });
@@ -161,13 +161,14 @@ bool InitTextureManager() {
     return true;
 }
 
-platform::d3d::Device* TextureManagerDevice() {
-    return manager.device;
+void ResetTextureManager() {
+    manager = TextureManager();
 }
 
 Ref<Surface> CreateTextureSurface(const TextureSurfaceRequest& request) {
     Ref<Surface> target;
-    if (manager.device == nullptr || Failed(manager.device->GetRenderTarget(target)) || !target) {
+    platform::d3d::Device* device = LentDevice();
+    if (device == nullptr || Failed(device->GetRenderTarget(target)) || !target) {
         DebugLog("Texture Error: Failed to get render target during load.");
         return nullptr;
     }

@@ -6,16 +6,12 @@
 
 #include <cstdint>
 
-namespace platform::d3d {
-class Device;
-}
-
 namespace QN_Util {
 
-// Takes the environment's device and its three 16-bit texture formats, once; false while there is no device.
+// Reads the three 16-bit texture formats of the lent device, once for each device lent; false while none is.
 bool InitTextureManager();
-// The device taken at initialisation; null before.
-platform::d3d::Device* TextureManagerDevice();
+// The device went back: the formats are read again from the next one.
+void ResetTextureManager();
 
 // What a texture surface is made as.
 struct TextureSurfaceRequest {

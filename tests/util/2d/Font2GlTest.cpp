@@ -347,6 +347,23 @@ TEST_F(Font2Test, ARowOverflowTakesATallerAtlasAndATooLargeFontFails) {
     EXPECT_EQ(Tahoma(400, 0), nullptr) << "the failed font left nothing behind to share";
 }
 
+TEST_F(Font2Test, AFontLetsGoOfItsDeviceObjectsWithTheDeviceAndItsNextDrawMakesThemAgain) {
+    const RefPtr<Font2> font = Tahoma(20, 0);
+    ASSERT_TRUE(font);
+    const auto before = Render([&] { EXPECT_TRUE(font->DrawText("HIH", 20, 10, 1.0f, 1.0f, 0)); });
+    ASSERT_FALSE(InkOf(before).Empty());
+    {
+        const DeviceTakenBack takenBack;
+        EXPECT_EQ(font->GetAtlas(), nullptr);
+        EXPECT_EQ(QN_Util::Font2ManagerDevice(), nullptr);
+        EXPECT_EQ(Tahoma(12, 0), nullptr) << "nothing is made without a device";
+    }
+    const auto after = Render([&] { EXPECT_TRUE(font->DrawText("HIH", 20, 10, 1.0f, 1.0f, 0)); });
+    EXPECT_NE(font->GetAtlas(), nullptr);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Tahoma(20, 0), font.Get()) << "still shared";
+}
+
 TEST_F(Font2Test, AFontOutlivesTheManagerAndALaterLoadStartsItAgain) {
     RefPtr<Font2> held = Tahoma(20, 0);
     ASSERT_TRUE(held);

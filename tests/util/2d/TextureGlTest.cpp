@@ -1,5 +1,6 @@
 #include "util/2d/Texture.h"
 
+#include "platform/d3d/Direct3D.h"
 #include "platform/ddraw/AdapterProfile.h"
 #include "platform/ddraw/PixelLayout.h"
 #include "tests/platform/ddraw/DdrawTestSupport.h"
@@ -11,10 +12,12 @@
 #include "tests/util/StringPrinter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/TestPictures.h"
+#include "util/2d/LentDevice.h"
 #include "util/RefPtr.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,15 +48,15 @@ protected:
     }
 
     static Pixels PixelsOf(Surface& surface) { return platform::ddraw::testing::ReadAll(surface); }
-    static Pixels PixelsOf(const Texture* texture) { return PixelsOf(*texture->GetSurface()); }
-    static PixelLayout LayoutOf(const Texture* texture) {
+    static Pixels PixelsOf(Texture* texture) { return PixelsOf(*texture->GetSurface()); }
+    static PixelLayout LayoutOf(Texture* texture) {
         SurfaceDesc desc;
         texture->GetSurface()->GetSurfaceDesc(desc);
         return *platform::ddraw::LayoutOf(desc.pixelFormat);
     }
 
     // The surfaces of the texture's mip chain, the texture's own first.
-    static std::vector<Ref<Surface>> Levels(const Texture* texture) {
+    static std::vector<Ref<Surface>> Levels(Texture* texture) {
         std::vector<Ref<Surface>> levels{Ref<Surface>(texture->GetSurface())};
         Ref<Surface> next;
         while (levels.back()->GetAttachedSurface({SurfaceCap::Texture | SurfaceCap::MipMap}, next) ==
@@ -345,6 +348,80 @@ TEST_F(TextureTest, APictureWhoseSizeCannotBeReadStaysUnknown) {
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     EXPECT_EQ(log_.Count("Texture Remark: Loading file"), 1u) << "the failure is remembered";
+}
+
+TEST_F(TextureTest, OneDeviceIsLentAtATimeAndOnlyItCanBeGivenBack) {
+    ASSERT_EQ(QN_Util::LentDevice(), &TestDevice());
+    Ref<Surface> target = platform::ddraw::testing::MakeSurface(TestDirectDraw(), 8, 8, PixelLayout::X8R8G8B8,
+                                                                SurfaceCap::OffScreenPlain | SurfaceCap::Device3D);
+    Ref<platform::d3d::Direct3D> direct3D;
+    ASSERT_EQ(platform::d3d::Direct3D::Create(&TestDirectDraw(), direct3D), platform::ddraw::Results::Ok);
+    Ref<platform::d3d::Device> other;
+    ASSERT_EQ(direct3D->CreateDevice(platform::d3d::DeviceIds::TnLHal, target.Get(), other),
+              platform::ddraw::Results::Ok);
+    EXPECT_FALSE(QN_Util::LendDevice(*other));
+    EXPECT_FALSE(QN_Util::TakeBackDevice(*other));
+    EXPECT_EQ(QN_Util::LentDevice(), &TestDevice());
+    {
+        const DeviceTakenBack takenBack;
+        EXPECT_EQ(QN_Util::LentDevice(), nullptr);
+        EXPECT_FALSE(QN_Util::TakeBackDevice(TestDevice())) << "given back once";
+    }
+    EXPECT_EQ(QN_Util::LentDevice(), &TestDevice());
+}
+
+TEST_F(TextureTest, TexturesLetGoOfTheirSurfacesWithTheDeviceAndAreMadeAgainOnTheNext) {
+    WriteSolid("e.bmp", 8, 8, 0xFF0000);
+    WriteSolid("eMASK.bmp", 8, 8, 0x808080);
+    WriteSolid("e_MIP2.bmp", 4, 4, 0x00FF00);
+    Write("strip.bmp", datakit::TestCard(300, 20, "STRIP"));
+    const RefPtr<Texture> masked = Texture::Load("e.bmp", QN_Util::TextureFlagMask | QN_Util::TextureFlagMipmaps, "");
+    const RefPtr<Texture> tile = Texture::LoadTile("strip.bmp", {64, 32}, {256, 0, 300, 20}, 0, "");
+    ASSERT_TRUE(masked);
+    ASSERT_TRUE(tile);
+    const Pixels maskedPixels = PixelsOf(masked.Get());
+    const Pixels mipPixels = PixelsOf(*Levels(masked.Get())[1]);
+    const Pixels tilePixels = PixelsOf(tile.Get());
+    {
+        const DeviceTakenBack takenBack;
+        EXPECT_EQ(masked->GetSurface(), nullptr);
+        EXPECT_EQ(tile->GetSurface(), nullptr);
+        EXPECT_EQ(Texture::Load("e.bmp", 0, ""), nullptr);
+        EXPECT_TRUE(log_.Has("Texture Error: Failed to get render target during load."));
+        QN_Util::EvictTextureCache();
+    }
+    const std::size_t initialised = log_.Count("Texture Remark: Initializing Texture manager.");
+    ASSERT_NE(masked->GetSurface(), nullptr);
+    EXPECT_EQ(log_.Count("Texture Remark: Initializing Texture manager."), initialised + 1)
+        << "the formats of the device lent now";
+    EXPECT_EQ(LayoutOf(masked.Get()), PixelLayout::A4R4G4B4);
+    EXPECT_EQ(PixelsOf(masked.Get()), maskedPixels);
+    ASSERT_EQ(Levels(masked.Get()).size(), 2u);
+    EXPECT_EQ(PixelsOf(*Levels(masked.Get())[1]), mipPixels);
+    EXPECT_EQ(PixelsOf(tile.Get()), tilePixels);
+    EXPECT_EQ(Texture::LoadTile("strip.bmp", {64, 32}, {256, 0, 300, 20}, 0, ""), tile.Get()) << "still cached";
+}
+
+TEST_F(TextureTest, ATextureWhosePictureWentAwayStaysWithoutSurfaceUntilTheNextDevice) {
+    WriteSolid("gone.bmp", 4, 4, 0x0000FF);
+    const RefPtr<Texture> texture = Texture::Load("gone.bmp", 0, "");
+    ASSERT_TRUE(texture);
+    {
+        const DeviceTakenBack takenBack;
+        std::filesystem::remove(fixture_.PathOf("gone.bmp"));
+        // The picture held in memory would hide the missing file.
+        WriteSolid("other.bmp", 4, 4, 0x000000);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        ASSERT_TRUE(Texture::GetImageSize("other.bmp", width, height));
+    }
+    EXPECT_EQ(texture->GetSurface(), nullptr);
+    EXPECT_EQ(texture->GetSurface(), nullptr);
+    EXPECT_EQ(log_.Count("Texture Error: Failed to load file gone.bmp."), 1u) << "tried once for this device";
+    WriteSolid("gone.bmp", 4, 4, 0x0000FF);
+    { const DeviceTakenBack takenBack; }
+    ASSERT_NE(texture->GetSurface(), nullptr);
+    EXPECT_EQ(PixelsOf(texture.Get()), Pixels(16, 0x001F));
 }
 
 TEST_F(TextureTest, ATextureWhoseSurfaceCannotBeLockedIsNotKept) {

@@ -2,7 +2,7 @@
 
 #include "platform/d3d/Direct3D.h"
 #include "tests/platform/ddraw/DdrawTestSupport.h"
-#include "util/2d/EnvironmentDevice.h"
+#include "util/2d/LentDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,13 @@ public:
         ASSERT_TRUE(target);
         ASSERT_EQ(platform::d3d::Direct3D::Create(directDraw.Get(), direct3D), ddraw::Results::Ok);
         ASSERT_EQ(direct3D->CreateDevice(platform::d3d::DeviceIds::TnLHal, target.Get(), device), ddraw::Results::Ok);
-        environmentDevice = device.Get();
+        ASSERT_TRUE(QN_Util::LendDevice(*device));
     }
 
     void TearDown() override {
-        environmentDevice = nullptr;
+        if (device) {
+            QN_Util::TakeBackDevice(*device);
+        }
         device.Reset();
         direct3D.Reset();
         target.Reset();
@@ -53,6 +55,14 @@ platform::d3d::Device& TestDevice() {
 
 platform::ddraw::DirectDraw& TestDirectDraw() {
     return *environment->directDraw;
+}
+
+DeviceTakenBack::DeviceTakenBack() {
+    EXPECT_TRUE(QN_Util::TakeBackDevice(TestDevice()));
+}
+
+DeviceTakenBack::~DeviceTakenBack() {
+    QN_Util::LendDevice(TestDevice());
 }
 
 } // namespace util2dtest

@@ -14,6 +14,9 @@ namespace {
 
 using namespace engine;
 
+// The first video mode is the desktop's, shared with other windows.
+constexpr std::int32_t kDesktopMode = 0;
+
 std::int32_t FirstExclusiveMode(std::int32_t width, std::int32_t height) {
     for (std::int32_t i = 0; i < EngineGetNumVideoModes(); ++i) {
         VideoModeInfo mode{};
@@ -38,10 +41,12 @@ bool CameraRig::Start(Mode mode, std::int32_t initFlags) {
     if (EngineInit(nullptr, initFlags) == 0 || EngineOpen(&handle_) == 0) {
         return false;
     }
-    if (mode == Mode::FullScreen && EngineSetVideoMode(FirstExclusiveMode(1024, 768)) == 0) {
-        return false;
-    }
-    if (EngineStart() == 0) {
+    return StartDevice(mode);
+}
+
+bool CameraRig::StartDevice(Mode mode) {
+    const std::int32_t videoMode = mode == Mode::FullScreen ? FirstExclusiveMode(1024, 768) : kDesktopMode;
+    if (EngineSetVideoMode(videoMode) == 0 || EngineStart() == 0) {
         return false;
     }
     camera_ = CameraCreate();
@@ -66,7 +71,7 @@ void CameraRig::DestroyCamera() {
     }
 }
 
-void CameraRig::Stop() {
+void CameraRig::StopDevice() {
     DestroyCamera();
     for (Raster** raster : {&frameBuffer_, &zBuffer_}) {
         if (*raster != nullptr) {
@@ -79,6 +84,10 @@ void CameraRig::Stop() {
         frame_ = nullptr;
     }
     EngineStop();
+}
+
+void CameraRig::Stop() {
+    StopDevice();
     EngineClose();
     EngineTerm();
     EngineSetDevice(nullptr);

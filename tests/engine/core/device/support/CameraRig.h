@@ -22,6 +22,11 @@ public:
     // False at the first step that fails; Stop cleans up whatever was made. `initFlags` go to EngineInit.
     bool Start(Mode mode, std::int32_t initFlags = 0);
     void Stop();
+    // The engine's device stopped and started again on the open engine, in `mode`: the camera, its frame and its
+    // rasters go before the stop and are made anew after the start, since core objects live only while the engine is
+    // started. False at the first step of the start that fails.
+    void StopDevice();
+    bool StartDevice(Mode mode);
     // For tests that see what becomes of the camera's context when it goes.
     void DestroyCamera();
 

@@ -1,0 +1,35 @@
+#include "tests/world/EngineEnvironment.h"
+
+#include "world/EnvironmentSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace worldtest {
+namespace {
+
+using enginetest::CameraRig;
+
+class EngineEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(rig.Start(CameraRig::Mode::FullScreen));
+        ASSERT_TRUE(InitEnvironmentSystem(rig.Camera()));
+    }
+    void TearDown() override {
+        ShutdownEnvironmentSystem();
+        rig.Stop();
+    }
+
+    CameraRig rig;
+};
+
+EngineEnvironment* const engineEnvironment =
+    static_cast<EngineEnvironment*>(testing::AddGlobalTestEnvironment(new EngineEnvironment));
+
+} // namespace
+
+CameraRig& Rig() {
+    return engineEnvironment->rig;
+}
+
+} // namespace worldtest
