@@ -27,6 +27,9 @@ enum DeviceRequest : std::int32_t {
     DeviceRequestMaxTextureSize = 19,
 };
 
+// The highest number a device answers; nothing sends it, and it writes 0.
+constexpr std::int32_t kLastDeviceRequest = 20;
+
 // An engine render state; the device defines their numbers and values.
 enum class RenderStateId : std::int32_t {};
 
@@ -64,8 +67,8 @@ struct VideoModeInfo {
 // Full screen, changing the display mode; 0 is the window on the desktop.
 constexpr std::int32_t VideoModeExclusive = 0x1;
 
-// The device's standard functions, filled by request 11 (slot 0 stays empty). Each takes an output or target,
-// an input and a number, and answers nonzero on success.
+// The device's standard functions, filled by DeviceRequestStandardFunctions (slot 0 stays empty). Each takes an output
+// or target, an input and a number, and answers nonzero on success.
 using StandardFunction = std::int32_t (*)(void* out, void* inOut, std::int32_t in);
 constexpr std::int32_t kStandardFunctionCount = 29;
 

@@ -66,7 +66,7 @@ std::int32_t PluginRegistryAddPlugin(PluginRegistry* registry, std::int32_t size
         return -1;
     }
     const std::int64_t newSize = std::int64_t{registry->objectSize} + PluginBlockSize(size);
-    if (newSize > INT32_MAX || (registry->maxSizeSet != 0 && newSize > registry->maxSize)) {
+    if (newSize > INT32_MAX || (registry->maxSizeSet && newSize > registry->maxSize)) {
         return -1;
     }
     auto* entry = static_cast<PluginRegistryEntry*>(engineInstance->freeListAlloc(entryList));
@@ -133,10 +133,10 @@ std::int32_t PluginRegistrySetMaxSize(PluginRegistry* registry, std::int32_t ext
     }
     const std::int64_t wanted = std::int64_t{registry->baseSize} + extra;
     const auto limit = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, INT32_MIN, INT32_MAX));
-    if (registry->maxSizeSet == 0 || limit < registry->maxSize) {
+    if (!registry->maxSizeSet || limit < registry->maxSize) {
         registry->maxSize = limit;
     }
-    registry->maxSizeSet = 1;
+    registry->maxSizeSet = true;
     return 1;
 }
 

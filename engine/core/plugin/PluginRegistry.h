@@ -43,15 +43,15 @@ struct PluginRegistryEntry {
 struct PluginRegistry {
     std::int32_t objectSize;
     std::int32_t baseSize;
-    std::int32_t maxSize; // 0 for no limit
-    std::int32_t maxSizeSet;
+    std::int32_t maxSize; // while maxSizeSet
+    bool maxSizeSet;
     PluginRegistryEntry* firstEntry;
     PluginRegistryEntry* lastEntry;
     PluginRegistry* nextInUse; // registries holding entries, so that EngineTerm can empty them all
 };
 
 constexpr PluginRegistry MakePluginRegistry(std::int32_t baseSize) {
-    return {baseSize, baseSize, 0, 0, nullptr, nullptr, nullptr};
+    return {baseSize, baseSize, 0, false, nullptr, nullptr, nullptr};
 }
 
 // Plugin blocks are aligned for the pointers and 64-bit values they may hold.

@@ -237,7 +237,7 @@ Stream* StreamOpen(StreamType type, StreamAccess access, const void* typeData) {
     *stream = {};
     stream->type = type;
     stream->access = access;
-    stream->allocated = 1;
+    stream->allocated = true;
     if (!OpenByType(stream, typeData)) {
         engineInstance->freeListFree(module->streams, stream);
         return nullptr;
@@ -251,7 +251,7 @@ std::int32_t StreamClose(Stream* stream, StreamMemory* memory) {
         return 0;
     }
     StreamModule* module = Module();
-    if (stream->allocated != 0 && module != nullptr && module->streams != nullptr) {
+    if (stream->allocated && module != nullptr && module->streams != nullptr) {
         engineInstance->freeListFree(module->streams, stream);
     }
     return result;

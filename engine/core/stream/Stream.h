@@ -48,7 +48,7 @@ struct Stream {
     StreamCallbacks callbacks;
     // Bytes read, written or skipped since the stream was opened: where a chunk ends is measured on it.
     std::uint64_t bytesPassed;
-    std::int32_t allocated; // taken from the stream free list
+    bool allocated; // taken from the stream free list
 };
 
 // `typeData` is the file handle (StreamTypeFile), the file name (StreamTypeFileName), a StreamMemory or a

@@ -6,8 +6,6 @@
 namespace engine {
 namespace {
 
-constexpr std::int32_t kDeviceErrorCode = 2;
-
 D3D7Driver FreshDriver() {
     D3D7Driver driver{};
     driver.selectedMode = -1;
@@ -35,7 +33,7 @@ bool DriverIsSoftwareRasteriser() {
 }
 
 void RaiseDeviceError(const char* message) {
-    ErrorSet({static_cast<std::int32_t>(CoreModuleDevice), ErrorMakeCode(kDeviceErrorCode, message)});
+    ErrorSet({static_cast<std::int32_t>(CoreModuleDevice), ErrorMakeCode(ErrorDevice, message)});
 }
 
 } // namespace engine

@@ -36,8 +36,8 @@ struct DisplayDriverEntry {
     platform::ddraw::AdapterId identifier;
     char name[kDisplayDriverNameSize];
     platform::ddraw::PixelFormat zBufferFormat;
-    std::int32_t noZBuffer; // the device removes hidden surfaces without a z-buffer
-    std::int32_t hardwareTransform;
+    bool noZBuffer; // the device removes hidden surfaces without a z-buffer
+    bool hardwareTransform;
     platform::d3d::DeviceDesc deviceDesc;
     std::uint32_t videoMemory;
 };
@@ -119,7 +119,10 @@ bool DriverIsFullScreen();
 // The chosen 3D device is the software rasteriser, which keeps its surfaces in system memory.
 bool DriverIsSoftwareRasteriser();
 
-// Records the device's own error (code 2); the message serves a debugger only.
+// The code of every error the driver raises, under the plugin id CoreModuleDevice.
+constexpr std::int32_t ErrorDevice = 2;
+
+// Records the device's own error; the message serves a debugger only.
 void RaiseDeviceError(const char* message);
 
 } // namespace engine

@@ -77,8 +77,8 @@ bool ChooseDevice(platform::ddraw::DirectDraw& directDraw, DisplayDriverEntry& e
     if (!choice.taken || !(choice.noZBuffer || choice.hasZFormat)) {
         return false;
     }
-    entry.noZBuffer = choice.noZBuffer ? 1 : 0;
-    entry.hardwareTransform = Has(choice.desc.devCaps, DeviceCap::HwTransformAndLight) ? 1 : 0;
+    entry.noZBuffer = choice.noZBuffer;
+    entry.hardwareTransform = Has(choice.desc.devCaps, DeviceCap::HwTransformAndLight);
     entry.deviceDesc = choice.desc;
     entry.zBufferFormat = choice.zFormat;
     return true;

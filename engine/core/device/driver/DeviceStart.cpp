@@ -67,7 +67,7 @@ std::int32_t StartFullScreen(D3D7Driver& driver) {
     driver.primary->GetAttachedSurface({SurfaceCap::BackBuffer}, driver.globalContext.backBuffer);
     driver.primary->GetSurfaceDesc(driver.primaryDesc);
 
-    if (driver.selectedEntry->noZBuffer == 0) {
+    if (!driver.selectedEntry->noZBuffer) {
         SurfaceDesc z;
         z.flags = DescFlag::Caps | DescFlag::Height | DescFlag::Width | DescFlag::PixelFormat;
         z.caps.caps = SurfaceCap::ZBuffer | LocalMemory();

@@ -15,8 +15,6 @@ namespace {
 
 using namespace platform::ddraw;
 
-constexpr std::int32_t kLastRequest = 20;
-
 std::int32_t Answer(std::int32_t* out, std::int32_t value) {
     *out = value;
     return 1;
@@ -156,7 +154,7 @@ std::int32_t SystemRequest(std::int32_t request, void* out, void* inOut, std::in
             return BeforeStop(driver);
         case DeviceRequestMaxTextureSize:
             return MaxTextureSize(driver, value);
-        case kLastRequest:
+        case kLastDeviceRequest:
             return Answer(value, 0);
         default:
             return 0;

@@ -15,7 +15,7 @@ void BuildRasterTemplates(D3D7Driver& driver, bool softwareRasteriser, bool colo
     z = {};
     z.flags = DescFlag::Caps | DescFlag::Height | DescFlag::Width | DescFlag::PixelFormat;
     z.caps.caps = SurfaceCap::ZBuffer | memory;
-    if (driver.selectedEntry->noZBuffer != 0) {
+    if (driver.selectedEntry->noZBuffer) {
         z.pixelFormat.bitCount = 16;
         driver.zFormatCode = RasterFormat16;
     } else {

@@ -84,7 +84,7 @@ bool CreateTexture(Raster* raster, RasterExtension* extension, const TextureForm
 
 bool CreateZBuffer(Raster* raster, RasterExtension* extension) {
     D3D7Driver& driver = Driver();
-    if (driver.selectedEntry->noZBuffer != 0) {
+    if (driver.selectedEntry->noZBuffer) {
         raster->flags |= RasterDontAllocate;
         raster->depth = 0;
         raster->stride = 0;

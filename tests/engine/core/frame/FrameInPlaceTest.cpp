@@ -184,7 +184,7 @@ TEST_F(FrameMaxSizeTest, ExtraBytesAreTakenUpToWholePluginBlocks) {
         std::int32_t reserved;
     };
     for (const Case& c : {Case{0, 0}, Case{1, 8}, Case{8, 8}, Case{9, 16}, Case{12, 16}}) {
-        FrameRegistry()->maxSizeSet = 0;
+        FrameRegistry()->maxSizeSet = false;
         EXPECT_EQ(FrameSetMaxPluginsSize(c.extra), 1);
         EXPECT_EQ(ReservedExtra(), c.reserved) << "for " << c.extra << " extra bytes";
     }

@@ -1,4 +1,6 @@
 #include "engine/core/device/driver/D3D7Driver.h"
+
+#include "engine/core/EngineCoreModules.h"
 #include "engine/core/device/rasters/RasterExtension.h"
 #include "engine/core/raster/Raster.h"
 #include "tests/engine/core/device/support/DeviceGlFixture.h"
@@ -53,10 +55,10 @@ TEST_F(DeviceGlTest, TheEngineOpensOnTheWindowStartsFullScreenAndCloses) {
     EXPECT_NE(driver.globalContext.device, nullptr);
     EXPECT_NE(driver.globalContext.zBuffer, nullptr);
     EXPECT_EQ(driver.primaryDesc.width, 1024u);
-    EXPECT_EQ(driver.cameraFormatCode, 0x600u);
-    EXPECT_EQ(driver.zFormatCode, 0x700u) << "the smallest z-buffer of 16 bits or more";
-    EXPECT_EQ(driver.formats.textures.defaultFormat->formatCode, 0x200u);
-    EXPECT_EQ(driver.formats.cameraTextures.defaultFormat->formatCode, 0x200u);
+    EXPECT_EQ(driver.cameraFormatCode, std::uint32_t{RasterFormat888});
+    EXPECT_EQ(driver.zFormatCode, std::uint32_t{RasterFormat16}) << "the smallest z-buffer of 16 bits or more";
+    EXPECT_EQ(driver.formats.textures.defaultFormat->formatCode, std::uint32_t{RasterFormat565});
+    EXPECT_EQ(driver.formats.cameraTextures.defaultFormat->formatCode, std::uint32_t{RasterFormat565});
     EXPECT_EQ(EngineGetMaxTextureSize(), 2048);
     EXPECT_GT(EngineGetTextureMemory(), 0);
 
@@ -74,18 +76,19 @@ TEST_F(DeviceGlTest, TheEngineOpensOnTheWindowStartsFullScreenAndCloses) {
 
 TEST_F(DeviceGlTest, RequestsOutsideTheTableAndBadIndicesAreRefused) {
     ASSERT_EQ(Open(), 1);
-    EXPECT_EQ(EngineDeviceRequest(9, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(EngineDeviceRequest(21, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(EngineDeviceRequest(DeviceRequestFocus + 1, nullptr, nullptr, 0), 0)
+        << "the one number without a request";
+    EXPECT_EQ(EngineDeviceRequest(kLastDeviceRequest + 1, nullptr, nullptr, 0), 0);
     std::int32_t value = 7;
-    EXPECT_EQ(EngineDeviceRequest(20, &value, nullptr, 0), 1);
+    EXPECT_EQ(EngineDeviceRequest(kLastDeviceRequest, &value, nullptr, 0), 1);
     EXPECT_EQ(value, 0);
     VideoModeInfo mode{};
     EXPECT_EQ(EngineDeviceRequest(DeviceRequestGetModeInfo, &mode, nullptr, 9), 0);
     char name[kSubSystemNameSize] = {};
     EXPECT_EQ(EngineDeviceRequest(DeviceRequestSubSystemName, name, nullptr, 1), 0);
     engine::EngineError error{};
-    EXPECT_EQ(ErrorGet(error).code, 2);
-    EXPECT_EQ(error.pluginId, 0x40C);
+    EXPECT_EQ(ErrorGet(error).code, ErrorDevice);
+    EXPECT_EQ(error.pluginId, CoreModuleDevice);
     EXPECT_EQ(EngineSetSubSystem(1), 0);
     EXPECT_EQ(EngineDeviceRequest(DeviceRequestFocus, nullptr, nullptr, 1), 0) << "not started";
 }
@@ -136,7 +139,7 @@ TEST_F(DeviceGlTest, TheDeviceChoiceKeepsHardwareAndTheSmallestDepthBuffer) {
     ASSERT_EQ(Open(), 1);
     const DisplayDriverEntry& entry = *Driver().selectedEntry;
     EXPECT_EQ(entry.deviceDesc.deviceId, platform::d3d::DeviceIds::TnLHal);
-    EXPECT_EQ(entry.hardwareTransform, 1);
+    EXPECT_TRUE(entry.hardwareTransform);
     EXPECT_EQ(entry.zBufferFormat, platform::ddraw::FormatOf(PixelLayout::D16));
 }
 
@@ -152,10 +155,10 @@ TEST_F(DeviceGlTest, OnlyThe1555And4444FormatsMake1555TheDefault) {
     devices.textureLayouts = {PixelLayout::A4R4G4B4, PixelLayout::A1R5G5B5};
     const ScopedDeviceProfile scoped(devices);
     ASSERT_TRUE(StartFullScreen());
-    EXPECT_EQ(Driver().formats.textures.defaultFormat->formatCode, 0x100u);
+    EXPECT_EQ(Driver().formats.textures.defaultFormat->formatCode, std::uint32_t{RasterFormat1555});
     Raster* texture = RasterCreate(8, 8, 0, RasterTypeTexture);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->format, 0x01);
+    EXPECT_EQ(RasterFormatWord(texture), RasterFormat1555);
     RasterDestroy(texture);
 }
 
@@ -167,7 +170,7 @@ TEST_F(DeviceGlTest, ADeviceWithoutTextureFormatsDoesNotStart) {
     ASSERT_EQ(EngineSetVideoMode(FirstExclusiveMode(1024, 768)), 1);
     EXPECT_EQ(EngineStart(), 0);
     engine::EngineError error{};
-    EXPECT_EQ(ErrorGet(error).code, 2) << "the device's own error comes first";
+    EXPECT_EQ(ErrorGet(error).code, ErrorDevice) << "the device's own error comes first";
     EXPECT_EQ(Driver().directDraw, nullptr);
     EXPECT_EQ(Driver().formats.entries, nullptr);
 }
@@ -182,7 +185,7 @@ TEST_F(DeviceGlTest, ADeviceWithoutZBufferStartsWithoutOne) {
     EXPECT_NE(Driver().globalContext.device, nullptr);
     Raster* depth = RasterCreate(1024, 768, 0, RasterTypeZBuffer);
     ASSERT_NE(depth, nullptr);
-    EXPECT_EQ(depth->format, 0x07);
+    EXPECT_EQ(RasterFormatWord(depth), RasterFormat16);
     EXPECT_EQ(depth->flags & RasterDontAllocate, RasterDontAllocate);
     RasterDestroy(depth);
 }
@@ -193,7 +196,7 @@ TEST_F(DeviceGlTest, TheDesktopModeStartsInTheWindow) {
     const D3D7Driver& driver = Driver();
     EXPECT_NE(driver.clipper, nullptr);
     EXPECT_EQ(driver.globalContext.device, nullptr) << "cameras make their own";
-    EXPECT_EQ(driver.formats.textures.defaultFormat->formatCode, 0x200u);
+    EXPECT_EQ(driver.formats.textures.defaultFormat->formatCode, std::uint32_t{RasterFormat565});
     Raster* camera = RasterCreate(320, 240, 0, RasterTypeCamera);
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(RasterExtensionOf(camera)->surface, driver.primary);
@@ -220,10 +223,10 @@ TEST_F(DeviceGlTest, AColourKeyingDeviceIsCalibratedAndKeysItsPlainFormats) {
     const ScopedDeviceProfile scoped(devices);
     const KeyThresholds before = Driver().thresholds;
     ASSERT_TRUE(StartFullScreen());
-    const TextureFormatEntry* plain = FindTextureFormat(Driver().formats.textures, 0x200);
+    const TextureFormatEntry* plain = FindTextureFormat(Driver().formats.textures, RasterFormat565);
     ASSERT_NE(plain, nullptr);
     EXPECT_NE(plain->surfaceTemplate.flags & platform::ddraw::DescFlag::SourceColorKey, 0u);
-    EXPECT_EQ(FindTextureFormat(Driver().formats.textures, 0x500)->surfaceTemplate.flags &
+    EXPECT_EQ(FindTextureFormat(Driver().formats.textures, RasterFormat8888)->surfaceTemplate.flags &
                   platform::ddraw::DescFlag::SourceColorKey,
               0u);
     EXPECT_EQ(std::memcmp(&Driver().thresholds, &before, sizeof before), 0)
@@ -262,10 +265,10 @@ TEST_F(DeviceGlTest, ATextureProposalFitsTheDevicesLimits) {
         ASSERT_NE(ImageFindRasterFormat(image, RasterTypeTexture, &width, &height, &depth, &format), nullptr);
         EXPECT_EQ(width, c.width) << c.what;
         EXPECT_EQ(height, c.height) << c.what;
-        EXPECT_EQ(format, 0x504) << c.what << ": a translucent pixel asks for 8888";
+        EXPECT_EQ(format, RasterFormat8888 | RasterTypeTexture) << c.what << ": a translucent pixel asks for 8888";
         image->pixels[3] = 0;
         ImageFindRasterFormat(image, RasterTypeTexture, &width, &height, &depth, &format);
-        EXPECT_EQ(format, 0x104) << c.what << ": a clear pixel asks for 1555";
+        EXPECT_EQ(format, RasterFormat1555 | RasterTypeTexture) << c.what << ": a clear pixel asks for 1555";
         ImageDestroy(image);
         EngineStop();
         EngineClose();

@@ -15,7 +15,9 @@ using platform::ddraw::AdapterProfile;
 using platform::ddraw::CurrentAdapterProfile;
 using platform::ddraw::ScopedAdapterProfile;
 
-constexpr std::uint32_t k16And32 = 0x400 | 0x100;
+using platform::d3d::BitDepth;
+
+constexpr std::uint32_t k16And32 = BitDepth::Bits16 | BitDepth::Bits32;
 
 class VideoModesTest : public StartedEngineTest {
 protected:
@@ -44,8 +46,8 @@ TEST_F(VideoModesTest, TheDesktopComesFirstThenTheExclusiveModesTheDeviceCanRend
                   {1024, 768, 32, 0}, {640, 480, 16, VideoModeExclusive}, {1024, 768, 32, VideoModeExclusive}}));
     EXPECT_EQ(driver_.selectedMode, 0);
     EXPECT_EQ(driver_.selectedModeInfo, driver_.modes);
-    EXPECT_EQ(Build(0x200 | 0x800).size(), 1u) << "24 bits only; 8-bit modes are palettised";
-    EXPECT_EQ(Build(0x400).size(), 1u) << "the 32-bit desktop cannot be rendered either";
+    EXPECT_EQ(Build(BitDepth::Bits24 | BitDepth::Bits8).size(), 1u) << "24 bits only; 8-bit modes are palettised";
+    EXPECT_EQ(Build(BitDepth::Bits16).size(), 1u) << "the 32-bit desktop cannot be rendered either";
     EXPECT_EQ(driver_.selectedModeInfo, driver_.modes);
 }
 

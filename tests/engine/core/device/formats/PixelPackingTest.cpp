@@ -118,15 +118,24 @@ TEST(PixelChannelsTest, ThresholdsOnlyGrowAtTheWidthsOfTheFormat) {
 TEST(RasterFormatCodeTest, PixelFormatsClassifyByTheirChannelWidths) {
     const struct {
         PixelLayout layout;
-        std::uint32_t code;
+        std::int32_t code;
     } cases[] = {
-        {PixelLayout::R5G6B5, 0x200},   {PixelLayout::X1R5G5B5, 0xA00}, {PixelLayout::A1R5G5B5, 0x100},
-        {PixelLayout::A4R4G4B4, 0x300}, {PixelLayout::R8G8B8, 0x600},   {PixelLayout::X8R8G8B8, 0x600},
-        {PixelLayout::A8R8G8B8, 0x500}, {PixelLayout::L8, 0},           {PixelLayout::P4, 0x4600},
-        {PixelLayout::P8, 0x2600},      {PixelLayout::D16, 0x700},      {PixelLayout::X8D24, 0x900},
+        {PixelLayout::R5G6B5, RasterFormat565},
+        {PixelLayout::X1R5G5B5, RasterFormat555},
+        {PixelLayout::A1R5G5B5, RasterFormat1555},
+        {PixelLayout::A4R4G4B4, RasterFormat4444},
+        {PixelLayout::R8G8B8, RasterFormat888},
+        {PixelLayout::X8R8G8B8, RasterFormat888},
+        {PixelLayout::A8R8G8B8, RasterFormat8888},
+        {PixelLayout::L8, 0},
+        {PixelLayout::P4, RasterFormatPal4 | RasterFormat888},
+        {PixelLayout::P8, RasterFormatPal8 | RasterFormat888},
+        {PixelLayout::D16, RasterFormat16},
+        {PixelLayout::X8D24, RasterFormat32},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ClassifyPixelFormat(FormatOf(c.layout)), c.code) << static_cast<int>(c.layout);
+        EXPECT_EQ(ClassifyPixelFormat(FormatOf(c.layout)), static_cast<std::uint32_t>(c.code))
+            << static_cast<int>(c.layout);
     }
     platform::ddraw::PixelFormat compressed;
     compressed.flags = platform::ddraw::PixelFormatFlag::FourCC;
@@ -136,10 +145,10 @@ TEST(RasterFormatCodeTest, PixelFormatsClassifyByTheirChannelWidths) {
     odd.redMask = 0xF000;
     odd.greenMask = 0x0FC0;
     odd.blueMask = 0x003F;
-    EXPECT_EQ(ClassifyPixelFormat(odd), 0x700u) << "another 16-bit arrangement";
+    EXPECT_EQ(ClassifyPixelFormat(odd), std::uint32_t{RasterFormat16}) << "another 16-bit arrangement";
     platform::ddraw::PixelFormat z24;
     z24.bitCount = 24;
-    EXPECT_EQ(ClassifyPixelFormat(z24), 0x800u);
+    EXPECT_EQ(ClassifyPixelFormat(z24), std::uint32_t{RasterFormat24});
 }
 
 } // namespace

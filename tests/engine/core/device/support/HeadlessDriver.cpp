@@ -45,7 +45,7 @@ bool StartHeadlessDriver(const HeadlessDriverSetup& setup) {
     D3D7Driver& driver = Driver();
     driver.drivers[0] = {};
     driver.drivers[0].zBufferFormat = FormatOf(PixelLayout::D16);
-    driver.drivers[0].noZBuffer = setup.noZBuffer ? 1 : 0;
+    driver.drivers[0].noZBuffer = setup.noZBuffer;
     driver.selectedEntry = &driver.drivers[0];
     driver.selectedModeInfo = &desktop;
     if (!OpenDisplay(driver) || !TextureFormatsCreate(driver.formats)) {
