@@ -34,7 +34,7 @@ std::int32_t ResourcesGetArenaSize();
 // Bytes evicted this frame plus the entries used in it.
 std::int32_t ResourcesGetArenaUsage();
 
-// Evicts entries, oldest first, until the new one fits; null with error 12 and the reference cleared when
+// Evicts entries, oldest first, until the new one fits; null with ErrorArenaFull and the reference cleared when
 // it does not fit even in the empty pool. The reference receives the entry.
 ResourceEntry* ResourcesAllocateEntry(void* owner, ResourceEntry** ownerReference, std::int32_t size,
                                       ResourceDestroyNotify destroyNotify);

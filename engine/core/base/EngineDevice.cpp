@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 // Sends a request that answers with one 32-bit value; `failed` is the answer when the device refuses,
-// with error 24 recorded when `raise` is set.
+// with ErrorDeviceRequest recorded when `raise` is set.
 std::int32_t AskValue(DeviceRequest request, std::int32_t in, std::int32_t failed, bool raise) {
     std::int32_t value = 0;
     if (EngineDeviceRequest(request, &value, nullptr, in) == 0) {

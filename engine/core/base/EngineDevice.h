@@ -13,9 +13,9 @@ std::int32_t EngineDeviceRequest(std::int32_t request, void* out, void* inOut, s
 std::int32_t EngineStandardFunction(StandardFunctionSlot slot, void* out, void* inOut, std::int32_t in);
 
 // Sub-systems (display adapters) and video modes, chosen between EngineOpen and EngineStart. A failed
-// request records error 24 with its code unless said otherwise.
+// request records ErrorDeviceRequest unless said otherwise.
 std::int32_t EngineGetNumSubSystems();                        // 1 when the device does not answer
-char* EngineGetSubSystemInfo(char* name, std::int32_t index); // `name` holds 80 characters
+char* EngineGetSubSystemInfo(char* name, std::int32_t index); // `name` holds kSubSystemNameSize characters
 std::int32_t EngineGetCurrentSubSystem();                     // 0 when the device does not answer
 std::int32_t EngineSetSubSystem(std::int32_t index);          // index 0 always succeeds
 std::int32_t EngineGetNumVideoModes();                        // -1 on failure
@@ -28,7 +28,7 @@ std::int32_t EngineSetFocus(std::int32_t gained);
 
 constexpr std::int32_t kSubSystemNameSize = 80;
 
-// Setting a render state is allowed only while a camera is being updated (error 16 otherwise).
+// Setting a render state is allowed only while a camera is being updated (ErrorNoCameraUpdate otherwise).
 std::int32_t RenderStateSet(RenderStateId state, std::uintptr_t value);
 std::int32_t RenderStateGet(RenderStateId state, std::uintptr_t* value);
 

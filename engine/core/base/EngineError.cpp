@@ -7,7 +7,7 @@ namespace {
 EngineError pendingError{0, ErrorNone};
 
 bool IsCommon(std::int32_t code) {
-    return (static_cast<std::uint32_t>(code) & 0x80000000u) != 0;
+    return (static_cast<std::uint32_t>(code) & kCommonErrorBit) != 0;
 }
 
 } // namespace

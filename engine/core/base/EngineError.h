@@ -11,8 +11,11 @@ struct EngineError {
     std::int32_t code;
 };
 
+// The top bit that marks a code common to every module.
+constexpr std::uint32_t kCommonErrorBit = 0x80000000u;
+
 constexpr std::int32_t CommonErrorCode(std::uint32_t number) {
-    return static_cast<std::int32_t>(0x80000000u | number);
+    return static_cast<std::int32_t>(kCommonErrorBit | number);
 }
 
 constexpr std::int32_t kCorePluginId = 1;

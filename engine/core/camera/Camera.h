@@ -82,7 +82,7 @@ Camera* CameraSetViewWindow(Camera* camera, const Vector2* window);
 Camera* CameraSetViewOffset(Camera* camera, const Vector2* offset);
 Camera* CameraSetNearClipPlane(Camera* camera, float distance);
 Camera* CameraSetFarClipPlane(Camera* camera, float distance);
-// Null with error 0x80000003 for a value other than CameraPerspective and CameraParallel.
+// Null with ErrorInvalidMode for a value other than CameraPerspective and CameraParallel.
 Camera* CameraSetProjection(Camera* camera, std::int32_t projection);
 
 // CameraClear's mode bits.

@@ -59,12 +59,12 @@ Image* ImageFreePixels(Image* image);
 Image* ImageResize(Image* image, std::int32_t width, std::int32_t height);
 
 // Copies the source into the destination at the destination's size, converting 4-bit to 8-bit and 4- or
-// 8-bit to 32-bit. Null with error 0x80000009 for another pair of depths or a source smaller than the
+// 8-bit to 32-bit. Null with ErrorInvalidImageFormat for another pair of depths or a source smaller than the
 // destination.
 Image* ImageCopy(Image* destination, const Image* source);
 // Alpha of each palette entry (depths 4 and 8) or pixel (depth 32) becomes its brightest channel.
 Image* ImageMakeMask(Image* image);
-// The image becomes 32-bit with the mask's alpha. Null with error 0x80000009, the image unchanged, for an
+// The image becomes 32-bit with the mask's alpha. Null with ErrorInvalidImageFormat, the image unchanged, for an
 // image of another depth or a mask smaller than the image.
 Image* ImageApplyMask(Image* image, const Image* mask);
 

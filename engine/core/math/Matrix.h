@@ -48,7 +48,7 @@ std::int32_t MatrixDestroy(Matrix* matrix);
 // destination = a x b; the destination is neither a nor b.
 Matrix* MatrixMultiply(Matrix* destination, const Matrix* a, const Matrix* b);
 
-// Each is null, with error 0x80000003 and the matrix unchanged, for a combine mode other than 0, 1 or 2.
+// Each is null, with ErrorInvalidMode and the matrix unchanged, for a combine mode outside MatrixCombine.
 Matrix* MatrixRotate(Matrix* matrix, const Vector3* axis, float degrees, std::int32_t combine);
 Matrix* MatrixScale(Matrix* matrix, const Vector3* scale, std::int32_t combine);
 Matrix* MatrixTranslate(Matrix* matrix, const Vector3* offset, std::int32_t combine);

@@ -31,7 +31,7 @@ float InvSqrtFromTable(float x);
 float Vector3Length(const Vector3& v);
 float Vector2Length(const Vector2& v);
 // The destination (which may be the source) receives the unit vector; the result is the source's length. A zero
-// vector records error 25 and gives a zero vector.
+// vector records ErrorZeroLengthVector and gives a zero vector.
 float Vector3Normalize(Vector3* destination, const Vector3* source);
 float Vector2Normalize(Vector2* destination, const Vector2* source);
 // The result is the reciprocal length used: 0 for a zero vector, which records nothing.

@@ -4,6 +4,9 @@
 #include "engine/core/stream/Endian.h"
 #include "engine/core/stream/Stream.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 namespace {
 
@@ -37,25 +40,12 @@ bool ReadHeader(Stream* stream, DecodedHeader& header) {
     return true;
 }
 
+// The chunk types whose contents are further chunks.
+constexpr std::uint32_t kContainerChunkTypes[] = {5, 6, 7, 8, 9, 10, 11, ChunkTypeFrameList, 15, 16, 18, 20, 26};
+
 bool IsContainerType(std::uint32_t type) {
-    switch (type) {
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 14:
-        case 15:
-        case 16:
-        case 18:
-        case 20:
-        case 26:
-            return true;
-        default:
-            return false;
-    }
+    return std::find(std::begin(kContainerChunkTypes), std::end(kContainerChunkTypes), type) !=
+           std::end(kContainerChunkTypes);
 }
 
 } // namespace

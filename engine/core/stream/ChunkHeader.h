@@ -36,7 +36,7 @@ Stream* StreamWriteChunkHeader(Stream* stream, std::uint32_t type, std::uint32_t
                                std::uint32_t build);
 
 // Passes over the chunks of other types at the current level until one of `type`, and leaves the stream
-// at its contents. 1, or 0 at the end of the stream or for a version that is not read (error 0x80000004).
+// at its contents. 1, or 0 at the end of the stream or for a version that is not read (ErrorBadVersion).
 std::int32_t StreamFindChunk(Stream* stream, std::uint32_t type, std::uint32_t* length, std::uint32_t* version);
 
 // One header, without a version test. Any out pointer may be null.

@@ -57,7 +57,7 @@ Stream* StreamOpen(StreamType type, StreamAccess access, const void* typeData);
 // `memory` receives the bytes of a written memory stream.
 std::int32_t StreamClose(Stream* stream, StreamMemory* memory);
 
-// Bytes actually read; a short read records error 5 at the end of the data.
+// Bytes actually read; a short read records ErrorEndOfData at the end of the data.
 std::uint32_t StreamRead(Stream* stream, void* buffer, std::uint32_t length);
 Stream* StreamWrite(Stream* stream, const void* buffer, std::uint32_t length);
 // Forward only, and never beyond the end of a file or of a memory stream's data.

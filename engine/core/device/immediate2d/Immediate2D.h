@@ -15,10 +15,10 @@ enum PrimitiveType2D : std::int32_t {
     PrimitiveTriangleFan = 5,
 };
 
-// The device record's 2D drawing slots. Each draws at once, unless translucent primitives are deferred (render
-// state 19), z testing is on and vertex or texture alpha is on: then the primitive is copied with the render state
-// it is to be drawn with, to be drawn back to front when the camera's update ends. 0 for a primitive type outside
-// 1 to 5, vertex indices outside the vertices given, or no camera being updated.
+// The device record's 2D drawing slots. Each draws at once, unless translucent primitives are deferred
+// (RenderStateDeferTranslucent), z testing is on and vertex or texture alpha is on: then the primitive is copied with
+// the render state it is to be drawn with, to be drawn back to front when the camera's update ends. 0 for a type
+// outside PrimitiveType2D, vertex indices outside the vertices given, or no camera being updated.
 std::int32_t DeviceDrawLine2D(ScreenVertex* vertices, std::int32_t vertexCount, std::int32_t a, std::int32_t b);
 std::int32_t DeviceDrawTriangle2D(ScreenVertex* vertices, std::int32_t vertexCount, std::int32_t a, std::int32_t b,
                                   std::int32_t c);
@@ -30,7 +30,7 @@ std::int32_t DeviceDrawIndexedPrimitive2D(std::int32_t type, ScreenVertex* verti
 // of whole primitives sorted farthest first (fans whole and unsorted). The render state is then what it was.
 void FlushDeferredPrimitives();
 
-// Standard function 22: deferred entries are replayed newest first when `flag` is nonzero, else in recording
+// SlotSetDeferredOrder: deferred entries are replayed newest first when `flag` is nonzero, else in recording
 // order.
 std::int32_t StdSetDeferredOrder(void* ignored, void* ignoredToo, std::int32_t flag);
 

@@ -211,7 +211,7 @@ TEST_F(CameraTest, ZScaleAndShiftSpanTheDevicesDepthRange) {
 
 TEST_F(CameraTest, AnUnknownProjectionIsRefused) {
     Camera* camera = MakeCamera(CameraParallel, 1.0f, 2.0f);
-    EXPECT_EQ(CameraSetProjection(camera, 3), nullptr);
+    EXPECT_EQ(CameraSetProjection(camera, CameraParallel + 1), nullptr);
     EXPECT_EQ(PendingError(), ErrorInvalidMode);
     EXPECT_EQ(camera->projection, CameraParallel);
 }

@@ -75,7 +75,7 @@ TEST_F(FrameInPlaceTest, AnInPlaceFrameTakesPartInAHierarchyLikeAnyOther) {
     EngineFrame* middle = InitInPlace(memory.get());
     EXPECT_NE(middle->privateFlags & FrameInPlace, 0);
     EXPECT_EQ(FrameGetRoot(middle), middle);
-    EXPECT_EQ(middle->modelling.flags, 0x20003u);
+    EXPECT_EQ(middle->modelling.flags, MatrixTypeMask);
     EXPECT_EQ(madeFrames, (std::vector<const void*>{middle}));
     EXPECT_EQ(FrameValidatePlugins(), 1);
 

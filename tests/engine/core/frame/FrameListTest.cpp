@@ -114,11 +114,12 @@ std::string FrameListTest::WithWord(std::string bytes, std::size_t at, std::int3
 TEST_F(FrameListTest, ALoneFrameMakesANinetySixByteChunk) {
     EngineFrame* root = FrameCreate();
     const std::string stamp = Word(0x0401FFFF);
-    std::string expected = Word(0xE) + Word(84) + stamp + Word(1) + Word(60) + stamp + Word(1);
+    std::string expected =
+        Word(ChunkTypeFrameList) + Word(84) + stamp + Word(ChunkTypeStruct) + Word(60) + stamp + Word(1);
     for (const float value : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}) {
         expected += Word(std::bit_cast<std::uint32_t>(value));
     }
-    expected += Word(0xFFFFFFFF) + Word(0x20003) + Word(3) + Word(0) + stamp;
+    expected += Word(0xFFFFFFFF) + Word(MatrixTypeMask) + Word(ChunkTypeExtension) + Word(0) + stamp;
     EXPECT_EQ(Written(root), expected);
     FrameDestroy(root);
 }
@@ -225,7 +226,7 @@ TEST_F(FrameListTest, ReadMatricesAreClassifiedFromTheirValues) {
     EngineFrame* scaled = Child(root, 0);
     const Vector3 scale{0.95f, 1.0f, 1.0f};
     FrameScale(scaled, &scale, MatrixCombineReplace);
-    scaled->modelling.flags = 0x20003; // written flags are not trusted
+    scaled->modelling.flags = MatrixTypeMask; // written flags are not trusted
     Child(root, 0);
     FrameList list{};
     EngineFrame* read = Read(Written(root), list);

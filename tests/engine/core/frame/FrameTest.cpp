@@ -87,7 +87,7 @@ TEST_F(FrameTest, ANewFrameIsARootWithIdentityMatrices) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(FrameGetRoot(frame), frame);
     EXPECT_EQ(frame->parent, nullptr);
-    EXPECT_EQ(frame->modelling.flags, 0x20003u);
+    EXPECT_EQ(frame->modelling.flags, MatrixTypeMask);
     EXPECT_EQ(std::memcmp(&frame->world, &kMatrixIdentity, sizeof(Matrix)), 0);
     EXPECT_EQ(FrameCount(frame), 1);
     EXPECT_EQ(FrameGetDirtyFlags(frame), 0u);
@@ -277,16 +277,17 @@ TEST_F(FrameTest, DestroyingAFrameLeavesItsChildrenAsRootsAndItsObjectsWithoutAF
 TEST_F(FrameTest, MatrixOperationsMarkTheFrameEvenWhenTheyFail) {
     EngineFrame* frame = FrameCreate();
     const Vector3 axis{0.0f, 1.0f, 0.0f};
-    FrameRotate(frame, &axis, 90.0f, 7);
+    FrameRotate(frame, &axis, 90.0f, MatrixCombinePostConcat + 1);
     EXPECT_EQ(PendingError(), ErrorInvalidMode);
-    EXPECT_EQ(frame->modelling.flags, 0x20003u) << "the matrix is unchanged";
+    EXPECT_EQ(frame->modelling.flags, MatrixTypeMask) << "the matrix is unchanged";
     EXPECT_EQ(FrameGetDirtyFlags(frame), static_cast<std::uint32_t>(FrameDirtyWorld | FrameDirtyObjects));
 
     const Vector3 scale{2.0f, 2.0f, 2.0f};
     FrameScale(frame, &scale, MatrixCombineReplace);
-    frame->modelling.flags |= 0x100;
+    constexpr std::uint32_t kOtherBit = 0x100;
+    frame->modelling.flags |= kOtherBit;
     FrameSetIdentity(frame);
-    EXPECT_EQ(frame->modelling.flags, 0x20103u);
+    EXPECT_EQ(frame->modelling.flags, MatrixTypeMask | kOtherBit);
     EXPECT_THAT(frame->modelling.right, VectorEq(Vector3{1.0f, 0.0f, 0.0f}));
 
     frame->modelling.right = {2.0f, 0.0f, 0.0f};

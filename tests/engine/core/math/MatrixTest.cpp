@@ -34,8 +34,8 @@ protected:
 TEST_F(MatrixTest, ANewMatrixIsTheIdentityAndClassifiesAsSuch) {
     Matrix* m = MatrixCreate();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->flags, 0x20003u);
-    EXPECT_EQ(MatrixClassify(m, 0.001f)->flags, 0x20003u);
+    EXPECT_EQ(m->flags, MatrixTypeMask) << "every type flag";
+    EXPECT_EQ(MatrixClassify(m, 0.001f)->flags, MatrixTypeMask);
     EXPECT_EQ(MatrixDeterminant(m), 1.0f);
     EXPECT_EQ(MatrixMarkModified(m)->flags, 0u);
     EXPECT_EQ(MatrixDestroy(m), 1);
@@ -43,20 +43,21 @@ TEST_F(MatrixTest, ANewMatrixIsTheIdentityAndClassifiesAsSuch) {
 
 TEST_F(MatrixTest, ClassificationTellsEachPropertyApartAndKeepsOtherBits) {
     Matrix m = Rotation({0.0f, 1.0f, 0.0f}, 30.0f);
-    m.flags = 0x100;
-    EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, 0x100u | kOrthonormal) << "a rotation is no identity";
+    constexpr std::uint32_t kOtherBit = 0x100;
+    m.flags = kOtherBit;
+    EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, kOtherBit | kOrthonormal) << "a rotation is no identity";
     m.right = {2.0f, 0.0f, 0.0f};
     m.up = {0.0f, 2.0f, 0.0f};
     m.at = {0.0f, 0.0f, 2.0f};
-    EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, 0x100u | MatrixTypeOrthogonal) << "a scale is not normal";
+    EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, kOtherBit | MatrixTypeOrthogonal) << "a scale is not normal";
     m.up = {1.0f, 0.0f, 0.0f};
     m.right = {1.0f, 0.0f, 0.0f};
     m.at = {0.0f, 0.0f, 1.0f};
-    EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, 0x100u | MatrixTypeNormal) << "a shear is not orthogonal";
+    EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, kOtherBit | MatrixTypeNormal) << "a shear is not orthogonal";
     m = kMatrixIdentity;
     m.position = {0.05f, 0.0f, 0.0f};
     EXPECT_EQ(MatrixClassify(&m, 0.001f)->flags, kOrthonormal) << "a translation is no identity";
-    EXPECT_EQ(MatrixClassify(&m, 0.01f)->flags, 0x20003u) << "unless within the tolerance";
+    EXPECT_EQ(MatrixClassify(&m, 0.01f)->flags, MatrixTypeMask) << "unless within the tolerance";
 }
 
 TEST_F(MatrixTest, RotationTurnsRightHandedlyAboutTheUnitAxis) {
@@ -65,7 +66,7 @@ TEST_F(MatrixTest, RotationTurnsRightHandedlyAboutTheUnitAxis) {
     Vector3TransformVectors(&x, &x, 1, &m);
     EXPECT_THAT(x, VectorNear(Vector3{0.0f, 1.0f, 0.0f}, 1e-6f));
     EXPECT_THAT(m.at, VectorNear(Vector3{0.0f, 0.0f, 1.0f}, 1e-6f)) << "the axis was scaled to unit length";
-    EXPECT_EQ(m.flags, 0x3u) << "the identity bit goes, the others stay";
+    EXPECT_EQ(m.flags, kOrthonormal) << "the identity bit goes, the others stay";
 }
 
 TEST_F(MatrixTest, CombineModesPutTheNewTransformFirstOrLast) {
@@ -118,13 +119,14 @@ TEST_F(MatrixTest, AnInvalidCombineModeChangesNothing) {
     const Vector3 v{1.0f, 2.0f, 3.0f};
     Matrix m = Rotation({1.0f, 0.0f, 0.0f}, 33.0f);
     const Matrix before = m;
-    EXPECT_EQ(MatrixRotate(&m, &v, 10.0f, 3), nullptr);
+    constexpr std::int32_t kBeyondTheLast = MatrixCombinePostConcat + 1;
+    EXPECT_EQ(MatrixRotate(&m, &v, 10.0f, kBeyondTheLast), nullptr);
     EXPECT_EQ(PendingError(), ErrorInvalidMode);
-    EXPECT_EQ(MatrixScale(&m, &v, 3), nullptr);
+    EXPECT_EQ(MatrixScale(&m, &v, kBeyondTheLast), nullptr);
     EXPECT_EQ(PendingError(), ErrorInvalidMode);
     EXPECT_EQ(MatrixTranslate(&m, &v, -1), nullptr);
     EXPECT_EQ(PendingError(), ErrorInvalidMode);
-    EXPECT_EQ(MatrixTransform(&m, &before, 3), nullptr);
+    EXPECT_EQ(MatrixTransform(&m, &before, kBeyondTheLast), nullptr);
     EXPECT_EQ(PendingError(), ErrorInvalidMode);
     EXPECT_EQ(std::memcmp(&m, &before, sizeof(Matrix)), 0);
 }
@@ -141,9 +143,9 @@ TEST_F(MatrixTest, MultiplyingByAFlaggedIdentityCopiesTheOtherMatrix) {
     // Without the shortcut the product is computed, and its flags are those both operands share.
     MatrixSetOptimizations(0);
     Matrix a = kMatrixIdentity;
-    a.flags = 0x20001;
+    a.flags = MatrixTypeIdentity | MatrixTypeNormal;
     MatrixMultiply(&d, &a, &b);
-    EXPECT_EQ(d.flags, 0x20001u & 0x12345u);
+    EXPECT_EQ(d.flags, a.flags & b.flags);
     ExpectNear(d, b, 0.0f);
 }
 
@@ -162,9 +164,9 @@ TEST_F(MatrixTest, TheInverseUndoesTheTransform) {
     const Vector3 scale{2.0f, 0.5f, 3.0f};
     MatrixScale(&general, &scale, MatrixCombinePreConcat);
     MatrixTranslate(&general, &offset, MatrixCombinePostConcat);
-    inverse.flags = 0x20003;
+    inverse.flags = MatrixTypeMask;
     MatrixInvert(&inverse, &general);
-    EXPECT_EQ(inverse.flags, 0x3u) << "only the identity bit is cleared";
+    EXPECT_EQ(inverse.flags, kOrthonormal) << "only the identity bit is cleared";
     Matrix product{};
     MatrixSetOptimizations(0);
     MatrixMultiply(&product, &general, &inverse);

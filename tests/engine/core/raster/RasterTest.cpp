@@ -266,7 +266,7 @@ TEST_F(RasterTest, TheDevicesProposalForAnImageComesBackAsFormatAndType) {
     EXPECT_EQ(width, 150);
     EXPECT_EQ(height, 200);
     EXPECT_EQ(depth, 16);
-    EXPECT_EQ(format, 0x8204);
+    EXPECT_EQ(format, RasterFormatMipmap | RasterFormat565 | RasterTypeTexture);
 }
 
 } // namespace

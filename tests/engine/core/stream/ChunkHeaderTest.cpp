@@ -47,10 +47,10 @@ TEST_F(ChunkHeaderTest, StampsDecodeToVersionsAndOnlyTheReadableOnesAreFound) {
         bool found;
     };
     const Case cases[] = {
-        {0x0401FFFF, 0x31001, true},
+        {0x0401FFFF, kLibraryVersion, true},
         {0x00000310, 0x31000, true}, // an old-style stamp: the version alone
         {0x00000302, 0x30200, true}, // old, but not older than 0x30100
-        {0x00000301, 0x30100, true},
+        {0x00000301, kOldestReadableVersion, true},
         {0x00000300, 0x30000, false},
         {ChunkLibraryStamp(0x31002, 0), 0x31002, false},
         {ChunkLibraryStamp(0x30400, 7), 0x30400, true},
@@ -71,19 +71,20 @@ TEST_F(ChunkHeaderTest, StampsDecodeToVersionsAndOnlyTheReadableOnesAreFound) {
 }
 
 TEST_F(ChunkHeaderTest, FindingAChunkPassesOverTheOthersAtItsLevel) {
-    const std::string bytes = Header(1, 8) + "12345678" + Header(3, 4) + "abcd";
+    const std::string bytes = Header(ChunkTypeStruct, 8) + "12345678" + Header(ChunkTypeExtension, 4) + "abcd";
     Stream* stream = ReadingStream(bytes);
     std::uint32_t length = 0;
     std::uint32_t version = 0;
-    ASSERT_EQ(StreamFindChunk(stream, 3, &length, &version), 1);
+    ASSERT_EQ(StreamFindChunk(stream, ChunkTypeExtension, &length, &version), 1);
     EXPECT_EQ(length, 4u);
     EXPECT_EQ(version, kLibraryVersion);
     EXPECT_EQ(stream->bytesPassed, 32u);
     StreamClose(stream, nullptr);
 
-    const std::string nested = Header(5, 16) + Header(3, 4) + "abcd";
+    const std::string nested = Header(5, 16) + Header(ChunkTypeExtension, 4) + "abcd";
     stream = ReadingStream(nested);
-    EXPECT_EQ(StreamFindChunk(stream, 3, nullptr, nullptr), 0) << "a chunk inside another is not visited";
+    EXPECT_EQ(StreamFindChunk(stream, ChunkTypeExtension, nullptr, nullptr), 0)
+        << "a chunk inside another is not visited";
     EXPECT_NE(PendingError(), ErrorNone);
     StreamClose(stream, nullptr);
 }
@@ -94,10 +95,10 @@ TEST_P(CraftedChunkFileTest, TheSearchEndsWhateverTheLengthsSay) {
     testsupport::FixtureFolder folder;
     const testsupport::ScopedCurrentFolder inside(folder.Path());
     const std::vector<std::string> files = {
-        Header(1, 0xFFFFFFF0) + "short",
-        Header(1, 0x80000000) + Header(3, 0),
-        Header(1, 0) + Header(1, 0) + Header(1, 0),
-        Header(1, 4) + "ab",
+        Header(ChunkTypeStruct, 0xFFFFFFF0) + "short",
+        Header(ChunkTypeStruct, 0x80000000) + Header(ChunkTypeExtension, 0),
+        Header(ChunkTypeStruct, 0) + Header(ChunkTypeStruct, 0) + Header(ChunkTypeStruct, 0),
+        Header(ChunkTypeStruct, 4) + "ab",
     };
     for (const std::string& bytes : files) {
         Stream* stream = nullptr;
@@ -107,7 +108,7 @@ TEST_P(CraftedChunkFileTest, TheSearchEndsWhateverTheLengthsSay) {
             folder.WriteFile("crafted.dff", bytes);
             stream = StreamOpen(StreamTypeFileName, StreamAccessRead, "crafted.dff");
         }
-        EXPECT_EQ(StreamFindChunk(stream, 3, nullptr, nullptr), 0);
+        EXPECT_EQ(StreamFindChunk(stream, ChunkTypeExtension, nullptr, nullptr), 0);
         EXPECT_LE(stream->bytesPassed, bytes.size());
         PendingError();
         StreamClose(stream, nullptr);
@@ -137,7 +138,8 @@ TEST_F(ChunkHeaderTest, HeaderInfoMarksTheContainerTypes) {
 }
 
 TEST_F(ChunkHeaderTest, StructBytesKeepTheFirstWordsLowBytes) {
-    const std::string bytes = Header(2, 1) + "x" + Header(1, 6) + std::string("\x34\x12\x56\x78zz", 6) + "after";
+    const std::string bytes =
+        Header(ChunkTypeString, 1) + "x" + Header(ChunkTypeStruct, 6) + std::string("\x34\x12\x56\x78zz", 6) + "after";
     Stream* stream = ReadingStream(bytes);
     std::int32_t pair[2] = {};
     std::uint32_t total = 0;
@@ -149,7 +151,7 @@ TEST_F(ChunkHeaderTest, StructBytesKeepTheFirstWordsLowBytes) {
     EXPECT_EQ(StreamRead(stream, after, 5), 5u);
     StreamClose(stream, nullptr);
 
-    const std::string tiny = Header(1, 2) + "ab";
+    const std::string tiny = Header(ChunkTypeStruct, 2) + "ab";
     stream = ReadingStream(tiny);
     EXPECT_EQ(StreamReadStructBytes(stream, pair, &total), nullptr);
     StreamClose(stream, nullptr);
