@@ -2,6 +2,7 @@
 
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/TestPictures.h"
 
@@ -53,6 +54,11 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
             error = "cannot write " + root + "/" + std::string(sample.name);
             return false;
         }
+    }
+    // A result film, so that the film player has something to show.
+    if (!writer.WriteFile("videos/amvictory.avi", FilmFile({.label = "VICTORY"}))) {
+        error = "cannot write " + root + "/videos/amvictory.avi";
+        return false;
     }
     // The player's settings as the game first writes them.
     if (!writer.WriteFile("options.sav", OptionsFile())) {

@@ -1,0 +1,200 @@
+#include "tools/datakit/FilmWriter.h"
+
+#include "tools/datakit/Picture.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace datakit {
+namespace {
+
+constexpr int kIoBufferSize = 4096;
+constexpr std::int32_t kColourSteps = 32;
+constexpr std::int32_t kColourStep = 8;
+constexpr std::uint32_t kColourRed = 0x20;
+constexpr std::int32_t kLabelScale = 3;
+constexpr std::int32_t kLabelMargin = 8;
+constexpr std::uint32_t kLabelColour = 0xFFFFFF;
+constexpr int kJpegQuality = 2;
+constexpr double kToneAmplitude = 8000.0;
+
+// The muxer writes into memory; it seeks back to finish the headers.
+struct MemoryFile {
+    std::string bytes;
+    std::int64_t position = 0;
+
+    // FFmpeg 5 declares the data it hands over as writable.
+    static int Write(void* opaque, std::uint8_t* data, int size) {
+        auto* file = static_cast<MemoryFile*>(opaque);
+        const auto end = static_cast<std::size_t>(file->position) + static_cast<std::size_t>(size);
+        if (file->bytes.size() < end) {
+            file->bytes.resize(end);
+        }
+        std::memcpy(file->bytes.data() + file->position, data, static_cast<std::size_t>(size));
+        file->position = static_cast<std::int64_t>(end);
+        return size;
+    }
+
+    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+        auto* file = static_cast<MemoryFile*>(opaque);
+        const auto size = static_cast<std::int64_t>(file->bytes.size());
+        switch (whence & ~AVSEEK_FORCE) {
+            case AVSEEK_SIZE:
+                return size;
+            case SEEK_SET:
+                file->position = offset;
+                break;
+            case SEEK_CUR:
+                file->position += offset;
+                break;
+            case SEEK_END:
+                file->position = size + offset;
+                break;
+            default:
+                return -1;
+        }
+        return file->position;
+    }
+};
+
+// One encoder and the stream it feeds.
+struct Track {
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+
+    ~Track() { avcodec_free_context(&codec); }
+};
+
+// Sends the frame (null: the end) and writes every packet the encoder gives back.
+bool Encode(AVFormatContext* format, Track& track, const AVFrame* frame) {
+    if (avcodec_send_frame(track.codec, frame) < 0) {
+        return false;
+    }
+    AVPacket* packet = av_packet_alloc();
+    bool written = true;
+    while (avcodec_receive_packet(track.codec, packet) == 0) {
+        av_packet_rescale_ts(packet, track.codec->time_base, track.stream->time_base);
+        packet->stream_index = track.stream->index;
+        written = av_interleaved_write_frame(format, packet) >= 0 && written;
+    }
+    av_packet_free(&packet);
+    return written;
+}
+
+bool OpenTrack(AVFormatContext* format, const AVCodec* codec, Track& track) {
+    if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        track.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    track.stream = avformat_new_stream(format, nullptr);
+    return track.stream != nullptr && avcodec_open2(track.codec, codec, nullptr) >= 0 &&
+           avcodec_parameters_from_context(track.stream->codecpar, track.codec) >= 0 &&
+           ((track.stream->time_base = track.codec->time_base), true);
+}
+
+bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, const FilmSpec& spec, std::int32_t index) {
+    Picture picture(spec.width, spec.height, FilmFrameColour(index));
+    picture.Label(kLabelMargin, kLabelMargin, spec.label + " FRAME " + std::to_string(index), kLabelColour,
+                  kLabelScale);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = video.codec->pix_fmt;
+    frame->width = spec.width;
+    frame->height = spec.height;
+    bool written = av_frame_get_buffer(frame, 0) >= 0;
+    if (written) {
+        const auto* source = reinterpret_cast<const std::uint8_t*>(picture.Pixels().data());
+        const int sourceStride = spec.width * 4;
+        sws_scale(scaler, &source, &sourceStride, 0, spec.height, frame->data, frame->linesize);
+        frame->pts = index;
+        frame->quality = video.codec->global_quality;
+        written = Encode(format, video, frame);
+    }
+    av_frame_free(&frame);
+    return written;
+}
+
+bool WriteTone(AVFormatContext* format, Track& audio, const FilmSpec& spec, std::int32_t index) {
+    const int samples = kFilmSampleRate / spec.framesPerSecond;
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_SAMPLE_FMT_S16;
+    frame->nb_samples = samples;
+    frame->sample_rate = kFilmSampleRate;
+    av_channel_layout_copy(&frame->ch_layout, &audio.codec->ch_layout);
+    bool written = av_frame_get_buffer(frame, 0) >= 0;
+    if (written) {
+        auto* data = reinterpret_cast<std::int16_t*>(frame->data[0]);
+        const std::int64_t first = static_cast<std::int64_t>(index) * samples;
+        for (int i = 0; i < samples; ++i) {
+            const double t = static_cast<double>(first + i) / kFilmSampleRate;
+            data[i] = static_cast<std::int16_t>(kToneAmplitude * std::sin(2.0 * std::numbers::pi * spec.toneHertz * t));
+        }
+        frame->pts = first;
+        written = Encode(format, audio, frame);
+    }
+    av_frame_free(&frame);
+    return written;
+}
+
+} // namespace
+
+std::uint32_t FilmFrameColour(std::int32_t index) {
+    const auto step = static_cast<std::uint32_t>(index % kColourSteps * kColourStep);
+    return kColourRed << 16 | step << 8 | (0xFF - step);
+}
+
+std::string FilmFile(const FilmSpec& spec) {
+    // The scaler's remarks on the full-range JPEG format are no concern of the kit's users.
+    av_log_set_level(AV_LOG_ERROR);
+    MemoryFile file;
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, "avi", nullptr) < 0) {
+        return {};
+    }
+    auto* ioBuffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    format->pb = avio_alloc_context(ioBuffer, kIoBufferSize, 1, &file, nullptr, &MemoryFile::Write, &MemoryFile::Seek);
+
+    const AVCodec* jpeg = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    Track video;
+    Track audio;
+    bool written = jpeg != nullptr && pcm != nullptr;
+    if (written) {
+        video.codec = avcodec_alloc_context3(jpeg);
+        video.codec->width = spec.width;
+        video.codec->height = spec.height;
+        video.codec->time_base = {1, spec.framesPerSecond};
+        video.codec->framerate = {spec.framesPerSecond, 1};
+        video.codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        video.codec->flags |= AV_CODEC_FLAG_QSCALE;
+        video.codec->global_quality = FF_QP2LAMBDA * kJpegQuality;
+        audio.codec = avcodec_alloc_context3(pcm);
+        audio.codec->sample_fmt = AV_SAMPLE_FMT_S16;
+        audio.codec->sample_rate = kFilmSampleRate;
+        audio.codec->time_base = {1, kFilmSampleRate};
+        av_channel_layout_default(&audio.codec->ch_layout, 1);
+        written = OpenTrack(format, jpeg, video) && OpenTrack(format, pcm, audio) &&
+                  avformat_write_header(format, nullptr) >= 0;
+    }
+    SwsContext* scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height,
+                                        AV_PIX_FMT_YUVJ420P, SWS_POINT, nullptr, nullptr, nullptr);
+    for (std::int32_t index = 0; written && index < spec.frameCount; ++index) {
+        written = WritePicture(format, video, scaler, spec, index) && WriteTone(format, audio, spec, index);
+    }
+    written =
+        written && Encode(format, video, nullptr) && Encode(format, audio, nullptr) && av_write_trailer(format) == 0;
+    sws_freeContext(scaler);
+    av_freep(&format->pb->buffer);
+    avio_context_free(&format->pb);
+    avformat_free_context(format);
+    return written ? file.bytes : std::string();
+}
+
+} // namespace datakit

@@ -1,0 +1,162 @@
+#include "util/2d/Video.h"
+
+#include "platform/d3d/Device.h"
+#include "platform/ddraw/DirectDraw.h"
+#include "platform/ddraw/PixelCodec.h"
+#include "platform/ddraw/PixelLayout.h"
+#include "platform/fs/PathResolver.h"
+#include "util/2d/FilmDecoder.h"
+#include "util/2d/FilmSound.h"
+#include "util/2d/LentDevice.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace QN_Util {
+
+namespace {
+
+using platform::ddraw::Failed;
+using platform::ddraw::PixelLayout;
+using platform::ddraw::Ref;
+using platform::ddraw::Surface;
+using platform::ddraw::SurfaceDesc;
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr float kMillisecondsPerSecond = 1000.0f;
+
+String& VideoFolder() {
+    static String folder;
+    return folder;
+}
+
+// A plain surface of the film's size in the target's own format, which each frame is written into and blitted from.
+Ref<Surface> MakePictureSurface(Surface& target, const SurfaceDesc& targetDesc, std::int32_t width,
+                                std::int32_t height) {
+    Ref<platform::ddraw::DirectDraw> directDraw;
+    if (Failed(target.GetDDInterface(directDraw)) || !directDraw) {
+        return nullptr;
+    }
+    SurfaceDesc desc;
+    desc.flags = platform::ddraw::DescFlag::Caps | platform::ddraw::DescFlag::Width |
+                 platform::ddraw::DescFlag::Height | platform::ddraw::DescFlag::PixelFormat;
+    desc.width = static_cast<std::uint32_t>(width);
+    desc.height = static_cast<std::uint32_t>(height);
+    desc.pixelFormat = targetDesc.pixelFormat;
+    desc.caps.caps = platform::ddraw::SurfaceCap::OffScreenPlain | platform::ddraw::SurfaceCap::SystemMemory;
+    Ref<Surface> picture;
+    if (Failed(directDraw->CreateSurface(desc, picture))) {
+        return nullptr;
+    }
+    return picture;
+}
+
+bool WritePicture(Surface& picture, const std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height) {
+    SurfaceDesc locked;
+    if (Failed(picture.Lock(nullptr, locked, platform::ddraw::LockFlag::Wait | platform::ddraw::LockFlag::WriteOnly))) {
+        return false;
+    }
+    const std::optional<PixelLayout> layout = platform::ddraw::LayoutOf(locked.pixelFormat);
+    if (layout) {
+        for (std::int32_t y = 0; y < height; ++y) {
+            auto* row = static_cast<std::uint8_t*>(locked.surface) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::uint32_t rgb =
+                    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+                platform::ddraw::WritePixel(row, x, *layout, platform::ddraw::FromArgb(kOpaque | rgb, *layout));
+            }
+        }
+    }
+    picture.Unlock(nullptr);
+    return layout.has_value();
+}
+
+} // namespace
+
+void SetVideoFolder(const String& folder) {
+    VideoFolder() = folder;
+}
+
+const String& GetVideoFolder() {
+    return VideoFolder();
+}
+
+platform::ddraw::Rect CentredFilmRect(std::int32_t targetWidth, std::int32_t targetHeight, std::int32_t filmWidth,
+                                      std::int32_t filmHeight) {
+    return {targetWidth / 2 - filmWidth / 2, targetHeight / 2 - filmHeight / 2,
+            targetWidth / 2 + filmWidth / 2 + filmWidth % 2, targetHeight / 2 + filmHeight / 2 + filmHeight % 2};
+}
+
+Video::Video() = default;
+
+Video::~Video() = default;
+
+Video* Video::Open(const String& name) {
+    platform::d3d::Device* device = LentDevice();
+    if (device == nullptr) {
+        return nullptr;
+    }
+    // Film names come from the screens, but stay inside the game's folder all the same.
+    const std::optional<std::string> path =
+        platform::fs::ResolvePath((GetVideoFolder() + name).ToChars(), platform::fs::Origin::Outside);
+    if (!path) {
+        return nullptr;
+    }
+    std::unique_ptr<Video> video(new Video);
+    video->decoder_ = FilmDecoder::Open(*path);
+    Ref<Surface> target;
+    SurfaceDesc targetDesc;
+    if (!video->decoder_ || Failed(device->GetRenderTarget(target)) || !target ||
+        Failed(target->GetSurfaceDesc(targetDesc))) {
+        return nullptr;
+    }
+    video->destination_ =
+        CentredFilmRect(static_cast<std::int32_t>(targetDesc.width), static_cast<std::int32_t>(targetDesc.height),
+                        video->decoder_->Width(), video->decoder_->Height());
+    video->frameTime_ = video->decoder_->FrameTime();
+    video->sound_ = FilmSound::Play(*path);
+    return video.release();
+}
+
+bool Video::AdvanceClock(float seconds) {
+    clock_ += static_cast<std::int64_t>(std::trunc(seconds * kMillisecondsPerSecond)) * kClockUnitsPerMillisecond;
+    return true;
+}
+
+bool Video::Update() {
+    if (ended_) {
+        return false;
+    }
+    if (clock_ <= frameTime_) {
+        return true;
+    }
+    if (!decoder_->NextFrame(pixels_) || !ShowFrame()) {
+        ended_ = true;
+        sound_.reset();
+        return false;
+    }
+    // The time beyond this frame counts towards the next, so that the pictures keep pace with the sound.
+    clock_ -= frameTime_;
+    return true;
+}
+
+bool Video::ShowFrame() const {
+    // The device's objects are taken for this frame only: the device may go back between two updates.
+    platform::d3d::Device* device = LentDevice();
+    Ref<Surface> target;
+    SurfaceDesc targetDesc;
+    if (device == nullptr || Failed(device->GetRenderTarget(target)) || !target ||
+        Failed(target->GetSurfaceDesc(targetDesc))) {
+        return false;
+    }
+    const Ref<Surface> picture = MakePictureSurface(*target, targetDesc, decoder_->Width(), decoder_->Height());
+    return picture && WritePicture(*picture, pixels_, decoder_->Width(), decoder_->Height()) &&
+           !Failed(target->Blt(&destination_, picture.Get(), nullptr, platform::ddraw::BltFlag::Wait, nullptr));
+}
+
+std::int64_t Video::SoundSampleCount() const {
+    return sound_ ? sound_->SampleCount() : 0;
+}
+
+} // namespace QN_Util

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/ddraw/Rect.h"
+#include "util/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace QN_Util {
+
+class FilmDecoder;
+class FilmSound;
+
+// A film with its sound, drawn into the device's render target at its own size, centred, for the intro and the
+// result films. The playing screen advances the clock by its step and asks for an update while it renders; an update
+// shows the next frame once more than a frame's time has gathered, keeping the time beyond it, so that pictures keep
+// pace with the sound. Releasing the video stops it (the screens' skip).
+class Video : public Object {
+public:
+    static constexpr ClassInfo classInfo{&Object::classInfo, "Video"};
+    // The clock counts in 100-nanosecond units.
+    static constexpr std::int64_t kClockUnitsPerMillisecond = 10'000;
+
+    // The film `name` in the video folder, started; null when it is missing or cannot be decoded, or there is no
+    // device to draw on. The result carries no reference of its own.
+    static Video* Open(const String& name);
+
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    ~Video() override;
+
+    const ClassInfo* GetClassInfo() const override { return &classInfo; }
+
+    // Adds the time in whole milliseconds. Always true.
+    bool AdvanceClock(float seconds);
+    // False once the film has ended (and stopped).
+    bool Update();
+
+    std::int64_t GetClock() const { return clock_; }
+    std::int64_t GetFrameTime() const { return frameTime_; }
+    // Where the pictures go on the render target.
+    const platform::ddraw::Rect& GetDestination() const { return destination_; }
+    // The sound track's length in samples at the mixer's rate; 0 without one.
+    std::int64_t SoundSampleCount() const;
+
+private:
+    Video();
+
+    // Blits the decoded frame into the lent device's render target; false without one.
+    bool ShowFrame() const;
+
+    std::int64_t clock_ = 0;
+    std::int64_t frameTime_ = 0;
+    std::unique_ptr<FilmDecoder> decoder_;
+    std::unique_ptr<FilmSound> sound_;
+    // The last frame decoded, 0x00RRGGBB.
+    std::vector<std::uint32_t> pixels_;
+    platform::ddraw::Rect destination_{};
+    bool ended_ = false;
+};
+
+// The folder film names are relative to; empty until start-up sets it to "Videos\".
+void SetVideoFolder(const String& folder);
+const String& GetVideoFolder();
+
+// The rectangle of a film of the given size centred on a target of the given size.
+platform::ddraw::Rect CentredFilmRect(std::int32_t targetWidth, std::int32_t targetHeight, std::int32_t filmWidth,
+                                      std::int32_t filmHeight);
+
+} // namespace QN_Util
