@@ -21,6 +21,8 @@ namespace {
 
 using enginetest::CameraRig;
 using enginetest::PixelAt;
+using platform::d3d::Blend;
+using platform::d3d::Cull;
 using platform::d3d::RenderState;
 using QN_Util::Bitmap;
 using QN_Util::RefPtr;
@@ -31,6 +33,12 @@ constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBackground = 0x404040;
+// Render states that switch something off or on, and what the engine answers when it sets one.
+constexpr std::uint32_t kOff = 0;
+constexpr std::uint32_t kOn = 1;
+constexpr std::int32_t kSet = 1;
+constexpr std::uintptr_t kNoRaster = 0;
+constexpr std::int32_t kWaitForVerticalBlank = 1;
 
 ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
     return platform::d3d::testing::ColourNear(actual, expected, 3);
@@ -83,10 +91,10 @@ TEST_F(BitmapFrameTest, APictureShowsTiledTintedFadedRotatedAndClipped) {
     CameraRig& rig = Rig();
     ASSERT_TRUE(rig.Begin(0xFF000000 | kBackground));
     for (Bitmap* bitmap : {plain.Get(), tinted.Get(), turned.Get(), clipped.Get()}) {
-        bitmap->Draw(0);
+        bitmap->Draw(Bitmap::kFilterPoint);
     }
     ASSERT_TRUE(rig.End());
-    ASSERT_NE(engine::CameraShowRaster(rig.Camera(), nullptr, 1), nullptr);
+    ASSERT_NE(engine::CameraShowRaster(rig.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
     const std::vector<std::uint32_t> pixels = rig.Pixels();
 
     // The quadrants, the right ones from the second tile.
@@ -117,19 +125,19 @@ TEST_F(BitmapFrameTest, ADrawLeavesDepthOnCullingClockwiseAndEveryOtherStateAsIt
     CameraRig& rig = Rig();
     ASSERT_TRUE(rig.Begin());
     platform::d3d::Device& device = *engine::D3D7GetDevice();
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateZTestEnable, 0), 1);
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateZWriteEnable, 0), 1);
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateCullMode, 3), 1);
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateSrcBlend, 2), 1);
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateTextureFilter, engine::TextureFilterLinearMipLinear), 1);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateZTestEnable, kOff), kSet);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateZWriteEnable, kOff), kSet);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateCullMode, Cull::CounterClockwise), kSet);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateSrcBlend, Blend::One), kSet);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateTextureFilter, engine::TextureFilterLinearMipLinear), kSet);
     device.SetTextureStageState(0, Tss::AlphaArg1, platform::d3d::TextureArg::Specular);
 
-    card->Draw(1);
-    EXPECT_EQ(DeviceState(RenderState::ZEnable), 1u);
-    EXPECT_EQ(DeviceState(RenderState::ZWriteEnable), 1u);
-    EXPECT_EQ(DeviceState(RenderState::CullMode), platform::d3d::Cull::Clockwise);
-    EXPECT_EQ(DeviceState(RenderState::SrcBlend), 2u);
-    EXPECT_EQ(DeviceState(RenderState::AlphaBlendEnable), 0u);
+    card->Draw(Bitmap::kFilterLinear);
+    EXPECT_EQ(DeviceState(RenderState::ZEnable), platform::d3d::ZBufferType::True);
+    EXPECT_EQ(DeviceState(RenderState::ZWriteEnable), kOn);
+    EXPECT_EQ(DeviceState(RenderState::CullMode), Cull::Clockwise);
+    EXPECT_EQ(DeviceState(RenderState::SrcBlend), Blend::One);
+    EXPECT_EQ(DeviceState(RenderState::AlphaBlendEnable), kOff);
     std::uintptr_t filter = 0;
     engine::RenderStateGet(engine::RenderStateTextureFilter, &filter);
     EXPECT_EQ(filter, static_cast<std::uintptr_t>(engine::TextureFilterLinearMipLinear));
@@ -140,9 +148,9 @@ TEST_F(BitmapFrameTest, ADrawLeavesDepthOnCullingClockwiseAndEveryOtherStateAsIt
     // The draw set culling on the device itself; the engine's next change of it still reaches the device.
     std::uintptr_t cull = 0;
     engine::RenderStateGet(engine::RenderStateCullMode, &cull);
-    EXPECT_EQ(cull, 2u);
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateCullMode, 3), 1);
-    EXPECT_EQ(DeviceState(RenderState::CullMode), platform::d3d::Cull::CounterClockwise);
+    EXPECT_EQ(cull, Cull::Clockwise);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateCullMode, Cull::CounterClockwise), kSet);
+    EXPECT_EQ(DeviceState(RenderState::CullMode), Cull::CounterClockwise);
     ASSERT_TRUE(rig.End());
 }
 
@@ -153,8 +161,8 @@ TEST_F(BitmapFrameTest, APictureIsTexturedWhateverTheEngineLastBound) {
     CameraRig& rig = Rig();
     ASSERT_TRUE(rig.Begin(0xFF000000 | kBackground));
     // No texture: the stage passes the vertex colour alone.
-    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateTextureRaster, 0), 1);
-    card->Draw(0);
+    ASSERT_EQ(engine::RenderStateSet(engine::RenderStateTextureRaster, kNoRaster), kSet);
+    card->Draw(Bitmap::kFilterPoint);
     std::uint32_t colorOp = 0;
     engine::D3D7GetDevice()->GetTextureStageState(0, Tss::ColorOp, colorOp);
     EXPECT_EQ(colorOp, platform::d3d::TextureOp::SelectArg2) << "put back";

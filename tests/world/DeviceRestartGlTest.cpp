@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace worldtest {
@@ -66,17 +67,26 @@ void DrawTexture(platform::d3d::Device& device, Texture& texture, float left, fl
         float u;
         float v;
     };
-    // Pre-transformed vertices address pixel corners.
-    const float x0 = left - 0.5f;
-    const float y0 = top - 0.5f;
+    constexpr std::uint32_t kStage = 0;
+    constexpr float kDepth = 0.0f;
+    constexpr float kRecipW = 1.0f;
+    constexpr std::uint32_t kNoDrawFlags = 0;
+    // Pre-transformed vertices address pixel corners, half a pixel from their centres.
+    constexpr float kPixelCentre = 0.5f;
+    const float x0 = left - kPixelCentre;
+    const float y0 = top - kPixelCentre;
     const float x1 = x0 + static_cast<float>(texture.GetWidth());
     const float y1 = y0 + static_cast<float>(texture.GetHeight());
-    const Vertex strip[] = {{x0, y0, 0, 1, 0, 0}, {x1, y0, 0, 1, 1, 0}, {x0, y1, 0, 1, 0, 1}, {x1, y1, 0, 1, 1, 1}};
-    device.SetTexture(0, texture.GetSurface());
-    device.SetTextureStageState(0, Tss::ColorArg1, d3d::TextureArg::Texture);
-    device.SetTextureStageState(0, Tss::ColorOp, d3d::TextureOp::SelectArg1);
+    const Vertex strip[] = {{x0, y0, kDepth, kRecipW, 0.0f, 0.0f},
+                            {x1, y0, kDepth, kRecipW, 1.0f, 0.0f},
+                            {x0, y1, kDepth, kRecipW, 0.0f, 1.0f},
+                            {x1, y1, kDepth, kRecipW, 1.0f, 1.0f}};
+    device.SetTexture(kStage, texture.GetSurface());
+    device.SetTextureStageState(kStage, Tss::ColorArg1, d3d::TextureArg::Texture);
+    device.SetTextureStageState(kStage, Tss::ColorOp, d3d::TextureOp::SelectArg1);
     device.SetRenderState(d3d::RenderState::CullMode, d3d::Cull::None);
-    device.DrawPrimitive(d3d::PrimitiveType::TriangleStrip, d3d::Fvf::XyzRhw | d3d::Fvf::Tex1, strip, 4, 0);
+    device.DrawPrimitive(d3d::PrimitiveType::TriangleStrip, d3d::Fvf::XyzRhw | d3d::Fvf::Tex1, strip,
+                         static_cast<std::uint32_t>(std::size(strip)), kNoDrawFlags);
 }
 
 // The DirectDraw object a surface was made on.
@@ -104,7 +114,7 @@ protected:
         CameraRig& rig = Rig();
         EXPECT_TRUE(rig.Begin(kOpaque | kBackground));
         for (Bitmap* bitmap : bitmaps) {
-            bitmap->Draw(0);
+            bitmap->Draw(Bitmap::kFilterPoint);
         }
         DrawTexture(rig.Device(), texture, kPanelLeft, kPanelTop);
         EXPECT_TRUE(font.DrawText("HIH", kTextLeft, kTextTop, 1.0f, 1.0f, 0));

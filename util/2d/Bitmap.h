@@ -47,6 +47,9 @@ public:
     static constexpr std::int32_t kMaxTiles = 12;
     static constexpr std::int32_t kTileSide = 256;
     static constexpr BitmapRect kNoClip{-1, -1, -1, -1};
+    // Draw's filter: any odd value filters linearly, any even one takes the nearest texel.
+    static constexpr std::int32_t kFilterPoint = 0;
+    static constexpr std::int32_t kFilterLinear = 1;
 
     // Cuts the tiles at once. A picture that cannot be found or read gives a bitmap that is not loaded and draws
     // nothing.

@@ -24,8 +24,6 @@ constexpr float kRecipW = 2.0f;
 constexpr std::uint16_t kQuadIndices[] = {0, 3, 2, 0, 1, 3};
 // The one texture stage a bitmap uses.
 constexpr std::uint32_t kStage = 0;
-// An odd filter argument asks for linear filtering.
-constexpr std::int32_t kLinearFilterBit = 1;
 constexpr float kViewportMinZ = 0.0f;
 constexpr float kViewportMaxZ = 1.0f;
 constexpr std::uint32_t kNoDrawFlags = 0;
@@ -127,7 +125,7 @@ void Bitmap::Draw(std::int32_t filter) {
     device->SetRenderState(RenderState::AlphaBlendEnable, kOn);
     device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
     device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-    const bool linear = (filter & kLinearFilterBit) != 0;
+    const bool linear = (filter & Bitmap::kFilterLinear) != 0;
     device->SetTextureStageState(kStage, Tss::MinFilter, linear ? MinFilter::Linear : MinFilter::Point);
     device->SetTextureStageState(kStage, Tss::MagFilter, linear ? MagFilter::Linear : MagFilter::Point);
     engine::RenderStateSet(engine::RenderStateZWriteEnable, kOff);

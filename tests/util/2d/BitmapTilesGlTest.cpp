@@ -86,7 +86,7 @@ TEST_F(BitmapTilesTest, APictureThatCannotBeReadDrawsNothingEveryTime) {
     EXPECT_FALSE(again->loaded) << "not a loaded picture of 0 x 0";
     const RefPtr<Bitmap> missing(new Bitmap("missing.bmp", 0, ""));
     EXPECT_FALSE(missing->loaded);
-    missing->Draw(1);
+    missing->Draw(Bitmap::kFilterLinear);
 }
 
 TEST_F(BitmapTilesTest, ASourceRectangleShowsOnlyTheTilesItTouches) {

@@ -182,18 +182,20 @@ TEST_F(TextureTest, AReleasedTextureLeavesTheCache) {
 
 TEST_F(TextureTest, AMissingMaskDegradesTheTextureToOneWithoutMask) {
     WriteSolid("textures/sky/globe.bmp", 4, 4, 0x0000FF);
-    const RefPtr<Texture> texture = Texture::Load("globe.bmp", QN_Util::TextureFlagMask | 0x2, "");
+    const RefPtr<Texture> texture =
+        Texture::Load("globe.bmp", QN_Util::TextureFlagMask | QN_Util::TextureFlagReserved, "");
     ASSERT_TRUE(texture);
     EXPECT_TRUE(log_.Has("Texture Error: Failed to locate mask file ."));
     EXPECT_EQ(texture->GetName(), String("textures\\Sky\\globe.bmp"));
-    EXPECT_EQ(texture->GetFlags(), 0x2);
+    EXPECT_EQ(texture->GetFlags(), QN_Util::TextureFlagReserved);
     EXPECT_TRUE(texture->GetMaskName().IsEmpty());
     EXPECT_EQ(LayoutOf(texture.Get()), PixelLayout::R5G6B5);
-    EXPECT_EQ(Texture::Load("globe.bmp", QN_Util::TextureFlagMask | 0x2, ""), texture.Get());
+    EXPECT_EQ(Texture::Load("globe.bmp", QN_Util::TextureFlagMask | QN_Util::TextureFlagReserved, ""), texture.Get());
 
     // A mask that is there but cannot be read degrades it the same way, and is then shared too.
     fixture_.WriteFile("textures/sky/globeMASK.bmp", "not a picture");
-    const RefPtr<Texture> unreadable = Texture::Load("globe.bmp", QN_Util::TextureFlagMask | 0x2, "");
+    const RefPtr<Texture> unreadable =
+        Texture::Load("globe.bmp", QN_Util::TextureFlagMask | QN_Util::TextureFlagReserved, "");
     EXPECT_TRUE(log_.Has("Texture Error: Failed to load mask file textures\\Sky\\globeMASK.bmp."));
     EXPECT_EQ(unreadable.Get(), texture.Get());
 }
@@ -314,8 +316,10 @@ TEST_F(TextureTest, TilesOfAHeldPictureDoNotReadItAgain) {
     ASSERT_TRUE(Texture::GetImageSize("sheet.bmp", width, height));
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 20);
-    const RefPtr<Texture> left = Texture::LoadTile("sheet.bmp", {256, 32}, {0, 0, 256, 20}, 0x2, "");
-    const RefPtr<Texture> right = Texture::LoadTile("sheet.bmp", {64, 32}, {256, 0, 300, 20}, 0x2, "");
+    const RefPtr<Texture> left =
+        Texture::LoadTile("sheet.bmp", {256, 32}, {0, 0, 256, 20}, QN_Util::TextureFlagReserved, "");
+    const RefPtr<Texture> right =
+        Texture::LoadTile("sheet.bmp", {64, 32}, {256, 0, 300, 20}, QN_Util::TextureFlagReserved, "");
     ASSERT_TRUE(left);
     ASSERT_TRUE(right);
     EXPECT_EQ(log_.Count("Texture Remark: Loading file"), 1u);
