@@ -1,9 +1,11 @@
 #include "tools/datakit/DefaultDataSet.h"
 
+#include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
 
 #include <array>
@@ -14,7 +16,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 11> kFolders = {
+constexpr std::array<std::string_view, 12> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
@@ -22,21 +24,27 @@ constexpr std::array<std::string_view, 11> kFolders = {
     "game/save/custombattles",
     "game/save/operations",
     "game/save/campaigns",
+    "models/units",
     "models/world",
     "textures",
     "textureslr",
     "videos",
 };
 
-struct SamplePicture {
+struct SampleFile {
     std::string_view name;
-    Picture picture;
+    std::string bytes;
 };
 
-// The test card of the 2D layer, once for each texture resolution.
-std::vector<SamplePicture> SamplePictures() {
-    return {{"textures/interface/testcard.bmp", TestCard(320, 200, "TEST CARD HIGH RES")},
-            {"textureslr/interface/testcard.bmp", TestCard(160, 100, "LOW RES")}};
+// The test card of the 2D layer, once for each texture resolution; the soldier's skeleton (a frame list carrying
+// its animation hierarchy) and its two cycles.
+std::vector<SampleFile> SampleFiles() {
+    return {
+        {"textures/interface/testcard.bmp", Bmp24File(TestCard(320, 200, "TEST CARD HIGH RES"))},
+        {"textureslr/interface/testcard.bmp", Bmp24File(TestCard(160, 100, "LOW RES"))},
+        {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
+        {"models/units/soldier_walk.anm", AnimationChunk(PlayOrderedAnimation(SoldierWalk(), kSoldierWalkDuration))},
+        {"models/units/soldier_idle.anm", AnimationChunk(PlayOrderedAnimation(SoldierIdle(), kSoldierIdleDuration))}};
 }
 
 } // namespace
@@ -49,8 +57,8 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
             return false;
         }
     }
-    for (const SamplePicture& sample : SamplePictures()) {
-        if (!writer.WriteFile(sample.name, Bmp24File(sample.picture))) {
+    for (const SampleFile& sample : SampleFiles()) {
+        if (!writer.WriteFile(sample.name, sample.bytes)) {
             error = "cannot write " + root + "/" + std::string(sample.name);
             return false;
         }
