@@ -1,6 +1,6 @@
 #include "tools/datakit/SoldierSkeleton.h"
 
-#include "tools/datakit/ChunkBytes.h"
+#include "tools/datakit/FrameListChunkWriter.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,15 +10,11 @@ namespace {
 
 constexpr std::int32_t kPopFlag = 0x1;
 constexpr std::int32_t kPushFlag = 0x2;
-constexpr std::uint32_t kChunkTypeFrameList = 0xE;
-constexpr std::uint32_t kHierarchyPluginId = 0x11E;
 constexpr std::int32_t kHierarchyMarker = 0x100;
 // The standard keyframe as a 32-bit program counts it.
 constexpr std::int32_t kStdKeyFrameFileSize = 36;
 // The node matrices are written into the bound frames, world and modelling.
 constexpr std::int32_t kHierarchyFlags = 0x3000;
-// A frame record ends with the parent index and the matrix type flags (normal and orthogonal).
-constexpr std::uint32_t kRotationFlags = 0x3;
 constexpr std::int32_t kWalkSteps = 8;
 constexpr std::int32_t kIdleSteps = 4;
 
@@ -155,44 +151,19 @@ std::vector<NodeTrack> SoldierIdle() {
 }
 
 std::string SkeletonFrameListChunk(const std::vector<SkeletonBone>& bones) {
-    const auto count = static_cast<std::uint32_t>(bones.size());
     const std::vector<std::int32_t> flags = SkeletonNodeFlags(bones);
-    std::string records;
-    PutUInt(records, count);
+    std::vector<FrameListEntry> frames;
     for (const SkeletonBone& bone : bones) {
-        for (const float value : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f}) {
-            PutReal(records, value);
-        }
-        for (const float value : bone.offset) {
-            PutReal(records, value);
-        }
-        PutInt(records, bone.parent);
-        PutUInt(records, kRotationFlags);
+        frames.push_back({{bone.offset[0], bone.offset[1], bone.offset[2]}, bone.parent, {}});
+        frames.back().hierarchyWords = {kHierarchyMarker, bone.nodeId, 0};
     }
-    std::string extensions;
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        std::string data;
-        PutInt(data, kHierarchyMarker);
-        PutInt(data, bones[i].nodeId);
-        PutInt(data, i == 0 ? static_cast<std::int32_t>(count) : 0);
-        if (i == 0) {
-            PutInt(data, kHierarchyFlags);
-            PutInt(data, kStdKeyFrameFileSize);
-            for (std::size_t node = 0; node < bones.size(); ++node) {
-                PutInt(data, bones[node].nodeId);
-                PutInt(data, static_cast<std::int32_t>(node));
-                PutInt(data, flags[node]);
-            }
-        }
-        PutChunkHeader(extensions, kChunkTypeExtension, kChunkHeaderSize + static_cast<std::uint32_t>(data.size()));
-        PutChunkHeader(extensions, kHierarchyPluginId, static_cast<std::uint32_t>(data.size()));
-        extensions += data;
+    std::vector<std::int32_t>& root = frames.front().hierarchyWords;
+    root.back() = static_cast<std::int32_t>(bones.size());
+    root.insert(root.end(), {kHierarchyFlags, kStdKeyFrameFileSize});
+    for (std::size_t node = 0; node < bones.size(); ++node) {
+        root.insert(root.end(), {bones[node].nodeId, static_cast<std::int32_t>(node), flags[node]});
     }
-    std::string bytes;
-    PutChunkHeader(bytes, kChunkTypeFrameList,
-                   kChunkHeaderSize + static_cast<std::uint32_t>(records.size() + extensions.size()));
-    PutChunkHeader(bytes, kChunkTypeStruct, static_cast<std::uint32_t>(records.size()));
-    return bytes + records + extensions;
+    return FrameListChunk(frames);
 }
 
 } // namespace datakit

@@ -97,6 +97,11 @@ TEST_F(AnimationStreamTest, BrokenChunksAreRefused) {
         {"a link to an older keyframe of the node", [](AnimationChunkFields& f) { f.keys[5].link = 36 * 2; }},
         {"a second keyframe at the first one's time", [](AnimationChunkFields& f) { f.keys[5].key.time = 2.0f; }},
         {"no keyframe at time 0", [](AnimationChunkFields& f) { f.keys[0].key.time = 0.5f; }},
+        // Node 0 would end at 2, so playback would hand node 1's keyframe at 4 to node 0.
+        {"a node that ends before the others",
+         [](AnimationChunkFields& f) {
+             f = PlayOrderedAnimation({Slide({0, 1, 2}), Slide({0, 3, 4})}, 4.0f);
+         }},
     };
     for (const Broken& broken : cases) {
         SCOPED_TRACE(broken.what);
