@@ -171,11 +171,12 @@ Hierarchy* HierarchyDestroy(Hierarchy* hierarchy) {
         EngineFree(hierarchy->matrixBlock);
         EngineFree(hierarchy->nodes);
     }
-    EngineFrame* root = hierarchy->rootFrame;
-    EngineFree(hierarchy);
-    if (HierarchyFrameData* data = FrameHierarchyData(root)) {
+    // A sub-hierarchy may share its root frame with the hierarchy the frame carries, which stays.
+    HierarchyFrameData* data = FrameHierarchyData(hierarchy->rootFrame);
+    if (data != nullptr && data->hierarchy == hierarchy) {
         data->hierarchy = nullptr;
     }
+    EngineFree(hierarchy);
     return nullptr;
 }
 

@@ -155,13 +155,13 @@ TEST_F(HierarchyTest, FramesCarryOneHierarchyAndANodeId) {
     EXPECT_EQ(FrameGetHierarchy(frame), b);
     HierarchyDestroy(a);
 
-    // A sub-hierarchy rooted at the carrying frame clears the frame's hierarchy when it goes.
+    // A sub-hierarchy rooted at the carrying frame leaves the frame its hierarchy when it goes, which the frame
+    // then takes with it.
     b->nodes[0].frame = frame;
     Hierarchy* sub = HierarchyCreateSubHierarchy(b, 0, 0, -1);
     EXPECT_EQ(sub->rootFrame, frame);
     HierarchyDestroy(sub);
-    EXPECT_EQ(FrameGetHierarchy(frame), nullptr);
-    HierarchyDestroy(b);
+    EXPECT_EQ(FrameGetHierarchy(frame), b);
     FrameDestroy(frame);
 }
 
