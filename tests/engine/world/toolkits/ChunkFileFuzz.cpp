@@ -11,44 +11,17 @@
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Spline.h"
 #include "tests/engine/core/support/AtomicTestPlugins.h"
+#include "tests/engine/core/support/FuzzReading.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
 using namespace engine;
 
-Stream* OpenBytes(const std::uint8_t* data, std::size_t size) {
-    const StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(data)),
-                              static_cast<std::uint32_t>(size)};
-    return StreamOpen(StreamTypeMemory, StreamAccessRead, &memory);
-}
-
 bool AttachPlugins() {
     return enginetest::AttachAtomicTestPlugins() && SplinePluginAttach();
-}
-
-// A frame list read is used as a model's would be, then destroyed root by root.
-void UseFrameList(FrameList& list) {
-    FrameSyncDirty();
-    std::vector<EngineFrame*> roots;
-    for (std::int32_t i = 0; i < list.count; ++i) {
-        if (list.frames[i]->parent == nullptr) {
-            roots.push_back(list.frames[i]);
-        }
-    }
-    FrameListDeinitialize(&list);
-    if (!roots.empty() && FrameListInitialize(&list, roots.front()) != nullptr) {
-        Stream* written = StreamOpen(StreamTypeMemory, StreamAccessWrite, nullptr);
-        FrameListStreamWrite(&list, written);
-        StreamClose(written, nullptr);
-        FrameListDeinitialize(&list);
-    }
-    for (EngineFrame* root : roots) {
-        FrameDestroyHierarchy(root);
-    }
 }
 
 void UseSpline(const Spline* spline) {
@@ -81,36 +54,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    Stream* stream = OpenBytes(data, size);
+    Stream* stream = enginetest::OpenBytes(data, size);
     while (enginetest::Atomic* atomic = enginetest::AtomicStreamRead(stream)) {
         enginetest::AtomicDestroy(atomic);
     }
     StreamClose(stream, nullptr);
 
     // The same bytes as a bare extension chunk, passed over.
-    stream = OpenBytes(data, size);
+    stream = enginetest::OpenBytes(data, size);
     int anything = 0;
     PluginRegistrySkipDataChunks(&anything, stream);
     ChunkHeaderInfo info{};
     StreamReadChunkInfo(stream, &info);
     StreamClose(stream, nullptr);
 
-    stream = OpenBytes(data, size);
+    stream = enginetest::OpenBytes(data, size);
     FrameList list{};
     if (StreamFindChunk(stream, ChunkTypeFrameList, nullptr, nullptr) != 0 &&
         FrameListStreamRead(stream, &list) != nullptr) {
-        UseFrameList(list);
+        enginetest::UseFrameList(list, [](EngineFrame*) {});
     }
     StreamClose(stream, nullptr);
 
-    stream = OpenBytes(data, size);
+    stream = enginetest::OpenBytes(data, size);
     if (Spline* spline = SplineStreamFindAndRead(stream)) {
         UseSpline(spline);
         SplineDestroy(spline);
     }
     StreamClose(stream, nullptr);
 
-    stream = OpenBytes(data, size);
+    stream = enginetest::OpenBytes(data, size);
     if (StreamFindChunk(stream, ChunkTypeImage, nullptr, nullptr) != 0) {
         if (Image* image = ImageStreamRead(stream)) {
             UseImage(image);

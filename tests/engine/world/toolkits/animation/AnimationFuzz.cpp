@@ -9,20 +9,14 @@
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "engine/world/toolkits/animation/StdKeyFrame.h"
+#include "tests/engine/core/support/FuzzReading.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
 using namespace engine;
-
-Stream* OpenBytes(const std::uint8_t* data, std::size_t size) {
-    const StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(data)),
-                              static_cast<std::uint32_t>(size)};
-    return StreamOpen(StreamTypeMemory, StreamAccessRead, &memory);
-}
 
 bool AttachPlugins() {
     return HierarchicalAnimationPluginAttach() != 0;
@@ -63,35 +57,18 @@ void UseAnimation(Animation* animation) {
     AnimationMakeDelta(animation, 2, animation->duration * 0.25f);
 }
 
-// A still pose for each hierarchy the frames carry, then its matrices, with sub-hierarchies at every node.
-void UseFrames(FrameList& list) {
-    std::vector<EngineFrame*> roots;
-    for (std::int32_t i = 0; i < list.count; ++i) {
-        EngineFrame* frame = list.frames[i];
-        if (frame->parent == nullptr) {
-            roots.push_back(frame);
-        }
-        Hierarchy* hierarchy = FrameGetHierarchy(frame);
-        if (hierarchy == nullptr) {
-            continue;
-        }
-        HierarchyAttach(hierarchy);
-        HierarchySetKeyFrameScheme(hierarchy, kStdKeyFrameSchemeId);
-        hierarchy->currentKeyFrameSize = kStdKeyFrameSize;
-        HierarchyUpdateMatrices(hierarchy);
-        for (std::int32_t node = 0; node < hierarchy->nodeCount; ++node) {
-            HierarchyDestroy(HierarchyCreateSubHierarchy(hierarchy, node, 0, -1));
-        }
+// A still pose for each hierarchy a frame carries, then its matrices, with sub-hierarchies at every node.
+void UseHierarchy(EngineFrame* frame) {
+    Hierarchy* hierarchy = FrameGetHierarchy(frame);
+    if (hierarchy == nullptr) {
+        return;
     }
-    FrameListDeinitialize(&list);
-    if (!roots.empty() && FrameListInitialize(&list, roots.front()) != nullptr) {
-        Stream* written = StreamOpen(StreamTypeMemory, StreamAccessWrite, nullptr);
-        FrameListStreamWrite(&list, written);
-        StreamClose(written, nullptr);
-        FrameListDeinitialize(&list);
-    }
-    for (EngineFrame* root : roots) {
-        FrameDestroyHierarchy(root);
+    HierarchyAttach(hierarchy);
+    HierarchySetKeyFrameScheme(hierarchy, kStdKeyFrameSchemeId);
+    hierarchy->currentKeyFrameSize = kStdKeyFrameSize;
+    HierarchyUpdateMatrices(hierarchy);
+    for (std::int32_t node = 0; node < hierarchy->nodeCount; ++node) {
+        HierarchyDestroy(HierarchyCreateSubHierarchy(hierarchy, node, 0, -1));
     }
 }
 
@@ -103,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    Stream* stream = OpenBytes(data, size);
+    Stream* stream = enginetest::OpenBytes(data, size);
     if (StreamFindChunk(stream, ChunkTypeAnimation, nullptr, nullptr) != 0) {
         if (Animation* animation = AnimationStreamRead(stream)) {
             UseAnimation(animation);
@@ -112,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     StreamClose(stream, nullptr);
 
-    stream = OpenBytes(data, size);
+    stream = enginetest::OpenBytes(data, size);
     FrameList list{};
     if (StreamFindChunk(stream, ChunkTypeFrameList, nullptr, nullptr) != 0 &&
         FrameListStreamRead(stream, &list) != nullptr) {
-        UseFrames(list);
+        enginetest::UseFrameList(list, UseHierarchy);
     }
     StreamClose(stream, nullptr);
 
