@@ -34,8 +34,10 @@ bool AnimationOpenFreeList() {
 }
 
 void AnimationCloseFreeList() {
-    FreeListDestroy(animations);
-    animations = nullptr;
+    if (animations != nullptr) {
+        FreeListDestroy(animations);
+        animations = nullptr;
+    }
 }
 
 Animation* AnimationTake(const KeyFrameScheme* scheme) {

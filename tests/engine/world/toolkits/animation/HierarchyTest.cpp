@@ -265,6 +265,25 @@ TEST_F(HierarchyTest, BrokenSubChunksAreRefused) {
     }
 }
 
+// The game attaches the plugin twice; the second attach keeps the first one's blocks.
+bool AttachTwice() {
+    const std::int32_t offset = (HierarchicalAnimationPluginAttach(), FrameGetPluginOffset(0x11E));
+    return HierarchicalAnimationPluginAttach() != 0 && FrameGetPluginOffset(0x11E) == offset;
+}
+
+TEST(HierarchyPluginTest, ASecondAttachKeepsTheFirst) {
+    ResetScriptedDevice();
+    EngineSetDevice(ScriptedDeviceRecord());
+    ASSERT_TRUE(StartEngineOnScriptedDevice(AttachTwice));
+    EngineFrame* frame = FrameCreate();
+    EXPECT_EQ(FrameSetNodeId(frame, 12), 1);
+    EXPECT_EQ(FrameGetNodeId(frame), 12);
+    EXPECT_NE(HierarchyGetKeyFrameScheme(kStdKeyFrameSchemeId), nullptr);
+    FrameDestroy(frame);
+    ShutDownEngine();
+    EngineSetDevice(nullptr);
+}
+
 TEST_F(HierarchyTest, AStoredHierarchyIsNeverASubHierarchy) {
     const std::vector<EngineFrame*> frames = ReadFrames(OneFrame({0x100, 1, 1, 0x1001, 36, 1, 0, kPop}));
     ASSERT_EQ(frames.size(), 1u);
