@@ -14,10 +14,6 @@ namespace {
 constexpr std::size_t kMatrixAlignment = 16;
 constexpr std::int32_t kKeyFrameArrays = 3;
 
-std::byte* KeyFrameStorage(const Hierarchy* hierarchy) {
-    return reinterpret_cast<std::byte*>(const_cast<Hierarchy*>(hierarchy) + 1);
-}
-
 Hierarchy* AllocateRecord(std::int32_t nodeCount, std::int32_t maxKeyFrameSize) {
     const std::size_t storage = static_cast<std::size_t>(kKeyFrameArrays) * static_cast<std::size_t>(nodeCount) *
                                 static_cast<std::size_t>(maxKeyFrameSize);
@@ -51,12 +47,6 @@ Hierarchy* BindBelowRoot(Hierarchy* hierarchy, Matches matches) {
 }
 
 } // namespace
-
-KeyFrameHeader* HierarchyKeyFrame(const Hierarchy* hierarchy, HierarchyKeyFrameArray array, std::int32_t node) {
-    const std::ptrdiff_t arrayStart = static_cast<std::ptrdiff_t>(array) * hierarchy->nodeCount;
-    return reinterpret_cast<KeyFrameHeader*>(KeyFrameStorage(hierarchy) +
-                                             (arrayStart + node) * hierarchy->currentKeyFrameSize);
-}
 
 Hierarchy* HierarchyAllocate(std::int32_t nodeCount, std::uint32_t flags, std::int32_t maxKeyFrameSize) {
     Hierarchy* hierarchy = AllocateRecord(nodeCount, maxKeyFrameSize);

@@ -80,13 +80,18 @@ struct Hierarchy {
     std::int32_t offsetInParent;
 };
 
-// Keyframe `node` of one of the three arrays, addressed with the hierarchy's current keyframe size.
 enum HierarchyKeyFrameArray : std::int32_t {
     HierarchyInterpolated = 0,
     HierarchyPrevious = 1,
     HierarchyNext = 2,
 };
-KeyFrameHeader* HierarchyKeyFrame(const Hierarchy* hierarchy, HierarchyKeyFrameArray array, std::int32_t node);
+
+// Keyframe `node` of one of the three arrays behind the record, addressed with the current keyframe size.
+inline KeyFrameHeader* HierarchyKeyFrame(const Hierarchy* hierarchy, HierarchyKeyFrameArray array, std::int32_t node) {
+    auto* storage = reinterpret_cast<std::byte*>(const_cast<Hierarchy*>(hierarchy) + 1);
+    const std::ptrdiff_t index = static_cast<std::ptrdiff_t>(array) * hierarchy->nodeCount + node;
+    return reinterpret_cast<KeyFrameHeader*>(storage + index * hierarchy->currentKeyFrameSize);
+}
 
 // Between EngineInit and EngineOpen (a second attach keeps the first one's offsets).
 std::int32_t HierarchicalAnimationPluginAttach();

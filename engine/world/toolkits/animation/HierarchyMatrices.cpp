@@ -55,7 +55,8 @@ public:
     }
 
 private:
-    std::array<Matrix, kHierarchyMatrixStackSize> matrices_{};
+    // Left unset: only what was pushed is read.
+    std::array<Matrix, kHierarchyMatrixStackSize> matrices_;
     std::int32_t depth_ = 0;
 };
 
