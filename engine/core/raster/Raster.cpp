@@ -110,7 +110,7 @@ Raster* RasterGetOffset(Raster* raster, std::int16_t* x, std::int16_t* y) {
 
 std::uint8_t* RasterLock(Raster* raster, std::int32_t level, std::int32_t mode) {
     std::uint8_t* pixels = nullptr;
-    return Device(SlotRasterLock, &pixels, raster, mode + level * 256) != 0 ? pixels : nullptr;
+    return Device(SlotRasterLock, &pixels, raster, RasterLockModeAndLevel(mode, level)) != 0 ? pixels : nullptr;
 }
 
 Raster* RasterUnlock(Raster* raster) {

@@ -49,6 +49,14 @@ constexpr std::int32_t RasterLockWrite = 0x1;
 constexpr std::int32_t RasterLockRead = 0x2;
 constexpr std::int32_t RasterLockNoFetch = 0x4; // the texture loaders' mark; the device ignores it
 
+// The device's lock function takes the mode and the mip level as one number, the level in the second byte.
+constexpr std::int32_t RasterLockModeAndLevel(std::int32_t mode, std::int32_t level) {
+    return mode + level * 256;
+}
+constexpr std::int32_t RasterLockLevelOf(std::int32_t modeAndLevel) {
+    return (modeAndLevel >> 8) & 0xFF;
+}
+
 // A rectangle of pixels that belongs to the device: a texture, a camera's frame buffer or z-buffer, or a view
 // (sub-raster) on a rectangle of another raster. The device keeps its surface in its plugin block, which
 // follows the record with the other plugins' blocks.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -67,7 +68,8 @@ std::int32_t TextureMemory(const D3D7Driver& driver, std::int32_t* out) {
     if (Failed(driver.directDraw->GetAvailableVidMem(caps, nullptr, &free))) {
         return 0;
     }
-    return Answer(out, static_cast<std::int32_t>(std::min<std::uint32_t>(free, 0x7FFFFFFF)));
+    return Answer(out,
+                  static_cast<std::int32_t>(std::min<std::uint32_t>(free, std::numeric_limits<std::int32_t>::max())));
 }
 
 std::int32_t GetRecord(D3D7Driver& driver, RenderDevice* out) {

@@ -24,12 +24,18 @@ struct Candidate {
 };
 
 // The formats an image of each alpha class prefers, best first.
-constexpr Candidate kFullAlpha[] = {{0x500, true, false}, {0x300, true, false}, {0x100, true, false},
-                                    {0x600, false, true}, {0x200, false, true}, {0xA00, false, true}};
-constexpr Candidate kOneBitAlpha[] = {{0x100, true, false}, {0x600, false, true}, {0x200, false, true},
-                                      {0xA00, false, true}, {0x500, true, false}, {0x300, true, false}};
-constexpr Candidate kOpaque[] = {{0x600, false, false}, {0x500, false, false}, {0x200, false, false},
-                                 {0xA00, false, false}, {0x100, false, false}, {0x300, false, false}};
+constexpr Candidate kFullAlpha[] = {
+    {RasterFormat8888, true, false}, {RasterFormat4444, true, false}, {RasterFormat1555, true, false},
+    {RasterFormat888, false, true},  {RasterFormat565, false, true},  {RasterFormat555, false, true},
+};
+constexpr Candidate kOneBitAlpha[] = {
+    {RasterFormat1555, true, false}, {RasterFormat888, false, true},  {RasterFormat565, false, true},
+    {RasterFormat555, false, true},  {RasterFormat8888, true, false}, {RasterFormat4444, true, false},
+};
+constexpr Candidate kOpaque[] = {
+    {RasterFormat888, false, false}, {RasterFormat8888, false, false}, {RasterFormat565, false, false},
+    {RasterFormat555, false, false}, {RasterFormat1555, false, false}, {RasterFormat4444, false, false},
+};
 
 std::uint32_t PaletteFlagsOf(const PixelFormat& format) {
     if ((format.flags & PixelFormatFlag::Palette4) != 0) {

@@ -34,7 +34,7 @@ std::int32_t StdRasterLock(void* out, void* target, std::int32_t modeAndLevel) {
     auto* raster = static_cast<Raster*>(target);
     RasterExtension* extension = RasterExtensionOf(raster);
     const std::int32_t mode = modeAndLevel & (RasterLockRead | RasterLockWrite);
-    const std::int32_t level = (modeAndLevel >> 8) & 0xFF;
+    const std::int32_t level = RasterLockLevelOf(modeAndLevel);
     if (SurfaceOf(raster) == nullptr || (extension->pixelFormat->format.flags & PixelFormatFlag::FourCC) != 0 ||
         mode == 0) {
         return 0;

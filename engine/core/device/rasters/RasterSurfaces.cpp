@@ -73,7 +73,8 @@ bool MakeTexture(Raster* raster, RasterExtension* extension, const TextureFormat
 }
 
 bool CreateTexture(Raster* raster, RasterExtension* extension, const TextureFormatList& list, bool keepMipBits) {
-    const TextureFormatEntry* entry = FindTextureFormat(list, std::uint32_t(RasterFormatWord(raster) & 0x6F00));
+    const TextureFormatEntry* entry = FindTextureFormat(
+        list, std::uint32_t(RasterFormatWord(raster) & (RasterFormatPal8 | RasterFormatPal4 | RasterFormatPixelMask)));
     if (entry == nullptr) {
         entry = list.defaultFormat;
     }

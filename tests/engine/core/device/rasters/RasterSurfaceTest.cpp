@@ -19,28 +19,31 @@ TEST_F(RasterSurfaceTest, EveryTypeGetsTheSurfaceAndFormatOfItsKind) {
         const char* what;
         std::int32_t flags;
         std::int32_t depth;
-        std::uint8_t format;
+        std::int32_t format;
         std::int32_t stride;
     };
     const Case cases[] = {
-        {"normal: the screen's format", RasterTypeNormal, 32, 0x06, 64},
-        {"camera: the screen's format", RasterTypeCamera, 32, 0x06, 64},
-        {"z-buffer: the device's z format", RasterTypeZBuffer, 16, 0x07, 32},
-        {"texture: the default format", RasterTypeTexture, 16, 0x02, 0},
-        {"texture of 32 bits", RasterTypeTexture | RasterFormat8888, 32, 0x05, 0},
-        {"mipmapped texture", RasterTypeTexture | RasterFormat4444 | RasterFormatMipmap, 16, 0x83, 0},
-        {"8-bit palette", RasterTypeTexture | RasterFormatPal8 | RasterFormat888, 8, 0x26, 0},
-        {"4-bit palette", RasterTypeTexture | RasterFormatPal4 | RasterFormat888, 4, 0x46, 0},
-        {"camera texture: its default", RasterTypeCameraTexture, 16, 0x02, 0},
-        {"camera texture, mip bits dropped", RasterTypeCameraTexture | RasterFormat888 | RasterFormatMipmap, 24, 0x06,
+        {"normal: the screen's format", RasterTypeNormal, 32, RasterFormat888, 64},
+        {"camera: the screen's format", RasterTypeCamera, 32, RasterFormat888, 64},
+        {"z-buffer: the device's z format", RasterTypeZBuffer, 16, RasterFormat16, 32},
+        {"texture: the default format", RasterTypeTexture, 16, RasterFormat565, 0},
+        {"texture of 32 bits", RasterTypeTexture | RasterFormat8888, 32, RasterFormat8888, 0},
+        {"mipmapped texture", RasterTypeTexture | RasterFormat4444 | RasterFormatMipmap, 16,
+         RasterFormat4444 | RasterFormatMipmap, 0},
+        {"8-bit palette", RasterTypeTexture | RasterFormatPal8 | RasterFormat888, 8, RasterFormatPal8 | RasterFormat888,
          0},
+        {"4-bit palette", RasterTypeTexture | RasterFormatPal4 | RasterFormat888, 4, RasterFormatPal4 | RasterFormat888,
+         0},
+        {"camera texture: its default", RasterTypeCameraTexture, 16, RasterFormat565, 0},
+        {"camera texture, mip bits dropped", RasterTypeCameraTexture | RasterFormat888 | RasterFormatMipmap, 24,
+         RasterFormat888, 0},
     };
     for (const Case& c : cases) {
         RasterPtr raster = MakeRaster(16, 8, 0, c.flags);
         ASSERT_NE(raster, nullptr) << c.what;
         EXPECT_EQ(raster->type, c.flags & kRasterTypeMask) << c.what;
         EXPECT_EQ(raster->depth, c.depth) << c.what;
-        EXPECT_EQ(raster->format, c.format) << c.what;
+        EXPECT_EQ(RasterFormatWord(raster.get()), c.format) << c.what;
         EXPECT_EQ(raster->stride, c.stride) << c.what;
         EXPECT_EQ(raster->parent, raster.get());
         EXPECT_NE(RasterExtensionOf(raster.get())->surface, nullptr) << c.what;
@@ -97,7 +100,7 @@ TEST_F(NoZBufferTest, ZBufferRastersHaveNoSurface) {
     RasterPtr raster = MakeRaster(64, 64, 0, RasterTypeZBuffer);
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(raster->flags & RasterDontAllocate, RasterDontAllocate);
-    EXPECT_EQ(raster->format, 0x07);
+    EXPECT_EQ(RasterFormatWord(raster.get()), RasterFormat16);
     EXPECT_EQ(raster->depth, 0);
     EXPECT_EQ(RasterExtensionOf(raster.get())->surface, nullptr);
 }
