@@ -20,7 +20,7 @@ struct ArenaModule {
     EngineLink listB;
     EngineLink* older;   // entries not used since the last frame step, the most recent first
     EngineLink* current; // entries used since then, the most recent first
-    std::int32_t started;
+    bool started;
 };
 
 std::int32_t moduleOffset = -1;
@@ -28,7 +28,7 @@ std::int32_t requestedSize = 0;
 
 ArenaModule* StartedModule() {
     auto* module = static_cast<ArenaModule*>(EnginePluginData(moduleOffset));
-    return module != nullptr && module->started != 0 ? module : nullptr;
+    return module != nullptr && module->started ? module : nullptr;
 }
 
 ResourceEntry* EntryOf(EngineLink* link) {
@@ -101,15 +101,15 @@ void* ModuleStart(void* instance, std::int32_t offset, std::int32_t) {
     if (!BuildPool(module, requestedSize != 0 ? requestedSize : kDefaultArenaSize)) {
         return nullptr;
     }
-    module->started = 1;
+    module->started = true;
     return instance;
 }
 
 void* ModuleStop(void* instance, std::int32_t offset, std::int32_t) {
     auto* module = reinterpret_cast<ArenaModule*>(static_cast<std::byte*>(instance) + offset);
-    if (module->started != 0) {
+    if (module->started) {
         FreePool(module);
-        module->started = 0;
+        module->started = false;
     }
     return instance;
 }

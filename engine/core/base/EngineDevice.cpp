@@ -100,8 +100,8 @@ std::int32_t EngineGetMaxTextureSize() {
     return AskValue(DeviceRequestMaxTextureSize, 0, -1, true);
 }
 
-std::int32_t EngineSetFocus(std::int32_t gained) {
-    return Command(DeviceRequestFocus, gained);
+std::int32_t EngineSetFocus(bool gained) {
+    return Command(DeviceRequestFocus, gained ? 1 : 0);
 }
 
 std::int32_t RenderStateSet(RenderStateId state, std::uintptr_t value) {

@@ -24,7 +24,7 @@ std::int32_t EngineGetCurrentVideoMode(); // -1 on failure
 std::int32_t EngineSetVideoMode(std::int32_t index);
 std::int32_t EngineGetTextureMemory();  // -1 on failure
 std::int32_t EngineGetMaxTextureSize(); // -1 on failure
-std::int32_t EngineSetFocus(std::int32_t gained);
+std::int32_t EngineSetFocus(bool gained);
 
 constexpr std::int32_t kSubSystemNameSize = 80;
 

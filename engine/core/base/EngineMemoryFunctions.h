@@ -16,7 +16,7 @@ struct EngineMemoryFunctions {
 // The C library's allocator and the engine's zeroed allocation.
 EngineMemoryFunctions DefaultMemoryFunctions();
 
-// The current engine's memory functions. The allocating ones record error 0x80000013 with the byte count
+// The current engine's memory functions. The allocating ones record ErrorOutOfMemory with the byte count
 // when they fail.
 void* EngineMalloc(std::size_t bytes);
 void* EngineCalloc(std::size_t count, std::size_t size);

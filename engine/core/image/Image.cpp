@@ -59,7 +59,7 @@ std::int64_t PixelBlockSize(std::int32_t width, std::int32_t height, std::int32_
     return bytes <= kImageMaxBytes ? bytes : -1;
 }
 
-// A block for the image's pixels at `width` x `height`; null with error 0x80000013 when it cannot be had.
+// A block for the image's pixels at `width` x `height`; null with ErrorOutOfMemory when it cannot be had.
 std::uint8_t* AllocateBlock(std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t* stride) {
     const std::int64_t bytes = PixelBlockSize(width, height, depth, stride);
     if (bytes < 0) {

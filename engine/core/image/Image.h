@@ -52,7 +52,7 @@ Image* ImageCreate(std::int32_t width, std::int32_t height, std::int32_t depth);
 // Frees the pixels only when the image owns them.
 std::int32_t ImageDestroy(Image* image);
 // Allocates the rows and the palette in one block that the image then owns; a block it owned before is not
-// freed. Null with error 0x80000013 when the memory cannot be had or the block would pass kImageMaxBytes.
+// freed. Null with ErrorOutOfMemory when the memory cannot be had or the block would pass kImageMaxBytes.
 Image* ImageAllocatePixels(Image* image);
 Image* ImageFreePixels(Image* image);
 // New sizes; an image that owns pixels keeps its palette and the top-left part of its rows.

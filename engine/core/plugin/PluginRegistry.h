@@ -64,7 +64,7 @@ constexpr std::int32_t PluginBlockSize(std::int32_t size) {
     return size > INT32_MAX - kSlack ? INT32_MAX & ~kSlack : (size + kSlack) & ~kSlack;
 }
 
-// Offset of the new block, or -1: before EngineInit, while an engine is open (error 0x80000017) or beyond
+// Offset of the new block, or -1: before EngineInit, while an engine is open (ErrorRegistryClosed) or beyond
 // a maximum size. An id registered already keeps its block and callbacks.
 std::int32_t PluginRegistryAddPlugin(PluginRegistry* registry, std::int32_t size, std::uint32_t pluginId,
                                      PluginConstructor constructor, PluginDestructor destructor, PluginCopy copy);

@@ -57,7 +57,7 @@ void* CommandBufferAppend(CommandBuffer* buffer, std::size_t payloadBytes, Comma
 
 void CommandBufferReplay(const CommandBuffer* buffer, std::int32_t order) {
     for (std::size_t i = 0; i < buffer->count; ++i) {
-        const std::size_t index = order == 1 ? i : buffer->count - 1 - i;
+        const std::size_t index = order == ReplayOrderRecorded ? i : buffer->count - 1 - i;
         std::byte* entry = buffer->data + buffer->offsets[index];
         CommandReplay replay = nullptr;
         std::memcpy(&replay, entry, sizeof replay);

@@ -21,13 +21,18 @@ struct CommandBuffer {
     std::size_t peak;    // the most bytes used since the last shrink check
 };
 
-// Null, with error 0x80000013, when memory runs out.
+// Null, with ErrorOutOfMemory, when memory runs out.
 CommandBuffer* CommandBufferCreate();
 void CommandBufferDestroy(CommandBuffer* buffer);
-// Room for `payloadBytes` after the replay function, aligned for any record; null with error 0x80000013 when the
+// Room for `payloadBytes` after the replay function, aligned for any record; null with ErrorOutOfMemory when the
 // block cannot grow.
 void* CommandBufferAppend(CommandBuffer* buffer, std::size_t payloadBytes, CommandReplay replay);
-// Entries in recording order (order 1) or newest first (any other order).
+enum ReplayOrder : std::int32_t {
+    ReplayOrderRecorded = 1,
+    ReplayOrderNewestFirst = 2,
+};
+
+// Entries in recording order (ReplayOrderRecorded) or newest first (any other order).
 void CommandBufferReplay(const CommandBuffer* buffer, std::int32_t order);
 void CommandBufferReset(CommandBuffer* buffer);
 

@@ -8,7 +8,6 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kInitialMergedIndices = 16;
-constexpr std::int32_t kNewestFirst = 2;
 
 template <typename T>
 void Free(T*& array) {
@@ -38,7 +37,7 @@ bool PrepareDrawingBuffers() {
     }
     buffers.sortCount = 0;
     buffers.deferredCount = 0;
-    buffers.replayOrder = kNewestFirst;
+    buffers.replayOrder = ReplayOrderNewestFirst;
     driver.flipPending = false;
     return GrowArray(buffers.mergedIndices, buffers.mergedCapacity, kInitialMergedIndices);
 }

@@ -43,13 +43,13 @@ struct DrawingBuffers {
     std::size_t remapCapacity;
     std::uint16_t* usedVertices; // the vertices it uses, in order of first use
     std::size_t usedCapacity;
-    std::int32_t replayOrder; // 1 forward, 2 newest first
+    std::int32_t replayOrder; // ReplayOrder
 };
 
 DrawingBuffers& Buffers();
 
 // Makes the capacity of an array from the engine's memory functions at least `needed` entries; false, with
-// error 0x80000013 and the array unchanged, when that fails.
+// ErrorOutOfMemory and the array unchanged, when that fails.
 template <typename T>
 bool GrowArray(T*& array, std::size_t& capacity, std::size_t needed) {
     if (needed <= capacity) {

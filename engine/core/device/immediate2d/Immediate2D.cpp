@@ -218,7 +218,7 @@ std::int32_t DeviceDrawIndexedPrimitive2D(std::int32_t type, ScreenVertex* verti
 }
 
 std::int32_t StdSetDeferredOrder(void*, void*, std::int32_t flag) {
-    Buffers().replayOrder = flag != 0 ? 2 : 1;
+    Buffers().replayOrder = flag != 0 ? ReplayOrderNewestFirst : ReplayOrderRecorded;
     return 1;
 }
 

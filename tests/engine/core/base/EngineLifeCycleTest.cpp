@@ -287,7 +287,7 @@ TEST_F(EngineDeviceTest, QueriesTheDeviceDoesNotAnswerFailWithTheirMarker) {
     EXPECT_EQ(PendingError(), ErrorDeviceRequest);
     EXPECT_EQ(EngineGetMaxTextureSize(), -1);
     EXPECT_EQ(PendingError(), ErrorDeviceRequest);
-    EXPECT_EQ(EngineSetFocus(1), 0);
+    EXPECT_EQ(EngineSetFocus(true), 0);
     EXPECT_EQ(PendingError(), ErrorDeviceRequest);
     Device().refused = {DeviceRequestCountModes, DeviceRequestGetMode};
     EXPECT_EQ(EngineGetNumVideoModes(), -1);

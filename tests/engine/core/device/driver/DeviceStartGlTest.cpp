@@ -202,16 +202,16 @@ TEST_F(DeviceGlTest, TheDesktopModeStartsInTheWindow) {
     EXPECT_NE(RasterExtensionOf(camera)->surface, driver.primary);
     EXPECT_EQ(camera->depth, 32);
     RasterDestroy(camera);
-    EXPECT_EQ(EngineSetFocus(0), 1) << "nothing to give back in a window";
+    EXPECT_EQ(EngineSetFocus(false), 1) << "nothing to give back in a window";
 }
 
 TEST_F(DeviceGlTest, FocusGivesTheScreenBackAndTakesItAgain) {
     ASSERT_TRUE(StartFullScreen());
     EXPECT_TRUE(Driver().displayModeChanged);
-    ASSERT_EQ(EngineSetFocus(0), 1);
+    ASSERT_EQ(EngineSetFocus(false), 1);
     EXPECT_FALSE(Driver().displayModeChanged);
     EXPECT_FALSE(Driver().exclusiveLevel);
-    ASSERT_EQ(EngineSetFocus(1), 1);
+    ASSERT_EQ(EngineSetFocus(true), 1);
     EXPECT_TRUE(Driver().displayModeChanged);
     EXPECT_TRUE(Driver().exclusiveLevel);
     EXPECT_EQ(window_->LogicalSize(), (platform::window::PixelSize{1024, 768}));

@@ -56,10 +56,10 @@ TEST_F(CommandBufferTest, EntriesReplayInRecordingOrderOrNewestFirst) {
     EXPECT_EQ(buffer_->count, 7u);
     EXPECT_EQ(buffer_->offsetCapacity, 10u) << "the offsets grow by 5";
     EXPECT_EQ(buffer_->capacity, buffer_->used) << "the block grows to exactly what is used";
-    CommandBufferReplay(buffer_, 1);
+    CommandBufferReplay(buffer_, ReplayOrderRecorded);
     EXPECT_EQ(replayed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     replayed.clear();
-    CommandBufferReplay(buffer_, 2);
+    CommandBufferReplay(buffer_, ReplayOrderNewestFirst);
     EXPECT_EQ(replayed, (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
     CommandBufferReset(buffer_);
     EXPECT_EQ(buffer_->count, 0u);
@@ -86,7 +86,7 @@ TEST_F(CommandBufferTest, TheBlockShrinksOnlyEvery64FramesAndOnlyWhenAThirdStaye
     EXPECT_EQ(buffer_->capacity, 0u);
     EXPECT_EQ(buffer_->data, nullptr) << "an unused block is freed";
     Append(5);
-    CommandBufferReplay(buffer_, 1);
+    CommandBufferReplay(buffer_, ReplayOrderRecorded);
     EXPECT_EQ(replayed, (std::vector<int>{5}));
 }
 
