@@ -5,6 +5,7 @@
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
 
@@ -67,6 +68,12 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
     if (!writer.WriteFile("videos/amvictory.avi", FilmFile({.label = "VICTORY"}))) {
         error = "cannot write " + root + "/videos/amvictory.avi";
         return false;
+    }
+    for (const DataFileSample& file : SampleDataFiles()) {
+        if (!writer.WriteFile(file.name, file.bytes)) {
+            error = "cannot write " + root + "/" + file.name;
+            return false;
+        }
     }
     // The player's settings as the game first writes them.
     if (!writer.WriteFile("options.sav", OptionsFile())) {

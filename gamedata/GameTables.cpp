@@ -1,0 +1,80 @@
+#include "gamedata/GameTables.h"
+
+#include "gamedata/AIOptionsC.h"
+#include "gamedata/AnimationTable.h"
+#include "gamedata/DatabaseLoader.h"
+#include "gamedata/ElementTable.h"
+#include "gamedata/MiniData.h"
+#include "gamedata/SoldierNames.h"
+#include "gamedata/TypeTables.h"
+
+#include <array>
+
+namespace RV_GameSystem {
+namespace {
+
+struct TableFiles {
+    bool (*load)(std::string_view fileName);
+    void (*merge)();
+    std::array<const char*, 2> files;
+};
+
+// Allied file first: it wins every id both sides define.
+constexpr std::array<TableFiles, 4> kTableFiles = {{
+    {LoadUnitFile, MergeStagedUnits, {"US_UNITS.TXT", "GE_UNITS.TXT"}},
+    {LoadWeaponFile, MergeStagedWeapons, {"US_WEAPONS.TXT", "GE_WEAPONS.TXT"}},
+    {LoadVehicleFile, MergeStagedVehicles, {"US_VEHICLE.TXT", "GE_VEHICLE.TXT"}},
+    {LoadGroupFile, MergeStagedGroups, {"US_GROUPS.TXT", "GE_GROUPS.TXT"}},
+}};
+
+void TakeBackOptions() {
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
+        QN_Util::textureFolderChoice.Remove(*options);
+        QN_AI::TheOptions.Remove(*options);
+    }
+}
+
+} // namespace
+
+void ClearGameTables() {
+    Unit_data_base = UnitDataBase();
+    Weapon_data_base = WeaponDataBase();
+    Vehicle_data_base = VehicleDataBase();
+    Group_data_base = GroupDataBase();
+    elements_data_base = ElementDataBase();
+    AnimationTable.fill(AnimationEntry());
+    AnimationIndex.fill(0);
+    WeatherValues.fill(0);
+}
+
+bool LoadDatabases() {
+    BuildAnimationIndexTable();
+    LoadAnimationDatabases();
+    ResetUsedNames();
+    bool loaded = LoadElementDatabase("3d_elements.txt");
+    for (const TableFiles& kind : kTableFiles) {
+        for (const char* file : kind.files) {
+            loaded = kind.load(file) && loaded;
+            kind.merge();
+        }
+    }
+    ResolveDatabaseLinks();
+    return LoadMiniDataTriggers() && loaded;
+}
+
+void StartOptions() {
+    TakeBackOptions();
+    const QN_Util::RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC);
+    options->Load();
+    QN_AI::TheOptions.Install(*options);
+    QN_Util::textureFolderChoice.Install(*options);
+}
+
+void StopOptions() {
+    if (const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
+        options->Save();
+    }
+    TakeBackOptions();
+}
+
+} // namespace RV_GameSystem

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace RV_GameSystem {
+
+// The sight obstruction a line of sight meets in every map cell it crosses, by the battle's weather: clear, rain,
+// light fog, heavy fog, night, snow.
+constexpr int kWeatherCount = 6;
+inline std::array<std::int32_t, kWeatherCount> WeatherValues{};
+
+// Reads the weather values of "data\base\MINI_DATA.TXT"; a key the file lacks keeps its value. False when the
+// file cannot be read.
+bool LoadMiniDataTriggers();
+
+} // namespace RV_GameSystem

@@ -1,0 +1,94 @@
+#include "gamedata/GameTables.h"
+
+#include "gamedata/AIOptionsC.h"
+#include "gamedata/AnimationTable.h"
+#include "gamedata/DatabaseLookups.h"
+#include "gamedata/ElementTable.h"
+#include "gamedata/MiniData.h"
+#include "gamedata/TypeTables.h"
+#include "tools/datakit/OptionsFile.h"
+#include "util/2d/TextureFolderChoice.h"
+#include "util/FileBytes.h"
+
+#include "tests/gamedata/support/DataFolder.h"
+#include "tests/util/StringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace gamedatatest {
+namespace {
+
+using namespace RV_GameSystem;
+
+class GameTablesTest : public DataFolderTest {
+protected:
+    GameTablesTest() { fixture_.WriteDefaultDataSet(); }
+};
+
+TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
+    ASSERT_EQ(ErrorBoxesOf([] { EXPECT_TRUE(LoadDatabases()); }), "");
+    EXPECT_EQ(Unit_data_base.count, 12);
+    EXPECT_EQ(Weapon_data_base.count, 14);
+    EXPECT_EQ(Vehicle_data_base.count, 6);
+    EXPECT_EQ(Group_data_base.count, 12);
+    EXPECT_EQ(elements_data_base.count, 5);
+    EXPECT_EQ(WeatherValues, (std::array<std::int32_t, kWeatherCount>{0, 100, 150, 250, 300, 200}));
+    EXPECT_EQ(AnimationIndex[2003], 2003);
+    EXPECT_EQ(AnimationIndex[2004], 4);
+
+    const std::int32_t squad = FindGroupIndex(1);
+    ASSERT_EQ(squad, 0);
+    EXPECT_EQ(GroupDatabase::GetName(squad), QN_Util::String("Rifle Squad"));
+    const GroupRecord& rifles = Group_data_base.records[0];
+    EXPECT_EQ(rifles[group_slot::kMembersInUse], 12);
+    EXPECT_EQ(rifles[group_slot::kFirstMember], FindUnitIndex(1001));
+    EXPECT_EQ(Unit_data_base.records[static_cast<std::size_t>(FindUnitIndex(1002))][unit_slot::kFirstWeapon],
+              FindWeaponIndex(1));
+
+    const std::int32_t panzer = FindGroupIndex(105);
+    ASSERT_GE(panzer, 0);
+    const GroupRecord& tank = Group_data_base.records[static_cast<std::size_t>(panzer)];
+    EXPECT_EQ(tank[group_slot::kVehicle], FindVehicleIndex(6101));
+    EXPECT_EQ(tank[group_slot::kNation], 4);
+    EXPECT_EQ(tank[group_slot::kSubClass], 6);
+    const VehicleRecord& panzerIv = Vehicle_data_base.records[static_cast<std::size_t>(FindVehicleIndex(6101))];
+    EXPECT_EQ(panzerIv[vehicle_slot::kFirstSetWeapons], FindWeaponIndex(6005));
+    EXPECT_EQ(panzerIv[vehicle_slot::kFirstSetWeapons + 1], FindWeaponIndex(6006));
+}
+
+TEST_F(GameTablesTest, AMissingFileFailsTheLoadAndTheOthersStillLoad) {
+    std::filesystem::remove(fixture_.PathOf("data/base/ge_groups.txt"));
+    EXPECT_EQ(ErrorBoxesOf([] { EXPECT_FALSE(LoadDatabases()); }),
+              "[TAVO Application Error] Unable to open data\\base\\GE_GROUPS.TXT\n");
+    EXPECT_EQ(Group_data_base.count, 6);
+    EXPECT_EQ(Unit_data_base.count, 12);
+}
+
+TEST_F(GameTablesTest, TheOptionsAreLentWhileTheyRun) {
+    datakit::OptionsFields lowResolution;
+    lowResolution.displayFlags[0] = 0;
+    lowResolution.playerName = "Kit";
+    fixture_.WriteFile("options.sav", datakit::OptionsFile(lowResolution));
+    StartOptions();
+    ASSERT_NE(QN_AI::TheOptions.Get(), nullptr);
+    EXPECT_EQ(QN_AI::TheOptions.Get()->playerName, QN_Util::String("Kit"));
+    ASSERT_NE(QN_Util::textureFolderChoice.Get(), nullptr);
+    EXPECT_FALSE(QN_Util::textureFolderChoice.Get()->UsesHighResTextures());
+
+    StartOptions();
+    EXPECT_EQ(QN_AI::TheOptions.Get()->GetRefCount(), 1) << "a second start replaces the record";
+    QN_AI::TheOptions.Get()->playerName = "Changed";
+    StopOptions();
+    EXPECT_EQ(QN_AI::TheOptions.Get(), nullptr);
+    EXPECT_EQ(QN_Util::textureFolderChoice.Get(), nullptr);
+    lowResolution.playerName = "Changed";
+    const auto saved = QN_Util::ReadFileBytes("options.sav");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::string(saved->begin(), saved->end()), datakit::OptionsFile(lowResolution));
+    StopOptions();
+}
+
+} // namespace
+} // namespace gamedatatest
