@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace datakit {
 
@@ -32,6 +33,14 @@ inline void PutChunkHeader(std::string& bytes, std::uint32_t type, std::uint32_t
     PutUInt(bytes, type);
     PutUInt(bytes, length);
     PutUInt(bytes, kLibraryStamp);
+}
+
+// A header whose length is the body's, then the body.
+inline std::string Chunk(std::uint32_t type, std::string_view body) {
+    std::string bytes;
+    PutChunkHeader(bytes, type, static_cast<std::uint32_t>(body.size()));
+    bytes.append(body);
+    return bytes;
 }
 
 } // namespace datakit

@@ -44,6 +44,9 @@ constexpr Installed kInstalled[] = {
     {SlotRasterLockPalette, StdRasterLockPalette},
     {SlotRasterUnlockPalette, StdRasterUnlockPalette},
     {SlotRasterCountMipLevels, StdRasterCountMipLevels},
+    {SlotNativeTextureGetSize, StdNativeTextureGetSize},
+    {SlotNativeTextureRead, StdNativeTextureRead},
+    {SlotNativeTextureWrite, StdNativeTextureWrite},
 };
 
 } // namespace

@@ -33,6 +33,10 @@ std::int32_t StdCopyRaster(void* raster, void* position, std::int32_t ignored);
 std::int32_t StdRasterLockPalette(void* palette, void* raster, std::int32_t mode);
 std::int32_t StdRasterUnlockPalette(void* ignored, void* raster, std::int32_t ignoredToo);
 std::int32_t StdRasterCountMipLevels(void* count, void* raster, std::int32_t ignored);
+// A texture's native size, its native data written to a stream, and a texture read from native data.
+std::int32_t StdNativeTextureGetSize(void* size, void* texture, std::int32_t ignored);
+std::int32_t StdNativeTextureWrite(void* stream, void* texture, std::int32_t ignored);
+std::int32_t StdNativeTextureRead(void* stream, void* texture, std::int32_t length);
 
 // Sets the raster's depth and format byte for its type and creation flags, or records why it cannot.
 std::int32_t ValidateRasterFormat(std::int32_t flags, Raster* raster);
