@@ -34,14 +34,22 @@ void TakeBackOptions() {
     }
 }
 
+// The tables are large: each is emptied where it stands, one record at a time.
+template <class Table>
+void Empty(Table& table) {
+    table.count = 0;
+    table.records.fill({});
+}
+
 } // namespace
 
 void ClearGameTables() {
-    Unit_data_base = UnitDataBase();
-    Weapon_data_base = WeaponDataBase();
-    Vehicle_data_base = VehicleDataBase();
-    Group_data_base = GroupDataBase();
-    elements_data_base = ElementDataBase();
+    Empty(Unit_data_base);
+    Unit_data_base.templates.fill(SoldierFacts());
+    Empty(Weapon_data_base);
+    Empty(Vehicle_data_base);
+    Empty(Group_data_base);
+    Empty(elements_data_base);
     AnimationTable.fill(AnimationEntry());
     AnimationIndex.fill(0);
     WeatherValues.fill(0);

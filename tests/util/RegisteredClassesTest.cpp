@@ -44,9 +44,9 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
     }
 }
 
-TEST(RegisteredClassesTest, TheRootAndTheOptionsRecordAreRegistered) {
+TEST(RegisteredClassesTest, TheRootAndTheGameDataClassesAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
-    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer"}) {
+    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
 }
