@@ -6,6 +6,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "util/2d/Bitmap.h"
+#include "util/2d/RgbPixel.h"
 #include "util/2d/ScreenVertex.h"
 
 #include <algorithm>
@@ -30,12 +31,8 @@ constexpr std::uint32_t kNoDrawFlags = 0;
 // Render states that switch something off or on.
 constexpr std::uint32_t kOff = 0;
 constexpr std::uint32_t kOn = 1;
-// The diffuse colour's channels: alpha, red, green, blue from the top byte down, each 0 to 255.
-constexpr std::uint32_t kChannelMask = 0xFF;
-constexpr float kChannelMax = 255.0f;
-constexpr std::uint32_t kAlphaShift = 24;
-constexpr std::uint32_t kRedShift = 16;
-constexpr std::uint32_t kGreenShift = 8;
+// The diffuse colour's alpha, from 0 to 1 onto 0 to 255.
+constexpr float kAlphaMax = 255.0f;
 
 // The states a draw changes and puts back.
 struct SavedStates {
@@ -86,13 +83,10 @@ void Restore(Device& device, const SavedStates& saved) {
     device.SetRenderState(RenderState::DestBlend, saved.destBlend);
 }
 
-std::uint32_t Channel(std::int32_t value) {
-    return static_cast<std::uint32_t>(value) & kChannelMask;
-}
-
 std::uint32_t DiffuseOf(float alpha, std::int32_t red, std::int32_t green, std::int32_t blue) {
-    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * kChannelMax);
-    return a << kAlphaShift | Channel(red) << kRedShift | Channel(green) << kGreenShift | Channel(blue);
+    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * kAlphaMax);
+    return a << kPixelAlphaShift | RgbPixel(static_cast<std::uint32_t>(red), static_cast<std::uint32_t>(green),
+                                            static_cast<std::uint32_t>(blue));
 }
 
 // The tile's quad with the bitmap's colour.

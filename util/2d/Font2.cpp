@@ -176,7 +176,7 @@ bool Font2::MakeAtlas() {
         DebugLog(FontLine("Error", "Glyphs of " + key_ + " do not fit the largest atlas."));
         return false;
     }
-    atlas_ = CreateTextureSurface({atlasWidth_, atlasHeight_, TextureFlagRedAlpha, 1, false});
+    atlas_ = CreateTextureSurface({atlasWidth_, atlasHeight_, TextureFlagRedAlpha, kSingleLevel, false});
     if (!atlas_) {
         DebugLog(FontLine("Error", "Failed to create surface during load."));
         return false;

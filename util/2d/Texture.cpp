@@ -31,7 +31,7 @@ std::vector<ImageSizeEntry>& ImageSizes() {
     return sizes;
 }
 
-constexpr TextureRect kWholeSurface{0, 0, -1, -1};
+constexpr TextureRect kWholeSurface{0, 0, kToSurfaceEdge, kToSurfaceEdge};
 
 // The located mask with flag 0x4, or none with the flag cleared when it cannot be found.
 String LocateMask(const String& name, const String& maskName, std::int32_t& flags) {
@@ -84,7 +84,7 @@ bool HoldImage(const String& path) {
 // the next file fills the level it would have filled.
 void FillMipLevels(Surface& top, const String& path, std::int32_t mipFiles, std::int32_t flags) {
     Ref<Surface> level(&top);
-    for (std::int32_t n = 2; n <= mipFiles + 1; ++n) {
+    for (std::int32_t n = kFirstMipFileLevel; n < kFirstMipFileLevel + mipFiles; ++n) {
         if (!LoadHeldPicture(ImageBuffer(), MipFileName(path, n))) {
             DebugLog("Texture Error: Failed to load mipmap file " + path + ".");
             continue;
@@ -176,7 +176,8 @@ bool Texture::MakeSurface() {
         DebugLog("Texture Error: Failed to load mask file " + maskName_ + ".");
         return false;
     }
-    Ref<Surface> surface = CreateTextureSurface({width_, height_, flags_, source_.mipFiles + 1, source_.wholeFile});
+    Ref<Surface> surface =
+        CreateTextureSurface({width_, height_, flags_, kSingleLevel + source_.mipFiles, source_.wholeFile});
     if (!surface || !FillTextureSurface(*surface, flags_, source_.rect)) {
         return false;
     }
@@ -241,7 +242,8 @@ Texture* Texture::LoadTile(const String& name, const TextureSize& tileSize, cons
     if (Texture* texture = FindOrHold(key, path, mask, flags, ready); texture != nullptr || !ready) {
         return texture;
     }
-    return Make(key, mask, tileSize, {path, source, 0, false}, flags);
+    constexpr std::int32_t kNoMipFiles = 0;
+    return Make(key, mask, tileSize, {path, source, kNoMipFiles, false}, flags);
 }
 
 bool Texture::GetImageSize(const String& name, std::int32_t& width, std::int32_t& height) {

@@ -87,7 +87,7 @@ String MakeTileKey(const String& path, const TextureRect& rect) {
 
 std::int32_t CountMipFiles(const String& path) {
     std::int32_t count = 0;
-    while (Opens(MipFileName(path, count + 2))) {
+    while (Opens(MipFileName(path, count + kFirstMipFileLevel))) {
         ++count;
     }
     return count;

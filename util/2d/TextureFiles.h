@@ -6,6 +6,9 @@
 
 namespace QN_Util {
 
+// An x1 or y1 that stands for the surface's own right or bottom edge.
+constexpr std::int32_t kToSurfaceEdge = -1;
+
 // A rectangle of a picture in pixels: from (x0, y0) up to, not including, (x1, y1).
 struct TextureRect {
     std::int32_t x0;
@@ -23,6 +26,9 @@ bool LocateHighResTextureFile(String& path);
 
 // The path without its extension, then "MASK.bmp": arrow.bmp has the mask arrowMASK.bmp.
 String MaskFileName(const String& path);
+// The first level a mip file holds: the picture itself is level 1.
+constexpr std::int32_t kFirstMipFileLevel = 2;
+
 // The path without its extension, then "_MIP", the level in decimal and ".bmp" (levels count from 2).
 String MipFileName(const String& path, std::int32_t level);
 // The cache name of a tile: path + " Tile(x0,y0,x1,y1)".

@@ -4,6 +4,7 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "util/2d/HeldPicture.h"
 #include "util/2d/LentDevice.h"
+#include "util/2d/RgbPixel.h"
 #include "util/2d/TextureFlags.h"
 #include "util/DebugLog.h"
 
@@ -31,6 +32,14 @@ struct TextureManager {
 
 TextureManager manager;
 
+// The manager's textures are 16 bits a pixel; a fill also takes 32-bit surfaces.
+constexpr std::uint32_t kTextureBits = 16;
+constexpr std::uint32_t kWideBits = 32;
+// A picture's channel, reduced or widened to a format's.
+constexpr std::uint32_t kPictureChannelBits = 8;
+constexpr std::uint32_t kFullChannel = kPixelChannelMask;
+constexpr std::uint32_t kBlack = 0;
+
 bool OneBitSet(std::uint32_t mask) {
     return mask != 0 && (mask & (mask - 1)) == 0;
 }
@@ -39,7 +48,7 @@ void OnEnumTextureFormat(const PixelFormat& format) {
     constexpr std::uint32_t kSkipped =
         PixelFormatFlag::Luminance | PixelFormatFlag::BumpLuminance | PixelFormatFlag::BumpDuDv;
     if ((format.flags & kSkipped) != 0 || (format.flags & PixelFormatFlag::FourCC) != 0 || format.fourCC != 0 ||
-        format.bitCount != 16) {
+        format.bitCount != kTextureBits) {
         return;
     }
     if ((format.flags & PixelFormatFlag::AlphaPixels) == 0) {
@@ -89,7 +98,7 @@ SurfaceDesc DescribeSurface(const TextureSurfaceRequest& request) {
     return desc;
 }
 
-// A channel of a pixel format as the fill sees it: only bits 0 to 15 of its mask count.
+// A channel of a pixel format as the fill sees it: only the bits of a 16-bit pixel count.
 struct Channel {
     std::uint32_t shift = 0;
     std::uint32_t bits = 0;
@@ -98,7 +107,7 @@ struct Channel {
 Channel ChannelOf(std::uint32_t mask) {
     Channel channel;
     bool found = false;
-    for (std::uint32_t bit = 0; bit < 16; ++bit) {
+    for (std::uint32_t bit = 0; bit < kTextureBits; ++bit) {
         if ((mask >> bit & 1) != 0) {
             if (!found) {
                 channel.shift = bit;
@@ -114,7 +123,8 @@ std::uint32_t Reduce(std::uint32_t value, const Channel& channel) {
     if (channel.bits == 0) {
         return 0;
     }
-    const std::uint32_t reduced = channel.bits <= 8 ? value >> (8 - channel.bits) : value << (channel.bits - 8);
+    const std::uint32_t reduced = channel.bits <= kPictureChannelBits ? value >> (kPictureChannelBits - channel.bits)
+                                                                      : value << (channel.bits - kPictureChannelBits);
     return reduced << channel.shift;
 }
 
@@ -126,15 +136,16 @@ struct Channels {
 };
 
 std::uint32_t ComposePixel(std::uint32_t source, std::uint32_t mask, std::int32_t flags, const Channels& c) {
-    const std::uint32_t r = source >> 16 & 0xFF;
-    const std::uint32_t g = source >> 8 & 0xFF;
-    const std::uint32_t b = source & 0xFF;
+    const std::uint32_t r = RedOf(source);
+    const std::uint32_t g = GreenOf(source);
+    const std::uint32_t b = BlueOf(source);
     if ((flags & TextureFlagRedAlpha) != 0) {
-        return Reduce(0xFF, c.red) | Reduce(0xFF, c.green) | Reduce(0xFF, c.blue) | Reduce(r, c.alpha);
+        return Reduce(kFullChannel, c.red) | Reduce(kFullChannel, c.green) | Reduce(kFullChannel, c.blue) |
+               Reduce(r, c.alpha);
     }
     const std::uint32_t colour = Reduce(r, c.red) | Reduce(g, c.green) | Reduce(b, c.blue);
     if ((flags & TextureFlagMask) != 0) {
-        return colour | Reduce(mask >> 16 & 0xFF, c.alpha);
+        return colour | Reduce(RedOf(mask), c.alpha);
     }
     if ((flags & TextureFlagColorKey) != 0 && colour != 0) {
         return colour | 1u << c.alpha.shift;
@@ -189,15 +200,16 @@ Ref<Surface> CreateTextureSurface(const TextureSurfaceRequest& request) {
 
 bool FillTextureSurface(Surface& surface, std::int32_t flags, const TextureRect& source) {
     SurfaceDesc desc;
-    if (Failed(surface.GetSurfaceDesc(desc)) || (desc.pixelFormat.bitCount != 16 && desc.pixelFormat.bitCount != 32)) {
+    if (Failed(surface.GetSurfaceDesc(desc)) ||
+        (desc.pixelFormat.bitCount != kTextureBits && desc.pixelFormat.bitCount != kWideBits)) {
         return false;
     }
     const Channels channels{ChannelOf(desc.pixelFormat.redMask), ChannelOf(desc.pixelFormat.greenMask),
                             ChannelOf(desc.pixelFormat.blueMask), ChannelOf(desc.pixelFormat.alphaMask)};
     const auto width = static_cast<std::int32_t>(desc.width);
     const auto height = static_cast<std::int32_t>(desc.height);
-    const std::int32_t copyWidth = source.x1 == -1 ? width : source.x1 - source.x0;
-    const std::int32_t copyHeight = source.y1 == -1 ? height : source.y1 - source.y0;
+    const std::int32_t copyWidth = source.x1 == kToSurfaceEdge ? width : source.x1 - source.x0;
+    const std::int32_t copyHeight = source.y1 == kToSurfaceEdge ? height : source.y1 - source.y0;
 
     SurfaceDesc locked;
     if (Failed(surface.Lock(nullptr, locked, platform::ddraw::LockFlag::Wait))) {
@@ -206,13 +218,13 @@ bool FillTextureSurface(Surface& surface, std::int32_t flags, const TextureRect&
     }
     const HeldPicture& image = ImageBuffer();
     const HeldPicture& mask = MaskBuffer();
-    const bool wide = desc.pixelFormat.bitCount == 32;
+    const bool wide = desc.pixelFormat.bitCount == kWideBits;
     for (std::int32_t y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint8_t*>(locked.surface) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
         for (std::int32_t x = 0; x < width; ++x) {
             const bool copied = x < copyWidth && y < copyHeight;
-            const std::uint32_t pixel = copied ? image.At(source.x0 + x, source.y0 + y) : 0;
-            const std::uint32_t maskPixel = copied ? mask.At(source.x0 + x, source.y0 + y) : 0;
+            const std::uint32_t pixel = copied ? image.At(source.x0 + x, source.y0 + y) : kBlack;
+            const std::uint32_t maskPixel = copied ? mask.At(source.x0 + x, source.y0 + y) : kBlack;
             const std::uint32_t value = ComposePixel(pixel, maskPixel, flags, channels);
             if (wide) {
                 reinterpret_cast<std::uint32_t*>(row)[x] = value;

@@ -13,12 +13,15 @@ bool InitTextureManager();
 // The device went back: the formats are read again from the next one.
 void ResetTextureManager();
 
+// The mip levels of a surface without any below it.
+constexpr std::int32_t kSingleLevel = 1;
+
 // What a texture surface is made as.
 struct TextureSurfaceRequest {
     std::int32_t width;
     std::int32_t height;
     std::int32_t flags;     // the load flags that choose the format (and, for whole files, caps and stage)
-    std::int32_t mipLevels; // 1 for none
+    std::int32_t mipLevels; // kSingleLevel for none
     bool wholeFile;         // tiles ignore the caps and stage flags
 };
 
