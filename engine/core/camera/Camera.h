@@ -95,7 +95,7 @@ enum CameraClearMode : std::int32_t {
 // fails.
 Camera* CameraClear(Camera* camera, const Rgba* color, std::int32_t clearMode);
 // Presents the frame-buffer raster in the window (null: the device's own) and starts the resource arena's next
-// frame; flags bit 0 waits for the vertical blank. Null when the device fails.
+// frame; RasterShowWaitVerticalBlank in `flags` waits for the vertical blank. Null when the device fails.
 Camera* CameraShowRaster(Camera* camera, void* window, std::int32_t flags);
 
 // Through the camera's own callbacks. The default begin makes the camera current, synchronises the dirty frames

@@ -125,7 +125,11 @@ std::int32_t RasterClearRect(const EngineRect* rect, std::uint32_t pixel);
 Raster* RasterRender(Raster* raster, std::int32_t x, std::int32_t y);
 Raster* RasterRenderFast(Raster* raster, std::int32_t x, std::int32_t y);
 Raster* RasterRenderScaled(Raster* raster, const EngineRect* rect);
-// Starts the resource arena's next frame, then presents; flags bit 0 waits for the vertical blank.
+// RasterShowRaster's flag.
+constexpr std::int32_t RasterShowWaitVerticalBlank = 0x1;
+
+// Starts the resource arena's next frame, then presents; RasterShowWaitVerticalBlank in `flags` waits for the
+// vertical blank.
 Raster* RasterShowRaster(Raster* raster, void* window, std::int32_t flags);
 
 Image* ImageSetFromRaster(Image* image, Raster* raster);

@@ -153,8 +153,9 @@ std::int32_t StdShowRaster(void* target, void* window, std::int32_t flags) {
     Result result = Results::Ok;
     if (DriverIsFullScreen()) {
         if (Succeeded(driver.primary->IsLost())) {
-            result =
-                driver.primary->Flip(nullptr, (flags & 1) != 0 ? FlipFlag::Wait : FlipFlag::Wait | FlipFlag::NoVSync);
+            result = driver.primary->Flip(nullptr, (flags & RasterShowWaitVerticalBlank) != 0
+                                                       ? FlipFlag::Wait
+                                                       : FlipFlag::Wait | FlipFlag::NoVSync);
         }
         driver.flipPending = true;
     } else {

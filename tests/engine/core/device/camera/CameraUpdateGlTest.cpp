@@ -176,7 +176,7 @@ TEST_F(CameraUpdateTest, WindowedCamerasOnOneRasterShareItsContext) {
     EXPECT_EQ(b->ring, b);
     ASSERT_NE(CameraBeginUpdate(second), nullptr);
     ASSERT_NE(CameraEndUpdate(second), nullptr);
-    ASSERT_NE(CameraShowRaster(second, rig_.Window(), 1), nullptr);
+    ASSERT_NE(CameraShowRaster(second, rig_.Window(), RasterShowWaitVerticalBlank), nullptr);
 
     // A camera without a z-buffer draws with the other device.
     second->zBuffer = nullptr;
