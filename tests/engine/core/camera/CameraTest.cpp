@@ -85,22 +85,39 @@ protected:
     EngineFrame* frame_ = nullptr;
 };
 
-TEST_F(CameraTest, ANewCameraHasTheDefaults) {
+TEST_F(CameraTest, ANewCameraSeesNinetyDegreesInPerspectiveBetweenItsClipPlanes) {
     Camera* camera = CameraCreate();
     ASSERT_NE(camera, nullptr);
     cameras_.push_back(camera);
     EXPECT_EQ(camera->object.type, FramedObjectCamera);
-    EXPECT_EQ(camera->object.parent, nullptr);
-    EXPECT_EQ(camera->projection, CameraPerspective);
-    EXPECT_EQ(camera->viewWindow.x, 1.0f);
-    EXPECT_EQ(camera->recipViewWindow.y, 1.0f);
-    EXPECT_EQ(camera->viewOffset.x, 0.0f);
-    EXPECT_EQ(camera->nearPlane, 0.05f);
-    EXPECT_EQ(camera->farPlane, 10.0f);
-    EXPECT_EQ(camera->fogPlane, 5.0f);
-    EXPECT_EQ(camera->frameBuffer, nullptr);
-    EXPECT_EQ(camera->zBuffer, nullptr);
-    EXPECT_EQ(camera->viewMatrix.flags, 0u);
+    frame_ = FrameCreate();
+    ObjectSetFrame(&camera->object, frame_);
+    FrameSyncDirty();
+
+    // A unit window at unit distance sees 45 degrees to each side; the clip planes lie at 0.05 and 10.
+    const struct {
+        const char* what;
+        Vector3 centre;
+        float radius;
+        FrustumTestResult result;
+    } cases[] = {
+        {"ahead", {0.0f, 0.0f, 5.0f}, 0.1f, FrustumInside},
+        {"just inside the right side", {4.8f, 0.0f, 5.0f}, 0.1f, FrustumInside},
+        {"beyond the right side", {5.3f, 0.0f, 5.0f}, 0.1f, FrustumOutside},
+        {"beyond the top", {0.0f, 5.3f, 5.0f}, 0.1f, FrustumOutside},
+        {"just past the near clip", {0.0f, 0.0f, 0.2f}, 0.1f, FrustumInside},
+        {"nearer than the near clip", {0.0f, 0.0f, 0.02f}, 0.01f, FrustumOutside},
+        {"just before the far clip", {0.0f, 0.0f, 9.8f}, 0.1f, FrustumInside},
+        {"beyond the far clip", {0.0f, 0.0f, 10.2f}, 0.1f, FrustumOutside},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Test(camera, c.centre, c.radius), c.result) << c.what;
+    }
+
+    const Vector2 near = OnWindow(camera, {1.0f, 0.5f, 2.0f});
+    const Vector2 far = OnWindow(camera, {2.0f, 1.0f, 4.0f});
+    EXPECT_NEAR(near.x, far.x, kTolerance) << "in perspective, the points of one ray meet the window at one place";
+    EXPECT_NEAR(near.y, far.y, kTolerance);
 }
 
 TEST_F(CameraTest, APerspectiveFrustumHasThePlanesAndCornersOfItsWindow) {

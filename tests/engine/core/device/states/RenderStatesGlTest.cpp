@@ -342,6 +342,8 @@ TEST_F(RenderStatesTest, BlendingFollowsVertexOrTextureAlpha) {
 
 TEST_F(RenderStatesTest, LinearFogRunsFromTheCamerasFogDistanceToItsFarClip) {
     Start();
+    EXPECT_EQ(RenderStateSet(RenderStateFogType, FogTypeLinear), 1);
+    EXPECT_EQ(DeviceState(RenderState::FogStart), std::bit_cast<std::uint32_t>(5.0f)) << "a new camera's fog distance";
     rig_.Camera()->fogPlane = 420.0f;
     EXPECT_EQ(RenderStateSet(RenderStateFogType, FogTypeLinear), 1);
     EXPECT_EQ(DeviceState(RenderState::FogVertexMode), FogMode::Linear);
