@@ -114,7 +114,7 @@ EngineTexture* TextureCreate(Raster* raster) {
     *texture = {};
     texture->raster = raster;
     texture->refCount = 1;
-    texture->filterMode = TextureFilterNearest;
+    texture->filterMode = TextureFilterModeNearest;
     texture->addressU = TextureAddressWrap;
     texture->addressV = TextureAddressWrap;
     if (PluginRegistryInitObject(&textureRegistry, texture) == nullptr) {

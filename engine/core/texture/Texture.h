@@ -15,12 +15,12 @@ struct TexDictionary;
 constexpr std::int32_t kTextureNameSize = 32;
 
 enum TextureFilterMode : std::int32_t {
-    TextureFilterNearest = 1,
-    TextureFilterLinear = 2,
-    TextureFilterMipNearest = 3,       // nearest within the nearest mip level
-    TextureFilterMipLinear = 4,        // linear within the nearest mip level
-    TextureFilterLinearMipNearest = 5, // nearest, blended between the two nearest levels
-    TextureFilterLinearMipLinear = 6,  // linear, blended between the two nearest levels
+    TextureFilterModeNearest = 1,
+    TextureFilterModeLinear = 2,
+    TextureFilterModeMipNearest = 3,       // nearest within the nearest mip level
+    TextureFilterModeMipLinear = 4,        // linear within the nearest mip level
+    TextureFilterModeLinearMipNearest = 5, // nearest, blended between the two nearest levels
+    TextureFilterModeLinearMipLinear = 6,  // linear, blended between the two nearest levels
 };
 
 enum TextureAddressMode : std::int32_t {

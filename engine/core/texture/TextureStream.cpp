@@ -53,7 +53,7 @@ public:
     explicit MipmappingForOneRead(std::uint32_t word)
         : mipmapping_(TextureGetMipmapping()), automatic_(TextureGetAutoMipmapping()) {
         const std::int32_t filter = std::int32_t(word & kTextureWordFilterMask);
-        const bool mipmapped = filter >= TextureFilterMipNearest && filter <= TextureFilterLinearMipLinear;
+        const bool mipmapped = filter >= TextureFilterModeMipNearest && filter <= TextureFilterModeLinearMipLinear;
         TextureSetMipmapping(mipmapped ? 1 : 0);
         TextureSetAutoMipmapping(mipmapped && (word & kTextureWordLevelFiles) == 0 ? 1 : 0);
     }

@@ -184,12 +184,17 @@ bool ReadPalette(BmpInput& input, const BmpHeader& header, Image* image) {
     return true;
 }
 
+// 15-bit pixels are stored in 16 bits like 16-bit ones; a row sized from 15 bits would be too short to hold them.
+std::int32_t StoredRowSize(const BmpHeader& header) {
+    return BmpRowSize(header.bitsPerPixel == 15 ? 16 : header.bitsPerPixel, header.width);
+}
+
 std::int32_t ImageRowOf(const BmpHeader& header, std::int32_t fileRow) {
     return header.topDown ? fileRow : header.height - 1 - fileRow;
 }
 
 bool ReadRows(BmpInput& input, const BmpHeader& header, Image* image, std::vector<std::uint8_t>& row) {
-    const auto rowSize = std::uint32_t(BmpRowSize(header.bitsPerPixel, header.width));
+    const auto rowSize = std::uint32_t(StoredRowSize(header));
     for (std::int32_t j = 0; j < header.height; ++j) {
         if (!input.Read(row.data(), rowSize) ||
             !BmpConvertRow(row.data(), header.bitsPerPixel, image, ImageRowOf(header, j))) {
@@ -253,7 +258,7 @@ bool ReadPixels(BmpInput& input, const BmpHeader& header, Image* image) {
         return false;
     }
     // Stored rows, or decoded run-length rows of one byte per pixel.
-    const std::int32_t rowSize = BmpRowSize(header.bitsPerPixel, header.width);
+    const std::int32_t rowSize = StoredRowSize(header);
     std::vector<std::uint8_t> row(std::size_t(rowSize > header.width ? rowSize : header.width), 0);
     return header.compression == BmpCompressionNone ? ReadRows(input, header, image, row)
                                                     : DecodeRle8(input, header, image, row);

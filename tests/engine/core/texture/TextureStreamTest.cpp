@@ -58,7 +58,7 @@ protected:
 
 TEST_F(TextureStreamTest, TheWordHoldsFilterAndAddressing) {
     EngineTexture* texture = TextureCreate(nullptr);
-    texture->filterMode = TextureFilterLinear;
+    texture->filterMode = TextureFilterModeLinear;
     texture->addressU = TextureAddressWrap;
     texture->addressV = TextureAddressClamp;
     EXPECT_EQ(TextureStreamWord(texture), 0x3102u) << "no raster: no level files";
@@ -75,7 +75,7 @@ TEST_F(TextureStreamTest, AChunkRoundTripsAndItsSizeIsWhatIsWritten) {
     EngineTexture* texture = TextureCreate(nullptr);
     TextureSetName(texture, "bricks");
     TextureSetMaskName(texture, "bricksmask");
-    texture->filterMode = TextureFilterLinear;
+    texture->filterMode = TextureFilterModeLinear;
     texture->addressV = TextureAddressClamp;
     const std::string bytes =
         WrittenBytes([texture](Stream* s) { ASSERT_EQ(TextureStreamWrite(texture, s), texture); });
@@ -87,22 +87,22 @@ TEST_F(TextureStreamTest, AChunkRoundTripsAndItsSizeIsWhatIsWritten) {
     ASSERT_NE(read, nullptr);
     EXPECT_STREQ(read->name, "bricks");
     EXPECT_STREQ(read->mask, "bricksmask");
-    EXPECT_EQ(read->filterMode, TextureFilterLinear);
+    EXPECT_EQ(read->filterMode, TextureFilterModeLinear);
     EXPECT_EQ(read->addressU, TextureAddressWrap);
     EXPECT_EQ(read->addressV, TextureAddressClamp);
     EXPECT_EQ(seenMipmapping, 0);
 
-    read->filterMode = TextureFilterNearest;
+    read->filterMode = TextureFilterModeNearest;
     EXPECT_EQ(ReadChunk(bytes), read) << "the texture in use";
     EXPECT_EQ(read->refCount, 2);
-    EXPECT_EQ(read->filterMode, TextureFilterNearest) << "keeps its own settings";
+    EXPECT_EQ(read->filterMode, TextureFilterModeNearest) << "keeps its own settings";
     TextureDestroy(read);
 }
 
 TEST_F(TextureStreamTest, AMipFilterSwitchesMipmappingOnForTheOneRead) {
     EngineTexture* texture = TextureCreate(nullptr);
     TextureSetName(texture, "leaves");
-    texture->filterMode = TextureFilterMipLinear;
+    texture->filterMode = TextureFilterModeMipLinear;
     const std::string bytes = WrittenBytes([texture](Stream* s) { TextureStreamWrite(texture, s); });
     TextureDestroy(texture);
     TextureSetMipmapping(0);

@@ -55,7 +55,7 @@ TEST_F(TextureTest, ANewTextureHasOneReferenceNearestFilteringAndWrapping) {
     EngineTexture* texture = TextureCreate(nullptr);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->refCount, 1);
-    EXPECT_EQ(texture->filterMode, TextureFilterNearest);
+    EXPECT_EQ(texture->filterMode, TextureFilterModeNearest);
     EXPECT_EQ(texture->addressU, TextureAddressWrap);
     EXPECT_EQ(texture->addressV, TextureAddressWrap);
     EXPECT_STREQ(texture->name, "");

@@ -121,6 +121,16 @@ TEST_F(BmpTest, EveryDepthAndHeaderFormReadsThePicture) {
     }
 }
 
+TEST_F(BmpTest, FifteenBitRowsAreStoredInSixteenBitsAPixel) {
+    // 40 pixels: 600 bits would round to 76 bytes, but the row holds 80.
+    Picture picture(40, 2, kBlue);
+    picture.Set(39, 0, kRed);
+    ImagePtr image = Read(BmpWriter(picture).Bits(15).Bytes());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(Pixel32(image.get(), 39, 0), Opaque(0xF80000));
+    EXPECT_EQ(Pixel32(image.get(), 39, 1), Opaque(0x0000F8));
+}
+
 TEST_F(BmpTest, OneBitFilesReadTheirTwoEntriesMostSignificantBitFirst) {
     Picture picture(9, 1, kBlue);
     picture.Set(0, 0, kGreen);

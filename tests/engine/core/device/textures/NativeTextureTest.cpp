@@ -109,7 +109,7 @@ TEST_F(NativeTextureTest, ADictionaryRoundTripsReversedWithLevelsPalettesAndSett
     EngineTexture* b = Sample("levels", 8, 4, RasterFormat4444 | RasterFormatMipmap, 2);
     EngineTexture* c = Sample("indexed", 4, 2, RasterFormatPal8 | RasterFormat888, 3);
     ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
-    b->filterMode = TextureFilterLinearMipLinear;
+    b->filterMode = TextureFilterModeLinearMipLinear;
     b->addressU = TextureAddressMirror;
     b->addressV = TextureAddressClamp;
     for (EngineTexture* texture : {a, b, c}) {
@@ -148,7 +148,7 @@ TEST_F(NativeTextureTest, DataWithoutAVAddressReadsItAsU) {
     TexDictionary* read = ReadDictionary(datakit::TexDictionaryChunk({chunk}));
     ASSERT_NE(read, nullptr);
     const EngineTexture* texture = TexturesOf(read).at(0);
-    EXPECT_EQ(texture->filterMode, TextureFilterLinear);
+    EXPECT_EQ(texture->filterMode, TextureFilterModeLinear);
     EXPECT_EQ(texture->addressU, TextureAddressClamp);
     EXPECT_EQ(texture->addressV, TextureAddressClamp);
     TexDictionaryDestroy(read);
