@@ -1,6 +1,7 @@
 #include "tools/datakit/DefaultDataSet.h"
 
 #include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/FilmWriter.h"
@@ -63,6 +64,13 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
             error = "cannot write " + root + "/" + std::string(sample.name);
             return false;
         }
+    }
+    // A bitmap font of the kit's capitals.
+    const BitmapFontFiles font = LabelBitmapFont(" ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:-!?", 2);
+    if (!writer.WriteFile("textures/interface/labelfont.bmp", Bmp24File(font.picture)) ||
+        !writer.WriteFile("textures/interface/labelfont.txt", font.table)) {
+        error = "cannot write " + root + "/textures/interface/labelfont";
+        return false;
     }
     // A result film, so that the film player has something to show.
     if (!writer.WriteFile("videos/amvictory.avi", FilmFile({.label = "VICTORY"}))) {

@@ -4,6 +4,7 @@
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/TextureStageState.h"
 #include "util/2d/ScreenVertex.h"
+#include "util/2d/WordWrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,53 +178,19 @@ bool Font2::DrawText(const String& text, std::int32_t x, std::int32_t y, float x
 }
 
 void Font2::SplitLine(const String& text, float xScale, std::int32_t width, String& line, String& rest) const {
-    const std::u16string& all = text.Text();
-    const auto fits = [&](const std::u16string& part) {
-        std::int32_t measuredWidth = 0;
-        std::int32_t measuredHeight = 0;
-        MeasureText(String(part), measuredWidth, measuredHeight);
-        return static_cast<std::int32_t>(xScale * static_cast<float>(measuredWidth)) <= width;
-    };
-    std::u16string candidate;
-    std::u16string trial;
-    std::size_t spaceBeforeWord = 0;
-    std::size_t position = 0;
-    while (true) {
-        candidate = trial;
-        const std::size_t spaceStart = position;
-        while (position < all.size() && IsWhiteSpace(all[position])) {
-            ++position;
-        }
-        spaceBeforeWord = position - spaceStart;
-        while (position < all.size() && !IsWhiteSpace(all[position])) {
-            ++position;
-        }
-        trial = candidate + all.substr(spaceStart, position - spaceStart);
-        if (position >= all.size()) {
-            if (fits(trial)) {
-                line = String(trial);
-                rest = String();
-                return;
-            }
-            break;
-        }
-        if (!fits(trial)) {
-            break;
-        }
-    }
-    if (!candidate.empty()) {
-        line = String(candidate);
-        rest = String(all.substr(candidate.size() + spaceBeforeWord));
-        return;
-    }
-    // The first word alone is too wide: the longest part of it that fits, and at least its first character, so
-    // that wrapping always moves on.
-    std::size_t length = trial.size() > 1 ? trial.size() - 1 : 1;
-    while (length > 1 && !fits(trial.substr(0, length))) {
-        --length;
-    }
-    line = String(all.substr(0, length));
-    rest = String(all.substr(length));
+    std::u16string lineText;
+    std::u16string restText;
+    SplitWords(
+        text.Text(), &IsWhiteSpace,
+        [&](const std::u16string& part) {
+            std::int32_t measuredWidth = 0;
+            std::int32_t measuredHeight = 0;
+            MeasureText(String(part), measuredWidth, measuredHeight);
+            return static_cast<std::int32_t>(xScale * static_cast<float>(measuredWidth)) <= width;
+        },
+        lineText, restText);
+    line = String(std::move(lineText));
+    rest = String(std::move(restText));
 }
 
 void Font2::DrawTextInBox(const String& text, std::int32_t x, std::int32_t y, float xScale, float yScale,
@@ -240,14 +207,8 @@ void Font2::DrawTextInBox(const String& text, std::int32_t x, std::int32_t y, fl
 }
 
 std::int32_t Font2::CountLines(const String& text, float xScale, std::int32_t width) const {
-    String remaining = text;
-    String line;
-    std::int32_t lines = 0;
-    while (!remaining.IsEmpty()) {
-        SplitLine(remaining, xScale, width, line, remaining);
-        ++lines;
-    }
-    return lines;
+    return CountSplits(
+        text, [&](const String& part, String& line, String& rest) { SplitLine(part, xScale, width, line, rest); });
 }
 
 void Font2::DrawAllGlyphs() {

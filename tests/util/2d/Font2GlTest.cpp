@@ -1,11 +1,10 @@
 #include "util/2d/Font2.h"
 
-#include "platform/d3d/ClearFlag.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
-#include "platform/ddraw/PixelLayout.h"
 #include "tests/platform/ddraw/DdrawTestSupport.h"
 #include "tests/util/2d/DebugLogRecorder.h"
+#include "tests/util/2d/OwnRenderTarget.h"
 #include "tests/util/2d/TextureTestDevice.h"
 #include "tests/util/StringPrinter.h"
 #include "util/RefPtr.h"
@@ -43,28 +42,11 @@ struct InkBox {
 // Draws on a render target of its own, cleared black, and reads it back.
 class Font2Test : public testing::Test {
 protected:
-    Font2Test() : device_(TestDevice()) {
-        device_.GetRenderTarget(previousTarget_);
-        device_.GetViewport(previousViewport_);
-        target_ = platform::ddraw::testing::MakeSurface(
-            TestDirectDraw(), kTargetWidth, kTargetHeight, platform::ddraw::PixelLayout::X8R8G8B8,
-            platform::ddraw::SurfaceCap::OffScreenPlain | platform::ddraw::SurfaceCap::Device3D);
-    }
-
-    ~Font2Test() override {
-        device_.SetRenderTarget(previousTarget_.Get(), 0);
-        device_.SetViewport(previousViewport_);
-    }
+    Font2Test() : target_(kTargetWidth, kTargetHeight), device_(target_.Device()) {}
 
     template <class Draw>
     std::vector<std::uint32_t> Render(Draw draw) {
-        EXPECT_EQ(device_.SetRenderTarget(target_.Get(), 0), d3d::Results::Ok);
-        device_.SetViewport({0, 0, kTargetWidth, kTargetHeight, 0.0f, 1.0f});
-        device_.Clear(0, nullptr, d3d::ClearFlag::Target, 0xFF000000, 1.0f, 0);
-        EXPECT_EQ(device_.BeginScene(), d3d::Results::Ok);
-        draw();
-        device_.EndScene();
-        return platform::ddraw::testing::ReadAll(*target_);
+        return target_.Render(draw);
     }
 
     static std::uint32_t Green(std::uint32_t pixel) { return pixel >> 8 & 0xFF; }
@@ -87,10 +69,8 @@ protected:
 
     static Font2* Tahoma(std::int32_t size, std::int32_t style) { return Font2::Load("Tahoma", size, style); }
 
+    OwnRenderTarget target_;
     d3d::Device& device_;
-    Ref<Surface> previousTarget_;
-    d3d::Viewport previousViewport_;
-    Ref<Surface> target_;
     DebugLogRecorder log_;
 };
 

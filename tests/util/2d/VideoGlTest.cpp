@@ -1,10 +1,8 @@
 #include "util/2d/Video.h"
 
-#include "platform/ddraw/PixelLayout.h"
-#include "tests/platform/ddraw/DdrawTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tests/util/2d/TextureTestDevice.h"
+#include "tests/util/2d/OwnRenderTarget.h"
 #include "tools/datakit/FilmWriter.h"
 #include "util/RefPtr.h"
 
@@ -17,8 +15,6 @@
 namespace util2dtest {
 namespace {
 
-using platform::ddraw::Ref;
-using platform::ddraw::Surface;
 using QN_Util::RefPtr;
 using QN_Util::Video;
 
@@ -31,24 +27,16 @@ constexpr float kStepSeconds = 0.0359f;
 // Films in a fixture's "Videos" folder, played onto a render target of their own.
 class VideoTest : public testing::Test {
 protected:
-    VideoTest() : inside_(fixture_.Path()), device_(TestDevice()) {
+    VideoTest() : inside_(fixture_.Path()), target_(kTargetWidth, kTargetHeight) {
         QN_Util::SetVideoFolder("Videos\\");
         fixture_.WriteFile("videos/film.avi", datakit::FilmFile({.frameCount = kFilmFrames}));
-        device_.GetRenderTarget(previousTarget_);
-        target_ = platform::ddraw::testing::MakeSurface(
-            TestDirectDraw(), kTargetWidth, kTargetHeight, platform::ddraw::PixelLayout::X8R8G8B8,
-            platform::ddraw::SurfaceCap::OffScreenPlain | platform::ddraw::SurfaceCap::Device3D);
-        device_.SetRenderTarget(target_.Get(), 0);
     }
 
-    ~VideoTest() override {
-        device_.SetRenderTarget(previousTarget_.Get(), 0);
-        QN_Util::SetVideoFolder("");
-    }
+    ~VideoTest() override { QN_Util::SetVideoFolder(""); }
 
     // The frame whose colour the target shows below the film's label, or -1 for none.
     std::int32_t FrameShown(const Video& video) {
-        const std::vector<std::uint32_t> pixels = platform::ddraw::testing::ReadAll(*target_);
+        const std::vector<std::uint32_t> pixels = target_.Pixels();
         const platform::ddraw::Rect& rect = video.GetDestination();
         const std::uint32_t pixel = pixels[static_cast<std::size_t>(rect.bottom - 20) * kTargetWidth +
                                            static_cast<std::size_t>(rect.left + 20)];
@@ -71,9 +59,7 @@ protected:
 
     testsupport::FixtureFolder fixture_;
     testsupport::ScopedCurrentFolder inside_;
-    platform::d3d::Device& device_;
-    Ref<Surface> previousTarget_;
-    Ref<Surface> target_;
+    OwnRenderTarget target_;
 };
 
 TEST(VideoPlacementTest, FilmsAreCentredOnTheTarget) {
