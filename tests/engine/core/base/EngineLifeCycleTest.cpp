@@ -298,26 +298,27 @@ TEST_F(EngineDeviceTest, QueriesTheDeviceDoesNotAnswerFailWithTheirMarker) {
 
 TEST_F(EngineDeviceTest, RenderStatesAreSetOnlyDuringACameraUpdate) {
     // The core passes any state on; the scripted device reads back ten times its number.
-    const auto textureFilter = static_cast<RenderStateId>(9);
-    EXPECT_EQ(RenderStateSet(textureFilter, 2), 0);
+    constexpr RenderStateId kAnyState{9};
+    EXPECT_EQ(RenderStateSet(kAnyState, 2), 0);
     EXPECT_EQ(PendingError(), ErrorNoCameraUpdate);
     EXPECT_TRUE(Device().renderStatesSet.empty());
 
     int camera = 0;
     engineInstance->currentCamera = reinterpret_cast<Camera*>(&camera);
-    EXPECT_EQ(RenderStateSet(textureFilter, 2), 1);
+    EXPECT_EQ(RenderStateSet(kAnyState, 2), 1);
     engineInstance->currentCamera = nullptr;
-    EXPECT_EQ(Device().renderStatesSet, (std::vector<std::int32_t>{static_cast<std::int32_t>(textureFilter)}));
+    EXPECT_EQ(Device().renderStatesSet, (std::vector<std::int32_t>{static_cast<std::int32_t>(kAnyState)}));
 
     std::uintptr_t value = 0;
-    EXPECT_EQ(RenderStateGet(textureFilter, &value), 1) << "reading needs no camera";
-    EXPECT_EQ(value, static_cast<std::uintptr_t>(textureFilter) * 10);
+    EXPECT_EQ(RenderStateGet(kAnyState, &value), 1) << "reading needs no camera";
+    EXPECT_EQ(value, static_cast<std::uintptr_t>(kAnyState) * 10);
 }
 
 TEST_F(EngineDeviceTest, TwoDimensionalDrawingGoesToTheDevice) {
     EXPECT_EQ(Immediate2DGetNearScreenZ(), 0.0f);
     EXPECT_EQ(Immediate2DGetFarScreenZ(), 0.9999f);
-    EXPECT_EQ(Immediate2DRenderPrimitive(3, nullptr, 0), 1);
+    constexpr std::int32_t kAnyPrimitiveType = 3; // the scripted device draws every type
+    EXPECT_EQ(Immediate2DRenderPrimitive(kAnyPrimitiveType, nullptr, 0), 1);
     EXPECT_EQ(Device().drawCalls, 1);
 }
 
