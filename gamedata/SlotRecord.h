@@ -32,10 +32,10 @@ struct SlotRecord {
         const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, end));
         return std::string(first, std::find(first, bytes.begin() + static_cast<std::ptrdiff_t>(end), '\0'));
     }
-    // Stores the text cut to `maxChars` characters, terminated; false when the field would not fit the record.
-    bool SetText(std::size_t offset, std::size_t maxChars, std::string_view text) {
+    // Stores the text cut to `maxChars` characters, terminated; a field that would not fit the record stores nothing.
+    void SetText(std::size_t offset, std::size_t maxChars, std::string_view text) {
         if (offset + maxChars + 1 > kByteCount) {
-            return false;
+            return;
         }
         std::array<char, kByteCount> bytes{};
         std::memcpy(bytes.data(), slots.data(), kByteCount);
@@ -43,7 +43,6 @@ struct SlotRecord {
         std::copy_n(text.begin(), length, bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         bytes[offset + length] = '\0';
         std::memcpy(slots.data(), bytes.data(), kByteCount);
-        return true;
     }
 
     std::array<std::int32_t, N> slots{};

@@ -9,7 +9,6 @@
 #include <array>
 #include <functional>
 #include <span>
-#include <sstream>
 #include <string>
 
 namespace tabledump {
@@ -18,48 +17,49 @@ namespace {
 using RV_GameSystem::ColumnRun;
 using RV_GameSystem::SlotKind;
 
-std::string SlotLabel(int first, int last) {
-    return first == last ? "slot " + std::to_string(first)
-                         : "slots " + std::to_string(first) + "-" + std::to_string(last);
-}
-
-std::string FloatText(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+// Written straight to the stream: GCC 12 misreads chains of string concatenation at -O3.
+void WriteSlotLabel(std::ostream& out, int first, int last) {
+    out << "  " << (first == last ? "slot " : "slots ") << first;
+    if (first != last) {
+        out << "-" << last;
+    }
 }
 
 template <std::size_t N>
-std::string RunValues(const RV_GameSystem::SlotRecord<N>& record, const ColumnRun& run) {
+void WriteRunValues(std::ostream& out, const RV_GameSystem::SlotRecord<N>& record, const ColumnRun& run) {
     if (run.kind == SlotKind::Text) {
-        return "\"" + record.GetText(static_cast<std::size_t>(run.TextOffset()), static_cast<std::size_t>(run.count)) +
-               "\"";
+        out << '"' << record.GetText(static_cast<std::size_t>(run.TextOffset()), static_cast<std::size_t>(run.count))
+            << '"';
+        return;
     }
-    std::string values;
     for (int k = 0; k < run.count; ++k) {
         const auto slot = static_cast<std::size_t>(run.firstSlot + k);
-        values += (k == 0 ? "" : " ") +
-                  (run.kind == SlotKind::Float ? FloatText(record.GetFloat(slot)) : std::to_string(record[slot]));
+        out << (k == 0 ? "" : " ");
+        if (run.kind == SlotKind::Float) {
+            out << record.GetFloat(slot);
+        } else {
+            out << record[slot];
+        }
     }
-    return values;
 }
 
-// One record: every run by its name, then the slots no run names.
+// One record after its heading: every run by its name, then the slots no run names.
 template <std::size_t N>
-void DumpRecord(const std::string& heading, const RV_GameSystem::SlotRecord<N>& record, std::span<const ColumnRun> runs,
-                std::ostream& out) {
-    out << heading << "\n";
+void DumpRecord(const RV_GameSystem::SlotRecord<N>& record, std::span<const ColumnRun> runs, std::ostream& out) {
     std::array<bool, N> named{};
     for (const ColumnRun& run : runs) {
         const int first = run.kind == SlotKind::Text ? run.TextOffset() / 4 : run.firstSlot;
         const int last = std::min(run.LastSlot(), static_cast<int>(N) - 1);
         std::fill(named.begin() + first, named.begin() + last + 1, true);
-        out << "  " << SlotLabel(first, last) << " " << run.name << " = " << RunValues(record, run) << "\n";
+        WriteSlotLabel(out, first, last);
+        out << " " << run.name << " = ";
+        WriteRunValues(out, record, run);
+        out << "\n";
     }
     for (std::size_t slot = 0; slot < N; ++slot) {
         if (!named[slot]) {
-            out << "  " << SlotLabel(static_cast<int>(slot), static_cast<int>(slot))
-                << " (no column) = " << record[slot] << "\n";
+            WriteSlotLabel(out, static_cast<int>(slot), static_cast<int>(slot));
+            out << " (no column) = " << record[slot] << "\n";
         }
     }
 }
@@ -68,7 +68,8 @@ template <class Table>
 void DumpRecords(const char* title, const Table& table, std::span<const ColumnRun> runs, std::ostream& out) {
     out << title << ": " << table.count << " records\n";
     for (int index = 0; index < table.count; ++index) {
-        DumpRecord("record " + std::to_string(index), table.records[static_cast<std::size_t>(index)], runs, out);
+        out << "record " << index << "\n";
+        DumpRecord(table.records[static_cast<std::size_t>(index)], runs, out);
     }
 }
 
@@ -77,8 +78,10 @@ void DumpUnits(std::ostream& out) {
     out << "Unit_data_base: " << units.count << " records\n";
     for (int index = 0; index < units.count; ++index) {
         const auto at = static_cast<std::size_t>(index);
-        DumpRecord("record " + std::to_string(index), units.records[at], RV_GameSystem::UnitColumns(), out);
-        DumpRecord("template " + std::to_string(index), units.templates[at], RV_GameSystem::SoldierFactsColumns(), out);
+        out << "record " << index << "\n";
+        DumpRecord(units.records[at], RV_GameSystem::UnitColumns(), out);
+        out << "template " << index << "\n";
+        DumpRecord(units.templates[at], RV_GameSystem::SoldierFactsColumns(), out);
     }
 }
 
@@ -90,9 +93,9 @@ void DumpAnimations(std::ostream& out) {
         if (std::all_of(entry.slots.begin(), entry.slots.end(), [](std::int32_t slot) { return slot == 0; })) {
             continue;
         }
-        DumpRecord("entry " + std::to_string(number) + ", played for number " + std::to_string(number) +
-                       " by the index: " + std::to_string(RV_GameSystem::AnimationIndex[at]),
-                   entry, RV_GameSystem::AnimationColumns(), out);
+        out << "entry " << number << ", played for number " << number
+            << " by the index: " << RV_GameSystem::AnimationIndex[at] << "\n";
+        DumpRecord(entry, RV_GameSystem::AnimationColumns(), out);
     }
 }
 
