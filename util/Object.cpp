@@ -10,6 +10,11 @@ namespace {
 
 [[maybe_unused]] const int registered = RegisterClass_Object();
 
+// The memory an object's record takes besides its name's characters.
+constexpr int kRecordSize = 36;
+// The class name and the object's name, each streamed after its length.
+constexpr int kStreamedStrings = 2;
+
 } // namespace
 
 Object& Object::operator=(const Object& other) {
@@ -37,11 +42,12 @@ void Object::Write(ObjectStream& stream) const {
 }
 
 int Object::GetMemorySize() const {
-    return name_.Length() + 36;
+    return name_.Length() + kRecordSize;
 }
 
 int Object::GetSerializedSize() const {
-    return static_cast<int>(std::strlen(GetClassInfo()->name)) + name_.Length() + 8;
+    return static_cast<int>(std::strlen(GetClassInfo()->name)) + name_.Length() +
+           kStreamedStrings * ObjectStream::kDwordSize;
 }
 
 std::uint8_t Object::GetChecksum() const {

@@ -16,7 +16,11 @@ namespace {
 
 using platform::codepage::CodePage;
 
+// The version header: the major and the minor version, a dword each, of which only the low byte counts.
+constexpr std::size_t kMajorVersionOffset = 0;
+constexpr std::size_t kMinorVersionOffset = 4;
 constexpr std::size_t kHeaderSize = 8;
+constexpr int kBitsPerByte = 8;
 
 // Real records nest a few levels (a battle holds groups, groups hold soldiers); a hostile stream could nest
 // one inside the other until the reader's stack ran out.
@@ -124,10 +128,9 @@ bool ObjectStream::LoadFile(const String& fileName) {
     if (!file || file->size() < kHeaderSize) {
         return false;
     }
-    // Only the low byte of each version field counts.
-    versionMajor_ = (*file)[0];
-    versionMinor_ = (*file)[4];
-    if (versionMajor_ >= 10 || versionMinor_ >= 100) {
+    versionMajor_ = (*file)[kMajorVersionOffset];
+    versionMinor_ = (*file)[kMinorVersionOffset];
+    if (versionMajor_ >= kVersionMajorLimit || versionMinor_ >= kVersionMinorLimit) {
         return false;
     }
     return Parse(*file, kHeaderSize);
@@ -138,8 +141,8 @@ void ObjectStream::WriteDword(std::int32_t value) {
 }
 
 void ObjectStream::WriteDword(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        written_.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int byte = 0; byte < kDwordSize; ++byte) {
+        written_.push_back(static_cast<std::uint8_t>(value >> byte * kBitsPerByte));
     }
 }
 
@@ -181,10 +184,12 @@ bool ObjectStream::Take(std::span<std::uint8_t> bytes) {
 }
 
 bool ObjectStream::ReadDword(std::uint32_t& value) {
-    std::array<std::uint8_t, 4> bytes{};
+    std::array<std::uint8_t, kDwordSize> bytes{};
     const bool read = Take(bytes);
-    value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    value = 0;
+    for (int byte = kDwordSize - 1; byte >= 0; --byte) {
+        value = value << kBitsPerByte | bytes[static_cast<std::size_t>(byte)];
+    }
     return read;
 }
 

@@ -22,6 +22,11 @@ class ObjectStream {
 public:
     static constexpr std::int32_t kVersionMajor = 1;
     static constexpr std::int32_t kVersionMinor = 80;
+    // A file whose version reaches either is refused.
+    static constexpr std::int32_t kVersionMajorLimit = 10;
+    static constexpr std::int32_t kVersionMinorLimit = 100;
+    // The bytes of a dword field; a string is its length in one, then its characters.
+    static constexpr int kDwordSize = 4;
 
     ObjectStream() = default;
     ObjectStream(const ObjectStream&) = delete;

@@ -15,7 +15,10 @@ std::int64_t PerformanceTimer::GetElapsed() const {
 }
 
 std::int64_t CounterToMilliseconds(std::uint64_t ticks, std::uint64_t frequency) {
-    return static_cast<std::int64_t>(ticks / frequency * 1000 + ticks % frequency * 1000 / frequency);
+    constexpr std::uint64_t kMillisecondsPerSecond = 1000;
+    // Whole seconds and the rest apart, so that no product overflows.
+    return static_cast<std::int64_t>(ticks / frequency * kMillisecondsPerSecond +
+                                     ticks % frequency * kMillisecondsPerSecond / frequency);
 }
 
 } // namespace QN_Util

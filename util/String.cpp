@@ -18,42 +18,68 @@ std::string ToCodePage(std::u16string_view text) {
     return platform::codepage::FromUtf16(text, CodePage::Windows1252);
 }
 
+// Room for the digits and the sign of any 64-bit integer.
+constexpr std::size_t kIntegerTextSize = 24;
+// printf's precision when none is given, the largest that can still change the text, and room for the sign, the
+// point and the exponent around the digits.
+constexpr int kDefaultPrecision = 6;
+constexpr int kLargestPrecision = 1000;
+constexpr std::size_t kRoomAroundDigits = 32;
+
+// Case pairs of code page 1252 beyond ASCII: the accented capitals and their small forms a fixed distance above
+// (but for the multiplication and division signs among them), S, OE and Z with caron, and Y with diaeresis.
+constexpr unsigned char kFirstAccentedCapital = 0xC0;
+constexpr unsigned char kLastAccentedCapital = 0xDE;
+constexpr unsigned char kMultiplicationSign = 0xD7;
+constexpr unsigned char kFirstAccentedSmall = 0xE0;
+constexpr unsigned char kLastAccentedSmall = 0xFE;
+constexpr unsigned char kDivisionSign = 0xF7;
+constexpr unsigned char kCaseDistance = 'a' - 'A';
+constexpr unsigned char kCapitalSCaron = 0x8A;
+constexpr unsigned char kCapitalOE = 0x8C;
+constexpr unsigned char kCapitalZCaron = 0x8E;
+constexpr unsigned char kCaronCaseDistance = 0x10;
+constexpr unsigned char kSmallSCaron = kCapitalSCaron + kCaronCaseDistance;
+constexpr unsigned char kSmallOE = kCapitalOE + kCaronCaseDistance;
+constexpr unsigned char kSmallZCaron = kCapitalZCaron + kCaronCaseDistance;
+constexpr unsigned char kCapitalYDiaeresis = 0x9F;
+constexpr unsigned char kSmallYDiaeresis = 0xFF;
+
 template <class Integer>
 String FromInteger(Integer value) {
-    std::array<char, 24> digits{};
+    std::array<char, kIntegerTextSize> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     return String(platform::codepage::ToUtf16(std::string_view(digits.data(), result.ptr), CodePage::Windows1252));
 }
 
-// Case pairs of code page 1252: ASCII, the accented letters 0xC0-0xDE (but the sign 0xD7) with their lower
-// forms 0x20 above, and S, OE and Z with caron and Y with diaeresis, whose forms lie elsewhere.
 unsigned char UpperByte(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
-        return static_cast<unsigned char>(c - 0x20);
+    if ((c >= 'a' && c <= 'z') || (c >= kFirstAccentedSmall && c <= kLastAccentedSmall && c != kDivisionSign)) {
+        return static_cast<unsigned char>(c - kCaseDistance);
     }
     switch (c) {
-        case 0x9A:
-        case 0x9C:
-        case 0x9E:
-            return static_cast<unsigned char>(c - 0x10);
-        case 0xFF:
-            return 0x9F;
+        case kSmallSCaron:
+        case kSmallOE:
+        case kSmallZCaron:
+            return static_cast<unsigned char>(c - kCaronCaseDistance);
+        case kSmallYDiaeresis:
+            return kCapitalYDiaeresis;
         default:
             return c;
     }
 }
 
 unsigned char LowerByte(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-        return static_cast<unsigned char>(c + 0x20);
+    if ((c >= 'A' && c <= 'Z') ||
+        (c >= kFirstAccentedCapital && c <= kLastAccentedCapital && c != kMultiplicationSign)) {
+        return static_cast<unsigned char>(c + kCaseDistance);
     }
     switch (c) {
-        case 0x8A:
-        case 0x8C:
-        case 0x8E:
-            return static_cast<unsigned char>(c + 0x10);
-        case 0x9F:
-            return 0xFF;
+        case kCapitalSCaron:
+        case kCapitalOE:
+        case kCapitalZCaron:
+            return static_cast<unsigned char>(c + kCaronCaseDistance);
+        case kCapitalYDiaeresis:
+            return kSmallYDiaeresis;
         default:
             return c;
     }
@@ -130,8 +156,8 @@ String String::FromDouble(double value, int precision) {
     // printf treats a negative precision as none given (6). No double has more than 767 significant
     // digits, so a larger precision changes nothing, and the text never needs more than the digits plus
     // sign, point and exponent.
-    const int digits = precision < 0 ? 6 : std::min(precision, 1000);
-    std::string text(static_cast<std::size_t>(digits) + 32, '\0');
+    const int digits = precision < 0 ? kDefaultPrecision : std::min(precision, kLargestPrecision);
+    std::string text(static_cast<std::size_t>(digits) + kRoomAroundDigits, '\0');
     const auto result =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, digits);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
