@@ -20,10 +20,11 @@ using namespace engine;
 TEST(EngineErrorTest, TheFirstErrorStaysUntilItIsFetched) {
     EngineError error{};
     ErrorGet(error);
-    ErrorSet({7, 42});
-    ErrorSet({1, ErrorEndOfData});
-    EXPECT_EQ(ErrorGet(error).code, 42);
-    EXPECT_EQ(error.pluginId, 7);
+    const EngineError pluginsOwn{7, 42}; // a code private to the plugin with id 7
+    ErrorSet(pluginsOwn);
+    ErrorSet({kCorePluginId, ErrorEndOfData});
+    EXPECT_EQ(ErrorGet(error).code, pluginsOwn.code);
+    EXPECT_EQ(error.pluginId, pluginsOwn.pluginId);
 
     EXPECT_EQ(ErrorGet(error).code, ErrorNone);
     EXPECT_EQ(error.pluginId, 0);
