@@ -316,6 +316,18 @@ TEST_F(Font2Test, BoxLinesAreOneAndThreeQuarterSizesApartFromTheFirstLineAsked) 
     EXPECT_FALSE(ink.Empty());
 }
 
+TEST_F(Font2Test, TheGlyphPageShowsEveryGlyphInLinesDownTheScreen) {
+    const RefPtr<Font2> font = Tahoma(20, 0);
+    ASSERT_TRUE(font);
+    const auto pixels = Render([&] { font->DrawAllGlyphs(); });
+    const InkBox ink = InkOf(pixels);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_LT(ink.top, 10) << "the page starts at the top of the screen";
+    EXPECT_GE(ink.right, static_cast<std::int32_t>(kTargetWidth) - 12) << "the first line is as wide as the screen";
+    // 224 glyphs of Tahoma 20 take several lines of 1024 pixels, 35 pixels apart.
+    EXPECT_GE(ink.bottom, 35 + 20) << "a second line follows the first";
+}
+
 TEST_F(Font2Test, ARowOverflowTakesATallerAtlasAndATooLargeFontFails) {
     const RefPtr<Font2> large = Tahoma(60, 0);
     ASSERT_TRUE(large);
