@@ -180,10 +180,16 @@ TEST_F(OptionsFileTest, LongNamesAreCut) {
 
 TEST_F(OptionsFileTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
     util2dtest::DebugLogRecorder log(RV_GameSystem::gameSystemLogSink);
-    fixture_.WriteFile("options.sav/blocked", "a folder where the file should be");
-    const QN_Util::RefPtr<AIOptionsC> options(new AIOptionsC);
+    OptionsFields old;
+    old.playerName = "Old";
+    WriteOptions(OptionsFile(old));
+    // The temporary file the new one is written to cannot be made.
+    fixture_.WriteFile("options.sav.tmp/blocked", "a folder where the temporary file should be");
+    const auto options = Loaded();
+    options->playerName = "New";
     EXPECT_FALSE(options->Save());
-    EXPECT_TRUE(log.Has("GS Warning: Unable to write options.sav"));
+    EXPECT_EQ(SavedBytes(), OptionsFile(old));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"GS Warning: Unable to write options.sav"});
     EXPECT_EQ(options->GetRefCount(), 1) << "the record is not held by the stream it was written through";
 }
 
