@@ -4,6 +4,7 @@
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/SampleDatabases.h"
@@ -34,19 +35,27 @@ constexpr std::array<std::string_view, 12> kFolders = {
 };
 
 struct SampleFile {
-    std::string_view name;
+    std::string name;
     std::string bytes;
 };
 
 // The test card of the 2D layer, once for each texture resolution; the soldier's skeleton (a frame list carrying
 // its animation hierarchy) and its two cycles.
 std::vector<SampleFile> SampleFiles() {
-    return {
+    std::vector<SampleFile> files{
         {"textures/interface/testcard.bmp", Bmp24File(TestCard(320, 200, "TEST CARD HIGH RES"))},
         {"textureslr/interface/testcard.bmp", Bmp24File(TestCard(160, 100, "LOW RES"))},
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
         {"models/units/soldier_walk.anm", AnimationChunk(PlayOrderedAnimation(SoldierWalk(), kSoldierWalkDuration))},
         {"models/units/soldier_idle.anm", AnimationChunk(PlayOrderedAnimation(SoldierIdle(), kSoldierIdleDuration))}};
+    // Engine textures read by name through the image search path: one with its mip levels in files, one masked.
+    for (std::vector<TextureFile> textures :
+         {MipmappedTextureFiles("sample_road", 64, 0xA06030), MaskedTextureFiles("sample_flag", 32, 0x2040C0)}) {
+        for (TextureFile& texture : textures) {
+            files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
+        }
+    }
+    return files;
 }
 
 } // namespace
@@ -61,7 +70,7 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
     }
     for (const SampleFile& sample : SampleFiles()) {
         if (!writer.WriteFile(sample.name, sample.bytes)) {
-            error = "cannot write " + root + "/" + std::string(sample.name);
+            error = "cannot write " + root + "/" + sample.name;
             return false;
         }
     }

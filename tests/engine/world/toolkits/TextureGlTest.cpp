@@ -174,5 +174,30 @@ TEST_F(BmpTextureGlTest, MipLevelsFromTheirFilesDrawAtTheirSizes) {
     TextureDestroy(texture);
 }
 
+TEST_F(BmpTextureGlTest, TheDefaultDataSetsTexturesLoadWithTheirLevelsAndMasks) {
+    folder_.WriteDefaultDataSet();
+    ASSERT_NE(ImageSetPath("textures\\"), nullptr);
+    TextureSetMipmapping(1);
+    EngineTexture* road = TextureRead("Sample_Road", nullptr);
+    TextureSetMipmapping(0);
+    EngineTexture* flag = TextureRead("sample_flag", "sample_flagmask");
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(RasterGetNumLevels(road->raster), 7);
+    ASSERT_TRUE(rig_.Begin(kClear));
+    ASSERT_EQ(RenderStateSet(RenderStateTextureFilter, TextureFilterMipNearest), 1);
+    DrawQuad(road, 100.0f, 100.0f, 64.0f);
+    ASSERT_EQ(RenderStateSet(RenderStateVertexAlphaEnable, 1), 1);
+    DrawQuad(flag, 300.0f, 100.0f, 64.0f);
+    const std::vector<std::uint32_t> pixels = rig_.Pixels();
+    RenderStateSet(RenderStateVertexAlphaEnable, 0);
+    ASSERT_TRUE(rig_.End());
+    EXPECT_TRUE(Near(PixelAt(pixels, 150, 150), 0xA06030)) << "below its label";
+    EXPECT_TRUE(Near(PixelAt(pixels, 310, 150), 0x2040C0));
+    EXPECT_TRUE(Near(PixelAt(pixels, 350, 150), kClear & 0xFFFFFF)) << "masked out";
+    TextureDestroy(road);
+    TextureDestroy(flag);
+}
+
 } // namespace
 } // namespace enginetest
