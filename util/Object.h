@@ -12,6 +12,11 @@ class ObjectStream;
 // Root of every named, reference-counted, streamable object. An object starts with no reference; whoever
 // keeps it takes one, and releasing the last one deletes it. The virtual operations keep this order, which
 // every class that streams itself follows.
+//
+// The platform's objects (platform/ddraw/RefCounted.h) count the other way, starting with their creator's
+// reference as the Windows interfaces they stand for do. The game's own objects start with none because their
+// makers and caches hand them out without keeping one (Texture::Load gives the cached texture as it is, a stream
+// makes objects it then holds), so the first holder's RefPtr takes the first reference either way.
 class Object {
 public:
     static constexpr ClassInfo classInfo{nullptr, "Object"};

@@ -4,7 +4,9 @@
 
 namespace QN_Util {
 
-// Holds one reference to a reference-counted object (null allowed) for as long as it holds the object.
+// Holds one reference to a reference-counted object (null allowed) for as long as it holds the object: the game's
+// objects (util/Object.h), which start without a reference. The platform's objects, which start with their creator's,
+// are held by platform::ddraw::Ref, which can adopt that first reference.
 template <class T>
 class RefPtr {
 public:

@@ -8,7 +8,7 @@ namespace platform::ddraw {
 
 // Objects of the layer live by reference counts, as callers that keep them in plain records expect: each holder
 // adds a reference and releases it; the last release destroys the object. A new object carries one reference, its
-// creator's.
+// creator's, as the Windows interfaces it stands for do (the game's own objects, util/Object.h, start with none).
 class RefCounted {
 public:
     RefCounted(const RefCounted&) = delete;
