@@ -269,6 +269,25 @@ TEST(ScenarioOptionsTest, ASavedGamesChoiceGetsTheChecksOfTheOptionsFile) {
     EXPECT_EQ(options.lineStrikeDelay, 1000u);
 }
 
+TEST_F(OptionsFileTest, ASavedGamesNamesReachNoFileOutsideTheInstallFolder) {
+    QN_Util::ObjectStream save;
+    AIOptionsC chosen;
+    chosen.saveName = "Elsewhere";
+    chosen.WriteScenarioOptions(save);
+    fixture_.WriteFile("install/game/save/operations/keep", "");
+    ASSERT_TRUE(save.SaveFile("outside.sav"));
+    ASSERT_TRUE(save.SaveFile("install/inside.sav"));
+    const testsupport::ScopedCurrentFolder install(fixture_.PathOf("install"));
+    AIOptionsC options;
+    options.gameType = 1;
+    options.saveName = "..\\..\\..\\..\\outside";
+    EXPECT_FALSE(options.LoadFromFile(options.GetSavePath())) << "the name climbs out of the install folder";
+    EXPECT_EQ(options.saveName, String("..\\..\\..\\..\\outside"));
+    options.saveName = "..\\..\\..\\inside";
+    EXPECT_TRUE(options.LoadFromFile(options.GetSavePath())) << "a name that stays inside is read";
+    EXPECT_EQ(options.saveName, String("Elsewhere"));
+}
+
 TEST(ScenarioOptionsTest, ANewCompanionHoldsNoChoice) {
     const QN_AI::_ScenarioOptionsStreamer fresh;
     EXPECT_EQ(fresh.localSide, -1);
