@@ -3,6 +3,7 @@
 #include "tools/datakit/LabelFont.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace datakit {
 namespace {
@@ -31,8 +32,9 @@ BitmapFontFiles LabelBitmapFont(std::string_view characters, std::int32_t scale)
         const std::int32_t left = index % kCellsPerRow * cellWidth;
         const std::int32_t top = index / kCellsPerRow * cellHeight;
         font.picture.Label(left, top, std::string(1, c), kGlyphColour, scale);
-        font.table += "+" + std::string(1, c) + " " + std::to_string(left) + " " + std::to_string(top) + " " +
-                      std::to_string(left + glyphWidth) + " " + std::to_string(top + glyphHeight) + "\n";
+        std::ostringstream line;
+        line << '+' << c << ' ' << left << ' ' << top << ' ' << left + glyphWidth << ' ' << top + glyphHeight << '\n';
+        font.table += line.str();
     }
     return font;
 }
