@@ -12,7 +12,7 @@
 namespace RV_GameSystem {
 namespace {
 
-constexpr std::int32_t kHeavyWeaponIdFrom = 6000;
+constexpr std::int32_t kGermanWeaponIdFrom = 6000;
 constexpr std::int32_t kAlliedModelType = 1001;
 constexpr std::int32_t kGermanModelType = 12001;
 constexpr std::int32_t kDefaultModelType = -1;
@@ -66,7 +66,7 @@ struct WeaponKind {
         WeaponRecord& weapon = global.records[At(global.count)] = staged.records[At(index)];
         if (weapon[weapon_slot::kModelType] == kDefaultModelType) {
             weapon[weapon_slot::kModelType] =
-                weapon[weapon_slot::kId] < kHeavyWeaponIdFrom ? kAlliedModelType : kGermanModelType;
+                weapon[weapon_slot::kId] < kGermanWeaponIdFrom ? kAlliedModelType : kGermanModelType;
             weapon[weapon_slot::kAnimationSet] = 0;
         }
         weapon[weapon_slot::kIdCopy] = weapon[weapon_slot::kId];
