@@ -28,6 +28,7 @@ class Font2 : public Object {
 public:
     static constexpr ClassInfo classInfo{&Object::classInfo, "Font2"};
 
+    static constexpr std::int32_t kStylePlain = 0;
     static constexpr std::int32_t kStyleBold = 0x1;
     static constexpr std::int32_t kStyleItalic = 0x2;
     // The text takes part in the depth test.

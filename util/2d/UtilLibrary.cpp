@@ -11,16 +11,15 @@ constexpr std::int32_t kLargeFontSize = 20;
 } // namespace
 
 bool InitUtilLibrary() {
-    delete RandomObject;
     RandomObject = new Random;
     const std::uint32_t engineSeed = platform::timer::TimeGetTime();
     const std::uint32_t cSeed = platform::timer::TimeGetTime();
     SeedCRand(cSeed);
     SeedEngineRand(engineSeed);
 
-    DefaultFontSmall = Font2::Load(DefaultFontFace, kSmallFontSize, 0);
+    DefaultFontSmall = Font2::Load(DefaultFontFace, kSmallFontSize, Font2::kStylePlain);
     DefaultFontSmallBold = Font2::Load(DefaultFontFace, kSmallFontSize, Font2::kStyleBold);
-    DefaultFontLarge = Font2::Load(DefaultFontFace, kLargeFontSize, 0);
+    DefaultFontLarge = Font2::Load(DefaultFontFace, kLargeFontSize, Font2::kStylePlain);
     DefaultFontLargeBold = Font2::Load(DefaultFontFace, kLargeFontSize, Font2::kStyleBold);
     return true;
 }
@@ -32,8 +31,7 @@ bool ShutdownUtilLibrary() {
     DefaultFontLargeBold.Reset();
     ShutdownFont2Manager();
     UtilDebugLog = nullptr;
-    delete RandomObject;
-    RandomObject = nullptr;
+    RandomObject.Reset();
     return true;
 }
 

@@ -11,7 +11,7 @@ namespace QN_Util {
 // default screen fonts.
 
 // The one random object; null before start-up and after shut-down.
-inline Random* RandomObject = nullptr;
+inline RefPtr<Random> RandomObject;
 
 inline const String DefaultFontFace = "Tahoma";
 // Sizes 5 and 20, plain and bold; null until start-up, and when a font cannot be made. The screens use the last
@@ -30,7 +30,7 @@ inline const String* UtilDebugLog = &UtilDebugLogName;
 // true: a font that cannot be made stays null. A second start-up replaces the random object.
 bool InitUtilLibrary();
 // Releases the library's references to the default fonts (a screen that still holds one keeps a valid font), stops
-// the font manager and deletes the random object. Always true; a second shut-down finds nothing to do.
+// the font manager and releases the random object. Always true; a second shut-down finds nothing to do.
 bool ShutdownUtilLibrary();
 
 } // namespace QN_Util

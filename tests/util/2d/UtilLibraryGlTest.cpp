@@ -35,7 +35,7 @@ TEST_F(UtilLibraryTest, StartUpSeedsBothGeneratorsAndMakesTheFourDefaultFonts) {
     platform::crt::srand(1944);
     EXPECT_EQ(first, platform::crt::rand()) << "the C library generator is seeded from the timer";
 
-    ASSERT_NE(RandomObject, nullptr);
+    ASSERT_NE(RandomObject.Get(), nullptr);
     EXPECT_STREQ(RandomObject->GetClassInfo()->name, "Random");
     ASSERT_TRUE(DefaultFontSmall);
     ASSERT_TRUE(DefaultFontSmallBold);
@@ -55,20 +55,20 @@ TEST_F(UtilLibraryTest, StartingTwiceKeepsOneRandomObjectAndTheSameFonts) {
     InitUtilLibrary();
     EXPECT_EQ(DefaultFontLarge.Get(), large);
     EXPECT_EQ(large->GetRefCount(), 1) << "the library holds one reference, not two";
-    EXPECT_NE(RandomObject, nullptr);
+    EXPECT_NE(RandomObject.Get(), nullptr);
 }
 
 TEST_F(UtilLibraryTest, ShuttingDownTwiceIsHarmlessAndAHeldFontStaysValid) {
     InitUtilLibrary();
     RefPtr<Font2> held = DefaultFontLarge;
     EXPECT_TRUE(ShutdownUtilLibrary());
-    EXPECT_EQ(RandomObject, nullptr);
+    EXPECT_EQ(RandomObject.Get(), nullptr);
     EXPECT_FALSE(DefaultFontSmall);
     EXPECT_FALSE(DefaultFontLarge);
     EXPECT_EQ(UtilDebugLog, nullptr);
     EXPECT_TRUE(log_.Has("Font2 Remark: Shutting down Font2 manager."));
     EXPECT_TRUE(ShutdownUtilLibrary());
-    EXPECT_EQ(RandomObject, nullptr);
+    EXPECT_EQ(RandomObject.Get(), nullptr);
 
     ASSERT_TRUE(held);
     EXPECT_EQ(held->GetRefCount(), 1);
