@@ -314,6 +314,16 @@ TEST_F(Font2Test, BoxLinesAreOneAndThreeQuarterSizesApartFromTheFirstLineAsked) 
     EXPECT_EQ(pixels, drawn);
     EXPECT_EQ(font->CountLines("II II II II", 1.0f, lineWidth), 4);
     EXPECT_FALSE(ink.Empty());
+
+    // At size 5 the step of 8.75 pixels is cut to whole pixels on each line: 0, 8, 16.
+    const RefPtr<Font2> small = Tahoma(5, 0);
+    ASSERT_TRUE(small);
+    small->MeasureText("II", lineWidth, height);
+    EXPECT_EQ(Render([&] { small->DrawTextInBox("II II II", 10, 0, 1.0f, 1.0f, lineWidth, 3, 0, 0); }), Render([&] {
+                  small->DrawText("II", 10, 0, 1.0f, 1.0f, 0);
+                  small->DrawText("II", 10, 8, 1.0f, 1.0f, 0);
+                  small->DrawText("II", 10, 16, 1.0f, 1.0f, 0);
+              }));
 }
 
 TEST_F(Font2Test, TheGlyphPageShowsEveryGlyphInLinesDownTheScreen) {
