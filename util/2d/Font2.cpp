@@ -24,6 +24,14 @@ using platform::ddraw::SurfaceDesc;
 using Tss = TextureStageState;
 
 constexpr std::uint32_t kAlphaReference = 8;
+// The glyphs come with the vertices' first coordinates; the stage after the glyphs' is off.
+constexpr std::uint32_t kNextStage = Font2::kGlyphStage + 1;
+constexpr std::uint32_t kFirstCoordinates = 0;
+// Render states that switch something off or on, and the off values of two that count.
+constexpr std::uint32_t kOff = 0;
+constexpr std::uint32_t kOn = 1;
+constexpr std::uint32_t kNoClipPlanes = 0;
+constexpr std::uint32_t kNoVertexBlend = 0;
 
 bool managerRunning = false;
 
@@ -225,35 +233,35 @@ void Font2::RecordStateBlocks() {
     Device& device = *LentDevice();
     for (std::uint32_t* block : {&savedStateBlock_, &fontStateBlock_}) {
         device.BeginStateBlock();
-        device.SetTexture(0, atlas_.Get());
-        device.SetRenderState(RenderState::ZEnable, (style_ & kStyleDepthTest) != 0 ? 1 : 0);
-        device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device.SetTexture(kGlyphStage, atlas_.Get());
+        device.SetRenderState(RenderState::ZEnable, (style_ & kStyleDepthTest) != 0 ? kOn : kOff);
+        device.SetRenderState(RenderState::AlphaBlendEnable, kOn);
         device.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
         device.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-        device.SetRenderState(RenderState::AlphaTestEnable, 1);
+        device.SetRenderState(RenderState::AlphaTestEnable, kOn);
         device.SetRenderState(RenderState::AlphaRef, kAlphaReference);
         device.SetRenderState(RenderState::AlphaFunc, Compare::GreaterEqual);
         device.SetRenderState(RenderState::FillMode, Fill::Solid);
         device.SetRenderState(RenderState::CullMode, Cull::CounterClockwise);
-        device.SetRenderState(RenderState::StencilEnable, 0);
-        device.SetRenderState(RenderState::Clipping, 1);
-        device.SetRenderState(RenderState::EdgeAntialias, 0);
-        device.SetRenderState(RenderState::ClipPlaneEnable, 0);
-        device.SetRenderState(RenderState::VertexBlend, 0);
-        device.SetRenderState(RenderState::FogEnable, 0);
-        device.SetTextureStageState(0, Tss::ColorOp, TextureOp::Modulate);
-        device.SetTextureStageState(0, Tss::ColorArg1, TextureArg::Texture);
-        device.SetTextureStageState(0, Tss::ColorArg2, TextureArg::Diffuse);
-        device.SetTextureStageState(0, Tss::AlphaOp, TextureOp::Modulate);
-        device.SetTextureStageState(0, Tss::AlphaArg1, TextureArg::Texture);
-        device.SetTextureStageState(0, Tss::AlphaArg2, TextureArg::Diffuse);
-        device.SetTextureStageState(0, Tss::MinFilter, MinFilter::Point);
-        device.SetTextureStageState(0, Tss::MagFilter, MagFilter::Point);
-        device.SetTextureStageState(0, Tss::MipFilter, MipFilter::None);
-        device.SetTextureStageState(0, Tss::TexCoordIndex, 0);
-        device.SetTextureStageState(0, Tss::TextureTransformFlags, TextureTransformFlag::Disable);
-        device.SetTextureStageState(1, Tss::ColorOp, TextureOp::Disable);
-        device.SetTextureStageState(1, Tss::AlphaOp, TextureOp::Disable);
+        device.SetRenderState(RenderState::StencilEnable, kOff);
+        device.SetRenderState(RenderState::Clipping, kOn);
+        device.SetRenderState(RenderState::EdgeAntialias, kOff);
+        device.SetRenderState(RenderState::ClipPlaneEnable, kNoClipPlanes);
+        device.SetRenderState(RenderState::VertexBlend, kNoVertexBlend);
+        device.SetRenderState(RenderState::FogEnable, kOff);
+        device.SetTextureStageState(kGlyphStage, Tss::ColorOp, TextureOp::Modulate);
+        device.SetTextureStageState(kGlyphStage, Tss::ColorArg1, TextureArg::Texture);
+        device.SetTextureStageState(kGlyphStage, Tss::ColorArg2, TextureArg::Diffuse);
+        device.SetTextureStageState(kGlyphStage, Tss::AlphaOp, TextureOp::Modulate);
+        device.SetTextureStageState(kGlyphStage, Tss::AlphaArg1, TextureArg::Texture);
+        device.SetTextureStageState(kGlyphStage, Tss::AlphaArg2, TextureArg::Diffuse);
+        device.SetTextureStageState(kGlyphStage, Tss::MinFilter, MinFilter::Point);
+        device.SetTextureStageState(kGlyphStage, Tss::MagFilter, MagFilter::Point);
+        device.SetTextureStageState(kGlyphStage, Tss::MipFilter, MipFilter::None);
+        device.SetTextureStageState(kGlyphStage, Tss::TexCoordIndex, kFirstCoordinates);
+        device.SetTextureStageState(kGlyphStage, Tss::TextureTransformFlags, TextureTransformFlag::Disable);
+        device.SetTextureStageState(kNextStage, Tss::ColorOp, TextureOp::Disable);
+        device.SetTextureStageState(kNextStage, Tss::AlphaOp, TextureOp::Disable);
         device.EndStateBlock(*block);
     }
 }

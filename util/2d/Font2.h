@@ -43,6 +43,8 @@ public:
     static constexpr std::uint32_t kBatchVertices = 300;
     static constexpr std::int32_t kAtlasSide = 1024;
     static constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+    // The texture stage the atlas is drawn from.
+    static constexpr std::uint32_t kGlyphStage = 0;
 
     // The shared font of the face, size and style, or a new one; null when the manager has no device or the atlas
     // cannot be made. The result carries no reference of its own.

@@ -132,8 +132,8 @@ bool Font2::DrawText(const String& text, std::int32_t x, std::int32_t y, float x
     device->CaptureStateBlock(savedStateBlock_);
     device->ApplyStateBlock(fontStateBlock_);
     if ((flags & kDrawLinear) != 0) {
-        device->SetTextureStageState(0, Tss::MinFilter, MinFilter::Linear);
-        device->SetTextureStageState(0, Tss::MagFilter, MagFilter::Linear);
+        device->SetTextureStageState(kGlyphStage, Tss::MinFilter, MinFilter::Linear);
+        device->SetTextureStageState(kGlyphStage, Tss::MagFilter, MagFilter::Linear);
     }
     float penX = static_cast<float>(x);
     float penY = static_cast<float>(y);

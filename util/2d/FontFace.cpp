@@ -1,5 +1,7 @@
 #include "util/2d/FontFace.h"
 
+#include "util/2d/RgbPixel.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -181,7 +183,7 @@ void FontFace::DrawCell(char16_t character, std::int32_t left, std::int32_t top,
                 continue;
             }
             const std::uint32_t level = levels[column];
-            picture[static_cast<std::size_t>(y * pictureWidth + x)] = level << 16 | level << 8 | level;
+            picture[static_cast<std::size_t>(y * pictureWidth + x)] = RgbPixel(level, level, level);
         }
     }
 }
