@@ -27,6 +27,7 @@ constexpr Installed kInstalled[] = {
     {SlotRasterDestroy, StdRasterDestroy},
     {SlotImageFromRaster, StdImageFromRaster},
     {SlotRasterFromImage, StdRasterFromImage},
+    {SlotTextureSetRaster, StdTextureSetRaster},
     {SlotChooseRasterFormat, StdChooseRasterFormat},
     {SlotCameraEndUpdate, StdCameraEndUpdate},
     {SlotSetRasterTarget, StdSetRasterTarget},

@@ -33,6 +33,8 @@ std::int32_t StdCopyRaster(void* raster, void* position, std::int32_t ignored);
 std::int32_t StdRasterLockPalette(void* palette, void* raster, std::int32_t mode);
 std::int32_t StdRasterUnlockPalette(void* ignored, void* raster, std::int32_t ignoredToo);
 std::int32_t StdRasterCountMipLevels(void* count, void* raster, std::int32_t ignored);
+// Stores the raster in the texture; always succeeds.
+std::int32_t StdTextureSetRaster(void* texture, void* raster, std::int32_t ignored);
 // A texture's native size, its native data written to a stream, and a texture read from native data.
 std::int32_t StdNativeTextureGetSize(void* size, void* texture, std::int32_t ignored);
 std::int32_t StdNativeTextureWrite(void* stream, void* texture, std::int32_t ignored);

@@ -424,6 +424,11 @@ Raster* ReadDDSRaster(Stream* stream, std::uint32_t length) {
     return raster;
 }
 
+std::int32_t StdTextureSetRaster(void* texture, void* raster, std::int32_t) {
+    static_cast<EngineTexture*>(texture)->raster = static_cast<Raster*>(raster);
+    return 1;
+}
+
 std::int32_t StdNativeTextureGetSize(void* out, void* target, std::int32_t) {
     const auto* texture = static_cast<const EngineTexture*>(target);
     const std::int64_t payload = texture->raster != nullptr ? DDSPayloadSize(texture->raster) : 0;

@@ -158,6 +158,43 @@ TEST_F(TextureLoadTest, NamesFindTheirFilesWithMasksAndExtensionsInEitherCase) {
     TextureDestroy(masked);
 }
 
+TEST_F(TextureLoadTest, MipLevelsAreProposedOnlyWhenTheDeviceFiltersThemAndTheSwitchIsOn) {
+    const std::int32_t mipmapped = kTextureFlagsMipmapped;
+    ImagePtr image = BlankImage(300, 200, 32);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t depth = 0;
+    std::int32_t format = 0;
+    ASSERT_NE(ImageFindRasterFormat(image.get(), mipmapped, &width, &height, &depth, &format), nullptr);
+    EXPECT_EQ(format & RasterFormatMipmap, 0) << "the switch is off";
+    EXPECT_EQ(width, 300);
+
+    TextureSetMipmapping(1);
+    ASSERT_NE(ImageFindRasterFormat(image.get(), mipmapped, &width, &height, &depth, &format), nullptr);
+    EXPECT_NE(format & RasterFormatMipmap, 0);
+    EXPECT_EQ(format & RasterFormatAutoMipmap, 0);
+    EXPECT_EQ(width, 256) << "mip levels need powers of two";
+    EXPECT_EQ(height, 128);
+    TextureSetAutoMipmapping(1);
+    ASSERT_NE(ImageFindRasterFormat(image.get(), mipmapped, &width, &height, &depth, &format), nullptr);
+    EXPECT_NE(format & RasterFormatAutoMipmap, 0);
+
+    Driver().caps.triangleCaps.textureFilterCaps = platform::d3d::TextureFilterCap::Linear;
+    ASSERT_NE(ImageFindRasterFormat(image.get(), mipmapped, &width, &height, &depth, &format), nullptr);
+    EXPECT_EQ(format & (RasterFormatMipmap | RasterFormatAutoMipmap), 0) << "the device cannot filter them";
+    WriteSolid("single.img", 4, 4, 0x102030FF);
+    EngineTexture* texture = TextureRead("single", nullptr);
+    ASSERT_NE(texture, nullptr) << "read without levels";
+    EXPECT_EQ(RasterGetNumLevels(texture->raster), 1);
+
+    Raster* other = RasterCreate(2, 2, 0, RasterTypeTexture);
+    Raster* first = texture->raster;
+    EXPECT_EQ(TextureSetRaster(texture, other), texture) << "the device stores it";
+    EXPECT_EQ(texture->raster, other);
+    RasterDestroy(first);
+    TextureDestroy(texture);
+}
+
 TEST_F(TextureLoadTest, MipNamesTakeAHexDigitForLevelsOneToFifteen) {
     char name[kTextureLoadNameSize] = "road";
     char mask[kTextureLoadNameSize] = "roadmask";
