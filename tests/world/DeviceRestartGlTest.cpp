@@ -1,4 +1,5 @@
 #include "engine/core/base/EngineDevice.h"
+#include "engine/core/camera/Camera.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Fvf.h"
 #include "platform/d3d/PrimitiveType.h"
@@ -204,6 +205,21 @@ TEST_F(DeviceRestartTest, BitmapsTexturesAndTextDrawAgainAfterTheDeviceRestartsI
         ASSERT_NE(font->GetAtlas(), nullptr);
         EXPECT_EQ(OwnerOf(*font->GetAtlas()), OwnerOf(*target));
     }
+}
+
+TEST(EnvironmentDeviceTest, ACameraThatCannotBeginAnUpdateLeavesNoDeviceKeptOrLent) {
+    ASSERT_NE(EnvironmentDevice(), nullptr);
+    engine::Camera* bare = engine::CameraCreate();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(InitEnvironmentSystem(bare)) << "no raster to update";
+    EXPECT_EQ(EnvironmentDevice(), nullptr);
+    EXPECT_EQ(QN_Util::LentDevice(), nullptr);
+    engine::CameraDestroy(bare);
+    EXPECT_TRUE(ShutdownEnvironmentSystem());
+    EXPECT_TRUE(ShutdownEnvironmentSystem()) << "nothing left to give back";
+
+    ASSERT_TRUE(InitEnvironmentSystem(Rig().Camera()));
+    EXPECT_EQ(QN_Util::LentDevice(), EnvironmentDevice());
 }
 
 } // namespace
