@@ -19,10 +19,10 @@ bool InitEnvironmentSystem(engine::Camera* camera);
 bool ShutdownEnvironmentSystem();
 
 // Before the engine's device stops, for a restart or a change of video mode: the 2D layer gives the device back (its
-// textures release their surfaces) and the environment lets go of it.
+// textures and fonts release what they made on it) and the environment lets go of it.
 void EnvironmentBeforeDeviceStop();
 // Once the engine's device has started again: takes the new device as InitEnvironmentSystem does, and lends it to the
-// 2D layer, whose textures are made again on their first use.
+// 2D layer, whose textures and fonts are made again on their first use.
 bool EnvironmentAfterDeviceStart(engine::Camera* camera);
 
 // The device the environment keeps; null before it starts, between a device's stop and the next start, and after
