@@ -256,6 +256,9 @@ TEST_F(NativeTextureTest, ADdsFileIsFoundAlongTheSearchPathWithOrWithoutItsExten
     ASSERT_NE(bare, nullptr);
     EXPECT_STREQ(bare->name, "sky");
     EXPECT_STREQ(bare->mask, "");
+    folder_.WriteFile("outside.dds", DdsPayload(datakit::Dds565(2, 2), std::string(8, '\x33')));
+    EXPECT_EQ(TextureReadDDS(folder_.PathOf("outside.dds").c_str(), nullptr), nullptr)
+        << "a name from data is never an absolute path";
     EngineTexture* named = TextureReadDDS("sky.dds", "skymask");
     ASSERT_NE(named, nullptr);
     EXPECT_STREQ(named->mask, "skymask");
