@@ -81,13 +81,16 @@ public:
     // null for a registered class that cannot be made.
     bool ReadObject(RefPtr<Object>& object);
     bool HasFailed() const { return failed_; }
+    // Fails the stream as a short read does: for a record that reads whole but holds what its class refuses.
+    bool Fail();
+    // The bytes not yet read; what a counted list may at most take.
+    std::size_t BytesLeft() const { return position_ < reading_.size() ? reading_.size() - position_ : 0; }
 
 private:
     // Appends every held object's record to the bytes being written.
     void WriteObjects();
     std::vector<std::uint8_t> TakeWritten();
     bool Take(std::span<std::uint8_t> bytes);
-    bool Fail();
 
     std::int32_t versionMajor_ = kVersionMajor;
     std::int32_t versionMinor_ = kVersionMinor;

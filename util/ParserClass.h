@@ -32,6 +32,8 @@ public:
     ParserKey& AddKey(const String& name);
     ParserKey* FindKey(const String& name);
     int GetKeyCount() const { return keyCount_; }
+    // Every key, newest first (the order FindKey searches).
+    std::forward_list<ParserKey>& GetKeys() { return keys_; }
 
     // Sends the message to the debugger output.
     virtual void Log(const String& message);

@@ -8,6 +8,7 @@
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
 
@@ -19,11 +20,13 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 12> kFolders = {
+constexpr std::array<std::string_view, 14> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
     "game/battles",
+    "game/operations",
+    "game/campaigns",
     "game/save/custombattles",
     "game/save/operations",
     "game/save/campaigns",
@@ -87,6 +90,12 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
         return false;
     }
     for (const DataFileSample& file : SampleDataFiles()) {
+        if (!writer.WriteFile(file.name, file.bytes)) {
+            error = "cannot write " + root + "/" + file.name;
+            return false;
+        }
+    }
+    for (const ScenarioFileSample& file : SampleScenarioFiles()) {
         if (!writer.WriteFile(file.name, file.bytes)) {
             error = "cannot write " + root + "/" + file.name;
             return false;

@@ -1,0 +1,520 @@
+#include "gamedata/Battle.h"
+
+#include "gamedata/DatabaseLookups.h"
+#include "gamedata/GameSystemLog.h"
+#include "gamedata/NumberedKeys.h"
+#include "util/ClassRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace RV_GameSystem {
+namespace {
+
+using QN_Util::ParserClass;
+using QN_Util::ParserKey;
+using QN_Util::ParserValue;
+using QN_Util::String;
+
+constexpr const char* kVictoryTextFile = "Data\\Base\\VictoryText.txt";
+// The keys of a victory section, in the order of side 0's result levels.
+constexpr std::array<const char*, kResultLevelCount> kVictoryKeys = {"MAJOR_VICTORY", "MINOR_VICTORY", "DRAW",
+                                                                     "MINOR_DEFEAT", "MAJOR_DEFEAT"};
+constexpr std::int32_t kNeitherSide = 2;
+// Stream bytes: purchase points, the two list counts; a control point; a victory location; a string's count.
+constexpr int kFixedBytes = 16;
+constexpr int kControlPointBytes = 16;
+constexpr int kVictoryLocationBytes = 20;
+constexpr int kStringCountBytes = 4;
+constexpr int kMemoryBytes = 256;
+
+[[maybe_unused]] const int registered = RegisterClass_Battle();
+
+// Selects the section as SetKey does and answers it, or null.
+ParserKey* Section(ParserClass& file, const String& name) {
+    return file.SetKey(name) ? file.FindKey(name) : nullptr;
+}
+
+// A map coordinate from a vector number, truncated toward zero; numbers beyond the int range (or not numbers)
+// would make the conversion undefined, so they stop at its ends (or become 0).
+std::int32_t Truncated(float number) {
+    if (std::isnan(number)) {
+        return 0;
+    }
+    constexpr float kLimit = 2147483648.0f;
+    if (number >= kLimit) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (number < -kLimit) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+MapCell CellOf(const ParserValue& value) {
+    return {Truncated(value.vector.x), Truncated(value.vector.z)};
+}
+
+void Warn(const char* text, const String& path) {
+    GameSystemLog(String(text) + path);
+}
+
+bool IsSide(std::int32_t side) {
+    return side >= 0 && side < kSideCount;
+}
+
+// Reads a count that precedes records of `recordBytes` each; a count the bytes left cannot hold fails the stream.
+bool ReadCount(QN_Util::ObjectStream& stream, std::size_t recordBytes, std::int32_t& count) {
+    stream.ReadDword(count);
+    if (count < 0 || static_cast<std::size_t>(count) > stream.BytesLeft() / recordBytes) {
+        stream.Fail();
+        return false;
+    }
+    return !stream.HasFailed();
+}
+
+bool ReadVictorySections(ParserClass& file,
+                         std::array<std::array<String, kResultLevelCount>, kSideCount>& victoryTexts) {
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        if (!file.SetKey(NumberedName("VICTORY_", side))) {
+            return false;
+        }
+        for (int k = 0; k < kResultLevelCount; ++k) {
+            const ParserValue* text = file.GetValue(kVictoryKeys[static_cast<std::size_t>(k)]);
+            if (text == nullptr) {
+                return false;
+            }
+            // Both sides' texts stand under side 0's level: side 1's major victory is side 0's major defeat.
+            const int level = side == 0 ? k : kMajorDefeat - k;
+            victoryTexts[static_cast<std::size_t>(side)][static_cast<std::size_t>(level)] = text->text;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int RegisterClass_Battle() {
+    QN_Util::ClassRegistry::Register(Battle::classInfo.name, Battle::CreateFromStream);
+    return 0;
+}
+
+QN_Util::Object* Battle::CreateFromStream() {
+    return new Battle();
+}
+
+QN_Util::RefPtr<Battle> Battle::Load(const String& path, ScenarioKind kind) {
+    ParserClass file;
+    if (!IsDefinitionPath(path, DefinitionFile::Battle) || !file.ParseFile(path) || !file.SetKey("Environment")) {
+        return {};
+    }
+    const ParserValue* worldFile = file.GetValue("WORLDFILE");
+    if (worldFile == nullptr || worldFile->text.IsEmpty()) {
+        return {};
+    }
+    // The world file is opened by name when the battle's map loads: it must be one of the game's worlds.
+    if (!IsDefinitionPath(worldFile->text, DefinitionFile::World)) {
+        Warn("GS Warning: Refused world file outside the world folder in file \"", path);
+        return {};
+    }
+    QN_Util::RefPtr<Battle> battle(new Battle(path, kind));
+    battle->world_ = new World(worldFile->text);
+    if (!battle->ReadGroupLists(file)) {
+        Warn("GS Warning: Failed to load group lists in file \"", path);
+    }
+    if (!battle->ReadPurchasePoints(file)) {
+        Warn("GS Warning: Failed to load purchase points in file \"", path);
+    }
+    if (!battle->ReadControlPoints(file)) {
+        Warn("GS Warning: Failed to load control in file \"", path);
+    }
+    if (!battle->ReadVictoryLocations(file)) {
+        Warn("GS Warning: Failed to load victory locations in file \"", path);
+    }
+    if (!battle->ReadBriefingTexts(file)) {
+        Warn("GS Warning: Failed to load briefing text in file \"", path);
+    }
+    if (!battle->ReadVictoryTexts(file)) {
+        Warn("GS Warning: Failed to load victory text in file \"", path);
+    }
+    if (!battle->IsValid()) {
+        GameSystemLog(String("GS Warning: File \"") + path + "\" is invalid.");
+        return {};
+    }
+    return battle;
+}
+
+bool Battle::IsValid() const {
+    if (!world_) {
+        return false;
+    }
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        if (forceGroups_[s].GetTotal() < 1 && reserveGroups_[s].GetTotal() < 1) {
+            return false;
+        }
+        const auto points = std::count_if(controlPoints_.begin(), controlPoints_.end(),
+                                          [side](const ControlPoint& point) { return point.side == side; });
+        if (points < kMinControlPointsPerSide) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Battle::LoadDefaultVictoryTexts() {
+    ParserClass file;
+    if (!file.ParseFile(kVictoryTextFile)) {
+        return false;
+    }
+    return ReadVictorySections(file, victoryTexts_);
+}
+
+void Battle::ClearGroupLists() {
+    for (std::size_t side = 0; side < kSideCount; ++side) {
+        reserveGroups_[side].Clear();
+        forceGroups_[side].Clear();
+    }
+}
+
+bool Battle::ReadGroupPass(ParserClass& file, const char* countKey, const char* idPrefix,
+                           std::array<RVI::GroupList, kSideCount>& lists) {
+    const String prefix(idPrefix);
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        ParserKey* section = Section(file, NumberedName("GROUPS_", side));
+        if (section == nullptr) {
+            return false;
+        }
+        const ParserValue* count = file.GetValue(countKey);
+        if (count == nullptr) {
+            continue;
+        }
+        for (const auto& [number, id] : NumberedValues(*section, prefix.Text(), count->intValue)) {
+            const std::int32_t groupType = FindGroupIndex(id->intValue);
+            if (groupType >= 0) {
+                lists[static_cast<std::size_t>(side)].AddGroup(groupType);
+            }
+        }
+    }
+    return true;
+}
+
+bool Battle::ReadReserveGroups(ParserClass& file) {
+    return ReadGroupPass(file, "NUM_RESERVE", "RESERVE_ID_", reserveGroups_);
+}
+
+bool Battle::ReadForceGroups(ParserClass& file) {
+    return ReadGroupPass(file, "NUM_GROUPS", "GROUP_ID_", forceGroups_);
+}
+
+bool Battle::ReadGroupLists(ParserClass& file) {
+    ClearGroupLists();
+    return ReadReserveGroups(file) && ReadForceGroups(file);
+}
+
+void Battle::ClearPurchasePoints() {
+    purchasePoints_.fill(0);
+}
+
+bool Battle::ReadPurchasePoints(ParserClass& file) {
+    ClearPurchasePoints();
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        file.SetKey("MISCELLANEOUS");
+        if (const ParserValue* points = file.GetValue(NumberedName("PURCHASE_POINTS_", side))) {
+            purchasePoints_[static_cast<std::size_t>(side)] = points->intValue;
+        }
+    }
+    return true;
+}
+
+void Battle::ClearControlPoints() {
+    controlPoints_.clear();
+}
+
+bool Battle::ReadControlPoints(ParserClass& file) {
+    ClearControlPoints();
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        ParserKey* section = Section(file, NumberedName("CONTROL_", side));
+        if (section == nullptr) {
+            return false;
+        }
+        const ParserValue* count = file.GetValue("NUM_CONTROL");
+        if (count == nullptr) {
+            continue;
+        }
+        for (const auto& [number, location] : NumberedValues(*section, u"LOCATION_", count->intValue)) {
+            const MapCell cell = CellOf(*location);
+            controlPoints_.push_back({cell.column, cell.row, 1, side});
+        }
+    }
+    return true;
+}
+
+void Battle::ClearVictoryLocations() {
+    victoryLocationCells_.clear();
+    victoryLocations_.clear();
+}
+
+bool Battle::ReadVictoryLocations(ParserClass& file) {
+    ClearVictoryLocations();
+    const ParserValue* count = file.SetKey("VICTORY_LOCATIONS") ? file.GetValue("NUM_VLOCS") : nullptr;
+    if (count == nullptr) {
+        return false;
+    }
+    // Each location's section must be there, so the walk ends at the file's sections whatever the count.
+    for (std::int32_t i = 0; i < count->intValue; ++i) {
+        if (!file.SetKey(NumberedName("VLOC_", i))) {
+            return false;
+        }
+        const ParserValue* location = file.GetValue("LOCATION");
+        const MapCell cell = location != nullptr ? CellOf(*location) : MapCell{};
+        const ParserValue* control = file.GetValue("CONTROL");
+        if (control == nullptr || control->intValue < 0 || control->intValue > kNeitherSide) {
+            return false;
+        }
+        const ParserValue* pointValue = file.GetValue("POINT_VALUE");
+        if (pointValue == nullptr) {
+            return false;
+        }
+        victoryLocationCells_.push_back(cell);
+        victoryLocations_.push_back({control->intValue, control->intValue, pointValue->intValue});
+    }
+    return true;
+}
+
+bool Battle::ReadBriefingTexts(ParserClass& file) {
+    if (!file.SetKey("BRIEFING_TEXT")) {
+        return false;
+    }
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        const ParserValue* text = file.GetValue(NumberedName("BRIEFING_", side));
+        if (text == nullptr) {
+            return false;
+        }
+        briefingTexts_[static_cast<std::size_t>(side)] =
+            text->text.Length() > kMaxBriefingLength ? text->text.Mid(0, kMaxBriefingLength) : text->text;
+    }
+    return true;
+}
+
+bool Battle::ReadVictoryTexts(ParserClass& file) {
+    return ReadVictorySections(file, victoryTexts_);
+}
+
+void Battle::Read(QN_Util::ObjectStream& stream) {
+    Scenario::Read(stream);
+    String className;
+    stream.ReadString(className);
+    if (stream.HasFailed() || className != String(World::classInfo.name)) {
+        stream.Fail();
+        return;
+    }
+    world_ = new World();
+    world_->Read(stream);
+    if (!IsDefinitionPath(world_->GetWorldFilePath(), DefinitionFile::World)) {
+        stream.Fail();
+        return;
+    }
+    for (std::size_t side = 0; side < kSideCount; ++side) {
+        for (RVI::GroupList* list : {&reserveGroups_[side], &forceGroups_[side]}) {
+            stream.ReadString(className);
+            if (stream.HasFailed() || className != String(RVI::GroupList::classInfo.name)) {
+                stream.Fail();
+                return;
+            }
+            list->Read(stream);
+        }
+    }
+    for (std::int32_t& points : purchasePoints_) {
+        stream.ReadDword(points);
+    }
+    std::int32_t count = 0;
+    if (!ReadCount(stream, kControlPointBytes, count)) {
+        return;
+    }
+    controlPoints_.resize(static_cast<std::size_t>(count));
+    for (ControlPoint& point : controlPoints_) {
+        stream.ReadDword(point.column);
+        stream.ReadDword(point.row);
+        stream.ReadDword(point.flag);
+        stream.ReadDword(point.side);
+    }
+    if (!ReadCount(stream, kVictoryLocationBytes, count)) {
+        return;
+    }
+    victoryLocationCells_.resize(static_cast<std::size_t>(count));
+    victoryLocations_.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < victoryLocations_.size(); ++i) {
+        stream.ReadDword(victoryLocationCells_[i].column);
+        stream.ReadDword(victoryLocationCells_[i].row);
+        stream.ReadDword(victoryLocations_[i].owner);
+        stream.ReadDword(victoryLocations_[i].control);
+        stream.ReadDword(victoryLocations_[i].pointValue);
+    }
+    for (String& text : briefingTexts_) {
+        stream.ReadString(text);
+    }
+    for (auto& sideTexts : victoryTexts_) {
+        for (String& text : sideTexts) {
+            stream.ReadString(text);
+        }
+    }
+}
+
+void Battle::Write(QN_Util::ObjectStream& stream) const {
+    Scenario::Write(stream);
+    if (world_) {
+        world_->Write(stream);
+    }
+    for (std::size_t side = 0; side < kSideCount; ++side) {
+        reserveGroups_[side].Write(stream);
+        forceGroups_[side].Write(stream);
+    }
+    for (const std::int32_t points : purchasePoints_) {
+        stream.WriteDword(points);
+    }
+    stream.WriteDword(GetControlPointCount());
+    for (const ControlPoint& point : controlPoints_) {
+        stream.WriteDword(point.column);
+        stream.WriteDword(point.row);
+        stream.WriteDword(point.flag);
+        stream.WriteDword(point.side);
+    }
+    stream.WriteDword(GetVictoryLocationCount());
+    for (std::size_t i = 0; i < victoryLocations_.size(); ++i) {
+        stream.WriteDword(victoryLocationCells_[i].column);
+        stream.WriteDword(victoryLocationCells_[i].row);
+        stream.WriteDword(victoryLocations_[i].owner);
+        stream.WriteDword(victoryLocations_[i].control);
+        stream.WriteDword(victoryLocations_[i].pointValue);
+    }
+    for (const String& text : briefingTexts_) {
+        stream.WriteString(text);
+    }
+    for (const auto& sideTexts : victoryTexts_) {
+        for (const String& text : sideTexts) {
+            stream.WriteString(text);
+        }
+    }
+}
+
+int Battle::GetSerializedSize() const {
+    int size = Scenario::GetSerializedSize() + (world_ ? world_->GetSerializedSize() : 0) + kFixedBytes +
+               kControlPointBytes * GetControlPointCount() + kVictoryLocationBytes * GetVictoryLocationCount();
+    for (std::size_t side = 0; side < kSideCount; ++side) {
+        size += reserveGroups_[side].GetSerializedSize() + forceGroups_[side].GetSerializedSize();
+        size += kStringCountBytes + briefingTexts_[side].Length();
+        for (const String& text : victoryTexts_[side]) {
+            size += kStringCountBytes + text.Length();
+        }
+    }
+    return size;
+}
+
+int Battle::GetMemorySize() const {
+    return Scenario::GetMemorySize() + kMemoryBytes + GetSerializedSize();
+}
+
+std::uint8_t Battle::GetChecksum() const {
+    return GetFileChecksum();
+}
+
+std::int32_t Battle::GetWorldNumber() const {
+    return world_ ? world_->GetNumber() : World::kNoWorld;
+}
+
+String Battle::GetWorldName() const {
+    return world_ ? world_->GetDisplayName() : String();
+}
+
+String Battle::GetWorldFileName() const {
+    return world_ ? world_->GetWorldFileName() : String();
+}
+
+String Battle::GetWorldFilePath() const {
+    return world_ ? world_->GetWorldFilePath() : String();
+}
+
+String Battle::GetCoverFileName() const {
+    return world_ ? world_->GetCoverFileName() : String();
+}
+
+String Battle::GetCoverFilePath() const {
+    return world_ ? world_->GetCoverFilePath() : String();
+}
+
+const RVI::GroupList& Battle::GetGroupList(std::int32_t side) const {
+    return IsSide(side) ? forceGroups_[static_cast<std::size_t>(side)] : EmptyGroupList();
+}
+
+const RVI::GroupList& Battle::GetReserveList(std::int32_t side) const {
+    return IsSide(side) ? reserveGroups_[static_cast<std::size_t>(side)] : EmptyGroupList();
+}
+
+std::int32_t Battle::GetPurchasePoints(std::int32_t side) const {
+    return IsSide(side) ? purchasePoints_[static_cast<std::size_t>(side)] : 0;
+}
+
+const ControlPoint& Battle::GetControlPoint(std::int32_t index) const {
+    return index >= 0 && index < GetControlPointCount() ? controlPoints_[static_cast<std::size_t>(index)]
+                                                        : EmptyControlPoint();
+}
+
+std::int32_t Battle::GetControlPointSide(std::int32_t column, std::int32_t row) const {
+    const auto found = std::find_if(controlPoints_.begin(), controlPoints_.end(), [&](const ControlPoint& point) {
+        return point.column == column && point.row == row;
+    });
+    return found != controlPoints_.end() ? found->side : -1;
+}
+
+const MapCell& Battle::GetVictoryLocationPosition(std::int32_t index) const {
+    return index >= 0 && index < GetVictoryLocationCount() ? victoryLocationCells_[static_cast<std::size_t>(index)]
+                                                           : EmptyMapCell();
+}
+
+const VictoryLocation& Battle::GetVictoryLocation(std::int32_t index) const {
+    return index >= 0 && index < GetVictoryLocationCount() ? victoryLocations_[static_cast<std::size_t>(index)]
+                                                           : EmptyVictoryLocation();
+}
+
+const String& Battle::GetBriefingText(std::int32_t side) const {
+    return IsSide(side) ? briefingTexts_[static_cast<std::size_t>(side)] : EmptyText();
+}
+
+const String& Battle::GetVictoryText(std::int32_t side, ResultLevel level) const {
+    return IsSide(side) && IsResultLevel(level)
+               ? victoryTexts_[static_cast<std::size_t>(side)][static_cast<std::size_t>(level)]
+               : EmptyText();
+}
+
+void Battle::AddFileNames(std::vector<String>& names) const {
+    names.push_back(GetFileName());
+}
+
+const RVI::GroupList& Battle::EmptyGroupList() {
+    static const RVI::GroupList empty;
+    return empty;
+}
+
+const ControlPoint& Battle::EmptyControlPoint() {
+    static const ControlPoint empty;
+    return empty;
+}
+
+const MapCell& Battle::EmptyMapCell() {
+    static const MapCell empty;
+    return empty;
+}
+
+const VictoryLocation& Battle::EmptyVictoryLocation() {
+    static const VictoryLocation empty;
+    return empty;
+}
+
+const String& Battle::EmptyText() {
+    static const String empty;
+    return empty;
+}
+
+} // namespace RV_GameSystem

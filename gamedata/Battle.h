@@ -1,0 +1,142 @@
+#pragma once
+
+#include "gamedata/GroupList.h"
+#include "gamedata/Scenario.h"
+#include "gamedata/World.h"
+#include "util/ParserClass.h"
+#include "util/RefPtr.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace RV_GameSystem {
+
+// The outcome of a battle on side 0's scale; it indexes an operation's links and the victory texts.
+using ResultLevel = std::int32_t;
+inline constexpr ResultLevel kMajorVictory = 0;
+inline constexpr ResultLevel kMajorDefeat = 4;
+inline constexpr int kResultLevelCount = 5;
+inline constexpr int kSideCount = 2;
+
+inline bool IsResultLevel(std::int32_t level) {
+    return level >= kMajorVictory && level <= kMajorDefeat;
+}
+
+// One cell of a side's control zone on the battle's map grid. The empty point is {0, 0, 0, -1}.
+struct ControlPoint {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    std::int32_t flag = 0;
+    std::int32_t side = -1;
+    friend bool operator==(const ControlPoint&, const ControlPoint&) = default;
+};
+
+// The cell of a victory location.
+struct MapCell {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    friend bool operator==(const MapCell&, const MapCell&) = default;
+};
+
+// Holder and point value of a victory location: 0 side 0, 1 side 1, 2 neither. The empty one is {-1, -1, 0}.
+struct VictoryLocation {
+    std::int32_t owner = -1;
+    std::int32_t control = -1;
+    std::int32_t pointValue = 0;
+    friend bool operator==(const VictoryLocation&, const VictoryLocation&) = default;
+};
+
+// One battle as a ".btl" file defines it: its world, each side's force and reserve groups and purchase points,
+// the control zones, the victory locations, and the briefing and victory texts.
+class Battle : public Scenario {
+public:
+    static constexpr QN_Util::ClassInfo classInfo{&Scenario::classInfo, "Battle"};
+    static constexpr int kMinControlPointsPerSide = 20;
+    static constexpr int kMaxBriefingLength = 1024;
+
+    Battle() = default;
+    Battle(const QN_Util::String& path, ScenarioKind kind) : Scenario(path, kind) {}
+
+    // Reads a battle file; null when it cannot be parsed, names no world (or a world file outside
+    // "models\world\"), lies outside the battle folders, or is not valid.
+    static QN_Util::RefPtr<Battle> Load(const QN_Util::String& path, ScenarioKind kind);
+    static QN_Util::Object* CreateFromStream();
+
+    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
+    // A battle is always written with its world: a stream without one, a group list under another class name or
+    // a count beyond the bytes left fails the stream.
+    void Read(QN_Util::ObjectStream& stream) override;
+    void Write(QN_Util::ObjectStream& stream) const override;
+    int GetMemorySize() const override;
+    int GetSerializedSize() const override;
+    std::uint8_t GetChecksum() const override;
+
+    // A world, for each side a group in its force or reserve list, and 20 control points for each side.
+    bool IsValid() const;
+    // Replaces the victory texts by the defaults of "Data\Base\VictoryText.txt".
+    bool LoadDefaultVictoryTexts();
+
+    // The section readers, in the order Load runs them; each reports success.
+    bool ReadGroupLists(QN_Util::ParserClass& file);
+    bool ReadReserveGroups(QN_Util::ParserClass& file);
+    bool ReadForceGroups(QN_Util::ParserClass& file);
+    bool ReadPurchasePoints(QN_Util::ParserClass& file);
+    bool ReadControlPoints(QN_Util::ParserClass& file);
+    bool ReadVictoryLocations(QN_Util::ParserClass& file);
+    bool ReadBriefingTexts(QN_Util::ParserClass& file);
+    bool ReadVictoryTexts(QN_Util::ParserClass& file);
+    void ClearGroupLists();
+    void ClearPurchasePoints();
+    void ClearControlPoints();
+    void ClearVictoryLocations();
+
+    // Queries; a side, index or level out of range gives the shared empty value.
+    const World* GetWorld() const { return world_.Get(); }
+    std::int32_t GetWorldNumber() const;
+    QN_Util::String GetWorldName() const;
+    QN_Util::String GetWorldFileName() const;
+    QN_Util::String GetWorldFilePath() const;
+    QN_Util::String GetCoverFileName() const;
+    QN_Util::String GetCoverFilePath() const;
+    const RVI::GroupList& GetGroupList(std::int32_t side) const;
+    const RVI::GroupList& GetReserveList(std::int32_t side) const;
+    std::int32_t GetPurchasePoints(std::int32_t side) const;
+    std::int32_t GetControlPointCount() const { return static_cast<std::int32_t>(controlPoints_.size()); }
+    const ControlPoint& GetControlPoint(std::int32_t index) const;
+    std::int32_t GetControlPointSide(std::int32_t column, std::int32_t row) const;
+    std::int32_t GetVictoryLocationCount() const { return static_cast<std::int32_t>(victoryLocations_.size()); }
+    const MapCell& GetVictoryLocationPosition(std::int32_t index) const;
+    const VictoryLocation& GetVictoryLocation(std::int32_t index) const;
+    const QN_Util::String& GetBriefingText(std::int32_t side) const;
+    const QN_Util::String& GetVictoryText(std::int32_t side, ResultLevel level) const;
+    void AddFileNames(std::vector<QN_Util::String>& names) const;
+
+    // The shared empty values of the queries, which the operation and the campaign also answer.
+    static const RVI::GroupList& EmptyGroupList();
+    static const ControlPoint& EmptyControlPoint();
+    static const MapCell& EmptyMapCell();
+    static const VictoryLocation& EmptyVictoryLocation();
+    static const QN_Util::String& EmptyText();
+
+protected:
+    DefinitionFile GetFileKind() const override { return DefinitionFile::Battle; }
+
+private:
+    bool ReadGroupPass(QN_Util::ParserClass& file, const char* countKey, const char* idPrefix,
+                       std::array<RVI::GroupList, kSideCount>& lists);
+
+    QN_Util::RefPtr<World> world_;
+    std::array<RVI::GroupList, kSideCount> reserveGroups_;
+    std::array<RVI::GroupList, kSideCount> forceGroups_;
+    std::array<std::int32_t, kSideCount> purchasePoints_{};
+    std::vector<ControlPoint> controlPoints_;
+    std::vector<MapCell> victoryLocationCells_;
+    std::vector<VictoryLocation> victoryLocations_;
+    std::array<QN_Util::String, kSideCount> briefingTexts_;
+    std::array<std::array<QN_Util::String, kResultLevelCount>, kSideCount> victoryTexts_;
+};
+
+int RegisterClass_Battle();
+
+} // namespace RV_GameSystem

@@ -1,0 +1,81 @@
+#include "gamedata/GroupList.h"
+
+#include "gamedata/TypeTables.h"
+#include "util/ClassRegistry.h"
+
+#include <algorithm>
+
+namespace RVI {
+namespace {
+
+constexpr int kCountBytes = 4;
+constexpr int kEntryBytes = 12;
+constexpr int kMemoryBytes = 16;
+
+[[maybe_unused]] const int registered = RegisterClass_GroupList();
+
+} // namespace
+
+int RegisterClass_GroupList() {
+    QN_Util::ClassRegistry::Register(GroupList::classInfo.name, QN_Util::CreateObject<GroupList>);
+    return 0;
+}
+
+void GroupList::Read(QN_Util::ObjectStream& stream) {
+    Object::Read(stream);
+    entries_.clear();
+    std::int32_t count = 0;
+    stream.ReadDword(count);
+    if (count < 0 || static_cast<std::size_t>(count) > stream.BytesLeft() / kEntryBytes) {
+        stream.Fail();
+        return;
+    }
+    entries_.resize(static_cast<std::size_t>(count));
+    for (Entry& entry : entries_) {
+        stream.ReadDword(entry.groupType);
+        stream.ReadDword(entry.count);
+        stream.ReadDword(entry.reserveCount);
+    }
+}
+
+void GroupList::Write(QN_Util::ObjectStream& stream) const {
+    Object::Write(stream);
+    stream.WriteDword(static_cast<std::int32_t>(entries_.size()));
+    for (const Entry& entry : entries_) {
+        stream.WriteDword(entry.groupType);
+        stream.WriteDword(entry.count);
+        stream.WriteDword(entry.reserveCount);
+    }
+}
+
+int GroupList::GetMemorySize() const {
+    return Object::GetSerializedSize() + kMemoryBytes;
+}
+
+int GroupList::GetSerializedSize() const {
+    return Object::GetSerializedSize() + kCountBytes + kEntryBytes * GetCount();
+}
+
+std::int32_t GroupList::GetTotal() const {
+    std::int32_t total = 0;
+    for (const Entry& entry : entries_) {
+        total += entry.count;
+    }
+    return total;
+}
+
+bool GroupList::AddGroup(std::int32_t groupType) {
+    if (groupType < 0 || groupType >= RV_GameSystem::Group_data_base.count) {
+        return false;
+    }
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [groupType](const Entry& e) { return e.groupType == groupType; });
+    if (found != entries_.end()) {
+        ++found->count;
+    } else {
+        entries_.push_back({groupType, 1, 0});
+    }
+    return true;
+}
+
+} // namespace RVI

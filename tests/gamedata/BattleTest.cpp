@@ -1,0 +1,410 @@
+#include "gamedata/Battle.h"
+
+#include "gamedata/DatabaseLookups.h"
+#include "gamedata/GameSystemLog.h"
+#include "tools/datakit/KeyedTextWriter.h"
+#include "util/DataFileChecksums.h"
+#include "util/ObjectStream.h"
+
+#include "tests/gamedata/support/ScenarioFolder.h"
+#include "tests/util/2d/DebugLogRecorder.h"
+#include "tests/util/StringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace gamedatatest {
+namespace {
+
+using datakit::BattleSample;
+using QN_Util::ObjectStream;
+using QN_Util::RefPtr;
+using QN_Util::String;
+using RV_GameSystem::Battle;
+using RV_GameSystem::ControlPoint;
+using RV_GameSystem::MapCell;
+using RV_GameSystem::VictoryLocation;
+
+class BattleTest : public ScenarioFolderTest {
+protected:
+    RefPtr<Battle> LoadBattle(const BattleSample& sample, const std::string& name = "Test") {
+        return Battle::Load(String(WriteBattle(name, sample).c_str()), RV_GameSystem::kBattleFile);
+    }
+
+    util2dtest::DebugLogRecorder log_{RV_GameSystem::gameSystemLogSink};
+};
+
+// Bytes of one battle written alone, and the stream's objects read back from them.
+std::vector<std::uint8_t> BytesOf(QN_Util::Object& object) {
+    ObjectStream stream;
+    stream.AddObject(&object);
+    std::vector<std::uint8_t> bytes;
+    stream.Serialize(bytes);
+    return bytes;
+}
+
+TEST_F(BattleTest, TheSampleBattleLoadsWithEverySection) {
+    const RefPtr<Battle> battle = LoadBattle(datakit::SampleBattle("Small", 2), "Hill 108 Small");
+    ASSERT_TRUE(battle);
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
+    EXPECT_EQ(battle->GetFileName(), String("game\\battles\\Hill 108 Small.btl"));
+    EXPECT_EQ(battle->GetKind(), RV_GameSystem::kBattleFile);
+    EXPECT_EQ(battle->GetWorldNumber(), 9);
+    EXPECT_EQ(battle->GetWorldName(), String("Hill 108"));
+    EXPECT_EQ(battle->GetWorldFilePath(), String("models\\world\\Hill 108.wld"));
+    EXPECT_EQ(battle->GetCoverFileName(), String("Hill 108.cov"));
+    const RVI::GroupList& allies = battle->GetGroupList(0);
+    ASSERT_EQ(allies.GetCount(), 2);
+    EXPECT_EQ(allies.GetEntry(0), (RVI::GroupList::Entry{RV_GameSystem::FindGroupIndex(1), 1, 0}));
+    EXPECT_EQ(allies.GetEntry(1), (RVI::GroupList::Entry{RV_GameSystem::FindGroupIndex(2), 1, 0}));
+    EXPECT_EQ(battle->GetReserveList(1).GetEntry(0).groupType, RV_GameSystem::FindGroupIndex(101));
+    EXPECT_EQ(battle->GetPurchasePoints(1), 200);
+    EXPECT_EQ(battle->GetControlPointCount(), 48);
+    EXPECT_EQ(battle->GetControlPoint(24), (ControlPoint{0, 61, 1, 1}));
+    EXPECT_EQ(battle->GetControlPointSide(5, 2), 0);
+    EXPECT_EQ(battle->GetControlPointSide(5, 3), -1);
+    ASSERT_EQ(battle->GetVictoryLocationCount(), 3);
+    EXPECT_EQ(battle->GetVictoryLocationPosition(1), (MapCell{32, 32}));
+    EXPECT_EQ(battle->GetVictoryLocation(1), (VictoryLocation{2, 2, 100}));
+    EXPECT_EQ(battle->GetBriefingText(1), String("GERMAN BRIEFING: Small. Hold the crossroads."));
+    // Both sides' texts stand under side 0's level.
+    EXPECT_EQ(battle->GetVictoryText(0, 0), String("Allied major victory"));
+    EXPECT_EQ(battle->GetVictoryText(1, 0), String("German major defeat"));
+    EXPECT_EQ(battle->GetVictoryText(1, 4), String("German major victory"));
+    std::vector<String> names;
+    battle->AddFileNames(names);
+    EXPECT_EQ(names, std::vector<String>{battle->GetFileName()});
+}
+
+struct ValidityCase {
+    const char* what;
+    std::function<void(BattleSample&)> change;
+    bool loads;
+    const char* warning;
+};
+
+TEST_F(BattleTest, ABattleIsValidWithItsWorldGroupsAndTwentyControlPointsASide) {
+    const ValidityCase cases[] = {
+        {"complete", [](BattleSample&) {}, true, nullptr},
+        {"no victory texts", [](BattleSample& b) { b.victoryTexts.reset(); }, true,
+         "GS Warning: Failed to load victory text in file \""},
+        {"no briefing", [](BattleSample& b) { b.briefings.reset(); }, true,
+         "GS Warning: Failed to load briefing text in file \""},
+        {"20 control points", [](BattleSample& b) { b.controlZones[1].resize(20); }, true, nullptr},
+        {"19 control points", [](BattleSample& b) { b.controlZones[1].resize(19); }, false,
+         "GS Warning: File \"game\\battles\\Test.btl\" is invalid."},
+        {"reserve groups only", [](BattleSample& b) { b.forceIds[1].clear(); }, true, nullptr},
+        {"no groups for a side",
+         [](BattleSample& b) {
+             b.forceIds[1].clear();
+             b.reserveIds[1].clear();
+         },
+         false, "GS Warning: File \"game\\battles\\Test.btl\" is invalid."},
+        {"only unknown groups for a side",
+         [](BattleSample& b) {
+             b.forceIds[1] = {999};
+             b.reserveIds[1] = {998};
+         },
+         false, "GS Warning: File \"game\\battles\\Test.btl\" is invalid."},
+    };
+    for (const ValidityCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        log_.lines.clear();
+        BattleSample sample = datakit::SampleBattle("Test", 2);
+        test.change(sample);
+        const RefPtr<Battle> battle = LoadBattle(sample);
+        EXPECT_EQ(static_cast<bool>(battle), test.loads);
+        if (test.warning != nullptr) {
+            EXPECT_EQ(log_.Count(test.warning), 1U) << testing::PrintToString(log_.lines);
+        } else {
+            EXPECT_TRUE(log_.lines.empty()) << testing::PrintToString(log_.lines);
+        }
+        if (battle && !sample.victoryTexts) {
+            EXPECT_EQ(battle->GetVictoryText(0, 2), String());
+        }
+    }
+}
+
+TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
+    const struct {
+        const char* worldFile;
+        const char* warning;
+    } worlds[] = {
+        {"", nullptr},
+        {"..\\..\\etc\\passwd.wld", "GS Warning: Refused world file"},
+        {"/etc/hill 108.wld", "GS Warning: Refused world file"},
+        {"C:\\Games\\Hill 108.wld", "GS Warning: Refused world file"},
+        {"models\\world\\..\\..\\Hill 108.wld", "GS Warning: Refused world file"},
+        {"models\\world\\Hill 108.exe", "GS Warning: Refused world file"},
+        {"models\\world\\sub\\Hill 108.wld", "GS Warning: Refused world file"},
+    };
+    for (const auto& test : worlds) {
+        SCOPED_TRACE(test.worldFile);
+        log_.lines.clear();
+        BattleSample sample = datakit::SampleBattle("Test", 2);
+        sample.worldFile = test.worldFile;
+        EXPECT_FALSE(LoadBattle(sample));
+        EXPECT_EQ(log_.Count(test.worldFile[0] == '\0' ? "GS" : test.warning), test.warning ? 1U : 0U);
+    }
+    WriteScenario("game\\battles\\NoWorld.btl", datakit::KeyedTextWriter().Section("Environment").Bytes());
+    EXPECT_FALSE(Battle::Load("game\\battles\\NoWorld.btl", 0));
+    EXPECT_FALSE(Battle::Load("game\\battles\\Missing.btl", 0));
+
+    // The battle file itself must be a battle in a battle folder.
+    const std::string bytes = datakit::BattleFile(datakit::SampleBattle("Test", 2));
+    WriteScenario("game\\save\\custombattles\\Mine.btl", bytes);
+    EXPECT_TRUE(Battle::Load("game\\save\\custombattles\\Mine.btl", 0));
+    for (const char* path : {"game\\battles\\Test.scn", "game\\Test.btl", "Test.btl", "game\\battles\\..\\Test.btl",
+                             "game\\battles\\sub\\Test.btl"}) {
+        SCOPED_TRACE(path);
+        WriteScenario(path, bytes);
+        EXPECT_FALSE(Battle::Load(path, 0));
+    }
+}
+
+TEST_F(BattleTest, GroupIdsNameGroupTypesAndUnknownIdsAreSkipped) {
+    BattleSample sample = datakit::SampleBattle("Test", 2);
+    sample.forceIds[0] = {1, 999, 3, 1};
+    sample.reserveIds[0] = {2, 2};
+    const RefPtr<Battle> battle = LoadBattle(sample);
+    ASSERT_TRUE(battle);
+    const RVI::GroupList& force = battle->GetGroupList(0);
+    ASSERT_EQ(force.GetCount(), 2);
+    EXPECT_EQ(force.GetEntry(0), (RVI::GroupList::Entry{RV_GameSystem::FindGroupIndex(1), 2, 0}));
+    EXPECT_EQ(force.GetEntry(1), (RVI::GroupList::Entry{RV_GameSystem::FindGroupIndex(3), 1, 0}));
+    EXPECT_EQ(force.GetTotal(), 3);
+    EXPECT_EQ(battle->GetReserveList(0).GetTotal(), 2);
+}
+
+TEST_F(BattleTest, CountsBeyondTheKeysTheFileHoldsCostNothing) {
+    // A huge count with its few keys present reads those keys, and quickly.
+    datakit::KeyedTextWriter file;
+    file.Section("Environment").Text("WORLDFILE", "models\\world\\Hill 108.wld");
+    for (int side = 0; side < 2; ++side) {
+        file.Section("GROUPS_" + std::to_string(side))
+            .Int("NUM_GROUPS", 2147483647)
+            .Int("GROUP_ID_2000000000", side == 0 ? 1 : 101)
+            .Int("GROUP_ID_07", 2);
+        file.Section("CONTROL_" + std::to_string(side)).Int("NUM_CONTROL", 2147483647);
+        for (int j = 0; j < 20; ++j) {
+            file.Vector("LOCATION_" + std::to_string(j * 1000), j, 0, side);
+        }
+    }
+    file.Section("VICTORY_LOCATIONS").Int("NUM_VLOCS", 2147483647);
+    const auto start = std::chrono::steady_clock::now();
+    const RefPtr<Battle> battle =
+        Battle::Load(String(WriteScenario("game\\battles\\Huge.btl", file.Bytes()).c_str()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(battle);
+    // "GROUP_ID_07" is not the name of key 7.
+    EXPECT_EQ(battle->GetGroupList(0).GetTotal(), 1);
+    EXPECT_EQ(battle->GetControlPointCount(), 40);
+    EXPECT_EQ(battle->GetVictoryLocationCount(), 0);
+}
+
+TEST_F(BattleTest, MapCellsAreTruncatedTowardZero) {
+    BattleSample sample = datakit::SampleBattle("Test", 2);
+    sample.controlZones[0][0] = {12.9, 7.6};
+    sample.controlZones[0][1] = {-0.5, -1.9};
+    sample.controlZones[0][2] = {1e30, -1e30};
+    sample.victoryLocations[0].cell = {3.99, -2.5};
+    const RefPtr<Battle> battle = LoadBattle(sample);
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->GetControlPoint(0), (ControlPoint{12, 7, 1, 0}));
+    EXPECT_EQ(battle->GetControlPoint(1), (ControlPoint{0, -1, 1, 0}));
+    EXPECT_EQ(battle->GetControlPoint(2), (ControlPoint{2147483647, -2147483647 - 1, 1, 0}));
+    EXPECT_EQ(battle->GetVictoryLocationPosition(0), (MapCell{3, -2}));
+}
+
+TEST_F(BattleTest, VictoryLocationsReadUpToTheFirstBrokenOne) {
+    const struct {
+        const char* what;
+        std::function<std::string(std::string)> change;
+        int kept;
+        bool warned;
+    } cases[] = {
+        {"none",
+         [](std::string) {
+             return datakit::BattleFile([] {
+                 BattleSample b = datakit::SampleBattle("Test", 2);
+                 b.victoryLocations.clear();
+                 return b;
+             }());
+         },
+         0, false},
+        {"section 2 missing of 4",
+         [](std::string bytes) {
+             bytes.replace(bytes.find("NUM_VLOCS = 3"), 13, "NUM_VLOCS = 4");
+             bytes.replace(bytes.find("[VLOC_2]"), 8, "[VLOC_9]");
+             return bytes;
+         },
+         2, true},
+        {"control 3",
+         [](std::string bytes) {
+             bytes.replace(bytes.find("CONTROL = 2", bytes.find("[VLOC_1]")), 11, "CONTROL = 3");
+             return bytes;
+         },
+         1, true},
+        {"no point value",
+         [](std::string bytes) {
+             bytes.replace(bytes.find("POINT_VALUE", bytes.find("[VLOC_0]")), 11, "POINT_WORTH");
+             return bytes;
+         },
+         0, true},
+        {"no location",
+         [](std::string bytes) {
+             bytes.replace(bytes.find("LOCATION", bytes.find("[VLOC_0]")), 8, "PLACE");
+             return bytes;
+         },
+         3, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        log_.lines.clear();
+        const std::string bytes = test.change(datakit::BattleFile(datakit::SampleBattle("Test", 2)));
+        const RefPtr<Battle> battle = Battle::Load(String(WriteScenario("game\\battles\\Test.btl", bytes).c_str()), 0);
+        ASSERT_TRUE(battle);
+        EXPECT_EQ(battle->GetVictoryLocationCount(), test.kept);
+        EXPECT_EQ(log_.Count("GS Warning: Failed to load victory locations in file \"game\\battles\\Test.btl"),
+                  test.warned ? 1U : 0U);
+    }
+    EXPECT_EQ(log_.lines.size(), 0U);
+}
+
+TEST_F(BattleTest, ALongBriefingIsCutAndTheDefaultVictoryTextsLoad) {
+    BattleSample sample = datakit::SampleBattle("Test", 2);
+    sample.briefings = {{std::string(1500, 'b'), "short"}};
+    sample.victoryTexts.reset();
+    const RefPtr<Battle> battle = LoadBattle(sample);
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->GetBriefingText(0), String(std::string(1024, 'b').c_str()));
+    EXPECT_EQ(battle->GetBriefingText(1), String("short"));
+    EXPECT_TRUE(battle->LoadDefaultVictoryTexts());
+    EXPECT_EQ(battle->GetVictoryText(1, 3), String("German minor victory"));
+    WriteData("victorytext.txt", datakit::KeyedTextWriter().Section("VICTORY_0").Text("DRAW", "x").Bytes());
+    EXPECT_FALSE(battle->LoadDefaultVictoryTexts());
+}
+
+TEST_F(BattleTest, QueriesOutOfRangeGiveTheEmptyValues) {
+    const RefPtr<Battle> battle = LoadBattle(datakit::SampleBattle("Test", 2));
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(&battle->GetGroupList(2), &Battle::EmptyGroupList());
+    EXPECT_EQ(&battle->GetReserveList(-1), &Battle::EmptyGroupList());
+    EXPECT_EQ(battle->GetPurchasePoints(-1), 0);
+    EXPECT_EQ(battle->GetControlPoint(battle->GetControlPointCount()), (ControlPoint{0, 0, 0, -1}));
+    EXPECT_EQ(battle->GetControlPoint(-1), (ControlPoint{0, 0, 0, -1}));
+    EXPECT_EQ(battle->GetVictoryLocationPosition(3), (MapCell{0, 0}));
+    EXPECT_EQ(battle->GetVictoryLocation(-1), (VictoryLocation{-1, -1, 0}));
+    EXPECT_EQ(battle->GetBriefingText(2), String());
+    EXPECT_EQ(battle->GetVictoryText(0, 5), String());
+    EXPECT_EQ(battle->GetVictoryText(2, 0), String());
+
+    const Battle empty;
+    EXPECT_EQ(empty.GetWorldNumber(), -1);
+    EXPECT_EQ(empty.GetWorldName(), String());
+    EXPECT_EQ(empty.GetCoverFilePath(), String());
+    EXPECT_FALSE(empty.IsValid());
+}
+
+TEST_F(BattleTest, AWrittenBattleReadsBackEqual) {
+    BattleSample sample = datakit::SampleBattle("Test", 3);
+    sample.reserveIds[1] = {101, 101, 102};
+    const RefPtr<Battle> battle = LoadBattle(sample);
+    ASSERT_TRUE(battle);
+    const std::vector<std::uint8_t> bytes = BytesOf(*battle);
+    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(battle->GetSerializedSize()));
+
+    ObjectStream stream;
+    ASSERT_TRUE(stream.Parse(bytes));
+    ASSERT_EQ(stream.GetObjectCount(), 1);
+    const auto* read = dynamic_cast<const Battle*>(stream.GetObject(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(BytesOf(*stream.GetObject(0)), bytes);
+    EXPECT_EQ(read->GetFileName(), battle->GetFileName());
+    EXPECT_EQ(read->GetKind(), 0);
+    EXPECT_EQ(read->GetWorldNumber(), 9);
+    EXPECT_EQ(read->GetWorldFilePath(), battle->GetWorldFilePath());
+    EXPECT_EQ(read->GetReserveList(1).GetEntry(0), (RVI::GroupList::Entry{RV_GameSystem::FindGroupIndex(101), 2, 0}));
+    EXPECT_EQ(read->GetControlPoint(47), battle->GetControlPoint(47));
+    EXPECT_EQ(read->GetVictoryLocation(2), battle->GetVictoryLocation(2));
+    EXPECT_EQ(read->GetVictoryText(1, 1), battle->GetVictoryText(1, 1));
+    EXPECT_TRUE(read->IsValid());
+}
+
+// Replaces the bytes at `offset` of a written battle.
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t offset,
+                                  std::initializer_list<std::uint8_t> patch) {
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
+}
+
+std::size_t OffsetOf(const std::vector<std::uint8_t>& bytes, const std::string& text) {
+    const auto found = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    return static_cast<std::size_t>(found - bytes.begin());
+}
+
+TEST_F(BattleTest, ABrokenBattleStreamFailsInsteadOfReadingOutOfStep) {
+    const RefPtr<Battle> battle = LoadBattle(datakit::SampleBattle("Test", 2));
+    ASSERT_TRUE(battle);
+    const std::vector<std::uint8_t> bytes = BytesOf(*battle);
+    const std::size_t world = OffsetOf(bytes, "World");
+    const std::size_t path = OffsetOf(bytes, "game\\battles");
+    // The control-point count stands before the points, the victory locations and the twelve texts.
+    std::size_t tail = 4 + 16 * 48 + 4 + 20 * 3;
+    for (std::int32_t side = 0; side < 2; ++side) {
+        tail += 4 + static_cast<std::size_t>(battle->GetBriefingText(side).Length());
+        for (std::int32_t level = 0; level < 5; ++level) {
+            tail += 4 + static_cast<std::size_t>(battle->GetVictoryText(side, level).Length());
+        }
+    }
+    const std::size_t controlCount = bytes.size() - tail;
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"no world", Patched(bytes, world, {'X'})},
+        {"a list under another name", Patched(bytes, OffsetOf(bytes, "GroupList"), {'X'})},
+        {"a path outside the battle folders", Patched(bytes, path, {'.', '.', '\\'})},
+        {"a kind outside 0-2", Patched(bytes, world - 8, {7})},
+        {"a control-point count beyond the bytes left", Patched(bytes, controlCount + 2, {0x7F})},
+        {"cut short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 3)},
+    };
+    ASSERT_EQ(bytes[controlCount], 48) << "the control-point count's place";
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        ObjectStream stream;
+        EXPECT_FALSE(stream.Parse(test.bytes));
+        EXPECT_EQ(stream.GetObjectCount(), 0);
+    }
+}
+
+TEST_F(BattleTest, AStreamNamingTheBaseClassMakesNoObject) {
+    ObjectStream stream;
+    const std::vector<std::uint8_t> bytes = {8, 0, 0, 0, 'S', 'c', 'e', 'n', 'a', 'r', 'i', 'o'};
+    EXPECT_TRUE(stream.Parse(bytes));
+    EXPECT_EQ(stream.GetObjectCount(), 0);
+
+    // A default object's Scenario part: class name, empty name, empty path and kind -1.
+    const RefPtr<Battle> empty(new Battle());
+    const std::vector<std::uint8_t> out = BytesOf(*empty);
+    const std::vector<std::uint8_t> scenarioPart = {6, 0, 0, 0, 'B', 'a', 't', 't',  'l',  'e',  0,
+                                                    0, 0, 0, 0, 0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_TRUE(std::equal(scenarioPart.begin(), scenarioPart.end(), out.begin()));
+}
+
+TEST_F(BattleTest, TheChecksumIsTheExclusiveOrOfTheFileBytes) {
+    const std::string path = WriteBattle("Test", datakit::SampleBattle("Test", 2));
+    const RefPtr<Battle> battle = Battle::Load(path.c_str(), 0);
+    ASSERT_TRUE(battle);
+    std::uint8_t expected = 0;
+    for (const char c : datakit::BattleFile(datakit::SampleBattle("Test", 2))) {
+        expected ^= static_cast<std::uint8_t>(c);
+    }
+    EXPECT_EQ(battle->GetChecksum(), expected);
+    EXPECT_EQ(Battle().GetChecksum(), 0);
+}
+
+} // namespace
+} // namespace gamedatatest

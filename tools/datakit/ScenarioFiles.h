@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+constexpr int kScenarioSides = 2;
+constexpr int kResultLevels = 5;
+
+// A cell of the map grid as battle files give it: the vector <column 0 row>.
+struct GridCell {
+    double column = 0;
+    double row = 0;
+};
+
+struct VictoryLocationSample {
+    GridCell cell;
+    std::int32_t control = 2;
+    std::int32_t pointValue = 0;
+};
+
+// One ".btl" battle, written in the order of the game's battle editor. Group lists hold group type ids.
+struct BattleSample {
+    std::string name = "Sample";
+    std::string worldFile = "models\\world\\Hill 108.wld";
+    std::array<std::vector<std::int32_t>, kScenarioSides> forceIds;
+    std::array<std::vector<std::int32_t>, kScenarioSides> reserveIds;
+    std::array<std::int32_t, kScenarioSides> purchasePoints{};
+    std::array<std::vector<GridCell>, kScenarioSides> controlZones;
+    std::vector<VictoryLocationSample> victoryLocations;
+    // Left out of the file when empty.
+    std::optional<std::array<std::string, kScenarioSides>> briefings;
+    // Per side, under the keys MAJOR_VICTORY, MINOR_VICTORY, DRAW, MINOR_DEFEAT, MAJOR_DEFEAT in that order.
+    std::optional<std::array<std::array<std::string, kResultLevels>, kScenarioSides>> victoryTexts;
+    std::int32_t weather = 0;
+};
+
+std::string BattleFile(const BattleSample& battle);
+
+// A valid battle on the kit's world: `groupsPerSide` force groups of the sample database for each side (Allied ids
+// 1-6, German 101-106, repeating), a control zone of `zoneCells` cells along each side's edge of the map, three
+// victory locations and its texts.
+BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells = 24);
+
+// The default victory texts: side then result level as in BattleSample.
+std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictoryTexts();
+// "Data\Base\VictoryText.txt": the two victory sections alone.
+std::string VictoryTextFile(const std::array<std::array<std::string, kResultLevels>, kScenarioSides>& texts);
+
+// One battle of an ".op" file: its path and, per result level, the position of the next battle (-1 ends).
+struct OperationBattleSample {
+    std::string fileName;
+    std::array<std::int32_t, kResultLevels> links{-1, -1, -1, -1, -1};
+};
+
+std::string OperationFile(const std::vector<OperationBattleSample>& battles);
+// A ".cpn" file naming its operations' paths.
+std::string CampaignFile(const std::vector<std::string>& operationPaths);
+
+struct ScenarioFileSample {
+    std::string name;
+    std::string bytes;
+};
+
+// The default data set's scenarios: three battles (small, medium and large forces) in "game/battles", two
+// operations of those three linked by result in "game/operations", a campaign of both in "game/campaigns" and
+// "data/base/victorytext.txt".
+std::vector<ScenarioFileSample> SampleScenarioFiles();
+
+} // namespace datakit
