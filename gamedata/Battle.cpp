@@ -312,7 +312,9 @@ void Battle::Read(QN_Util::ObjectStream& stream) {
     }
     world_ = new World();
     world_->Read(stream);
-    if (!IsDefinitionPath(world_->GetWorldFilePath(), DefinitionFile::World)) {
+    if (world_->GetName().IsEmpty() && world_->GetNumber() == World::kNoWorld) {
+        world_.Reset();
+    } else if (!IsDefinitionPath(world_->GetWorldFilePath(), DefinitionFile::World)) {
         stream.Fail();
         return;
     }
@@ -364,9 +366,7 @@ void Battle::Read(QN_Util::ObjectStream& stream) {
 
 void Battle::Write(QN_Util::ObjectStream& stream) const {
     Scenario::Write(stream);
-    if (world_) {
-        world_->Write(stream);
-    }
+    WorldOrNone().Write(stream);
     for (std::size_t side = 0; side < kSideCount; ++side) {
         reserveGroups_[side].Write(stream);
         forceGroups_[side].Write(stream);
@@ -400,7 +400,7 @@ void Battle::Write(QN_Util::ObjectStream& stream) const {
 }
 
 int Battle::GetSerializedSize() const {
-    int size = Scenario::GetSerializedSize() + (world_ ? world_->GetSerializedSize() : 0) + kFixedBytes +
+    int size = Scenario::GetSerializedSize() + WorldOrNone().GetSerializedSize() + kFixedBytes +
                kControlPointBytes * GetControlPointCount() + kVictoryLocationBytes * GetVictoryLocationCount();
     for (std::size_t side = 0; side < kSideCount; ++side) {
         size += reserveGroups_[side].GetSerializedSize() + forceGroups_[side].GetSerializedSize();
@@ -414,6 +414,11 @@ int Battle::GetSerializedSize() const {
 
 int Battle::GetMemorySize() const {
     return Scenario::GetMemorySize() + kMemoryBytes + GetSerializedSize();
+}
+
+const World& Battle::WorldOrNone() const {
+    static const World none;
+    return world_ ? *world_ : none;
 }
 
 std::uint8_t Battle::GetChecksum() const {

@@ -64,8 +64,9 @@ public:
     static QN_Util::Object* CreateFromStream();
 
     const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
-    // A battle is always written with its world: a stream without one, a group list under another class name or
-    // a count beyond the bytes left fails the stream.
+    // A battle is always written with a world record, so that the lists after it stay in step: one without a world
+    // writes an empty one, which reads back as no world. A stream without the record, a world outside
+    // "models\world\", a group list under another class name or a count beyond the bytes left fails the stream.
     void Read(QN_Util::ObjectStream& stream) override;
     void Write(QN_Util::ObjectStream& stream) const override;
     int GetMemorySize() const override;
@@ -123,6 +124,8 @@ protected:
     DefinitionFile GetFileKind() const override { return DefinitionFile::Battle; }
 
 private:
+    // The world, or an empty one in its place in the stream.
+    const World& WorldOrNone() const;
     bool ReadGroupPass(QN_Util::ParserClass& file, const char* countKey, const char* idPrefix,
                        std::array<RVI::GroupList, kSideCount>& lists);
 

@@ -46,7 +46,8 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
 
 TEST(RegisteredClassesTest, TheRootAndTheGameDataClassesAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
-    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World"}) {
+    for (const char* name :
+         {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle", "GroupList"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
 }
