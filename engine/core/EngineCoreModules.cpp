@@ -8,6 +8,7 @@
 #include "engine/core/image/Image.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/pipeline/PipelineModule.h"
 #include "engine/core/plugin/RegistryCountModule.h"
 #include "engine/core/raster/Raster.h"
 #include "engine/core/stream/Stream.h"
@@ -30,7 +31,8 @@ bool ErrorModuleAttach() {
 bool RegisterCoreModules() {
     return ErrorModuleAttach() && VectorModuleAttach() && RegistryCountModuleAttach() && MatrixModuleAttach() &&
            FrameModuleAttach() && StreamModuleAttach() && CameraModuleAttach() && ImageModuleAttach() &&
-           RasterModuleAttach() && TextureModuleAttach() && ResourceArenaModuleAttach();
+           RasterModuleAttach() && TextureModuleAttach() && PipelineModuleAttach() && PipelineModuleAttachHook() != 0 &&
+           ResourceArenaModuleAttach();
 }
 
 } // namespace engine

@@ -30,6 +30,18 @@ constexpr std::int32_t ErrorNoRasterContext = 21;
 constexpr std::int32_t ErrorTextureRead = 22;
 constexpr std::int32_t ErrorDeviceRequest = 24;
 constexpr std::int32_t ErrorZeroLengthVector = 25;
+// Pipelines.
+constexpr std::int32_t ErrorUnreachableNode = 28;    // on a cycle, reachable only through one, or a bad connection
+constexpr std::int32_t ErrorClusterInvalidated = 29; // a required cluster is declared invalid upstream
+constexpr std::int32_t ErrorDuplicateCluster = 30;   // listed twice among a node's clusters of interest
+constexpr std::int32_t ErrorNullCluster = 31;        // a cluster of interest without a definition
+constexpr std::int32_t ErrorNoDependencyRoom = 32;   // more clusters live at once than the packet has slots
+constexpr std::int32_t ErrorNodeWithoutInputs = 34;  // a node other than the entry that nothing leads to
+constexpr std::int32_t ErrorBadEntryNode = 36;       // no such node, or a node something leads to
+constexpr std::int32_t ErrorTooManyClusters = 40;    // of interest to one node
+constexpr std::int32_t ErrorTooManyOutputs = 41;     // of one node
+constexpr std::int32_t ErrorTooManyNodes = 42;       // in one pipeline
+constexpr std::int32_t ErrorPipelineNotLocked = 52;
 
 // Common codes.
 constexpr std::int32_t ErrorNone = CommonErrorCode(0x00);
@@ -45,6 +57,7 @@ constexpr std::int32_t ErrorNoSuchLevel = CommonErrorCode(0x0F);
 constexpr std::int32_t ErrorOutOfMemory = CommonErrorCode(0x13);
 constexpr std::int32_t ErrorMissingArgument = CommonErrorCode(0x16);
 constexpr std::int32_t ErrorRegistryClosed = CommonErrorCode(0x17);
+constexpr std::int32_t ErrorEngineNotStarted = CommonErrorCode(0x18);
 constexpr std::int32_t ErrorShortRead = CommonErrorCode(0x1A);
 constexpr std::int32_t ErrorShortWrite = CommonErrorCode(0x1C);
 constexpr std::int32_t ErrorStringTooLong = CommonErrorCode(0x1E);

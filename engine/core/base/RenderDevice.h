@@ -30,7 +30,7 @@ enum DeviceRequest : std::int32_t {
 // The highest number a device answers; nothing sends it, and it writes 0.
 constexpr std::int32_t kLastDeviceRequest = 20;
 
-// An engine render state; the device defines their numbers and values.
+// An engine render state (engine/core/base/RenderStateIds.h).
 enum class RenderStateId : std::int32_t {};
 
 // A vertex of the device's 2D drawing (engine/core/base/ScreenVertex.h).

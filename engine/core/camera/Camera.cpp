@@ -7,6 +7,7 @@
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
 #include "engine/core/camera/CameraFrustum.h"
+#include "engine/core/pipeline/PipelineModule.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,7 @@ Camera* DefaultBeginUpdate(Camera* camera) {
     if (EngineStandardFunction(SlotCameraBeginUpdate, nullptr, camera, 0) == 0) {
         return nullptr;
     }
+    CameraBeginUpdateHook();
     return camera;
 }
 

@@ -8,6 +8,9 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kInitialMergedIndices = 16;
+constexpr float kImmediateFogStart = 0.0f;
+constexpr float kImmediateFogEnd = 1.0f;
+constexpr float kImmediateFogScale = 0.0f;
 
 template <typename T>
 void Free(T*& array) {
@@ -39,10 +42,15 @@ bool PrepareDrawingBuffers() {
     buffers.deferredCount = 0;
     buffers.replayOrder = ReplayOrderNewestFirst;
     driver.flipPending = false;
+    buffers.immediateFog.start = kImmediateFogStart;
+    buffers.immediateFog.end = kImmediateFogEnd;
+    buffers.immediateFog.scale = kImmediateFogScale;
+    ImmediateFogInstall(&buffers.immediateFog);
     return GrowArray(buffers.mergedIndices, buffers.mergedCapacity, kInitialMergedIndices);
 }
 
 void FreeDrawingBuffers() {
+    ImmediateFogInstall(nullptr);
     ReleaseWindowedDevices();
     DrawingBuffers& buffers = Buffers();
     if (buffers.commands != nullptr) {

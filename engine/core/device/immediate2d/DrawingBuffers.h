@@ -4,6 +4,7 @@
 #include "engine/core/base/ScreenVertex.h"
 #include "engine/core/device/immediate2d/CommandBuffer.h"
 #include "engine/core/device/states/RenderStateSnapshot.h"
+#include "engine/core/pipeline/ImmediateFog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,8 @@ struct DrawingBuffers {
     std::size_t remapCapacity;
     std::uint16_t* usedVertices; // the vertices it uses, in order of first use
     std::size_t usedCapacity;
-    std::int32_t replayOrder; // ReplayOrder
+    std::int32_t replayOrder;  // ReplayOrder
+    ImmediateFog immediateFog; // lent to the pipelines' transform and clip nodes; its table is never written
 };
 
 DrawingBuffers& Buffers();
