@@ -3,6 +3,7 @@
 // plain OpenGL with hand-written shaders of the same lighting, into the same framebuffer. Each iteration is one
 // frame, finished on the GPU. Needs a display (run under xvfb-run without one); prints the ratio of the two frame
 // times at the end.
+#include "bench/RatioReporter.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Direct3D.h"
 #include "platform/d3d/Fvf.h"
@@ -379,18 +380,6 @@ void BM_FrameWithPlainOpenGl(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithPlainOpenGl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps each benchmark's time per frame, to set them against each other at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kNoAddressMode = 0;
 
 constexpr RenderStateRecord kBuiltInDefault{
     RenderStateRecordPerspective | RenderStateRecordZTest | RenderStateRecordZWrite,
@@ -105,7 +106,8 @@ RenderStateRecord* RenderStateRecordReadDevice(RenderStateRecord* record) {
     Read(RenderStateSrcBlend, record->srcBlend);
     Read(RenderStateDestBlend, record->destBlend);
     ReadPointer(RenderStateTextureRaster, record->textureRaster);
-    if (Read(RenderStateTextureAddress, record->addressU)) {
+    // A device whose axes differ answers the common address with 0, which is no mode: each axis is read instead.
+    if (Read(RenderStateTextureAddress, record->addressU) && record->addressU != kNoAddressMode) {
         record->addressV = record->addressU;
     } else {
         Read(RenderStateTextureAddressU, record->addressU);
