@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/base/EngineLink.h"
+#include "engine/core/base/RenderStateIds.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/plugin/PluginRegistry.h"
 #include "engine/core/raster/Raster.h"
@@ -21,13 +22,6 @@ enum TextureFilterMode : std::int32_t {
     TextureFilterModeMipLinear = 4,        // linear within the nearest mip level
     TextureFilterModeLinearMipNearest = 5, // nearest, blended between the two nearest levels
     TextureFilterModeLinearMipLinear = 6,  // linear, blended between the two nearest levels
-};
-
-enum TextureAddressMode : std::int32_t {
-    TextureAddressWrap = 1,
-    TextureAddressMirror = 2,
-    TextureAddressClamp = 3,
-    TextureAddressBorder = 4,
 };
 
 // A named, reference-counted raster with its sampling settings. It owns its raster. The plugins' blocks follow
