@@ -6,6 +6,7 @@
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
@@ -20,7 +21,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 14> kFolders = {
+constexpr std::array<std::string_view, 15> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
@@ -33,9 +34,12 @@ constexpr std::array<std::string_view, 14> kFolders = {
     "models/units",
     "models/world",
     "textures",
+    "textures/models",
     "textureslr",
     "videos",
 };
+
+constexpr std::int32_t kModelTextureSize = 64;
 
 struct SampleFile {
     std::string name;
@@ -51,6 +55,12 @@ std::vector<SampleFile> SampleFiles() {
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
         {"models/units/soldier_walk.anm", AnimationChunk(PlayOrderedAnimation(SoldierWalk(), kSoldierWalkDuration))},
         {"models/units/soldier_idle.anm", AnimationChunk(PlayOrderedAnimation(SoldierIdle(), kSoldierIdleDuration))}};
+    // The pictures the models' materials name (the model kit writes the models).
+    for (const ModelTexture& texture : kModelTextures) {
+        files.push_back(
+            {"textures/models/" + std::string(texture.name) + ".bmp",
+             Bmp24File(LabelledPicture(texture.label, kModelTextureSize, kModelTextureSize, texture.colour))});
+    }
     // Engine textures read by name through the image search path: one with its mip levels in files, one masked.
     for (std::vector<TextureFile> textures :
          {MipmappedTextureFiles("sample_road", 64, 0xA06030), MaskedTextureFiles("sample_flag", 32, 0x2040C0)}) {

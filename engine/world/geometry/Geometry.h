@@ -115,6 +115,29 @@ const SurfaceProperties* GeometryGetMaterialSurfaceProperties(const Geometry* ge
 std::int32_t GeometryInstance(Geometry* geometry, Atomic* atomic);
 Geometry* GeometryCreateSphere(float radius);
 
+// The geometry chunk (0xF): a struct of the counts, the vertex data, the triangles and the morph targets, then the
+// material list and the extension chunk.
+constexpr std::uint32_t ChunkTypeGeometry = 0xF;
+
+// Reads the contents of a geometry chunk. Null, with nothing left made, for a chunk whose counts or indices its
+// struct and lists cannot back, and for native (device-form) geometries, whose device data is not read here.
+Geometry* GeometryStreamRead(Stream* stream);
+const Geometry* GeometryStreamWrite(const Geometry* geometry, Stream* stream);
+std::int32_t GeometryStreamGetSize(const Geometry* geometry);
+
+// The first fields of a geometry's struct chunk, as stored.
+struct GeometryStruct {
+    std::uint32_t format; // flags in bits 0 to 7 and 24 to 31, the set count in bits 16 to 23
+    std::int32_t numTriangles;
+    std::int32_t numVertices;
+    std::int32_t numMorphTargets;
+    SurfaceProperties surface;
+};
+
+// Reads the first fields of the next struct chunk and passes over the rest; `size` receives its length with its
+// header.
+Stream* GeometryStreamReadStruct(Stream* stream, GeometryStruct* record, std::int32_t* size);
+
 // Builds the mesh header from the triangles; false when it cannot be built.
 bool GeometryBuildMeshHeader(Geometry* geometry);
 

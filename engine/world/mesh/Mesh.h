@@ -79,11 +79,17 @@ std::int32_t MeshCompareMaterialKeys(const Material* a, const Material* b);
 // Rewrites a list mesh's triangles so that no two triangles of one pass share a vertex.
 void MeshOrderDisjointTriangles(Mesh* mesh);
 
-// The mesh extension (plugin 0x50E) of geometries and world sectors. A native owner stores no indices.
-MeshHeader* MeshHeaderStreamRead(Stream* stream, std::uint32_t length, bool nativeOwner, const MaterialList* materials);
+// The mesh extension (plugin 0x50E) of geometries and world sectors. A native owner stores no indices. The reader
+// takes `length` bytes and refuses a body whose counts disagree with it or with each other, unknown mesh flags,
+// a material index outside the list and a vertex index of `vertexCount` or more.
+MeshHeader* MeshHeaderStreamRead(Stream* stream, std::uint32_t length, bool nativeOwner, const MaterialList* materials,
+                                 std::int32_t vertexCount);
 const MeshHeader* MeshHeaderStreamWrite(MeshHeader* header, bool nativeOwner, Stream* stream,
                                         const MaterialList* materials);
 std::int32_t MeshHeaderStreamGetSize(const MeshHeader* header, bool nativeOwner);
+
+// Registers the extension's stream callbacks on geometries and world sectors.
+bool MeshExtensionAttach();
 
 // The mesh module (engine module 0x502).
 bool MeshModuleAttach();

@@ -90,7 +90,7 @@ MeshHeader* MeshBuildTriangleList(MeshBuild* build, void*) {
     for (std::uint32_t i = 0; i < build->count; ++i) {
         sorted.push_back(&build->triangles[i]);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const MeshBuildTriangle* a, const MeshBuildTriangle* b) {
+    std::stable_sort(sorted.begin(), sorted.end(), [](const MeshBuildTriangle* a, const MeshBuildTriangle* b) {
         return MeshCompareMaterialKeys(a->material, b->material) < 0;
     });
     std::uint16_t meshCount = 1;

@@ -9,6 +9,8 @@
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
 #include "engine/world/atomic/Atomic.h"
+#include "engine/world/atomic/ClumpStream.h"
+#include "engine/world/mesh/Mesh.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 #include "engine/world/sectors/SectorWalk.h"
 
@@ -458,7 +460,8 @@ std::int32_t WorldTiesModuleAttach() {
         AtomicRegisterPlugin(sizeof(AtomicWorldData), WorldModuleTies, ConstructAtomic, DestructAtomic, CopyNothing);
     clumpOffset =
         ClumpRegisterPlugin(sizeof(ClumpWorldData), WorldModuleTies, ConstructClump, DestructNothing, CopyClump);
-    return moduleOffset >= 0 && cameraOffset >= 0 && atomicOffset >= 0 && clumpOffset >= 0 ? 1 : 0;
+    const bool plugins = moduleOffset >= 0 && cameraOffset >= 0 && atomicOffset >= 0 && clumpOffset >= 0;
+    return plugins && MeshExtensionAttach() && AtomicRightsAttach() ? 1 : 0;
 }
 
 } // namespace engine

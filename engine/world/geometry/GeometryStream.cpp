@@ -1,0 +1,247 @@
+#include "engine/core/base/EngineInstance.h"
+#include "engine/core/plugin/PluginRegistryStream.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/core/stream/StreamArrays.h"
+#include "engine/world/geometry/Geometry.h"
+#include "engine/world/material/MaterialList.h"
+#include "engine/world/plugin/ChunkWrite.h"
+#include "engine/world/plugin/StructReader.h"
+#include "engine/world/plugin/WorldPluginIds.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kHeadSize = 28;
+constexpr std::uint32_t kMorphHeadSize = 24;
+constexpr std::uint32_t kTriangleSize = 8;
+constexpr std::uint32_t kFormatFlagBits = 0xFF0000FFu;
+constexpr std::uint32_t kSphereReals = 4;
+
+bool HasVertexData(const Geometry* geometry) {
+    return (geometry->flags & GeometryNative) == 0 && geometry->numVertices > 0;
+}
+
+std::uint32_t StructLength(const Geometry* geometry) {
+    const auto vertices = static_cast<std::uint32_t>(geometry->numVertices);
+    std::uint32_t length = kHeadSize;
+    if (HasVertexData(geometry)) {
+        if (geometry->preLitColors != nullptr) {
+            length += sizeof(Rgba) * vertices;
+        }
+        length += sizeof(TexCoords) * vertices * static_cast<std::uint32_t>(geometry->numTexCoordSets);
+        length += kTriangleSize * static_cast<std::uint32_t>(geometry->numTriangles);
+    }
+    for (std::int32_t i = 0; i < geometry->numMorphTargets; ++i) {
+        const MorphTarget& target = geometry->morphTargets[i];
+        length += kMorphHeadSize;
+        length += target.positions != nullptr ? sizeof(Vector3) * vertices : 0;
+        length += target.normals != nullptr ? sizeof(Vector3) * vertices : 0;
+    }
+    return length;
+}
+
+bool ReadHead(StructReader& reader, GeometryStruct& head) {
+    std::int32_t words[4] = {};
+    float coefficients[3] = {};
+    if (!reader.Int32s(words, 4) || !reader.Reals(coefficients, 3)) {
+        return false;
+    }
+    head = {static_cast<std::uint32_t>(words[0]),
+            words[1],
+            words[2],
+            words[3],
+            {coefficients[0], coefficients[1], coefficients[2]}};
+    return true;
+}
+
+// The counts a struct of this length can back; every array below is read against what remains of it.
+bool PlausibleHead(const GeometryStruct& head, const StructReader& reader) {
+    if ((head.format & GeometryNative) != 0 || head.numTriangles < 0 || head.numVertices < 0 ||
+        head.numMorphTargets < 1) {
+        return false;
+    }
+    const std::uint64_t triangleBytes = head.numVertices > 0 ? std::uint64_t{kTriangleSize} * head.numTriangles : 0;
+    return triangleBytes + std::uint64_t{kMorphHeadSize} * static_cast<std::uint32_t>(head.numMorphTargets) <=
+           reader.Remaining();
+}
+
+bool ReadVertexData(StructReader& reader, Geometry* geometry) {
+    const auto vertices = static_cast<std::uint32_t>(geometry->numVertices);
+    if (geometry->preLitColors != nullptr && !reader.Bytes(geometry->preLitColors, sizeof(Rgba) * vertices)) {
+        return false;
+    }
+    for (std::int32_t set = 0; set < geometry->numTexCoordSets; ++set) {
+        if (!reader.Reals(&geometry->texCoords[set]->u, 2 * vertices)) {
+            return false;
+        }
+    }
+    for (std::int32_t i = 0; i < geometry->numTriangles; ++i) {
+        std::uint16_t stored[4] = {};
+        if (!reader.Uint16s(stored, 4)) {
+            return false;
+        }
+        GeometryTriangle& triangle = geometry->triangles[i];
+        triangle = {{stored[1], stored[0], stored[3]}, static_cast<std::int16_t>(stored[2])};
+        for (std::uint16_t vertex : triangle.vertex) {
+            if (vertex >= vertices) {
+                RaiseWorldError(ErrorInvalidFormat);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadMorphTargets(StructReader& reader, Geometry* geometry) {
+    const auto vertices = static_cast<std::uint32_t>(geometry->numVertices);
+    for (std::int32_t i = 0; i < geometry->numMorphTargets; ++i) {
+        MorphTarget& target = geometry->morphTargets[i];
+        float sphere[kSphereReals] = {};
+        std::int32_t has[2] = {};
+        if (!reader.Reals(sphere, kSphereReals) || !reader.Int32s(has, 2)) {
+            return false;
+        }
+        target.sphere = {{sphere[0], sphere[1], sphere[2]}, sphere[3]};
+        // Only arrays the geometry's flags and vertex count made room for.
+        const bool positions = has[0] == 1 && target.positions != nullptr;
+        const bool normals = has[1] == 1 && target.normals != nullptr;
+        if ((has[0] != 0 && !positions) || (has[1] != 0 && !normals)) {
+            RaiseWorldError(ErrorInvalidFormat);
+            return false;
+        }
+        if ((positions && !reader.Reals(&target.positions->x, 3 * vertices)) ||
+            (normals && !reader.Reals(&target.normals->x, 3 * vertices))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TrianglesNameListedMaterials(const Geometry* geometry) {
+    for (std::int32_t i = 0; i < geometry->numTriangles; ++i) {
+        const std::int16_t material = geometry->triangles[i].material;
+        if (material < -1 || material >= geometry->materials.count) {
+            RaiseWorldError(ErrorInvalidFormat);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadMaterials(Stream* stream, Geometry* geometry) {
+    if (!FindWorldChunk(stream, ChunkTypeMaterialList, nullptr)) {
+        return false;
+    }
+    // Materials that carry no coefficients take the geometry's.
+    MaterialSetDefaultSurfaceProperties(&geometry->surface);
+    const bool read = MaterialListStreamRead(stream, &geometry->materials) != nullptr;
+    MaterialSetDefaultSurfaceProperties(nullptr);
+    return read;
+}
+
+} // namespace
+
+Stream* GeometryStreamReadStruct(Stream* stream, GeometryStruct* record, std::int32_t* size) {
+    std::uint32_t length = 0;
+    if (!FindWorldChunk(stream, ChunkTypeStruct, &length)) {
+        return nullptr;
+    }
+    StructReader reader(stream, length);
+    if (!ReadHead(reader, *record) || !reader.SkipRest()) {
+        return nullptr;
+    }
+    *size = static_cast<std::int32_t>(length + kChunkHeaderSize);
+    return stream;
+}
+
+Geometry* GeometryStreamRead(Stream* stream) {
+    std::uint32_t length = 0;
+    if (!FindWorldChunk(stream, ChunkTypeStruct, &length)) {
+        return nullptr;
+    }
+    StructReader reader(stream, length);
+    GeometryStruct head{};
+    if (!ReadHead(reader, head)) {
+        return nullptr;
+    }
+    if (!PlausibleHead(head, reader)) {
+        RaiseWorldError(ErrorInvalidFormat);
+        return nullptr;
+    }
+    Geometry* geometry = GeometryCreate(head.numVertices, head.numTriangles, head.format);
+    if (geometry == nullptr) {
+        return nullptr;
+    }
+    geometry->surface = head.surface;
+    const bool read = (head.numMorphTargets == 1 || GeometryAddMorphTargets(geometry, head.numMorphTargets - 1) >= 0) &&
+                      (!HasVertexData(geometry) || ReadVertexData(reader, geometry)) &&
+                      ReadMorphTargets(reader, geometry) && reader.SkipRest() && ReadMaterials(stream, geometry) &&
+                      TrianglesNameListedMaterials(geometry) &&
+                      PluginRegistryReadDataChunks(GeometryRegistry(), stream, geometry) != nullptr &&
+                      (geometry->meshHeader != nullptr || GeometryBuildMeshHeader(geometry));
+    if (!read) {
+        GeometryDestroy(geometry);
+        return nullptr;
+    }
+    return geometry;
+}
+
+std::int32_t GeometryStreamGetSize(const Geometry* geometry) {
+    return static_cast<std::int32_t>(kChunkHeaderSize + StructLength(geometry) + kChunkHeaderSize +
+                                     MaterialListStreamGetSize(&geometry->materials) + kChunkHeaderSize +
+                                     PluginRegistryGetDataChunksSize(GeometryRegistry(), geometry));
+}
+
+const Geometry* GeometryStreamWrite(const Geometry* geometry, Stream* stream) {
+    const auto vertices = static_cast<std::uint32_t>(geometry->numVertices);
+    const std::uint32_t format = (geometry->flags & kFormatFlagBits) |
+                                 static_cast<std::uint32_t>(geometry->numTexCoordSets) << kTexCoordSetsShift;
+    const std::int32_t counts[4] = {static_cast<std::int32_t>(format), geometry->numTriangles, geometry->numVertices,
+                                    geometry->numMorphTargets};
+    const float coefficients[3] = {geometry->surface.ambient, geometry->surface.specular, geometry->surface.diffuse};
+    if (!WriteChunkHeader(stream, ChunkTypeGeometry, static_cast<std::uint32_t>(GeometryStreamGetSize(geometry))) ||
+        !WriteChunkHeader(stream, ChunkTypeStruct, StructLength(geometry)) ||
+        StreamWriteInt32s(stream, counts, sizeof counts) == nullptr ||
+        StreamWriteReals(stream, coefficients, sizeof coefficients) == nullptr) {
+        return nullptr;
+    }
+    if (HasVertexData(geometry)) {
+        if (geometry->preLitColors != nullptr &&
+            StreamWrite(stream, geometry->preLitColors, sizeof(Rgba) * vertices) == nullptr) {
+            return nullptr;
+        }
+        for (std::int32_t set = 0; set < geometry->numTexCoordSets; ++set) {
+            if (StreamWriteReals(stream, &geometry->texCoords[set]->u, sizeof(TexCoords) * vertices) == nullptr) {
+                return nullptr;
+            }
+        }
+        for (std::int32_t i = 0; i < geometry->numTriangles; ++i) {
+            const GeometryTriangle& triangle = geometry->triangles[i];
+            const std::int16_t stored[4] = {static_cast<std::int16_t>(triangle.vertex[1]),
+                                            static_cast<std::int16_t>(triangle.vertex[0]), triangle.material,
+                                            static_cast<std::int16_t>(triangle.vertex[2])};
+            if (StreamWriteInt16s(stream, stored, sizeof stored) == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+    for (std::int32_t i = 0; i < geometry->numMorphTargets; ++i) {
+        const MorphTarget& target = geometry->morphTargets[i];
+        const float sphere[kSphereReals] = {target.sphere.centre.x, target.sphere.centre.y, target.sphere.centre.z,
+                                            target.sphere.radius};
+        const std::int32_t has[2] = {target.positions != nullptr ? 1 : 0, target.normals != nullptr ? 1 : 0};
+        if (StreamWriteReals(stream, sphere, sizeof sphere) == nullptr ||
+            StreamWriteInt32s(stream, has, sizeof has) == nullptr ||
+            (target.positions != nullptr &&
+             StreamWriteReals(stream, &target.positions->x, sizeof(Vector3) * vertices) == nullptr) ||
+            (target.normals != nullptr &&
+             StreamWriteReals(stream, &target.normals->x, sizeof(Vector3) * vertices) == nullptr)) {
+            return nullptr;
+        }
+    }
+    const bool written = MaterialListStreamWrite(&geometry->materials, stream) != nullptr &&
+                         PluginRegistryWriteDataChunks(GeometryRegistry(), stream, geometry) != nullptr;
+    return written ? geometry : nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,24 @@
+// Writes the seeds of the model fuzz target into the folder given: the default data set's models as the model kit
+// makes them.
+
+#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/modelkit/KitModels.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tavo_clump_seeds <folder>\n");
+        return 2;
+    }
+    const std::vector<modelkit::ModelFile> files =
+        modelkit::KitModelFiles(datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton()));
+    std::int32_t number = 0;
+    for (const modelkit::ModelFile& file : files) {
+        std::ofstream out(std::string(argv[1]) + "/model" + std::to_string(number++) + ".dff", std::ios::binary);
+        out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+    }
+    return files.empty() ? 1 : 0;
+}

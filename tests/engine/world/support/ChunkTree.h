@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace enginetest {
+
+// Where each chunk of a written model lies, walked into the chunk types that hold further chunks, so that a test
+// can break one field of one chunk.
+struct ChunkAt {
+    std::uint32_t type;
+    std::size_t body; // offset of the contents
+    std::uint32_t length;
+};
+
+std::vector<ChunkAt> ChunkTree(const std::string& bytes);
+// The body offset of the `nth` chunk of `type` in walk order.
+std::size_t ChunkBody(const std::string& bytes, std::uint32_t type, std::int32_t nth = 0);
+
+std::uint32_t WordAt(const std::string& bytes, std::size_t offset);
+void SetWordAt(std::string& bytes, std::size_t offset, std::uint32_t value);
+
+} // namespace enginetest

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace datakit {
+
+// The pictures that the default data set's models (written by the model kit) name in their materials, each
+// labelled with what it covers.
+struct ModelTexture {
+    std::string_view name; // the texture name, and the file name without ".bmp"
+    std::string_view label;
+    std::uint32_t colour;
+};
+
+inline constexpr std::array<ModelTexture, 7> kModelTextures = {{
+    {"house_wall", "HOUSE WALL", 0xE6DCBE},
+    {"house_roof", "HOUSE ROOF", 0x96281E},
+    {"tank_hull", "TANK HULL", 0x505A3C},
+    {"tank_turret", "TANK TURRET", 0x5A6446},
+    {"tree_bark", "TREE BARK", 0x6E5032},
+    {"tree_leaves", "TREE LEAVES", 0x288C28},
+    {"soldier_uniform", "UNIFORM", 0x46503C},
+}};
+
+} // namespace datakit

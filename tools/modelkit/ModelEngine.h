@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/world/atomic/Atomic.h"
+
+#include <string>
+
+namespace modelkit {
+
+// The engine started for writing models only: the world plugin attached, on a device that draws nothing (the writers
+// need a started engine, not a screen). One at a time; the engine stops when it goes.
+class ModelEngine {
+public:
+    ModelEngine();
+    ~ModelEngine();
+    ModelEngine(const ModelEngine&) = delete;
+    ModelEngine& operator=(const ModelEngine&) = delete;
+
+    bool Started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
+
+// The clump chunk the engine's writer makes of the clump; empty when it fails.
+std::string ClumpFile(engine::Clump* clump);
+
+} // namespace modelkit
