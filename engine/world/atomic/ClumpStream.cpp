@@ -9,6 +9,7 @@
 #include "engine/world/plugin/StructReader.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -190,8 +191,10 @@ bool ReadGeometryList(Stream* stream, GeometryList& list) {
     }
     // Each geometry takes at least its chunk header.
     const auto structBytes = static_cast<std::uint32_t>(structSize);
+    const std::uint64_t backed =
+        std::min<std::uint64_t>(length - std::min(length, structBytes), StreamBytesLeft(stream));
     if (count < 0 || structBytes > length ||
-        std::uint64_t{kChunkHeaderSize} * static_cast<std::uint32_t>(count) > length - structBytes) {
+        std::uint64_t{kChunkHeaderSize} * static_cast<std::uint32_t>(count) > backed) {
         RaiseWorldError(ErrorInvalidFormat);
         return false;
     }

@@ -349,6 +349,14 @@ Geometry* GeometryForAllMaterials(Geometry* geometry, MaterialCallback callback,
     return geometry;
 }
 
+Geometry* GeometryForAllMeshes(Geometry* geometry, MeshCallback callback, void* data) {
+    if (geometry->meshHeader == nullptr) {
+        return nullptr;
+    }
+    MeshHeaderForAllMeshes(geometry->meshHeader, callback, data);
+    return geometry;
+}
+
 Geometry* GeometrySetMaterialSurfaceProperties(Geometry* geometry, const SurfaceProperties* properties) {
     for (std::int32_t i = 0; i < geometry->materials.count; ++i) {
         geometry->materials.materials[i]->surface = *properties;

@@ -6,6 +6,7 @@
 #include "engine/core/plugin/PluginRegistry.h"
 #include "engine/world/material/Material.h"
 #include "engine/world/material/MaterialList.h"
+#include "engine/world/mesh/Mesh.h"
 #include "engine/world/plugin/EngineObject.h"
 
 #include <cstdint>
@@ -108,6 +109,8 @@ Material* TriangleGetMaterial(const Geometry* geometry, const GeometryTriangle* 
 
 using MaterialCallback = Material* (*)(Material* material, void* data);
 Geometry* GeometryForAllMaterials(Geometry* geometry, MaterialCallback callback, void* data);
+// The meshes of its header; null when it has none.
+Geometry* GeometryForAllMeshes(Geometry* geometry, MeshCallback callback, void* data);
 Geometry* GeometrySetMaterialSurfaceProperties(Geometry* geometry, const SurfaceProperties* properties);
 const SurfaceProperties* GeometryGetMaterialSurfaceProperties(const Geometry* geometry);
 // Only for a geometry with one morph target: renders the atomic once in an instancing pass, then marks the

@@ -56,13 +56,17 @@ bool ReadHead(StructReader& reader, GeometryStruct& head) {
 
 // The counts a struct of this length can back; every array below is read against what remains of it.
 bool PlausibleHead(const GeometryStruct& head, const StructReader& reader) {
+    // Triangles are stored only with vertices to name: without vertices there are none.
     if ((head.format & GeometryNative) != 0 || head.numTriangles < 0 || head.numVertices < 0 ||
-        head.numMorphTargets < 1) {
+        head.numMorphTargets < 1 || (head.numVertices == 0 && head.numTriangles > 0)) {
         return false;
     }
-    const std::uint64_t triangleBytes = head.numVertices > 0 ? std::uint64_t{kTriangleSize} * head.numTriangles : 0;
-    return triangleBytes + std::uint64_t{kMorphHeadSize} * static_cast<std::uint32_t>(head.numMorphTargets) <=
-           reader.Remaining();
+    // Each morph target of a geometry with vertices carries its positions: the struct must hold them all, so that
+    // no count makes room for more than the file backs.
+    const std::uint64_t triangleBytes = std::uint64_t{kTriangleSize} * static_cast<std::uint32_t>(head.numTriangles);
+    const std::uint64_t morphBytes =
+        kMorphHeadSize + std::uint64_t{sizeof(Vector3)} * static_cast<std::uint32_t>(head.numVertices);
+    return triangleBytes + morphBytes * static_cast<std::uint32_t>(head.numMorphTargets) <= reader.Backed();
 }
 
 bool ReadVertexData(StructReader& reader, Geometry* geometry) {
@@ -102,10 +106,10 @@ bool ReadMorphTargets(StructReader& reader, Geometry* geometry) {
             return false;
         }
         target.sphere = {{sphere[0], sphere[1], sphere[2]}, sphere[3]};
-        // Only arrays the geometry's flags and vertex count made room for.
+        // Only arrays the geometry's flags and vertex count made room for; a geometry with vertices has positions.
         const bool positions = has[0] == 1 && target.positions != nullptr;
         const bool normals = has[1] == 1 && target.normals != nullptr;
-        if ((has[0] != 0 && !positions) || (has[1] != 0 && !normals)) {
+        if (positions != (target.positions != nullptr) || (has[1] != 0 && !normals)) {
             RaiseWorldError(ErrorInvalidFormat);
             return false;
         }

@@ -19,6 +19,11 @@ enum MeshFlags : std::uint32_t {
     MeshUnindexed = 0x100,
 };
 
+// The pipelines' primitive type of a mesh kind (1 line list, 2 poly-line, 3 triangle list, 4 strip, 5 fan, 6 point
+// list), and back; 0 for a kind or type the tables do not know.
+std::uint8_t MeshFlagsToPrimitive(std::uint32_t flags);
+std::uint32_t MeshPrimitiveToFlags(std::uint8_t primitive);
+
 // The triangles of one material, as indices into its owner's vertices.
 struct Mesh {
     std::uint16_t* indices; // inside the header's allocation

@@ -48,7 +48,34 @@ void* Close(void* instance, std::int32_t offset, std::int32_t) {
     return instance;
 }
 
+struct PrimitiveKind {
+    std::uint32_t flags;
+    std::uint8_t primitive;
+};
+
+constexpr PrimitiveKind kPrimitiveKinds[] = {{MeshTriangleList, 3}, {MeshTriangleStrip, 4}, {MeshTriangleFan, 5},
+                                             {MeshLineList, 1},     {MeshPolyLine, 2},      {MeshPointList, 6}};
+constexpr std::uint32_t kKindMask = 0xFF;
+
 } // namespace
+
+std::uint8_t MeshFlagsToPrimitive(std::uint32_t flags) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        if (kind.flags == (flags & kKindMask)) {
+            return kind.primitive;
+        }
+    }
+    return 0;
+}
+
+std::uint32_t MeshPrimitiveToFlags(std::uint8_t primitive) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        if (kind.primitive == primitive) {
+            return kind.flags;
+        }
+    }
+    return 0;
+}
 
 MeshBuild* MeshBuildCreate(std::uint32_t expectedTriangles) {
     if (builds == nullptr) {

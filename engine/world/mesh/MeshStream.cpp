@@ -153,7 +153,7 @@ MeshHeader* MeshHeaderStreamRead(Stream* stream, std::uint32_t length, bool nati
     const auto totalIndices = static_cast<std::uint32_t>(head[2]);
     const std::uint64_t indexBytes = nativeOwner ? 0 : std::uint64_t{kIndexSize} * totalIndices;
     if (!KnownFlags(flags) || meshCount > UINT16_MAX ||
-        std::uint64_t{kMeshRecordSize} * meshCount + indexBytes != reader.Remaining()) {
+        std::uint64_t{kMeshRecordSize} * meshCount + indexBytes != reader.Backed()) {
         RaiseWorldError(ErrorInvalidFormat);
         return nullptr;
     }

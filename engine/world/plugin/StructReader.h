@@ -11,11 +11,16 @@ namespace engine {
 // allocated for it.
 class StructReader {
 public:
-    StructReader(Stream* stream, std::uint32_t length) : stream_(stream), remaining_(length) {}
+    StructReader(Stream* stream, std::uint32_t length);
 
     std::uint32_t Remaining() const { return remaining_; }
-    // True when `count` records of `size` bytes fit in what remains.
-    bool Holds(std::uint64_t count, std::uint64_t size) const { return count * size <= remaining_; }
+    // True when `count` records of `size` bytes fit in what remains of the struct and of the stream, so that a
+    // length the stream does not hold makes no room either.
+    bool Holds(std::uint64_t count, std::uint64_t size) const {
+        return size == 0 || count <= (remaining_ < available_ ? remaining_ : available_) / size;
+    }
+    // What remains of the struct, as far as the stream holds it.
+    std::uint64_t Backed() const { return remaining_ < available_ ? remaining_ : available_; }
 
     bool Bytes(void* buffer, std::uint32_t length);
     bool Int32(std::int32_t& value);
@@ -28,7 +33,11 @@ public:
 private:
     Stream* stream_;
     std::uint32_t remaining_;
+    std::uint64_t available_; // bytes left in the stream, as far as it can tell
 };
+
+// The bytes a stream still holds: exact for memory and files, unbounded for callback streams.
+std::uint64_t StreamBytesLeft(const Stream* stream);
 
 // Finds the next chunk of `type` and checks its version; a missing chunk is recorded as a short read.
 bool FindWorldChunk(Stream* stream, std::uint32_t type, std::uint32_t* length, std::uint32_t* version = nullptr);

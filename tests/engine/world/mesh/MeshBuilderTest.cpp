@@ -120,6 +120,16 @@ TEST_F(MeshBuilderTest, ANullStripBuilderSelectsTheDefault) {
     EXPECT_EQ(data, nullptr);
 }
 
+TEST_F(MeshBuilderTest, MeshKindsMapToPrimitiveTypesAndBack) {
+    const std::pair<std::uint32_t, std::uint8_t> pairs[] = {{0x0, 3}, {0x1, 4}, {0x2, 5},
+                                                            {0x4, 1}, {0x8, 2}, {0x10, 6}};
+    for (const auto& [flags, primitive] : pairs) {
+        EXPECT_EQ(engine::MeshFlagsToPrimitive(flags | engine::MeshUnindexed), primitive);
+        EXPECT_EQ(engine::MeshPrimitiveToFlags(primitive), flags);
+    }
+    EXPECT_EQ(engine::MeshFlagsToPrimitive(0x3), 0);
+}
+
 TEST_F(MeshBuilderTest, AMaterialOutsideTheOwnersListIsWrittenAsIndexZero) {
     MeshHeader* header = Build({{opaque, 0, 1, 2}, {translucent, 3, 4, 5}});
     engine::MaterialList list{};
