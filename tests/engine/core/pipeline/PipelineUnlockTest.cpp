@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace enginetest {
 namespace {
 
@@ -189,6 +192,96 @@ TEST_F(PipelineUnlockTest, MoreClustersAliveAtOnceThanSlotsAreRefused) {
     Pipeline* pipeline = BuildLocked({maker, passer, greedy, first}, {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}});
     EXPECT_EQ(LockedPipelineUnlock(pipeline), nullptr);
     EXPECT_EQ(PendingError(), ErrorNoDependencyRoom);
+}
+
+// Random graphs of nodes with random clusters: wherever a node makes a cluster for the node behind one of its
+// outputs, or hands on one that reached it, both hold it in the same slot and it continues through that output.
+TEST_F(PipelineUnlockTest, EveryClusterKeepsItsSlotAlongEachConnectionInRandomGraphs) {
+    std::mt19937 random(1944);
+    const ClusterDefinition* kinds[] = {&clusters_.a, &clusters_.b, &clusters_.c, &clusters_.d};
+    int unlocked = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::uint32_t count = 2 + random() % 10;
+        std::vector<NodeDefinition*> nodes;
+        std::vector<Edge> edges;
+        for (std::uint32_t n = 0; n < count; ++n) {
+            std::vector<TestNode::Interest> interests;
+            for (const ClusterDefinition* kind : kinds) {
+                if (random() % 2 == 0) {
+                    interests.push_back({kind, static_cast<ClusterRequirement>(random() % 3), random() % 8 == 0});
+                }
+            }
+            std::vector<TestNode::Output> outputs(n + 1 < count ? 1 + random() % 3 : 0);
+            for (std::size_t o = 0; o < outputs.size(); ++o) {
+                outputs[o].name = "Out" + std::to_string(o);
+                outputs[o].others = static_cast<ClusterValidity>(random() % 2);
+                for (std::size_t i = 0; i < interests.size(); ++i) {
+                    outputs[o].validity.push_back(static_cast<ClusterValidity>(random() % 3));
+                }
+            }
+            nodes.push_back(Node("N" + std::to_string(n), interests, outputs));
+        }
+        // Every node but the first is fed by an earlier one; further outputs lead forward at random.
+        std::vector<std::vector<bool>> used(count, std::vector<bool>(3, false));
+        for (std::uint32_t n = 1; n < count; ++n) {
+            std::uint32_t from = random() % n;
+            while (std::find(used[from].begin(), used[from].begin() + nodes[from]->outputCount, false) ==
+                   used[from].begin() + nodes[from]->outputCount) {
+                from = (from + 1) % n;
+            }
+            const auto free =
+                static_cast<std::uint32_t>(std::find(used[from].begin(), used[from].end(), false) - used[from].begin());
+            used[from][free] = true;
+            edges.push_back({from, free, n});
+        }
+        for (std::uint32_t n = 0; n + 1 < count; ++n) {
+            for (std::uint32_t o = 0; o < nodes[n]->outputCount; ++o) {
+                if (!used[n][o] && random() % 2 == 0) {
+                    edges.push_back({n, o, n + 1 + static_cast<std::uint32_t>(random() % (count - n - 1))});
+                }
+            }
+        }
+        Pipeline* pipeline = BuildLocked(nodes, edges);
+        if (LockedPipelineUnlock(pipeline) == nullptr) {
+            EXPECT_EQ(PendingError(), ErrorClusterInvalidated) << round;
+            continue;
+        }
+        ++unlocked;
+        for (std::uint32_t n = 0; n < pipeline->nodeCount; ++n) {
+            const PipelineNode& node = pipeline->nodes[n];
+            for (std::uint32_t o = 0; o < node.outputCount; ++o) {
+                if (node.outputs[o] < 0) {
+                    continue;
+                }
+                const PipelineNode& target = pipeline->nodes[node.outputs[o]];
+                ASSERT_GT(node.outputs[o], static_cast<std::int32_t>(n)) << "ordered: " << round;
+                for (std::uint32_t c = 0; c < target.definition->clusterCount; ++c) {
+                    const ClusterDefinition* cluster = target.definition->clusters[c].cluster;
+                    const std::int32_t slot = target.inputToSlot[c];
+                    const std::int32_t own = NodeDefinitionFindCluster(node.definition, cluster);
+                    const ClusterValidity validity = own >= 0 ? node.definition->outputs[o].validity[own]
+                                                              : node.definition->outputs[o].otherClusters;
+                    if (slot < 0 || validity == ClusterInvalid || target.definition->inputRequirements[c] == 0) {
+                        continue;
+                    }
+                    ASSERT_LT(static_cast<std::uint32_t>(slot), pipeline->packetSlots) << round;
+                    // A cluster passed on unchanged is there only when it reached the node itself.
+                    std::int32_t held = -1;
+                    for (std::uint32_t k = 0; k < pipeline->packetSlots && held < 0; ++k) {
+                        if (node.slotClusters[k] != nullptr && node.slotClusters[k]->definition == cluster) {
+                            held = static_cast<std::int32_t>(k);
+                        }
+                    }
+                    if (held < 0 && validity == ClusterNoChange) {
+                        continue;
+                    }
+                    ASSERT_EQ(held, slot) << round;
+                    EXPECT_NE(node.slotContinueMasks[slot + 1] & (1u << o), 0u) << round;
+                }
+            }
+        }
+    }
+    EXPECT_GT(unlocked, 50);
 }
 
 // Counts of the callbacks of the definitions below.
