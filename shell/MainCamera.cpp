@@ -1,0 +1,113 @@
+#include "shell/MainCamera.h"
+
+#include "engine/core/image/Image.h"
+#include "engine/core/raster/Raster.h"
+
+#include <initializer_list>
+
+namespace shell {
+namespace {
+
+constexpr std::int32_t kScreenDepth = 0;
+constexpr int kAlphaShift = 24;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+
+} // namespace
+
+bool MainCamera::Create(std::int32_t width, std::int32_t height, bool withDepth) {
+    Destroy();
+    camera_ = engine::CameraCreate();
+    frame_ = engine::FrameCreate();
+    frameBuffer_ = engine::RasterCreate(width, height, kScreenDepth, engine::RasterTypeCamera);
+    if (withDepth) {
+        zBuffer_ = engine::RasterCreate(width, height, kScreenDepth, engine::RasterTypeZBuffer);
+    }
+    if (camera_ == nullptr || frame_ == nullptr || frameBuffer_ == nullptr || (withDepth && zBuffer_ == nullptr)) {
+        Destroy();
+        return false;
+    }
+    engine::ObjectSetFrame(&camera_->object, frame_);
+    camera_->frameBuffer = frameBuffer_;
+    camera_->zBuffer = zBuffer_;
+    return true;
+}
+
+void MainCamera::Destroy() {
+    if (camera_ != nullptr) {
+        engine::CameraDestroy(camera_);
+        camera_ = nullptr;
+    }
+    for (engine::Raster** raster : {&frameBuffer_, &zBuffer_}) {
+        if (*raster != nullptr) {
+            engine::RasterDestroy(*raster);
+            *raster = nullptr;
+        }
+    }
+    if (frame_ != nullptr) {
+        engine::FrameDestroy(frame_);
+        frame_ = nullptr;
+    }
+}
+
+void MainCamera::SetViewWindow(std::int32_t width, std::int32_t height, float viewWidth, float aspect) {
+    if (camera_ == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    const engine::Vector2 window{viewWidth, viewWidth / aspect};
+    engine::CameraSetViewWindow(camera_, &window);
+}
+
+void MainCamera::SetFarClipPlane(float distance) {
+    if (camera_ != nullptr) {
+        engine::CameraSetFarClipPlane(camera_, distance);
+    }
+}
+
+void MainCamera::SetNearClipPlane(float distance) {
+    if (camera_ != nullptr) {
+        engine::CameraSetNearClipPlane(camera_, distance);
+    }
+}
+
+bool MainCamera::Clear(std::uint32_t argb) {
+    if (camera_ == nullptr) {
+        return false;
+    }
+    const engine::Rgba colour{static_cast<std::uint8_t>(argb >> kRedShift),
+                              static_cast<std::uint8_t>(argb >> kGreenShift), static_cast<std::uint8_t>(argb),
+                              static_cast<std::uint8_t>(argb >> kAlphaShift)};
+    return engine::CameraClear(camera_, &colour, engine::CameraClearImage | engine::CameraClearZ) != nullptr;
+}
+
+bool MainCamera::BeginUpdate() {
+    return camera_ != nullptr && engine::CameraBeginUpdate(camera_) != nullptr;
+}
+
+void MainCamera::EndUpdate() {
+    if (camera_ != nullptr) {
+        engine::CameraEndUpdate(camera_);
+    }
+}
+
+void MainCamera::ShowRaster(void* window, std::int32_t flags) {
+    if (camera_ != nullptr) {
+        engine::CameraShowRaster(camera_, window, flags);
+    }
+}
+
+engine::Vector3 MainCamera::GetPosition() const {
+    return frame_ != nullptr ? frame_->modelling.position : engine::Vector3{};
+}
+
+engine::Matrix MainCamera::GetMatrix() const {
+    return frame_ != nullptr ? frame_->modelling : engine::kMatrixIdentity;
+}
+
+void MainCamera::SetMatrix(const engine::Matrix& matrix) {
+    if (frame_ != nullptr) {
+        engine::FrameTransform(frame_, &matrix, engine::MatrixCombineReplace);
+    }
+}
+
+} // namespace shell

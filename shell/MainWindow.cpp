@@ -1,0 +1,41 @@
+#include "shell/MainWindow.h"
+
+#include "platform/debug/DebugOutput.h"
+
+#include <memory>
+#include <string>
+
+namespace shell {
+namespace {
+
+std::unique_ptr<platform::window::GlWindow> window;
+platform::window::GlWindow* handle = nullptr;
+
+} // namespace
+
+bool CreateMainWindow(const char* title, std::int32_t width, std::int32_t height) {
+    std::string error;
+    window =
+        platform::window::GlWindow::Create(title, width, height, platform::window::WindowModeFromEnvironment(), error);
+    if (!window) {
+        platform::debug::DebugOutput("CreateMainWindow(): " + error + "\n");
+        return false;
+    }
+    handle = window.get();
+    return true;
+}
+
+void DestroyMainWindow() {
+    handle = nullptr;
+    window.reset();
+}
+
+platform::window::GlWindow* MainWindowHandle() {
+    return handle;
+}
+
+void* MainWindowParameter() {
+    return &handle;
+}
+
+} // namespace shell

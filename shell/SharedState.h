@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+struct EngineWorld;
+}
+
+namespace shell {
+
+// The names every subsystem shares for one value each: the step, the clocks, the battle's existence, the application
+// record and the developer switches.
+
+// The current step, stored at the start of each step.
+inline std::int32_t StepMs = 0;
+inline float StepSeconds = 0.0f;
+// Advanced by the loop's ticks only on the battle screen while the game is not paused.
+inline std::int32_t BattleClockMs = 0;
+// Set and cleared by the battle's creation and free.
+inline bool BattleCreated = false;
+// Set by LoadWorld, cleared by UnloadWorld.
+inline bool BattleWorldLoaded = false;
+// The id of the current screen.
+inline std::int32_t ScreenState = 0;
+inline constexpr std::int32_t kBattleScreen = 13;
+// The extra hot keys, the console key and the unit debug clicks; off in every build.
+inline bool DeveloperMode = false;
+// Whether the developer console is shown (the cover-map builder shows its progress there).
+inline bool ConsoleShown = false;
+
+struct ApplicationRecord {
+    const char* name = "TAVO";
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    // Anything that ends the program sets it; the main loop ends once it is not 0.
+    std::int32_t quitRequested = 0;
+};
+inline ApplicationRecord AppRecord;
+
+// The engine world the camera renders; null while there is none.
+inline engine::EngineWorld* MainWorld = nullptr;
+
+// The console lines a custom battle file carries, run after its battle is created: one table for every reader and
+// runner, each line cut to its size; a line beyond the table is refused.
+class ConsoleLineTable {
+public:
+    static constexpr std::size_t kLines = 22;
+    static constexpr std::size_t kLineSize = 80;
+
+    // False when the table is full; the line is cut to kLineSize - 1 characters.
+    bool Add(std::string_view line);
+    std::size_t Count() const { return count_; }
+    const std::string& Line(std::size_t index) const { return lines_.at(index); }
+    // Each battle starts with an empty table.
+    void Clear() { count_ = 0; }
+
+private:
+    std::array<std::string, kLines> lines_{};
+    std::size_t count_ = 0;
+};
+inline ConsoleLineTable CustomBattleConsoleLines;
+
+// Which side list a side's soldiers search for enemies, by [own side][slot]: zero at start-up.
+class EnemySideTable {
+public:
+    static constexpr std::int32_t kSides = 4;
+    static constexpr std::int32_t kSlots = 4;
+    static constexpr std::int32_t kNoEnemies = -1;
+
+    // False, changing nothing, for a side or slot outside the table.
+    bool Set(std::int32_t side, std::int32_t slot, std::int32_t value);
+    // kNoEnemies for a side or slot outside the table.
+    std::int32_t Get(std::int32_t side, std::int32_t slot) const;
+    void Clear() { table_ = {}; }
+
+private:
+    std::array<std::array<std::int32_t, kSlots>, kSides> table_{};
+};
+inline EnemySideTable EnemySides;
+
+} // namespace shell

@@ -1,0 +1,165 @@
+#include "shell/Step.h"
+
+#include "engine/core/base/EngineDevice.h"
+#include "engine/core/device/states/RenderStates.h"
+#include "gamedata/AIOptionsC.h"
+#include "platform/debug/DebugOutput.h"
+#include "shell/MainCamera.h"
+#include "shell/MainLoop.h"
+#include "shell/MainWindow.h"
+#include "shell/Neighbours.h"
+#include "shell/Renderable.h"
+#include "shell/SharedState.h"
+#include "shell/Updateable.h"
+#include "util/GameTimer.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace shell {
+namespace {
+
+constexpr float kSecondsPerMs = 0.001f;
+constexpr float kMsPerSecond = 1000.0f;
+constexpr std::int32_t kEarlyPass = 0;
+constexpr std::int32_t kFullPass = 1;
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr std::uintptr_t kOn = 1;
+
+constexpr std::int32_t kShowImmediately = 0;
+
+// Built on the first step with period 0, so that each pass runs on the first eligible step.
+std::unique_ptr<QN_Util::GameTimer> spottingTimer;
+std::unique_ptr<QN_Util::GameTimer> regionTimer;
+
+bool Expired(const QN_Util::GameTimer& timer) {
+    return timer.GetElapsed() >= timer.period;
+}
+
+void RunBattlePasses() {
+    BattleServices& battle = Battle();
+    if ((Expired(*spottingTimer) && battle.BattleStarted()) || SpottingEveryStep != 0) {
+        battle.SpottingPass();
+        spottingTimer->period = kSpottingPeriodMs;
+        spottingTimer->Reset();
+    }
+    if (Expired(*regionTimer) && battle.BattleStarted()) {
+        Combat().MarkAllOccupancy();
+        regionTimer->period = kRegionPeriodMs;
+        regionTimer->Reset();
+    }
+    battle.UpdateSoldiers();
+    Environment().UpdateBattleWorld();
+    battle.TickActionTimers(StepSeconds);
+    battle.UpdateAi();
+}
+
+std::uint32_t SkyColour() {
+    const EnvironmentServices::Colour colour = Environment().SkyColour();
+    return kOpaque | (static_cast<std::uint32_t>(colour.red & 0xFF) << kRedShift) |
+           (static_cast<std::uint32_t>(colour.green & 0xFF) << kGreenShift) |
+           static_cast<std::uint32_t>(colour.blue & 0xFF);
+}
+
+} // namespace
+
+bool OrdersWhilePaused() {
+    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    return options != nullptr && options->ordersWhilePaused;
+}
+
+std::int32_t UpdateStep(std::int32_t stepMs) {
+    if (!spottingTimer) {
+        spottingTimer = std::make_unique<QN_Util::GameTimer>(0);
+        regionTimer = std::make_unique<QN_Util::GameTimer>(0);
+    }
+    StepMs = stepMs;
+    StepSeconds = static_cast<float>(stepMs) * kSecondsPerMs;
+    const NetServices& net = Net();
+    if (!net.Stalled() && !net.Paused()) {
+        BattleServices& battle = Battle();
+        battle.ClearDebugPoints();
+        MeasureFrameRate(stepMs);
+        Opponent().UpdateManagers();
+        if (!battle.ScenarioExists() || !battle.BattleFinished()) {
+            Combat().UpdateShots();
+            Combat().DecayGrid();
+            if (BattleCreated && BattleWorldLoaded) {
+                RunBattlePasses();
+            }
+        }
+    }
+    Updateable::UpdateAll(StepSeconds, kEarlyPass);
+    if (!net.Stalled() && (OrdersWhilePaused() || !net.Paused())) {
+        BattleView().UpdateCamera(StepSeconds);
+        const engine::Vector3 viewer = TheCamera.GetPosition();
+        Environment().SetViewerPosition(viewer.x, viewer.y, viewer.z);
+    }
+    Updateable::UpdateAll(StepSeconds, kFullPass);
+    return 1;
+}
+
+void MeasureFrameRate(std::int32_t) {
+    static bool measured = false;
+    static std::uint32_t previous = 0;
+    const std::uint32_t now = GetTimeMilliseconds();
+    const std::uint32_t elapsed = now - previous;
+    // Two calls within one millisecond would give an infinite rate: the last rate stands.
+    if (measured && elapsed != 0) {
+        MeasuredFrameRate = kMsPerSecond / static_cast<float>(elapsed);
+    }
+    if (!measured || elapsed != 0) {
+        previous = now;
+    }
+    measured = true;
+}
+
+std::string ShowFPS() {
+    std::string line;
+    if (ShowFrameRate == 0) {
+        return line;
+    }
+    if (BattleSeconds != 0 && BattleView().OrderPlacementExists()) {
+        char text[128];
+        std::snprintf(text, sizeof text, "FPS: %3f %2f  %d %d %s  ", static_cast<double>(MeasuredFrameRate), 0.0, 0, 0,
+                      "");
+        line = text;
+    }
+    BattleSeconds = BattleClockMs / static_cast<std::int32_t>(kMsPerSecond);
+    return line;
+}
+
+std::string FrameCaptureName(std::int32_t index) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Frames\\Frame%d%d%d%d.bmp", index / 1000, (index % 1000) / 100,
+                  (index % 100) / 10, index % 10);
+    return name;
+}
+
+void Render() {
+    const std::uint32_t sky = SkyColour();
+    if (!TheCamera.Clear(sky)) {
+        platform::debug::DebugOutput("Render() - CameraClear failed!\n");
+    }
+    if (TheCamera.BeginUpdate()) {
+        engine::RenderStateSet(engine::RenderStateFogEnable, kOn);
+        engine::RenderStateSet(engine::RenderStateFogColor, sky);
+        engine::RenderStateSet(engine::RenderStateFogType, engine::FogTypeLinear);
+        Renderable::RenderBeforeWorld();
+        engine::RenderStateSet(engine::RenderStateZTestEnable, kOn);
+        if (MainWorld != nullptr) {
+            Environment().RenderWorld(MainWorld);
+        }
+        Renderable::RenderAfterWorld();
+        ShowFPS();
+        if (FrameCaptureEnabled) {
+            FrameCaptureName(FrameCaptureIndex++);
+        }
+        TheCamera.EndUpdate();
+    }
+    TheCamera.ShowRaster(MainWindowHandle(), kShowImmediately);
+}
+
+} // namespace shell

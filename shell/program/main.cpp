@@ -1,0 +1,24 @@
+#include "platform/window/WindowMessages.h"
+#include "shell/Application.h"
+#include "shell/Neighbours.h"
+#include "shell/program/GameTablesLink.h"
+#include "shell/program/StartupCard.h"
+#include "world/ShellEnvironment.h"
+
+#include <string>
+#include <vector>
+
+// The game program: the shell with every subsystem that exists installed behind its interfaces.
+int main(int argc, char** argv) {
+    platform::window::CloseOnTerminationSignals();
+    ShellEnvironment environment;
+    GameTablesLink gameTables;
+    StartupCard screens;
+    const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
+                                                static_cast<shell::EnvironmentServices&>(environment));
+    const QN_Util::ScopedInstall useGameTables(shell::battleServices, static_cast<shell::BattleServices&>(gameTables));
+    const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(screens));
+    // The program's own path is no argument: only what follows it chooses anything.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return shell::WinMain(arguments, shell::WindowMessageSource());
+}

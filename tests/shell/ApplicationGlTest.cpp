@@ -1,0 +1,155 @@
+#include "platform/ddraw/AdapterProfile.h"
+#include "shell/Application.h"
+#include "shell/Neighbours.h"
+#include "shell/SharedState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using platform::window::Message;
+using platform::window::WindowMessage;
+
+std::vector<std::string> trace;
+
+// The subsystems above the shell, recording what the shell asks of them.
+class RecordingEnvironment : public EnvironmentServices {
+public:
+    bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld*) override {
+        trace.push_back("environment start");
+        return camera != nullptr && starts;
+    }
+    void ShutdownEnvironmentSystem() override { trace.push_back("environment stop"); }
+    void LoadEnvironment(const std::string& path) override { trace.push_back("load " + path); }
+    void ResetEnvironment() override { trace.push_back("reset environment"); }
+    bool starts = true;
+};
+
+class RecordingBattle : public BattleServices {
+public:
+    void InitGameTables() override { trace.push_back("game tables"); }
+    void FreeGameTables() override { trace.push_back("free game tables"); }
+    void FreeBattle() override {
+        trace.push_back("free battle");
+        BattleCreated = false;
+        if (BattleWorldLoaded) {
+            UnloadWorld();
+        }
+    }
+};
+
+class RecordingScreens : public ScreenServices {
+public:
+    void StartUp() override { trace.push_back("window stack"); }
+    void ShutDown() override { trace.push_back("close windows"); }
+    void SetAutoHost(const std::string& name, const std::string& address) override {
+        trace.push_back("host " + name + " " + address);
+    }
+};
+
+class RecordingCombat : public CombatServices {
+public:
+    void FreeShots() override { trace.push_back("free shots"); }
+};
+
+// Closes the window after a few passes of the loop.
+class ClosingMessages : public MessageSource {
+public:
+    bool Peek(WindowMessage& message) override {
+        if (passes++ != kPassesBeforeClose) {
+            return false;
+        }
+        message = {Message::SysCommand, platform::window::kSysCommandClose, 0};
+        return true;
+    }
+    void Wait() override {}
+    void Idle() override {}
+    static constexpr int kPassesBeforeClose = 5;
+    int passes = 0;
+};
+
+class ApplicationTest : public testing::Test {
+protected:
+    ApplicationTest()
+        : useEnvironment_(environmentServices, environment_), useBattle_(battleServices, battle_),
+          useScreens_(screenServices, screens_), useCombat_(combatServices, combat_) {
+        trace.clear();
+    }
+
+    static bool Traced(const std::string& entry) { return std::find(trace.begin(), trace.end(), entry) != trace.end(); }
+    static std::ptrdiff_t Position(const std::string& entry) {
+        return std::find(trace.begin(), trace.end(), entry) - trace.begin();
+    }
+
+    RecordingEnvironment environment_;
+    RecordingBattle battle_;
+    RecordingScreens screens_;
+    RecordingCombat combat_;
+    QN_Util::ScopedInstall<decltype(environmentServices)> useEnvironment_;
+    QN_Util::ScopedInstall<decltype(battleServices)> useBattle_;
+    QN_Util::ScopedInstall<decltype(screenServices)> useScreens_;
+    QN_Util::ScopedInstall<decltype(combatServices)> useCombat_;
+    ClosingMessages messages_;
+};
+
+TEST_F(ApplicationTest, StartsRunsAndShutsDownFreeingTheBattleAndWindowsBeforeTheTables) {
+    ASSERT_EQ(WinMain({"host", "-Anna"}, messages_), 0);
+    EXPECT_EQ(ScreenAfterIntro, AfterIntro::HostLobby);
+    EXPECT_TRUE(Traced("host Anna 127.0.0.1"));
+    EXPECT_LT(Position("environment start"), Position("game tables"));
+    EXPECT_LT(Position("game tables"), Position("window stack"));
+    EXPECT_GT(messages_.passes, ClosingMessages::kPassesBeforeClose);
+    EXPECT_LT(Position("close windows"), Position("free game tables"));
+    EXPECT_FALSE(Traced("free battle")); // no battle was created
+    EXPECT_EQ(MainWorld, nullptr);
+}
+
+TEST_F(ApplicationTest, ShutDownWithABattleFreesItAndUnloadsItsWorldFirst) {
+    ASSERT_EQ(InitApplication({}), 1);
+    LoadWorld("models\\world\\bocage.wld");
+    EXPECT_TRUE(BattleWorldLoaded);
+    EXPECT_EQ(WorldPath, "models\\world\\bocage");
+    BattleCreated = true;
+    ShutdownApplication();
+    EXPECT_FALSE(BattleCreated);
+    EXPECT_FALSE(BattleWorldLoaded);
+    const std::vector<std::string> expected = {"free battle",   "free shots",       "reset environment",
+                                               "close windows", "free game tables", "environment stop"};
+    std::vector<std::string> tail(trace.end() - static_cast<std::ptrdiff_t>(expected.size()), trace.end());
+    EXPECT_EQ(tail, expected);
+}
+
+TEST_F(ApplicationTest, WithoutAnExclusive1024x768ModeStartUpFailsWithBothBoxes) {
+    platform::ddraw::AdapterProfile profile;
+    profile.exclusiveModes = {{640, 480, 32}, {800, 600, 32}, {1280, 960, 32}};
+    platform::ddraw::ScopedAdapterProfile noMode(profile);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain({}, messages_), 0);
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_NE(boxes.find("[TAVO Application Error] Could not Initialize the 3D Environment."), std::string::npos)
+        << boxes;
+    EXPECT_NE(boxes.find("[TAVO Application Error] Error in initialization!"), std::string::npos) << boxes;
+    EXPECT_EQ(AppRecord.quitRequested, 1);
+    EXPECT_EQ(messages_.passes, 0);
+    EXPECT_FALSE(Traced("environment start"));
+}
+
+TEST_F(ApplicationTest, AnEnvironmentThatCannotStartGivesOnlyTheLastBox) {
+    environment_.starts = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain({}, messages_), 0);
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes.find("Could not Initialize"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("[TAVO Application Error] Error in initialization!"), std::string::npos) << boxes;
+    EXPECT_FALSE(Traced("game tables"));
+    EXPECT_EQ(messages_.passes, 0);
+}
+
+} // namespace
+} // namespace shell

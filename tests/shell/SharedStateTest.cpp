@@ -1,0 +1,38 @@
+#include "shell/SharedState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace shell {
+namespace {
+
+TEST(SharedStateTest, TheConsoleLineTableHolds22LinesOfAtMost79Characters) {
+    ConsoleLineTable table;
+    for (std::size_t i = 0; i < ConsoleLineTable::kLines; ++i) {
+        EXPECT_TRUE(table.Add("fps " + std::to_string(i)));
+    }
+    EXPECT_FALSE(table.Add("one too many"));
+    EXPECT_EQ(table.Count(), 22u);
+    EXPECT_EQ(table.Line(21), "fps 21");
+    table.Clear();
+    EXPECT_TRUE(table.Add(std::string(200, 'x')));
+    EXPECT_EQ(table.Line(0), std::string(79, 'x'));
+}
+
+TEST(SharedStateTest, TheEnemySideTableIsFourByFourAndRefusesWritesOutside) {
+    EnemySideTable table;
+    EXPECT_EQ(table.Get(3, 3), 0);
+    EXPECT_TRUE(table.Set(1, 0, 2));
+    EXPECT_EQ(table.Get(1, 0), 2);
+    struct Outside {
+        std::int32_t side, slot;
+    };
+    for (const Outside cell : {Outside{-1, 0}, Outside{4, 0}, Outside{0, -1}, Outside{0, 4}, Outside{100, 100}}) {
+        EXPECT_FALSE(table.Set(cell.side, cell.slot, 7)) << cell.side << "," << cell.slot;
+        EXPECT_EQ(table.Get(cell.side, cell.slot), EnemySideTable::kNoEnemies);
+    }
+}
+
+} // namespace
+} // namespace shell
