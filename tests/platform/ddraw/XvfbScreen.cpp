@@ -16,6 +16,32 @@ struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
+// The first window of that title under `window`, depth first; None when there is none.
+Window FindWindow(Display* display, Window window, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        const bool found = title == name;
+        XFree(name);
+        if (found) {
+            return window;
+        }
+    }
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = None;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == None; ++i) {
+            found = FindWindow(display, children[i], title);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 XvfbScreen::XvfbScreen(int width, int height) : width_(width), height_(height) {
@@ -100,6 +126,27 @@ void XvfbScreen::MovePointer(int x, int y) const {
         XWarpPointer(display.get(), None, DefaultRootWindow(display.get()), 0, 0, 0, 0, x, y);
         XSync(display.get(), False);
     }
+}
+
+bool XvfbScreen::CloseWindow(const std::string& title) const {
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display) {
+        return false;
+    }
+    const Window window = FindWindow(display.get(), DefaultRootWindow(display.get()), title);
+    if (window == None) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &event);
+    XSync(display.get(), False);
+    return true;
 }
 
 } // namespace platform::ddraw::testing

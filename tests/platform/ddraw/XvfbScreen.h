@@ -24,6 +24,8 @@ public:
     std::vector<uint32_t> Capture() const;
     // Moves the pointer to a screen position.
     void MovePointer(int x, int y) const;
+    // Asks the window of that title to close, as a window manager's close button does; false when there is none.
+    bool CloseWindow(const std::string& title) const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
