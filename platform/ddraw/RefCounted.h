@@ -9,6 +9,8 @@ namespace platform::ddraw {
 // Objects of the layer live by reference counts, as callers that keep them in plain records expect: each holder
 // adds a reference and releases it; the last release destroys the object. A new object carries one reference, its
 // creator's, as the Windows interfaces it stands for do (the game's own objects, util/Object.h, start with none).
+// Every object of platform/ddraw and platform/d3d counts so; its holders (the engine's driver, the 2D resources, the
+// world) keep it through Ref.
 class RefCounted {
 public:
     RefCounted(const RefCounted&) = delete;
