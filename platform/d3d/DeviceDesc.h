@@ -123,6 +123,11 @@ inline constexpr uint32_t TextureOpCapOf(uint32_t op) {
     return 1u << (op - 1);
 }
 
+// Blend caps hold bit 1 << (factor - 1), a factor being one of Blend's.
+inline constexpr uint32_t BlendCapOf(uint32_t factor) {
+    return 1u << (factor - 1);
+}
+
 struct VertexProcessingCap {
     static constexpr uint32_t TexGen = 0x1;
     static constexpr uint32_t MaterialSource7 = 0x2;

@@ -1,5 +1,6 @@
 #include "platform/d3d/DeviceProfile.h"
 
+#include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 
 #include <utility>
@@ -7,14 +8,24 @@
 namespace platform::d3d {
 namespace {
 
+// Every blend factor from Zero to `last`.
+uint32_t BlendCapsThrough(uint32_t last) {
+    uint32_t caps = 0;
+    for (uint32_t factor = Blend::Zero; factor <= last; ++factor) {
+        caps |= BlendCapOf(factor);
+    }
+    return caps;
+}
+
 PrimitiveCaps FullPrimitiveCaps() {
     PrimitiveCaps caps;
     caps.miscCaps = MiscCap::MaskZ | MiscCap::CullNone | MiscCap::CullClockwise | MiscCap::CullCounterClockwise;
     caps.rasterCaps = RasterCap::Dither | RasterCap::ZTest | RasterCap::FogVertex | RasterCap::FogTable |
                       RasterCap::MipMapLodBias | RasterCap::FogRange | RasterCap::WFog | RasterCap::ZFog;
     caps.zCompareCaps = CompareCap::All;
-    caps.srcBlendCaps = 0x1FFF;
-    caps.destBlendCaps = 0x7FF;
+    // The two factors that set both sides are source factors only.
+    caps.srcBlendCaps = BlendCapsThrough(Blend::BothInvSrcAlpha);
+    caps.destBlendCaps = BlendCapsThrough(Blend::SrcAlphaSat);
     caps.alphaCompareCaps = CompareCap::All;
     caps.shadeCaps = ShadeCap::ColorFlatRgb | ShadeCap::ColorGouraudRgb | ShadeCap::SpecularFlatRgb |
                      ShadeCap::SpecularGouraudRgb | ShadeCap::AlphaFlatBlend | ShadeCap::AlphaGouraudBlend |

@@ -7,7 +7,8 @@ constexpr uint32_t kTexSizeBits = 0xFFFF0000;
 
 uint32_t TexCoordFloats(uint32_t fvf, uint32_t set) {
     constexpr std::array<uint32_t, 4> kFloats{2, 3, 4, 1};
-    return kFloats[(fvf >> (Fvf::TexSizeShift + 2 * set)) & 0x3];
+    static_assert(kFloats[TexCoordSize::Three] == 3 && kFloats[TexCoordSize::One] == 1);
+    return kFloats[(fvf >> (Fvf::TexSizeShift + 2 * set)) & TexCoordSize::Mask];
 }
 
 } // namespace
@@ -58,7 +59,8 @@ std::optional<VertexLayout> DecodeFvf(uint32_t fvf) {
         offset += layout.texCoordSize[set] * 4;
     }
     // Size bits of sets the vertex does not have must be 0.
-    const uint32_t usedSizeBits = texCount == kMaxTexCoordSets ? kTexSizeBits : ((1u << (2 * texCount)) - 1) << 16;
+    const uint32_t usedSizeBits =
+        texCount == kMaxTexCoordSets ? kTexSizeBits : ((1u << (2 * texCount)) - 1) << Fvf::TexSizeShift;
     if ((fvf & kTexSizeBits & ~usedSizeBits) != 0) {
         return std::nullopt;
     }

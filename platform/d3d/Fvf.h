@@ -25,9 +25,23 @@ struct Fvf {
     static constexpr uint32_t Tex1 = 0x100;
     static constexpr uint32_t Tex2 = 0x200;
     static constexpr uint32_t Tex3 = 0x300;
-    // Bits 16 + 2i give the size of coordinate set i: 0 two floats, 1 three, 2 four, 3 one.
+    // Bits 16 + 2i give the size of coordinate set i (a TexCoordSize).
     static constexpr uint32_t TexSizeShift = 16;
 };
+
+// How many floats a coordinate set has, as its two size bits say.
+struct TexCoordSize {
+    static constexpr uint32_t Two = 0;
+    static constexpr uint32_t Three = 1;
+    static constexpr uint32_t Four = 2;
+    static constexpr uint32_t One = 3;
+    static constexpr uint32_t Mask = 0x3;
+};
+
+// The format bits that give coordinate set `set` the size `size`.
+inline constexpr uint32_t TexCoordSizeBits(uint32_t set, uint32_t size) {
+    return size << (Fvf::TexSizeShift + 2 * set);
+}
 
 inline constexpr uint32_t kMaxTexCoordSets = 8;
 

@@ -7,9 +7,13 @@ namespace platform::ddraw {
 
 // What each 8-bit level of a channel shows as on the screen, from 0 (black) to 65535 (full).
 struct GammaRamp {
-    std::array<uint16_t, 256> red{};
-    std::array<uint16_t, 256> green{};
-    std::array<uint16_t, 256> blue{};
+    static constexpr uint32_t kLevels = 256;
+    // The value of full brightness.
+    static constexpr uint16_t kFull = 0xFFFF;
+
+    std::array<uint16_t, kLevels> red{};
+    std::array<uint16_t, kLevels> green{};
+    std::array<uint16_t, kLevels> blue{};
 
     bool operator==(const GammaRamp&) const = default;
 

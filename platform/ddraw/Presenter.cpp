@@ -55,7 +55,7 @@ std::unique_ptr<Presenter> Presenter::Create() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16, 256, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16, GammaRamp::kLevels, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT, nullptr);
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -74,15 +74,15 @@ void Presenter::LoadRamp(const GammaRamp& ramp) {
     if (rampLoaded_ && ramp == loadedRamp_) {
         return;
     }
-    std::array<uint16_t, 256 * 4> texels{};
-    for (size_t level = 0; level < 256; ++level) {
+    std::array<uint16_t, GammaRamp::kLevels * 4> texels{};
+    for (size_t level = 0; level < GammaRamp::kLevels; ++level) {
         texels[level * 4] = ramp.red[level];
         texels[level * 4 + 1] = ramp.green[level];
         texels[level * 4 + 2] = ramp.blue[level];
-        texels[level * 4 + 3] = 0xFFFF;
+        texels[level * 4 + 3] = GammaRamp::kFull;
     }
     SetUnpackRows(0, 0, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_SHORT, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GammaRamp::kLevels, 1, GL_RGBA, GL_UNSIGNED_SHORT, texels.data());
     loadedRamp_ = ramp;
     rampLoaded_ = true;
 }

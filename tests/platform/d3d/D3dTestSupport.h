@@ -46,7 +46,7 @@ struct LitScreenVertex {
     uint32_t specular;
     float u, v;
 };
-inline constexpr uint32_t kLitScreenFvf = 0x1C4;
+inline constexpr uint32_t kLitScreenFvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Specular | Fvf::Tex1;
 
 // Position, normal, colour and two coordinate sets: skinned and world geometry.
 struct WorldVertex {
@@ -55,7 +55,7 @@ struct WorldVertex {
     uint32_t diffuse;
     float u0, v0, u1, v1;
 };
-inline constexpr uint32_t kWorldFvf = 0x252;
+inline constexpr uint32_t kWorldFvf = Fvf::Xyz | Fvf::Normal | Fvf::Diffuse | Fvf::Tex2;
 
 // Position, normal and one coordinate set: the battlefield's meshes and markers.
 struct MeshVertex {

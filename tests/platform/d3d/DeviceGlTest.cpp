@@ -41,14 +41,24 @@ TEST_F(DeviceObjectTest, DescribesOneTransformAndLightingCardAndWhatTheProfileLi
     const PrimitiveCaps& triangles = caps.triangleCaps;
     EXPECT_NE(triangles.textureCaps & TextureCap::Perspective, 0u);
     EXPECT_EQ(triangles.textureCaps & (TextureCap::Transparency | TextureCap::AlphaPalette | TextureCap::Pow2), 0u);
-    EXPECT_EQ(triangles.srcBlendCaps & 0x7FF, 0x7FFu);
-    EXPECT_EQ(triangles.destBlendCaps & 0x7FF, 0x7FFu);
+    for (uint32_t blend = Blend::Zero; blend <= Blend::SrcAlphaSat; ++blend) {
+        EXPECT_NE(triangles.srcBlendCaps & BlendCapOf(blend), 0u) << blend;
+        EXPECT_NE(triangles.destBlendCaps & BlendCapOf(blend), 0u) << blend;
+    }
     EXPECT_EQ(triangles.alphaCompareCaps & (CompareCap::Greater | CompareCap::NotEqual),
               CompareCap::Greater | CompareCap::NotEqual);
-    EXPECT_EQ(triangles.shadeCaps & 0xC500A, 0xC500Au);
+    constexpr uint32_t kGouraudColourAlphaAndFog = ShadeCap::ColorFlatRgb | ShadeCap::ColorGouraudRgb |
+                                                   ShadeCap::AlphaFlatBlend | ShadeCap::AlphaGouraudBlend |
+                                                   ShadeCap::FogFlat | ShadeCap::FogGouraud;
+    EXPECT_EQ(triangles.shadeCaps & kGouraudColourAlphaAndFog, kGouraudColourAlphaAndFog);
     EXPECT_NE(triangles.rasterCaps & RasterCap::FogVertex, 0u);
-    EXPECT_EQ(triangles.textureFilterCaps & 0x3F, 0x3Fu);
-    EXPECT_EQ(triangles.textureAddressCaps, 0x1Fu);
+    constexpr uint32_t kEveryFilter = TextureFilterCap::Nearest | TextureFilterCap::Linear |
+                                      TextureFilterCap::MipNearest | TextureFilterCap::MipLinear |
+                                      TextureFilterCap::LinearMipNearest | TextureFilterCap::LinearMipLinear;
+    EXPECT_EQ(triangles.textureFilterCaps & kEveryFilter, kEveryFilter);
+    EXPECT_EQ(triangles.textureAddressCaps, TextureAddressCap::Wrap | TextureAddressCap::Mirror |
+                                                TextureAddressCap::Clamp | TextureAddressCap::Border |
+                                                TextureAddressCap::IndependentUv);
     EXPECT_NE(triangles.textureBlendCaps & TextureBlendCap::ModulateAlpha, 0u);
     EXPECT_EQ(caps.zBufferBitDepths, BitDepth::Bits16 | BitDepth::Bits24);
 
@@ -135,7 +145,9 @@ TEST_F(DeviceObjectTest, GetReturnsWhatSetStoredForEveryStateAndRefusesNumbersOu
         }
     }
     uint32_t value = 0;
-    EXPECT_EQ(device_->SetRenderState(0, 1), Results::InvalidParams);
+    // Render states are numbered from 1.
+    constexpr uint32_t kNoState = 0;
+    EXPECT_EQ(device_->SetRenderState(kNoState, 1), Results::InvalidParams);
     EXPECT_EQ(device_->SetRenderState(RenderState::Count, 1), Results::InvalidParams);
     EXPECT_EQ(device_->GetRenderState(RenderState::Count, value), Results::InvalidParams);
     EXPECT_EQ(device_->SetTextureStageState(kMaxTextureStages, TextureStageState::ColorOp, 1), Results::InvalidParams);
@@ -236,7 +248,7 @@ TEST_F(DeviceObjectTest, ScenesViewportsClearsAndRenderTargetsBehaveAsOnTheCard)
 TEST(DeviceOnScreenTest, DrawsStayRightAroundLocksFillsFlipsAndUploads) {
     std::unique_ptr<window::GlWindow> window;
     Ref<ddraw::DirectDraw> directDraw;
-    ASSERT_NO_FATAL_FAILURE(ddraw::testing::OpenWindow(0x813, window, directDraw));
+    ASSERT_NO_FATAL_FAILURE(ddraw::testing::OpenWindow(ddraw::testing::kFullScreenLevel, window, directDraw));
     ASSERT_EQ(directDraw->SetDisplayMode(1024, 768, 32, 0, 0), Results::Ok);
     Ref<Surface> primary;
     Ref<Surface> back;

@@ -15,6 +15,11 @@
 
 namespace platform::ddraw::testing {
 
+// The cooperative levels the engine asks for: in a window, and full screen with display modes of its own.
+inline constexpr uint32_t kWindowedLevel = CooperativeFlag::Normal | CooperativeFlag::FpuSetup;
+inline constexpr uint32_t kFullScreenLevel =
+    CooperativeFlag::FullScreen | CooperativeFlag::AllowReboot | CooperativeFlag::Exclusive | CooperativeFlag::FpuSetup;
+
 // A DirectDraw object without a window: every surface lives in memory.
 inline Ref<DirectDraw> OpenWithoutWindow() {
     Ref<DirectDraw> directDraw;

@@ -109,7 +109,7 @@ TEST(DirectDrawTest, CooperativeLevelsMustBeOneOrTheOther) {
                                  CooperativeFlag::FullScreen | CooperativeFlag::Exclusive}) {
         EXPECT_EQ(directDraw->SetCooperativeLevel(nullptr, flags), Results::InvalidParams) << flags;
     }
-    EXPECT_EQ(directDraw->SetCooperativeLevel(nullptr, 0x808), Results::Ok);
+    EXPECT_EQ(directDraw->SetCooperativeLevel(nullptr, testing::kWindowedLevel), Results::Ok);
     EXPECT_EQ(directDraw->TestCooperativeLevel(), Results::Ok);
 }
 
@@ -294,7 +294,7 @@ TEST(PaletteTest, SizesMustMatchTheFlags) {
     EXPECT_EQ(Palette::Create(PaletteFlag::Bits8 | PaletteFlag::Allow256, sixteen, palette), Results::InvalidParams);
     EXPECT_EQ(Palette::Create(PaletteFlag::Bits4 | PaletteFlag::Bits8, all, palette), Results::InvalidParams);
     EXPECT_EQ(Palette::Create(0, all, palette), Results::InvalidParams);
-    EXPECT_EQ(Palette::Create(0x44, all, palette), Results::Ok);
+    EXPECT_EQ(Palette::Create(PaletteFlag::Allow256 | PaletteFlag::Bits8, all, palette), Results::Ok);
     EXPECT_EQ(palette->Size(), 256u);
 }
 

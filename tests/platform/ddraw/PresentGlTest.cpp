@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
         // Without TAVO_WINDOWED, setting the display mode takes the window to full screen.
         unsetenv("TAVO_WINDOWED");
-        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x813, window_, directDraw_));
+        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(testing::kFullScreenLevel, window_, directDraw_));
         ASSERT_EQ(directDraw_->SetDisplayMode(1024, 768, 32, 0, 0), Results::Ok);
         ASSERT_NO_FATAL_FAILURE(testing::MakeFlipChain(*directDraw_, primary_, back_));
         Settle();
@@ -101,10 +101,11 @@ TEST_F(FullScreenTest, TheGammaRampAppliesWhenThePictureIsPresented) {
     PaintPattern();
     Ref<GammaControl> gamma;
     ASSERT_EQ(primary_->GetGammaControl(gamma), Results::Ok);
+    const GammaRamp identity = GammaRamp::Identity();
     GammaRamp inverted;
-    for (int level = 0; level < 256; ++level) {
-        inverted.red[level] = static_cast<uint16_t>((255 - level) * 257);
-        inverted.green[level] = static_cast<uint16_t>(level * 257);
+    for (uint32_t level = 0; level < GammaRamp::kLevels; ++level) {
+        inverted.red[level] = identity.red[GammaRamp::kLevels - 1 - level];
+        inverted.green[level] = identity.green[level];
         inverted.blue[level] = 0;
     }
     ASSERT_EQ(gamma->SetGammaRamp(0, inverted), Results::Ok);
@@ -145,7 +146,7 @@ TEST(WindowedPresentTest, ABlitOntoThePrimarySurfaceShowsInTheWindow) {
     ASSERT_TRUE(screen.IsRunning()) << screen.Error();
     std::unique_ptr<window::GlWindow> window;
     Ref<DirectDraw> directDraw;
-    ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x808, window, directDraw));
+    ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(testing::kWindowedLevel, window, directDraw));
     Settle();
     const Ref<Surface> primary = testing::MakePrimary(*directDraw);
     Ref<Clipper> clipper;

@@ -23,7 +23,7 @@ using testing::WriteAll;
 class FlipChainTest : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x813, window_, directDraw_));
+        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(testing::kFullScreenLevel, window_, directDraw_));
         ASSERT_EQ(directDraw_->SetDisplayMode(1024, 768, GetParam(), 0, 0), Results::Ok);
         ASSERT_NO_FATAL_FAILURE(testing::MakeFlipChain(*directDraw_, primary_, back_));
     }
@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, FlipChainTest, ::testing::Values(16u, 32u),
 // A window with DirectDraw in the normal cooperative level: surfaces in OpenGL, no flip chain.
 class GlSurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(0x808, window_, directDraw_)); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(testing::kWindowedLevel, window_, directDraw_));
+    }
 
     std::unique_ptr<window::GlWindow> window_;
     Ref<DirectDraw> directDraw_;

@@ -283,7 +283,7 @@ TEST(SurfaceTest, ADepthBufferAttachesOnce) {
     const Ref<Surface> depth = MakeSurface(*directDraw, 4, 4, PixelLayout::D16, SurfaceCap::ZBuffer);
     const Ref<Surface> other = MakeSurface(*directDraw, 4, 4, PixelLayout::D16, SurfaceCap::ZBuffer);
     ASSERT_EQ(target->AddAttachedSurface(depth.Get()), Results::Ok);
-    EXPECT_EQ(target->AddAttachedSurface(depth.Get()), static_cast<Result>(0x8876019Au));
+    EXPECT_EQ(target->AddAttachedSurface(depth.Get()), Results::AlreadyAttached);
     EXPECT_EQ(target->AddAttachedSurface(other.Get()), Results::CannotAttach);
     EXPECT_EQ(depth->AddAttachedSurface(target.Get()), Results::CannotAttach);
     Ref<Surface> found;
