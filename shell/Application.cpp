@@ -13,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/Neighbours.h"
+#include "shell/PlatformOperations.h"
 #include "shell/SharedState.h"
 #include "util/2d/UtilLibrary.h"
 #include "util/2d/Video.h"
@@ -31,6 +32,8 @@ constexpr std::int32_t kModeWidth = 1024;
 constexpr std::int32_t kModeHeight = 768;
 constexpr std::int32_t kNoInitFlags = 0;
 constexpr const char* kVideoFolder = "Videos\\";
+constexpr float kHalf = 0.5f;
+constexpr const char* kDefaultWorldFile = "models\\stadium.bsp";
 
 // What start-up has made, so that shut-down takes down only that, also after a failed start-up.
 struct Made {
@@ -116,12 +119,16 @@ std::int32_t SelectVideoMode() {
 }
 
 void CreateDefaultWorld() {
+    // The world file's engine path is made and freed around the world's creation, though the empty world reads no
+    // file.
+    char* path = PathnameCreate(kDefaultWorldFile);
     MainWorld = Environment().CreateBattleWorld();
-    if (MainWorld != nullptr) {
-        Environment().AddCameraToWorld(MainWorld, TheCamera.GetEngineCamera());
+    PathnameDestroy(path);
+    if (MainWorld == nullptr) {
+        TheCamera.Destroy();
+        return;
     }
-    // Until the engine has worlds the camera stays without one: it still clears and shows the frame, and the 2D
-    // layer draws on it.
+    Environment().AddCameraToWorld(MainWorld, TheCamera.GetEngineCamera());
 }
 
 std::int32_t InitEngine() {
@@ -175,7 +182,7 @@ std::int32_t InitApplication(const std::vector<std::string>& arguments) {
         return 0;
     }
     TheCamera.SetViewWindow(AppRecord.width, AppRecord.height, kViewWindowWidth, kViewAspect);
-    platform::window::SetMousePosition(*MainWindowHandle(), AppRecord.width / 2, AppRecord.height / 2);
+    SetMousePosition(static_cast<float>(AppRecord.width) * kHalf, static_cast<float>(AppRecord.height) * kHalf);
     QN_Util::PerfTimer::Init();
     if (!Environment().InitEnvironmentSystem(TheCamera.GetEngineCamera(), MainWorld)) {
         return 0;

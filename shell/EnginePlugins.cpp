@@ -1,5 +1,6 @@
 #include "shell/EnginePlugins.h"
 
+#include "engine/world/plugin/WorldPlugin.h"
 #include "engine/world/toolkits/Random.h"
 #include "engine/world/toolkits/Spline.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
@@ -9,12 +10,17 @@
 namespace shell {
 namespace {
 
+bool AttachWorld() {
+    return engine::WorldPluginAttach() != 0;
+}
+
 bool AttachHierarchicalAnimation() {
     return engine::HierarchicalAnimationPluginAttach() != 0;
 }
 
 constexpr std::array kPlugins = {
     EnginePlugin{"random numbers", engine::RandomPluginAttach, true},
+    EnginePlugin{"world", AttachWorld, true},
     EnginePlugin{"splines", engine::SplinePluginAttach, true},
     EnginePlugin{"hierarchical animation", AttachHierarchicalAnimation, true},
 };

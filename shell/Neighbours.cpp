@@ -1,5 +1,9 @@
 #include "shell/Neighbours.h"
 
+#include "engine/core/math/BBox.h"
+#include "engine/world/plugin/WorldTies.h"
+#include "engine/world/sectors/World.h"
+
 namespace shell {
 namespace {
 
@@ -10,7 +14,31 @@ typename Holder::Held& InstalledOrStandIn(Holder& holder) {
     return installed != nullptr ? *installed : standIn;
 }
 
+// The battle world's extent on each axis.
+constexpr float kBattleWorldSize = 3000.0f;
+
 } // namespace
+
+engine::EngineWorld* EnvironmentServices::CreateBattleWorld() {
+    const engine::BBox box{{kBattleWorldSize, kBattleWorldSize, kBattleWorldSize}, {0.0f, 0.0f, 0.0f}};
+    return engine::WorldCreate(&box);
+}
+
+void EnvironmentServices::DestroyWorld(engine::EngineWorld* world) {
+    engine::WorldDestroy(world);
+}
+
+void EnvironmentServices::AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera) {
+    engine::WorldAddCamera(world, camera);
+}
+
+void EnvironmentServices::RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera) {
+    engine::WorldRemoveCamera(world, camera);
+}
+
+void EnvironmentServices::RenderWorld(engine::EngineWorld* world) {
+    engine::WorldRender(world);
+}
 
 EnvironmentServices& Environment() {
     return InstalledOrStandIn(environmentServices);

@@ -14,7 +14,8 @@ namespace shell {
 
 // What the shell asks of the subsystems above it. Each folder that serves one of these installs its own object when
 // the program starts; until it does, the base class answers as the stand-in: it does the least the shell needs and
-// reports that nothing exists (no battle, no shots, no network phase).
+// reports that nothing exists (no battle, no shots, no network phase). The environment's stand-in makes the empty
+// engine world the camera renders.
 
 // The battlefield's environment (world/).
 class EnvironmentServices {
@@ -34,13 +35,13 @@ public:
     virtual void CleanupAllClumps() {}
     virtual void SetImageSearchPath() {}
     virtual void LoadMiniData() {}
-    // The empty battle world, a box of 3000 on each axis; null while no engine world can be made.
-    virtual engine::EngineWorld* CreateBattleWorld() { return nullptr; }
-    virtual void DestroyWorld(engine::EngineWorld* /*world*/) {}
-    virtual void AddCameraToWorld(engine::EngineWorld* /*world*/, engine::Camera* /*camera*/) {}
-    virtual void RemoveCameraFromWorld(engine::EngineWorld* /*world*/, engine::Camera* /*camera*/) {}
+    // The empty battle world, a box of 3000 on each axis; null when the engine cannot make it.
+    virtual engine::EngineWorld* CreateBattleWorld();
+    virtual void DestroyWorld(engine::EngineWorld* world);
+    virtual void AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera);
+    virtual void RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera);
     // Renders the world and then the translucent atomics it deferred, when that switch is on.
-    virtual void RenderWorld(engine::EngineWorld* /*world*/) {}
+    virtual void RenderWorld(engine::EngineWorld* world);
     // A battle world: the water animation and the world file; and their undoing.
     virtual void LoadEnvironment(const std::string& /*path*/) {}
     virtual void ResetEnvironment() {}

@@ -175,6 +175,18 @@ void SetMousePosition(const GlWindow& window, int x, int y) {
                           area.y + y * area.height / picture.height);
 }
 
+void ShowSystemCursor(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetWindowTitle(const GlWindow& window, const char* text) {
+    SDL_SetWindowTitle(window.Handle(), text);
+}
+
+void SetWindowTopMost(const GlWindow& window, bool topMost) {
+    SDL_SetWindowAlwaysOnTop(window.Handle(), topMost ? SDL_TRUE : SDL_FALSE);
+}
+
 void CloseOnTerminationSignals() {
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

@@ -39,6 +39,11 @@ void WaitWindowMessage();
 void IdleBriefly();
 // Moves the system cursor onto the picture pixel (x, y) of the window.
 void SetMousePosition(const GlWindow& window, int x, int y);
+// The system cursor shown over the window or hidden.
+void ShowSystemCursor(bool show);
+void SetWindowTitle(const GlWindow& window, const char* text);
+// Whether the window stays above every other one.
+void SetWindowTopMost(const GlWindow& window, bool topMost);
 // SIGINT and SIGTERM then ask the window to close, as a click on its close box does.
 void CloseOnTerminationSignals();
 

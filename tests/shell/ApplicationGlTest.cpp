@@ -1,6 +1,9 @@
+#include "engine/world/plugin/WorldTies.h"
 #include "platform/ddraw/AdapterProfile.h"
 #include "shell/Application.h"
+#include "shell/MainCamera.h"
 #include "shell/Neighbours.h"
+#include "shell/PlatformOperations.h"
 #include "shell/SharedState.h"
 
 #include <gtest/gtest.h>
@@ -108,10 +111,17 @@ TEST_F(ApplicationTest, StartsRunsAndShutsDownFreeingTheBattleAndWindowsBeforeTh
     EXPECT_LT(Position("close windows"), Position("free game tables"));
     EXPECT_FALSE(Traced("free battle")); // no battle was created
     EXPECT_EQ(MainWorld, nullptr);
+    EXPECT_FALSE(TheCamera.IsCreated());
 }
 
 TEST_F(ApplicationTest, ShutDownWithABattleFreesItAndUnloadsItsWorldFirst) {
     ASSERT_EQ(InitApplication({}), 1);
+    ASSERT_NE(MainWorld, nullptr);
+    EXPECT_EQ(engine::CameraGetWorld(TheCamera.GetEngineCamera()), MainWorld);
+    char* path = PathnameCreate("models/world/bocage.wld");
+    ASSERT_NE(path, nullptr);
+    EXPECT_STREQ(path, "models\\world\\bocage.wld");
+    PathnameDestroy(path);
     LoadWorld("models\\world\\bocage.wld");
     EXPECT_TRUE(BattleWorldLoaded);
     EXPECT_EQ(WorldPath, "models\\world\\bocage");

@@ -47,7 +47,7 @@ TEST(EnginePluginsTest, TheEnginesPluginsAttachInTheirFixedOrder) {
         names.push_back(plugin.name);
         EXPECT_TRUE(plugin.required) << plugin.name;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"random numbers", "splines", "hierarchical animation"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"random numbers", "world", "splines", "hierarchical animation"}));
 }
 
 } // namespace
