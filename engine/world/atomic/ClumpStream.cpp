@@ -2,6 +2,7 @@
 
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/frame/FrameList.h"
+#include "engine/core/pipeline/PipelineRecords.h"
 #include "engine/core/plugin/PluginRegistryStream.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
@@ -44,13 +45,17 @@ Stream* ReadRights(Stream* stream, std::uint32_t length, void* object, std::int3
     return stream;
 }
 
-// Written only for an atomic whose own pipeline belongs to a plugin; pipelines carry no owner yet.
-std::int32_t RightsSize(const void*, std::int32_t, std::int32_t) {
-    return 0;
+// Written only for an atomic whose own pipeline belongs to a plugin.
+std::int32_t RightsSize(const void* object, std::int32_t, std::int32_t) {
+    const Pipeline* pipeline = static_cast<const Atomic*>(object)->pipeline;
+    return pipeline != nullptr && pipeline->ownerId != 0 ? static_cast<std::int32_t>(kRightsSize) : 0;
 }
 
-Stream* WriteRights(Stream* stream, std::uint32_t, const void*, std::int32_t, std::int32_t) {
-    return stream;
+Stream* WriteRights(Stream* stream, std::uint32_t, const void* object, std::int32_t, std::int32_t) {
+    const Pipeline* pipeline = static_cast<const Atomic*>(object)->pipeline;
+    const std::int32_t words[2] = {static_cast<std::int32_t>(pipeline->ownerId),
+                                   static_cast<std::int32_t>(pipeline->ownerData)};
+    return StreamWriteInt32s(stream, words, sizeof words);
 }
 
 struct ClumpLists {

@@ -1,28 +1,30 @@
 #include "engine/world/plugin/WorldPlugin.h"
 
+#include "engine/core/pipeline/PipelineExecute.h"
+
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/geometry/Geometry.h"
 #include "engine/world/material/Material.h"
 #include "engine/world/mesh/Mesh.h"
-#include "engine/world/plugin/PipelineHook.h"
+#include "engine/world/plugin/WorldPipelines.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/World.h"
 
 namespace engine {
 namespace {
 
-PipelineExecute pipelineExecute = nullptr;
+constexpr std::int32_t kResetHeap = 1;
+
 Pipeline* sectorPipeline = nullptr;
 Pipeline* atomicPipeline = nullptr;
 
 } // namespace
 
-void WorldSetPipelineExecute(PipelineExecute execute) {
-    pipelineExecute = execute;
-}
-
 void* WorldExecutePipeline(Pipeline* pipeline, void* object) {
-    return pipelineExecute != nullptr ? pipelineExecute(pipeline, object) : object;
+    if (pipeline == nullptr) {
+        return object;
+    }
+    return PipelineExecute(pipeline, object, kResetHeap) != nullptr ? object : nullptr;
 }
 
 Pipeline*& WorldSectorDefaultPipeline() {

@@ -6,7 +6,7 @@
 #include "engine/core/base/FreeList.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/mesh/Mesh.h"
-#include "engine/world/plugin/PipelineHook.h"
+#include "engine/world/plugin/WorldPipelines.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/SectorTree.h"

@@ -1,4 +1,6 @@
 #include "engine/world/atomic/ClumpStream.h"
+#include "engine/core/pipeline/Pipeline.h"
+#include "engine/core/pipeline/PipelineRecords.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/world/mesh/Mesh.h"
 #include "engine/world/plugin/WorldPluginIds.h"
@@ -209,6 +211,53 @@ TEST_F(ClumpStreamTest, AMaterialStructLongerThanItsFieldsIsReadAsFarAsKnown) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->color.alpha, 4);
     engine::MaterialDestroy(read);
+}
+
+constexpr std::uint32_t kOwnerPlugin = 0x130;
+std::uint32_t rightsData = 0;
+std::int32_t rightsCalls = 0;
+
+// The world plugin with a plugin on atomics that owns pipelines and takes their rights back when one is read.
+class AtomicRightsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        rightsData = 0;
+        rightsCalls = 0;
+        ASSERT_TRUE(StartEngineOnScriptedDevice([] {
+            return engine::WorldPluginAttach() != 0 &&
+                   engine::AtomicRegisterPlugin(0, kOwnerPlugin, nullptr, nullptr, nullptr) >= 0 &&
+                   engine::AtomicSetStreamRightsCallback(
+                       kOwnerPlugin, [](void* object, std::int32_t, std::int32_t, std::uint32_t extra) {
+                           rightsData = extra;
+                           ++rightsCalls;
+                           return object;
+                       }) >= 0;
+        }));
+    }
+};
+
+TEST_F(AtomicRightsTest, AnAtomicWhosePipelineHasAnOwnerCarriesItsRights) {
+    Clump* model = MakeTestModel();
+    engine::Pipeline* owned = engine::PipelineCreate();
+    ASSERT_NE(owned, nullptr);
+    owned->ownerId = kOwnerPlugin;
+    owned->ownerData = 77;
+    engine::AtomicOfClumpLink(model->atomics.next)->pipeline = owned;
+    const std::string bytes =
+        WrittenBytes([model](engine::Stream* stream) { engine::ClumpStreamWrite(model, stream); });
+    EXPECT_EQ(bytes.size(), engine::kChunkHeaderSize + static_cast<std::size_t>(engine::ClumpStreamGetSize(model)));
+    EXPECT_EQ(ChunkBody(bytes, engine::WorldPluginRights, 1), bytes.size()); // one atomic only
+
+    engine::Stream* stream = ReadingStream(bytes);
+    ASSERT_NE(engine::StreamFindChunk(stream, engine::ChunkTypeClump, nullptr, nullptr), 0);
+    Clump* read = engine::ClumpStreamRead(stream);
+    engine::StreamClose(stream, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(rightsCalls, 1);
+    EXPECT_EQ(rightsData, 77u);
+    engine::ClumpDestroy(read);
+    engine::ClumpDestroy(model);
+    engine::PipelineDestroy(owned);
 }
 
 } // namespace
