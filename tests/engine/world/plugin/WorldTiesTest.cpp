@@ -197,6 +197,44 @@ TEST_F(TiesTest, AnAtomicOverSeveralVisibleSectorsIsDrawnOncePerFrame) {
     EXPECT_EQ(renders, 3);
 }
 
+std::vector<WorldSector*> rendered;
+
+TEST_F(TiesTest, ASectorWhoseRenderFailsLosesOnlyItsAtomics) {
+    ThreeSectors();
+    camera = MakeCamera({5.0f, 0.0f, -50.0f}, 1.0f);
+    engine::WorldAddCamera(world, camera);
+    Atomic* inFirst = FirstAtomic(AddClump({-5.0f, 0.0f, 0.0f}));
+    Atomic* inSecond = FirstAtomic(AddClump({5.0f, 0.0f, 0.0f}));
+    inFirst->render = CountRender;
+    inSecond->render = CountRender;
+    engine::FrameSyncDirty();
+    static WorldSector* failing = nullptr;
+    failing = first;
+    rendered.clear();
+    engine::WorldSetSectorRenderCallback(world, [](WorldSector* sector) {
+        rendered.push_back(sector);
+        return sector == failing ? nullptr : sector;
+    });
+    Render();
+    EXPECT_EQ(rendered.size(), 3u);
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(inSecond->renderFrame, engine::engineInstance->worldFrameCounter);
+
+    // Null puts the default back; instancing renders every sector once, inside a camera update of the world.
+    engine::WorldSetSectorRenderCallback(world, nullptr);
+    EXPECT_EQ(engine::WorldGetSectorRenderCallback(world), engine::WorldSectorDefaultRender);
+    engine::WorldSetSectorRenderCallback(world, [](WorldSector* sector) {
+        rendered.push_back(sector);
+        return sector;
+    });
+    rendered.clear();
+    ASSERT_NE(engine::CameraBeginUpdate(camera), nullptr);
+    EXPECT_EQ(engine::WorldInstance(world), 1);
+    engine::CameraEndUpdate(camera);
+    EXPECT_EQ(rendered, (std::vector<WorldSector*>{first, second, third}));
+    EXPECT_EQ(world->flags & (engine::WorldInstanced | engine::WorldInstancing), engine::WorldInstanced);
+}
+
 TEST_F(TiesTest, ClumpsOutsideTheFrustumAreVisitedRoundRobin) {
     ThreeSectors();
     camera = MakeCamera({-500.0f, 0.0f, 0.0f});
