@@ -5,6 +5,7 @@
 #include "shell/Neighbours.h"
 #include "shell/SharedState.h"
 #include "shell/Step.h"
+#include "util/2d/Texture.h"
 #include "util/PlatformClock.h"
 #include "util/TimeDeltaClock.h"
 
@@ -67,6 +68,7 @@ std::intptr_t OnActivateApp(bool activated) {
         return kDefaultResult;
     }
     if (activated) {
+        QN_Util::EvictTextureCache();
         engine::Matrix matrix = TheCamera.GetMatrix();
         matrix.position = SavedCameraPosition;
         TheCamera.SetMatrix(matrix);

@@ -111,11 +111,21 @@ public:
 // The battle view's overlays on a loaded battle world (battleview/).
 class BattleViewServices {
 public:
+    // What the order placement finds under the mouse pointer while the frame-rate line is on: the ground's height,
+    // the battlefield cell's element value and second byte, and the element's name.
+    struct PointerProbe {
+        float groundHeight = 0.0f;
+        std::int32_t elementValue = 0;
+        std::int32_t cellByte = 0;
+        std::string elementName;
+    };
+
     virtual ~BattleViewServices() = default;
     // The marker element controller, marker factory, soldier markers, order placement and order markers.
     virtual void CreateBattleOverlays() {}
     virtual void DestroyBattleOverlays() {}
     virtual bool OrderPlacementExists() const { return false; }
+    virtual PointerProbe ProbeUnderPointer() const { return {}; }
     // The camera controller's step: the stand-in camera stays where it is.
     virtual void UpdateCamera(float /*stepSeconds*/) {}
 };

@@ -29,6 +29,8 @@ constexpr int kGreenShift = 8;
 constexpr std::uintptr_t kOn = 1;
 
 constexpr std::int32_t kShowImmediately = 0;
+// The line is cut here, whatever an element's name holds.
+constexpr std::size_t kFrameRateLineSize = 128;
 
 // Built on the first step with period 0, so that each pass runs on the first eligible step.
 std::unique_ptr<QN_Util::GameTimer> spottingTimer;
@@ -122,9 +124,11 @@ std::string ShowFPS() {
         return line;
     }
     if (BattleSeconds != 0 && BattleView().OrderPlacementExists()) {
-        char text[128];
-        std::snprintf(text, sizeof text, "FPS: %3f %2f  %d %d %s  ", static_cast<double>(MeasuredFrameRate), 0.0, 0, 0,
-                      "");
+        const BattleViewServices::PointerProbe probe = BattleView().ProbeUnderPointer();
+        char text[kFrameRateLineSize];
+        std::snprintf(text, sizeof text, "FPS: %3f %2f  %d %d %s  ", static_cast<double>(MeasuredFrameRate),
+                      static_cast<double>(probe.groundHeight), probe.elementValue, probe.cellByte,
+                      probe.elementName.c_str());
         line = text;
     }
     BattleSeconds = BattleClockMs / static_cast<std::int32_t>(kMsPerSecond);

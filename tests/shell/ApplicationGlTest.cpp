@@ -135,6 +135,33 @@ TEST_F(ApplicationTest, ShutDownWithABattleFreesItAndUnloadsItsWorldFirst) {
     EXPECT_EQ(tail, expected);
 }
 
+TEST_F(ApplicationTest, LeavingTheApplicationTurnsTheCameraAwayAndComingBackPutsItWhereItWas) {
+    ASSERT_EQ(InitApplication({}), 1);
+    SkipNextAppActivation = true;
+    engine::Matrix placed = engine::kMatrixIdentity;
+    placed.position = {100.0f, 20.0f, 300.0f};
+    TheCamera.SetMatrix(placed);
+    // The first activation arrives while the window is shown, and changes nothing.
+    MainWindowProc({Message::ActivateApp, 1, 0});
+    EXPECT_FALSE(SkipNextAppActivation);
+    EXPECT_EQ(TheCamera.GetPosition().x, 100.0f);
+
+    MainWindowProc({Message::ActivateApp, 0, 0});
+    const engine::Matrix away = TheCamera.GetMatrix();
+    EXPECT_EQ(away.right.x, -1.0f);
+    EXPECT_EQ(away.at.z, -1.0f);
+    EXPECT_EQ(away.position.x, 0.0f);
+    EXPECT_EQ(TheCamera.GetEngineCamera()->farPlane, kFarClipPlane);
+    EXPECT_EQ(TheCamera.GetEngineCamera()->nearPlane, kNearClipPlane);
+
+    MainWindowProc({Message::ActivateApp, 1, 0});
+    const engine::Vector3 back = TheCamera.GetPosition();
+    EXPECT_EQ(back.x, 100.0f);
+    EXPECT_EQ(back.y, 20.0f);
+    EXPECT_EQ(back.z, 300.0f);
+    ShutdownApplication();
+}
+
 TEST_F(ApplicationTest, WithoutAnExclusive1024x768ModeStartUpFailsWithBothBoxes) {
     platform::ddraw::AdapterProfile profile;
     profile.exclusiveModes = {{640, 480, 32}, {800, 600, 32}, {1280, 960, 32}};

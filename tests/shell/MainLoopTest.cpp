@@ -212,6 +212,31 @@ TEST(FrameRateTest, NoTimePassedKeepsTheLastRate) {
     EXPECT_FLOAT_EQ(MeasuredFrameRate, 25.0f);
 }
 
+class ProbingView : public BattleViewServices {
+public:
+    bool OrderPlacementExists() const override { return true; }
+    PointerProbe ProbeUnderPointer() const override { return {12.5f, 3, 7, std::string(300, 'h')}; }
+};
+
+TEST(FrameRateLineTest, ComposedOnlyWhileSwitchedOnInABattleAndCutToItsBuffer) {
+    ProbingView view;
+    QN_Util::ScopedInstall<decltype(battleViewServices)> useView(battleViewServices, view);
+    ShowFrameRate = 0;
+    BattleClockMs = 5000;
+    EXPECT_EQ(ShowFPS(), "");
+    ShowFrameRate = 1;
+    BattleSeconds = 0;
+    EXPECT_EQ(ShowFPS(), ""); // the battle clock is seen from the next frame on
+    EXPECT_EQ(BattleSeconds, 5);
+    const std::string line = ShowFPS();
+    EXPECT_EQ(line.rfind("FPS: ", 0), 0u) << line;
+    EXPECT_NE(line.find(" 12.500000  3 7 hhh"), std::string::npos) << line;
+    EXPECT_EQ(line.size(), 127u);
+    ShowFrameRate = 0;
+    BattleClockMs = 0;
+    BattleSeconds = 0;
+}
+
 TEST(FrameCaptureTest, NamesHaveAtLeastFourDigits) {
     EXPECT_EQ(FrameCaptureName(7), "Frames\\Frame0007.bmp");
     EXPECT_EQ(FrameCaptureName(12345), "Frames\\Frame12345.bmp");
