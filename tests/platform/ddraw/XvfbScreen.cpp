@@ -59,7 +59,7 @@ XvfbScreen::XvfbScreen(int width, int height) : width_(width), height_(height) {
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         // -br: a black root window, so that nothing but the program's own window shows colour.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-br",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
