@@ -3,6 +3,7 @@
 
 #include "platform/window/Gl.h"
 #include "platform/window/GlWindow.h"
+#include "tests/support/ScopedUnsetVariable.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -35,8 +36,6 @@ class FullScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
-        // Without TAVO_WINDOWED, setting the display mode takes the window to full screen.
-        unsetenv("TAVO_WINDOWED");
         ASSERT_NO_FATAL_FAILURE(testing::OpenWindow(testing::kFullScreenLevel, window_, directDraw_));
         ASSERT_EQ(directDraw_->SetDisplayMode(1024, 768, 32, 0, 0), Results::Ok);
         ASSERT_NO_FATAL_FAILURE(testing::MakeFlipChain(*directDraw_, primary_, back_));
@@ -56,6 +55,8 @@ protected:
     }
 
     XvfbScreen screen_{1280, 1024};
+    // Without TAVO_WINDOWED, setting the display mode takes the window to full screen.
+    testsupport::ScopedUnsetVariable fullScreen_{"TAVO_WINDOWED"};
     std::unique_ptr<window::GlWindow> window_;
     Ref<DirectDraw> directDraw_;
     Ref<Surface> primary_;
