@@ -11,6 +11,7 @@ constexpr std::int32_t kLargeFontSize = 20;
 } // namespace
 
 bool InitUtilLibrary() {
+    UtilDebugLog = &UtilDebugLogName;
     RandomObject = new Random;
     const std::uint32_t engineSeed = platform::timer::TimeGetTime();
     const std::uint32_t cSeed = platform::timer::TimeGetTime();

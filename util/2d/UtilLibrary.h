@@ -21,7 +21,8 @@ inline RefPtr<Font2> DefaultFontSmallBold;
 inline RefPtr<Font2> DefaultFontLarge;
 inline RefPtr<Font2> DefaultFontLargeBold;
 
-// The utility library's debug log name; no file of that name is ever written. Shut-down clears the pointer.
+// The utility library's debug log name; no file of that name is ever written. Start-up points
+// the pointer at it (again, after a shut-down) and shut-down clears it.
 inline const String UtilDebugLogName = "UtilDebug.txt";
 inline const String* UtilDebugLog = &UtilDebugLogName;
 
