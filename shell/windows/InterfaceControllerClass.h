@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/windows/GameWindowClass.h"
+#include "shell/windows/WindowStackNode.h"
+#include "util/Installed.h"
+
+#include <cstdint>
+
+namespace shell {
+
+// The one window manager: the stack of open windows, drawn bottom-up, updated and handed input top-down, with the
+// window flags deciding how far down updates and input reach. Every screen change is CloseAll followed by Open.
+//
+// A window may open and close windows from inside its own update or input handling (a screen switches in its
+// update). Every pass therefore watches the stack: when a call changed it, the nodes the pass remembered may be gone,
+// so the update pass starts again from the top, skipping the windows it has already updated, and the input and render
+// passes stop.
+class InterfaceControllerClass {
+public:
+    static constexpr std::int32_t kRenderPriority = 10000;
+    static constexpr std::int32_t kUpdatePriority = 0;
+    static constexpr const char* kName = "InterfaceController";
+
+    InterfaceControllerClass() = default;
+    ~InterfaceControllerClass();
+    InterfaceControllerClass(const InterfaceControllerClass&) = delete;
+    InterfaceControllerClass& operator=(const InterfaceControllerClass&) = delete;
+
+    // A null window is ignored. A window opened twice has two entries.
+    void Open(GameWindowClass* window, std::int32_t value);
+    // Closes the topmost entry of the window; false when it is not on the stack.
+    bool Close(GameWindowClass* window);
+    void CloseTop();
+    void CloseAll();
+    bool IsBusy() const { return busy; }
+    // Loads the fade picture and opens the first screen.
+    void StartUp(GameWindowClass* firstScreen);
+    void ShutDown();
+
+    void Render();
+    std::int32_t GetRenderKind() const { return 0; }
+    void Update(float step);
+    // The mouse, then the keys, top-down; true when a window consumed the mouse.
+    bool HandleInput(float step);
+
+    bool busy = false;
+
+private:
+    void CloseNode(WindowStackNode* node);
+
+    // Grows with every change of the stack, so that a pass can tell that a call changed it.
+    std::uint64_t changes_ = 0;
+};
+
+// The one made at start-up; the screens reach the stack through it.
+inline QN_Util::Installed<InterfaceControllerClass> interfaceController;
+
+} // namespace shell
