@@ -1,0 +1,293 @@
+#include "shell/widgets/TextEdit.h"
+
+#include "shell/input/InputClass.h"
+
+#include <algorithm>
+
+namespace QN_UI {
+
+namespace {
+constexpr std::int32_t kColourMask = 0xFF;
+const QN_Util::String kCaretGlyph("|");
+
+std::int32_t MeasuredWidth(const QN_Util::Font2& font, const QN_Util::String& part) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    font.MeasureText(part, width, height);
+    return width;
+}
+} // namespace
+
+TextEdit::TextEdit() {
+    SetStateCount(StateCount);
+    state = StateNormal;
+}
+
+void TextEdit::RecomputeVisibleLineCount() {
+    visibleLineCount = font && scale > 0.0f ? ComputeVisibleLineCount() : 0;
+}
+
+void TextEdit::SetBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    SetBoxRect(GadgetRect{left, top, right, bottom});
+}
+
+void TextEdit::SetBoxRect(const GadgetRect& box) {
+    SetRect(box);
+    RecomputeVisibleLineCount();
+}
+
+void TextEdit::SetFont(QN_Util::Font2* newFont) {
+    font = newFont;
+    RecomputeVisibleLineCount();
+}
+
+void TextEdit::SetFontByName(const QN_Util::String& face, std::int32_t size, std::int32_t flags) {
+    SetFont(QN_Util::Font2::Load(face, size, flags));
+}
+
+void TextEdit::SetScale(float newScale) {
+    if (newScale > 0.0f) {
+        scale = newScale;
+        RecomputeVisibleLineCount();
+    }
+}
+
+void TextEdit::SetAlignment(std::int32_t newAlignment) {
+    if (newAlignment == AlignLeft || newAlignment == AlignRight) {
+        alignment = newAlignment;
+    }
+}
+
+void TextEdit::SetMaxLength(std::int32_t length) {
+    if (length >= 0) {
+        maxLength = length;
+    }
+}
+
+void TextEdit::SetBlinkPeriod(float seconds) {
+    if (seconds > 0.0f) {
+        blinkPeriod = seconds;
+    }
+}
+
+void TextEdit::SetColour(std::int32_t newRed, std::int32_t newGreen, std::int32_t newBlue, std::int32_t newAlpha) {
+    red = newRed;
+    green = newGreen;
+    blue = newBlue;
+    alpha = newAlpha;
+}
+
+void TextEdit::Relayout() {
+    WrapLines();
+    LocateCaret();
+    ScrollToCaret();
+    PlaceCaret();
+}
+
+void TextEdit::SetText(const QN_Util::String& newText, bool caretToEnd) {
+    text = newText;
+    if (caretToEnd || caret > text.Length()) {
+        caret = text.Length();
+    }
+    Relayout();
+}
+
+void TextEdit::ApplyNavigationKeys() {
+    const shell::KeyboardState* keyboard = shell::CurrentKeyboard();
+    if (keyboard == nullptr) {
+        return;
+    }
+    if (keyboard->IsKeyDown(kKeyHome)) {
+        caret = 0;
+    }
+    if (keyboard->IsKeyDown(kKeyEnd)) {
+        caret = text.Length();
+    }
+    if (keyboard->IsKeyDown(kKeyLeft) && caret > 0) {
+        --caret;
+    }
+    if (keyboard->IsKeyDown(kKeyRight) && caret < text.Length()) {
+        ++caret;
+    }
+    if (keyboard->IsKeyDown(kKeyDelete) && caret < text.Length()) {
+        text.Erase(caret, 1);
+    }
+}
+
+void TextEdit::ApplyCharacter(char16_t character) {
+    if (character == kBackspace) {
+        if (caret > 0) {
+            text.Erase(caret - 1, 1);
+            --caret;
+        }
+        return;
+    }
+    if (character < kFirstPrintable || text.Length() >= maxLength) {
+        return;
+    }
+    const QN_Util::String typed = QN_Util::String::FromWChar(character);
+    std::int32_t position = 0;
+    if (!allowedChars.IsEmpty() && !allowedChars.Find(position, typed, true)) {
+        return;
+    }
+    text.Insert(typed, caret);
+    ++caret;
+}
+
+void TextEdit::OnText(const QN_Util::String& typed) {
+    if (!focused || !enabled) {
+        return;
+    }
+    ApplyNavigationKeys();
+    for (char16_t character : typed.Text()) {
+        ApplyCharacter(character);
+    }
+    Relayout();
+}
+
+void TextEdit::WrapLines() {
+    lines.clear();
+    lineEnds.clear();
+    if (!font) {
+        return;
+    }
+    const std::int32_t width = rect.right - rect.left;
+    QN_Util::String remaining = text;
+    while (!remaining.IsEmpty()) {
+        QN_Util::String line;
+        QN_Util::String rest;
+        font->SplitLine(remaining, scale, width, line, rest);
+        // Every line takes at least one character, so that no box, however narrow, keeps the wrap from ending.
+        if (rest.Length() >= remaining.Length()) {
+            line = remaining.Mid(0, 1);
+            rest = remaining.Mid(1, remaining.Length() - 1);
+        }
+        lines.push_back(line);
+        lineEnds.push_back(text.Length() - rest.Length());
+        remaining = rest;
+    }
+}
+
+void TextEdit::LocateCaret() {
+    if (!font) {
+        return;
+    }
+    caretColumn = caret;
+    caretLine = 0;
+    while (static_cast<std::size_t>(caretLine) < lineEnds.size() &&
+           caret > lineEnds[static_cast<std::size_t>(caretLine)]) {
+        caretColumn = caret - lineEnds[static_cast<std::size_t>(caretLine)];
+        ++caretLine;
+    }
+}
+
+void TextEdit::ScrollToCaret() {
+    const std::int32_t lineCount = GetLineCount();
+    const std::int32_t highestFirstLine = lineCount > visibleLineCount ? lineCount - visibleLineCount : 0;
+    firstLine = std::min(firstLine, highestFirstLine);
+    if (caretLine < firstLine) {
+        firstLine = caretLine;
+    } else if (caretLine - visibleLineCount + 1 > firstLine) {
+        firstLine = caretLine - visibleLineCount + 1;
+    }
+}
+
+bool TextEdit::IsCaretLineVisible() const {
+    const std::int32_t shown = caretLine - firstLine;
+    return shown >= 0 && shown < visibleLineCount;
+}
+
+float TextEdit::LineStep() const {
+    return static_cast<float>(font->GetSize()) * scale * kLineSpacing;
+}
+
+void TextEdit::PlaceCaret() {
+    if (!font || !IsCaretLineVisible()) {
+        return;
+    }
+    caretY = rect.top + static_cast<std::int32_t>(static_cast<float>(caretLine - firstLine) * LineStep());
+    const bool hasLine = static_cast<std::size_t>(caretLine) < lines.size();
+    const QN_Util::String& line = hasLine ? lines[static_cast<std::size_t>(caretLine)] : QN_Util::String();
+    if (alignment == AlignRight) {
+        caretX = rect.right;
+        if (hasLine && caretColumn < line.Length()) {
+            const QN_Util::String tail = line.Mid(caretColumn, line.Length() - caretColumn);
+            caretX -= static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, tail)) * scale);
+        }
+        return;
+    }
+    caretX = rect.left;
+    if (caretColumn >= 1) {
+        caretColumn = std::min(caretColumn, line.Length());
+        const QN_Util::String head = line.Mid(0, caretColumn);
+        caretX += static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, head)) * scale);
+    }
+}
+
+std::int32_t TextEdit::ComputeVisibleLineCount() const {
+    const std::int32_t boxHeight = rect.bottom - rect.top + 1;
+    const std::int32_t size = font->GetSize();
+    const std::int32_t scaledHeight = static_cast<std::int32_t>(static_cast<float>(size) * scale);
+    if (boxHeight < scaledHeight) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(static_cast<float>(boxHeight - size) /
+                                     (static_cast<float>(scaledHeight) * kLineSpacing)) +
+           1;
+}
+
+void TextEdit::Render() {
+    Gadget::Render();
+    if (hidden || !font) {
+        return;
+    }
+    const bool right = alignment == AlignRight;
+    const std::int32_t drawFlags =
+        right ? QN_Util::Font2::kDrawRight | QN_Util::Font2::kDrawLinear : QN_Util::Font2::kDrawLinear;
+    const std::int32_t x = right ? rect.right : rect.left;
+    std::int32_t y = rect.top;
+    font->colour = (static_cast<std::uint32_t>(alpha & kColourMask) << 24) |
+                   (static_cast<std::uint32_t>(red & kColourMask) << 16) |
+                   (static_cast<std::uint32_t>(green & kColourMask) << 8) |
+                   static_cast<std::uint32_t>(blue & kColourMask);
+    if (!text.IsEmpty()) {
+        const std::int32_t shown = std::min(visibleLineCount, GetLineCount());
+        for (std::int32_t line = firstLine; line >= 0 && line < firstLine + shown && line < GetLineCount(); ++line) {
+            font->DrawText(lines[static_cast<std::size_t>(line)], x, y, scale, scale, drawFlags);
+            y = static_cast<std::int32_t>(LineStep() + static_cast<float>(y));
+        }
+    }
+    if (focused && caretOn && IsCaretLineVisible()) {
+        font->DrawText(kCaretGlyph, caretX, caretY, scale, scale, drawFlags);
+    }
+}
+
+void TextEdit::Update(float seconds) {
+    if (!stateLocked) {
+        state = !enabled ? StateDisabled : focused ? StateFocused : StateNormal;
+    }
+    blinkTime += seconds;
+    if (blinkTime >= blinkPeriod) {
+        caretOn = !caretOn;
+        blinkTime -= blinkPeriod;
+    }
+}
+
+void TextEdit::OnFocus() {
+    if (!focused) {
+        caretOn = true;
+        LocateCaret();
+        ScrollToCaret();
+        PlaceCaret();
+    }
+    focused = true;
+}
+
+void TextEdit::OnBlur() {
+    if (focused) {
+        caretOn = false;
+    }
+    focused = false;
+}
+
+} // namespace QN_UI
