@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/input/BattlefieldPicking.h"
+#include "shell/input/InputClass.h"
+#include "util/Installed.h"
+
+#include <cstdint>
+
+namespace shell {
+
+// Routes the input of each step: first to the window stack, and, when no window consumed the mouse, to the
+// battlefield, where a 1000-unit ray from the cursor hovers and selects units and drags a selection box.
+class InputControllerClass {
+public:
+    static constexpr std::int32_t kPriority = -5000;
+    static constexpr const char* kName = "InputController";
+    static constexpr float kRayLength = 1000.0f;
+
+    explicit InputControllerClass(InputClass* input) : input(input) {}
+
+    void Update(float step);
+    // Null clears the selection.
+    void SetGroup(Soldier* soldier) { selectedUnit = soldier; }
+    Soldier* GetGroup() const { return hoveredUnit; }
+    void CancelDrag();
+
+    InputClass* input;
+    Soldier* selectedUnit = nullptr;
+    Soldier* hoveredUnit = nullptr;
+    bool dragging = false;
+
+private:
+    void HandleBattlefield(BattlefieldPicking& battlefield, float step);
+    void PickUnit(BattlefieldPicking& battlefield, const PickPoint& start, const PickPoint& end, bool click);
+    void OnUnitPicked(BattlefieldPicking& battlefield, const void* object, bool click);
+};
+
+inline QN_Util::Installed<InputControllerClass> inputController;
+
+} // namespace shell
