@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Updateable.h"
 #include "shell/input/ButtonState.h"
 #include "shell/input/KeyboardState.h"
 #include "util/Installed.h"
@@ -11,15 +12,17 @@ namespace shell {
 
 // The per-step tables of every key and mouse button, filled by the input devices and the window's character
 // messages, read by the windows, widgets and screens, and reset after the input routing of each step.
-class InputClass {
+class InputClass : public Updateable {
 public:
     static constexpr std::int32_t kPriority = -4000;
     static constexpr const char* kName = "InputController";
 
+    InputClass() : Updateable(kPriority, kName) {}
+
     // Makes both tables; true.
     bool Initialize();
     // Every record starts the next step afresh.
-    void Update(float stepSeconds);
+    void Update(float stepSeconds) override;
 
     // Null until Initialize.
     KeyboardState* Keyboard() const { return keyboard_.get(); }

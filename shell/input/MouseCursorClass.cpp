@@ -4,7 +4,7 @@
 
 namespace shell {
 
-MouseCursorClass::MouseCursorClass() {
+MouseCursorClass::MouseCursorClass() : Renderable(kRenderPriority, kName), Updateable(kUpdatePriority, kName) {
     picture = new QN_Util::Bitmap(kPictureName, kPictureFlags, QN_Util::String());
     if (picture->loaded) {
         width = picture->source.right - picture->source.left;

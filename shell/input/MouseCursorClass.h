@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Renderable.h"
+#include "shell/Updateable.h"
 #include "util/2d/Bitmap.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"
@@ -10,7 +12,7 @@ namespace shell {
 
 // The cursor picture kept on the mouse position every step, with the `hidden` flag the windows set by whether they
 // want it. It draws nothing itself: the pointer the user sees is the system's.
-class MouseCursorClass {
+class MouseCursorClass : public Renderable, public Updateable {
 public:
     static constexpr std::int32_t kRenderPriority = 10001;
     static constexpr std::int32_t kUpdatePriority = 0;
@@ -21,9 +23,9 @@ public:
     // A picture that does not load leaves a cursor without one, and the program runs on.
     MouseCursorClass();
 
-    void Update(float step);
-    void Render() {}
-    std::int32_t GetRenderKind() const { return 0; }
+    void Update(float step) override;
+    void Render() override {}
+    std::int32_t GetRenderKind() override { return 0; }
 
     QN_Util::RefPtr<QN_Util::Bitmap> picture;
     std::int32_t width = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Updateable.h"
 #include "shell/input/BattlefieldPicking.h"
 #include "shell/input/InputClass.h"
 #include "util/Installed.h"
@@ -10,15 +11,15 @@ namespace shell {
 
 // Routes the input of each step: first to the window stack, and, when no window consumed the mouse, to the
 // battlefield, where a 1000-unit ray from the cursor hovers and selects units and drags a selection box.
-class InputControllerClass {
+class InputControllerClass : public Updateable {
 public:
     static constexpr std::int32_t kPriority = -5000;
     static constexpr const char* kName = "InputController";
     static constexpr float kRayLength = 1000.0f;
 
-    explicit InputControllerClass(InputClass* input) : input(input) {}
+    explicit InputControllerClass(InputClass* input) : Updateable(kPriority, kName), input(input) {}
 
-    void Update(float step);
+    void Update(float step) override;
     // Null clears the selection.
     void SetGroup(Soldier* soldier) { selectedUnit = soldier; }
     Soldier* GetGroup() const { return hoveredUnit; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Renderable.h"
+#include "shell/Updateable.h"
 #include "shell/windows/GameWindowClass.h"
 #include "shell/windows/WindowStackNode.h"
 #include "util/Installed.h"
@@ -15,14 +17,14 @@ namespace shell {
 // update). Every pass therefore watches the stack: when a call changed it, the nodes the pass remembered may be gone,
 // so the update pass starts again from the top, skipping the windows it has already updated, and the input and render
 // passes stop.
-class InterfaceControllerClass {
+class InterfaceControllerClass : public Renderable, public Updateable {
 public:
     static constexpr std::int32_t kRenderPriority = 10000;
     static constexpr std::int32_t kUpdatePriority = 0;
     static constexpr const char* kName = "InterfaceController";
 
-    InterfaceControllerClass() = default;
-    ~InterfaceControllerClass();
+    InterfaceControllerClass() : Renderable(kRenderPriority, kName), Updateable(kUpdatePriority, kName) {}
+    ~InterfaceControllerClass() override;
     InterfaceControllerClass(const InterfaceControllerClass&) = delete;
     InterfaceControllerClass& operator=(const InterfaceControllerClass&) = delete;
 
@@ -37,9 +39,9 @@ public:
     void StartUp(GameWindowClass* firstScreen);
     void ShutDown();
 
-    void Render();
-    std::int32_t GetRenderKind() const { return 0; }
-    void Update(float step);
+    void Render() override;
+    std::int32_t GetRenderKind() override { return 0; }
+    void Update(float step) override;
     // The mouse, then the keys, top-down; true when a window consumed the mouse.
     bool HandleInput(float step);
 
