@@ -48,6 +48,9 @@ void InterfaceControllerClass::Open(GameWindowClass* window, std::int32_t value)
         node->LinkBelow(lowestTopMost);
     }
     ++changes_;
+    if (window->keepResident && std::find(residents_.begin(), residents_.end(), window) == residents_.end()) {
+        residents_.push_back(window);
+    }
     window->openValue = value;
     if (!window->loaded) {
         window->Load();
@@ -101,6 +104,12 @@ void InterfaceControllerClass::StartUp(GameWindowClass* firstScreen) {
 void InterfaceControllerClass::ShutDown() {
     BusyScope scope(busy);
     CloseAll();
+    for (GameWindowClass* window : residents_) {
+        if (window->loaded) {
+            window->Unload();
+        }
+    }
+    residents_.clear();
     ReleaseFadeBitmap();
 }
 

@@ -7,6 +7,7 @@
 #include "util/Installed.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace shell {
 
@@ -37,6 +38,7 @@ public:
     bool IsBusy() const { return busy; }
     // Loads the fade picture and opens the first screen.
     void StartUp(GameWindowClass* firstScreen);
+    // Closes every window and unloads the resident ones too, so that none keeps pictures past the device.
     void ShutDown();
 
     void Render() override;
@@ -50,6 +52,8 @@ public:
 private:
     void CloseNode(WindowStackNode* node);
 
+    // The resident windows ever opened: they keep what they built when closed.
+    std::vector<GameWindowClass*> residents_;
     // Grows with every change of the stack, so that a pass can tell that a call changed it.
     std::uint64_t changes_ = 0;
 };

@@ -233,9 +233,14 @@ TEST_F(WindowStackTest, StartUpOpensTheFirstScreenAndShutDownClosesEverything) {
     stack_.StartUp(&intro);
     EXPECT_FALSE(stack_.IsBusy());
     EXPECT_TRUE(FadeBitmap);
+    RecordingWindow& closedEarlier = Window("closed", kPopUp, true);
+    stack_.Open(&closedEarlier, 0);
+    stack_.Close(&closedEarlier);
     stack_.Open(&panel, 0);
     stack_.ShutDown();
     EXPECT_TRUE(IsWindowStackEmpty());
+    EXPECT_FALSE(panel.loaded) << "resident windows give back what they built before the device goes";
+    EXPECT_FALSE(closedEarlier.loaded);
     EXPECT_FALSE(FadeBitmap);
 }
 
