@@ -1,7 +1,10 @@
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 
 #include "engine/core/frame/Frame.h"
+#include "engine/core/frame/FrameList.h"
 #include "tests/engine/world/toolkits/animation/support/AnimationTestSupport.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/SoldierSkeleton.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +331,39 @@ TEST_F(HierarchyPoseTest, NodeMatricesFollowTheTreeIntoTheArrayAndTheFrames) {
         FrameDestroyHierarchy(top);
     }
     EXPECT_EQ(HierarchyUpdateMatrices(nullptr), 0);
+}
+
+TEST_F(HierarchyPlaybackTest, TheDefaultSoldierWalksItsFramesFromItsFiles) {
+    testsupport::FixtureFolder folder;
+    folder.WriteDefaultDataSet();
+    testsupport::ScopedCurrentFolder inFolder(folder.Path());
+    Animation* walk = AnimationRead("Models\\Units\\Soldier_Walk.anm");
+    ASSERT_NE(walk, nullptr);
+    Stream* stream = StreamOpen(StreamTypeFileName, StreamAccessRead, "Models\\Units\\Soldier.frl");
+    ASSERT_NE(stream, nullptr);
+    FrameList list{};
+    ASSERT_NE(StreamFindChunk(stream, ChunkTypeFrameList, nullptr, nullptr), 0);
+    ASSERT_NE(FrameListStreamRead(stream, &list), nullptr);
+    StreamClose(stream, nullptr);
+    EngineFrame* pelvis = list.frames[0];
+    EngineFrame* leftFoot = list.frames[16];
+    FrameListDeinitialize(&list);
+    Hierarchy* soldier = FrameGetHierarchy(pelvis);
+    ASSERT_NE(soldier, nullptr);
+    HierarchyAttach(soldier);
+    ASSERT_EQ(HierarchySetCurrentAnimation(soldier, walk), 1);
+    // A quarter of the cycle in, the left thigh has turned its full 30 degrees about x and the calf none: the calf
+    // (0.45 below the thigh) and the foot (0.45 below the calf and 0.05 ahead) turn with it.
+    HierarchyAddAnimationTime(soldier, datakit::kSoldierWalkDuration / 4.0f);
+    ASSERT_EQ(HierarchyUpdateMatrices(soldier), 1);
+    EXPECT_EQ(leftFoot->world.position.z, soldier->matrixArray[16].position.z);
+    const float sin30 = 0.5f;
+    const float cos30 = std::sqrt(3.0f) / 2.0f;
+    EXPECT_NEAR(leftFoot->world.position.z - soldier->matrixArray[14].position.z, -0.9f * sin30 + 0.05f * cos30, 1e-5f);
+    EXPECT_NEAR(leftFoot->world.position.y - soldier->matrixArray[14].position.y, -0.9f * cos30 - 0.05f * sin30, 1e-5f);
+    EXPECT_EQ(FrameGetNodeId(leftFoot), 17);
+    FrameDestroyHierarchy(pelvis);
+    AnimationDestroy(walk);
 }
 
 TEST_F(HierarchyPlaybackTest, TheSoldierWalksThroughItsCycle) {
