@@ -1,7 +1,7 @@
 // One battlefield step of the animated soldiers: 280 hierarchies of the data kit's 20-bone soldier, read from its
 // skeleton file with their frames, each walking at its own point of the cycle, advanced by one 35 ms step and
 // their node matrices written into the matrix arrays and the frames (world and modelling, as models are set up).
-// The goal is at most 1 % of the step; the counter StepShareOf1Percent is the time per step over 350 us.
+// The goal is at most 1 % of the step; the counter StepShareOf1Percent is the processor time per step over 350 us.
 #include "engine/core/frame/Frame.h"
 #include "engine/core/frame/FrameList.h"
 #include "engine/core/stream/ChunkHeader.h"
@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -25,6 +26,13 @@ using namespace engine;
 constexpr std::int32_t kSoldiers = 280;
 constexpr float kStepSeconds = 0.035f;
 constexpr double kOnePercentOfStep = 0.01 * kStepSeconds;
+
+// The processor time of this thread, which the other programs on a loaded machine do not inflate.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 bool AttachAnimation() {
     return HierarchicalAnimationPluginAttach() != 0;
@@ -66,6 +74,7 @@ void BM_SoldiersStepAndUpdateMatrices(benchmark::State& state) {
         HierarchySetAnimationTime(hierarchy, walk->duration * static_cast<float>(i) / kSoldiers);
         hierarchies.push_back(hierarchy);
     }
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         for (Hierarchy* hierarchy : hierarchies) {
             HierarchyAddAnimationTime(hierarchy, kStepSeconds);
@@ -73,8 +82,8 @@ void BM_SoldiersStepAndUpdateMatrices(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["StepShareOf1Percent"] = benchmark::Counter(
-        kOnePercentOfStep, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double perStep = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    state.counters["StepShareOf1Percent"] = perStep / kOnePercentOfStep;
     for (EngineFrame* soldier : soldiers) {
         FrameDestroyHierarchy(soldier);
     }
