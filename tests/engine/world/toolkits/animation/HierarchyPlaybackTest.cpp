@@ -157,6 +157,13 @@ TEST_F(HierarchyPlaybackTest, TimeMovesForwardBackwardAndLoops) {
     }
 }
 
+TEST_F(HierarchyPlaybackTest, AKeyFrameAtTheCurrentTimeIsNotSteppedPast) {
+    HierarchySetAnimationTime(hierarchy_, 0.25f);
+    EXPECT_EQ(HierarchyKeyFrame(hierarchy_, HierarchyNext, 0)->time, 0.25f);
+    EXPECT_EQ(HierarchyKeyFrame(hierarchy_, HierarchyPrevious, 0)->time, 0.0f);
+    EXPECT_EQ(Pose(hierarchy_, 0).translation.x, 0.0625f);
+}
+
 TEST_F(HierarchyPlaybackTest, ABackwardMoveLeavesTheNextForwardMoveToReplayFromTheStart) {
     HierarchySetAnimationTime(hierarchy_, 0.8f);
     EXPECT_NE(hierarchy_->nextKeyFrame, nullptr);
