@@ -4,6 +4,7 @@
 #include "util/ClassRegistry.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace RVI {
 namespace {
@@ -57,11 +58,13 @@ int GroupList::GetSerializedSize() const {
 }
 
 std::int32_t GroupList::GetTotal() const {
-    std::int32_t total = 0;
+    // Counts read from a stream are taken as they come; their sum must not overflow.
+    std::int64_t total = 0;
     for (const Entry& entry : entries_) {
         total += entry.count;
     }
-    return total;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 bool GroupList::AddGroup(std::int32_t groupType) {

@@ -33,7 +33,7 @@ public:
 
     int GetCount() const { return static_cast<int>(entries_.size()); }
     const Entry& GetEntry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
-    // The number of groups: the counts of every entry, reserves not included.
+    // The number of groups: the counts of every entry, reserves not included (held to the int range).
     std::int32_t GetTotal() const;
     void Clear() { entries_.clear(); }
     // One more group of a type of the group table; false for a position outside it.

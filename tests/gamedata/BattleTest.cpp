@@ -36,15 +36,6 @@ protected:
     util2dtest::DebugLogRecorder log_{RV_GameSystem::gameSystemLogSink};
 };
 
-// Bytes of one battle written alone, and the stream's objects read back from them.
-std::vector<std::uint8_t> BytesOf(QN_Util::Object& object) {
-    ObjectStream stream;
-    stream.AddObject(&object);
-    std::vector<std::uint8_t> bytes;
-    stream.Serialize(bytes);
-    return bytes;
-}
-
 TEST_F(BattleTest, TheSampleBattleLoadsWithEverySection) {
     const RefPtr<Battle> battle = LoadBattle(datakit::SampleBattle("Small", 2), "Hill 108 Small");
     ASSERT_TRUE(battle);
