@@ -57,7 +57,7 @@ MapCell CellOf(const ParserValue& value) {
 }
 
 void Warn(const char* text, const String& path) {
-    GameSystemLog(String(text) + path);
+    GetGSDebugLog().Write(String(text) + path);
 }
 
 bool IsSide(std::int32_t side) {
@@ -139,7 +139,7 @@ QN_Util::RefPtr<Battle> Battle::Load(const String& path, ScenarioKind kind) {
         Warn("GS Warning: Failed to load victory text in file \"", path);
     }
     if (!battle->IsValid()) {
-        GameSystemLog(String("GS Warning: File \"") + path + "\" is invalid.");
+        GetGSDebugLog().Write(String("GS Warning: File \"") + path + "\" is invalid.");
         return {};
     }
     return battle;

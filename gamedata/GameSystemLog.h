@@ -12,4 +12,14 @@ inline QN_Util::Installed<QN_Util::DebugLogSink> gameSystemLogSink;
 
 void GameSystemLog(const QN_Util::String& line);
 
+// The log as the loaders name it: "GSDebug.txt", whose lines go where GameSystemLog sends them.
+class GSDebugLog {
+public:
+    static constexpr const char* kName = "GSDebug.txt";
+    const char* GetName() const { return kName; }
+    void Write(const QN_Util::String& line) const { GameSystemLog(line); }
+};
+
+const GSDebugLog& GetGSDebugLog();
+
 } // namespace RV_GameSystem

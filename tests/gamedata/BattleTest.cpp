@@ -76,6 +76,13 @@ struct ValidityCase {
     const char* warning;
 };
 
+TEST_F(BattleTest, TheWarningsGoToTheGameSystemsLog) {
+    EXPECT_STREQ(RV_GameSystem::GetGSDebugLog().GetName(), "GSDebug.txt");
+    EXPECT_EQ(&RV_GameSystem::GetGSDebugLog(), &RV_GameSystem::GetGSDebugLog());
+    RV_GameSystem::GetGSDebugLog().Write("GS Warning: a line");
+    EXPECT_TRUE(log_.Has("GS Warning: a line"));
+}
+
 TEST_F(BattleTest, ABattleIsValidWithItsWorldGroupsAndTwentyControlPointsASide) {
     const ValidityCase cases[] = {
         {"complete", [](BattleSample&) {}, true, nullptr},
