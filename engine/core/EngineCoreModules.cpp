@@ -9,6 +9,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/pipeline/PipelineModule.h"
+#include "engine/core/pipeline/immediate/Immediate3D.h"
 #include "engine/core/plugin/RegistryCountModule.h"
 #include "engine/core/raster/Raster.h"
 #include "engine/core/stream/Stream.h"
@@ -32,7 +33,7 @@ bool RegisterCoreModules() {
     return ErrorModuleAttach() && VectorModuleAttach() && RegistryCountModuleAttach() && MatrixModuleAttach() &&
            FrameModuleAttach() && StreamModuleAttach() && CameraModuleAttach() && ImageModuleAttach() &&
            RasterModuleAttach() && TextureModuleAttach() && PipelineModuleAttach() && PipelineModuleAttachHook() != 0 &&
-           ResourceArenaModuleAttach();
+           Immediate3DModuleAttach() && ResourceArenaModuleAttach();
 }
 
 } // namespace engine

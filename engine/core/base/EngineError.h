@@ -42,6 +42,10 @@ constexpr std::int32_t ErrorTooManyClusters = 40;    // of interest to one node
 constexpr std::int32_t ErrorTooManyOutputs = 41;     // of one node
 constexpr std::int32_t ErrorTooManyNodes = 42;       // in one pipeline
 constexpr std::int32_t ErrorPipelineNotLocked = 52;
+// 3D immediate mode.
+constexpr std::int32_t ErrorNoImmediateBatch = 35; // a draw before any transform or after the batch ended
+constexpr std::int32_t ErrorBadPrimitiveType = 37;
+constexpr std::int32_t ErrorTooManyVertices = 50;
 
 // Common codes.
 constexpr std::int32_t ErrorNone = CommonErrorCode(0x00);

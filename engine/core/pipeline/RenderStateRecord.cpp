@@ -6,6 +6,7 @@
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/base/RenderStateIds.h"
 #include "engine/core/pipeline/PipelineModule.h"
+#include "engine/core/pipeline/PipelineRecords.h"
 
 namespace engine {
 namespace {
@@ -144,6 +145,13 @@ RenderStateRecord* RenderStateRecordSetDefault(RenderStateRecord* record) {
     }
     *record = kBuiltInDefault;
     return record;
+}
+
+const RenderStateRecord* RenderStateRecordOfCluster(const Cluster* cluster) {
+    if (cluster != nullptr && cluster->data != nullptr && cluster->used > 0) {
+        return static_cast<const RenderStateRecord*>(cluster->data);
+    }
+    return RenderStateRecordGetDefault();
 }
 
 std::int32_t RenderStateRecordApplyTexture(const RenderStateRecord* record) {

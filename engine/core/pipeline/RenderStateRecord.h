@@ -5,6 +5,7 @@
 namespace engine {
 
 struct Raster;
+struct Cluster;
 
 // Bits of a render-state record's flags.
 constexpr std::uint32_t RenderStateRecordPerspective = 0x1;
@@ -41,6 +42,9 @@ RenderStateRecord* RenderStateRecordGetDefault();
 // Copies the default record into the record. While the pipeline module starts, it fills the module's own default
 // record with the built-in defaults.
 RenderStateRecord* RenderStateRecordSetDefault(RenderStateRecord* record);
+
+// The record a packet's render-state cluster holds, or the default record when the cluster is absent or empty.
+const RenderStateRecord* RenderStateRecordOfCluster(const Cluster* cluster);
 
 // Sets the record's texture on the device: the raster, with its filter and addressing (one state when both
 // address words agree), or no raster. 0 when the device refused a state.

@@ -2,7 +2,9 @@
 
 #include "engine/core/device/formats/TextureFormatSetUp.h"
 #include "engine/core/device/immediate2d/DrawingBuffers.h"
+#include "engine/core/device/immediate3d/SubmitNoLight.h"
 #include "engine/core/device/states/RenderStates.h"
+#include "engine/core/pipeline/immediate/Immediate3D.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,8 @@ std::int32_t FinishStart(bool formatsSetUp) {
     if (DriverIsFullScreen()) {
         RenderStatesInitialize(*driver.globalContext.device);
     }
+    // 3D immediate mode leaves the transform to the device while it runs.
+    Immediate3DInstallDeviceSubmitNode(NodeDefinitionGetSubmitNoLight());
     return 1;
 }
 
@@ -152,6 +156,7 @@ std::int32_t DeviceStart() {
 }
 
 std::int32_t DeviceStop() {
+    Immediate3DInstallDeviceSubmitNode(nullptr);
     FreeDrawingBuffers();
     TextureFormatsRelease(Driver().formats);
     ReleaseDeviceInterfaces();

@@ -27,15 +27,23 @@ std::int32_t GetRenderState(RenderStateId state, std::uintptr_t* value) {
     return 1;
 }
 
-std::int32_t DrawPrimitive(std::int32_t, ScreenVertex*, std::int32_t) {
+std::int32_t DrawPrimitive(std::int32_t type, ScreenVertex* vertices, std::int32_t vertexCount) {
     ++device.drawCalls;
+    device.drawn.push_back({type, {vertices, vertices + vertexCount}, {}});
+    return 1;
+}
+
+std::int32_t DrawIndexedPrimitive(std::int32_t type, ScreenVertex* vertices, std::int32_t vertexCount,
+                                  std::uint16_t* indices, std::int32_t indexCount) {
+    ++device.drawCalls;
+    device.drawn.push_back({type, {vertices, vertices + vertexCount}, {indices, indices + indexCount}});
     return 1;
 }
 
 std::int32_t Answer(std::int32_t request, void* out, void* inOut, std::int32_t in);
 
 const RenderDevice deviceTemplate{
-    1.0f, Answer, 0.0f, 0.9999f, SetRenderState, GetRenderState, nullptr, nullptr, DrawPrimitive, nullptr,
+    1.0f, Answer, 0.0f, 0.9999f, SetRenderState, GetRenderState, nullptr, nullptr, DrawPrimitive, DrawIndexedPrimitive,
 };
 
 bool InRange(std::int32_t index, std::size_t count) {

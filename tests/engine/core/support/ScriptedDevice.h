@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/base/RenderDevice.h"
+#include "engine/core/base/ScreenVertex.h"
 
 #include <cstdint>
 #include <map>
@@ -22,6 +23,13 @@ struct ScriptedDevice {
     std::int32_t selectedMode = 0;
     std::vector<std::int32_t> renderStatesSet;
     std::int32_t drawCalls = 0;
+    // What the 2D drawing slots were given, a primitive at a time (no indices for a primitive drawn without).
+    struct Drawn {
+        std::int32_t type;
+        std::vector<engine::ScreenVertex> vertices;
+        std::vector<std::uint16_t> indices;
+    };
+    std::vector<Drawn> drawn;
     // The standard functions the device installs at open; the other slots do nothing and fail.
     std::map<std::int32_t, engine::StandardFunction> standardFunctions;
 };
