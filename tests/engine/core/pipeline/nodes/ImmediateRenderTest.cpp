@@ -101,6 +101,19 @@ TEST_F(ImmediateRenderTest, StripsFansAndPolylinesReachTheDeviceAsIndexedLists) 
     EXPECT_EQ(Drawn().size(), 3u) << "too few indices for one primitive draw nothing";
 }
 
+TEST_F(ImmediateRenderTest, ALineSentDownTheTrianglePipelineIsRefusedBeforeAnyTriangleIsRead) {
+    ASSERT_EQ(
+        Immediate3DSetRenderPipeline(Immediate3DGetDefaultRenderPipeline(PrimitiveTriangleList), PrimitiveLineList),
+        Immediate3DGetDefaultRenderPipeline(PrimitiveTriangleList));
+    ASSERT_TRUE(Transform(Zigzag(2)));
+    EXPECT_EQ(Immediate3DRenderPrimitive(0, 1), 0);
+    EXPECT_EQ(PendingError(), ErrorBadPrimitiveType);
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_EQ(Immediate3DSetRenderPipeline(nullptr, PrimitiveLineList),
+              Immediate3DGetDefaultRenderPipeline(PrimitiveLineList))
+        << "without a device's pipeline the engine's comes back";
+}
+
 TEST_F(ImmediateRenderTest, ListsAreCutToWholePrimitives) {
     ASSERT_TRUE(Transform(Zigzag(8)));
     Indices eight{0, 1, 2, 2, 1, 3, 4, 5};
