@@ -169,6 +169,18 @@ TEST_F(ImmediateRenderTest, AVertexBehindTheNearPlaneGivesTwoTrianglesWithNewVer
     EXPECT_NEAR(first.x, kXOffset + kWidth * 0.1f / 0.5f, 1e-3f);
 }
 
+TEST_F(ImmediateRenderTest, VerticesMadeOnTheRightEdgeLandExactlyOnIt) {
+    ASSERT_TRUE(Transform({Vertex(0.5f, 0.2f, 1.0f), Vertex(0.5f, 0.6f, 1.0f), Vertex(1.5f, 0.3f, 1.0f)}));
+    ASSERT_EQ(Immediate3DRenderVertices(PrimitiveTriangleList), 1);
+    ASSERT_EQ(Drawn().size(), 1u);
+    const auto& drawn = Drawn()[0];
+    ASSERT_EQ(drawn.vertices.size(), 5u);
+    EXPECT_EQ(drawn.indices.size(), 6u);
+    for (std::size_t made : {3, 4}) {
+        EXPECT_EQ(drawn.vertices[made].x, kXOffset + kWidth) << made;
+    }
+}
+
 TEST_F(ImmediateRenderTest, BatchesWhollyBeyondTheFarPlaneDrawNothingAndLinesCrossingItAreShortened) {
     ASSERT_TRUE(Transform({Vertex(0.5f, 0.5f, 150.0f), Vertex(0.4f, 0.4f, 120.0f), Vertex(0.6f, 0.4f, 130.0f)}));
     EXPECT_EQ(Immediate3DRenderVertices(PrimitiveTriangleList), 1);
