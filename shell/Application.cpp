@@ -6,6 +6,7 @@
 #include "engine/core/base/EngineError.h"
 #include "engine/core/device/driver/D3D7Device.h"
 #include "engine/world/toolkits/Bmp.h"
+#include "engine/world/toolkits/Png.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/registry/InstallPath.h"
 #include "shell/EnginePlugins.h"
@@ -153,7 +154,7 @@ std::int32_t InitEngine() {
         return 0;
     }
     made.engineStarted = true;
-    if (engine::BmpRegisterFileFormat() == 0) {
+    if (engine::BmpRegisterFileFormat() == 0 || engine::PngRegisterFileFormat() == 0) {
         CloseEngine();
         return 0;
     }

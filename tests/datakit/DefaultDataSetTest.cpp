@@ -20,6 +20,7 @@ TEST(DefaultDataSetTest, LaysOutTheGameFoldersUnderTheirWindowsNames) {
     }
     EXPECT_TRUE(platform::fs::FileExists("textures\\Interface\\testcard.bmp"));
     EXPECT_TRUE(platform::fs::FileExists("textureslr\\Interface\\testcard.bmp"));
+    EXPECT_TRUE(platform::fs::FileExists("textures\\sample_sign.png"));
     EXPECT_TRUE(platform::fs::FileExists("options.sav"));
 }
 

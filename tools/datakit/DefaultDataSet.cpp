@@ -8,6 +8,7 @@
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/PngWriter.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
@@ -61,13 +62,15 @@ std::vector<SampleFile> SampleFiles() {
             {"textures/models/" + std::string(texture.name) + ".bmp",
              Bmp24File(LabelledPicture(texture.label, kModelTextureSize, kModelTextureSize, texture.colour))});
     }
-    // Engine textures read by name through the image search path: one with its mip levels in files, one masked.
+    // Engine textures read by name through the image search path: one with its mip levels in files, one masked, one
+    // stored as PNG.
     for (std::vector<TextureFile> textures :
          {MipmappedTextureFiles("sample_road", 64, 0xA06030), MaskedTextureFiles("sample_flag", 32, 0x2040C0)}) {
         for (TextureFile& texture : textures) {
             files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
         }
     }
+    files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
     return files;
 }
 

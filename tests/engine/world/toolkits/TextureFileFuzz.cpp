@@ -1,5 +1,5 @@
-// Reads any bytes as the files textures come from: a BMP file, a texture chunk of a model's material, a texture
-// dictionary chunk of native textures, and DDS data, on the driver's raster side.
+// Reads any bytes as the files textures come from: a BMP file, a PNG file (written back when it reads), a texture chunk
+// of a model's material, a texture dictionary chunk of native textures, and DDS data, on the driver's raster side.
 
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
@@ -9,6 +9,7 @@
 #include "engine/core/texture/Texture.h"
 #include "engine/core/texture/TextureStream.h"
 #include "engine/world/toolkits/Bmp.h"
+#include "engine/world/toolkits/Png.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/engine/core/device/support/HeadlessDriver.h"
 
@@ -21,6 +22,8 @@ namespace {
 using namespace engine;
 
 constexpr char kBmpName[] = "input.bmp";
+constexpr char kPngName[] = "input.png";
+constexpr char kPngCopyName[] = "copy.png";
 
 Stream* OpenBytes(const std::uint8_t* data, std::size_t size) {
     const StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(data)),
@@ -38,12 +41,14 @@ EngineTexture* ReadByName(const char* name, const char* mask) {
     return texture;
 }
 
-// The BMP reader takes relative names only, so the inputs go into a folder of their own, made current, and removed
+// The image readers take relative names only, so the inputs go into a folder of their own, made current, and removed
 // when the run ends.
 char folder[] = "/tmp/tavo-texture-fuzz-XXXXXX";
 
 void RemoveFolder() {
     std::remove(kBmpName);
+    std::remove(kPngName);
+    std::remove(kPngCopyName);
     std::remove(folder);
 }
 
@@ -59,14 +64,28 @@ bool Start() {
     return true;
 }
 
-void ReadBmp(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(kBmpName, "wb");
+void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(name, "wb");
     if (file == nullptr) {
         std::abort();
     }
     std::fwrite(data, 1, size, file);
     std::fclose(file);
+}
+
+void ReadBmp(const std::uint8_t* data, std::size_t size) {
+    WriteInput(kBmpName, data, size);
     if (Image* image = ImageReadBmp(kBmpName)) {
+        ImageDestroy(image);
+    }
+}
+
+void ReadPng(const std::uint8_t* data, std::size_t size) {
+    WriteInput(kPngName, data, size);
+    if (Image* image = ImageReadPng(kPngName)) {
+        if (ImageWritePng(image, kPngCopyName) == nullptr) {
+            std::abort(); // every image the reader makes has a depth the writer takes
+        }
         ImageDestroy(image);
     }
 }
@@ -113,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     ReadBmp(data, size);
+    ReadPng(data, size);
     ReadTextureChunk(data, size);
     ReadDictionary(data, size);
     ReadDds(data, size);

@@ -1,8 +1,10 @@
 // Writes the seeds of the texture-file fuzz target into a folder with the data kit's writers: BMP files of every
-// form the reader takes, texture chunks, a dictionary of native textures and DDS data, plain and compressed.
+// form the reader takes, PNG files of each colour type, texture chunks, a dictionary of native textures and DDS data,
+// plain and compressed.
 
 #include "platform/fs/FileSystem.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/PngWriter.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/TextureChunkWriter.h"
 
@@ -15,6 +17,16 @@
 namespace {
 
 using datakit::BmpWriter;
+using datakit::PngWriter;
+
+// Samples 0, 1, 2 … wrapping after `top`.
+std::vector<std::uint16_t> Ramp(std::size_t count, std::uint16_t top) {
+    std::vector<std::uint16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = std::uint16_t(i % (std::size_t{top} + 1));
+    }
+    return samples;
+}
 
 bool WriteSeed(const std::string& name, const std::string& bytes) {
     std::ofstream file(name, std::ios::binary);
@@ -30,6 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const datakit::Picture picture = datakit::TestCard(12, 6, "");
+    const std::vector<std::uint32_t> colours{0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
     const std::string dxt1Block("\x00\xF8\x1F\x00\x54\x55\x55\x55", 8);
     const std::string plain = datakit::DdsPayload(datakit::Dds565(4, 2), std::string(16, '\x21'));
     const std::vector<std::pair<std::string, std::string>> seeds{
@@ -41,6 +54,14 @@ int main(int argc, char** argv) {
         {"bmp16", BmpWriter(picture).Bits(16).Bytes()},
         {"bmp24os2", BmpWriter(picture).Os2Header().Bytes()},
         {"bmp32topdown", BmpWriter(picture).Bits(32).TopDown().Bytes()},
+        {"png2palette", PngWriter(6, 4, PngWriter::Palette, 2).Samples(Ramp(24, 3)).Colours(colours).Bytes()},
+        {"png8palettetrns",
+         PngWriter(6, 4, PngWriter::Palette, 8).Samples(Ramp(24, 3)).Colours(colours).Transparency({0, 128}).Bytes()},
+        {"png1grey", PngWriter(9, 3, PngWriter::Grey, 1).Samples(Ramp(27, 1)).Bytes()},
+        {"png16grey", PngWriter(4, 4, PngWriter::Grey, 16).Samples(Ramp(16, 0xFFFF)).Bytes()},
+        {"pnggreyalpha", PngWriter(4, 4, PngWriter::GreyAlpha, 8).Samples(Ramp(32, 255)).Bytes()},
+        {"png16rgb", PngWriter(4, 4, PngWriter::Rgb, 16).Samples(Ramp(48, 0xFFFF)).Bytes()},
+        {"pngrgbainterlaced", PngWriter(9, 9, PngWriter::Rgba, 8).Samples(Ramp(324, 255)).Interlaced().Bytes()},
         {"texture", datakit::TextureChunk(0x13104, "grass", "grassmask")},
         {"texturewide", datakit::TextureChunk(0x0202, "", "") + datakit::WideStringChunk("wide")},
         {"dds565", plain},
