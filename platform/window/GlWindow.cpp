@@ -19,6 +19,17 @@ SDL_Rect DesktopBounds(SDL_Window* window) {
     return bounds;
 }
 
+// Without a display SDL quietly settles on a driver that shows nothing; a game nobody can see is a failed start,
+// unless that driver was asked for by name.
+bool FellBackToInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        return false;
+    }
+    const std::string_view name(driver);
+    return name == "offscreen" || name == "dummy";
+}
+
 } // namespace
 
 WindowMode WindowModeFromEnvironment() {
@@ -30,6 +41,11 @@ std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, 
                                            std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (FellBackToInvisibleDriver()) {
+        error = "No display to open the window on";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,5 +1,6 @@
 #include "platform/window/GlWindow.h"
 #include "platform/window/Gl.h"
+#include "tests/support/ScopedUnsetVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,16 @@ TEST(GlWindowTest, ClearsTheWindowAndReadsTheColourBack) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(pixel, (std::array<unsigned char, 4>{51, 102, 153, 255}));
     window->Swap();
+}
+
+TEST(GlWindowTest, WithoutADisplayNoInvisibleWindowIsMade) {
+    const testsupport::ScopedUnsetVariable display("DISPLAY");
+    const testsupport::ScopedUnsetVariable wayland("WAYLAND_DISPLAY");
+    const testsupport::ScopedUnsetVariable driver("SDL_VIDEODRIVER");
+    std::string error;
+    const auto window = GlWindow::Create("TAVO", 1024, 768, WindowMode::Windowed, error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace
