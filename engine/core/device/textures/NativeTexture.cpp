@@ -54,6 +54,11 @@ std::uint32_t BytesPerPixel(const PixelFormat& format) {
     return (format.bitCount + 7) / 8;
 }
 
+// Whether a row of whole bytes a pixel fits the surface's rows (packed pixels of fewer than 8 bits give narrower ones).
+bool RowFits(std::size_t rowBytes, const SurfaceDesc& desc) {
+    return desc.pitch > 0 && rowBytes <= std::size_t(desc.pitch);
+}
+
 bool Write(Stream* stream, const void* bytes, std::uint32_t length) {
     return length == 0 || StreamWrite(stream, bytes, length) != nullptr;
 }
@@ -98,7 +103,7 @@ bool WriteLevel(Stream* stream, Surface* level) {
         return false;
     }
     const std::uint32_t rowBytes = desc.width * BytesPerPixel(desc.pixelFormat);
-    bool written = true;
+    bool written = RowFits(rowBytes, desc);
     for (std::uint32_t y = 0; y < desc.height && written; ++y) {
         written = Write(stream, pixels + std::ptrdiff_t(y) * desc.pitch, rowBytes);
     }
@@ -278,6 +283,11 @@ bool CopyLevel(Surface* surface, const std::vector<std::uint8_t>& bytes) {
         return false;
     }
     const std::size_t rowBytes = std::size_t(desc.width) * BytesPerPixel(desc.pixelFormat);
+    // Rows that do not fit the surface, or data that does not cover them, are refused rather than overrun.
+    if (!RowFits(rowBytes, desc) || bytes.size() < std::size_t(desc.height) * rowBytes) {
+        SurfaceUnlock(surface);
+        return false;
+    }
     for (std::uint32_t y = 0; y < desc.height; ++y) {
         std::memcpy(pixels + std::ptrdiff_t(y) * desc.pitch, bytes.data() + y * rowBytes, rowBytes);
     }
