@@ -100,19 +100,19 @@ bool OpenTrack(AVFormatContext* format, const AVCodec* codec, Track& track) {
            ((track.stream->time_base = track.codec->time_base), true);
 }
 
-bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, const FilmSpec& spec, std::int32_t index) {
-    Picture picture(spec.width, spec.height, FilmFrameColour(index));
-    picture.Label(kLabelMargin, kLabelMargin, spec.label + " FRAME " + std::to_string(index), kLabelColour,
+bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, const FilmPlan& plan, std::int32_t index) {
+    Picture picture(plan.width, plan.height, FilmFrameColour(index));
+    picture.Label(kLabelMargin, kLabelMargin, plan.label + " FRAME " + std::to_string(index), kLabelColour,
                   kLabelScale);
     AVFrame* frame = av_frame_alloc();
     frame->format = video.codec->pix_fmt;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = plan.width;
+    frame->height = plan.height;
     bool written = av_frame_get_buffer(frame, 0) >= 0;
     if (written) {
         const auto* source = reinterpret_cast<const std::uint8_t*>(picture.Pixels().data());
-        const int sourceStride = spec.width * 4;
-        sws_scale(scaler, &source, &sourceStride, 0, spec.height, frame->data, frame->linesize);
+        const int sourceStride = plan.width * 4;
+        sws_scale(scaler, &source, &sourceStride, 0, plan.height, frame->data, frame->linesize);
         frame->pts = index;
         frame->quality = video.codec->global_quality;
         written = Encode(format, video, frame);
@@ -121,8 +121,8 @@ bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, con
     return written;
 }
 
-bool WriteTone(AVFormatContext* format, Track& audio, const FilmSpec& spec, std::int32_t index) {
-    const int samples = kFilmSampleRate / spec.framesPerSecond;
+bool WriteTone(AVFormatContext* format, Track& audio, const FilmPlan& plan, std::int32_t index) {
+    const int samples = kFilmSampleRate / plan.framesPerSecond;
     AVFrame* frame = av_frame_alloc();
     frame->format = AV_SAMPLE_FMT_S16;
     frame->nb_samples = samples;
@@ -134,7 +134,7 @@ bool WriteTone(AVFormatContext* format, Track& audio, const FilmSpec& spec, std:
         const std::int64_t first = static_cast<std::int64_t>(index) * samples;
         for (int i = 0; i < samples; ++i) {
             const double t = static_cast<double>(first + i) / kFilmSampleRate;
-            data[i] = static_cast<std::int16_t>(kToneAmplitude * std::sin(2.0 * std::numbers::pi * spec.toneHertz * t));
+            data[i] = static_cast<std::int16_t>(kToneAmplitude * std::sin(2.0 * std::numbers::pi * plan.toneHertz * t));
         }
         frame->pts = first;
         written = Encode(format, audio, frame);
@@ -150,7 +150,7 @@ std::uint32_t FilmFrameColour(std::int32_t index) {
     return kColourRed << 16 | step << 8 | (0xFF - step);
 }
 
-std::string FilmFile(const FilmSpec& spec) {
+std::string FilmFile(const FilmPlan& plan) {
     // The scaler's remarks on the full-range JPEG format are no concern of the kit's users.
     av_log_set_level(AV_LOG_ERROR);
     MemoryFile file;
@@ -168,10 +168,10 @@ std::string FilmFile(const FilmSpec& spec) {
     bool written = jpeg != nullptr && pcm != nullptr;
     if (written) {
         video.codec = avcodec_alloc_context3(jpeg);
-        video.codec->width = spec.width;
-        video.codec->height = spec.height;
-        video.codec->time_base = {1, spec.framesPerSecond};
-        video.codec->framerate = {spec.framesPerSecond, 1};
+        video.codec->width = plan.width;
+        video.codec->height = plan.height;
+        video.codec->time_base = {1, plan.framesPerSecond};
+        video.codec->framerate = {plan.framesPerSecond, 1};
         video.codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
         video.codec->flags |= AV_CODEC_FLAG_QSCALE;
         video.codec->global_quality = FF_QP2LAMBDA * kJpegQuality;
@@ -183,10 +183,10 @@ std::string FilmFile(const FilmSpec& spec) {
         written = OpenTrack(format, jpeg, video) && OpenTrack(format, pcm, audio) &&
                   avformat_write_header(format, nullptr) >= 0;
     }
-    SwsContext* scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height,
+    SwsContext* scaler = sws_getContext(plan.width, plan.height, AV_PIX_FMT_BGR0, plan.width, plan.height,
                                         AV_PIX_FMT_YUVJ420P, SWS_POINT, nullptr, nullptr, nullptr);
-    for (std::int32_t index = 0; written && index < spec.frameCount; ++index) {
-        written = WritePicture(format, video, scaler, spec, index) && WriteTone(format, audio, spec, index);
+    for (std::int32_t index = 0; written && index < plan.frameCount; ++index) {
+        written = WritePicture(format, video, scaler, plan, index) && WriteTone(format, audio, plan, index);
     }
     written =
         written && Encode(format, video, nullptr) && Encode(format, audio, nullptr) && av_write_trailer(format) == 0;

@@ -7,7 +7,7 @@ namespace datakit {
 
 // A film in the form the game's films come in: an AVI of Motion JPEG pictures with 16-bit PCM sound. Every frame
 // is one colour (FilmFrameColour of its index) labelled with its text and number, and the sound is a steady tone.
-struct FilmSpec {
+struct FilmPlan {
     std::int32_t width = 320;
     std::int32_t height = 240;
     std::int32_t framesPerSecond = 15;
@@ -22,6 +22,6 @@ constexpr std::int32_t kFilmSampleRate = 22050;
 std::uint32_t FilmFrameColour(std::int32_t index);
 
 // The bytes of the AVI file; empty when FFmpeg cannot make it.
-std::string FilmFile(const FilmSpec& spec);
+std::string FilmFile(const FilmPlan& plan);
 
 } // namespace datakit

@@ -16,8 +16,8 @@ namespace {
 
 // Time, rotation and translation.
 constexpr std::int32_t kReals = 8;
-// Keyframes are read a piece at a time, so that memory grows only with the keyframes the stream really holds.
-constexpr std::int32_t kKeyFramesPerPiece = 256;
+// Keyframes are read in batches, so that memory grows only with the keyframes the stream really holds.
+constexpr std::int32_t kKeyFramesPerBatch = 256;
 
 struct StreamedKeyFrame {
     float reals[kReals];
@@ -41,20 +41,20 @@ bool ReadKeyFrame(Stream* stream, StdKeyFrame& key, std::uint32_t& linkedIndex) 
 bool ReadKeyFrames(Stream* stream, Animation* animation, std::vector<std::uint32_t>& linkedIndices) {
     const std::int32_t count = animation->keyFrameCount;
     for (std::int32_t done = 0; done < count;) {
-        const std::int32_t piece = std::min(kKeyFramesPerPiece, count - done);
-        void* grown = EngineRealloc(animation->keyFrames, static_cast<std::size_t>(done + piece) * sizeof(StdKeyFrame));
+        const std::int32_t batch = std::min(kKeyFramesPerBatch, count - done);
+        void* grown = EngineRealloc(animation->keyFrames, static_cast<std::size_t>(done + batch) * sizeof(StdKeyFrame));
         if (grown == nullptr) {
             return false;
         }
         animation->keyFrames = static_cast<std::byte*>(grown);
         auto* keys = reinterpret_cast<StdKeyFrame*>(animation->keyFrames);
-        for (std::int32_t i = done; i < done + piece; ++i) {
+        for (std::int32_t i = done; i < done + batch; ++i) {
             linkedIndices.push_back(0);
             if (!ReadKeyFrame(stream, keys[i], linkedIndices.back())) {
                 return false;
             }
         }
-        done += piece;
+        done += batch;
     }
     return true;
 }
