@@ -246,6 +246,18 @@ TEST_F(NativeTextureTest, LevelsAreSizedFromTheirFormatAndNothingReadsPastTheDat
     EXPECT_EQ(ReadPayload(DdsPayload(datakit::Dds565(4, 4), level.substr(0, 10))), nullptr) << "ends early";
 }
 
+TEST_F(NativeTextureTest, LevelsOfPackedPixelsWiderThanTheSurfaceRowsAreRefused) {
+    // Four-bit palette pixels: the data gives each pixel a whole byte, twice as wide as the surface's packed rows.
+    datakit::DdsFields packed;
+    packed.width = 16;
+    packed.height = 2;
+    packed.pixelFlags = 0x8 | 0x40;
+    packed.bitCount = 4;
+    const std::string palette = std::string(4, '\0') + std::string(16 * 4, '\x7F');
+    EXPECT_EQ(ReadPayload(DdsPayload(packed, std::string(16 * 2, '\x11'), palette)), nullptr);
+    PendingError();
+}
+
 TEST_F(NativeTextureTest, ADdsFileIsFoundAlongTheSearchPathWithOrWithoutItsExtension) {
     folder_.WriteFile("textures/sky.dds", DdsPayload(datakit::Dds565(2, 2), std::string(8, '\x33')));
     EXPECT_EQ(TextureReadDDS(nullptr, nullptr), nullptr);
