@@ -2,6 +2,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/world/toolkits/Quaternion.h"
 #include "engine/world/toolkits/animation/KeyFrameScheme.h"
 
 #include <cstdint>
@@ -16,14 +17,6 @@ struct Stream;
 constexpr std::uint32_t kStdKeyFrameSchemeId = 1;
 // A keyframe in a stream: time, rotation, translation and the previous keyframe's byte offset.
 constexpr std::int32_t kStdKeyFrameStreamSize = 36;
-
-// A unit quaternion; w is the real part.
-struct Quaternion {
-    float x;
-    float y;
-    float z;
-    float w;
-};
 
 struct StdKeyFrame {
     StdKeyFrame* previous;
