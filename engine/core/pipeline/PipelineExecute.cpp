@@ -167,6 +167,36 @@ void PacketTransferToPipeline(Pipeline* pipeline, Pipeline* target) {
     target->packetState = PacketDispatched;
 }
 
+std::int32_t PacketTransferAndRun(Pipeline* target) {
+    Pipeline* pipeline = context.pipeline;
+    if (pipeline == nullptr) {
+        return 0;
+    }
+    const bool runnable = context.succeeded && target != nullptr && target != pipeline && target->locked == 0 &&
+                          target->nodeCount != 0 && !PacketExists(target);
+    if (!runnable) {
+        if (PacketExists(pipeline)) {
+            pipeline->packetState = PacketHeld;
+            PacketDestroy(pipeline->packet);
+        }
+        return 0;
+    }
+    PacketTransferToPipeline(pipeline, target);
+    // The target's bodies reach their packet through the context while they run.
+    context.pipeline = target;
+    PipelineNode* first = &target->nodes[0];
+    const bool ran = first->definition->body != nullptr && first->definition->body(first, &context.parameters) != 0;
+    if (PacketExists(target)) {
+        target->packetState = PacketHeld;
+        PacketDestroy(target->packet);
+    }
+    context.pipeline = pipeline;
+    if (!ran) {
+        context.succeeded = false;
+    }
+    return ran ? 1 : 0;
+}
+
 Cluster* PacketGetCluster(PipelinePacket* packet, std::uint32_t index) {
     if (packet == nullptr || packet->inputToSlot == nullptr || index >= packet->inputCount) {
         return nullptr;

@@ -28,6 +28,10 @@ std::int32_t PacketDestroy(PipelinePacket* packet);
 // Hands the clusters the target needs at its input over to the target's packet, which is then on its way to the
 // target's first node; the current packet ends.
 void PacketTransferToPipeline(Pipeline* pipeline, Pipeline* target);
+// Hands the executing pipeline's packet over to the target and runs the target's first node on it, inside this
+// execution: a failing target fails the execution. Once a body has failed, the packet only ends. 1 when the
+// target ran and succeeded.
+std::int32_t PacketTransferAndRun(Pipeline* target);
 // The cluster of the holder's cluster of interest `index`, its cursor at its data; null when the holder has no
 // slot for it.
 Cluster* PacketGetCluster(PipelinePacket* packet, std::uint32_t index);

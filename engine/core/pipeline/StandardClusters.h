@@ -8,6 +8,9 @@
 
 namespace engine {
 
+struct EngineTexture;
+struct Mesh;
+
 // The engine's standard cluster definitions.
 extern const ClusterDefinition ClusterObjSpace3DVertices; // ObjectSpaceVertex
 extern const ClusterDefinition ClusterCamSpace3DVertices; // CameraSpaceVertex
@@ -91,11 +94,11 @@ enum PrimitiveType : std::uint32_t {
 // One per packet.
 struct MeshState {
     std::uint32_t flags;
-    void* sourceObject; // what the packet was made from
+    void* sourceObject; // what the packet was made from: a world mesh's material
     Matrix objectToWorld;
     Matrix objectToCamera;
-    float lighting[3]; // read by the world's lighting nodes
-    std::uint32_t instanceWord;
+    float lighting[3]; // the surface's ambient, specular and diffuse coefficients, read by the lighting nodes
+    EngineTexture* texture;
     std::uint8_t meshColor[4];  // red, green, blue, alpha: the colour of vertices that carry none
     Pipeline* materialPipeline; // where the world's material splitting hands the packet on
     std::uint32_t primitiveType;
@@ -103,7 +106,8 @@ struct MeshState {
     std::uint32_t vertexCount;
     std::uint32_t clipFlagsOr; // of every vertex
     std::uint32_t clipFlagsAnd;
-    std::uint32_t reserved[2];
+    Mesh* sourceMesh; // the world's mesh the packet draws, null for others
+    void* dataObject; // the world's object being drawn: a sector or an atomic
 };
 
 } // namespace engine

@@ -227,5 +227,42 @@ TEST_F(PipelineExecuteTest, APacketHandedToAnotherPipelineArrivesAtItsFirstNode)
     EXPECT_EQ(arrived, 500u);
 }
 
+TEST_F(PipelineExecuteTest, AHandedPacketRunsTheOtherPipelineInsideThisExecution) {
+    Pipeline* target = Build({taker_.Get()}, {});
+    struct Case {
+        const char* name;
+        bool takerSucceeds;
+        bool failedBefore;
+        std::uint32_t expectedArrival;
+        bool expectedSuccess;
+    };
+    for (const Case& c : {Case{"the taker succeeds", true, false, 500, true},
+                          Case{"the taker fails the execution", false, false, 500, false},
+                          Case{"after a failure the packet only ends", true, true, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t arrived = 0;
+        script_.bodies["Taker"] = [&](PipelineNode*, const PipelineNodeParameters*) {
+            EXPECT_EQ(PipelineExecuting(), target);
+            arrived = First(PacketGetCluster(PacketFetch(), 0));
+            return c.takerSucceeds ? 1 : 0;
+        };
+        script_.bodies["Q"] = [](PipelineNode*, const PipelineNodeParameters*) { return 0; };
+        script_.bodies["P"] = [&](PipelineNode* node, const PipelineNodeParameters* parameters) {
+            if (c.failedBefore) {
+                PacketCreate(node);
+                PacketDispatchAndRun(node, parameters, 0); // Q fails the execution
+            }
+            PipelinePacket* packet = PacketCreate(node);
+            Fill(packet, 1, 4, 500);
+            EXPECT_EQ(PacketTransferAndRun(target), c.expectedArrival != 0 && c.takerSucceeds ? 1 : 0);
+            EXPECT_EQ(PipelineExecuting(), pipeline_);
+            EXPECT_NE(target->packetState, PacketHeld);
+            return 1;
+        };
+        EXPECT_EQ(Run() != nullptr, c.expectedSuccess);
+        EXPECT_EQ(arrived, c.expectedArrival);
+    }
+}
+
 } // namespace
 } // namespace enginetest
