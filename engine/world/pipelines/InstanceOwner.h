@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/math/Matrix.h"
+#include "engine/world/pipelines/InstanceRecords.h"
+
+#include <cstdint>
+
+namespace engine {
+
+struct Atomic;
+struct Geometry;
+struct MeshHeader;
+struct WorldSector;
+
+// Where an object's instance record is kept, and the owner the arena clears it for.
+struct InstanceOwner {
+    ResourceEntry** slot;
+    void* object;
+};
+
+// A geometry of one shape shares its record among its atomics; a morphing one gives each atomic its own, since
+// their blends differ.
+InstanceOwner InstanceOwnerOf(Atomic* atomic);
+// True when the slot holds a record of this kind built from this serial, which is then marked used; any other
+// record there is freed.
+bool InstanceKeptRecord(const InstanceOwner& owner, InstanceKind kind, std::uint32_t serial);
+
+// What changed since the record was filled: the geometry's lock flags, with the atomic's pending blend as changed
+// positions and normals. Both are cleared.
+std::uint16_t InstanceTakeChanges(Atomic* atomic, Geometry* geometry);
+// Only positions and normals changed.
+bool InstanceChangesOnlyShape(std::uint16_t changes);
+
+// The mesh header an instance node draws from, or null when there is nothing to draw: no geometry, no vertices or
+// no meshes.
+MeshHeader* InstanceAtomicHeader(const Atomic* atomic);
+MeshHeader* InstanceSectorHeader(const WorldSector* sector);
+
+// The atomic's frame's world matrix, or the identity for an atomic without a frame.
+Matrix InstanceAtomicMatrix(Atomic* atomic);
+
+} // namespace engine
