@@ -2,17 +2,21 @@
 
 #include "engine/core/pipeline/Cluster.h"
 #include "engine/core/pipeline/PipelineExecute.h"
+#include "engine/world/pipelines/WorldClusters.h"
 
 namespace enginetest {
 namespace {
 
 using namespace engine;
 
-enum Interest : std::uint32_t { kVertices, kIndices, kMesh, kInterestCount };
+enum Interest : std::uint32_t { kVertices, kIndices, kMesh, kBufferInfo, kInterestCount };
 
-const ClusterOfInterest kClusters[kInterestCount] = {
-    {&ClusterObjSpace3DVertices, 0, 0}, {&ClusterIndices, 0, 0}, {&ClusterMeshState, 0, 0}};
-const ClusterRequirement kRequirements[kInterestCount] = {ClusterRequired, ClusterOptional, ClusterRequired};
+const ClusterOfInterest kClusters[kInterestCount] = {{&ClusterObjSpace3DVertices, 0, 0},
+                                                     {&ClusterIndices, 0, 0},
+                                                     {&ClusterMeshState, 0, 0},
+                                                     {&ClusterDX7VertexBufferInfo, 0, 0}};
+const ClusterRequirement kRequirements[kInterestCount] = {ClusterRequired, ClusterOptional, ClusterRequired,
+                                                          ClusterOptional};
 
 std::vector<CapturedPacket> captured;
 
@@ -34,6 +38,11 @@ std::int32_t Capture(PipelineNode*, const PipelineNodeParameters*) {
     }
     if (mesh != nullptr && mesh->data != nullptr) {
         copy.mesh = *static_cast<const MeshState*>(mesh->data);
+    }
+    const Cluster* bufferInfo = PacketGetCluster(packet, kBufferInfo);
+    if (bufferInfo != nullptr && bufferInfo->data != nullptr) {
+        copy.bufferInfo = *static_cast<const D3D7VertexBufferInfo*>(bufferInfo->data);
+        copy.hasBufferInfo = true;
     }
     captured.push_back(copy);
     return 1;

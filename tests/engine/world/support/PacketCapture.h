@@ -2,6 +2,7 @@
 
 #include "engine/core/pipeline/Pipeline.h"
 #include "engine/core/pipeline/StandardClusters.h"
+#include "engine/world/pipelines/InstanceRecords.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -16,9 +17,12 @@ struct CapturedPacket {
     bool hasIndices = false;
     bool verticesExternal = false;
     engine::MeshState mesh{};
+    bool hasBufferInfo = false;
+    engine::D3D7VertexBufferInfo bufferInfo{};
 };
 
-// A last node that keeps a copy of every packet it is sent: the vertices, the indices and the mesh state.
+// A last node that keeps a copy of every packet it is sent: the vertices, the indices, the mesh state and where
+// the vertices lie in a device vertex buffer.
 engine::NodeDefinition* PacketCaptureNode();
 std::vector<CapturedPacket>& CapturedPackets();
 

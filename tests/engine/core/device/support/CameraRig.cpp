@@ -30,7 +30,7 @@ std::int32_t FirstExclusiveMode(std::int32_t width, std::int32_t height) {
 
 } // namespace
 
-bool CameraRig::Start(Mode mode, std::int32_t initFlags) {
+bool CameraRig::Start(Mode mode, std::int32_t initFlags, bool (*attach)()) {
     std::string error;
     window_ = platform::window::GlWindow::Create("TAVO", 1024, 768, platform::window::WindowMode::Windowed, error);
     if (!window_) {
@@ -38,7 +38,7 @@ bool CameraRig::Start(Mode mode, std::int32_t initFlags) {
     }
     handle_ = window_.get();
     EngineSetDevice(D3D7GetDeviceRecord());
-    if (EngineInit(nullptr, initFlags) == 0 || EngineOpen(&handle_) == 0) {
+    if (EngineInit(nullptr, initFlags) == 0 || (attach != nullptr && !attach()) || EngineOpen(&handle_) == 0) {
         return false;
     }
     return StartDevice(mode);

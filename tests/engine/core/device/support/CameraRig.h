@@ -19,8 +19,9 @@ class CameraRig {
 public:
     enum class Mode { FullScreen, Windowed };
 
-    // False at the first step that fails; Stop cleans up whatever was made. `initFlags` go to EngineInit.
-    bool Start(Mode mode, std::int32_t initFlags = 0);
+    // False at the first step that fails; Stop cleans up whatever was made. `initFlags` go to EngineInit; `attach`
+    // (when given) attaches plugins between EngineInit and EngineOpen.
+    bool Start(Mode mode, std::int32_t initFlags = 0, bool (*attach)() = nullptr);
     void Stop();
     // The engine's device stopped and started again on the open engine, in `mode`: the camera, its frame and its
     // rasters go before the stop and are made anew after the start, since core objects live only while the engine is
