@@ -26,6 +26,9 @@ public:
 class ChatPanel : public StandInScreen {
 public:
     ChatPanel() : StandInScreen("ChatPanel", kTopMostPanel) {}
+
+    // Whether its entry line holds the keyboard: the stand-in has none.
+    bool HasKeyboardFocus() const { return false; }
 };
 
 // Battle outcome and next steps.

@@ -45,7 +45,9 @@ struct Made {
     bool utilLibrary = false;
     bool net = false;
     bool gameTables = false;
+    bool input = false;
     bool windowStack = false;
+    bool windowStackStarted = false;
 };
 Made made;
 
@@ -185,11 +187,15 @@ std::int32_t InitApplication(const std::vector<std::string>& arguments) {
     TheCamera.SetViewWindow(AppRecord.width, AppRecord.height, kViewWindowWidth, kViewAspect);
     SetMousePosition(static_cast<float>(AppRecord.width) * kHalf, static_cast<float>(AppRecord.height) * kHalf);
     QN_Util::PerfTimer::Init();
+    Screens().CreateInput();
+    made.input = true;
     if (!Environment().InitEnvironmentSystem(TheCamera.GetEngineCamera(), MainWorld)) {
         return 0;
     }
     made.environment = true;
     Environment().SetImageSearchPath();
+    Screens().CreateWindowStack();
+    made.windowStack = true;
     QN_Util::InitUtilLibrary();
     made.utilLibrary = true;
     Net().InitNet();
@@ -200,7 +206,7 @@ std::int32_t InitApplication(const std::vector<std::string>& arguments) {
     Battle().InitGameTables();
     made.gameTables = true;
     Screens().StartUp();
-    made.windowStack = true;
+    made.windowStackStarted = true;
     QN_Util::SeedCRand(StartupSeed);
     return 1;
 }
@@ -213,9 +219,16 @@ void ShutdownApplication() {
     if (BattleWorldLoaded) {
         UnloadWorld();
     }
-    if (made.windowStack) {
+    if (made.windowStackStarted) {
         Screens().ShutDown();
-        made.windowStack = false;
+        made.windowStackStarted = false;
+    }
+    if (made.windowStack) {
+        Screens().DeleteCursor();
+    }
+    if (made.input) {
+        Screens().DeleteInput();
+        made.input = false;
     }
     if (made.gameTables) {
         Battle().FreeGameTables();
@@ -244,6 +257,10 @@ void ShutdownApplication() {
         MainWorld = nullptr;
     }
     TheCamera.Destroy();
+    if (made.windowStack) {
+        Screens().DeleteWindowStack();
+        made.windowStack = false;
+    }
     CloseEngine();
     DestroyMainWindow();
 }

@@ -12,6 +12,9 @@ struct EngineWorld;
 
 namespace shell {
 
+// A soldier of the battle state; the shell only hands it on.
+struct Soldier;
+
 // What the shell asks of the subsystems above it. Each folder that serves one of these installs its own object when
 // the program starts; until it does, the base class answers as the stand-in: it does the least the shell needs and
 // reports that nothing exists (no battle, no shots, no network phase). The environment's stand-in makes the empty
@@ -49,6 +52,9 @@ public:
     // Building visibility, debris and victory flags of a loaded battle.
     virtual void UpdateBattleWorld() {}
     virtual Colour SkyColour() const { return kDefaultSkyColour; }
+    // Clamps the screen's brightness into its range and sets it; stores it in GammaLevel only when the screen has a
+    // gamma control (the stand-in has none).
+    virtual void SetGamma(float /*value*/) {}
     // Around each render pass: the lights and the fog.
     virtual void PrepareFrame() {}
     virtual void FinishFrame() {}
@@ -57,6 +63,20 @@ public:
 // The battle state (battle/) and the game tables it loads at start-up.
 class BattleServices {
 public:
+    // The battle's developer cycling through its soldiers, teams and groups: an index is -2 while inactive, -1 while
+    // it names none. The order markers highlight the unit it names.
+    struct DebugCycling {
+        static constexpr std::int32_t kInactive = -2;
+        static constexpr std::int32_t kNone = -1;
+        std::int32_t mode = 0;
+        std::int32_t soldierIndex = kInactive;
+        std::int32_t teamIndex = kInactive;
+        std::int32_t groupIndex = kInactive;
+    };
+    // A soldier's unit kind: 2 is a vehicle.
+    static constexpr std::int32_t kInfantry = 0;
+    static constexpr std::int32_t kVehicle = 2;
+
     virtual ~BattleServices() = default;
     virtual void InitGameTables() {}
     virtual void FreeGameTables() {}
@@ -71,6 +91,19 @@ public:
     virtual void UpdateSoldiers() {}
     virtual void TickActionTimers(float /*stepSeconds*/) {}
     virtual void UpdateAi() {}
+    // The battle's cycling fields; null while there is no battle.
+    virtual DebugCycling* Cycling() { return nullptr; }
+    virtual std::int32_t SoldierCount() const { return 0; }
+    virtual std::int32_t TeamCount() const { return 0; }
+    virtual std::int32_t GroupCount() const { return 0; }
+    // Null when there is none.
+    virtual Soldier* SoldierAt(std::int32_t /*index*/) { return nullptr; }
+    // The first soldier of the battle's soldier list with that team index, or of that group.
+    virtual Soldier* FirstSoldierOfTeam(std::int32_t /*team*/) { return nullptr; }
+    virtual Soldier* FirstSoldierOfGroup(std::int32_t /*group*/) { return nullptr; }
+    virtual std::int32_t UnitKind(const Soldier& /*soldier*/) const { return kInfantry; }
+    // Ends the soldier's group, releasing its teams and soldiers.
+    virtual void DisbandGroup(Soldier& /*soldier*/) {}
 };
 
 // Combat and movement (combat/).
@@ -82,6 +115,13 @@ public:
     // The battlefield grid's decay, when the grid exists.
     virtual void DecayGrid() {}
     virtual void MarkAllOccupancy() {}
+    // The developer clicks on a soldier: its vehicle record's flag byte toggled, the vehicle destroyed or
+    // immobilised with their battle consequences, the soldier fallen as a casualty.
+    virtual void ToggleVehicleFlag(Soldier& /*soldier*/) {}
+    virtual void SetVehicleDestroyed(Soldier& /*soldier*/) {}
+    virtual bool VehicleImmobilised(const Soldier& /*soldier*/) const { return false; }
+    virtual void SetVehicleImmobilised(Soldier& /*soldier*/) {}
+    virtual void FallCasualty(Soldier& /*soldier*/) {}
 };
 
 // The lock-step network (net/).
@@ -130,15 +170,29 @@ public:
     virtual void UpdateCamera(float /*stepSeconds*/) {}
 };
 
-// The screens (screens/) and the window stack that carries them.
+// The screens (screens/), the window stack that carries them and the input devices, routing and cursor that serve
+// them (shell/input, shell/windows), which start-up makes and shut-down deletes through these calls.
 class ScreenServices {
 public:
     virtual ~ScreenServices() = default;
     virtual void SetAutoHost(const std::string& /*name*/, const std::string& /*address*/) {}
     virtual void SetAutoJoin(const std::string& /*name*/, const std::string& /*address*/) {}
+    // The input devices (started on the main window) and the input tables.
+    virtual void CreateInput() {}
+    // The window stack, the input routing and the mouse cursor.
+    virtual void CreateWindowStack() {}
     // The window stack's start (fade picture, intro screen) and shut-down.
     virtual void StartUp() {}
     virtual void ShutDown() {}
+    virtual void DeleteCursor() {}
+    // The input devices, the input routing and the input tables, in that order.
+    virtual void DeleteInput() {}
+    virtual void DeleteWindowStack() {}
+    // The chat panel is visible and its entry line holds the keyboard.
+    virtual bool ChatTyping() const { return false; }
+    // The battle screen or the map screen is loaded (the camera drags with the second button there).
+    virtual bool BattleOrMapScreenLoaded() const { return false; }
+    virtual void OpenOrdersMenu() {}
 };
 
 inline QN_Util::Installed<EnvironmentServices> environmentServices;

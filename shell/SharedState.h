@@ -30,6 +30,20 @@ inline constexpr std::int32_t kBattleScreen = 13;
 inline bool DeveloperMode = false;
 // Whether the developer console is shown (the cover-map builder shows its progress there).
 inline bool ConsoleShown = false;
+// The screen's brightness as last set, 0 to 0.999.
+inline float GammaLevel = 0.5f;
+// Models nearer the camera than its square root are drawn in full detail; the L key switches it.
+inline constexpr float kDetailNear = 100.0f;
+inline constexpr float kDetailFar = 5625.0f;
+inline float DetailDistanceSquared = 225.0f;
+// Every marker shows while Space is held on the battle screen.
+inline bool ShowAllMarkersHeld = false;
+// Developer switches: every enemy shown and selectable, the computer's soldiers thinking, the debug overlay and the
+// entry it highlights.
+inline bool RevealAll = false;
+inline bool AiEnabled = true;
+inline bool DebugOverlayShown = false;
+inline std::int32_t DebugOverlayHighlight = 0;
 
 struct ApplicationRecord {
     const char* name = "TAVO";

@@ -15,6 +15,7 @@ enum KeyCode : std::int32_t {
     KeyBackspace = 0x0E,
     KeyTab = 0x0F,
     KeyQ = 0x10,
+    KeyI = 0x17,
     KeyP = 0x19,
     KeyLeftBracket = 0x1A,
     KeyRightBracket = 0x1B,

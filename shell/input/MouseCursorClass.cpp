@@ -1,5 +1,6 @@
 #include "shell/input/MouseCursorClass.h"
 
+#include "shell/PlatformOperations.h"
 #include "shell/input/MouseState.h"
 
 namespace shell {
@@ -10,6 +11,13 @@ MouseCursorClass::MouseCursorClass() : Renderable(kRenderPriority, kName), Updat
         width = picture->source.right - picture->source.left;
         height = picture->source.bottom - picture->source.top;
     }
+    // The pointer the user sees is the system's.
+    ShowMouseCursor(true);
+}
+
+MouseCursorClass::~MouseCursorClass() {
+    picture.Reset();
+    ShowMouseCursor(true);
 }
 
 void MouseCursorClass::Update(float /*step*/) {

@@ -21,7 +21,12 @@ public:
     static constexpr std::int32_t kPictureFlags = 8;
 
     // A picture that does not load leaves a cursor without one, and the program runs on.
+    // Shows the system pointer.
     MouseCursorClass();
+    // Releases the picture and shows the system pointer once more.
+    ~MouseCursorClass() override;
+    MouseCursorClass(const MouseCursorClass&) = delete;
+    MouseCursorClass& operator=(const MouseCursorClass&) = delete;
 
     void Update(float step) override;
     void Render() override {}

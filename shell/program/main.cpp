@@ -1,8 +1,10 @@
 #include "platform/window/WindowMessages.h"
+#include "screens/StaticScreens.h"
 #include "shell/Application.h"
 #include "shell/Neighbours.h"
 #include "shell/program/GameTablesLink.h"
-#include "shell/program/StartupCard.h"
+#include "shell/program/InputTestScreens.h"
+#include "shell/program/WindowStackLink.h"
 #include "world/ShellEnvironment.h"
 
 #include <string>
@@ -13,11 +15,12 @@ int main(int argc, char** argv) {
     platform::window::CloseOnTerminationSignals();
     ShellEnvironment environment;
     GameTablesLink gameTables;
-    StartupCard screens;
+    shell::GameWindowClass* testScreen = inputtest::TestScreenFromEnvironment();
+    WindowStackLink windowStack(testScreen != nullptr ? *testScreen : screens::introVideoScreen);
     const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
                                                 static_cast<shell::EnvironmentServices&>(environment));
     const QN_Util::ScopedInstall useGameTables(shell::battleServices, static_cast<shell::BattleServices&>(gameTables));
-    const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(screens));
+    const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
     // The program's own path is no argument: only what follows it chooses anything.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return shell::WinMain(arguments, shell::WindowMessageSource());

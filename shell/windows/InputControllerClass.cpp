@@ -1,6 +1,10 @@
 #include "shell/windows/InputControllerClass.h"
 
 #include "gamedata/AIOptionsC.h"
+#include "shell/Neighbours.h"
+#include "shell/SharedState.h"
+#include "shell/input/DirectInputClass.h"
+#include "shell/input/KeyCodes.h"
 #include "shell/input/MouseState.h"
 #include "shell/windows/InterfaceControllerClass.h"
 
@@ -56,6 +60,20 @@ void InputControllerClass::Update(float step) {
         return;
     }
     HandleBattlefield(*battlefield, step);
+}
+
+void InputControllerClass::SetGroup(Soldier* soldier) {
+    selectedUnit = soldier;
+    BattleServices::DebugCycling* cycling = Battle().Cycling();
+    if (soldier == nullptr || cycling == nullptr) {
+        return;
+    }
+    for (std::int32_t* index : {&cycling->soldierIndex, &cycling->teamIndex, &cycling->groupIndex}) {
+        if (*index != BattleServices::DebugCycling::kInactive) {
+            *index = BattleServices::DebugCycling::kNone;
+            return;
+        }
+    }
 }
 
 void InputControllerClass::CancelDrag() {
@@ -132,9 +150,41 @@ void InputControllerClass::OnUnitPicked(BattlefieldPicking& battlefield, const v
     if (!battlefield.RevealAll() && (soldier == nullptr || battlefield.IsEnemy(*soldier))) {
         return;
     }
+    if (soldier != nullptr && DeveloperMode && !Screens().ChatTyping()) {
+        ApplyDeveloperClick(*soldier);
+    }
     SetGroup(soldier);
     if (soldier != nullptr) {
         battlefield.SelectInPanel(*soldier);
+    }
+}
+
+void InputControllerClass::ApplyDeveloperClick(Soldier& soldier) {
+    const DirectInputClass* devices = directInputClass.Get();
+    if (devices == nullptr) {
+        return;
+    }
+    const auto held = [devices](std::int32_t key) {
+        return (devices->keyState[static_cast<std::size_t>(key)] & DirectInputClass::kPressedBit) != 0;
+    };
+    const bool shift = held(KeyLeftShift) || held(KeyRightShift);
+    BattleServices& battle = Battle();
+    CombatServices& combat = Combat();
+    const std::int32_t kind = battle.UnitKind(soldier);
+    if (held(KeyA) && shift && kind == BattleServices::kVehicle) {
+        combat.ToggleVehicleFlag(soldier);
+    }
+    if (held(KeyI) && kind != BattleServices::kInfantry) {
+        combat.SetVehicleDestroyed(soldier);
+    }
+    if (held(KeyK)) {
+        if (shift) {
+            battle.DisbandGroup(soldier);
+        } else if (kind == BattleServices::kVehicle && !combat.VehicleImmobilised(soldier)) {
+            combat.SetVehicleImmobilised(soldier);
+        } else {
+            combat.FallCasualty(soldier);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/platform/ddraw/XvfbScreen.h"
 #include "tests/support/FixtureFolder.h"
+#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -23,14 +27,26 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-// The environment's sky before any world is loaded, and the quadrants of the interface test card, which the
-// window stack's stand-in shows 320 x 200 in the middle of the frame.
+// The environment's sky before any world is loaded, which shows wherever no window draws.
 constexpr std::uint32_t kSky = 0x4060A0;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kGreen = 0x00FF00;
-constexpr std::uint32_t kBlue = 0x0000FF;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
 constexpr auto kPatience = 30s;
+// Colours of the input test's pictures (exact in the screen's 16-bit textures but for the grey, the dark grey and
+// the banners' halves, which the tolerance covers).
+constexpr std::uint32_t kButton = 0x808080;
+constexpr std::uint32_t kButtonDown = 0x404040;
+constexpr std::uint32_t kButtonHover = 0xFFFF00;
+constexpr std::uint32_t kSwitchOff = 0xFF0000;
+constexpr std::uint32_t kSwitchOn = 0x00FF00;
+constexpr std::uint32_t kRadioOff = 0x0000FF;
+constexpr std::uint32_t kRadioOn = 0xFFFFFF;
+constexpr std::uint32_t kPopUp = 0xFF00FF;
+constexpr std::uint32_t kPanel = 0x00FFFF;
+constexpr std::uint32_t kFirstBanner = 0xFF8000;
+constexpr std::uint32_t kSecondBanner = 0x8000FF;
+constexpr int kTolerance = 10;
+// Long enough for several steps of a slow build.
+constexpr auto kHold = 1s;
 
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -61,8 +77,9 @@ protected:
         }
     }
 
-    // Starts the game on the copy of the data set, its diagnostics going to a file.
-    void Start() {
+    // Starts the game on the copy of the data set, its diagnostics (the debugger output among them) going to a
+    // file; `testScreen` opens the input test's screens instead of the intro.
+    void Start(bool testScreen = false) {
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
         program_ = fork();
         ASSERT_GE(program_, 0);
@@ -70,23 +87,96 @@ protected:
             const int log = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(log, STDERR_FILENO);
             setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
+            setenv("TAVO_DEBUG", "1", 1);
+            if (testScreen) {
+                setenv("TAVO_TEST_SCREEN", "1", 1);
+            }
             execl(TAVO_PROGRAM, TAVO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
     }
 
-    // Waits until the frame shows the sky around the card.
-    std::vector<std::uint32_t> WaitForFrame() {
+    // Waits until the screen passes the check; the last screenshot (empty when none could be taken).
+    std::vector<std::uint32_t> WaitForScreen(const std::function<bool(const std::vector<std::uint32_t>&)>& check) {
         std::vector<std::uint32_t> pixels;
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             pixels = screen_.Capture();
-            if (!pixels.empty() && Near(At(pixels, 5, 5), kSky, 4) && Near(At(pixels, 660, 475), kWhite, 8)) {
+            if (!pixels.empty() && check(pixels)) {
                 break;
             }
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(50ms);
         }
         return pixels;
+    }
+
+    // Waits until the frame shows the sky in the corners: the first screen has faded in.
+    std::vector<std::uint32_t> WaitForFrame() {
+        return WaitForScreen([](const std::vector<std::uint32_t>& pixels) {
+            return Near(At(pixels, 5, 5), kSky, 4) && Near(At(pixels, 1018, 762), kSky, 4);
+        });
+    }
+
+    // Waits until the pixel has the colour; false when it never had.
+    bool WaitForPixel(int x, int y, std::uint32_t colour) {
+        const std::vector<std::uint32_t> pixels = WaitForScreen(
+            [&](const std::vector<std::uint32_t>& shot) { return Near(At(shot, x, y), colour, kTolerance); });
+        const bool found = !pixels.empty() && Near(At(pixels, x, y), colour, kTolerance);
+        EXPECT_TRUE(found) << "at " << x << "," << y << ": "
+                           << (pixels.empty() ? "no screenshot" : Hex(At(pixels, x, y))) << ", not " << Hex(colour);
+        return found;
+    }
+
+    // Waits until the debug log holds the line; false when it never did.
+    bool WaitForLog(const std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Log().find(line + "\n") != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "no line \"" << line << "\" in the log, which ends:\n" << Tail(Log());
+        return false;
+    }
+
+    // Real input through the X server's test extension, to whatever window has the pointer or the focus.
+    static void Input(const std::string& arguments) {
+        const std::string command = "xdotool " + arguments;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Presses the first button at the point and holds it until a step has seen it down: until the screen shows
+    // the button's pressed picture there, or for a while for widgets without one. Then releases it.
+    void Click(int x, int y, std::optional<std::uint32_t> pressedColour = std::nullopt) {
+        Input("mousemove " + std::to_string(x) + " " + std::to_string(y));
+        Input("mousedown 1");
+        if (pressedColour) {
+            WaitForPixel(x, y, *pressedColour);
+        } else {
+            std::this_thread::sleep_for(kHold);
+        }
+        Input("mouseup 1");
+    }
+
+    // The pictures of the input test, labelled in a corner, in the menu folder.
+    void WriteTestPictures() const {
+        struct File {
+            const char* name;
+            std::int32_t width;
+            std::int32_t height;
+            std::uint32_t colour;
+        };
+        for (const File file :
+             {File{"button", 128, 64, kButton}, File{"button_down", 128, 64, kButtonDown},
+              File{"button_hover", 128, 64, kButtonHover}, File{"off", 64, 64, kSwitchOff},
+              File{"on", 64, 64, kSwitchOn}, File{"radio_off", 64, 64, kRadioOff}, File{"radio_on", 64, 64, kRadioOn},
+              File{"popup", 400, 200, kPopUp}, File{"panel", 300, 200, kPanel}, File{"first", 256, 16, kFirstBanner},
+              File{"second", 256, 16, kSecondBanner}}) {
+            datakit::Picture picture(file.width, file.height, file.colour);
+            picture.Label(1, 1, file.name, kBlack);
+            fixture_.WriteFile(std::string("menus/inputtest_") + file.name + ".bmp", datakit::Bmp24File(picture));
+        }
     }
 
     // The program's exit status, or -1 when it did not end in time.
@@ -110,6 +200,12 @@ protected:
         return text.str();
     }
 
+    // The end of a long text.
+    static std::string Tail(const std::string& text) {
+        constexpr std::size_t kShown = 3000;
+        return text.size() > kShown ? text.substr(text.size() - kShown) : text;
+    }
+
     std::string LogPath() const { return fixture_.Path() + "/tavo-e2e.log"; }
 
     static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
@@ -121,21 +217,19 @@ protected:
     pid_t program_ = -1;
 };
 
-TEST_F(GameProgramTest, ShowsTheSkyAndTheCardThenClosesInOrder) {
+TEST_F(GameProgramTest, OpensTheIntroWithItsInputDevicesThenClosesInOrder) {
     Start();
     const std::vector<std::uint32_t> pixels = WaitForFrame();
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight) << Log();
-    struct Key {
-        int x, y;
-        std::uint32_t colour;
-        int tolerance;
-    };
-    // The cleared frame in its corners and beside the card, and each quadrant of the card the 2D layer drew.
-    for (const Key key : {Key{5, 5, kSky, 4}, Key{1018, 762, kSky, 4}, Key{340, 384, kSky, 4}, Key{500, 375, kRed, 8},
-                          Key{660, 375, kGreen, 8}, Key{365, 475, kBlue, 8}, Key{660, 475, kWhite, 8}}) {
-        EXPECT_TRUE(Near(At(pixels, key.x, key.y), key.colour, key.tolerance))
-            << "at " << key.x << "," << key.y << ": " << Hex(At(pixels, key.x, key.y)) << ", not " << Hex(key.colour);
+    // The intro's stand-in draws nothing once it has faded in: the cleared frame shows everywhere.
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1018, 762}, std::pair{512, 384}, std::pair{100, 700}}) {
+        EXPECT_TRUE(Near(At(pixels, x, y), kSky, 4)) << "at " << x << "," << y << ": " << Hex(At(pixels, x, y));
     }
+    const std::string log = Log();
+    EXPECT_NE(log.find("--- Input Devices ---"), std::string::npos) << log;
+    EXPECT_NE(log.find("Found: Keyboard (Type: Keyboard)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Found: Mouse (Type: Mouse)\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("InputTest:"), std::string::npos) << "the test screens stay out of the game";
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
@@ -147,6 +241,80 @@ TEST_F(GameProgramTest, TerminationClosesLikeTheCloseBox) {
     Start();
     ASSERT_FALSE(WaitForFrame().empty());
     kill(program_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// The test screens answer real mouse and keyboard input: hover and press pictures, a switch, a radio group, typed
+// text with Backspace, a pop-up opened under a top-most panel, and a switch of screens with its fade.
+TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
+    WriteTestPictures();
+    Start(true);
+    ASSERT_TRUE(WaitForLog("InputTest: faded in InputTestScreen"));
+    ASSERT_TRUE(WaitForPixel(512, 736, kFirstBanner)) << Log();
+    const std::vector<std::uint32_t> first = screen_.Capture();
+    struct Key {
+        int x, y;
+        std::uint32_t colour;
+    };
+    for (const Key key : {Key{128, 96, kButton}, Key{96, 224, kSwitchOff}, Key{96, 352, kRadioOn},
+                          Key{192, 352, kRadioOff}, Key{288, 352, kRadioOff}, Key{5, 5, kSky}}) {
+        EXPECT_TRUE(Near(At(first, key.x, key.y), key.colour, kTolerance))
+            << "at " << key.x << "," << key.y << ": " << Hex(At(first, key.x, key.y)) << ", not " << Hex(key.colour);
+    }
+
+    // Hovering lights the button up; the switch flips on a click and back on the next.
+    Input("mousemove 128 96");
+    WaitForPixel(128, 96, kButtonHover);
+    Input("mousemove 96 224");
+    WaitForPixel(128, 96, kButton);
+    Click(96, 224);
+    EXPECT_TRUE(WaitForLog("InputTest: switch on"));
+    WaitForPixel(96, 224, kSwitchOn);
+    Click(96, 224);
+    EXPECT_TRUE(WaitForLog("InputTest: switch off"));
+    WaitForPixel(96, 224, kSwitchOff);
+
+    // The third option of the radio group takes the selection from the first.
+    Click(288, 352);
+    EXPECT_TRUE(WaitForLog("InputTest: radio 2"));
+    WaitForPixel(288, 352, kRadioOn);
+    WaitForPixel(96, 352, kRadioOff);
+
+    // A click gives the text field the focus; typed characters and a Backspace arrive through the window's
+    // character messages.
+    Click(700, 96);
+    Input("type --delay 60 hello");
+    EXPECT_TRUE(WaitForLog("InputTest: text \"hello\""));
+    Input("key BackSpace");
+    EXPECT_TRUE(WaitForLog("InputTest: text \"hell\""));
+
+    // The top-most panel, then a pop-up, which goes under it.
+    Click(448, 96, kButtonDown);
+    EXPECT_TRUE(WaitForLog("InputTest: stack InputTestPanel InputTestScreen"));
+    WaitForPixel(880, 590, kPanel);
+    Click(288, 96, kButtonDown);
+    EXPECT_TRUE(WaitForLog("InputTest: stack InputTestPanel InputTestPopUp InputTestScreen"));
+    WaitForPixel(450, 450, kPopUp);
+    WaitForPixel(650, 450, kPanel);
+    // The modal pop-up keeps the screen's buttons from the mouse; its own button closes it, then the panel's.
+    Click(348, 348, kButtonDown);
+    EXPECT_TRUE(WaitForLog("InputTest: button close clicked on InputTestPopUp"));
+    WaitForPixel(450, 450, kSky);
+    Click(852, 552, kButtonDown);
+    EXPECT_TRUE(WaitForLog("InputTest: button close clicked on InputTestPanel"));
+    WaitForPixel(880, 590, kSky);
+
+    // The next screen replaces the first, fading in from black.
+    Click(128, 96, kButtonDown);
+    EXPECT_TRUE(WaitForLog("InputTest: stack InputTestScreen2"));
+    EXPECT_TRUE(WaitForLog("InputTest: faded in InputTestScreen2"));
+    WaitForPixel(512, 736, kSecondBanner);
+    WaitForPixel(96, 224, kSky);
+    const std::string log = Log();
+    EXPECT_LT(log.find("InputTest: loaded InputTestScreen2"), log.find("InputTest: faded in InputTestScreen2"));
+
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }

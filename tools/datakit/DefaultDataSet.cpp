@@ -41,18 +41,22 @@ constexpr std::array<std::string_view, 15> kFolders = {
 };
 
 constexpr std::int32_t kModelTextureSize = 64;
+constexpr std::int32_t kFadePictureSize = 64;
+constexpr std::uint32_t kBlack = 0x000000;
 
 struct SampleFile {
     std::string name;
     std::string bytes;
 };
 
-// The test card of the 2D layer, once for each texture resolution; the soldier's skeleton (a frame list carrying
-// its animation hierarchy) and its two cycles.
+// The test card of the 2D layer, once for each texture resolution; the windows' fade picture; the soldier's skeleton (a
+// frame list carrying its animation hierarchy) and its two cycles.
 std::vector<SampleFile> SampleFiles() {
     std::vector<SampleFile> files{
         {"textures/interface/testcard.bmp", Bmp24File(TestCard(320, 200, "TEST CARD HIGH RES"))},
         {"textureslr/interface/testcard.bmp", Bmp24File(TestCard(160, 100, "LOW RES"))},
+        // The black every window fades from and to, stretched over the whole screen.
+        {"menus/common/blackfade.bmp", Bmp24File(Picture(kFadePictureSize, kFadePictureSize, kBlack))},
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
         {"models/units/soldier_walk.anm", AnimationChunk(PlayOrderedAnimation(SoldierWalk(), kSoldierWalkDuration))},
         {"models/units/soldier_idle.anm", AnimationChunk(PlayOrderedAnimation(SoldierIdle(), kSoldierIdleDuration))}};

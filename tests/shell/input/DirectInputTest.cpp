@@ -1,7 +1,13 @@
+#include "gamedata/AIOptionsC.h"
+#include "shell/MainLoop.h"
+#include "shell/Neighbours.h"
+#include "shell/SharedState.h"
 #include "shell/input/ConsoleInput.h"
 #include "shell/input/DirectInputClass.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/KeyCodes.h"
+#include "shell/input/UnitSelection.h"
+#include "util/GameClock.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +133,239 @@ TEST_F(DirectInputTest, TheSecondButtonRestartsTheDragSmoothing) {
     EXPECT_EQ(devices_.mouse.mouseY, 764) << "kept inside the window";
     EXPECT_EQ(devices_.CountButtonPresses(1), 1);
     EXPECT_EQ(devices_.CountButtonPresses(0), 0);
+}
+
+TEST_F(DirectInputTest, AStepTakesTheWindowsCharacterMessagesIntoTheKeyTable) {
+    TypedCharacters = u"ab\b";
+    devices_.Poll(0.035f);
+    EXPECT_EQ(input_.Keyboard()->GetText(), QN_Util::String(u"ab\b"));
+    EXPECT_TRUE(TypedCharacters.empty());
+    EXPECT_FALSE(devices_.Initialize()) << "no window system in a unit test: no input object";
+    EXPECT_EQ(devices_.directInput, nullptr);
+}
+
+// The neighbours the hot keys reach: brightness, chat, the orders menu, the battle's cycling and the selection.
+class HotKeyNeighbours : public EnvironmentServices,
+                         public ScreenServices,
+                         public BattleServices,
+                         public UnitSelection,
+                         public QN_Util::GameClock {
+public:
+    void SetGamma(float value) override { gammaSet.push_back(value); }
+    bool ChatTyping() const override { return chatTyping; }
+    void OpenOrdersMenu() override { ++ordersMenuOpened; }
+    DebugCycling* Cycling() override { return battle ? &cycling : nullptr; }
+    std::int32_t SoldierCount() const override { return 3; }
+    std::int32_t TeamCount() const override { return 2; }
+    std::int32_t GroupCount() const override { return 2; }
+    Soldier* SoldierAt(std::int32_t index) override { return Fake(index); }
+    Soldier* FirstSoldierOfTeam(std::int32_t team) override { return team == 1 ? nullptr : Fake(10 + team); }
+    Soldier* FirstSoldierOfGroup(std::int32_t group) override { return Fake(20 + group); }
+    // As the input routing does: a selection ends the cycling it did not make.
+    void SetGroup(Soldier* soldier) override {
+        selected.push_back(soldier);
+        for (std::int32_t* index : {&cycling.soldierIndex, &cycling.teamIndex, &cycling.groupIndex}) {
+            if (*index != DebugCycling::kInactive) {
+                *index = DebugCycling::kNone;
+                return;
+            }
+        }
+    }
+    std::int32_t GameClockMilliseconds() const override { return clock; }
+
+    // Stands for the soldier of that number.
+    static Soldier* Fake(std::int32_t number) { return reinterpret_cast<Soldier*>(std::uintptr_t{0x1000} + number); }
+
+    std::vector<float> gammaSet;
+    bool chatTyping = false;
+    bool battle = true;
+    int ordersMenuOpened = 0;
+    DebugCycling cycling;
+    std::vector<Soldier*> selected;
+    std::int32_t clock = 0;
+};
+
+class HotKeyTest : public DirectInputTest {
+protected:
+    static constexpr float kStep = 0.035f;
+
+    HotKeyTest()
+        : environment_(environmentServices, neighbours_), screens_(screenServices, neighbours_),
+          battle_(battleServices, neighbours_), selection_(unitSelection, neighbours_),
+          clock_(QN_Util::gameClock, neighbours_), options_(new QN_AI::AIOptionsC()),
+          optionsInstall_(QN_AI::TheOptions, *options_) {
+        ScreenState = kBattleScreen;
+        DeveloperMode = false;
+        ShowAllMarkersHeld = false;
+        DetailDistanceSquared = 225.0f;
+        RevealAll = false;
+        AiEnabled = true;
+        ConsoleShown = false;
+        DebugOverlayShown = false;
+        DebugOverlayHighlight = 0;
+        LastCycleTime = 0;
+    }
+    ~HotKeyTest() override {
+        DeveloperMode = false;
+        ScreenState = 0;
+    }
+
+    // One step with exactly these keys held.
+    void Hold(std::initializer_list<std::int32_t> keys) {
+        devices_.keyState.fill(0);
+        for (std::int32_t key : keys) {
+            devices_.keyState[static_cast<std::size_t>(key)] = DirectInputClass::kPressedBit;
+        }
+        devices_.HandleHotKeys(kStep);
+    }
+
+    HotKeyNeighbours neighbours_;
+    QN_Util::ScopedInstall<decltype(environmentServices)> environment_;
+    QN_Util::ScopedInstall<decltype(screenServices)> screens_;
+    QN_Util::ScopedInstall<decltype(battleServices)> battle_;
+    QN_Util::ScopedInstall<decltype(unitSelection)> selection_;
+    QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> clock_;
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_;
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> optionsInstall_;
+};
+
+TEST_F(HotKeyTest, BrightnessKeysActWhileHeldOnEveryScreenButNotWhileChatting) {
+    struct Case {
+        const char* name;
+        std::int32_t key;
+        bool chatTyping;
+        std::vector<float> gammaSet;
+    };
+    const float down = 0.5f - DirectInputClass::kGammaRate * kStep;
+    const float up = 0.5f + DirectInputClass::kGammaRate * kStep;
+    const Case cases[] = {
+        {"minus", KeyMinus, false, {down, down}},   {"keypad minus", KeyPadMinus, false, {down, down}},
+        {"equals", KeyEquals, false, {up, up}},     {"keypad plus", KeyPadPlus, false, {up, up}},
+        {"not while chatting", KeyMinus, true, {}},
+    };
+    ScreenState = 0;
+    for (const Case& c : cases) {
+        neighbours_.gammaSet.clear();
+        neighbours_.chatTyping = c.chatTyping;
+        Hold({c.key});
+        Hold({c.key});
+        EXPECT_EQ(neighbours_.gammaSet, c.gammaSet) << c.name << ": the stand-in keeps no new level";
+    }
+}
+
+TEST_F(HotKeyTest, BattleKeysActOncePerPressAndDeveloperKeysOnlyInDeveloperMode) {
+    Hold({KeyL});
+    EXPECT_EQ(DetailDistanceSquared, kDetailFar);
+    Hold({KeyL});
+    EXPECT_EQ(DetailDistanceSquared, kDetailFar) << "held, not pressed again";
+    Hold({});
+    Hold({KeyL});
+    EXPECT_EQ(DetailDistanceSquared, kDetailNear);
+
+    Hold({KeySpace});
+    EXPECT_TRUE(ShowAllMarkersHeld);
+    Hold({KeySpace});
+    EXPECT_TRUE(ShowAllMarkersHeld) << "from the press until the release";
+    Hold({});
+    EXPECT_FALSE(ShowAllMarkersHeld);
+    neighbours_.chatTyping = true;
+    Hold({KeySpace});
+    EXPECT_FALSE(ShowAllMarkersHeld) << "a press while chatting is ignored";
+    neighbours_.chatTyping = false;
+    Hold({});
+
+    Hold({KeyApostrophe, KeyF12, KeyF2, KeySemicolon});
+    EXPECT_FALSE(RevealAll || !AiEnabled || ConsoleShown || DebugOverlayShown) << "no developer mode";
+    Hold({});
+
+    DeveloperMode = true;
+    devices_.typedText.AddChar('x');
+    Hold({KeyApostrophe, KeyF12, KeyF2, KeySemicolon, Key1 + 4, Key1 + 2});
+    EXPECT_TRUE(RevealAll);
+    EXPECT_FALSE(AiEnabled);
+    EXPECT_TRUE(ConsoleShown);
+    EXPECT_TRUE(devices_.typedText.Text().empty()) << "F2 empties the typed text";
+    EXPECT_TRUE(DebugOverlayShown);
+    EXPECT_EQ(DebugOverlayHighlight, 3) << "the lowest digit held";
+    Hold({});
+
+    neighbours_.chatTyping = true;
+    Hold({KeyApostrophe, KeyF12, KeyF2, KeySemicolon});
+    EXPECT_TRUE(RevealAll) << "not while chatting";
+    EXPECT_TRUE(DebugOverlayShown) << "not while chatting";
+    EXPECT_TRUE(AiEnabled) << "also while chatting";
+    EXPECT_FALSE(ConsoleShown) << "also while chatting";
+    Hold({});
+
+    ScreenState = 0;
+    neighbours_.chatTyping = false;
+    Hold({KeyL, KeyApostrophe});
+    EXPECT_EQ(DetailDistanceSquared, kDetailNear) << "only on the battle screen";
+    EXPECT_TRUE(RevealAll);
+}
+
+TEST_F(HotKeyTest, CyclingKeysStepThroughTheBattleBehindTheGuard) {
+    DeveloperMode = true;
+    using Cycling = BattleServices::DebugCycling;
+    Cycling& cycling = neighbours_.cycling;
+    neighbours_.clock = 1000;
+    Hold({KeyLeftShift, KeyLeftControl, KeyF7});
+    EXPECT_EQ(cycling.mode, 0);
+    EXPECT_EQ(cycling.soldierIndex, 1) << "an inactive index counts as 0";
+    EXPECT_EQ(cycling.teamIndex, Cycling::kInactive);
+    EXPECT_EQ(neighbours_.selected, std::vector<Soldier*>{HotKeyNeighbours::Fake(1)});
+    EXPECT_EQ(LastCycleTime, 1000);
+
+    neighbours_.clock = 1500;
+    Hold({KeyLeftShift, KeyLeftControl, KeyF7});
+    EXPECT_EQ(cycling.soldierIndex, 1) << "the guard holds for 500 ms";
+    struct Step {
+        std::int32_t clock;
+        std::int32_t index;
+    };
+    for (const Step step : {Step{1501, 2}, Step{2002, 0}, Step{2503, 1}}) {
+        neighbours_.clock = step.clock;
+        Hold({KeyRightShift, KeyRightControl, KeyF7});
+        EXPECT_EQ(cycling.soldierIndex, step.index) << "wraps at the soldier count: " << step.clock;
+    }
+    EXPECT_EQ(neighbours_.selected.back(), HotKeyNeighbours::Fake(1));
+
+    neighbours_.clock = 5000;
+    Hold({KeyLeftShift, KeyF8});
+    EXPECT_EQ(cycling.mode, 1);
+    EXPECT_EQ(cycling.teamIndex, Cycling::kNone) << "without Ctrl the cycling names none";
+    EXPECT_EQ(cycling.soldierIndex, Cycling::kInactive);
+    EXPECT_EQ(LastCycleTime, 2503) << "only a Ctrl step renews the guard";
+    const std::size_t selections = neighbours_.selected.size();
+    Hold({KeyLeftShift, KeyLeftControl, KeyF8});
+    EXPECT_EQ(cycling.teamIndex, 1) << "a negative index counts as 0";
+    EXPECT_EQ(neighbours_.selected.size(), selections) << "no soldier has team 1: nothing selected";
+    neighbours_.clock = 6000;
+    Hold({KeyLeftShift, KeyLeftControl, KeyF8});
+    EXPECT_EQ(cycling.teamIndex, 0);
+    EXPECT_EQ(neighbours_.selected.back(), HotKeyNeighbours::Fake(10));
+
+    neighbours_.clock = 7000;
+    Hold({KeyLeftShift, KeyLeftControl, KeyF9, KeyF7});
+    EXPECT_EQ(cycling.mode, 0) << "F7 is tested before F9";
+    neighbours_.clock = 8000;
+    options_->showOrdersMenu = true;
+    Hold({KeyLeftShift, KeyJ, KeyF9});
+    Hold({KeyLeftShift, KeyJ, KeyF9});
+    EXPECT_EQ(neighbours_.ordersMenuOpened, 2) << "opened again at every step while held";
+    EXPECT_EQ(cycling.mode, 0) << "Shift+J comes first";
+    options_->showOrdersMenu = false;
+    Hold({KeyLeftShift, KeyJ, KeyF9});
+    EXPECT_EQ(cycling.mode, 2);
+
+    neighbours_.clock = 9000;
+    Hold({KeyLeftControl, KeyF7});
+    EXPECT_EQ(cycling.mode, 2) << "Shift opens the guard";
+    neighbours_.battle = false;
+    Hold({KeyLeftShift, KeyLeftControl, KeyF7});
+    DeveloperMode = false;
+    Hold({KeyLeftShift, KeyLeftControl, KeyF7});
+    EXPECT_EQ(cycling.mode, 2) << "no battle, then no developer mode";
 }
 
 } // namespace
