@@ -6,6 +6,7 @@
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/GameSounds.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/PngWriter.h"
@@ -105,6 +106,12 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
     if (!writer.WriteFile("videos/amvictory.avi", FilmFile({.label = "VICTORY"}))) {
         error = "cannot write " + root + "/videos/amvictory.avi";
         return false;
+    }
+    for (const SoundFileSample& file : SampleSoundFiles()) {
+        if (!writer.WriteFile(file.name, file.bytes)) {
+            error = "cannot write " + root + "/" + file.name;
+            return false;
+        }
     }
     for (const DataFileSample& file : SampleDataFiles()) {
         if (!writer.WriteFile(file.name, file.bytes)) {

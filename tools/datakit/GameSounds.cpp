@@ -1,0 +1,211 @@
+#include "tools/datakit/GameSounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+namespace datakit {
+namespace {
+
+constexpr std::int32_t kMsPerSecond = 1000;
+constexpr std::int32_t kFadeMs = 5;
+constexpr float kFullScale = 32767.0f;
+
+std::int32_t SamplesFor(std::int32_t milliseconds) {
+    return kGameSoundRate * milliseconds / kMsPerSecond;
+}
+
+// The kit's own noise: the same bytes on every machine.
+class Noise {
+public:
+    float Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    }
+
+private:
+    std::uint32_t state_ = 0x2545F491u;
+};
+
+// Mixes `part` (floats in -1..1) into `mix` from sample `at` on.
+void MixIn(std::vector<float>& mix, const std::vector<float>& part, std::int32_t at) {
+    if (mix.size() < part.size() + static_cast<std::size_t>(at)) {
+        mix.resize(part.size() + static_cast<std::size_t>(at), 0.0f);
+    }
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        mix[i + static_cast<std::size_t>(at)] += part[i];
+    }
+}
+
+std::vector<float> Sine(float hertz, std::int32_t milliseconds, float level) {
+    std::vector<float> wave(static_cast<std::size_t>(SamplesFor(milliseconds)));
+    const std::int32_t fade = std::min(SamplesFor(kFadeMs), static_cast<std::int32_t>(wave.size()) / 2);
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const auto n = static_cast<std::int32_t>(i);
+        const std::int32_t toEdge = std::min(n, static_cast<std::int32_t>(wave.size()) - 1 - n);
+        const float edge = toEdge < fade ? static_cast<float>(toEdge) / static_cast<float>(fade) : 1.0f;
+        wave[i] =
+            level * edge * std::sin(2.0f * std::numbers::pi_v<float> * hertz * static_cast<float>(n) / kGameSoundRate);
+    }
+    return wave;
+}
+
+// A frequency sweep, as a bird's chirp.
+std::vector<float> Chirp(float fromHertz, float toHertz, std::int32_t milliseconds, float level) {
+    std::vector<float> wave(static_cast<std::size_t>(SamplesFor(milliseconds)));
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(wave.size());
+        phase += 2.0f * std::numbers::pi_v<float> * (fromHertz + (toHertz - fromHertz) * t) / kGameSoundRate;
+        wave[i] = level * std::sin(std::numbers::pi_v<float> * t) * std::sin(phase);
+    }
+    return wave;
+}
+
+// Noise that dies away: a shot, a burst or an explosion by its length and smoothing (more smoothing, lower sound).
+std::vector<float> Bang(Noise& noise, std::int32_t milliseconds, float level, float smoothing) {
+    std::vector<float> wave(static_cast<std::size_t>(SamplesFor(milliseconds)));
+    float low = 0.0f;
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(wave.size());
+        low += (noise.Next() - low) * (1.0f - smoothing);
+        wave[i] = level * (1.0f - t) * (1.0f - t) * low;
+    }
+    return wave;
+}
+
+PcmSound ToPcm(const std::vector<float>& mix) {
+    PcmSound sound{.sampleRate = kGameSoundRate, .channels = 1, .samples = {}};
+    sound.samples.reserve(mix.size());
+    for (const float value : mix) {
+        sound.samples.push_back(static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * kFullScale));
+    }
+    return sound;
+}
+
+// The menu music: a short tune of tones that loops.
+PcmSound MenuMusic() {
+    constexpr std::array<float, 8> kTune = {262.0f, 330.0f, 392.0f, 523.0f, 392.0f, 330.0f, 294.0f, 247.0f};
+    constexpr std::int32_t kNoteMs = 400;
+    std::vector<float> mix;
+    std::int32_t at = 0;
+    for (const float note : kTune) {
+        MixIn(mix, Sine(note, kNoteMs, 0.3f), at);
+        MixIn(mix, Sine(note / 2.0f, kNoteMs, 0.2f), at);
+        at += SamplesFor(kNoteMs);
+    }
+    return ToPcm(mix);
+}
+
+PcmSound Birds() {
+    constexpr std::int32_t kLoopMs = 4000;
+    std::vector<float> mix(static_cast<std::size_t>(SamplesFor(kLoopMs)), 0.0f);
+    for (std::int32_t i = 0; i < 9; ++i) {
+        const auto pitch = static_cast<float>(2000 + 250 * (i % 4));
+        MixIn(mix, Chirp(pitch, pitch * 1.5f, 120, 0.25f), SamplesFor(150 + 410 * i));
+    }
+    return ToPcm(mix);
+}
+
+PcmSound DistantGunfire() {
+    constexpr std::int32_t kLoopMs = 4000;
+    Noise noise;
+    std::vector<float> mix = Bang(noise, kLoopMs, 0.0f, 0.0f);
+    for (const std::int32_t ms : {300, 1100, 1250, 2600, 3300}) {
+        MixIn(mix, Bang(noise, 250, 0.4f, 0.9f), SamplesFor(ms));
+    }
+    return ToPcm(mix);
+}
+
+PcmSound Rifle() {
+    Noise noise;
+    return ToPcm(Bang(noise, 300, 0.9f, 0.3f));
+}
+
+PcmSound MachineGun() {
+    Noise noise;
+    std::vector<float> mix;
+    for (std::int32_t shot = 0; shot < 6; ++shot) {
+        MixIn(mix, Bang(noise, 90, 0.8f, 0.3f), SamplesFor(100 * shot));
+    }
+    return ToPcm(mix);
+}
+
+PcmSound Explosion() {
+    Noise noise;
+    return ToPcm(Bang(noise, 1200, 1.0f, 0.95f));
+}
+
+PcmSound Static() {
+    Noise noise;
+    return ToPcm(Bang(noise, 150, 0.5f, 0.0f));
+}
+
+// A steady engine hum, whole periods long so that it loops without a step.
+PcmSound EngineLoop() {
+    std::vector<float> mix = Sine(49.0f, 1000, 0.4f);
+    MixIn(mix, Sine(98.0f, 1000, 0.2f), 0);
+    return ToPcm(mix);
+}
+
+// A voice line: syllables of a pitch that tells the nation and a number of syllables that tells the line.
+PcmSound VoiceLine(float pitch, std::int32_t syllables) {
+    std::vector<float> mix;
+    for (std::int32_t s = 0; s < syllables; ++s) {
+        const float rise = 1.0f + 0.1f * static_cast<float>(s % 3);
+        MixIn(mix, Chirp(pitch * rise, pitch * rise * 0.8f, 160, 0.4f), SamplesFor(200 * s));
+        MixIn(mix, Chirp(pitch * rise * 3.0f, pitch * rise * 2.5f, 160, 0.15f), SamplesFor(200 * s));
+    }
+    return ToPcm(mix);
+}
+
+struct NationVoice {
+    std::string_view folder;
+    float pitch;
+};
+
+constexpr std::array<NationVoice, 7> kVoices = {
+    NationVoice{"amr", 140.0f}, {"brit", 160.0f}, {"can", 180.0f},   {"fr", 200.0f},
+    {"freng", 210.0f},          {"ger", 120.0f},  {"gereng", 130.0f}};
+// The first lines of the spoken cues, of the single-line cues and of the later cues.
+constexpr std::array<std::int32_t, 5> kVoiceIds = {1000, 1001, 1002, 1100, 1200};
+
+} // namespace
+
+PcmSound ToneSound(std::int32_t hertz, std::int32_t milliseconds, std::int16_t amplitude) {
+    return ToPcm(Sine(static_cast<float>(hertz), milliseconds, static_cast<float>(amplitude) / kFullScale));
+}
+
+std::vector<SoundFileSample> SampleSoundFiles() {
+    std::vector<SoundFileSample> files{
+        {"data/music/music0.wav", WavFile(MenuMusic())},
+        {"data/music/birds.wav", WavFile(Birds())},
+        {"data/music/amb_gunshotsnobirds(lower).wav", WavFile(DistantGunfire())},
+        {"data/effects/snd001.wav", WavFile(Rifle())},
+        {"data/effects/snd002.wav", WavFile(MachineGun())},
+        {"data/effects/snd003.wav", WavFile(Explosion())},
+        {"data/effects/snd004.wav", WavFile(EngineLoop())},
+        {"data/effects/clickd.wav", WavFile(ToneSound(1800, 30, 12000))},
+        {"data/effects/clicka.wav", WavFile(ToneSound(1200, 30, 12000))},
+        {"data/effects/clickc.wav", WavFile(ToneSound(1500, 30, 12000))},
+        {"data/effects/clickf.wav", WavFile(ToneSound(2100, 30, 12000))},
+        {"data/effects/highbeep.wav", WavFile(ToneSound(3000, 60, 8000))},
+        {"data/effects/quickstatic.wav", WavFile(Static())},
+    };
+    for (std::int32_t test = 0; test < 5; ++test) {
+        files.push_back(
+            {"data/effects/test" + std::to_string(test) + ".wav", WavFile(ToneSound(440 + 110 * test, 300, 12000))});
+    }
+    for (const NationVoice& voice : kVoices) {
+        for (std::size_t line = 0; line < kVoiceIds.size(); ++line) {
+            files.push_back(
+                {"data/effects/voice/" + std::string(voice.folder) + "/" + std::to_string(kVoiceIds[line]) + ".wav",
+                 WavFile(VoiceLine(voice.pitch, static_cast<std::int32_t>(line) + 2))});
+        }
+    }
+    return files;
+}
+
+} // namespace datakit
