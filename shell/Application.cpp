@@ -16,6 +16,7 @@
 #include "shell/Neighbours.h"
 #include "shell/PlatformOperations.h"
 #include "shell/SharedState.h"
+#include "shell/audio/AudioStartup.h"
 #include "util/2d/UtilLibrary.h"
 #include "util/2d/Video.h"
 #include "util/PerfTimer.h"
@@ -48,6 +49,7 @@ struct Made {
     bool input = false;
     bool windowStack = false;
     bool windowStackStarted = false;
+    bool audio = false;
 };
 Made made;
 
@@ -208,10 +210,16 @@ std::int32_t InitApplication(const std::vector<std::string>& arguments) {
     Screens().StartUp();
     made.windowStackStarted = true;
     QN_Util::SeedCRand(StartupSeed);
+    // Without audio the game runs silent.
+    made.audio = StartAudio(MainWindowParameter());
     return 1;
 }
 
 void ShutdownApplication() {
+    if (made.audio) {
+        StopAudio();
+        made.audio = false;
+    }
     // The battle goes and the windows close before the game tables they read are freed.
     if (BattleCreated) {
         Battle().FreeBattle();

@@ -5,6 +5,7 @@
 #include "shell/Neighbours.h"
 #include "shell/SharedState.h"
 #include "shell/Step.h"
+#include "shell/audio/SoundSystem.h"
 #include "util/2d/Texture.h"
 #include "util/PlatformClock.h"
 #include "util/TimeDeltaClock.h"
@@ -72,6 +73,9 @@ std::intptr_t OnActivateApp(bool activated) {
         engine::Matrix matrix = TheCamera.GetMatrix();
         matrix.position = SavedCameraPosition;
         TheCamera.SetMatrix(matrix);
+        if (SoundSystem* sound = TheSoundSystem.Get()) {
+            sound->ResumeAudio();
+        }
         return kHandled;
     }
     SavedCameraPosition = TheCamera.GetPosition();
@@ -87,6 +91,11 @@ std::intptr_t OnActivateApp(bool activated) {
     Render();
     TheCamera.SetFarClipPlane(kFarClip);
     TheCamera.SetNearClipPlane(kNearClip);
+    if (LoopRunning) {
+        if (SoundSystem* sound = TheSoundSystem.Get()) {
+            sound->PauseAudio();
+        }
+    }
     return kHandled;
 }
 

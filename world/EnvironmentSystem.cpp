@@ -5,11 +5,16 @@
 #include "platform/d3d/Device.h"
 #include "platform/ddraw/RefCounted.h"
 #include "platform/debug/DebugOutput.h"
+#include "shell/audio/SoundSystem.h"
 #include "util/2d/LentDevice.h"
 
+#include <memory>
 #include <string>
 
 namespace {
+
+// The one sound system, from the environment's start to its shut-down.
+std::unique_ptr<shell::SoundSystem> soundSystem;
 
 // The environment's device: the one place outside the engine that holds it.
 platform::ddraw::Ref<platform::d3d::Device> environmentDevice;
@@ -44,11 +49,22 @@ bool TakeDevice(engine::Camera* camera, const char* caller) {
 bool InitEnvironmentSystem(engine::Camera* camera) {
     platform::debug::DebugOutput(
         "------------------------------------------\nInitEnvironmentSystem() - Starting up system!\n");
-    return TakeDevice(camera, "InitEnvironmentSystem");
+    if (!TakeDevice(camera, "InitEnvironmentSystem")) {
+        return false;
+    }
+    if (soundSystem == nullptr) {
+        soundSystem = std::make_unique<shell::SoundSystem>();
+        shell::TheSoundSystem.Install(*soundSystem);
+    }
+    return true;
 }
 
 bool ShutdownEnvironmentSystem() {
     GiveBackDevice();
+    if (soundSystem != nullptr) {
+        shell::TheSoundSystem.Remove(*soundSystem);
+        soundSystem.reset();
+    }
     return true;
 }
 

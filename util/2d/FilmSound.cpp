@@ -1,15 +1,13 @@
 #include "util/2d/FilmSound.h"
 
 #include "util/2d/FilmDecoder.h"
+#include "util/2d/Mixer.h"
 
 #include <SDL2/SDL_mixer.h>
 
 namespace QN_Util {
 
 namespace {
-constexpr int kFilmMixerRate = 44100;
-constexpr int kFilmMixerChannels = 2;
-constexpr int kFilmMixerBufferSamples = 2048;
 constexpr int kAnyChannel = -1;
 constexpr int kPlayOnce = 0;
 } // namespace
@@ -20,14 +18,13 @@ std::unique_ptr<FilmSound> FilmSound::Play(const std::string& path) {
     Uint16 format = 0;
     bool mixerOpen = Mix_QuerySpec(&rate, &format, &sound->channels_) != 0;
     if (!mixerOpen) {
-        sound->openedMixer_ =
-            Mix_OpenAudio(kFilmMixerRate, AUDIO_S16SYS, kFilmMixerChannels, kFilmMixerBufferSamples) == 0;
+        sound->openedMixer_ = OpenMixer();
         mixerOpen = sound->openedMixer_ && Mix_QuerySpec(&rate, &format, &sound->channels_) != 0;
     }
     if (!mixerOpen) {
-        rate = kFilmMixerRate;
+        rate = kMixerRate;
         format = AUDIO_S16SYS;
-        sound->channels_ = kFilmMixerChannels;
+        sound->channels_ = kMixerChannels;
     }
     sound->samples_ = DecodeFilmSound(path, rate, sound->channels_);
     if (sound->samples_.empty()) {
@@ -52,7 +49,7 @@ FilmSound::~FilmSound() {
         Mix_FreeChunk(chunk_);
     }
     if (openedMixer_) {
-        Mix_CloseAudio();
+        CloseMixer();
     }
 }
 
