@@ -4,6 +4,9 @@
 #include "engine/world/toolkits/Random.h"
 #include "engine/world/toolkits/Spline.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/lod/LodAtomic.h"
+#include "engine/world/toolkits/names/AtomicName.h"
+#include "engine/world/toolkits/userdata/UserData.h"
 
 #include <array>
 
@@ -18,11 +21,27 @@ bool AttachHierarchicalAnimation() {
     return engine::HierarchicalAnimationPluginAttach() != 0;
 }
 
+bool AttachLevelOfDetail() {
+    return engine::LODAtomicPluginAttach() != 0;
+}
+
+bool AttachUserData() {
+    return engine::UserDataPluginAttach() != 0;
+}
+
+// The program's own plugin: a model without names is still a model, so its failure is not fatal.
+bool AttachNames() {
+    return engine::AttachNamePlugin() > 0;
+}
+
 constexpr std::array kPlugins = {
     EnginePlugin{"random numbers", engine::RandomPluginAttach, true},
     EnginePlugin{"world", AttachWorld, true},
     EnginePlugin{"splines", engine::SplinePluginAttach, true},
     EnginePlugin{"hierarchical animation", AttachHierarchicalAnimation, true},
+    EnginePlugin{"level of detail", AttachLevelOfDetail, true},
+    EnginePlugin{"user data", AttachUserData, true},
+    EnginePlugin{"atomic names", AttachNames, false},
 };
 
 } // namespace

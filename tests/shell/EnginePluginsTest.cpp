@@ -45,9 +45,10 @@ TEST(EnginePluginsTest, TheEnginesPluginsAttachInTheirFixedOrder) {
     std::vector<std::string> names;
     for (const EnginePlugin& plugin : EnginePlugins()) {
         names.push_back(plugin.name);
-        EXPECT_TRUE(plugin.required) << plugin.name;
+        EXPECT_EQ(plugin.required, names.back() != "atomic names") << plugin.name;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"random numbers", "world", "splines", "hierarchical animation"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"random numbers", "world", "splines", "hierarchical animation",
+                                               "level of detail", "user data", "atomic names"}));
 }
 
 } // namespace
