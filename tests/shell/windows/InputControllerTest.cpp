@@ -1,4 +1,8 @@
 #include "gamedata/AIOptionsC.h"
+#include "shell/Neighbours.h"
+#include "shell/SharedState.h"
+#include "shell/input/DirectInputClass.h"
+#include "shell/input/KeyCodes.h"
 #include "shell/input/MouseState.h"
 #include "shell/windows/InputControllerClass.h"
 #include "shell/windows/InterfaceControllerClass.h"
@@ -190,6 +194,115 @@ TEST_F(InputControllerTest, AWindowThatConsumesTheMouseOrAPauseKeepsTheBattlefie
     options->interfaceHidden = true;
     Step(30, 30, false);
     EXPECT_EQ(controller_.GetGroup(), &battlefield_.friendB) << "a hidden interface takes no battlefield input";
+}
+
+// The battle and combat operations the developer clicks call, recorded.
+class RecordingBattle : public BattleServices, public CombatServices, public ScreenServices {
+public:
+    DebugCycling* Cycling() override { return &cycling; }
+    std::int32_t UnitKind(const Soldier&) const override { return kind; }
+    void DisbandGroup(Soldier&) override { actions += "disband "; }
+    void ToggleVehicleFlag(Soldier&) override { actions += "flag "; }
+    void SetVehicleDestroyed(Soldier&) override { actions += "destroyed "; }
+    bool VehicleImmobilised(const Soldier&) const override { return immobilised; }
+    void SetVehicleImmobilised(Soldier&) override { actions += "immobilised "; }
+    void FallCasualty(Soldier&) override { actions += "casualty "; }
+    bool ChatTyping() const override { return chatTyping; }
+
+    DebugCycling cycling;
+    std::int32_t kind = kInfantry;
+    bool immobilised = false;
+    bool chatTyping = false;
+    std::string actions;
+};
+
+class DeveloperClickTest : public InputControllerTest {
+protected:
+    DeveloperClickTest()
+        : battleInstall_(battleServices, battle_), combatInstall_(combatServices, battle_),
+          screensInstall_(screenServices, battle_), devicesInstall_(directInputClass, devices_) {}
+    ~DeveloperClickTest() override { DeveloperMode = false; }
+
+    DirectInputClass devices_;
+    RecordingBattle battle_;
+    QN_Util::ScopedInstall<decltype(battleServices)> battleInstall_;
+    QN_Util::ScopedInstall<decltype(combatServices)> combatInstall_;
+    QN_Util::ScopedInstall<decltype(screenServices)> screensInstall_;
+    QN_Util::ScopedInstall<decltype(directInputClass)> devicesInstall_;
+};
+
+TEST_F(DeveloperClickTest, HeldKeysActOnTheClickedSoldierInDeveloperMode) {
+    constexpr std::int32_t kVehicle = BattleServices::kVehicle;
+    constexpr std::int32_t kInfantry = BattleServices::kInfantry;
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> keys;
+        std::int32_t kind;
+        bool immobilised;
+        bool developer;
+        bool chatTyping;
+        const char* actions;
+    };
+    const Case cases[] = {
+        {"Shift+A toggles a vehicle's flag", {KeyA, KeyLeftShift}, kVehicle, false, true, false, "flag "},
+        {"A alone does nothing", {KeyA}, kVehicle, false, true, false, ""},
+        {"Shift+A does nothing to infantry", {KeyA, KeyRightShift}, kInfantry, false, true, false, ""},
+        {"I destroys a vehicle", {KeyI}, kVehicle, false, true, false, "destroyed "},
+        {"I does nothing to infantry", {KeyI}, kInfantry, false, true, false, ""},
+        {"Shift+K disbands the group", {KeyK, KeyLeftShift}, kVehicle, false, true, false, "disband "},
+        {"K immobilises a vehicle", {KeyK}, kVehicle, false, true, false, "immobilised "},
+        {"K fells an immobilised vehicle's soldier", {KeyK}, kVehicle, true, true, false, "casualty "},
+        {"K fells a soldier", {KeyK}, kInfantry, false, true, false, "casualty "},
+        {"nothing outside developer mode", {KeyK}, kInfantry, false, false, false, ""},
+        {"nothing while chatting", {KeyK}, kInfantry, false, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        battle_.kind = c.kind;
+        battle_.immobilised = c.immobilised;
+        battle_.chatTyping = c.chatTyping;
+        battle_.actions.clear();
+        DeveloperMode = c.developer;
+        devices_.keyState.fill(0);
+        for (std::int32_t key : c.keys) {
+            devices_.keyState[static_cast<std::size_t>(key)] = DirectInputClass::kPressedBit;
+        }
+        controller_.SetGroup(nullptr);
+        Step(10, 10, true, true);
+        Step(10, 10, false);
+        EXPECT_EQ(battle_.actions, c.actions) << c.name;
+        EXPECT_EQ(controller_.selectedUnit, &battlefield_.friendB) << c.name << ": the click still selects";
+    }
+}
+
+TEST_F(DeveloperClickTest, ASelectionEndsTheFirstActiveCycling) {
+    using Cycling = BattleServices::DebugCycling;
+    struct Case {
+        const char* name;
+        Cycling before;
+        bool soldier;
+        Cycling after;
+    };
+    const Case cases[] = {
+        {"the soldier index first", {0, 4, 2, 1}, true, {0, Cycling::kNone, 2, 1}},
+        {"an inactive index is passed",
+         {1, Cycling::kInactive, 1, Cycling::kInactive},
+         true,
+         {1, Cycling::kInactive, Cycling::kNone, Cycling::kInactive}},
+        {"the group index last",
+         {2, Cycling::kInactive, Cycling::kInactive, 0},
+         true,
+         {2, Cycling::kInactive, Cycling::kInactive, Cycling::kNone}},
+        {"clearing the selection changes nothing", {0, 4, 2, 1}, false, {0, 4, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        battle_.cycling = c.before;
+        controller_.SetGroup(c.soldier ? &battlefield_.friendA : nullptr);
+        const Cycling& after = battle_.cycling;
+        EXPECT_EQ(
+            std::vector<std::int32_t>({after.mode, after.soldierIndex, after.teamIndex, after.groupIndex}),
+            std::vector<std::int32_t>({c.after.mode, c.after.soldierIndex, c.after.teamIndex, c.after.groupIndex}))
+            << c.name;
+    }
 }
 
 } // namespace
