@@ -49,8 +49,13 @@ public:
 
 class RecordingScreens : public ScreenServices {
 public:
+    void CreateInput() override { trace.push_back("input"); }
+    void CreateWindowStack() override { trace.push_back("stack objects"); }
     void StartUp() override { trace.push_back("window stack"); }
     void ShutDown() override { trace.push_back("close windows"); }
+    void DeleteCursor() override { trace.push_back("delete cursor"); }
+    void DeleteInput() override { trace.push_back("delete input"); }
+    void DeleteWindowStack() override { trace.push_back("delete stack objects"); }
     void SetAutoHost(const std::string& name, const std::string& address) override {
         trace.push_back("host " + name + " " + address);
     }
@@ -105,10 +110,14 @@ TEST_F(ApplicationTest, StartsRunsAndShutsDownFreeingTheBattleAndWindowsBeforeTh
     ASSERT_EQ(WinMain({"host", "-Anna"}, messages_), 0);
     EXPECT_EQ(ScreenAfterIntro, AfterIntro::HostLobby);
     EXPECT_TRUE(Traced("host Anna 127.0.0.1"));
-    EXPECT_LT(Position("environment start"), Position("game tables"));
-    EXPECT_LT(Position("game tables"), Position("window stack"));
+    for (const auto& [before, after] :
+         {std::pair{"input", "environment start"}, std::pair{"environment start", "stack objects"},
+          std::pair{"stack objects", "game tables"}, std::pair{"game tables", "window stack"},
+          std::pair{"close windows", "delete cursor"}, std::pair{"delete cursor", "delete input"},
+          std::pair{"delete input", "free game tables"}, std::pair{"environment stop", "delete stack objects"}}) {
+        EXPECT_LT(Position(before), Position(after)) << before << " before " << after;
+    }
     EXPECT_GT(messages_.passes, ClosingMessages::kPassesBeforeClose);
-    EXPECT_LT(Position("close windows"), Position("free game tables"));
     EXPECT_FALSE(Traced("free battle")); // no battle was created
     EXPECT_EQ(MainWorld, nullptr);
     EXPECT_FALSE(TheCamera.IsCreated());
@@ -129,10 +138,22 @@ TEST_F(ApplicationTest, ShutDownWithABattleFreesItAndUnloadsItsWorldFirst) {
     ShutdownApplication();
     EXPECT_FALSE(BattleCreated);
     EXPECT_FALSE(BattleWorldLoaded);
-    const std::vector<std::string> expected = {"free battle",   "free shots",       "reset environment",
-                                               "close windows", "free game tables", "environment stop"};
+    const std::vector<std::string> expected = {"free battle",      "free shots",       "reset environment",
+                                               "close windows",    "delete cursor",    "delete input",
+                                               "free game tables", "environment stop", "delete stack objects"};
     std::vector<std::string> tail(trace.end() - static_cast<std::ptrdiff_t>(expected.size()), trace.end());
     EXPECT_EQ(tail, expected);
+}
+
+TEST_F(ApplicationTest, AFailedStartUpDeletesOnlyWhatItMade) {
+    environment_.starts = false;
+    EXPECT_EQ(InitApplication({}), 0);
+    ShutdownApplication();
+    EXPECT_TRUE(Traced("delete input"));
+    for (const char* entry :
+         {"stack objects", "window stack", "close windows", "delete cursor", "delete stack objects"}) {
+        EXPECT_FALSE(Traced(entry)) << entry;
+    }
 }
 
 TEST_F(ApplicationTest, LeavingTheApplicationTurnsTheCameraAwayAndComingBackPutsItWhereItWas) {
