@@ -399,7 +399,7 @@ bool is_channel_playing(std::int32_t channel) {
 std::int32_t find_free_channel(std::int32_t first, std::int32_t end, bool takeOldest) {
     const AudioState& state = State();
     if (!state.open) {
-        return 0;
+        return kNoChannel;
     }
     const std::uint32_t now = Now();
     std::int32_t oldest = kNoChannel;

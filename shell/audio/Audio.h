@@ -51,6 +51,7 @@ std::int32_t stop_music();
 bool is_music_playing();
 std::int32_t update_music();
 bool is_channel_playing(std::int32_t channel);
+// kNoChannel when none is free (and none is taken) or the layer is closed.
 std::int32_t find_free_channel(std::int32_t first, std::int32_t end, bool takeOldest);
 std::int32_t play_wav(std::string_view fileName);
 // The channel the sound plays on, or kNoChannel when it plays nothing.

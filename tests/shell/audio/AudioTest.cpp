@@ -1,6 +1,7 @@
 #include "shell/audio/Audio.h"
 #include "shell/audio/AudioLevels.h"
 #include "tests/shell/audio/AudioFixture.h"
+#include "tools/datakit/GameSounds.h"
 
 #include <SDL2/SDL_mixer.h>
 
@@ -231,6 +232,8 @@ TEST_F(AudioTest, AJustStartedSoundIsBusyEvenWhenItHasEnded) {
     EXPECT_EQ(find_free_channel(1, 24, false), 2) << "started less than a second ago";
     clock_.Advance(kPastStartGraceMs);
     EXPECT_EQ(find_free_channel(1, 24, false), 1);
+    close_audio();
+    EXPECT_EQ(find_free_channel(1, 24, false), kNoChannel) << "not the music's channel";
 }
 
 TEST_F(AudioTest, StoppingAChannelReachesOnlyTheEffectChannels) {
@@ -348,6 +351,44 @@ TEST_F(AudioTest, TheDefaultDataSetHoldsSoundsTheLayerPlays) {
                               "Voice\\FrEng\\1200.wav", "Voice\\Ger\\1000.wav", "Voice\\GerEng\\1000.wav"}) {
         EXPECT_NE(play_wav_at(sound, 0, 0, false, true), kNoChannel) << sound;
     }
+}
+
+// A clock that moves on by itself each time it is read, so that waiting on it ends at once.
+class RunningClock : public platform::timer::ManualClock {
+public:
+    std::uint32_t Milliseconds() override {
+        Advance(kStepMs);
+        return ManualClock::Milliseconds();
+    }
+    static constexpr std::uint32_t kStepMs = 100;
+};
+
+TEST_F(AudioTest, TheSoundTestPlaysItsFiveTonesInTurn) {
+    for (int test = 0; test < 5; ++test) {
+        folder_.WriteFile("data/effects/test" + std::to_string(test) + ".wav", "not yet a sound");
+    }
+    folder_.WriteFile("data/effects/test2.wav", datakit::WavFile(datakit::ToneSound(440, kLongToneMs, 8000)));
+    ASSERT_EQ(Open(), 1);
+    RunningClock running;
+    platform::timer::ScopedClock useRunning(running);
+    EXPECT_EQ(sound_test(), 1);
+    std::vector<std::string> loads;
+    for (const std::string& line : log_) {
+        if (line.rfind("Loading segment", 0) == 0) {
+            loads.push_back(line);
+        }
+    }
+    const std::string effects = EffectsFolder() + "\\";
+    EXPECT_EQ(loads, (std::vector<std::string>{
+                         "Loading segment #24 with " + effects + "test0.wav.",
+                         "Loading segment #24 with " + effects + "test1.wav.",
+                         "Loading segment #24 with " + effects + "test2.wav.",
+                         "Loading segment #25 with " + effects + "test3.wav.",
+                         "Loading segment #25 with " + effects + "test4.wav.",
+                     }));
+    EXPECT_TRUE(is_channel_playing(kFirstInterfaceChannel)) << "test2.wav, the one sound that plays";
+    close_audio();
+    EXPECT_EQ(sound_test(), 0);
 }
 
 TEST_F(AudioTest, TheRoundRobinCounterWrapsToOneAtItsLimit) {
