@@ -67,13 +67,17 @@ std::int32_t MeshBuildDestroy(MeshBuild* build);
 
 // Owner flag bit 0 asks for strips. Frees the build on success; null leaves it to the caller.
 MeshHeader* MeshHeaderCreateFromBuild(MeshBuild* build, std::uint32_t ownerFlags);
-// Until the strip builders exist the list builder serves strip owners too; null selects that default.
+// The builder of strip owners' headers (StripBuilders.h); null selects StripBuildDefault.
 std::int32_t MeshSetStripBuilder(StripBuilder builder, void* userData);
 std::int32_t MeshGetStripBuilder(StripBuilder* builder, void** userData);
 MeshHeader* MeshBuildTriangleList(MeshBuild* build, void* userData);
 
 // The shared header of owners without triangles, which is never freed.
 MeshHeader* MeshHeaderEmpty();
+// A header with its fields set and room for the meshes and indices, which the builder fills; null when memory runs
+// out.
+MeshHeader* MeshHeaderAllocate(std::uint32_t flags, std::uint16_t numMeshes, std::uint32_t serial,
+                               std::uint32_t totalIndices);
 std::int32_t MeshHeaderDestroy(MeshHeader* header);
 using MeshCallback = Mesh* (*)(Mesh* mesh, MeshHeader* header, void* data);
 MeshHeader* MeshHeaderForAllMeshes(MeshHeader* header, MeshCallback callback, void* data);

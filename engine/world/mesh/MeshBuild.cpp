@@ -2,6 +2,7 @@
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
 #include "engine/world/mesh/Mesh.h"
+#include "engine/world/mesh/StripBuilders.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ struct MeshModule {
 FreeList* builds = nullptr;
 std::int32_t openModules = 0;
 std::int32_t moduleOffset = -1;
-StripBuilder stripBuilder = MeshBuildTriangleList;
+StripBuilder stripBuilder = StripBuildDefault;
 void* stripUserData = nullptr;
 
 void* Open(void* instance, std::int32_t offset, std::int32_t) {
@@ -137,7 +138,7 @@ MeshHeader* MeshHeaderCreateFromBuild(MeshBuild* build, std::uint32_t ownerFlags
 }
 
 std::int32_t MeshSetStripBuilder(StripBuilder builder, void* userData) {
-    stripBuilder = builder != nullptr ? builder : MeshBuildTriangleList;
+    stripBuilder = builder != nullptr ? builder : StripBuildDefault;
     stripUserData = builder != nullptr ? userData : nullptr;
     return 1;
 }

@@ -100,13 +100,10 @@ MeshHeader* MeshBuildTriangleList(MeshBuild* build, void*) {
         }
     }
     const std::uint32_t totalIndices = build->count * kIndicesPerTriangle;
-    const std::size_t bytes =
-        sizeof(MeshHeader) + sizeof(Mesh) * meshCount + sizeof(std::uint16_t) * std::size_t{totalIndices};
-    auto* header = static_cast<MeshHeader*>(WorldAlloc(bytes));
+    MeshHeader* header = MeshHeaderAllocate(MeshTriangleList, meshCount, MeshHeaderNextSerial(), totalIndices);
     if (header == nullptr) {
         return nullptr;
     }
-    *header = {MeshTriangleList, meshCount, MeshHeaderNextSerial(), totalIndices, 0};
     Mesh* meshes = MeshHeaderMeshes(header);
     auto* write = reinterpret_cast<std::uint16_t*>(meshes + meshCount);
     Mesh* mesh = meshes;
@@ -129,6 +126,17 @@ MeshHeader* MeshBuildTriangleList(MeshBuild* build, void*) {
 
 MeshHeader* MeshHeaderEmpty() {
     return &emptyHeader;
+}
+
+MeshHeader* MeshHeaderAllocate(std::uint32_t flags, std::uint16_t numMeshes, std::uint32_t serial,
+                               std::uint32_t totalIndices) {
+    const std::size_t bytes =
+        sizeof(MeshHeader) + sizeof(Mesh) * numMeshes + sizeof(std::uint16_t) * std::size_t{totalIndices};
+    auto* header = static_cast<MeshHeader*>(WorldAlloc(bytes));
+    if (header != nullptr) {
+        *header = {flags, numMeshes, serial, totalIndices, 0};
+    }
+    return header;
 }
 
 std::int32_t MeshHeaderDestroy(MeshHeader* header) {

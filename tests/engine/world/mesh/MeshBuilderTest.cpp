@@ -1,5 +1,6 @@
 #include "engine/core/base/EngineInstance.h"
 #include "engine/world/mesh/Mesh.h"
+#include "engine/world/mesh/StripBuilders.h"
 #include "tests/engine/core/support/StreamBytes.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(MeshBuilderTest, ANullStripBuilderSelectsTheDefault) {
     engine::StripBuilder builder = nullptr;
     void* data = reinterpret_cast<void*>(1);
     engine::MeshGetStripBuilder(&builder, &data);
-    EXPECT_EQ(builder, engine::MeshBuildTriangleList);
+    EXPECT_EQ(builder, engine::StripBuildDefault);
     EXPECT_EQ(data, nullptr);
 }
 
