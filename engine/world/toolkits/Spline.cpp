@@ -75,15 +75,26 @@ void SolveClosed(const Vector3* user, std::int32_t n, Vector3* control) {
     control[n + 2] = control[2];
 }
 
+bool AllCoincide(const Vector3* points, std::int32_t n) {
+    return std::all_of(points, points + n, [first = points[0]](const Vector3& p) {
+        return p.x == first.x && p.y == first.y && p.z == first.z;
+    });
+}
+
 bool Solve(Spline* spline) {
     const std::int32_t n = SplineUserPointCount(spline);
     if (!SplineShapeIsValid(n, spline->type)) {
         return false;
     }
-    if (spline->type == SplineTypeOpen) {
-        SolveOpen(spline->userPoints, n, SplineControlPoints(spline));
+    Vector3* control = SplineControlPoints(spline);
+    if (AllCoincide(spline->userPoints, n)) {
+        // The weights of a solution need not sum to exactly 1: a curve that is one point must be that point,
+        // so that it has no direction at all, rather than an arbitrary one from the rounding.
+        std::fill(control, control + spline->controlPointCount, spline->userPoints[0]);
+    } else if (spline->type == SplineTypeOpen) {
+        SolveOpen(spline->userPoints, n, control);
     } else {
-        SolveClosed(spline->userPoints, n, SplineControlPoints(spline));
+        SolveClosed(spline->userPoints, n, control);
     }
     return true;
 }

@@ -45,17 +45,35 @@ bool Locate(const Spline* spline, std::int32_t pathType, float u, CurvePlace& pl
     return true;
 }
 
-// The four basis functions of a group at the place, applied to the segment's four control points.
-Vector3 Evaluate(const Spline* spline, const CurvePlace& place, std::int32_t group) {
-    const Vector3* p = SplineControlPoints(spline) + place.segment;
-    float w[4];
+void Weights(const CurvePlace& place, std::int32_t group, float w[4]) {
     for (std::int32_t i = 0; i < 4; ++i) {
         const float* table = SplineBasisTable(group + i);
         w[i] = table[place.sample] + place.fraction * (table[place.sample + 1] - table[place.sample]);
     }
+}
+
+// The four basis functions of a group at the place, applied to the segment's four control points.
+Vector3 Evaluate(const Spline* spline, const CurvePlace& place, std::int32_t group) {
+    const Vector3* p = SplineControlPoints(spline) + place.segment;
+    float w[4];
+    Weights(place, group, w);
     return {w[0] * p[0].x + w[1] * p[1].x + w[2] * p[2].x + w[3] * p[3].x,
             w[0] * p[0].y + w[1] * p[1].y + w[2] * p[2].y + w[3] * p[3].y,
             w[0] * p[0].z + w[1] * p[1].z + w[2] * p[2].z + w[3] * p[3].z};
+}
+
+// A derivative's basis functions sum to 0, so they apply to the control points' offsets from the first alike; so
+// taken, points that coincide give exactly no direction, wherever they lie, rather than the rounding of their
+// distance from the origin.
+Vector3 EvaluateDerivative(const Spline* spline, const CurvePlace& place, std::int32_t group) {
+    const Vector3* p = SplineControlPoints(spline) + place.segment;
+    float w[4];
+    Weights(place, group, w);
+    const Vector3 d1 = Vector3Sub(p[1], p[0]);
+    const Vector3 d2 = Vector3Sub(p[2], p[0]);
+    const Vector3 d3 = Vector3Sub(p[3], p[0]);
+    return {w[1] * d1.x + w[2] * d2.x + w[3] * d3.x, w[1] * d1.y + w[2] * d2.y + w[3] * d3.y,
+            w[1] * d1.z + w[2] * d2.z + w[3] * d3.z};
 }
 
 // Normalises in place; a zero vector becomes `fallback`.
@@ -78,7 +96,7 @@ Vector3* SplineFindPosition(const Spline* spline, std::int32_t pathType, float u
     }
     *position = Evaluate(spline, place, SplineBasisPosition);
     if (tangent != nullptr) {
-        *tangent = Evaluate(spline, place, SplineBasisTangent);
+        *tangent = EvaluateDerivative(spline, place, SplineBasisTangent);
         UnitOr(*tangent, kYAxis);
     }
     return position;
@@ -89,9 +107,9 @@ float SplineFindMatrix(const Spline* spline, std::int32_t pathType, float u, con
     if (!Locate(spline, pathType, u, place)) {
         return -1.0f;
     }
-    Vector3 at = Evaluate(spline, place, SplineBasisTangent);
+    Vector3 at = EvaluateDerivative(spline, place, SplineBasisTangent);
     UnitOr(at, kZAxis);
-    Vector3 bend = Vector3Cross(Evaluate(spline, place, SplineBasisBend), at);
+    Vector3 bend = Vector3Cross(EvaluateDerivative(spline, place, SplineBasisBend), at);
     const float curvature = Vector3Normalize(&bend, &bend);
     Vector3 upward = bend;
     if (up != nullptr) {

@@ -186,20 +186,55 @@ TEST_F(SplineTest, TangentsAndMatricesFollowTheCurve) {
     EXPECT_NEAR(m.at.y, 0.0f, 1e-6f);
     EXPECT_NEAR(Vector3Dot(m.right, m.at), 0.0f, 1e-3f);
 
-    // Where all points coincide there is no direction: the fixed axes stand in. (Elsewhere than at the origin
-    // the solved control points differ in their last bits, which leaves a direction after all.)
-    const std::vector<Vector3> still(4, Vector3{0.0f, 0.0f, 0.0f});
-    Spline* point = SplineCreate(4, SplineTypeOpen, still.data());
-    SplineFindPosition(point, SplinePathUniform, 0.3f, &position, &tangent);
-    EXPECT_THAT(tangent, VectorEq(Vector3{0.0f, 1.0f, 0.0f}));
-    EXPECT_EQ(SplineFindMatrix(point, SplinePathUniform, 0.3f, nullptr, &m), 0.0f);
-    EXPECT_THAT(m.at, VectorEq(Vector3{0.0f, 0.0f, 1.0f}));
-    EXPECT_THAT(m.up, VectorEq(Vector3{0.0f, 1.0f, 0.0f}));
-    EXPECT_THAT(m.right, VectorEq(Vector3{1.0f, 0.0f, 0.0f}));
-    EXPECT_THAT(m.position, VectorEq(still[0]));
-    for (Spline* spline : {straight, bent, point}) {
+    for (Spline* spline : {straight, bent}) {
         SplineDestroy(spline);
     }
+}
+
+TEST_F(SplineTest, WherePointsCoincideTheFixedAxesStandInWhereverTheyLie) {
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        std::int32_t count;
+        Vector3 at;
+    };
+    const Case cases[] = {
+        {"open, at the origin", SplineTypeOpen, 4, {0.0f, 0.0f, 0.0f}},
+        {"open, far off", SplineTypeOpen, 6, {1234.5f, -87.25f, 3.3f}},
+        {"closed, one point", SplineTypeClosed, 1, {-512.7f, 40.1f, 999.9f}},
+        {"closed, far off", SplineTypeClosed, 5, {0.1f, 700.3f, -0.7f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Vector3> still(static_cast<std::size_t>(c.count), c.at);
+        Spline* point = SplineCreate(c.count, c.type, still.data());
+        for (const float u : {0.0f, 0.3f, 0.77f, 1.0f}) {
+            SCOPED_TRACE(u);
+            Vector3 position{};
+            Vector3 tangent{};
+            SplineFindPosition(point, SplinePathUniform, u, &position, &tangent);
+            EXPECT_THAT(tangent, VectorEq(Vector3{0.0f, 1.0f, 0.0f}));
+            Matrix m{};
+            EXPECT_EQ(SplineFindMatrix(point, SplinePathUniform, u, nullptr, &m), 0.0f);
+            EXPECT_THAT(m.at, VectorEq(Vector3{0.0f, 0.0f, 1.0f}));
+            EXPECT_THAT(m.up, VectorEq(Vector3{0.0f, 1.0f, 0.0f}));
+            EXPECT_THAT(m.right, VectorEq(Vector3{1.0f, 0.0f, 0.0f}));
+            EXPECT_THAT(m.position, VectorNear(c.at, 1e-3f));
+            Pending();
+        }
+        SplineDestroy(point);
+    }
+    // A point moved onto the others makes the curve one point too.
+    std::vector<Vector3> points(4, Vector3{50.0f, 60.0f, 70.0f});
+    points[2] = {51.0f, 60.0f, 70.0f};
+    Spline* spline = SplineCreate(4, SplineTypeOpen, points.data());
+    SplineSetControlPoint(spline, 2, &points[0]);
+    Vector3 position{};
+    Vector3 tangent{};
+    SplineFindPosition(spline, SplinePathUniform, 0.6f, &position, &tangent);
+    EXPECT_THAT(tangent, VectorEq(Vector3{0.0f, 1.0f, 0.0f}));
+    EXPECT_THAT(position, VectorNear(points[0], 1e-4f));
+    SplineDestroy(spline);
 }
 
 } // namespace
