@@ -20,10 +20,12 @@ std::uint32_t ReadValue(const std::uint8_t* pixel, std::int32_t bytes) {
     return value;
 }
 
-// Which source pixels a transparent draw leaves out, by the source's depth.
+// Which source pixels a transparent draw leaves out, by the source's depth. A 32-bit format without alpha keeps
+// its fourth byte 0 and marks a clear pixel by the colour 0, as the 24-bit one does.
 class Transparency {
 public:
-    explicit Transparency(std::int32_t depth) : depth_(depth) {
+    explicit Transparency(const Raster* source)
+        : depth_(source->depth), keyed_((RasterFormatWord(source) & RasterFormatPixelMask) == RasterFormat888) {
         const PixelFormat& screen = Driver().primaryDesc.pixelFormat;
         if ((screen.flags & PixelFormatFlag::AlphaPixels) != 0 && screen.alphaMask != 0) {
             alphaMask16_ = screen.alphaMask;
@@ -39,12 +41,13 @@ public:
             case 24:
                 return (pixel[0] | pixel[1] | pixel[2]) != 0;
             default:
-                return pixel[3] != 0;
+                return keyed_ ? (pixel[0] | pixel[1] | pixel[2]) != 0 : pixel[3] != 0;
         }
     }
 
 private:
     std::int32_t depth_;
+    bool keyed_;
     std::uint32_t alphaMask16_ = 0;
 };
 
@@ -107,7 +110,7 @@ std::int32_t SoftwareDraw(Raster* source, const ClippedDraw& draw, bool transpar
         return 0;
     }
     const std::int32_t bytes = source->depth / 8;
-    const Transparency transparency(source->depth);
+    const Transparency transparency(source);
     SourceStepper rows(draw.source.height, draw.destination.height);
     for (std::int32_t y = 0; y < draw.destination.height; ++y, rows.Advance()) {
         const std::uint8_t* in = source->pixels + std::ptrdiff_t{draw.source.y + rows.Position()} * source->stride;

@@ -259,6 +259,16 @@ TEST_F(RasterTargetTest, DrawsLeaveTransparentPixelsOutAndStayInsideTheTarget) {
     EXPECT_EQ(copied[3], 0xBBu) << "a copy is opaque";
 }
 
+TEST_F(RasterTargetTest, ASourceWithoutAlphaLeavesOutOnlyItsBlack) {
+    RasterPtr target = MakeRaster(3, 1, 0, RasterTypeNormal);
+    ASSERT_NE(RasterPushContext(target.get()), nullptr);
+    RasterClear(0x01);
+    RasterPtr source = MakeRaster(3, 1, 0, RasterTypeTexture | RasterFormat888);
+    SetValues(source.get(), {0x0000AA, 0x000000, 0x010101});
+    RasterRender(source.get(), 0, 0);
+    EXPECT_EQ(Values(target.get()), (std::vector<std::uint32_t>{0xAA, 0x01, 0x010101}));
+}
+
 TEST_F(RasterTargetTest, AScaledDrawStepsThroughTheSourceAndIsClipped) {
     RasterPtr target = MakeRaster(4, 4, 0, RasterTypeNormal);
     ASSERT_NE(RasterPushContext(target.get()), nullptr);
