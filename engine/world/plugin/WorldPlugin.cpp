@@ -4,6 +4,8 @@
 
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/geometry/Geometry.h"
+#include "engine/world/lights/Light.h"
+#include "engine/world/lights/LightAttenuation.h"
 #include "engine/world/material/Material.h"
 #include "engine/world/mesh/Mesh.h"
 #include "engine/world/plugin/WorldPipelines.h"
@@ -37,8 +39,8 @@ Pipeline*& AtomicDefaultPipeline() {
 
 std::int32_t WorldPluginAttach() {
     const bool modules = MaterialModuleAttach() && MeshModuleAttach() && GeometryModuleAttach() &&
-                         AtomicModuleAttach() && SectorModuleAttach() && WorldModuleAttach();
-    return modules && WorldTiesModuleAttach() != 0 ? 1 : 0;
+                         AtomicModuleAttach() && LightModuleAttach() && SectorModuleAttach() && WorldModuleAttach();
+    return modules && WorldTiesModuleAttach() != 0 && LightAttenuationAttach() != 0 ? 1 : 0;
 }
 
 } // namespace engine

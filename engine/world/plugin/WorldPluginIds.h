@@ -29,6 +29,8 @@ constexpr std::int32_t kWorldErrorOwner = 2;
 constexpr std::int32_t ErrorClumpInWorld = 3;
 constexpr std::int32_t ErrorClumpInNoWorld = 4;
 constexpr std::int32_t ErrorAtomicWithoutFrame = 5;
+// The number the engine gives a call before it starts, used for an extension that was never attached.
+constexpr std::int32_t ErrorPluginNotAttached = ErrorEngineNotStarted;
 
 template <typename... Details>
 void RaiseWorldError(std::int32_t code, const Details&... details) {

@@ -1,5 +1,5 @@
 // Module 0x509: world membership of cameras, atomics and clumps, and the ties of atomics to the sectors they
-// overlap, rebuilt whenever an atomic's frame is synchronised.
+// overlap, rebuilt whenever an atomic's frame is synchronised. Lights have theirs in lights/LightTies.cpp.
 
 #include "engine/world/plugin/WorldTies.h"
 
@@ -10,6 +10,7 @@
 #include "engine/core/base/FreeList.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/atomic/ClumpStream.h"
+#include "engine/world/lights/LightTies.h"
 #include "engine/world/mesh/Mesh.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 #include "engine/world/sectors/SectorWalk.h"
@@ -192,6 +193,11 @@ void FreeTie(WorldSectorTie* tie) {
 
 } // namespace
 
+FreeList* WorldLightTieList() {
+    TiesModule* module = Module();
+    return module != nullptr ? module->lightTies : nullptr;
+}
+
 CameraSectorList* CameraGetSectorList(const Camera* camera) {
     if (camera == nullptr || cameraOffset < 0) {
         return nullptr;
@@ -306,27 +312,17 @@ Atomic* AtomicBuildSectorTies(Atomic* atomic) {
     const BBox box{Vector3Add(sphere->centre, radius), Vector3Sub(sphere->centre, radius)};
     const bool collision = (atomic->object.flags & AtomicCollisionTest) != 0;
 
-    WalkSectorTree(
-        world->root,
-        [&box](PlaneSector* plane) {
-            const bool left = AxisValue(box.inf, plane->type) < plane->leftExtent;
-            const bool right = AxisValue(box.sup, plane->type) > plane->rightExtent;
-            if (left) {
-                return SectorChoice{plane->left, right ? plane->right : nullptr};
-            }
-            return SectorChoice{right ? plane->right : nullptr, nullptr};
-        },
-        [&](WorldSector* leaf) {
-            auto* tie = static_cast<WorldSectorTie*>(engineInstance->freeListAlloc(module->atomicTies));
-            if (tie == nullptr) {
-                return false; // the ties so far stand
-            }
-            tie->object = atomic;
-            tie->sector = leaf;
-            LinkInsertAfter(collision ? leaf->collisionAtomicTies : leaf->otherAtomicTies, tie->inSector);
-            LinkInsertAfter(atomic->ties, tie->inObject);
-            return true;
-        });
+    WalkSectorsInBox(world->root, box, [&](WorldSector* leaf) {
+        auto* tie = static_cast<WorldSectorTie*>(engineInstance->freeListAlloc(module->atomicTies));
+        if (tie == nullptr) {
+            return false; // the ties so far stand
+        }
+        tie->object = atomic;
+        tie->sector = leaf;
+        LinkInsertAfter(collision ? leaf->collisionAtomicTies : leaf->otherAtomicTies, tie->inSector);
+        LinkInsertAfter(atomic->ties, tie->inObject);
+        return true;
+    });
     return atomic;
 }
 
@@ -347,6 +343,7 @@ void AtomicRemoveSectorTies(Atomic* atomic) {
 }
 
 void WorldSectorRemoveTies(WorldSector* sector) {
+    WorldSectorRemoveLightTies(sector);
     TiesModule* module = Module();
     if (module == nullptr || module->atomicTies == nullptr) {
         return;
@@ -460,7 +457,8 @@ std::int32_t WorldTiesModuleAttach() {
         AtomicRegisterPlugin(sizeof(AtomicWorldData), WorldModuleTies, ConstructAtomic, DestructAtomic, CopyNothing);
     clumpOffset =
         ClumpRegisterPlugin(sizeof(ClumpWorldData), WorldModuleTies, ConstructClump, DestructNothing, CopyClump);
-    const bool plugins = moduleOffset >= 0 && cameraOffset >= 0 && atomicOffset >= 0 && clumpOffset >= 0;
+    const bool plugins =
+        moduleOffset >= 0 && cameraOffset >= 0 && atomicOffset >= 0 && clumpOffset >= 0 && LightTiesAttach() != 0;
     return plugins && MeshExtensionAttach() && AtomicRightsAttach() ? 1 : 0;
 }
 

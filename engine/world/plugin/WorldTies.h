@@ -10,6 +10,7 @@ namespace engine {
 
 struct Atomic;
 struct Clump;
+struct FreeList;
 struct EngineWorld;
 struct WorldSector;
 
@@ -41,6 +42,9 @@ struct CameraSectorList {
     std::uint16_t clumpFrameMark; // the frame number of its last walk of the clumps in its frustum
 };
 
+// Where light ties come from; null while the module is closed.
+FreeList* WorldLightTieList();
+
 // Registers engine module 0x509 and the world's plugins on cameras, atomics, clumps, geometries and sectors.
 std::int32_t WorldTiesModuleAttach();
 
@@ -61,7 +65,7 @@ EngineWorld* WorldRemoveAtomic(EngineWorld* world, Atomic* atomic);
 
 Atomic* AtomicBuildSectorTies(Atomic* atomic);
 void AtomicRemoveSectorTies(Atomic* atomic);
-// Takes every tie off the sector's lists (the sector is going).
+// Takes every tie, of atomics and lights, off the sector's lists (the sector is going).
 void WorldSectorRemoveTies(WorldSector* sector);
 
 using TiedAtomicCallback = Atomic* (*)(Atomic* atomic, void* data);

@@ -52,6 +52,23 @@ bool WalkSectorTree(Sector* root, Choose choose, Leaf leaf) {
     return true;
 }
 
+// The world sectors a box reaches, left subtrees first: a plane sector's left child when the box's minimum lies
+// below its left extent, its right child when the box's maximum lies above its right extent.
+template <typename Leaf>
+bool WalkSectorsInBox(Sector* root, const BBox& box, Leaf leaf) {
+    return WalkSectorTree(
+        root,
+        [&box](PlaneSector* plane) {
+            const bool left = AxisValue(box.inf, plane->type) < plane->leftExtent;
+            const bool right = AxisValue(box.sup, plane->type) > plane->rightExtent;
+            if (left) {
+                return SectorChoice{plane->left, right ? plane->right : nullptr};
+            }
+            return SectorChoice{right ? plane->right : nullptr, nullptr};
+        },
+        leaf);
+}
+
 // Every leaf, left subtrees first.
 template <typename Visit>
 bool ForEachWorldSector(Sector* root, Visit visit) {

@@ -130,7 +130,6 @@ void WorldUnregister(EngineWorld* world);
 
 using ClumpDataCallback = Clump* (*)(Clump* clump, void* data);
 using MaterialDataCallback = Material* (*)(Material* material, void* data);
-using LightDataCallback = void* (*)(void* light, void* data);
 using SectorMeshCallback = Mesh* (*)(Mesh* mesh, MeshHeader* header, void* data);
 
 EngineWorld* WorldForAllClumps(EngineWorld* world, ClumpDataCallback callback, void* data);
