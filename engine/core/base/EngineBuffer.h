@@ -20,6 +20,9 @@ public:
     // False when the memory cannot be had (or its size not described); what was held before is freed either way.
     bool Allocate(std::size_t count) {
         Release();
+        if (count == 0) {
+            return true;
+        }
         if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
             return false;
         }

@@ -1,6 +1,7 @@
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/RenderStateIds.h"
 #include "engine/core/pipeline/immediate/Immediate3D.h"
+#include "engine/world/geometry/Geometry.h"
 #include "engine/world/material/Material.h"
 #include "engine/world/mesh/Mesh.h"
 #include "engine/world/mesh/StripBuilders.h"
@@ -20,8 +21,6 @@ using namespace engine;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint16_t kColumns = 12;
 constexpr std::uint16_t kRows = 9;
-// Owner flag bit 0 asks for strips.
-constexpr std::uint32_t kStripOwner = 0x1;
 constexpr std::uintptr_t kCullNone = 1;
 constexpr std::uintptr_t kCullCounterClockwise = 3;
 // A strip hands a triangle's corners over in another order than the list, and the rasteriser may then give a pixel
@@ -29,8 +28,9 @@ constexpr std::uintptr_t kCullCounterClockwise = 3;
 // dozens of pixels.
 constexpr std::int32_t kEdgePixelsMoved = 8;
 
-// The same patch of ground drawn from list meshes and from strip meshes must cover the same pixels in the same
-// colours: the strips hold every triangle once, facing as stored, and their joins draw nothing.
+// The same patch of ground drawn from the list meshes of a geometry and from the strip meshes of one flagged for strips
+// must cover the same pixels in the same colours: the strips hold every triangle once, facing as stored, and their
+// joins draw nothing.
 class StripGlTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -88,29 +88,48 @@ protected:
         }
     }
 
-    MeshHeader* Build(std::uint32_t ownerFlags) const {
-        MeshBuild* build = MeshBuildCreate(std::uint32_t(triangles_.size()));
-        for (const MeshBuildTriangle& t : triangles_) {
-            MeshBuildAddTriangle(build, t.material, t.vertex[0], t.vertex[1], t.vertex[2]);
+    // The ground as a pre-lit geometry, flagged for strips or not: unlocking it builds its mesh header.
+    Geometry* Build(std::uint32_t stripFlag) const {
+        Geometry* geometry = GeometryCreate(std::int32_t(vertices_.size()), std::int32_t(triangles_.size()),
+                                            GeometryPositions | GeometryPreLit | stripFlag);
+        EXPECT_NE(geometry, nullptr);
+        for (std::size_t i = 0; i < vertices_.size(); ++i) {
+            const std::uint32_t c = vertices_[i].color;
+            geometry->morphTargets[0].positions[i] = vertices_[i].position;
+            geometry->preLitColors[i] = {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c),
+                                         std::uint8_t(c >> 24)};
         }
-        MeshHeader* header = MeshHeaderCreateFromBuild(build, ownerFlags);
-        EXPECT_NE(header, nullptr);
-        return header;
+        for (std::size_t t = 0; t < triangles_.size(); ++t) {
+            GeometryTriangle* triangle = &geometry->triangles[t];
+            const std::uint16_t* v = triangles_[t].vertex;
+            TriangleSetVertexIndices(geometry, triangle, v[0], v[1], v[2]);
+            TriangleSetMaterial(geometry, triangle, triangles_[t].material);
+        }
+        EXPECT_EQ(GeometryUnlock(geometry), geometry);
+        return geometry;
     }
 
-    // One frame of the header's meshes, drawn as its flags say, with back faces culled or not.
-    std::vector<std::uint32_t> Draw(MeshHeader* header, std::uintptr_t cull) {
+    // One frame of the geometry's meshes, drawn as its header's flags say, with back faces culled or not.
+    std::vector<std::uint32_t> Draw(Geometry* geometry, std::uintptr_t cull) {
+        std::vector<ObjectSpaceVertex> vertices;
+        for (std::int32_t i = 0; i < geometry->numVertices; ++i) {
+            const Rgba& c = geometry->preLitColors[i];
+            const std::uint32_t color =
+                std::uint32_t(c.alpha) << 24 | std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+            vertices.push_back({geometry->morphTargets[0].positions[i], {}, color, 0.0f, 0.0f, 0.0f, 0.0f});
+        }
+        MeshHeader* header = geometry->meshHeader;
         EXPECT_TRUE(rig_.Begin());
         RenderStateSet(RenderStateCullMode, cull);
         const std::uint32_t primitive = MeshFlagsToPrimitive(header->flags);
-        EXPECT_NE(Immediate3DTransform(vertices_.data(), std::uint32_t(vertices_.size()), nullptr, 0), nullptr);
+        EXPECT_NE(Immediate3DTransform(vertices.data(), std::uint32_t(vertices.size()), nullptr, 0), nullptr);
         Mesh* mesh = MeshHeaderMeshes(header);
         for (std::uint16_t i = 0; i < header->numMeshes; ++i, ++mesh) {
             EXPECT_EQ(Immediate3DRenderIndexedPrimitive(primitive, mesh->indices, mesh->numIndices), 1);
         }
         EXPECT_EQ(Immediate3DEnd(), 1);
         EXPECT_TRUE(rig_.End());
-        MeshHeaderDestroy(header);
+        GeometryDestroy(geometry);
         return rig_.Pixels();
     }
 
@@ -147,10 +166,10 @@ TEST_F(StripGlTest, StripsDrawTheSamePixelsAsLists) {
     for (const auto& named : builders) {
         SCOPED_TRACE(named.name);
         MeshSetStripBuilder(named.builder, nullptr);
-        MeshHeader* header = Build(kStripOwner);
-        ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->flags, MeshTriangleStrip);
-        const std::vector<std::uint32_t> strips = Draw(header, kCullCounterClockwise);
+        Geometry* geometry = Build(GeometryTriangleStrips);
+        ASSERT_NE(geometry->meshHeader, nullptr);
+        EXPECT_EQ(geometry->meshHeader->flags, MeshTriangleStrip);
+        const std::vector<std::uint32_t> strips = Draw(geometry, kCullCounterClockwise);
         EXPECT_LE(Compare(lists, strips).second, kEdgePixelsMoved);
     }
 }
@@ -160,7 +179,7 @@ TEST_F(StripGlTest, StripsThatIgnoreWindingDrawTheSamePixelsWithoutCulling) {
     for (const StripBuilder builder :
          {StripBuildIgnoreWinding, StripBuildTrialsIgnoreWinding, StripBuildExhaustiveIgnoreWinding}) {
         MeshSetStripBuilder(builder, nullptr);
-        EXPECT_LE(Compare(lists, Draw(Build(kStripOwner), kCullNone)).second, kEdgePixelsMoved);
+        EXPECT_LE(Compare(lists, Draw(Build(GeometryTriangleStrips), kCullNone)).second, kEdgePixelsMoved);
     }
 }
 
