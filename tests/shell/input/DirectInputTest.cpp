@@ -113,6 +113,27 @@ TEST_F(DirectInputTest, LinesAreTakenOneAtATimeAndCutForTheConsole) {
     EXPECT_EQ(line.size(), TypedTextBuffer::kConsoleLineLength);
 }
 
+TEST_F(DirectInputTest, TheShownConsoleRunsALineOnceInTheStepItsEnterArrives) {
+    RecordingConsole console;
+    QN_Util::ScopedInstall consoleInstall(consoleInput, console);
+    // The key codes of F and S.
+    constexpr std::int32_t kKeyF = 0x21;
+    constexpr std::int32_t kKeyS = 0x1F;
+    devices_.keyState.fill(DirectInputClass::kPressedBit);
+    for (const std::vector<DeviceEvent>& step :
+         {Strokes({kKeyF}), Strokes({KeyP}), Strokes({kKeyS}), std::vector<DeviceEvent>{}}) {
+        devices_.ApplyKeyEvents(step);
+        EXPECT_FALSE(devices_.ReadKeyboard()) << "no keyboard to read";
+        EXPECT_TRUE(console.lines.empty());
+    }
+    EXPECT_EQ(devices_.keyState[KeyA], 0) << "an unread keyboard's keys count as up";
+    devices_.ApplyKeyEvents(Strokes({KeyEnter, KeyA}));
+    devices_.ReadKeyboard();
+    devices_.ReadKeyboard();
+    EXPECT_EQ(console.lines, std::vector<std::string>{"fps"});
+    EXPECT_EQ(devices_.typedText.Text(), "a");
+}
+
 TEST_F(DirectInputTest, TheSecondButtonRestartsTheDragSmoothing) {
     const WindowArea window{0, 0, 1024, 768};
     devices_.mouse.mouseX = 500;
