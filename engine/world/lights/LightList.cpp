@@ -19,7 +19,12 @@ const ClusterRequirement kRequirements[] = {ClusterNotWanted};
 const ClusterValidity kProduced[] = {ClusterValid};
 const NodeOutput kOutputs[] = {{"DefaultOutput", kProduced, ClusterNoChange}};
 
-std::int32_t EnumerateBody(PipelineNode* node, const PipelineNodeParameters* parameters) {
+NodeDefinition definition = BodyOnlyNode("WorldSectorEnumerateLights.csl", WorldSectorEnumerateLightsNodeBody,
+                                         kClusters, kRequirements, kOutputs, 1);
+
+} // namespace
+
+std::int32_t WorldSectorEnumerateLightsNodeBody(PipelineNode* node, const PipelineNodeParameters* parameters) {
     PipelinePacket* packet = PacketFetch();
     Cluster* lights = ClusterLockWrite(packet, 0);
     if (lights == nullptr || !LightListReset(lights)) {
@@ -29,11 +34,6 @@ std::int32_t EnumerateBody(PipelineNode* node, const PipelineNodeParameters* par
     PacketDispatchAndRun(node, parameters, 0);
     return 1;
 }
-
-NodeDefinition definition =
-    BodyOnlyNode("WorldSectorEnumerateLights.csl", EnumerateBody, kClusters, kRequirements, kOutputs, 1);
-
-} // namespace
 
 bool LightListReset(Cluster* lights) {
     return ClusterInitializeData(lights, kLightListStep, sizeof(Light*)) != nullptr;

@@ -27,5 +27,6 @@ void WorldSectorGatherLights(Cluster* lights, WorldSector* sector);
 
 // "WorldSectorEnumerateLights.csl": fills the packet's light list for the sector the pipeline runs on.
 NodeDefinition* NodeDefinitionGetWorldSectorEnumerateLights();
+std::int32_t WorldSectorEnumerateLightsNodeBody(PipelineNode* node, const PipelineNodeParameters* parameters);
 
 } // namespace engine

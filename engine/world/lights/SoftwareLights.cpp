@@ -97,28 +97,8 @@ void ApplyAmbient(const Light* light, PipelinePacket* packet, const SurfacePrope
     });
 }
 
-std::int32_t LightBody(PipelineNode* node, const PipelineNodeParameters* parameters) {
-    PipelinePacket* packet = PacketFetch();
-    const MeshState* mesh = MeshOf(packet, kLightMesh);
-    const Cluster* lights = PacketGetCluster(packet, kLights);
-    if (mesh != nullptr && mesh->clipFlagsAnd == 0 && lights != nullptr && lights->data != nullptr &&
-        lights->used > 0) {
-        Matrix inverse;
-        float scale = 1.0f;
-        const Matrix* toObject = InverseOfObjectToWorld(mesh->objectToWorld, inverse, scale);
-        const SurfaceProperties surface = MeshSurface(*mesh);
-        Light* const* list = static_cast<Light* const*>(lights->data);
-        const std::uint32_t count = lights->used;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            LightApply(list[i], packet, toObject, scale, &surface);
-        }
-    }
-    PacketDispatchAndRun(node, parameters, 0);
-    return 1;
-}
-
 NodeDefinition lightDefinition =
-    BodyOnlyNode("Light.csl", LightBody, kLightClusters, kLightRequirements, kLightOutputs, 1);
+    BodyOnlyNode("Light.csl", LightNodeBody, kLightClusters, kLightRequirements, kLightOutputs, 1);
 
 enum PostInterest : std::uint32_t { kPostMesh, kPostCamera, kPostScreen, kPostSteps, kPostInterests };
 
@@ -168,7 +148,32 @@ void PackColors(const MeshState& mesh, Cluster* cameraVertices, Cluster* screenV
     }
 }
 
-std::int32_t PostLightBody(PipelineNode* node, const PipelineNodeParameters* parameters) {
+NodeDefinition postLightDefinition =
+    BodyOnlyNode("PostLight.csl", PostLightNodeBody, kPostClusters, kPostRequirements, kPostOutputs, 1);
+
+} // namespace
+
+std::int32_t LightNodeBody(PipelineNode* node, const PipelineNodeParameters* parameters) {
+    PipelinePacket* packet = PacketFetch();
+    const MeshState* mesh = MeshOf(packet, kLightMesh);
+    const Cluster* lights = PacketGetCluster(packet, kLights);
+    if (mesh != nullptr && mesh->clipFlagsAnd == 0 && lights != nullptr && lights->data != nullptr &&
+        lights->used > 0) {
+        Matrix inverse;
+        float scale = 1.0f;
+        const Matrix* toObject = InverseOfObjectToWorld(mesh->objectToWorld, inverse, scale);
+        const SurfaceProperties surface = MeshSurface(*mesh);
+        Light* const* list = static_cast<Light* const*>(lights->data);
+        const std::uint32_t count = lights->used;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            LightApply(list[i], packet, toObject, scale, &surface);
+        }
+    }
+    PacketDispatchAndRun(node, parameters, 0);
+    return 1;
+}
+
+std::int32_t PostLightNodeBody(PipelineNode* node, const PipelineNodeParameters* parameters) {
     PipelinePacket* packet = PacketFetch();
     const MeshState* mesh = MeshOf(packet, kPostMesh);
     if (mesh != nullptr && mesh->clipFlagsAnd == 0) {
@@ -182,11 +187,6 @@ std::int32_t PostLightBody(PipelineNode* node, const PipelineNodeParameters* par
     PacketDispatchAndRun(node, parameters, 0);
     return 1;
 }
-
-NodeDefinition postLightDefinition =
-    BodyOnlyNode("PostLight.csl", PostLightBody, kPostClusters, kPostRequirements, kPostOutputs, 1);
-
-} // namespace
 
 void LightApply(const Light* light, PipelinePacket* packet, const Matrix* inverse, float scale,
                 const SurfaceProperties* surface) {
