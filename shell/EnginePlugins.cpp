@@ -4,6 +4,7 @@
 #include "engine/world/toolkits/Random.h"
 #include "engine/world/toolkits/Spline.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/collision/Collision.h"
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "engine/world/toolkits/names/AtomicName.h"
 #include "engine/world/toolkits/userdata/UserData.h"
@@ -38,6 +39,7 @@ constexpr std::array kPlugins = {
     EnginePlugin{"random numbers", engine::RandomPluginAttach, true},
     EnginePlugin{"world", AttachWorld, true},
     EnginePlugin{"splines", engine::SplinePluginAttach, true},
+    EnginePlugin{"collision", engine::CollisionPluginAttach, true},
     EnginePlugin{"hierarchical animation", AttachHierarchicalAnimation, true},
     EnginePlugin{"level of detail", AttachLevelOfDetail, true},
     EnginePlugin{"user data", AttachUserData, true},

@@ -13,8 +13,8 @@ struct EnginePlugin {
 };
 
 // The engine's plugins in their fixed order, which fixes where each one's data sits in the extended objects and the
-// order of their extension chunks: random numbers, the world, splines, hierarchical animation, level of detail, user
-// data and the game's name plugin, as far as the engine has them.
+// order of their extension chunks: random numbers, the world, splines, collision, hierarchical animation, level of
+// detail, user data and the game's name plugin, as far as the engine has them.
 std::span<const EnginePlugin> EnginePlugins();
 // Between the engine's initialisation and its opening. 1 when every required plugin attached; the first failure
 // returns 0 at once and leaves those attached so far in place.

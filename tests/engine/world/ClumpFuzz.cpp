@@ -1,5 +1,6 @@
 // Random bytes read as a model (a clump chunk, as the game reads ".dff" files), as a geometry chunk and as a
-// stand-alone atomic. What reads is written again and destroyed.
+// stand-alone atomic, with the model toolkits attached as the game attaches them, so that their extension data is read
+// too. What reads is written again and destroyed.
 
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
@@ -8,6 +9,7 @@
 #include "engine/world/plugin/WorldPlugin.h"
 #include "tests/engine/core/support/FuzzReading.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/engine/world/toolkits/support/ToolkitModel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +17,7 @@
 namespace {
 
 bool Started() {
-    static const bool started =
-        enginetest::StartEngineOnScriptedDevice([] { return engine::WorldPluginAttach() != 0; });
+    static const bool started = enginetest::StartEngineOnScriptedDevice(enginetest::AttachModelToolkits);
     return started;
 }
 

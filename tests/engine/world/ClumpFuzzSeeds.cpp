@@ -1,8 +1,11 @@
 // Writes the seeds of the model fuzz target into the folder given: the default data set's models as the model kit
-// makes them.
+// makes them, and a model carrying every model toolkit's data.
 
+#include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/engine/world/toolkits/support/ToolkitModel.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/KitModels.h"
+#include "tools/modelkit/ModelEngine.h"
 
 #include <cstdio>
 #include <fstream>
@@ -13,8 +16,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tavo_clump_seeds <folder>\n");
         return 2;
     }
-    const std::vector<modelkit::ModelFile> files =
+    std::vector<modelkit::ModelFile> files =
         modelkit::KitModelFiles(datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton()));
+    if (enginetest::StartEngineOnScriptedDevice(enginetest::AttachModelToolkits)) {
+        engine::Clump* model = enginetest::MakeToolkitModel();
+        files.push_back({"toolkits", modelkit::ClumpFile(model)});
+        engine::ClumpDestroy(model);
+    }
+    enginetest::ShutDownEngine();
     std::int32_t number = 0;
     for (const modelkit::ModelFile& file : files) {
         std::ofstream out(std::string(argv[1]) + "/model" + std::to_string(number++) + ".dff", std::ios::binary);

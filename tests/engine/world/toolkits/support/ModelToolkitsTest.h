@@ -7,17 +7,12 @@
 #include "engine/world/toolkits/userdata/UserData.h"
 #include "tests/engine/core/support/StreamBytes.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
+#include "tests/engine/world/toolkits/support/ToolkitModel.h"
 
 #include <string>
 #include <vector>
 
 namespace enginetest {
-
-// The model toolkits as the game attaches them, after the world plugin.
-inline bool AttachModelToolkits() {
-    return engine::WorldPluginAttach() != 0 && engine::LODAtomicPluginAttach() != 0 &&
-           engine::UserDataPluginAttach() != 0 && engine::AttachNamePlugin() > 0;
-}
 
 // The engine started with the world and the model toolkits.
 class ModelToolkitsTest : public WorldTest {
