@@ -233,6 +233,37 @@ TEST_F(WorldIntersectionsTest, TrianglesComeFromTreesPackedTreesOrNowhere) {
     EXPECT_EQ(PendingError(), 0);
 }
 
+// A packed tree is read a node at a time: walks stop at nodes beyond the largest tree a world's stream holds and at
+// splits on vertices the sector does not have.
+TEST_F(WorldIntersectionsTest, APackedTreeNeverLeadsAWalkOutsideItsBytesOrTheSector) {
+    FillSectorWithGrid(second, 0.0f, 5, 2.0f);
+    auto* packed = static_cast<std::uint8_t*>(engine::EngineCalloc(1, 384));
+    for (std::int32_t node = 1; node < 128; ++node) {
+        packed[3 * node] = 0x80 | 1;                                     // a branch on x keeping polygon 0
+        packed[3 * node + 1] = 35 - static_cast<std::uint8_t>(node % 2); // x = 10 or 8
+    }
+    second->collisionTree = packed;
+    for (const Intersection& intersection :
+         {LineFrom({1.0f, 5.0f, 1.0f}, {9.0f, -5.0f, 1.0f}), LineFrom({9.0f, 5.0f, 1.0f}, {1.0f, -5.0f, 1.0f})}) {
+        Intersection query = intersection;
+        std::vector<TriangleHit> hits;
+        EXPECT_EQ(engine::WorldForAllIntersections(world, &query, CollectTriangle, &hits), world);
+        EXPECT_LE(hits.size(), 16u);
+    }
+    Intersection box{};
+    box.type = engine::IntersectionBox;
+    box.t.box = {{9.5f, 1.0f, 1.5f}, {0.5f, -1.0f, 0.0f}};
+    std::vector<TriangleHit> hits;
+    EXPECT_EQ(engine::WorldForAllIntersections(world, &box, CollectTriangle, &hits), world);
+    EXPECT_LE(hits.size(), 127u);
+    // A split on a vertex beyond the sector's ends the walk there.
+    packed[4] = 200;
+    hits.clear();
+    Intersection line = LineFrom({1.0f, 5.0f, 1.0f}, {9.0f, -5.0f, 1.0f});
+    engine::WorldForAllIntersections(world, &line, CollectTriangle, &hits);
+    EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(WorldIntersectionsTest, ThePickTakesTheNearestCentreOfTheFirstSectorWithAHit) {
     // In the second sector a large sphere, entered first, whose centre projects farther than a small one's.
     Atomic* large = AddAtomic({7.0f, 0.0f, 3.0f}, 4.2f);
