@@ -4,7 +4,7 @@
 #include "engine/core/base/Engine.h"
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
-#include "engine/world/plugin/WorldPipelines.h"
+#include "engine/world/pipelines/WorldPipelines.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 
 #include <algorithm>

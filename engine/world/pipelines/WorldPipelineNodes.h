@@ -22,4 +22,9 @@ std::int32_t SoftwareAtomicInstanceNodeBody(PipelineNode* node, const PipelineNo
 NodeDefinition* NodeDefinitionGetSoftwareWorldSectorInstance();
 std::int32_t SoftwareWorldSectorInstanceNodeBody(PipelineNode* node, const PipelineNodeParameters* parameters);
 
+// "AtomicEnumerateLights.csl": the lights that reach the atomic into the packet's light list.
+NodeDefinition* NodeDefinitionGetAtomicEnumerateLights();
+// "MaterialScatter.csl": each packet on to its material's pipeline, or to the current default material pipeline.
+NodeDefinition* NodeDefinitionGetMaterialScatter();
+
 } // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/base/FreeList.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/mesh/Mesh.h"
-#include "engine/world/plugin/WorldPipelines.h"
+#include "engine/world/pipelines/WorldPipelines.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/SectorTree.h"
@@ -48,9 +48,13 @@ WorldModule* Module() {
 
 void* Open(void* instance, std::int32_t offset, std::int32_t) {
     auto* module = reinterpret_cast<WorldModule*>(static_cast<std::byte*>(instance) + offset);
+    if (WorldPipelinesCreate() == 0) {
+        return nullptr;
+    }
     module->registrations =
         FreeListCreate(sizeof(WorldRegistration), kRegistrationsPerBlock, alignof(WorldRegistration));
     if (module->registrations == nullptr) {
+        WorldPipelinesDestroy();
         return nullptr;
     }
     LinkInitList(module->list);
@@ -64,6 +68,7 @@ void* Close(void* instance, std::int32_t offset, std::int32_t) {
         FreeListDestroy(module->registrations);
         module->registrations = nullptr;
     }
+    WorldPipelinesDestroy();
     --module->opens;
     return instance;
 }

@@ -36,20 +36,16 @@ const NodeOutput kOutputs[] = {{"SubmitNoLightOut", kUnchanged, ClusterNoChange}
 constexpr std::uint32_t kObjectVertexFormat = Fvf::Xyz | Fvf::Normal | Fvf::Diffuse | Fvf::Tex2;
 static_assert(kObjectVertexFormat == 0x252);
 
-// The device's primitive type of each engine one (line list 1 to point list 6); 0 draws nothing.
-std::array<std::uint32_t, PrimitivePointList + 1> primitiveTypes{};
+using platform::d3d::PrimitiveType;
 
-std::int32_t BuildPrimitiveTypes(NodeDefinition*) {
-    using platform::d3d::PrimitiveType;
-    primitiveTypes = {0,
-                      PrimitiveType::LineList,
-                      PrimitiveType::LineStrip,
-                      PrimitiveType::TriangleList,
-                      PrimitiveType::TriangleStrip,
-                      PrimitiveType::TriangleFan,
-                      0};
-    return 1;
-}
+// By engine primitive type, from 0; point lists have no entry.
+constexpr std::array<std::uint32_t, PrimitivePointList + 1> kPrimitiveTypes{0,
+                                                                            PrimitiveType::LineList,
+                                                                            PrimitiveType::LineStrip,
+                                                                            PrimitiveType::TriangleList,
+                                                                            PrimitiveType::TriangleStrip,
+                                                                            PrimitiveType::TriangleFan,
+                                                                            0};
 
 void ApplyRenderState(const RenderStateRecord& record, const MeshState& mesh) {
     if ((mesh.flags & MeshStateTextured) != 0 && record.textureRaster != nullptr) {
@@ -63,7 +59,7 @@ void ApplyRenderState(const RenderStateRecord& record, const MeshState& mesh) {
 }
 
 void DrawMesh(platform::d3d::Device& device, const MeshState& mesh, const Cluster& objects, const Cluster* indices) {
-    const std::uint32_t type = mesh.primitiveType < primitiveTypes.size() ? primitiveTypes[mesh.primitiveType] : 0;
+    const std::uint32_t type = DevicePrimitiveType(mesh.primitiveType);
     if (type == 0) {
         return;
     }
@@ -77,10 +73,14 @@ void DrawMesh(platform::d3d::Device& device, const MeshState& mesh, const Cluste
 }
 
 NodeDefinition definition{
-    "SubmitNoLight.csl", SubmitNoLightNode, BuildPrimitiveTypes, nullptr, nullptr,  nullptr, nullptr, nullptr,
-    kInterestCount,      kClusters,         kRequirements,       1,       kOutputs, 0,       0,       0};
+    "SubmitNoLight.csl", SubmitNoLightNode, nullptr,       nullptr, nullptr,  nullptr, nullptr, nullptr,
+    kInterestCount,      kClusters,         kRequirements, 1,       kOutputs, 0,       0,       0};
 
 } // namespace
+
+std::uint32_t DevicePrimitiveType(std::uint32_t primitive) {
+    return primitive < kPrimitiveTypes.size() ? kPrimitiveTypes[primitive] : 0;
+}
 
 NodeDefinition* NodeDefinitionGetSubmitNoLight() {
     return &definition;

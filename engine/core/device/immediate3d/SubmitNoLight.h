@@ -11,4 +11,7 @@ namespace engine {
 NodeDefinition* NodeDefinitionGetSubmitNoLight();
 std::int32_t SubmitNoLightNode(PipelineNode* node, const PipelineNodeParameters* parameters);
 
+// The device's primitive type of an engine one (line list 1 to point list 6); 0 for one it has none for.
+std::uint32_t DevicePrimitiveType(std::uint32_t primitive);
+
 } // namespace engine
