@@ -2,6 +2,7 @@
 
 #include "engine/core/pipeline/Cluster.h"
 #include "engine/core/pipeline/PipelineExecute.h"
+#include "engine/world/lights/LightList.h"
 #include "engine/world/pipelines/WorldClusters.h"
 
 namespace enginetest {
@@ -9,14 +10,15 @@ namespace {
 
 using namespace engine;
 
-enum Interest : std::uint32_t { kVertices, kIndices, kMesh, kBufferInfo, kInterestCount };
+enum Interest : std::uint32_t { kVertices, kIndices, kMesh, kBufferInfo, kLights, kInterestCount };
 
 const ClusterOfInterest kClusters[kInterestCount] = {{&ClusterObjSpace3DVertices, 0, 0},
                                                      {&ClusterIndices, 0, 0},
                                                      {&ClusterMeshState, 0, 0},
-                                                     {&ClusterDX7VertexBufferInfo, 0, 0}};
+                                                     {&ClusterDX7VertexBufferInfo, 0, 0},
+                                                     {&ClusterLights, 0, 0}};
 const ClusterRequirement kRequirements[kInterestCount] = {ClusterRequired, ClusterOptional, ClusterRequired,
-                                                          ClusterOptional};
+                                                          ClusterOptional, ClusterOptional};
 
 std::vector<CapturedPacket> captured;
 
@@ -43,6 +45,11 @@ std::int32_t Capture(PipelineNode*, const PipelineNodeParameters*) {
     if (bufferInfo != nullptr && bufferInfo->data != nullptr) {
         copy.bufferInfo = *static_cast<const D3D7VertexBufferInfo*>(bufferInfo->data);
         copy.hasBufferInfo = true;
+    }
+    const Cluster* lights = PacketGetCluster(packet, kLights);
+    if (lights != nullptr && lights->data != nullptr) {
+        const auto* first = static_cast<Light* const*>(lights->data);
+        copy.lights.assign(first, first + lights->used);
     }
     captured.push_back(copy);
     return 1;

@@ -8,6 +8,10 @@
 #include <initializer_list>
 #include <vector>
 
+namespace engine {
+struct Light;
+}
+
 namespace enginetest {
 
 // What one packet carried to the end of a pipeline.
@@ -19,10 +23,11 @@ struct CapturedPacket {
     engine::MeshState mesh{};
     bool hasBufferInfo = false;
     engine::D3D7VertexBufferInfo bufferInfo{};
+    std::vector<engine::Light*> lights;
 };
 
 // A last node that keeps a copy of every packet it is sent: the vertices, the indices, the mesh state and where
-// the vertices lie in a device vertex buffer.
+// the vertices lie in a device vertex buffer, and the light list.
 engine::NodeDefinition* PacketCaptureNode();
 std::vector<CapturedPacket>& CapturedPackets();
 
