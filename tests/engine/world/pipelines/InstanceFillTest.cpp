@@ -1,5 +1,9 @@
 #include "engine/world/pipelines/InstanceFill.h"
 
+#include "engine/core/base/RenderStateIds.h"
+#include "engine/core/texture/Texture.h"
+#include "engine/world/pipelines/InstancePackets.h"
+
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/geometry/Geometry.h"
 #include "engine/world/material/Material.h"
@@ -157,6 +161,44 @@ TEST(InstanceSectorFillTest, NormalsAreBytesIn128thsAndZeroWithoutThem) {
     EXPECT_EQ(vertex.normal.y, 0.0f);
     EXPECT_EQ(vertex.normal.z, 0.0f);
     EXPECT_EQ(vertex.color, 0xFF000000u);
+}
+
+TEST_F(InstanceFillTest, TheRenderStateTakesTheTextureOnlyWhenAskedAndVertexAlphaForTranslucency) {
+    Raster* raster = reinterpret_cast<Raster*>(std::uintptr_t{0x1000});
+    EngineTexture texture{};
+    texture.raster = raster;
+    texture.filterMode = TextureFilterModeLinear;
+    texture.addressU = TextureAddressClamp;
+    texture.addressV = TextureAddressMirror;
+    Material material{};
+    material.texture = &texture;
+    material.color = {255, 255, 255, 128};
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        std::uint32_t texturedFlags;
+        Raster* expected;
+    };
+    for (const Case& c :
+         {Case{"textured", GeometryTextured, GeometryTextured, raster},
+          Case{"second set only, for the device", GeometryTextured2, GeometryTextured | GeometryTextured2, raster},
+          Case{"not textured", GeometryPreLit, GeometryTextured, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        RenderStateRecord record{};
+        InstanceFillRenderState(record, &material, c.flags, c.texturedFlags);
+        EXPECT_EQ(record.textureRaster, c.expected);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(record.textureFilter, static_cast<std::uint32_t>(TextureFilterModeLinear));
+            EXPECT_EQ(record.addressU, static_cast<std::uint32_t>(TextureAddressClamp));
+            EXPECT_EQ(record.addressV, static_cast<std::uint32_t>(TextureAddressMirror));
+        }
+        EXPECT_NE(record.flags & RenderStateRecordVertexAlpha, 0u);
+    }
+    material.color.alpha = 255;
+    RenderStateRecord opaque{};
+    InstanceFillRenderState(opaque, &material, 0, GeometryTextured);
+    EXPECT_EQ(opaque.flags & RenderStateRecordVertexAlpha,
+              RenderStateRecordGetDefault()->flags & RenderStateRecordVertexAlpha);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/arena/ResourceArena.h"
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/EngineInstance.h"
+#include "engine/core/device/driver/D3D7Device.h"
 #include "engine/core/image/ImageFile.h"
 #include "engine/core/pipeline/PipelineModule.h"
 #include "engine/core/texture/Texture.h"
@@ -14,6 +15,7 @@
 #include "engine/world/plugin/WorldPlugin.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/toolkits/Png.h"
+#include "platform/d3d/TransformState.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/engine/world/support/HandMadeMeshHeader.h"
 #include "tests/engine/world/support/WorldScene.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace enginetest {
@@ -106,13 +109,20 @@ protected:
     }
 
     // One frame of the camera's world, its sectors and the atomics tied to them, through the current pipelines.
-    std::vector<std::uint32_t> Draw() {
+    // `around` runs just before the render with true and just after it with false.
+    std::vector<std::uint32_t> Draw(const std::function<void(bool)>& around = {}) {
         FrameSyncDirty();
         CameraBuildSectorList(rig_.Camera());
         EXPECT_TRUE(rig_.Begin(kClear));
         RenderStateSet(RenderStateCullMode, 1);
         EngineWorld* world = CameraGetWorld(rig_.Camera());
+        if (around) {
+            around(true);
+        }
         EXPECT_EQ(WorldRender(world), world);
+        if (around) {
+            around(false);
+        }
         std::vector<std::uint32_t> pixels = rig_.Pixels();
         EXPECT_TRUE(rig_.End());
         return pixels;
@@ -166,6 +176,19 @@ TEST_F(WorldPipelinesGlTest, AGeneratedWorldDrawsItsSector) {
     WorldRemoveCamera(world_, rig_.Camera());
     WorldAddCamera(scene, rig_.Camera());
     const auto pixels = Draw();
+    // A sector's matrix is the identity: the device's world transform is never touched for it.
+    platform::d3d::Matrix marker = platform::d3d::Matrix::Identity();
+    marker.m[3][0] = 42.0f;
+    platform::d3d::Matrix after;
+    Draw([&](bool before) {
+        if (before) {
+            rig_.Device().SetTransform(platform::d3d::TransformState::World, marker);
+        } else {
+            rig_.Device().GetTransform(platform::d3d::TransformState::World, after);
+            D3D7SetWorldTransform(nullptr);
+        }
+    });
+    EXPECT_EQ(after, marker);
     WorldRemoveCamera(scene, rig_.Camera());
     WorldAddCamera(world_, rig_.Camera());
     WorldDestroy(scene);
