@@ -9,6 +9,7 @@
 #include "engine/world/lights/LocalLight.h"
 #include "engine/world/lights/SoftwareLights.h"
 #include "engine/world/material/Material.h"
+#include "tests/engine/world/support/LightFeed.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
 
 #include <cmath>
@@ -36,77 +37,9 @@ std::uint32_t Channel(std::uint32_t color, std::uint32_t shift) {
     return (color >> shift) & 0xFFu;
 }
 
-// What one run of a test pipeline is given and gives back: the packet's vertices, mesh state and lights go in,
-// the colours come out.
-struct Scene {
-    std::vector<engine::ObjectSpaceVertex> vertices;
-    std::vector<engine::CameraSpaceVertex> cameraVertices;
-    engine::MeshState mesh{};
-    std::vector<Light*> lights;
-    std::vector<std::uint8_t> steps; // the first vertex lit, then the distance to each next
-    std::int32_t maxDeviceLights = 8;
-    // Out.
-    std::int32_t results = 0;
-    std::int32_t deviceLights = 0;
-    float ambient[3] = {};
-    std::vector<std::uint32_t> colors;
-    std::vector<engine::CameraSpaceVertex> lit;
-    bool copied = false;
-};
-
-enum FeedInterest : std::uint32_t { kObjects, kMesh, kLights, kCamera, kScreen, kSteps, kFeedInterests };
-
-std::int32_t Feed(engine::PipelineNode* node, const engine::PipelineNodeParameters* parameters) {
-    auto& scene = *static_cast<Scene*>(parameters->data);
-    engine::PipelinePacket* packet = engine::PacketCreate(node);
-    const auto count = static_cast<std::uint32_t>(scene.vertices.size());
-    engine::ClusterSetExternalData(engine::ClusterLockWrite(packet, kObjects), scene.vertices.data(),
-                                   sizeof(engine::ObjectSpaceVertex), count);
-    engine::Cluster* mesh = engine::ClusterLockWrite(packet, kMesh);
-    engine::ClusterInitializeData(mesh, 1, sizeof(engine::MeshState));
-    *static_cast<engine::MeshState*>(mesh->data) = scene.mesh;
-    mesh->used = 1;
-    engine::Cluster* lights = engine::ClusterLockWrite(packet, kLights);
-    engine::LightListReset(lights);
-    for (Light* light : scene.lights) {
-        engine::LightListAppend(lights, light);
-    }
-    // The vertices after the transform, for the pipelines that go on to light them.
-    if (engine::Cluster* camera = engine::ClusterLockWrite(packet, kCamera)) {
-        engine::ClusterInitializeData(camera, count, sizeof(engine::CameraSpaceVertex));
-        std::copy(scene.cameraVertices.begin(), scene.cameraVertices.end(),
-                  static_cast<engine::CameraSpaceVertex*>(camera->data));
-        camera->used = count;
-    }
-    if (engine::Cluster* screen = engine::ClusterLockWrite(packet, kScreen)) {
-        engine::ClusterInitializeData(screen, count, sizeof(engine::ScreenSpaceVertex));
-        std::fill_n(static_cast<engine::ScreenSpaceVertex*>(screen->data), count, engine::ScreenSpaceVertex{});
-        screen->used = count;
-    }
-    if (engine::Cluster* steps = engine::ClusterLockWrite(packet, kSteps); steps != nullptr && !scene.steps.empty()) {
-        engine::ClusterSetExternalData(steps, scene.steps.data(), 1, static_cast<std::uint32_t>(scene.steps.size()));
-    }
-    engine::PacketDispatchAndRun(node, parameters, 0);
-    return 1;
-}
-
-const engine::ClusterOfInterest kFeedClusters[kFeedInterests] = {{&engine::ClusterObjSpace3DVertices, 0, 0},
-                                                                 {&engine::ClusterMeshState, 0, 0},
-                                                                 {&engine::ClusterLights, 0, 0},
-                                                                 {&engine::ClusterCamSpace3DVertices, 0, 0},
-                                                                 {&engine::ClusterScrSpace2DVertices, 0, 0},
-                                                                 {&engine::ClusterVSteps, 0, 0}};
-const engine::ClusterRequirement kFeedRequirements[kFeedInterests] = {};
-const engine::ClusterValidity kFeedProduced[kFeedInterests] = {
-    engine::ClusterValid, engine::ClusterValid, engine::ClusterValid, engine::ClusterValid, engine::ClusterValid};
-const engine::NodeOutput kFeedOutputs[] = {{"Out", kFeedProduced, engine::ClusterNoChange}};
-engine::NodeDefinition feed{
-    "Feed",         Feed,          nullptr,           nullptr, nullptr,      nullptr, nullptr, nullptr,
-    kFeedInterests, kFeedClusters, kFeedRequirements, 1,       kFeedOutputs, 0,       0,       0};
-
 // Stands in for the submit node: the per-light set-up on its packet, then the colours it would draw.
 std::int32_t Submit(engine::PipelineNode* node, const engine::PipelineNodeParameters* parameters) {
-    auto& scene = *static_cast<Scene*>(parameters->data);
+    auto& scene = *static_cast<LightScene*>(parameters->data);
     engine::PipelinePacket* packet = engine::PacketFetch();
     const auto* mesh = static_cast<const engine::MeshState*>(engine::PacketGetCluster(packet, 1)->data);
     scene.results = engine::DX7SetUpLights(engine::PacketGetCluster(packet, 2), node, packet, mesh,
@@ -129,7 +62,7 @@ engine::NodeDefinition submit{
 
 // Catches what the software-lit nodes made.
 std::int32_t Catch(engine::PipelineNode*, const engine::PipelineNodeParameters* parameters) {
-    auto& scene = *static_cast<Scene*>(parameters->data);
+    auto& scene = *static_cast<LightScene*>(parameters->data);
     engine::PipelinePacket* packet = engine::PacketFetch();
     const engine::Cluster* camera = engine::PacketGetCluster(packet, 0);
     const engine::Cluster* screen = engine::PacketGetCluster(packet, 1);
@@ -155,26 +88,13 @@ protected:
             engine::PipelineDestroy(pipeline);
         }
         for (Light* light : lights_) {
-            engine::EngineFrame* frame = engine::LightGetFrame(light);
-            engine::LightDestroy(light);
-            if (frame != nullptr) {
-                engine::FrameDestroy(frame);
-            }
+            DestroyPlacedLight(light);
         }
         engine::DX7ResetEnabledLightCount();
     }
 
-    // A white light of `type` at `position` pointing along +z (its frame's "at"), or turned by `yaw` degrees about y.
     Light* MakeLight(std::uint8_t type, const Vector3& position = {}, float radius = 10.0f, float yaw = 0.0f) {
-        Light* light = engine::LightCreate(type);
-        lights_.push_back(light);
-        engine::EngineFrame* frame = engine::FrameCreate();
-        const Vector3 up{0.0f, 1.0f, 0.0f};
-        engine::FrameRotate(frame, &up, yaw, engine::MatrixCombineReplace);
-        engine::FrameTranslate(frame, &position, engine::MatrixCombinePostConcat);
-        engine::LightSetFrame(light, frame);
-        engine::LightSetRadius(light, radius);
-        return light;
+        return lights_.emplace_back(MakePlacedLight(type, position, radius, yaw));
     }
 
     engine::Pipeline* Build(std::initializer_list<engine::NodeDefinition*> nodes) {
@@ -187,22 +107,24 @@ protected:
     }
 
     // Runs the lights through the device path's set-up on one packet of `scene`.
-    void Submitted(Scene& scene) { ASSERT_NE(engine::PipelineExecute(Build({&feed, &submit}), &scene, 1), nullptr); }
+    void Submitted(LightScene& scene) {
+        ASSERT_NE(engine::PipelineExecute(Build({LightFeedNode(), &submit}), &scene, 1), nullptr);
+    }
 
     // Runs the lights through "Light.csl" and "PostLight.csl".
-    void SoftwareLit(Scene& scene) {
+    void SoftwareLit(LightScene& scene) {
         if (scene.cameraVertices.empty()) {
             scene.cameraVertices.assign(scene.vertices.size(),
                                         engine::CameraSpaceVertex{{}, 0, {}, 0.0f, 0.0f, 0.0f, 255.0f, 0.0f, 0.0f});
         }
-        ASSERT_NE(engine::PipelineExecute(
-                      Build({&feed, engine::NodeDefinitionGetLight(), engine::NodeDefinitionGetPostLight(), &catcher}),
-                      &scene, 1),
+        ASSERT_NE(engine::PipelineExecute(Build({LightFeedNode(), engine::NodeDefinitionGetLight(),
+                                                 engine::NodeDefinitionGetPostLight(), &catcher}),
+                                          &scene, 1),
                   nullptr);
     }
 
-    static Scene LitMesh(std::vector<engine::ObjectSpaceVertex> vertices, std::vector<Light*> lights) {
-        Scene scene;
+    static LightScene LitMesh(std::vector<engine::ObjectSpaceVertex> vertices, std::vector<Light*> lights) {
+        LightScene scene;
         scene.vertices = std::move(vertices);
         scene.lights = std::move(lights);
         scene.mesh.flags = engine::GeometryLit | engine::GeometryNormals;
@@ -295,9 +217,9 @@ TEST_F(LightEquationsTest, AMovedAndScaledMeshSeesTheLightInItsOwnSpace) {
 
 TEST_F(LightEquationsTest, TheDevicePathTruncatesAndSaturatesTheVertexBytes) {
     Light* light = MakeLight(engine::LightPoint);
-    Scene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1}), Vertex({0, 0, 5}, {0, 0, -1}, 0x80F0F0F0u),
-                           Vertex({0, 0, 5}, {0, 0, 1}, 0x40102030u)},
-                          {light, light});
+    LightScene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1}), Vertex({0, 0, 5}, {0, 0, -1}, 0x80F0F0F0u),
+                                Vertex({0, 0, 5}, {0, 0, 1}, 0x40102030u)},
+                               {light, light});
     Submitted(scene);
     EXPECT_EQ(scene.results, engine::DX7LightSoftware);
     EXPECT_EQ(scene.deviceLights, 0);
@@ -310,7 +232,7 @@ TEST_F(LightEquationsTest, TheDevicePathTruncatesAndSaturatesTheVertexBytes) {
 
 TEST_F(LightEquationsTest, TheDevicePathModulatesTheLightByTheMaterialColour) {
     Light* light = MakeLight(engine::LightPoint);
-    Scene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1})}, {light});
+    LightScene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1})}, {light});
     scene.mesh.flags |= engine::GeometryModulateMaterialColor;
     const std::uint8_t material[4] = {255, 129, 0, 255};
     std::copy(std::begin(material), std::end(material), scene.mesh.meshColor);
@@ -332,7 +254,7 @@ TEST_F(LightEquationsTest, TheDevicePathSumsAmbientAndCountsDeviceLightsUpToTheL
     const engine::LightColor dim{0.25f, 0.5f, 0.75f, 1.0f};
     engine::LightSetColor(sky, &dim);
 
-    Scene first = LitMesh({Vertex({}, {0, 0, 1})}, {sky, sky, list[0], MakeLight(0x7F)});
+    LightScene first = LitMesh({Vertex({}, {0, 0, 1})}, {sky, sky, list[0], MakeLight(0x7F)});
     Submitted(first);
     EXPECT_EQ(first.results, engine::DX7LightAmbient | engine::DX7LightDevice);
     EXPECT_EQ(first.deviceLights, 1);
@@ -341,7 +263,7 @@ TEST_F(LightEquationsTest, TheDevicePathSumsAmbientAndCountsDeviceLightsUpToTheL
     EXPECT_FALSE(first.copied) << "no software light, no copy";
 
     list.push_back(sky);
-    Scene crowded = LitMesh({Vertex({}, {0, 0, 1})}, list);
+    LightScene crowded = LitMesh({Vertex({}, {0, 0, 1})}, list);
     Submitted(crowded);
     EXPECT_EQ(crowded.deviceLights, 8);
     EXPECT_EQ(crowded.results, engine::DX7LightDevice);
@@ -357,7 +279,7 @@ TEST_F(LightEquationsTest, TheSoftwarePathAddsEveryLightUnclampedThenPacksTheCol
     const engine::LightColor red{1.0f, 0.0f, 0.0f, 1.0f};
     engine::LightSetColor(sun, &red);
     Light* device = MakeLight(engine::LightDevicePoint);
-    Scene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1}), Vertex({0, 0, 5}, {0, 0, 1})}, {lamp, sky, sun, device});
+    LightScene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1}), Vertex({0, 0, 5}, {0, 0, 1})}, {lamp, sky, sun, device});
     SoftwareLit(scene);
     ASSERT_EQ(scene.lit.size(), 2u);
     EXPECT_NEAR(scene.lit[0].red, 127.5f + 63.75f, kTableTolerance) << "the point light and the ambient";
@@ -384,7 +306,7 @@ TEST_F(LightEquationsTest, PostLightModulatesByTheMaterialColourUnlessItIsOpaque
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene scene = LitMesh({Vertex({}, {0, 0, 1})}, {});
+        LightScene scene = LitMesh({Vertex({}, {0, 0, 1})}, {});
         scene.cameraVertices = {bright};
         if (c.modulate) {
             scene.mesh.flags |= engine::GeometryModulateMaterialColor;
@@ -398,7 +320,7 @@ TEST_F(LightEquationsTest, PostLightModulatesByTheMaterialColourUnlessItIsOpaque
 
 TEST_F(LightEquationsTest, VertexStepsChooseWhichVerticesAreLitAndPacked) {
     const engine::ObjectSpaceVertex facing = Vertex({0, 0, 5}, {0, 0, -1});
-    Scene scene = LitMesh({facing, facing, facing, facing}, {MakeLight(engine::LightPoint)});
+    LightScene scene = LitMesh({facing, facing, facing, facing}, {MakeLight(engine::LightPoint)});
     scene.steps = {1, 2};
     SoftwareLit(scene);
     ASSERT_EQ(scene.lit.size(), 4u);
@@ -411,7 +333,7 @@ TEST_F(LightEquationsTest, VertexStepsChooseWhichVerticesAreLitAndPacked) {
 }
 
 TEST_F(LightEquationsTest, MeshesOutsideOneClipPlaneAreNotLit) {
-    Scene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1})}, {MakeLight(engine::LightPoint)});
+    LightScene scene = LitMesh({Vertex({0, 0, 5}, {0, 0, -1})}, {MakeLight(engine::LightPoint)});
     scene.mesh.clipFlagsAnd = engine::ClipNear;
     SoftwareLit(scene);
     ASSERT_EQ(scene.lit.size(), 1u);
