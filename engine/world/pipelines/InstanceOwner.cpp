@@ -58,7 +58,9 @@ bool InstanceChangesOnlyShape(std::uint16_t changes) {
 
 MeshHeader* InstanceAtomicHeader(const Atomic* atomic) {
     const Geometry* geometry = atomic->geometry;
-    if (geometry == nullptr || geometry->numVertices == 0) {
+    // A geometry without positions (device-form data) has nothing the instance nodes can read.
+    if (geometry == nullptr || geometry->numVertices == 0 || geometry->numMorphTargets < 1 ||
+        geometry->morphTargets[0].positions == nullptr) {
         return nullptr;
     }
     MeshHeader* header = geometry->meshHeader;

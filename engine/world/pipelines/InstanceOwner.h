@@ -31,8 +31,8 @@ std::uint16_t InstanceTakeChanges(Atomic* atomic, Geometry* geometry);
 // Only positions and normals changed.
 bool InstanceChangesOnlyShape(std::uint16_t changes);
 
-// The mesh header an instance node draws from, or null when there is nothing to draw: no geometry, no vertices or
-// no meshes.
+// The mesh header an instance node draws from, or null when there is nothing to draw: no geometry, no vertices, no
+// positions or no meshes.
 MeshHeader* InstanceAtomicHeader(const Atomic* atomic);
 MeshHeader* InstanceSectorHeader(const WorldSector* sector);
 

@@ -152,5 +152,20 @@ TEST_F(SoftwareInstanceNodeTest, MorphingAtomicsKeepTheirOwnRecord) {
     EXPECT_NE(atomic_->instanceData, nullptr);
 }
 
+TEST_F(SoftwareInstanceNodeTest, AGeometryWithoutPositionsDrawsNothing) {
+    Geometry* native = GeometryCreate(4, 2, GeometryPositions | GeometryNative);
+    ASSERT_NE(native, nullptr);
+    ASSERT_EQ(native->morphTargets[0].positions, nullptr);
+    native->meshHeader = geometry_->meshHeader; // borrowed: meshes to draw, were there positions
+    Atomic* atomic = AtomicCreate();
+    AtomicSetGeometry(atomic, native, 0);
+    CapturedPackets().clear();
+    EXPECT_EQ(PipelineExecute(pipeline_, atomic, 1), pipeline_);
+    EXPECT_TRUE(CapturedPackets().empty());
+    native->meshHeader = nullptr;
+    AtomicDestroy(atomic);
+    GeometryDestroy(native);
+}
+
 } // namespace
 } // namespace enginetest

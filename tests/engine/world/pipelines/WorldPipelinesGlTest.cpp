@@ -257,6 +257,46 @@ TEST_F(WorldPipelinesGlTest, TheSoftwareLitPipelinesMatchTheDevicePath) {
     EXPECT_TRUE(Near(PixelAt(software, kMiddleX, 270), 0xDBFFED)) << "pre-lit colour plus the lights, green saturated";
 }
 
+// Point and spot lights are worked out per vertex in software, into a copy of the vertices that is drawn from memory.
+// A light one unit in front of the quad's centre reaches each corner at a distance of the square root of 3 with the
+// cosine 1 / sqrt(3): 255 x (1 / sqrt(3) - 1 / 10) = 121.7 on every corner.
+TEST_F(WorldPipelinesGlTest, SoftwarePointAndSpotLightsColourTheVertices) {
+    AddModel(MakeFacingQuad(0.0f, 0.0f, kDepth, kHalf, GeometryLit | GeometryNormals, {}, material_));
+    struct Case {
+        const char* name;
+        std::uint8_t type;
+        LightColor color;
+        float coneDegrees;
+        std::uint32_t expected;
+    };
+    for (const Case& c :
+         {Case{"point", LightPoint, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0x797979},
+          Case{"spot wide enough for the corners", LightSpot, {1.0f, 0.0f, 0.0f, 1.0f}, 60.0f, 0x790000},
+          Case{"spot too narrow", LightSpot, {1.0f, 0.0f, 0.0f, 1.0f}, 30.0f, 0x000000}}) {
+        SCOPED_TRACE(c.name);
+        Light* light = LightCreate(c.type);
+        EngineFrame* frame = FrameCreate();
+        const Vector3 position{0.0f, 0.0f, kDepth - 1.0f};
+        FrameTranslate(frame, &position, MatrixCombineReplace);
+        LightSetFrame(light, frame);
+        LightSetColor(light, &c.color);
+        LightSetRadius(light, 10.0f);
+        if (c.coneDegrees > 0.0f) {
+            LightSetConeAngle(light, c.coneDegrees * 3.14159265f / 180.0f);
+        }
+        WorldAddLight(world_, light);
+        const auto device = Draw();
+        SetDefaultAtomicPipeline(PipelineModuleGetState()->atomics.defaults);
+        SetDefaultMaterialPipeline(PipelineModuleGetState()->materials.defaults);
+        const auto software = Draw();
+        SetDefaultAtomicPipeline(nullptr);
+        SetDefaultMaterialPipeline(nullptr);
+        DestroyLights(world_, {light});
+        EXPECT_TRUE(Near(PixelAt(device, kMiddleX, kCentreY), c.expected, 3));
+        EXPECT_TRUE(Near(PixelAt(software, kMiddleX, kCentreY), c.expected, 3));
+    }
+}
+
 TEST_F(WorldPipelinesGlTest, ADrawTheDeviceRefusesIsCountedAndTheRenderStillSucceeds) {
     Geometry* geometry = MakeFacingQuad(0.0f, 0.0f, kDepth, kHalf, GeometryPreLit, {200, 100, 50, 255}, material_);
     GeometryAddMorphTarget(geometry); // keeps its buffer unoptimised, so that it can be locked
