@@ -7,6 +7,7 @@
 #include "engine/core/device/driver/D3D7Device.h"
 #include "engine/world/toolkits/Bmp.h"
 #include "engine/world/toolkits/Png.h"
+#include "platform/debug/DebugOutput.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/registry/InstallPath.h"
 #include "shell/EnginePlugins.h"
@@ -17,6 +18,7 @@
 #include "shell/PlatformOperations.h"
 #include "shell/SharedState.h"
 #include "shell/audio/AudioStartup.h"
+#include "shell/console/Console.h"
 #include "util/2d/UtilLibrary.h"
 #include "util/2d/Video.h"
 #include "util/PerfTimer.h"
@@ -36,6 +38,8 @@ constexpr std::int32_t kNoInitFlags = 0;
 constexpr const char* kVideoFolder = "Videos\\";
 constexpr float kHalf = 0.5f;
 constexpr const char* kDefaultWorldFile = "models\\stadium.bsp";
+constexpr engine::Rgba kFrameRateInk{0x00, 0x00, 0x00, 0xFF};
+constexpr engine::Rgba kFrameRatePaper{0xFF, 0xFF, 0xFF, 0xFF};
 
 // What start-up has made, so that shut-down takes down only that, also after a failed start-up.
 struct Made {
@@ -168,6 +172,10 @@ std::int32_t InitEngine() {
     }
     TheCamera.SetFarClipPlane(kFarClipPlane);
     TheCamera.SetNearClipPlane(kNearClipPlane);
+    // The program goes on without a console.
+    if (!StartConsole(TheCamera.GetEngineCamera()->frameBuffer)) {
+        platform::debug::DebugOutput("The developer console could not be made.\n");
+    }
     CreateDefaultWorld();
     return 1;
 }
@@ -184,6 +192,11 @@ std::int32_t InitApplication(const std::vector<std::string>& arguments) {
         platform::dialog::ShowMessageBox(kErrorCaption, QN_Util::String::FromResource(kEngineEnvironmentText).ToChars(),
                                          platform::dialog::MessageBoxIcon::Error);
         AppRecord.quitRequested = 1;
+        return 0;
+    }
+    FrameRateCharset = engine::CharsetCreate(&kFrameRateInk, &kFrameRatePaper);
+    if (FrameRateCharset == nullptr) {
+        ShowError(kCharsetFailed);
         return 0;
     }
     TheCamera.SetViewWindow(AppRecord.width, AppRecord.height, kViewWindowWidth, kViewAspect);
@@ -227,6 +240,10 @@ void ShutdownApplication() {
     if (BattleWorldLoaded) {
         UnloadWorld();
     }
+    if (FrameRateCharset != nullptr) {
+        engine::CharsetDestroy(FrameRateCharset);
+        FrameRateCharset = nullptr;
+    }
     if (made.windowStackStarted) {
         Screens().ShutDown();
         made.windowStackStarted = false;
@@ -265,6 +282,7 @@ void ShutdownApplication() {
         MainWorld = nullptr;
     }
     TheCamera.Destroy();
+    StopConsole();
     if (made.windowStack) {
         Screens().DeleteWindowStack();
         made.windowStack = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/world/toolkits/Charset.h"
 #include "shell/CommandLine.h"
 #include "shell/MainLoop.h"
 
@@ -18,7 +19,11 @@ inline AfterIntro ScreenAfterIntro = AfterIntro::MainMenu;
 // The loaded battle world's path without its extension; empty until the first LoadWorld.
 inline std::string WorldPath;
 
+// The character set of the frame-rate line: black on white.
+inline engine::Charset* FrameRateCharset = nullptr;
+
 inline constexpr const char* kInitializationFailed = "Error in initialization!";
+inline constexpr const char* kCharsetFailed = "Cannot create raster chraset.";
 inline constexpr std::int32_t kEngineEnvironmentText = 59; // "Could not Initialize the 3D Environment."
 inline constexpr std::int32_t kResourceArenaBytes = 10'240'000;
 inline constexpr float kFarClipPlane = 1200.0f;

@@ -7,13 +7,6 @@
 namespace shell {
 namespace {
 
-template <class Holder>
-typename Holder::Held& InstalledOrStandIn(Holder& holder) {
-    static typename Holder::Held standIn;
-    typename Holder::Held* installed = holder.Get();
-    return installed != nullptr ? *installed : standIn;
-}
-
 // The battle world's extent on each axis.
 constexpr float kBattleWorldSize = 3000.0f;
 

@@ -57,6 +57,17 @@ inline ApplicationRecord AppRecord;
 // The engine world the camera renders; null while there is none.
 inline engine::EngineWorld* MainWorld = nullptr;
 
+// The developer console's switches for the subsystems above the shell, with their values at start.
+// The water animation: most frame textures loaded per water kind, and drawn frames per animation frame.
+inline std::int32_t FRAME_NUMBER = 100;
+inline std::int32_t FRAME_DIVIDE = 2;
+// The grid path search shows the paths it finds, in this mode.
+inline bool ShowPaths = false;
+enum PathDisplay : std::int32_t { PathDisplaySoldier = 0, PathDisplayGroup = 1, PathDisplayAll = 2 };
+inline std::int32_t PathDisplayMode = PathDisplaySoldier;
+// Grass is drawn within this squared distance of the camera (60 units).
+inline float GrassClipDistanceSquared = 3600.0f;
+
 // The console lines a custom battle file carries, run after its battle is created: one table for every reader and
 // runner, each line cut to its size; a line beyond the table is refused.
 class ConsoleLineTable {
@@ -69,11 +80,18 @@ public:
     std::size_t Count() const { return count_; }
     const std::string& Line(std::size_t index) const { return lines_.at(index); }
     // Each battle starts with an empty table.
-    void Clear() { count_ = 0; }
+    void Clear() {
+        count_ = 0;
+        fromPeer_ = false;
+    }
+    // The reader marks lines of a file that the other player sent: they are never run.
+    void MarkFromPeer() { fromPeer_ = true; }
+    bool FromPeer() const { return fromPeer_; }
 
 private:
     std::array<std::string, kLines> lines_{};
     std::size_t count_ = 0;
+    bool fromPeer_ = false;
 };
 inline ConsoleLineTable CustomBattleConsoleLines;
 

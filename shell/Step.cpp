@@ -4,6 +4,7 @@
 #include "engine/core/device/states/RenderStates.h"
 #include "gamedata/AIOptionsC.h"
 #include "platform/debug/DebugOutput.h"
+#include "shell/Application.h"
 #include "shell/MainCamera.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
@@ -11,6 +12,7 @@
 #include "shell/Renderable.h"
 #include "shell/SharedState.h"
 #include "shell/Updateable.h"
+#include "shell/console/Console.h"
 #include "util/GameTimer.h"
 
 #include <cstdio>
@@ -118,6 +120,30 @@ void MeasureFrameRate(std::int32_t) {
     measured = true;
 }
 
+namespace {
+
+// The console over everything else, on the camera's frame buffer.
+void DrawConsoleOnCamera() {
+    engine::Camera* camera = TheCamera.GetEngineCamera();
+    if (camera != nullptr && engine::RasterPushContext(camera->frameBuffer) != nullptr) {
+        DrawConsole();
+        engine::RasterPopContext();
+    }
+}
+
+// Centred on the top row of the camera's frame buffer.
+void PrintFrameRateLine(const std::string& line) {
+    engine::Camera* camera = TheCamera.GetEngineCamera();
+    engine::CharsetDesc desc{};
+    if (camera == nullptr || engine::CharsetGetDesc(FrameRateCharset, &desc) == nullptr) {
+        return;
+    }
+    const auto characters = static_cast<std::int32_t>(line.size());
+    engine::CharsetPrint(FrameRateCharset, line.c_str(), (camera->frameBuffer->width - characters * desc.width) / 2, 0);
+}
+
+} // namespace
+
 std::string ShowFPS() {
     std::string line;
     if (ShowFrameRate == 0) {
@@ -132,6 +158,9 @@ std::string ShowFPS() {
         line = text;
     }
     BattleSeconds = BattleClockMs / static_cast<std::int32_t>(kMsPerSecond);
+    if (!line.empty() && FrameRateCharset != nullptr) {
+        PrintFrameRateLine(line);
+    }
     return line;
 }
 
@@ -157,6 +186,7 @@ void Render() {
             Environment().RenderWorld(MainWorld);
         }
         Renderable::RenderAfterWorld();
+        DrawConsoleOnCamera();
         ShowFPS();
         if (FrameCaptureEnabled) {
             FrameCaptureName(FrameCaptureIndex++);

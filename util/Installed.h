@@ -41,6 +41,15 @@ private:
     Pointer object_{};
 };
 
+// The installed object, or the holder's own stand-in: an object of the held type itself, made on first use, which
+// answers for the subsystem until it installs its own.
+template <class Holder>
+typename Holder::Held& InstalledOrStandIn(Holder& holder) {
+    static typename Holder::Held standIn;
+    typename Holder::Held* installed = holder.Get();
+    return installed != nullptr ? *installed : standIn;
+}
+
 // Installs an object for the life of a scope, as tests lend their own; removes it again at the end only when the
 // install succeeded.
 template <class Holder>

@@ -47,4 +47,13 @@ float ScanFloat(const std::string& text) {
     return strtof_l(text.c_str(), nullptr, CLocale());
 }
 
+std::optional<float> ScanFloatIfAny(const std::string& text) {
+    char* end = nullptr;
+    const float value = strtof_l(text.c_str(), &end, CLocale());
+    if (end == text.c_str()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace QN_Util

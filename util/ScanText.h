@@ -18,6 +18,8 @@ std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& posi
 
 // Reads a number as C's "%f" scans it from the start of the text into a float; 0 when there is none.
 float ScanFloat(const std::string& text);
+// The same, or nothing when the text holds no number to read.
+std::optional<float> ScanFloatIfAny(const std::string& text);
 
 // The white space of the C locale: blank, tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool IsCSpace(char16_t c) {
