@@ -2,6 +2,7 @@
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/device/driver/D3D7Device.h"
+#include "engine/core/device/states/RenderStates.h"
 #include "engine/core/image/ImageFile.h"
 #include "engine/core/pipeline/PipelineModule.h"
 #include "engine/core/texture/Texture.h"
@@ -15,6 +16,7 @@
 #include "engine/world/plugin/WorldPlugin.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/toolkits/Png.h"
+#include "platform/d3d/RenderState.h"
 #include "platform/d3d/TransformState.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/engine/world/support/HandMadeMeshHeader.h"
@@ -294,6 +296,33 @@ TEST_F(WorldPipelinesGlTest, SoftwarePointAndSpotLightsColourTheVertices) {
         DestroyLights(world_, {light});
         EXPECT_TRUE(Near(PixelAt(device, kMiddleX, kCentreY), c.expected, 3));
         EXPECT_TRUE(Near(PixelAt(software, kMiddleX, kCentreY), c.expected, 3));
+    }
+}
+
+// Device lights need unit normals: the device renormalises them when the world matrix scales any of its axes.
+TEST_F(WorldPipelinesGlTest, NormalsAreRenormalisedWhenAnyAxisIsScaled) {
+    AddModel(MakeFacingQuad(0.0f, 0.0f, kDepth, kHalf, GeometryLit | GeometryNormals, {}, material_));
+    AddLight(LightDirectional, {1.0f, 1.0f, 1.0f, 1.0f});
+    EngineFrame* frame = ClumpGetFrame(clumps_[0]);
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        std::uint32_t expected;
+    };
+    for (const Case& c :
+         {Case{"unscaled", {1.0f, 1.0f, 1.0f}, 0}, Case{"right scaled", {2.0f, 1.0f, 1.0f}, 1},
+          Case{"only up scaled", {1.0f, 3.0f, 1.0f}, 1}, Case{"only at scaled", {1.0f, 1.0f, 0.5f}, 1}}) {
+        SCOPED_TRACE(c.name);
+        FrameScale(frame, &c.scale, MatrixCombineReplace);
+        std::uint32_t normalize = 2;
+        Draw([&](bool before) {
+            if (before) {
+                D3D7SetRenderStateCached(platform::d3d::RenderState::NormalizeNormals, 0);
+            } else {
+                rig_.Device().GetRenderState(platform::d3d::RenderState::NormalizeNormals, normalize);
+            }
+        });
+        EXPECT_EQ(normalize, c.expected);
     }
 }
 
