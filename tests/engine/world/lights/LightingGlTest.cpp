@@ -1,3 +1,5 @@
+#include "engine/core/base/EngineDevice.h"
+#include "engine/core/base/RenderStateIds.h"
 #include "engine/core/device/driver/D3D7Device.h"
 #include "engine/core/pipeline/Cluster.h"
 #include "engine/core/pipeline/Pipeline.h"
@@ -7,12 +9,17 @@
 #include "engine/world/lights/Light.h"
 #include "engine/world/lights/LightAttenuation.h"
 #include "engine/world/lights/LightList.h"
+#include "engine/world/lights/LightTies.h"
+#include "engine/world/material/Material.h"
 #include "engine/world/plugin/WorldPlugin.h"
+#include "engine/world/plugin/WorldTies.h"
+#include "engine/world/sectors/World.h"
 #include "platform/d3d/Fvf.h"
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/RenderState.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/engine/world/support/LightFeed.h"
+#include "tests/engine/world/support/WorldScene.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +261,48 @@ TEST_F(LightingGlTest, DeviceSpotsCarryTheirConeAndAttenuation) {
     EXPECT_EQ(second.theta, 0.0f) << "no inner cone";
     EXPECT_EQ(second.attenuation0, 1.0f);
     EXPECT_EQ(second.falloff, 1.0f);
+}
+
+// The whole way of a local light through the default world pipelines: tied to the sector its radius reaches,
+// listed for the sector, computed in software by the submit node into the sector's vertex colours.
+TEST_F(LightingGlTest, LocalLightsReachAWorldsSectorThroughTheirTies) {
+    engine::Material* white = engine::MaterialCreate();
+    engine::EngineWorld* world =
+        MakeQuadWorld(0.0f, 0.0f, 5.0f, 1.0f, engine::GeometryNormals | engine::GeometryLit, {0, 0, 0, 255}, white);
+    engine::MaterialDestroy(white);
+    engine::WorldAddCamera(world, rig_.Camera());
+    // The quad's corners are 5.2 from a light at the camera, their normals 127 / 128 long: 255 x (1 / 5.2 - 1 / 10)
+    // x 5 x 127 / 128 at each.
+    constexpr std::uint32_t kReached = 116;
+    const struct {
+        const char* name;
+        std::uint8_t type;
+        float radius;
+        float yaw;
+        std::uint32_t expected;
+    } cases[] = {
+        {"a point light at the camera", engine::LightPoint, 10.0f, 0.0f, kReached},
+        {"a point light that falls short", engine::LightPoint, 4.0f, 0.0f, 0},
+        {"a spot light aimed at the quad", engine::LightSpot, 10.0f, 0.0f, kReached},
+        {"a spot light aimed aside", engine::LightSpot, 10.0f, 90.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Light* light = MakeLight(c.type, {1.0f, 1.0f, 1.0f, 1.0f}, {}, c.yaw);
+        engine::LightSetRadius(light, c.radius);
+        engine::WorldAddLight(world, light);
+        engine::FrameSyncDirty();
+        engine::CameraBuildSectorList(rig_.Camera());
+        ASSERT_TRUE(rig_.Begin());
+        engine::RenderStateSet(engine::RenderStateCullMode, 1);
+        EXPECT_EQ(engine::WorldRender(world), world);
+        const std::vector<std::uint32_t> pixels = rig_.Pixels();
+        EXPECT_TRUE(rig_.End());
+        engine::WorldRemoveLight(world, light);
+        ExpectNear(PixelAt(pixels, kCentreX, kCentreY), c.expected, c.expected, c.expected);
+    }
+    engine::WorldRemoveCamera(world, rig_.Camera());
+    engine::WorldDestroy(world);
 }
 
 } // namespace
