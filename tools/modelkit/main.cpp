@@ -1,7 +1,8 @@
-// tavo-modelkit <data folder>: writes the default data set's models with the engine's own writers, on the soldier
-// skeleton the data kit wrote there before.
+// tavo-modelkit <data folder>: writes the default data set's models and its engine world with the engine's own
+// writers, the soldier on the skeleton the data kit wrote there before.
 
 #include "tools/modelkit/KitModels.h"
+#include "tools/modelkit/KitWorld.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,8 +23,9 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     std::ifstream skeletonFile(root + kSkeleton, std::ios::binary);
     const std::string skeleton{std::istreambuf_iterator<char>(skeletonFile), std::istreambuf_iterator<char>()};
-    const std::vector<modelkit::ModelFile> files = modelkit::KitModelFiles(skeleton);
-    if (files.size() != 4) {
+    std::vector<modelkit::ModelFile> files = modelkit::KitModelFiles(skeleton);
+    files.push_back({modelkit::kKitWorldName, modelkit::KitWorldFile()});
+    if (files.size() != 5 || files.back().bytes.empty()) {
         std::fprintf(stderr, "tavo-modelkit: the engine could not make the models\n");
         return 1;
     }

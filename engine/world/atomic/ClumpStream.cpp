@@ -7,6 +7,7 @@
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/plugin/ChunkWrite.h"
+#include "engine/world/plugin/PipelineRights.h"
 #include "engine/world/plugin/StructReader.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 
@@ -21,41 +22,24 @@ constexpr std::uint32_t kAtomicStructSize = 16;
 constexpr std::uint32_t kOldAtomicStructSize = 12;
 // The last library version whose atomics carry their geometries and no geometry list.
 constexpr std::uint32_t kLastOldVersion = 0x303FF;
-constexpr std::uint32_t kRightsSize = 8;
-
-struct AtomicRights {
-    std::uint32_t pluginId;
-    std::uint32_t data;
-};
 
 std::int32_t rightsOffset = -1;
 
-AtomicRights& RightsOf(Atomic* atomic) {
-    return *reinterpret_cast<AtomicRights*>(reinterpret_cast<std::byte*>(atomic) + rightsOffset);
+PipelineRights& RightsOf(Atomic* atomic) {
+    return *reinterpret_cast<PipelineRights*>(reinterpret_cast<std::byte*>(atomic) + rightsOffset);
 }
 
 Stream* ReadRights(Stream* stream, std::uint32_t length, void* object, std::int32_t, std::int32_t) {
-    StructReader reader(stream, length);
-    std::int32_t words[2] = {};
-    if (!reader.Int32(words[0]) || (length == kRightsSize && !reader.Int32(words[1])) || !reader.SkipRest()) {
-        return nullptr;
-    }
-    RightsOf(static_cast<Atomic*>(object)) = {static_cast<std::uint32_t>(words[0]),
-                                              length == kRightsSize ? static_cast<std::uint32_t>(words[1]) : 0};
-    return stream;
+    return PipelineRightsStreamRead(stream, length, &RightsOf(static_cast<Atomic*>(object)));
 }
 
 // Written only for an atomic whose own pipeline belongs to a plugin.
 std::int32_t RightsSize(const void* object, std::int32_t, std::int32_t) {
-    const Pipeline* pipeline = static_cast<const Atomic*>(object)->pipeline;
-    return pipeline != nullptr && pipeline->ownerId != 0 ? static_cast<std::int32_t>(kRightsSize) : 0;
+    return PipelineRightsStreamGetSize(static_cast<const Atomic*>(object)->pipeline);
 }
 
 Stream* WriteRights(Stream* stream, std::uint32_t, const void* object, std::int32_t, std::int32_t) {
-    const Pipeline* pipeline = static_cast<const Atomic*>(object)->pipeline;
-    const std::int32_t words[2] = {static_cast<std::int32_t>(pipeline->ownerId),
-                                   static_cast<std::int32_t>(pipeline->ownerData)};
-    return StreamWriteInt32s(stream, words, sizeof words);
+    return PipelineRightsStreamWrite(stream, static_cast<const Atomic*>(object)->pipeline);
 }
 
 struct ClumpLists {
@@ -128,7 +112,7 @@ bool ReadAtomicExtensions(Atomic* atomic, Stream* stream) {
     if (PluginRegistryReadDataChunks(AtomicRegistry(), stream, atomic) == nullptr) {
         return false;
     }
-    const AtomicRights rights = RightsOf(atomic);
+    const PipelineRights rights = RightsOf(atomic);
     if (rights.pluginId != 0) {
         PluginRegistryInvokeRights(AtomicRegistry(), rights.pluginId, atomic, rights.data);
     }
@@ -383,7 +367,7 @@ Atomic* AtomicStreamRead(Stream* stream) {
 }
 
 bool AtomicRightsAttach() {
-    rightsOffset = AtomicRegisterPlugin(sizeof(AtomicRights), WorldPluginRights, nullptr, nullptr, nullptr);
+    rightsOffset = AtomicRegisterPlugin(sizeof(PipelineRights), WorldPluginRights, nullptr, nullptr, nullptr);
     return rightsOffset >= 0 && AtomicRegisterPluginStream(WorldPluginRights, ReadRights, WriteRights, RightsSize) >= 0;
 }
 

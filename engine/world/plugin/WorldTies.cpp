@@ -14,6 +14,7 @@
 #include "engine/world/mesh/Mesh.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 #include "engine/world/sectors/SectorWalk.h"
+#include "engine/world/sectors/WorldStream.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -459,7 +460,9 @@ std::int32_t WorldTiesModuleAttach() {
         ClumpRegisterPlugin(sizeof(ClumpWorldData), WorldModuleTies, ConstructClump, DestructNothing, CopyClump);
     const bool plugins =
         moduleOffset >= 0 && cameraOffset >= 0 && atomicOffset >= 0 && clumpOffset >= 0 && LightTiesAttach() != 0;
-    return plugins && MeshExtensionAttach() && AtomicRightsAttach() ? 1 : 0;
+    return plugins && MeshExtensionAttach() && WorldNativeDataAttach() && AtomicRightsAttach() && WorldRightsAttach()
+               ? 1
+               : 0;
 }
 
 } // namespace engine

@@ -192,11 +192,13 @@ void WorldUnregister(EngineWorld* world) {
 }
 
 bool WorldSectorBuildMeshHeader(EngineWorld* world, WorldSector* sector) {
-    MeshBuild* build = MeshBuildCreate(sector->numTriangles);
+    // A native world read from a stream keeps no triangles in memory: its sectors get empty headers.
+    const std::uint16_t triangles = sector->triangles != nullptr ? sector->numTriangles : 0;
+    MeshBuild* build = MeshBuildCreate(triangles);
     if (build == nullptr) {
         return false;
     }
-    for (std::uint16_t i = 0; i < sector->numTriangles; ++i) {
+    for (std::uint16_t i = 0; i < triangles; ++i) {
         const SectorTriangle& triangle = sector->triangles[i];
         const std::int32_t index = sector->materialBase + triangle.material;
         Material* material = index < world->materials.count ? world->materials.materials[index] : nullptr;
@@ -481,6 +483,14 @@ std::int32_t WorldSectorSetStreamRightsCallback(std::uint32_t pluginId, PluginSt
 
 std::int32_t WorldSectorGetPluginOffset(std::uint32_t pluginId) {
     return PluginRegistryGetPluginOffset(&sectorRegistry, pluginId);
+}
+
+PluginRegistry* WorldRegistry() {
+    return &worldRegistry;
+}
+
+PluginRegistry* WorldSectorRegistry() {
+    return &sectorRegistry;
 }
 
 bool WorldModuleAttach() {

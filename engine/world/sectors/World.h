@@ -161,6 +161,9 @@ std::int32_t WorldSectorRegisterPluginStream(std::uint32_t pluginId, PluginStrea
 std::int32_t WorldSectorSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
 std::int32_t WorldSectorSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback);
 std::int32_t WorldSectorGetPluginOffset(std::uint32_t pluginId);
+// The registries of worlds and world sectors, for their extension chunks.
+PluginRegistry* WorldRegistry();
+PluginRegistry* WorldSectorRegistry();
 
 // The world module (engine module 0x507) and the sector module (0x50A).
 bool WorldModuleAttach();

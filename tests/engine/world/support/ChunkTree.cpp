@@ -7,8 +7,9 @@ namespace enginetest {
 namespace {
 
 constexpr std::size_t kHeaderSize = 12;
-// Clump, frame list, geometry list, atomic, geometry, material list, material, texture and extension chunks.
-constexpr std::array<std::uint32_t, 9> kContainers = {0x10, 0xE, 0x1A, 0x14, 0xF, 0x8, 0x7, 0x6, 0x3};
+// Clump, frame list, geometry list, atomic, geometry, material list, material, texture, extension, world, plane-sector
+// and world-sector chunks.
+constexpr std::array<std::uint32_t, 12> kContainers = {0x10, 0xE, 0x1A, 0x14, 0xF, 0x8, 0x7, 0x6, 0x3, 0xB, 0xA, 0x9};
 
 void Walk(const std::string& bytes, std::size_t from, std::size_t to, std::vector<ChunkAt>& chunks) {
     while (from + kHeaderSize <= to) {
