@@ -17,8 +17,21 @@ constexpr std::uint32_t kTriangleSize = 8;
 constexpr std::uint32_t kFormatFlagBits = 0xFF0000FFu;
 constexpr std::uint32_t kSphereReals = 4;
 
+bool Native(const Geometry* geometry) {
+    return (geometry->flags & GeometryNative) != 0;
+}
+
 bool HasVertexData(const Geometry* geometry) {
-    return (geometry->flags & GeometryNative) == 0 && geometry->numVertices > 0;
+    return !Native(geometry) && geometry->numVertices > 0;
+}
+
+// A native geometry's vertices live in its device data: its morph target streams neither positions nor normals.
+const Vector3* StreamedPositions(const Geometry* geometry, const MorphTarget& target) {
+    return Native(geometry) ? nullptr : target.positions;
+}
+
+const Vector3* StreamedNormals(const Geometry* geometry, const MorphTarget& target) {
+    return Native(geometry) ? nullptr : target.normals;
 }
 
 std::uint32_t StructLength(const Geometry* geometry) {
@@ -34,8 +47,8 @@ std::uint32_t StructLength(const Geometry* geometry) {
     for (std::int32_t i = 0; i < geometry->numMorphTargets; ++i) {
         const MorphTarget& target = geometry->morphTargets[i];
         length += kMorphHeadSize;
-        length += target.positions != nullptr ? sizeof(Vector3) * vertices : 0;
-        length += target.normals != nullptr ? sizeof(Vector3) * vertices : 0;
+        length += StreamedPositions(geometry, target) != nullptr ? sizeof(Vector3) * vertices : 0;
+        length += StreamedNormals(geometry, target) != nullptr ? sizeof(Vector3) * vertices : 0;
     }
     return length;
 }
@@ -57,9 +70,13 @@ bool ReadHead(StructReader& reader, GeometryStruct& head) {
 // The counts a struct of this length can back; every array below is read against what remains of it.
 bool PlausibleHead(const GeometryStruct& head, const StructReader& reader) {
     // Triangles are stored only with vertices to name: without vertices there are none.
-    if ((head.format & GeometryNative) != 0 || head.numTriangles < 0 || head.numVertices < 0 ||
-        head.numMorphTargets < 1 || (head.numVertices == 0 && head.numTriangles > 0)) {
+    if (head.numTriangles < 0 || head.numVertices < 0 || head.numMorphTargets < 1 ||
+        (head.numVertices == 0 && head.numTriangles > 0)) {
         return false;
+    }
+    // A native geometry has one shape, kept in its device data, and nothing else in the struct.
+    if ((head.format & GeometryNative) != 0) {
+        return head.numMorphTargets == 1;
     }
     // Each morph target of a geometry with vertices carries its positions: the struct must hold them all, so that
     // no count makes room for more than the file backs.
@@ -109,7 +126,7 @@ bool ReadMorphTargets(StructReader& reader, Geometry* geometry) {
         // Only arrays the geometry's flags and vertex count made room for; a geometry with vertices has positions.
         const bool positions = has[0] == 1 && target.positions != nullptr;
         const bool normals = has[1] == 1 && target.normals != nullptr;
-        if (positions != (target.positions != nullptr) || (has[1] != 0 && !normals)) {
+        if (positions != (target.positions != nullptr) || (has[0] != 0 && !positions) || (has[1] != 0 && !normals)) {
             RaiseWorldError(ErrorInvalidFormat);
             return false;
         }
@@ -121,8 +138,9 @@ bool ReadMorphTargets(StructReader& reader, Geometry* geometry) {
     return true;
 }
 
+// A native geometry keeps no triangles in memory: nothing to check.
 bool TrianglesNameListedMaterials(const Geometry* geometry) {
-    for (std::int32_t i = 0; i < geometry->numTriangles; ++i) {
+    for (std::int32_t i = 0; geometry->triangles != nullptr && i < geometry->numTriangles; ++i) {
         const std::int16_t material = geometry->triangles[i].material;
         if (material < -1 || material >= geometry->materials.count) {
             RaiseWorldError(ErrorInvalidFormat);
@@ -233,13 +251,13 @@ const Geometry* GeometryStreamWrite(const Geometry* geometry, Stream* stream) {
         const MorphTarget& target = geometry->morphTargets[i];
         const float sphere[kSphereReals] = {target.sphere.centre.x, target.sphere.centre.y, target.sphere.centre.z,
                                             target.sphere.radius};
-        const std::int32_t has[2] = {target.positions != nullptr ? 1 : 0, target.normals != nullptr ? 1 : 0};
+        const Vector3* positions = StreamedPositions(geometry, target);
+        const Vector3* normals = StreamedNormals(geometry, target);
+        const std::int32_t has[2] = {positions != nullptr ? 1 : 0, normals != nullptr ? 1 : 0};
         if (StreamWriteReals(stream, sphere, sizeof sphere) == nullptr ||
             StreamWriteInt32s(stream, has, sizeof has) == nullptr ||
-            (target.positions != nullptr &&
-             StreamWriteReals(stream, &target.positions->x, sizeof(Vector3) * vertices) == nullptr) ||
-            (target.normals != nullptr &&
-             StreamWriteReals(stream, &target.normals->x, sizeof(Vector3) * vertices) == nullptr)) {
+            (positions != nullptr && StreamWriteReals(stream, &positions->x, sizeof(Vector3) * vertices) == nullptr) ||
+            (normals != nullptr && StreamWriteReals(stream, &normals->x, sizeof(Vector3) * vertices) == nullptr)) {
             return nullptr;
         }
     }

@@ -53,6 +53,21 @@ D3D7InstanceRecord* Build(ResourceEntry** slot, void* owner, Atomic* atomic, Geo
     return record;
 }
 
+// A geometry read in device form has only the record it came with: it draws that, or nothing once it is gone.
+std::int32_t EmitDeviceOnly(PipelineNode* node, const PipelineNodeParameters* parameters, Atomic* atomic) {
+    Geometry* geometry = atomic->geometry;
+    MeshHeader* header = geometry->meshHeader;
+    const InstanceOwner owner = InstanceOwnerOf(atomic);
+    if (header == nullptr || header->numMeshes == 0 ||
+        !InstanceKeptRecord(owner, InstanceKind::Device, header->serial)) {
+        return 1;
+    }
+    InstanceTakeChanges(atomic, geometry); // nothing to refresh the record from
+    auto* record = static_cast<D3D7InstanceRecord*>(ResourceEntryData(*owner.slot));
+    const DeviceInstanceObject object{header->flags, geometry->flags, InstanceAtomicMatrix(atomic), atomic};
+    return DeviceInstanceEmit(node, parameters, *record, object);
+}
+
 } // namespace
 
 NodeDefinition* NodeDefinitionGetAtomicInstance() {
@@ -63,6 +78,9 @@ std::int32_t AtomicInstanceNodeBody(PipelineNode* node, const PipelineNodeParame
     auto* atomic = static_cast<Atomic*>(parameters->data);
     if (atomic == nullptr) {
         return 0;
+    }
+    if (atomic->geometry != nullptr && InstanceOnlyOnDevice(atomic->geometry)) {
+        return EmitDeviceOnly(node, parameters, atomic);
     }
     MeshHeader* header = InstanceAtomicHeader(atomic);
     if (header == nullptr) {

@@ -69,7 +69,14 @@ MeshHeader* InstanceAtomicHeader(const Atomic* atomic) {
 
 MeshHeader* InstanceSectorHeader(const WorldSector* sector) {
     MeshHeader* header = sector->meshHeader;
-    return sector->numVertices != 0 && header != nullptr && header->numMeshes != 0 ? header : nullptr;
+    return sector->numVertices != 0 && sector->positions != nullptr && header != nullptr && header->numMeshes != 0
+               ? header
+               : nullptr;
+}
+
+bool InstanceOnlyOnDevice(const Geometry* geometry) {
+    return (geometry->flags & GeometryNative) != 0 && geometry->numVertices > 0 &&
+           geometry->morphTargets[0].positions == nullptr;
 }
 
 Matrix InstanceAtomicMatrix(Atomic* atomic) {

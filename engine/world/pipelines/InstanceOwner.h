@@ -34,7 +34,10 @@ bool InstanceChangesOnlyShape(std::uint16_t changes);
 // The mesh header an instance node draws from, or null when there is nothing to draw: no geometry, no vertices, no
 // positions or no meshes.
 MeshHeader* InstanceAtomicHeader(const Atomic* atomic);
+// A sector of a native world read from a stream has no vertices to draw.
 MeshHeader* InstanceSectorHeader(const WorldSector* sector);
+// A native geometry read from a stream keeps its vertices only in its device record.
+bool InstanceOnlyOnDevice(const Geometry* geometry);
 
 // The atomic's frame's world matrix, or the identity for an atomic without a frame.
 Matrix InstanceAtomicMatrix(Atomic* atomic);

@@ -113,7 +113,7 @@ void* WorldStreamModuleOpen(void* instance, std::int32_t offset, std::int32_t si
 void* WorldStreamModuleClose(void* instance, std::int32_t offset, std::int32_t size);
 std::int32_t WorldStreamModuleOpens();
 bool WorldStreamModuleAttach();
-// The native-data extension of world sectors, then the rights extensions of worlds and world sectors.
+// The native-data extensions of geometries and world sectors, then the rights extensions of worlds and world sectors.
 bool WorldNativeDataAttach();
 bool WorldRightsAttach();
 

@@ -1,4 +1,6 @@
 #include "engine/core/base/Engine.h"
+#include "engine/world/geometry/Geometry.h"
+#include "engine/world/geometry/GeometryNative.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 #include "engine/world/sectors/WorldStream.h"
 
@@ -88,7 +90,10 @@ bool WorldStreamModuleAttach() {
 }
 
 bool WorldNativeDataAttach() {
-    return WorldSectorRegisterPlugin(0, WorldPluginNativeData, nullptr, nullptr, nullptr) >= 0 &&
+    return GeometryRegisterPlugin(0, WorldPluginNativeData, nullptr, nullptr, nullptr) >= 0 &&
+           GeometryRegisterPluginStream(WorldPluginNativeData, GeometryNativeStreamRead, GeometryNativeStreamWrite,
+                                        GeometryNativeStreamGetSize) >= 0 &&
+           WorldSectorRegisterPlugin(0, WorldPluginNativeData, nullptr, nullptr, nullptr) >= 0 &&
            WorldSectorRegisterPluginStream(WorldPluginNativeData, WorldSectorNativeStreamRead,
                                            WorldSectorNativeStreamWrite, WorldSectorNativeStreamGetSize) >= 0;
 }
