@@ -2,6 +2,7 @@
 #include "screens/StaticScreens.h"
 #include "shell/Application.h"
 #include "shell/Neighbours.h"
+#include "shell/program/ConsoleTestMode.h"
 #include "shell/program/GameTablesLink.h"
 #include "shell/program/InputTestScreens.h"
 #include "shell/program/WindowStackLink.h"
@@ -13,6 +14,7 @@
 // The game program: the shell with every subsystem that exists installed behind its interfaces.
 int main(int argc, char** argv) {
     platform::window::CloseOnTerminationSignals();
+    EnterConsoleTestMode();
     ShellEnvironment environment;
     GameTablesLink gameTables;
     shell::GameWindowClass* testScreen = inputtest::TestScreenFromEnvironment();

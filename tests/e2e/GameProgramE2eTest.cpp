@@ -1,3 +1,4 @@
+#include "engine/world/toolkits/CharsetFont.h"
 #include "tests/platform/ddraw/XvfbScreen.h"
 #include "tests/support/FixtureFolder.h"
 #include "tools/datakit/BmpWriter.h"
@@ -59,6 +60,44 @@ bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
     return true;
 }
 
+// The developer console's grid: 80 cells of 8 x 14 pixels a row from the top-left corner, white text.
+constexpr int kConsoleColumns = 80;
+constexpr std::uint32_t kConsoleInkLevel = 0xC0;
+
+bool IsConsoleInk(std::uint32_t colour) {
+    return ((colour >> 16) & 0xFF) >= kConsoleInkLevel && ((colour >> 8) & 0xFF) >= kConsoleInkLevel &&
+           (colour & 0xFF) >= kConsoleInkLevel;
+}
+
+// The character whose glyph the cell shows pixel for pixel; '?' for a cell like no glyph.
+char ConsoleCell(const std::vector<std::uint32_t>& pixels, int left, int top) {
+    const engine::CharsetFontTable& font = engine::CharsetFont();
+    for (int glyph = 0; glyph < engine::kCharsetGlyphCount; ++glyph) {
+        bool same = true;
+        for (int row = 0; row < engine::kCharsetGlyphHeight && same; ++row) {
+            const std::uint8_t bits = font[static_cast<std::size_t>(glyph * engine::kCharsetGlyphRows + row)];
+            for (int column = 0; column < engine::kCharsetGlyphWidth && same; ++column) {
+                const std::uint32_t pixel =
+                    pixels[static_cast<std::size_t>(top + row) * kWidth + static_cast<std::size_t>(left + column)];
+                same = IsConsoleInk(pixel) == ((bits >> column & 1) != 0);
+            }
+        }
+        if (same) {
+            return static_cast<char>(engine::kCharsetFirstCode + glyph);
+        }
+    }
+    return '?';
+}
+
+// A row of the console as the screenshot shows it, without the blank cells at its end.
+std::string ConsoleRowOnScreen(const std::vector<std::uint32_t>& pixels, int row) {
+    std::string text;
+    for (int column = 0; column < kConsoleColumns; ++column) {
+        text += ConsoleCell(pixels, column * engine::kCharsetGlyphWidth, row * engine::kCharsetGlyphHeight);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 std::string Hex(std::uint32_t colour) {
     std::ostringstream text;
     text << std::hex << colour;
@@ -78,8 +117,9 @@ protected:
     }
 
     // Starts the game on the copy of the data set, its diagnostics (the debugger output among them) going to a
-    // file; `testScreen` opens the input test's screens instead of the intro.
-    void Start(bool testScreen = false) {
+    // file; `testMode` names the variable of a test mode to switch on (the input test's screens instead of the intro,
+    // or the console's test).
+    void Start(const char* testMode = nullptr) {
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
         program_ = fork();
         ASSERT_GE(program_, 0);
@@ -88,8 +128,8 @@ protected:
             dup2(log, STDERR_FILENO);
             setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
             setenv("TAVO_DEBUG", "1", 1);
-            if (testScreen) {
-                setenv("TAVO_TEST_SCREEN", "1", 1);
+            if (testMode != nullptr) {
+                setenv(testMode, "1", 1);
             }
             execl(TAVO_PROGRAM, TAVO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
@@ -249,7 +289,7 @@ TEST_F(GameProgramTest, TerminationClosesLikeTheCloseBox) {
 // text with Backspace, a pop-up opened under a top-most panel, and a switch of screens with its fade.
 TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
     WriteTestPictures();
-    Start(true);
+    Start("TAVO_TEST_SCREEN");
     ASSERT_TRUE(WaitForLog("InputTest: faded in InputTestScreen"));
     ASSERT_TRUE(WaitForPixel(512, 736, kFirstBanner)) << Log();
     const std::vector<std::uint32_t> first = screen_.Capture();
@@ -313,6 +353,55 @@ TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
     WaitForPixel(96, 224, kSky);
     const std::string log = Log();
     EXPECT_LT(log.find("InputTest: loaded InputTestScreen2"), log.find("InputTest: faded in InputTestScreen2"));
+
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// In developer mode the console's key opens the console over the frame; typed lines run as commands, echoed with
+// their messages in the console and in the log.
+TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
+    Start("TAVO_TEST_CONSOLE");
+    ASSERT_FALSE(WaitForFrame().empty()) << Log();
+    // The keys go to the window under the pointer; hot keys act on what a step finds held.
+    Input("mousemove 512 384");
+    Input("keydown F2");
+    std::this_thread::sleep_for(kHold);
+    Input("keyup F2");
+    const auto showsRow = [](int row, const std::string& text) {
+        return
+            [row, text](const std::vector<std::uint32_t>& pixels) { return ConsoleRowOnScreen(pixels, row) == text; };
+    };
+    std::vector<std::uint32_t> pixels = WaitForScreen(showsRow(14, "Engine V16.01 started."));
+    ASSERT_EQ(ConsoleRowOnScreen(pixels, 14), "Engine V16.01 started.") << Log();
+
+    Input("type --delay 60 help");
+    Input("key Return");
+    EXPECT_TRUE(WaitForLog("help            fps             gring           save_scen       "));
+    Input("type --delay 60 fps");
+    Input("key Return");
+    EXPECT_TRUE(WaitForLog("fps: off"));
+    pixels = WaitForScreen(showsRow(14, "fps: off"));
+    const std::vector<std::string> expected = {
+        "Engine V16.01 started.",
+        "help",
+        "help            fps             gring           save_scen",
+        "loadreplay      savereplay      runreplay       soundtest",
+        "opentcpip       closeconnection createsession   skirt",
+        "checkdemo       lostest         gactive         gsize",
+        "fc              dv              dsp             gclip",
+        "wts",
+        "fps",
+        "fps: off",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int row = 5 + static_cast<int>(i);
+        EXPECT_EQ(ConsoleRowOnScreen(pixels, row), expected[i]) << "console row " << row;
+    }
+    // Beside and above the console's text the frame shows through.
+    EXPECT_TRUE(Near(At(pixels, 1000, 100), kSky, 4)) << Hex(At(pixels, 1000, 100));
+    EXPECT_TRUE(Near(At(pixels, 4, 45), kSky, 4)) << Hex(At(pixels, 4, 45));
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
