@@ -5,6 +5,7 @@
 #include "engine/world/toolkits/Spline.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/collision/Collision.h"
+#include "engine/world/toolkits/keyframe/Sequence.h"
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "engine/world/toolkits/names/AtomicName.h"
 #include "engine/world/toolkits/userdata/UserData.h"
@@ -16,6 +17,10 @@ namespace {
 
 bool AttachWorld() {
     return engine::WorldPluginAttach() != 0;
+}
+
+bool AttachKeyframeAnimation() {
+    return engine::KeyframeAnimationPluginAttach() != 0;
 }
 
 bool AttachHierarchicalAnimation() {
@@ -40,6 +45,7 @@ constexpr std::array kPlugins = {
     EnginePlugin{"world", AttachWorld, true},
     EnginePlugin{"splines", engine::SplinePluginAttach, true},
     EnginePlugin{"collision", engine::CollisionPluginAttach, true},
+    EnginePlugin{"keyframe animation", AttachKeyframeAnimation, true},
     EnginePlugin{"hierarchical animation", AttachHierarchicalAnimation, true},
     EnginePlugin{"level of detail", AttachLevelOfDetail, true},
     EnginePlugin{"user data", AttachUserData, true},

@@ -48,8 +48,8 @@ TEST(EnginePluginsTest, TheEnginesPluginsAttachInTheirFixedOrder) {
         EXPECT_EQ(plugin.required, names.back() != "atomic names") << plugin.name;
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"random numbers", "world", "splines", "collision", "hierarchical animation",
-                                        "level of detail", "user data", "atomic names"}));
+              (std::vector<std::string>{"random numbers", "world", "splines", "collision", "keyframe animation",
+                                        "hierarchical animation", "level of detail", "user data", "atomic names"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/engine/world/toolkits/support/ToolkitModel.h"
 #include "engine/world/toolkits/collision/Collision.h"
+#include "engine/world/toolkits/keyframe/Sequence.h"
 #include "tests/engine/world/support/ChunkTree.h"
 #include "tests/engine/world/toolkits/support/ModelToolkitsTest.h"
 
@@ -17,8 +18,8 @@ TEST_F(ToolkitModelTest, AModelCarryingEveryToolkitsDataReadsBackAndWritesTheSam
     for (const ChunkAt& chunk : ChunkTree(bytes)) {
         types.insert(chunk.type);
     }
-    for (const std::uint32_t plugin :
-         {engine::kCollisionPluginId, engine::kUserDataPluginId, engine::kLodPluginId, engine::kAtomicNamePluginId}) {
+    for (const std::uint32_t plugin : {engine::kCollisionPluginId, engine::kKeyframeAnimationPluginId,
+                                       engine::kUserDataPluginId, engine::kLodPluginId, engine::kAtomicNamePluginId}) {
         EXPECT_EQ(types.count(plugin), 1u) << plugin;
     }
     engine::Clump* read = Read(bytes);
@@ -33,6 +34,10 @@ TEST_F(ToolkitModelTest, AModelCarryingEveryToolkitsDataReadsBackAndWritesTheSam
     ASSERT_NE(keywords, nullptr);
     EXPECT_STREQ(engine::UserDataArrayGetString(keywords, 0), "turret\tgun");
     EXPECT_EQ(engine::UserDataArrayGetString(keywords, 1), nullptr);
+    EXPECT_EQ(engine::FrameGetAnimationTag(engine::ClumpGetFrame(read)->firstChild), 1);
+    EXPECT_EQ(engine::SequenceGetNumInterpolators(
+                  engine::FrameFindTranslateSequence(engine::ClumpGetFrame(read)->firstChild, "walk")),
+              2);
     engine::Atomic* detailed = Atomics(read).back();
     EXPECT_EQ(engine::LODAtomicGetCurrentLevel(detailed), 1);
     EXPECT_EQ(engine::LODAtomicGetGeometry(detailed, 1), detailed->geometry);

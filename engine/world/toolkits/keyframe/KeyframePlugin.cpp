@@ -1,0 +1,31 @@
+// The plugin's attachment: its engine block (the free lists), its blocks on clumps and frames, and their
+// sub-chunks.
+
+#include "engine/core/base/Engine.h"
+#include "engine/core/base/FreeList.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/core/frame/FrameList.h"
+#include "engine/world/toolkits/keyframe/FrameSequences.h"
+#include "engine/world/toolkits/keyframe/KeyframeModule.h"
+
+namespace engine {
+
+std::int32_t KeyframeAnimationPluginAttach() {
+    if (EngineRegisterPlugin(sizeof(FreeList*), kKeyframeAnimationPluginId, KeyframeModuleOpen, KeyframeModuleClose) <
+        0) {
+        return 0;
+    }
+    const std::int32_t frameOffset =
+        FrameRegisterPlugin(sizeof(FrameSequenceData), kKeyframeAnimationPluginId, FrameSequencesConstruct,
+                            FrameSequencesDestruct, FrameSequencesCopy);
+    if (frameOffset < 0) {
+        return 0;
+    }
+    FrameSequencesSetOffset(frameOffset);
+    return FrameRegisterPluginStream(kKeyframeAnimationPluginId, FrameSequencesStreamRead, FrameSequencesStreamWrite,
+                                     FrameSequencesStreamGetSize) >= 0
+               ? 1
+               : 0;
+}
+
+} // namespace engine
