@@ -5,6 +5,9 @@
 #include "shell/Neighbours.h"
 #include "shell/PlatformOperations.h"
 #include "shell/SharedState.h"
+#include "shell/Step.h"
+#include "shell/console/Console.h"
+#include "shell/console/ConsoleGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,56 @@ TEST_F(ApplicationTest, ShutDownWithABattleFreesItAndUnloadsItsWorldFirst) {
                                                "free game tables", "environment stop", "delete stack objects"};
     std::vector<std::string> tail(trace.end() - static_cast<std::ptrdiff_t>(expected.size()), trace.end());
     EXPECT_EQ(tail, expected);
+}
+
+class ProbingView : public BattleViewServices {
+public:
+    bool OrderPlacementExists() const override { return true; }
+};
+
+// The frame's pixel as 0xRRGGBB, its channels rounded to multiples of 16 (the frame's format may be coarser).
+std::uint32_t FramePixel(std::int32_t x, std::int32_t y) {
+    engine::Rgba colour{};
+    EXPECT_NE(engine::RasterReadPixel(&colour, TheCamera.GetEngineCamera()->frameBuffer, x, y), nullptr);
+    const auto level = [](std::uint8_t channel) {
+        return static_cast<std::uint32_t>((channel + 8) / 16 * 16 - (channel + 8 >= 256 ? 1 : 0));
+    };
+    return level(colour.red) << 16 | level(colour.green) << 8 | level(colour.blue);
+}
+
+// The console (white on clear) and the frame-rate line (black on white, centred on the top row) over the frame.
+TEST_F(ApplicationTest, TheConsoleAndTheFrameRateLineDrawOverTheFrame) {
+    ASSERT_EQ(InitApplication({}), 1);
+    ASSERT_NE(FrameRateCharset, nullptr);
+    ASSERT_NE(TheConsole, nullptr);
+    EXPECT_EQ(ConsoleRowText(*TheConsole, kConsoleRows - 2), "Engine V16.01 started.");
+    ProbingView view;
+    QN_Util::ScopedInstall useView(battleViewServices, view);
+    ShowFrameRate = 1;
+    BattleClockMs = 5000;
+    BattleSeconds = 5;
+    ConsoleShown = true;
+    Render();
+    const std::string line = ShowFPS();
+    ASSERT_FALSE(line.empty());
+    const auto left = static_cast<std::int32_t>((AppRecord.width - 8 * static_cast<std::int32_t>(line.size())) / 2);
+    // "F": the bar of its top row, and the paper beside it; the console's "E" in the same way.
+    constexpr std::uint32_t kBlack = 0x000000;
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    constexpr std::uint32_t kSky = 0x4060A0;
+    EXPECT_EQ(FramePixel(left + 2, 1), kBlack);
+    EXPECT_EQ(FramePixel(left + 7, 1), kWhite);
+    EXPECT_EQ(FramePixel(left - 1, 1), kSky) << "beside the line";
+    const std::int32_t consoleTop = (kConsoleRows - 2) * kConsoleCellHeight;
+    EXPECT_EQ(FramePixel(2, consoleTop + 1), kWhite);
+    EXPECT_EQ(FramePixel(7, consoleTop + 1), kSky) << "the console's paper is clear";
+    ShowFrameRate = 0;
+    BattleClockMs = 0;
+    BattleSeconds = 0;
+    ConsoleShown = false;
+    ShutdownApplication();
+    EXPECT_EQ(TheConsole, nullptr);
+    EXPECT_EQ(FrameRateCharset, nullptr);
 }
 
 TEST_F(ApplicationTest, AFailedStartUpDeletesOnlyWhatItMade) {
