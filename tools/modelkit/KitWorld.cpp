@@ -1,8 +1,10 @@
 #include "tools/modelkit/KitWorld.h"
 
 #include "engine/core/base/EngineMemoryFunctions.h"
+#include "engine/core/frame/FrameList.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/atomic/Atomic.h"
+#include "engine/world/lights/LightTies.h"
 #include "engine/world/material/Material.h"
 #include "engine/world/sectors/SectorTree.h"
 #include "engine/world/sectors/WorldStream.h"
@@ -45,6 +47,21 @@ struct Placement {
 constexpr std::array<Placement, 4> kHouses = {{{112, 60}, {146, 92}, {112, 168}, {146, 206}}};
 constexpr std::array<Placement, 10> kTrees = {
     {{40, 30}, {70, 95}, {95, 130}, {180, 70}, {220, 120}, {170, 150}, {30, 180}, {85, 230}, {190, 235}, {235, 30}}};
+
+struct KitLight {
+    std::uint8_t type;
+    engine::LightColor color;
+    float radius;
+    engine::Vector3 position;
+    float pitch;   // degrees about x, downward
+    float heading; // degrees about y
+};
+constexpr std::array<KitLight, 4> kKitLights = {{
+    {engine::LightAmbient, {0.35f, 0.35f, 0.4f, 1}, 0, {0, 0, 0}, 0, 0},
+    {engine::LightDirectional, {1.0f, 0.95f, 0.8f, 1}, 0, {0, 100, 0}, 40, 45},
+    {engine::LightPoint, {1.0f, 0.8f, 0.5f, 1}, 30, {kRoadX + 6, 6, 20}, 0, 0},
+    {engine::LightPoint, {1.0f, 0.8f, 0.5f, 1}, 30, {kRoadX - 6, 6, kSize - 20}, 0, 0},
+}};
 
 struct SoupVertex {
     engine::Vector3 position;
@@ -368,6 +385,74 @@ std::string WorldFile(const engine::EngineWorld* world) {
     return bytes;
 }
 
+KitLights AddKitLights(engine::EngineWorld* world) {
+    KitLights made;
+    made.root = engine::FrameCreate();
+    if (made.root == nullptr) {
+        return made;
+    }
+    const engine::Vector3 xAxis{1, 0, 0};
+    const engine::Vector3 yAxis{0, 1, 0};
+    for (const KitLight& kind : kKitLights) {
+        engine::Light* light = engine::LightCreate(kind.type);
+        engine::EngineFrame* frame = light != nullptr ? engine::FrameCreate() : nullptr;
+        if (frame == nullptr) {
+            if (light != nullptr) {
+                engine::LightDestroy(light);
+            }
+            RemoveKitLights(world, made);
+            return made;
+        }
+        // A light shines along its frame's z axis: down towards the north-east for the sun.
+        engine::FrameRotate(frame, &xAxis, kind.pitch, engine::MatrixCombineReplace);
+        engine::FrameRotate(frame, &yAxis, kind.heading, engine::MatrixCombinePostConcat);
+        engine::FrameTranslate(frame, &kind.position, engine::MatrixCombinePostConcat);
+        engine::FrameAddChild(made.root, frame);
+        engine::LightSetColor(light, &kind.color);
+        engine::LightSetRadius(light, kind.radius);
+        engine::LightSetFrame(light, frame);
+        engine::WorldAddLight(world, light);
+        made.lights.push_back(light);
+    }
+    return made;
+}
+
+void RemoveKitLights(engine::EngineWorld* world, KitLights& lights) {
+    for (engine::Light* light : lights.lights) {
+        engine::WorldRemoveLight(world, light);
+        engine::LightDestroy(light);
+    }
+    lights.lights.clear();
+    if (lights.root != nullptr) {
+        engine::FrameDestroyHierarchy(lights.root);
+        lights.root = nullptr;
+    }
+}
+
+std::string WorldSceneFile(const engine::EngineWorld* world, const KitLights& lights) {
+    engine::FrameList frames{nullptr, 0};
+    engine::Stream* stream = engine::StreamOpen(engine::StreamTypeMemory, engine::StreamAccessWrite, nullptr);
+    if (stream == nullptr) {
+        return {};
+    }
+    bool written = lights.root != nullptr && engine::FrameListInitialize(&frames, lights.root) != nullptr &&
+                   engine::WorldStreamWrite(world, stream) != nullptr &&
+                   engine::FrameListStreamWrite(&frames, stream) != nullptr;
+    // In the frame list's order, which need not be the order the lights were made in.
+    for (std::int32_t i = 1; written && i < frames.count; ++i) {
+        const auto on = std::find_if(lights.lights.begin(), lights.lights.end(), [&frames, i](const engine::Light* l) {
+            return engine::LightGetFrame(l) == frames.frames[i];
+        });
+        written = on != lights.lights.end() && engine::LightStreamWrite(*on, stream) != nullptr;
+    }
+    engine::StreamMemory memory{};
+    engine::StreamClose(stream, &memory);
+    std::string bytes = written ? std::string(reinterpret_cast<const char*>(memory.start), memory.size) : std::string{};
+    engine::EngineFree(memory.start);
+    engine::FrameListDeinitialize(&frames);
+    return bytes;
+}
+
 std::string KitWorldFile() {
     const ModelEngine started;
     if (!started.Started()) {
@@ -377,7 +462,9 @@ std::string KitWorldFile() {
     if (world == nullptr) {
         return {};
     }
-    std::string bytes = WorldFile(world);
+    KitLights lights = AddKitLights(world);
+    std::string bytes = lights.lights.size() == kKitLights.size() ? WorldSceneFile(world, lights) : std::string{};
+    RemoveKitLights(world, lights);
     engine::WorldDestroy(world);
     return bytes;
 }

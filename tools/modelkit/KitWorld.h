@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/frame/Frame.h"
+#include "engine/world/lights/Light.h"
 #include "engine/world/sectors/World.h"
 
 #include <string>
+#include <vector>
 
 namespace modelkit {
 
@@ -15,7 +18,21 @@ engine::EngineWorld* MakeKitWorld();
 // The world chunk the engine's writer makes of the world; empty when it fails.
 std::string WorldFile(const engine::EngineWorld* world);
 
-// The kit's world as the engine writes it (the engine started and stopped for it); empty when it fails.
+// The world's lights: a soft ambient light, the sun low in the south-west and a lamp at each end of the road, each
+// on a frame of its own under one root frame, all in the world. Empty when the engine runs out.
+struct KitLights {
+    engine::EngineFrame* root = nullptr;
+    std::vector<engine::Light*> lights;
+};
+KitLights AddKitLights(engine::EngineWorld* world);
+// Takes the lights out of the world and destroys them with their frames.
+void RemoveKitLights(engine::EngineWorld* world, KitLights& lights);
+
+// The world chunk followed by its lights: the frame-list chunk of their frames, then one light chunk per frame after
+// the root, in order. Empty when it fails.
+std::string WorldSceneFile(const engine::EngineWorld* world, const KitLights& lights);
+// The kit's world with its lights as the engine writes them (the engine started and stopped for it); empty when it
+// fails.
 std::string KitWorldFile();
 
 // Where the world goes in the data set.

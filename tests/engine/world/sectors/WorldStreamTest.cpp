@@ -1,6 +1,7 @@
 #include "engine/world/sectors/WorldStream.h"
 
 #include "engine/core/base/EngineMemoryFunctions.h"
+#include "engine/core/frame/FrameList.h"
 #include "engine/core/pipeline/Pipeline.h"
 #include "engine/core/pipeline/PipelineRecords.h"
 #include "engine/core/stream/ChunkHeader.h"
@@ -14,6 +15,7 @@
 #include "tests/engine/world/support/WorldTestFixture.h"
 #include "tools/modelkit/KitWorld.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -209,6 +211,48 @@ TEST_F(WorldStreamTest, TheKitsWorldReadBackIsTheSameWorldAndWritesTheSameBytes)
     EXPECT_EQ(std::memcmp(&read->box, &sectorsBox, sizeof sectorsBox), 0);
     ExpectSameTree(kit->root, read->root, kit->flags, 1);
     EXPECT_EQ(Written(read), bytes);
+}
+
+TEST_F(WorldStreamTest, TheKitsWorldFileCarriesItsLightsOnTheirFrames) {
+    EngineWorld* kit = modelkit::MakeKitWorld();
+    ASSERT_NE(kit, nullptr);
+    worlds.push_back(kit);
+    modelkit::KitLights lights = modelkit::AddKitLights(kit);
+    ASSERT_EQ(lights.lights.size(), 4u);
+    const std::string bytes = modelkit::WorldSceneFile(kit, lights);
+    ASSERT_FALSE(bytes.empty());
+
+    engine::Stream* stream = ReadingStream(bytes);
+    ASSERT_NE(engine::StreamFindChunk(stream, engine::ChunkTypeWorld, nullptr, nullptr), 0);
+    EngineWorld* read = engine::WorldStreamRead(stream);
+    ASSERT_NE(read, nullptr);
+    worlds.push_back(read);
+    engine::FrameList frames{nullptr, 0};
+    ASSERT_NE(engine::StreamFindChunk(stream, engine::ChunkTypeFrameList, nullptr, nullptr), 0);
+    ASSERT_NE(engine::FrameListStreamRead(stream, &frames), nullptr);
+    ASSERT_EQ(frames.count, 5);
+    engine::FrameList originals{nullptr, 0};
+    ASSERT_NE(engine::FrameListInitialize(&originals, lights.root), nullptr);
+    for (std::int32_t i = 0; i + 1 < frames.count; ++i) {
+        ASSERT_NE(engine::StreamFindChunk(stream, engine::ChunkTypeLight, nullptr, nullptr), 0) << i;
+        engine::Light* light = engine::LightStreamRead(stream);
+        ASSERT_NE(light, nullptr) << i;
+        const engine::Light* made = *std::find_if(lights.lights.begin(), lights.lights.end(), [&](engine::Light* l) {
+            return engine::LightGetFrame(l) == originals.frames[i + 1];
+        });
+        EXPECT_EQ(engine::LightGetType(light), engine::LightGetType(made)) << i;
+        EXPECT_EQ(std::memcmp(&light->color, &made->color, sizeof light->color), 0) << i;
+        EXPECT_EQ(light->radius, made->radius) << i;
+        const engine::Vector3& placed = frames.frames[i + 1]->modelling.position;
+        const engine::Vector3& original = engine::LightGetFrame(made)->modelling.position;
+        EXPECT_EQ(std::memcmp(&placed, &original, sizeof placed), 0) << i;
+        engine::LightDestroy(light);
+    }
+    engine::StreamClose(stream, nullptr);
+    engine::FrameDestroyHierarchy(frames.frames[0]);
+    engine::FrameListDeinitialize(&frames);
+    engine::FrameListDeinitialize(&originals);
+    modelkit::RemoveKitLights(kit, lights);
 }
 
 TEST_F(WorldStreamTest, AWorldOfOneSectorHasNoPlaneSectorChunk) {
