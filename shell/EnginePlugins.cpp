@@ -8,6 +8,7 @@
 #include "engine/world/toolkits/keyframe/Sequence.h"
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "engine/world/toolkits/names/AtomicName.h"
+#include "engine/world/toolkits/skin/Skin.h"
 #include "engine/world/toolkits/userdata/UserData.h"
 
 #include <array>
@@ -25,6 +26,10 @@ bool AttachKeyframeAnimation() {
 
 bool AttachHierarchicalAnimation() {
     return engine::HierarchicalAnimationPluginAttach() != 0;
+}
+
+bool AttachSkinning() {
+    return engine::SkinPluginAttach() != 0;
 }
 
 bool AttachLevelOfDetail() {
@@ -47,6 +52,7 @@ constexpr std::array kPlugins = {
     EnginePlugin{"collision", engine::CollisionPluginAttach, true},
     EnginePlugin{"keyframe animation", AttachKeyframeAnimation, true},
     EnginePlugin{"hierarchical animation", AttachHierarchicalAnimation, true},
+    EnginePlugin{"skinning", AttachSkinning, true},
     EnginePlugin{"level of detail", AttachLevelOfDetail, true},
     EnginePlugin{"user data", AttachUserData, true},
     EnginePlugin{"atomic names", AttachNames, false},

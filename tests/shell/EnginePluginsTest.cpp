@@ -47,9 +47,9 @@ TEST(EnginePluginsTest, TheEnginesPluginsAttachInTheirFixedOrder) {
         names.push_back(plugin.name);
         EXPECT_EQ(plugin.required, names.back() != "atomic names") << plugin.name;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"random numbers", "world", "splines", "collision", "keyframe animation",
-                                        "hierarchical animation", "level of detail", "user data", "atomic names"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"random numbers", "world", "splines", "collision", "keyframe animation",
+                                               "hierarchical animation", "skinning", "level of detail", "user data",
+                                               "atomic names"}));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ D3D7InstanceRecord* D3D7InstanceRecordInit(ResourceEntry* entry, std::uint32_t s
 
 void InstanceReleaseVertexBuffer(ResourceEntry* entry) {
     auto* record = static_cast<D3D7InstanceRecord*>(ResourceEntryData(entry));
-    if (record->kind == InstanceKind::Device) {
+    if (record->kind != InstanceKind::Software) {
         record->~D3D7InstanceRecord();
     }
 }

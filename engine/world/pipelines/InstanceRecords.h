@@ -18,11 +18,12 @@ struct ResourceEntry;
 using InstanceVertex = ObjectSpaceVertex;
 constexpr std::uint32_t kInstanceVertexFormat = 0x252; // position, normal, diffuse, two coordinate sets
 
-// The pipeline kind that built an instance record. Both kinds keep their records in the same owner slots with
-// different layouts, so a node meeting a record of the other kind frees it and builds its own.
+// The pipeline kind that built an instance record. The kinds keep their records in the same owner slots, the
+// software one with a different layout, so a node meeting a record of another kind frees it and builds its own.
 enum class InstanceKind : std::uint32_t {
     Device = 1,
     Software = 2,
+    Skinned = 3, // a device record whose vertices are posed again at every draw
 };
 
 // One mesh of a device record: a range of the shared vertex buffer and, for indexed meshes, indices rebased to
