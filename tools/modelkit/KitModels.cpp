@@ -4,8 +4,11 @@
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/core/texture/Texture.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/skin/Skin.h"
 #include "tools/modelkit/ModelEngine.h"
 
+#include <algorithm>
 #include <array>
 
 namespace modelkit {
@@ -13,9 +16,13 @@ namespace {
 
 constexpr std::int32_t kBoxFaces = 6;
 constexpr std::int32_t kFaceCorners = 4;
+constexpr std::int32_t kBoxVertices = kBoxFaces * kFaceCorners;
+constexpr std::int32_t kBoxTriangles = kBoxFaces * 2;
 constexpr std::uint32_t kBoxFlags =
     engine::GeometryPositions | engine::GeometryNormals | engine::GeometryTextured | engine::GeometryLit;
 constexpr std::uint8_t kLeafAlpha = 200;
+constexpr engine::Rgba kUniform{70, 80, 50, 255};
+constexpr engine::Vector3 kLimbHalf{0.08f, 0.1f, 0.08f};
 
 struct Face {
     engine::Vector3 normal;
@@ -51,44 +58,61 @@ engine::Material* TexturedMaterial(const char* texture, engine::Rgba color) {
     return material;
 }
 
-// A box of the given half extents around `centre`, four vertices a face so that each face has its own normal.
-engine::Geometry* BoxGeometry(const engine::Vector3& centre, const engine::Vector3& half, engine::Material* material) {
-    engine::Geometry* box = engine::GeometryCreate(kBoxFaces * kFaceCorners, kBoxFaces * 2, kBoxFlags);
-    if (box == nullptr) {
-        return nullptr;
-    }
-    engine::MorphTarget& shape = box->morphTargets[0];
+// Box `box` of a geometry made for boxes: its half extents around `centre`, four vertices a face so that each face
+// has its own normal.
+void FillBox(engine::Geometry* geometry, std::int32_t box, const engine::Vector3& centre, const engine::Vector3& half,
+             engine::Material* material) {
+    engine::MorphTarget& shape = geometry->morphTargets[0];
     for (std::int32_t f = 0; f < kBoxFaces; ++f) {
         const Face& face = kFaces[static_cast<std::size_t>(f)];
+        const std::int32_t base = (box * kBoxFaces + f) * kFaceCorners;
         for (std::int32_t c = 0; c < kFaceCorners; ++c) {
             const auto& corner = kCorners[static_cast<std::size_t>(c)];
             const engine::Vector3 unit =
                 engine::Vector3Add(face.normal, engine::Vector3Add(engine::Vector3Scale(face.u, corner[0]),
                                                                    engine::Vector3Scale(face.v, corner[1])));
-            const std::int32_t vertex = f * kFaceCorners + c;
-            shape.positions[vertex] = engine::Vector3Add(centre, Scaled(unit, half));
-            shape.normals[vertex] = face.normal;
-            box->texCoords[0][vertex] = {(corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f};
+            shape.positions[base + c] = engine::Vector3Add(centre, Scaled(unit, half));
+            shape.normals[base + c] = face.normal;
+            geometry->texCoords[0][base + c] = {(corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f};
         }
-        const auto base = static_cast<std::uint16_t>(f * kFaceCorners);
-        engine::TriangleSetVertexIndices(box, &box->triangles[2 * f], base, static_cast<std::uint16_t>(base + 1),
-                                         static_cast<std::uint16_t>(base + 2));
-        engine::TriangleSetVertexIndices(box, &box->triangles[2 * f + 1], base, static_cast<std::uint16_t>(base + 2),
-                                         static_cast<std::uint16_t>(base + 3));
-        engine::TriangleSetMaterial(box, &box->triangles[2 * f], material);
-        engine::TriangleSetMaterial(box, &box->triangles[2 * f + 1], material);
+        const auto first = static_cast<std::uint16_t>(base);
+        engine::GeometryTriangle* pair = &geometry->triangles[2 * (box * kBoxFaces + f)];
+        engine::TriangleSetVertexIndices(geometry, &pair[0], first, static_cast<std::uint16_t>(first + 1),
+                                         static_cast<std::uint16_t>(first + 2));
+        engine::TriangleSetVertexIndices(geometry, &pair[1], first, static_cast<std::uint16_t>(first + 2),
+                                         static_cast<std::uint16_t>(first + 3));
+        engine::TriangleSetMaterial(geometry, &pair[0], material);
+        engine::TriangleSetMaterial(geometry, &pair[1], material);
     }
-    engine::MorphTargetCalcBoundingSphere(&shape, &shape.sphere);
-    engine::GeometryUnlock(box);
+}
+
+// A geometry with room for `boxes` boxes, filled by the caller.
+engine::Geometry* BoxesGeometry(std::int32_t boxes) {
+    return engine::GeometryCreate(boxes * kBoxVertices, boxes * kBoxTriangles, kBoxFlags);
+}
+
+// Its sphere and meshes once every box is in.
+void FinishBoxes(engine::Geometry* geometry) {
+    engine::MorphTargetCalcBoundingSphere(&geometry->morphTargets[0], &geometry->morphTargets[0].sphere);
+    engine::GeometryUnlock(geometry);
+}
+
+engine::Geometry* BoxGeometry(const engine::Vector3& centre, const engine::Vector3& half, engine::Material* material) {
+    engine::Geometry* box = BoxesGeometry(1);
+    if (box != nullptr) {
+        FillBox(box, 0, centre, half, material);
+        FinishBoxes(box);
+    }
     return box;
 }
 
 // Hangs an atomic of the geometry on the frame; the atomic takes its own reference.
-void AddPart(engine::Clump* clump, engine::EngineFrame* frame, engine::Geometry* geometry) {
+engine::Atomic* AddPart(engine::Clump* clump, engine::EngineFrame* frame, engine::Geometry* geometry) {
     engine::Atomic* atomic = engine::AtomicCreate();
     engine::AtomicSetGeometry(atomic, geometry, 0);
     engine::AtomicSetFrame(atomic, frame);
     engine::ClumpAddAtomic(clump, atomic);
+    return atomic;
 }
 
 engine::EngineFrame* FrameAt(engine::EngineFrame* parent, const engine::Vector3& offset) {
@@ -128,6 +152,39 @@ engine::Clump* Assemble(engine::EngineFrame* root, const std::vector<Part>& part
         engine::GeometryDestroy(box);
     }
     return clump;
+}
+
+// One box on every bone, in the modelled pose (the skeleton's own), each box's vertices following its bone alone.
+// Vertices lie where the bones' world matrices put them, and each bone's skin-to-bone matrix undoes its world matrix.
+engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames, const engine::Hierarchy* hierarchy) {
+    const auto count = static_cast<std::int32_t>(frames.size());
+    engine::Material* material = TexturedMaterial("soldier_uniform", kUniform);
+    engine::Geometry* figure = BoxesGeometry(count);
+    std::vector<engine::Matrix> skinToBone(frames.size(), engine::kMatrixIdentity);
+    std::vector<engine::SkinVertexWeights> weights(static_cast<std::size_t>(count * kBoxVertices),
+                                                   engine::SkinVertexWeights{{1, 0, 0, 0}});
+    std::vector<std::uint32_t> indices(weights.size(), 0);
+    for (std::int32_t bone = 0; figure != nullptr && bone < count; ++bone) {
+        const engine::Matrix* world = engine::FrameGetWorldMatrix(frames[static_cast<std::size_t>(bone)]);
+        const std::int32_t node =
+            engine::HierarchyGetNodeIndex(hierarchy, engine::FrameGetNodeId(frames[static_cast<std::size_t>(bone)]));
+        engine::MatrixInvert(&skinToBone[static_cast<std::size_t>(node)], world);
+        FillBox(figure, bone, world->position, kLimbHalf, material);
+        std::fill_n(indices.begin() + bone * kBoxVertices, kBoxVertices, static_cast<std::uint32_t>(node));
+    }
+    engine::MaterialDestroy(material);
+    if (figure == nullptr) {
+        return nullptr;
+    }
+    FinishBoxes(figure);
+    engine::Skin* skin =
+        engine::SkinCreate(figure->numVertices, count, true, weights.data(), indices.data(), skinToBone.data());
+    if (skin == nullptr) {
+        engine::GeometryDestroy(figure);
+        return nullptr;
+    }
+    engine::GeometrySetSkin(figure, skin);
+    return figure;
 }
 
 } // namespace
@@ -171,13 +228,29 @@ engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList) {
     if (!read || bones.count == 0) {
         return nullptr;
     }
-    std::vector<Part> parts;
-    for (std::int32_t i = 0; i < bones.count; ++i) {
-        parts.push_back({bones.frames[i], {0, 0, 0}, {0.08f, 0.1f, 0.08f}, "soldier_uniform", {70, 80, 50, 255}});
-    }
     engine::EngineFrame* root = bones.frames[0];
+    engine::Hierarchy* hierarchy = engine::FrameGetHierarchy(root);
+    std::vector<engine::EngineFrame*> frames(bones.frames, bones.frames + bones.count);
     engine::FrameListDeinitialize(&bones);
-    return Assemble(root, parts);
+    if (hierarchy == nullptr || hierarchy->nodeCount != static_cast<std::int32_t>(frames.size())) {
+        engine::FrameDestroyHierarchy(root);
+        return nullptr;
+    }
+    engine::Geometry* figure = SkinnedFigure(frames, hierarchy);
+    engine::Clump* clump = figure != nullptr ? engine::ClumpCreate() : nullptr;
+    if (clump == nullptr) {
+        if (figure != nullptr) {
+            engine::GeometryDestroy(figure);
+        }
+        engine::FrameDestroyHierarchy(root);
+        return nullptr;
+    }
+    engine::ClumpSetFrame(clump, root);
+    engine::Atomic* atomic = AddPart(clump, root, figure);
+    engine::GeometryDestroy(figure);
+    engine::SkinAtomicSetType(atomic, static_cast<std::int32_t>(engine::kSkinAtomicType));
+    engine::SkinAtomicSetHierarchy(atomic, hierarchy);
+    return clump;
 }
 
 std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk) {

@@ -8,7 +8,7 @@
 namespace modelkit {
 
 // The default data set's models: original shapes of boxes, each material textured by a labelled picture of the
-// data kit (named by the texture names below). The engine must be started with the world plugin; each is null when
+// data kit (named by the texture names below). The engine must be started with the model plugins; each is null when
 // the engine runs out of objects.
 
 // Walls and a roof.
@@ -17,8 +17,11 @@ engine::Clump* MakeBoxHouse();
 engine::Clump* MakeTankLikeVehicle();
 // A trunk and a crown of translucent leaves.
 engine::Clump* MakeTree();
-// One box on every bone of a skeleton given as a frame-list chunk's contents (the data kit's soldier). Null when the
-// skeleton cannot be read.
+// A skinned figure on a skeleton given as a frame-list chunk's contents (the data kit's soldier, whose root frame
+// carries the animation hierarchy): one atomic on the root frame whose geometry holds a box on every bone, each
+// box following its bone. The atomic is bound to the hierarchy and drawn through the skinning pipeline. Null when the
+// skeleton cannot be read or has no hierarchy of all its frames. The engine must have the hierarchical animation and
+// skinning plugins (AttachModelPlugins).
 engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList);
 
 // The names of the pictures the models' materials are textured with.

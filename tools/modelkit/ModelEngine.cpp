@@ -6,6 +6,8 @@
 #include "engine/core/stream/Stream.h"
 #include "engine/world/atomic/ClumpStream.h"
 #include "engine/world/plugin/WorldPlugin.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/skin/Skin.h"
 
 namespace modelkit {
 namespace {
@@ -44,11 +46,16 @@ std::int32_t Answer(std::int32_t request, void* out, void*, std::int32_t in) {
 
 } // namespace
 
+bool AttachModelPlugins() {
+    return engine::WorldPluginAttach() != 0 && engine::HierarchicalAnimationPluginAttach() != 0 &&
+           engine::SkinPluginAttach() != 0;
+}
+
 ModelEngine::ModelEngine() {
     static int window = 0;
     engine::EngineSetDevice(&kSilentDevice);
-    started_ = engine::EngineInit(nullptr, 0) != 0 && engine::WorldPluginAttach() != 0 &&
-               engine::EngineOpen(&window) != 0 && engine::EngineStart() != 0;
+    started_ = engine::EngineInit(nullptr, 0) != 0 && AttachModelPlugins() && engine::EngineOpen(&window) != 0 &&
+               engine::EngineStart() != 0;
 }
 
 ModelEngine::~ModelEngine() {

@@ -6,7 +6,10 @@
 
 namespace modelkit {
 
-// The engine started for writing models only: the world plugin attached, on a device that draws nothing (the writers
+// The plugins the models need: the world, hierarchical animation and skinning. True when all attached.
+bool AttachModelPlugins();
+
+// The engine started for writing models only: the model plugins attached, on a device that draws nothing (the writers
 // need a started engine, not a screen). One at a time; the engine stops when it goes.
 class ModelEngine {
 public:

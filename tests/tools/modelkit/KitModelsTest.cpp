@@ -2,12 +2,15 @@
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/texture/Texture.h"
 #include "engine/world/atomic/ClumpStream.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/skin/Skin.h"
 #include "tests/engine/core/support/StreamBytes.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/ModelEngine.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -21,7 +24,7 @@ class KitModelsTest : public WorldTest {
 protected:
     // The pictures' textures, found by name as the models are read.
     void SetUp() override {
-        WorldTest::SetUp();
+        ASSERT_TRUE(StartEngineOnScriptedDevice(modelkit::AttachModelPlugins));
         dictionary = engine::TexDictionaryCreate();
         for (const datakit::ModelTexture& picture : datakit::kModelTextures) {
             engine::EngineTexture* texture = engine::TextureCreate(nullptr);
@@ -74,7 +77,7 @@ TEST_F(KitModelsTest, EveryModelReadsBackToTheSameBytes) {
         {"tree", modelkit::MakeTree, 2, {"tree_bark", "tree_leaves"}},
         {"soldier",
          [&skeleton] { return modelkit::MakeSoldierFigure(skeleton.substr(engine::kChunkHeaderSize)); },
-         static_cast<std::int32_t>(datakit::SoldierSkeleton().size()),
+         1,
          {"soldier_uniform"}},
     };
     for (const Case& c : cases) {
@@ -94,6 +97,36 @@ TEST_F(KitModelsTest, EveryModelReadsBackToTheSameBytes) {
             engine::ClumpDestroy(clump);
         }
     }
+}
+
+// The soldier reads back as one skinned atomic on the skeleton's root frame, whose hierarchy can pose it: each box
+// follows its own bone.
+TEST_F(KitModelsTest, TheSoldierIsOneSkinnedAtomicOnItsSkeleton) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    Clump* model = modelkit::MakeSoldierFigure(skeleton.substr(engine::kChunkHeaderSize));
+    ASSERT_NE(model, nullptr);
+    Clump* read = Read(modelkit::ClumpFile(model));
+    ASSERT_NE(read, nullptr);
+    engine::Atomic* atomic = FirstAtomic(read);
+    engine::Hierarchy* hierarchy = engine::FrameGetHierarchy(engine::ClumpGetFrame(read));
+    ASSERT_NE(hierarchy, nullptr);
+    EXPECT_EQ(engine::AtomicGetFrame(atomic), engine::ClumpGetFrame(read));
+    EXPECT_EQ(engine::SkinAtomicGetType(atomic), static_cast<std::int32_t>(engine::kSkinAtomicType));
+    const engine::Skin* skin = engine::GeometryGetSkin(atomic->geometry);
+    ASSERT_NE(skin, nullptr);
+    const auto bones = static_cast<std::int32_t>(datakit::SoldierSkeleton().size());
+    EXPECT_EQ(engine::SkinGetNumBones(skin), bones);
+    EXPECT_EQ(atomic->geometry->numVertices, bones * 24);
+    EXPECT_EQ(engine::SkinAtomicSetHierarchy(atomic, hierarchy), atomic);
+    // Box b's vertices sit around bone b, whose skin-to-bone matrix takes them back around the origin.
+    const engine::Vector3& corner = atomic->geometry->morphTargets[0].positions[5 * 24];
+    const std::uint32_t node = engine::SkinGetVertexBoneIndices(skin)[5 * 24];
+    const engine::Matrix& back = engine::SkinGetSkinToBoneMatrices(skin)[node];
+    EXPECT_NEAR(std::abs(corner.x + back.position.x), 0.08f, 1e-4f);
+    EXPECT_NEAR(std::abs(corner.y + back.position.y), 0.1f, 1e-4f);
+    EXPECT_EQ(engine::SkinGetVertexBoneWeights(skin)[5 * 24].weight[0], 1.0f);
+    engine::ClumpDestroy(read);
+    engine::ClumpDestroy(model);
 }
 
 TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheModelsName) {

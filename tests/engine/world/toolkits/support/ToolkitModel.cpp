@@ -1,10 +1,12 @@
 #include "tests/engine/world/toolkits/support/ToolkitModel.h"
 
 #include "engine/world/plugin/WorldPlugin.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/collision/Collision.h"
 #include "engine/world/toolkits/keyframe/Sequence.h"
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "engine/world/toolkits/names/AtomicName.h"
+#include "engine/world/toolkits/skin/Skin.h"
 #include "engine/world/toolkits/userdata/UserData.h"
 #include "tests/engine/world/support/TestModels.h"
 
@@ -14,7 +16,8 @@ namespace enginetest {
 
 bool AttachModelToolkits() {
     return engine::WorldPluginAttach() != 0 && engine::CollisionPluginAttach() &&
-           engine::KeyframeAnimationPluginAttach() != 0 && engine::LODAtomicPluginAttach() != 0 &&
+           engine::KeyframeAnimationPluginAttach() != 0 && engine::HierarchicalAnimationPluginAttach() != 0 &&
+           engine::SkinPluginAttach() != 0 && engine::LODAtomicPluginAttach() != 0 &&
            engine::UserDataPluginAttach() != 0 && engine::AttachNamePlugin() > 0;
 }
 
