@@ -200,7 +200,8 @@ Geometry* GeometryStreamRead(Stream* stream) {
                       ReadMorphTargets(reader, geometry) && reader.SkipRest() && ReadMaterials(stream, geometry) &&
                       TrianglesNameListedMaterials(geometry) &&
                       PluginRegistryReadDataChunks(GeometryRegistry(), stream, geometry) != nullptr &&
-                      (geometry->meshHeader != nullptr || GeometryBuildMeshHeader(geometry));
+                      // A native geometry keeps no triangles to build meshes from: its file must bring them.
+                      (geometry->meshHeader != nullptr || (!Native(geometry) && GeometryBuildMeshHeader(geometry)));
     if (!read) {
         GeometryDestroy(geometry);
         return nullptr;

@@ -42,5 +42,26 @@ TEST_F(WorldTest, NativeDataWhoseVerticesFindNoVertexBufferFailsTheRead) {
     GeometryDestroy(geometry);
 }
 
+// A native geometry keeps no triangles in memory: its meshes must come from its file, never be built from them.
+TEST_F(WorldTest, ANativeGeometryWithoutItsMeshesIsRefused) {
+    Geometry* plain = GeometryCreate(3, 1, GeometryPositions);
+    TriangleSetVertexIndices(plain, &plain->triangles[0], 0, 1, 2);
+    GeometryBuildMeshHeader(plain);
+    std::string bytes = WrittenBytes([plain](Stream* stream) { GeometryStreamWrite(plain, stream); });
+    GeometryDestroy(plain);
+    // The struct's format word becomes native and its triangle count huge, and the mesh extension goes.
+    const std::size_t format = ChunkBody(bytes, ChunkTypeStruct);
+    SetWordAt(bytes, format, WordAt(bytes, format) | GeometryNative);
+    SetWordAt(bytes, format + 4, 0x7FFFFFF0);
+    const std::size_t mesh = ChunkBody(bytes, 0x50E);
+    if (mesh < bytes.size()) {
+        SetWordAt(bytes, mesh - 12, 0x7E);
+    }
+    Stream* stream = ReadingStream(bytes);
+    ASSERT_NE(StreamFindChunk(stream, ChunkTypeGeometry, nullptr, nullptr), 0);
+    EXPECT_EQ(GeometryStreamRead(stream), nullptr);
+    StreamClose(stream, nullptr);
+}
+
 } // namespace
 } // namespace enginetest
