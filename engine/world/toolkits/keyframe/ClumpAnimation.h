@@ -15,10 +15,11 @@ struct ClumpAnimation;
 using ClumpAnimationCallBack = void (*)(Clump* clump, ClumpAnimation* animation, float time, void* data);
 
 // Where one sequence is being played: its interpolator and the time within it (forward: since its start;
-// backward: since its end).
+// backward: since its end). The interpolator is kept by index, so that a sequence whose interpolators are replaced
+// (ClumpAnimationOptimize) never leaves another clump's player pointing into freed memory.
 struct SequencePlayer {
     Sequence* sequence;
-    SequenceInterpolator* interpolator;
+    std::int32_t interpolator; // -1 while the sequence has none
     float time;
 };
 

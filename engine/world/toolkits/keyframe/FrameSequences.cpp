@@ -103,6 +103,16 @@ Sequence* SequenceListFind(const SequenceLink* list, const char* name) {
 }
 
 EngineFrame* FrameAddSequence(EngineFrame* frame, Sequence* sequence) {
+    const FrameSequenceData* data = FrameSequencesOf(frame);
+    if (data == nullptr || SequenceKeyFloats(sequence->type) == 0) {
+        return nullptr;
+    }
+    const Sequence* held = sequence->type == SequenceTypeTranslate ? FrameFindTranslateSequence(frame, sequence->name)
+                                                                   : FrameFindRotateSequence(frame, sequence->name);
+    return held != nullptr ? frame : FrameInsertSequence(frame, sequence);
+}
+
+EngineFrame* FrameInsertSequence(EngineFrame* frame, Sequence* sequence) {
     FrameSequenceData* data = FrameSequencesOf(frame);
     if (data == nullptr || SequenceKeyFloats(sequence->type) == 0) {
         return nullptr;
@@ -116,9 +126,6 @@ EngineFrame* FrameAddSequence(EngineFrame* frame, Sequence* sequence) {
     }
     std::int32_t* count = nullptr;
     SequenceLink** list = ListOf(data->set, sequence->type, count);
-    if (SequenceListFind(*list, sequence->name) != nullptr) {
-        return frame;
-    }
     auto* link = static_cast<SequenceLink*>(KeyframeTake(KeyframeRecordLink));
     if (link == nullptr) {
         return nullptr;

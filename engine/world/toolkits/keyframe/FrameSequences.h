@@ -44,6 +44,10 @@ Stream* FrameSequencesStreamWrite(Stream* stream, std::uint32_t length, const vo
                                   std::int32_t size);
 std::int32_t FrameSequencesStreamGetSize(const void* frame, std::int32_t offset, std::int32_t size);
 
+// Puts the sequence in front of its type's list on the frame, whatever the frame holds of its name; null for a
+// sequence of another type or when memory runs out.
+EngineFrame* FrameInsertSequence(EngineFrame* frame, Sequence* sequence);
+
 // The first sequence of the name in the list; null when none has it.
 Sequence* SequenceListFind(const SequenceLink* list, const char* name);
 

@@ -105,6 +105,9 @@ char* KeyframeCopyName(const char* name) {
 }
 
 bool KeyframeNamesEqual(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
     return engineInstance->stringFuncs.StrCompare(a, b) == 0;
 }
 

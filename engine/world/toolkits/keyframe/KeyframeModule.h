@@ -39,6 +39,7 @@ void KeyframeRaise(std::int32_t code);
 
 // A copy of the text in memory of its own; null when memory runs out.
 char* KeyframeCopyName(const char* name);
+// A null name equals only another null name.
 bool KeyframeNamesEqual(const char* a, const char* b);
 
 } // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/core/base/FreeList.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/core/frame/FrameList.h"
+#include "engine/world/atomic/Atomic.h"
+#include "engine/world/toolkits/keyframe/ClumpAnimationList.h"
 #include "engine/world/toolkits/keyframe/FrameSequences.h"
 #include "engine/world/toolkits/keyframe/KeyframeModule.h"
 
@@ -15,6 +17,13 @@ std::int32_t KeyframeAnimationPluginAttach() {
         0) {
         return 0;
     }
+    const std::int32_t clumpOffset =
+        ClumpRegisterPlugin(sizeof(ClumpAnimations), kKeyframeAnimationPluginId, ClumpAnimationsConstruct,
+                            ClumpAnimationsDestruct, ClumpAnimationsCopy);
+    if (clumpOffset < 0) {
+        return 0;
+    }
+    ClumpAnimationsSetOffset(clumpOffset);
     const std::int32_t frameOffset =
         FrameRegisterPlugin(sizeof(FrameSequenceData), kKeyframeAnimationPluginId, FrameSequencesConstruct,
                             FrameSequencesDestruct, FrameSequencesCopy);
@@ -22,10 +31,11 @@ std::int32_t KeyframeAnimationPluginAttach() {
         return 0;
     }
     FrameSequencesSetOffset(frameOffset);
-    return FrameRegisterPluginStream(kKeyframeAnimationPluginId, FrameSequencesStreamRead, FrameSequencesStreamWrite,
-                                     FrameSequencesStreamGetSize) >= 0
-               ? 1
-               : 0;
+    const bool streams = FrameRegisterPluginStream(kKeyframeAnimationPluginId, FrameSequencesStreamRead,
+                                                   FrameSequencesStreamWrite, FrameSequencesStreamGetSize) >= 0 &&
+                         ClumpRegisterPluginStream(kKeyframeAnimationPluginId, ClumpAnimationsStreamRead,
+                                                   ClumpAnimationsStreamWrite, ClumpAnimationsStreamGetSize) >= 0;
+    return streams ? 1 : 0;
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "tests/engine/world/toolkits/support/ToolkitModel.h"
 #include "engine/world/toolkits/collision/Collision.h"
-#include "engine/world/toolkits/keyframe/Sequence.h"
+#include "engine/world/toolkits/keyframe/ClumpAnimationList.h"
 #include "tests/engine/world/support/ChunkTree.h"
 #include "tests/engine/world/toolkits/support/ModelToolkitsTest.h"
 
@@ -38,6 +38,7 @@ TEST_F(ToolkitModelTest, AModelCarryingEveryToolkitsDataReadsBackAndWritesTheSam
     EXPECT_EQ(engine::SequenceGetNumInterpolators(
                   engine::FrameFindTranslateSequence(engine::ClumpGetFrame(read)->firstChild, "walk")),
               2);
+    EXPECT_STREQ(engine::ClumpAnimationsOf(read)->stopped->next->name, "walk");
     engine::Atomic* detailed = Atomics(read).back();
     EXPECT_EQ(engine::LODAtomicGetCurrentLevel(detailed), 1);
     EXPECT_EQ(engine::LODAtomicGetGeometry(detailed, 1), detailed->geometry);

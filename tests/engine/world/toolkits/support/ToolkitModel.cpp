@@ -3,7 +3,7 @@
 #include "engine/world/plugin/WorldPlugin.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/collision/Collision.h"
-#include "engine/world/toolkits/keyframe/Sequence.h"
+#include "engine/world/toolkits/keyframe/ClumpAnimation.h"
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "engine/world/toolkits/names/AtomicName.h"
 #include "engine/world/toolkits/skin/Skin.h"
@@ -53,6 +53,7 @@ engine::Clump* MakeToolkitModel() {
     engine::FrameAddUserDataArray(root->firstChild, "keywords", engine::UserDataString, 2);
     engine::UserDataArraySetString(engine::FrameGetUserDataArray(root->firstChild, 0), 0, "turret\tgun");
     AddWalk(root);
+    engine::ClumpAddAnimation(clump, "walk", nullptr, nullptr);
     std::int32_t number = 0;
     engine::EngineLink* atomics = &clump->atomics;
     for (engine::EngineLink* link = atomics->next; link != atomics; link = link->next) {
