@@ -66,8 +66,7 @@ std::int32_t SkinAtomicNode(PipelineNode* node, const PipelineNodeParameters* pa
     }
     Geometry* geometry = atomic->geometry;
     // Without a hierarchy that can pose it there is no shape to draw.
-    if (geometry->morphTargets[0].positions == nullptr ||
-        !SkinCanBeDrawn(GeometryGetSkin(geometry), geometry->numVertices, SkinAtomicGetHierarchy(atomic))) {
+    if (!SkinCanBeDrawn(GeometryGetSkin(geometry), geometry->numVertices, SkinAtomicGetHierarchy(atomic))) {
         return 1;
     }
     const InstanceOwner owner = InstanceOwnerOf(atomic);

@@ -40,6 +40,24 @@ std::size_t ChunkBody(const std::string& bytes, std::uint32_t type, std::int32_t
     return bytes.size();
 }
 
+std::string WithChunkAppended(const std::string& bytes, const ChunkAt& into, std::uint32_t type,
+                              const std::string& body) {
+    const std::size_t end = into.body + into.length;
+    std::string chunk(kHeaderSize, '\0');
+    SetWordAt(chunk, 0, type);
+    SetWordAt(chunk, 4, static_cast<std::uint32_t>(body.size()));
+    // The version of the chunk it joins.
+    SetWordAt(chunk, 8, WordAt(bytes, into.body - 4));
+    chunk += body;
+    std::string grown = bytes.substr(0, end) + chunk + bytes.substr(end);
+    for (const ChunkAt& around : ChunkTree(bytes)) {
+        if (around.body <= into.body && around.body + around.length >= end) {
+            SetWordAt(grown, around.body - 8, around.length + static_cast<std::uint32_t>(chunk.size()));
+        }
+    }
+    return grown;
+}
+
 std::uint32_t WordAt(const std::string& bytes, std::size_t offset) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4 && offset + i < bytes.size(); ++i) {

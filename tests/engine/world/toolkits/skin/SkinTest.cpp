@@ -55,6 +55,21 @@ protected:
         return clump;
     }
 
+    static std::string WrittenClump(engine::Clump* clump) {
+        return WrittenBytes(
+            [clump](engine::Stream* stream) { ASSERT_NE(engine::ClumpStreamWrite(clump, stream), nullptr); });
+    }
+
+    // Null when the reader refuses the bytes.
+    static engine::Clump* ReadClump(const std::string& bytes) {
+        engine::Stream* stream = ReadingStream(bytes);
+        engine::Clump* clump = engine::StreamFindChunk(stream, engine::ChunkTypeClump, nullptr, nullptr) != 0
+                                   ? engine::ClumpStreamRead(stream)
+                                   : nullptr;
+        engine::StreamClose(stream, nullptr);
+        return clump;
+    }
+
     static std::uint32_t SkinSubChunkLength(const std::string& bytes) {
         for (const ChunkAt& chunk : ChunkTree(bytes)) {
             if (chunk.type == engine::kSkinPluginId) {
@@ -115,28 +130,6 @@ TEST_F(SkinTest, ASkinSubChunkThatCannotHoldItsCountsIsRefused) {
     engine::GeometryDestroy(geometry);
 }
 
-// The older form in the atomic: a padding word after the bone count and two after each bone's map value.
-std::string OldAtomicSkin(std::int32_t bones, std::int32_t vertices) {
-    return WrittenBytes([&](engine::Stream* stream) {
-        const std::int32_t head[] = {bones, 0};
-        engine::StreamWriteInt32s(stream, head, sizeof(head));
-        for (std::int32_t v = 0; v < vertices; ++v) {
-            const std::int32_t index = v % bones;
-            engine::StreamWriteInt32s(stream, &index, 4);
-        }
-        for (std::int32_t v = 0; v < vertices; ++v) {
-            const float weights[] = {1, 0, 0, 0};
-            engine::StreamWriteReals(stream, weights, sizeof(weights));
-        }
-        for (std::int32_t b = 0; b < bones; ++b) {
-            const std::int32_t map[] = {b + 10, 0, 0};
-            engine::StreamWriteInt32s(stream, map, sizeof(map));
-            const Matrix matrix = Translation(static_cast<float>(b), 0, 0);
-            engine::StreamWrite(stream, &matrix, sizeof(matrix));
-        }
-    });
-}
-
 TEST_F(SkinTest, TheOlderAtomicFormIsReadWithinItsSubChunk) {
     const std::int32_t offset = engine::AtomicGetPluginOffset(engine::kSkinPluginId);
     const std::string old = OldAtomicSkin(2, 3);
@@ -191,16 +184,27 @@ TEST_F(SkinTest, TheOlderAtomicFormIsSkippedWhenTheGeometryHasASkin) {
     engine::AtomicDestroy(atomic);
 }
 
+TEST_F(SkinTest, AModelWithTheOlderFormGivesItsGeometryTheSkin) {
+    engine::Clump* clump = MakeClump({0, 0, 0});
+    engine::Clump* read =
+        ReadClump(WithOldAtomicSkin(WrittenClump(clump), 2, FirstAtomic(clump)->geometry->numVertices));
+    ASSERT_NE(read, nullptr);
+    Atomic* atomic = FirstAtomic(read);
+    const Skin* skin = engine::GeometryGetSkin(atomic->geometry);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->numBones, 2);
+    EXPECT_EQ(skin->boneMap[1], 11);
+    EXPECT_EQ(skin->vertexBoneIndices[3], 1u);
+    EXPECT_EQ(engine::SkinAtomicGetType(atomic), static_cast<std::int32_t>(engine::kSkinAtomicType));
+    engine::ClumpDestroy(read);
+    engine::ClumpDestroy(clump);
+}
+
 TEST_F(SkinTest, AReadSkinnedAtomicIsDrawnThroughTheSkinningPipeline) {
     engine::Clump* clump = MakeSkinnedClump();
     Atomic* atomic = FirstAtomic(clump);
     EXPECT_EQ(engine::SkinAtomicGetType(atomic), 0);
-    const std::string bytes =
-        WrittenBytes([clump](engine::Stream* stream) { ASSERT_NE(engine::ClumpStreamWrite(clump, stream), nullptr); });
-    engine::Stream* stream = ReadingStream(bytes);
-    ASSERT_NE(engine::StreamFindChunk(stream, engine::ChunkTypeClump, nullptr, nullptr), 0);
-    engine::Clump* read = engine::ClumpStreamRead(stream);
-    engine::StreamClose(stream, nullptr);
+    engine::Clump* read = ReadClump(WrittenClump(clump));
     ASSERT_NE(read, nullptr);
     Atomic* readAtomic = FirstAtomic(read);
     EXPECT_EQ(readAtomic->pipeline, engine::SkinModule().pipeline);
@@ -296,6 +300,18 @@ TEST_F(SkinTest, ThePaletteIsAlignedAndTheSkinningPipelineMarked) {
     EXPECT_EQ(engine::SkinAtomicSetType(atomic, 0), atomic);
     EXPECT_EQ(engine::SkinAtomicGetType(atomic), 1);
     engine::AtomicDestroy(atomic);
+}
+
+// The palette and the pipeline are the module's: made at its first open, gone at its last close, and made again.
+TEST_F(SkinTest, ThePaletteAndPipelineLiveWhileTheModuleIsOpen) {
+    EXPECT_EQ(engine::SkinModule().openCount, 1);
+    ShutDownEngine();
+    EXPECT_EQ(engine::SkinModule().openCount, 0);
+    EXPECT_EQ(engine::SkinGetMatrixPalette(), nullptr);
+    EXPECT_EQ(engine::SkinModule().pipeline, nullptr);
+    ASSERT_TRUE(StartEngineOnScriptedDevice(AttachSkinning));
+    EXPECT_NE(engine::SkinGetMatrixPalette(), nullptr);
+    EXPECT_NE(engine::SkinModule().pipeline, nullptr);
 }
 
 } // namespace
