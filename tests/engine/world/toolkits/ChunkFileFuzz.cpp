@@ -1,5 +1,5 @@
 // Reads any bytes as the engine's chunk files are read from disk: atomics with extension chunks, a frame list, a
-// spline and an image.
+// spline, an image and a keyframe animation set.
 
 #include "engine/core/base/EngineError.h"
 #include "engine/core/frame/Frame.h"
@@ -10,6 +10,7 @@
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Spline.h"
+#include "engine/world/toolkits/keyframe/AnimationSet.h"
 #include "tests/engine/core/support/AtomicTestPlugins.h"
 #include "tests/engine/core/support/FuzzReading.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
@@ -21,7 +22,7 @@ namespace {
 using namespace engine;
 
 bool AttachPlugins() {
-    return enginetest::AttachAtomicTestPlugins() && SplinePluginAttach();
+    return enginetest::AttachAtomicTestPlugins() && SplinePluginAttach() && KeyframeAnimationPluginAttach() != 0;
 }
 
 void UseSpline(const Spline* spline) {
@@ -88,6 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Image* image = ImageStreamRead(stream)) {
             UseImage(image);
             ImageDestroy(image);
+        }
+    }
+    StreamClose(stream, nullptr);
+
+    stream = enginetest::OpenBytes(data, size);
+    std::uint32_t length = 0;
+    if (StreamFindChunk(stream, ChunkTypeKeyframeAnimationSet, &length, nullptr) != 0) {
+        if (KeyframeAnimationSet* set = KeyframeAnimationStreamRead(stream, length)) {
+            KeyframeAnimationSetStreamGetSize(set);
+            KeyframeAnimationSetDestroy(set);
         }
     }
     StreamClose(stream, nullptr);

@@ -1,11 +1,14 @@
 // Writes the seeds of the chunk-file fuzz target into a folder, with the engine's own writers: files of
-// atomics whose extension chunks hold the test plugins' data, frame lists, splines and images.
+// atomics whose extension chunks hold the test plugins' data, frame lists, splines, images and a keyframe animation
+// set.
 
+#include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/core/frame/FrameList.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Spline.h"
+#include "engine/world/toolkits/keyframe/AnimationSet.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/engine/core/support/AtomicTestPlugins.h"
 #include "tests/engine/core/support/ImageChunkFile.h"
@@ -97,8 +100,36 @@ bool WriteImageSeed(const char* fileName, std::int32_t width, std::int32_t heigh
     return written;
 }
 
+// A set of one animation: a turn of the frame tagged 1 and a two-step walk of the frame tagged 2.
+bool WriteAnimationSetSeed(const char* fileName) {
+    KeyframeAnimationSet* set = KeyframeAnimationSetCreate();
+    KeyframeAnimationSetEntry* entry = KeyframeAnimationSetEntryCreate(2);
+    constexpr char kName[] = "walk";
+    entry->name = static_cast<char*>(EngineMalloc(sizeof kName));
+    std::memcpy(entry->name, kName, sizeof kName);
+    set->entries = entry;
+    set->numEntries = 1;
+    Sequence* turn = SequenceCreate(kName, SequenceTypeRotate, 2, 1);
+    const Quaternion quarter{0.0f, 0.70710677f, 0.0f, 0.70710677f};
+    SequenceSetRotateKey(turn, 1, &quarter);
+    SequenceSetInterpolator(turn, 0, 0, 1, 0.5f);
+    Sequence* walk = SequenceCreate(kName, SequenceTypeTranslate, 3, 2);
+    const Vector3 far{0.0f, 0.0f, 2.0f};
+    SequenceSetTranslateKey(walk, 2, &far);
+    SequenceSetInterpolator(walk, 0, 0, 1, 1.0f);
+    SequenceSetInterpolator(walk, 1, 1, 2, 1.0f);
+    entry->sequences[0] = turn;
+    entry->sequences[1] = walk;
+    entry->tags[0] = 1;
+    entry->tags[1] = 2;
+    Stream* stream = StreamOpen(StreamTypeFileName, StreamAccessWrite, fileName);
+    const bool written = stream != nullptr && KeyframeAnimationStreamWrite(set, stream) != nullptr;
+    KeyframeAnimationSetDestroy(set);
+    return stream != nullptr && StreamClose(stream, nullptr) != 0 && written;
+}
+
 bool AttachPlugins() {
-    return AttachAtomicTestPlugins() && SplinePluginAttach();
+    return AttachAtomicTestPlugins() && SplinePluginAttach() && KeyframeAnimationPluginAttach() != 0;
 }
 
 } // namespace
@@ -120,7 +151,8 @@ int main(int argc, char** argv) {
                          WriteSplineSeed("open.spl", SplineTypeOpen, 5, "path") &&
                          WriteSplineSeed("closed.spl", SplineTypeClosed, 3, "loop") &&
                          WriteSplineSeed("long.spl", SplineTypeOpen, 12, "") && WriteImageSeed("four.img", 5, 3, 4) &&
-                         WriteImageSeed("eight.img", 2, 2, 8) && WriteImageSeed("full.img", 3, 4, 32);
+                         WriteImageSeed("eight.img", 2, 2, 8) && WriteImageSeed("full.img", 3, 4, 32) &&
+                         WriteAnimationSetSeed("walk.anims");
     ShutDownEngine();
     if (!written) {
         std::fprintf(stderr, "a seed could not be written\n");
