@@ -47,16 +47,17 @@ bool Fill(D3D7InstanceRecord& record, std::uint32_t lockFlags) {
 bool DeviceInstanceCreateBuffer(D3D7InstanceRecord& record, bool optimize) {
     record.vertexBuffer.Reset();
     record.optimized = false;
+    // Buffers come from the driver's Direct3D object, so a stream read between frames can make one too; only
+    // optimising needs the device of a frame.
+    platform::d3d::Direct3D* direct3D = D3D7GetDirect3D();
+    const platform::d3d::DeviceDesc* caps = D3D7GetDeviceCaps();
     platform::d3d::Device* device = D3D7GetDevice();
-    platform::ddraw::Ref<platform::d3d::Direct3D> direct3D;
-    platform::d3d::DeviceDesc caps;
-    if (device == nullptr || platform::d3d::Failed(device->GetDirect3D(direct3D)) ||
-        platform::d3d::Failed(device->GetCaps(caps))) {
+    if (direct3D == nullptr || caps == nullptr || (optimize && device == nullptr)) {
         return false;
     }
     // Write-only in video memory when the device transforms from there, else in system memory.
     const std::uint32_t memory =
-        (caps.devCaps & platform::d3d::DeviceCap::TlVertexVideoMemory) != 0 ? 0 : VertexBufferCap::SystemMemory;
+        (caps->devCaps & platform::d3d::DeviceCap::TlVertexVideoMemory) != 0 ? 0 : VertexBufferCap::SystemMemory;
     const platform::d3d::VertexBufferDesc desc{VertexBufferCap::WriteOnly | memory, kInstanceVertexFormat,
                                                record.numVertices};
     if (platform::d3d::Failed(direct3D->CreateVertexBuffer(desc, record.vertexBuffer, 0))) {

@@ -186,6 +186,14 @@ Device* D3D7GetDevice() {
     return context != nullptr ? context->device : nullptr;
 }
 
+platform::d3d::Direct3D* D3D7GetDirect3D() {
+    return Driver().direct3D.Get();
+}
+
+const platform::d3d::DeviceDesc* D3D7GetDeviceCaps() {
+    return Driver().direct3D.Get() != nullptr ? &Driver().caps : nullptr;
+}
+
 Surface* D3D7GetCameraSurface() {
     const Camera* camera = Driver().currentCamera;
     return camera != nullptr ? SurfaceOf(camera->frameBuffer) : nullptr;

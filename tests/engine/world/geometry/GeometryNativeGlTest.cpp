@@ -136,6 +136,20 @@ TEST_F(GeometryNativeGlTest, ANativeGeometryReadBackDrawsFromItsOwnVertexBuffer)
     EXPECT_EQ(packets[0].mesh.primitiveCount, packets_[0].mesh.primitiveCount);
 }
 
+TEST_F(GeometryNativeGlTest, ANativeGeometryReadBetweenFramesStillGetsItsVertexBuffer) {
+    // Models load between frames, when no camera is being updated.
+    rig_.End();
+    Geometry* read = Read(bytes_);
+    ASSERT_TRUE(rig_.Begin());
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->instanceData, nullptr);
+    EXPECT_NE(Record(read)->vertexBuffer.Get(), nullptr);
+
+    const auto packets = Run(MakeAtomic(read));
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].bufferInfo.vertexBuffer, Record(read)->vertexBuffer.Get());
+}
+
 TEST_F(GeometryNativeGlTest, NativeDataThatDisagreesWithItselfIsRefused) {
     const std::size_t data = NativeData();
     const std::size_t meshes = data + 4 + 28;
