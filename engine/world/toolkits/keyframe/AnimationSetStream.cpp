@@ -6,9 +6,12 @@
 #include "engine/core/stream/Stream.h"
 #include "engine/core/stream/StreamArrays.h"
 #include "engine/core/stream/StringStream.h"
+#include "engine/world/plugin/StructReader.h"
 #include "engine/world/toolkits/keyframe/AnimationSet.h"
 #include "engine/world/toolkits/keyframe/KeyframeModule.h"
 #include "engine/world/toolkits/keyframe/SequenceStream.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -121,7 +124,10 @@ KeyframeAnimationSet* KeyframeAnimationStreamRead(Stream* stream, std::uint32_t 
     if (set == nullptr) {
         return nullptr;
     }
-    Budget budget{stream, stream->bytesPassed, length};
+    // A chunk never holds more than its stream does: counts checked against a claimed length alone could still
+    // ask for gigabytes.
+    const auto held = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, StreamBytesLeft(stream)));
+    Budget budget{stream, stream->bytesPassed, held};
     std::int32_t count = 0;
     bool read = ReadWord(budget, count) && count >= 0;
     // Entries go in front as they are read, so the set lists them in the opposite order.
