@@ -19,6 +19,10 @@ bool WalkSubChunks(Stream* stream, Visit visit) {
     if (StreamFindChunk(stream, ChunkTypeExtension, &length, nullptr) == 0) {
         return false;
     }
+    if (length > StreamBytesLeft(stream)) {
+        RaiseCoreError(ErrorShortRead);
+        return false;
+    }
     for (std::uint32_t remaining = length; remaining > 0;) {
         std::uint32_t pluginId = 0;
         std::uint32_t subLength = 0;

@@ -7,7 +7,9 @@
 #include "engine/core/base/FreeList.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -331,6 +333,24 @@ Stream* StreamSkip(Stream* stream, std::uint32_t length) {
 bool StreamModuleAttach() {
     moduleOffset = EngineRegisterPlugin(sizeof(StreamModule), CoreModuleStreams, ModuleStart, ModuleStop);
     return moduleOffset >= 0;
+}
+
+std::uint64_t StreamBytesLeft(const Stream* stream) {
+    switch (stream->type) {
+        case StreamTypeMemory:
+            return stream->memory.length - stream->memory.position;
+        case StreamTypeFile:
+        case StreamTypeFileName: {
+            struct stat status {};
+            const long at = std::ftell(stream->file);
+            if (fstat(fileno(stream->file), &status) != 0 || at < 0 || status.st_size < at) {
+                return UINT64_MAX;
+            }
+            return static_cast<std::uint64_t>(status.st_size - at);
+        }
+        default:
+            return UINT64_MAX;
+    }
 }
 
 } // namespace engine

@@ -62,6 +62,9 @@ std::uint32_t StreamRead(Stream* stream, void* buffer, std::uint32_t length);
 Stream* StreamWrite(Stream* stream, const void* buffer, std::uint32_t length);
 // Forward only, and never beyond the end of a file or of a memory stream's data.
 Stream* StreamSkip(Stream* stream, std::uint32_t length);
+// The bytes a stream still holds: exact for memory and files, unbounded for callback streams. Lengths read from
+// data are held against it, so a header claiming gigabytes cannot make a reader ask for them.
+std::uint64_t StreamBytesLeft(const Stream* stream);
 
 // The stream module: its free list of streams lives from engine start to engine stop.
 bool StreamModuleAttach();

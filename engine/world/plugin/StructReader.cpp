@@ -5,28 +5,7 @@
 #include "engine/core/stream/Endian.h"
 #include "engine/world/plugin/WorldPluginIds.h"
 
-#include <cstdio>
-#include <sys/stat.h>
-
 namespace engine {
-
-std::uint64_t StreamBytesLeft(const Stream* stream) {
-    switch (stream->type) {
-        case StreamTypeMemory:
-            return stream->memory.length - stream->memory.position;
-        case StreamTypeFile:
-        case StreamTypeFileName: {
-            struct stat status {};
-            const long at = std::ftell(stream->file);
-            if (fstat(fileno(stream->file), &status) != 0 || at < 0 || status.st_size < at) {
-                return UINT64_MAX;
-            }
-            return static_cast<std::uint64_t>(status.st_size - at);
-        }
-        default:
-            return UINT64_MAX;
-    }
-}
 
 StructReader::StructReader(Stream* stream, std::uint32_t length)
     : stream_(stream), remaining_(length), available_(StreamBytesLeft(stream)) {}

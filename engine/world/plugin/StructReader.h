@@ -36,9 +36,6 @@ private:
     std::uint64_t available_; // bytes left in the stream, as far as it can tell
 };
 
-// The bytes a stream still holds: exact for memory and files, unbounded for callback streams.
-std::uint64_t StreamBytesLeft(const Stream* stream);
-
 // Finds the next chunk of `type` and checks its version; a missing chunk is recorded as a short read.
 bool FindWorldChunk(Stream* stream, std::uint32_t type, std::uint32_t* length, std::uint32_t* version = nullptr);
 

@@ -6,7 +6,6 @@
 #include "engine/core/stream/Stream.h"
 #include "engine/core/stream/StreamArrays.h"
 #include "engine/core/stream/StringStream.h"
-#include "engine/world/plugin/StructReader.h"
 #include "engine/world/toolkits/keyframe/AnimationSet.h"
 #include "engine/world/toolkits/keyframe/KeyframeModule.h"
 #include "engine/world/toolkits/keyframe/SequenceStream.h"
