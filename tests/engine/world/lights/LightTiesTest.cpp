@@ -10,6 +10,7 @@
 #include "engine/world/sectors/SectorTree.h"
 #include "engine/world/sectors/World.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
+#include "tests/engine/world/support/WorldWalks.h"
 
 #include <vector>
 
@@ -22,31 +23,9 @@ using engine::Light;
 using engine::Vector3;
 using engine::WorldSector;
 
-constexpr float kFar = 1000.0f;
-constexpr BBox kEverywhere{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
-
-template <typename Walk>
-std::vector<Light*> Collect(Walk walk) {
-    std::vector<Light*> lights;
-    walk(
-        [](Light* light, void* data) {
-            static_cast<std::vector<Light*>*>(data)->push_back(light);
-            return light;
-        },
-        &lights);
-    return lights;
-}
-
 std::vector<WorldSector*> SectorsOf(Light* light) {
-    std::vector<WorldSector*> sectors;
-    engine::LightForAllWorldSectors(
-        light,
-        [](WorldSector* sector, void* data) {
-            static_cast<std::vector<WorldSector*>*>(data)->push_back(sector);
-            return sector;
-        },
-        &sectors);
-    return sectors;
+    return Collect<WorldSector>(
+        [light](auto callback, void* data) { engine::LightForAllWorldSectors(light, callback, data); });
 }
 
 class LightTiesTest : public WorldTest {
@@ -126,7 +105,8 @@ TEST_F(LightTiesTest, LocalLightsAreTiedAtTheNextSynchronisationAndFollowTheirRe
     engine::FrameTranslate(engine::LightGetFrame(light), &away, engine::MatrixCombineReplace);
     engine::FrameSyncDirty();
     EXPECT_EQ(SectorsOf(light), std::vector<WorldSector*>{third}) << "the old ties go when the light moves";
-    EXPECT_EQ(Collect([this](auto f, void* d) { engine::WorldSectorForAllLocalLights(first, f, d); }).size(), 0u);
+    EXPECT_EQ(Collect<Light>([this](auto f, void* d) { engine::WorldSectorForAllLocalLights(first, f, d); }).size(),
+              0u);
 }
 
 TEST_F(LightTiesTest, GlobalLightsAreNeverTiedButReachEverySector) {
@@ -134,7 +114,7 @@ TEST_F(LightTiesTest, GlobalLightsAreNeverTiedButReachEverySector) {
     engine::FrameSyncDirty();
     EXPECT_TRUE(LinkListIsEmpty(sun->ties));
     EXPECT_EQ(SectorsOf(sun), (std::vector<WorldSector*>{first, second, third}));
-    EXPECT_EQ(Collect([this](auto f, void* d) { engine::WorldSectorForAllLights(third, f, d); }),
+    EXPECT_EQ(Collect<Light>([this](auto f, void* d) { engine::WorldSectorForAllLights(third, f, d); }),
               std::vector<Light*>{sun});
 }
 
@@ -143,11 +123,12 @@ TEST_F(LightTiesTest, TheWorldListsGlobalLightsThenLocalOnesNewestFirst) {
     Light* lamp = AddLight(engine::LightPoint, {5.0f, 0.0f, 0.0f});
     Light* sky = AddLight(engine::LightAmbient);
     Light* torch = AddLight(engine::LightSpot, {5.0f, 0.0f, 0.0f});
-    EXPECT_EQ(Collect([this](auto f, void* d) { engine::WorldForAllLights(world, f, d); }),
+    EXPECT_EQ(Collect<Light>([this](auto f, void* d) { engine::WorldForAllLights(world, f, d); }),
               (std::vector<Light*>{sky, sun, torch, lamp}));
     engine::FrameSyncDirty();
     // The sector's own lights (in the order they were tied) come first.
-    std::vector<Light*> reaching = Collect([this](auto f, void* d) { engine::WorldSectorForAllLights(second, f, d); });
+    std::vector<Light*> reaching =
+        Collect<Light>([this](auto f, void* d) { engine::WorldSectorForAllLights(second, f, d); });
     ASSERT_EQ(reaching.size(), 4u);
     EXPECT_EQ(std::vector<Light*>(reaching.begin() + 2, reaching.end()), (std::vector<Light*>{sky, sun}));
     EXPECT_TRUE((reaching[0] == lamp && reaching[1] == torch) || (reaching[0] == torch && reaching[1] == lamp));
@@ -163,10 +144,10 @@ TEST_F(LightTiesTest, TheWorldListsGlobalLightsThenLocalOnesNewestFirst) {
     EXPECT_EQ(visits, 1) << "a null result among the global lights ends the walk";
 
     engine::engineInstance->currentWorld = world;
-    EXPECT_EQ(Collect([](auto f, void* d) { engine::CurrentWorldForAllGlobalLights(f, d); }),
+    EXPECT_EQ(Collect<Light>([](auto f, void* d) { engine::CurrentWorldForAllGlobalLights(f, d); }),
               (std::vector<Light*>{sky, sun}));
     engine::engineInstance->currentWorld = nullptr;
-    EXPECT_TRUE(Collect([](auto f, void* d) { engine::CurrentWorldForAllGlobalLights(f, d); }).empty());
+    EXPECT_TRUE(Collect<Light>([](auto f, void* d) { engine::CurrentWorldForAllGlobalLights(f, d); }).empty());
 }
 
 TEST_F(LightTiesTest, RemovingALightTakesItOutOfTheListsAndItsTiesAway) {
@@ -179,7 +160,8 @@ TEST_F(LightTiesTest, RemovingALightTakesItOutOfTheListsAndItsTiesAway) {
     for (WorldSector* sector : {first, second, third}) {
         EXPECT_TRUE(LinkListIsEmpty(sector->lightTies));
     }
-    EXPECT_EQ(Collect([this](auto f, void* d) { engine::WorldForAllLights(world, f, d); }), std::vector<Light*>{sun});
+    EXPECT_EQ(Collect<Light>([this](auto f, void* d) { engine::WorldForAllLights(world, f, d); }),
+              std::vector<Light*>{sun});
     engine::FrameSyncDirty();
     EXPECT_TRUE(LinkListIsEmpty(lamp->ties)) << "a light out of its world is not tied again";
 }

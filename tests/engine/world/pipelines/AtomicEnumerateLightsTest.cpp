@@ -9,6 +9,7 @@
 #include "tests/engine/world/support/PacketCapture.h"
 #include "tests/engine/world/support/WorldScene.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
+#include "tests/engine/world/support/WorldWalks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@ namespace {
 
 using namespace engine;
 
-constexpr float kFar = 1000.0f;
-constexpr BBox kEverywhere{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
 constexpr float kMiddle = 5.0f;
 
 // An atomic reaching all three sectors of a world split on x at 0 and 10, its light list made by the node.

@@ -3,6 +3,7 @@
 #include "engine/world/sectors/SectorTree.h"
 #include "engine/world/sectors/World.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
+#include "tests/engine/world/support/WorldWalks.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,9 +18,6 @@ using engine::EngineWorld;
 using engine::Vector3;
 using engine::WorldSector;
 
-constexpr float kFar = 1000.0f;
-constexpr BBox kEverywhere{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
-
 std::int32_t renders = 0;
 
 Atomic* CountRender(Atomic* atomic) {
@@ -28,15 +26,8 @@ Atomic* CountRender(Atomic* atomic) {
 }
 
 std::vector<WorldSector*> TiedSectors(Atomic* atomic) {
-    std::vector<WorldSector*> sectors;
-    engine::AtomicForAllWorldSectors(
-        atomic,
-        [](WorldSector* sector, void* data) {
-            static_cast<std::vector<WorldSector*>*>(data)->push_back(sector);
-            return sector;
-        },
-        &sectors);
-    return sectors;
+    return Collect<WorldSector>(
+        [atomic](auto callback, void* data) { engine::AtomicForAllWorldSectors(atomic, callback, data); });
 }
 
 class TiesTest : public WorldTest {

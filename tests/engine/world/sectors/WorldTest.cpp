@@ -4,6 +4,7 @@
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/SectorTree.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
+#include "tests/engine/world/support/WorldWalks.h"
 
 #include <vector>
 
@@ -16,9 +17,6 @@ using engine::EngineWorld;
 using engine::PlaneSector;
 using engine::Vector3;
 using engine::WorldSector;
-
-constexpr float kFar = 1000.0f;
-constexpr BBox kEverywhere{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
 
 class SectorTreeTest : public WorldTest {
 protected:

@@ -2,6 +2,7 @@
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/SectorTree.h"
+#include "tests/engine/world/support/WorldWalks.h"
 #include "tests/engine/world/toolkits/support/ModelToolkitsTest.h"
 #include "tests/engine/world/toolkits/support/TestShapes.h"
 
@@ -14,9 +15,6 @@ using engine::EngineWorld;
 using engine::Intersection;
 using engine::Vector3;
 using engine::WorldSector;
-
-constexpr float kFar = 1000.0f;
-constexpr engine::BBox kEverywhere{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
 
 Intersection LineFrom(const Vector3& start, const Vector3& end) {
     Intersection line{};
