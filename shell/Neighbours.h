@@ -58,6 +58,8 @@ public:
     // Around each render pass: the lights and the fog.
     virtual void PrepareFrame() {}
     virtual void FinishFrame() {}
+    // Writes the frame drawn so far as a picture file.
+    virtual void CaptureFrame(const std::string& /*fileName*/) {}
 };
 
 // The battle state (battle/) and the game tables it loads at start-up.

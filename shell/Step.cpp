@@ -189,7 +189,7 @@ void Render() {
         DrawConsoleOnCamera();
         ShowFPS();
         if (FrameCaptureEnabled) {
-            FrameCaptureName(FrameCaptureIndex++);
+            Environment().CaptureFrame(FrameCaptureName(FrameCaptureIndex++));
         }
         TheCamera.EndUpdate();
     }

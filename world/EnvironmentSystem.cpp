@@ -2,70 +2,247 @@
 
 #include "engine/core/camera/Camera.h"
 #include "engine/core/device/driver/D3D7Device.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/core/math/BBox.h"
+#include "engine/world/plugin/WorldTies.h"
+#include "engine/world/sectors/World.h"
+#include "engine/world/toolkits/Spline.h"
+#include "engine/world/toolkits/keyframe/ClumpAnimation.h"
+#include "engine/world/toolkits/lod/LodAtomic.h"
 #include "platform/d3d/Device.h"
 #include "platform/ddraw/RefCounted.h"
-#include "platform/debug/DebugOutput.h"
+#include "shell/Renderable.h"
+#include "shell/Updateable.h"
 #include "shell/audio/SoundSystem.h"
 #include "util/2d/LentDevice.h"
+#include "world/WorldDebug.h"
+#include "world/file/WorldFileChunks.h"
+#include "world/file/WorldFileStream.h"
+#include "world/settings/EnvironmentSettings.h"
+#include "world/settings/ScreenGamma.h"
+#include "world/sky/SkyClass.h"
+#include "world/textures/TextureManager.h"
 
 #include <memory>
-#include <string>
 
 namespace {
 
-// The one sound system, from the environment's start to its shut-down.
-std::unique_ptr<shell::SoundSystem> soundSystem;
+constexpr float kBattleWorldSize = 3000.0f;
+constexpr std::int32_t kSplinePathType = 10;
+constexpr std::int32_t kSecondUpdatePass = 1;
+
+// The singletons the environment owns.
+struct Owned {
+    std::unique_ptr<TextureManager> textureManager;
+    std::unique_ptr<EnvironmentSettings> settings;
+    std::unique_ptr<SkyClass> sky;
+    std::unique_ptr<shell::SoundSystem> soundEffects;
+};
+Owned owned;
 
 // The environment's device: the one place outside the engine that holds it.
-platform::ddraw::Ref<platform::d3d::Device> environmentDevice;
+platform::ddraw::Ref<platform::d3d::Device> keptDevice;
 
 void GiveBackDevice() {
-    if (environmentDevice) {
-        QN_Util::TakeBackDevice(*environmentDevice);
-        environmentDevice.Reset();
+    TheScreenGamma.Release();
+    if (TheEnvironment.textureManager != nullptr) {
+        TheEnvironment.textureManager->AttachDevice(nullptr);
     }
+    if (keptDevice) {
+        QN_Util::TakeBackDevice(*keptDevice);
+        keptDevice.Reset();
+    }
+    TheEnvironment.device = nullptr;
 }
 
-// `caller` names the function in the failure's line.
+// `caller` names the function in the failure's line. The camera update is ended whether or not it gave a device.
 bool TakeDevice(engine::Camera* camera, const char* caller) {
     GiveBackDevice();
-    // The device exists only inside a camera update.
     if (engine::CameraBeginUpdate(camera) == nullptr) {
         return false;
     }
     platform::d3d::Device* device = engine::D3D7GetDevice();
     engine::CameraEndUpdate(camera);
     if (device == nullptr) {
-        platform::debug::DebugOutput(std::string(caller) + "(): Failed to get Direct 3d Device!\n");
+        WorldDebug("%s(): Failed to get Direct 3d Device!\n", caller);
         return false;
     }
-    environmentDevice = platform::ddraw::Ref<platform::d3d::Device>(device);
+    keptDevice = platform::ddraw::Ref<platform::d3d::Device>(device);
+    TheEnvironment.device = device;
     QN_Util::LendDevice(*device);
+    if (TheEnvironment.textureManager != nullptr) {
+        TheEnvironment.textureManager->AttachDevice(device);
+    }
     return true;
+}
+
+template <class Object>
+void Delete(std::unique_ptr<Object>& object, Object*& global) {
+    object.reset();
+    global = nullptr;
 }
 
 } // namespace
 
-bool InitEnvironmentSystem(engine::Camera* camera) {
-    platform::debug::DebugOutput(
-        "------------------------------------------\nInitEnvironmentSystem() - Starting up system!\n");
-    if (!TakeDevice(camera, "InitEnvironmentSystem")) {
+bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
+    TheEnvironment.camera = params.camera;
+    TheEnvironment.world = params.world;
+    WorldDebug("------------------------------------------\nInitEnvironmentSystem() - Starting up system!\n");
+    WorldDebug("Environment System, built %s at %s\n", __DATE__, __TIME__);
+    if (params.camera != nullptr && !TakeDevice(params.camera, "InitEnvironmentSystem")) {
         return false;
     }
-    if (soundSystem == nullptr) {
-        soundSystem = std::make_unique<shell::SoundSystem>();
-        shell::TheSoundSystem.Install(*soundSystem);
+    if (owned.textureManager != nullptr) {
+        // Already started: the device was taken again, the singletons stay.
+        owned.textureManager->AttachDevice(TheEnvironment.device);
+        return true;
     }
+    owned.textureManager = std::make_unique<TextureManager>();
+    owned.textureManager->AttachDevice(TheEnvironment.device);
+    TheEnvironment.textureManager = owned.textureManager.get();
+    owned.settings = std::make_unique<EnvironmentSettings>();
+    TheEnvironment.settings = owned.settings.get();
+    if (params.createSky) {
+        owned.sky = std::make_unique<SkyClass>();
+        TheEnvironment.sky = owned.sky.get();
+    }
+    owned.soundEffects = std::make_unique<shell::SoundSystem>();
+    TheEnvironment.soundEffects = owned.soundEffects.get();
+    shell::TheSoundSystem.Install(*owned.soundEffects);
+    return true;
+}
+
+EnvironmentSystemInfo* GetEnvironmentSystem(EnvironmentSystemInfo* info) {
+    if (info == nullptr) {
+        return nullptr;
+    }
+    const EnvironmentGlobals& e = TheEnvironment;
+    *info = {e.settings,          e.land,        e.sky,           e.textureManager, e.lineOverlay, e.pathOverlay,
+             e.terrainLogic,      e.projectiles, e.muzzleFlashes, e.smoke,          e.dirtKickups, e.lights,
+             e.grenadeExplosions, e.tracers,     e.soundEffects};
+    return info;
+}
+
+bool LoadEnvironment(const char* path) {
+    WorldDebug("LoadEnvironment: Enter\n");
+    if (TheEnvironment.land == nullptr) {
+        WorldDebug("LoadEnvironment(): EnvLib_LandSystem was NULL. Make sure you initialized the environment "
+                   "system.\n");
+        return false;
+    }
+    WorldDebug("LoadEnvironment() - Loading file: %s\n", path);
+    WorldFileStream stream(path, "rb");
+    bool result = false;
+    if (stream.IsOpen()) {
+        WorldDebug("LoadEnvironment() - Ready to parse World file.\n");
+        WorldFileReader reader(stream, TheEnvironment.settings);
+        result = reader.ReadChunks();
+    } else {
+        WorldDebug("LoadEnvironment() - Error opening file.\n");
+    }
+    stream.Close();
+    return result;
+}
+
+bool ResetEnvironment() {
     return true;
 }
 
 bool ShutdownEnvironmentSystem() {
+    Delete(owned.settings, TheEnvironment.settings);
+    Delete(owned.sky, TheEnvironment.sky);
+    // The device goes back before the textures made on it.
     GiveBackDevice();
-    if (soundSystem != nullptr) {
-        shell::TheSoundSystem.Remove(*soundSystem);
-        soundSystem.reset();
+    Delete(owned.textureManager, TheEnvironment.textureManager);
+    if (owned.soundEffects != nullptr) {
+        shell::TheSoundSystem.Remove(*owned.soundEffects);
     }
+    Delete(owned.soundEffects, TheEnvironment.soundEffects);
     return true;
+}
+
+void SetViewerPosition(float x, float y, float z) {
+    TheEnvironment.viewer = {x, y, z};
+}
+
+engine::EngineWorld* CreateBattleWorld() {
+    engine::BBox box{};
+    const engine::Vector3 origin{0.0f, 0.0f, 0.0f};
+    const engine::Vector3 far{kBattleWorldSize, kBattleWorldSize, kBattleWorldSize};
+    engine::BBoxInitialize(&box, &origin);
+    engine::BBoxAddPoint(&box, &far);
+    return engine::WorldCreate(&box);
+}
+
+std::int32_t AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera) {
+    if (world == nullptr || camera == nullptr || camera->object.parent == nullptr ||
+        engine::WorldAddCamera(world, camera) == nullptr) {
+        return 0;
+    }
+    engine::LODAtomicSetCamera(camera);
+    return 1;
+}
+
+std::int32_t RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera) {
+    if (world == nullptr || camera == nullptr) {
+        return 0;
+    }
+    engine::WorldRemoveCamera(world, camera);
+    return 1;
+}
+
+std::int32_t SplinePosition(engine::Matrix* matrix, const engine::Spline* spline, float t) {
+    if (matrix == nullptr || spline == nullptr) {
+        return 0;
+    }
+    const engine::Vector3 up{0.0f, 1.0f, 0.0f};
+    engine::SplineFindMatrix(spline, kSplinePathType, t, &up, matrix);
+    return 1;
+}
+
+void ShutdownEnvironmentParts(bool /*land*/, bool settings, bool sky, bool textureManager) {
+    if (settings) {
+        Delete(owned.settings, TheEnvironment.settings);
+    }
+    if (sky) {
+        Delete(owned.sky, TheEnvironment.sky);
+    }
+    if (textureManager) {
+        Delete(owned.textureManager, TheEnvironment.textureManager);
+    }
+}
+
+void SetViewerAndUpdate(float x, float y, float z, float stepSeconds) {
+    SetViewerPosition(x, y, z);
+    shell::Updateable::UpdateAll(stepSeconds, kSecondUpdatePass);
+}
+
+void RenderEnvironmentBeforeWorld() {
+    shell::Renderable::RenderBeforeWorld();
+}
+
+std::int32_t RemoveClumpFromWorld(engine::Clump* clump) {
+    engine::EngineWorld* world = clump != nullptr ? engine::ClumpGetWorld(clump) : nullptr;
+    if (world == nullptr) {
+        return 0;
+    }
+    engine::WorldRemoveClump(world, clump);
+    return 1;
+}
+
+engine::Clump* StartClumpAnimation(engine::Clump* clump, const char* name, std::int32_t direction,
+                                   std::int32_t priority, float time) {
+    return engine::ClumpStartAnimation(clump, name, direction, priority, time);
+}
+
+engine::Clump* StopClumpAnimation(engine::Clump* clump, const char* name) {
+    return engine::ClumpStopAnimation(clump, name);
+}
+
+const char* ClumpAnimationName(const engine::ClumpAnimation* animation) {
+    const char* name = engine::ClumpAnimationGetName(animation);
+    WorldDebug("\"%s\"\n", name != nullptr ? name : "");
+    return name;
 }
 
 void EnvironmentBeforeDeviceStop() {
@@ -77,5 +254,17 @@ bool EnvironmentAfterDeviceStart(engine::Camera* camera) {
 }
 
 platform::d3d::Device* EnvironmentDevice() {
-    return environmentDevice.Get();
+    return keptDevice.Get();
+}
+
+void PrepareEnvironmentLights() {
+    if (TheEnvironment.lights != nullptr) {
+        TheEnvironment.lights->PrepareFrame();
+    }
+}
+
+void ApplyEnvironmentLights() {
+    if (TheEnvironment.lights != nullptr) {
+        TheEnvironment.lights->ApplyLights();
+    }
 }

@@ -1,30 +1,85 @@
 #pragma once
 
+#include "world/Environment.h"
+
+#include <cstdint>
+
 namespace engine {
-struct Camera;
-}
+struct Clump;
+struct ClumpAnimation;
+struct Matrix;
+struct Spline;
+} // namespace engine
 
-namespace platform::d3d {
-class Device;
-}
+// The battlefield's environment: the singletons every battle map is loaded into, made once at start-up (after the
+// engine world and the main camera) and deleted at shut-down, and the device the environment keeps for the world's
+// own drawing, which it lends to the 2D layer.
 
-// The battlefield's environment, as far as it stands so far: it keeps the engine's Direct3D device for the
-// program's own drawing and lends it to the 2D layer, so it starts before the first 2D texture is made. It is the one
-// owner of that device outside the engine: it takes the device when it starts and whenever the engine's device has
-// started again, and gives it back before the engine's device stops or changes its video mode.
+struct EnvironmentInitParams {
+    bool createSky = true;
+    // Null for an environment without a device (tests, the headless runner): the singletons are made all the same.
+    engine::Camera* camera = nullptr;
+    engine::EngineWorld* world = nullptr;
+};
 
-// Takes the device inside an update of the main camera; false when the update cannot begin or gives no device.
-bool InitEnvironmentSystem(engine::Camera* camera);
-// Gives the device back; always true.
+// The singletons, in the order start-up and the battle-map load copy them.
+struct EnvironmentSystemInfo {
+    EnvironmentSettings* settings = nullptr;
+    LandSystemClass* land = nullptr;
+    SkyClass* sky = nullptr;
+    TextureManager* textureManager = nullptr;
+    LineClass* lineOverlay = nullptr;
+    PLineClass* pathOverlay = nullptr;
+    TerrainLogicGrid* terrainLogic = nullptr;
+    ProjectileController* projectiles = nullptr;
+    MuzzleFlashController* muzzleFlashes = nullptr;
+    SmokeController* smoke = nullptr;
+    DirtKickupController* dirtKickups = nullptr;
+    FrameLighting* lights = nullptr;
+    GrenadeExplosionController* grenadeExplosions = nullptr;
+    TracerControllerClass* tracers = nullptr;
+    shell::SoundSystem* soundEffects = nullptr;
+};
+
+// With a camera, takes the device inside an update of it: false, making nothing, when the update cannot begin or
+// gives no device. Then makes the singletons.
+bool InitEnvironmentSystem(const EnvironmentInitParams& params);
+EnvironmentSystemInfo* GetEnvironmentSystem(EnvironmentSystemInfo* info);
+// Reads a world file into the singletons (without emptying them first); false without a land or a file.
+bool LoadEnvironment(const char* path);
+// Empties the loaded world; always true.
+bool ResetEnvironment();
+// Deletes every singleton and gives the device back; always true.
 bool ShutdownEnvironmentSystem();
+void SetViewerPosition(float x, float y, float z);
+// The one engine world everything is drawn in: a box from 0 to 3000 on each axis, whatever map is loaded.
+engine::EngineWorld* CreateBattleWorld();
+// 1 when added (the camera then also chooses the levels of detail), 0 when the camera has no frame or the engine
+// refuses.
+std::int32_t AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera);
+std::int32_t RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera);
+// The matrix at `t` along the spline, oriented by its tangent and the up axis; 0 for no spline or no matrix.
+std::int32_t SplinePosition(engine::Matrix* matrix, const engine::Spline* spline, float t);
 
-// Before the engine's device stops, for a restart or a change of video mode: the 2D layer gives the device back (its
-// textures and fonts release what they made on it) and the environment lets go of it.
+// Present but not called in play.
+// Deletes every divider, then those of the four singletons that their flags name.
+void ShutdownEnvironmentParts(bool land, bool settings, bool sky, bool textureManager);
+// Stores the viewer and runs the second update pass.
+void SetViewerAndUpdate(float x, float y, float z, float stepSeconds);
+// The drawables below priority 0.
+void RenderEnvironmentBeforeWorld();
+std::int32_t RemoveClumpFromWorld(engine::Clump* clump);
+// Puts every control point of the spline on the ground of the loaded land.
+void SnapSplineToGround(engine::Spline* spline);
+engine::Clump* StartClumpAnimation(engine::Clump* clump, const char* name, std::int32_t direction,
+                                   std::int32_t priority, float time);
+engine::Clump* StopClumpAnimation(engine::Clump* clump, const char* name);
+const char* ClumpAnimationName(const engine::ClumpAnimation* animation);
+
+// Before the engine's device stops, for a restart or a change of video mode: the 2D layer and the texture manager
+// give the device back and the environment lets go of it.
 void EnvironmentBeforeDeviceStop();
-// Once the engine's device has started again: takes the new device as InitEnvironmentSystem does, and lends it to the
-// 2D layer, whose textures and fonts are made again on their first use.
+// Once the engine's device has started again: takes the new device as InitEnvironmentSystem does, and lends it on.
 bool EnvironmentAfterDeviceStart(engine::Camera* camera);
-
-// The device the environment keeps; null before it starts, between a device's stop and the next start, and after
-// its shutdown.
+// The device the environment keeps; null without one.
 platform::d3d::Device* EnvironmentDevice();

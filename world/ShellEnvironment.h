@@ -2,10 +2,23 @@
 
 #include "shell/Neighbours.h"
 
-// The environment as the shell reaches it: so far the device it keeps and lends to the 2D layer. Worlds, the sky and
-// the lights come with the engine's worlds; until then the shell's stand-in answers for them.
+// The environment as the shell reaches it: the world's singletons, the world file, the look settings and the screen
+// gamma. Trees, buildings, the mini data and the world objects of a battle come with their own parts of the world;
+// until then the shell's stand-in answers for them.
 class ShellEnvironment : public shell::EnvironmentServices {
 public:
     bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
     void ShutdownEnvironmentSystem() override;
+    void SetImageSearchPath() override;
+    engine::EngineWorld* CreateBattleWorld() override;
+    void AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera) override;
+    void RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera) override;
+    void LoadEnvironment(const std::string& path) override;
+    void ResetEnvironment() override;
+    void SetViewerPosition(float x, float y, float z) override;
+    Colour SkyColour() const override;
+    void SetGamma(float value) override;
+    void PrepareFrame() override;
+    void FinishFrame() override;
+    void CaptureFrame(const std::string& fileName) override;
 };

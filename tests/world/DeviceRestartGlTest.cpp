@@ -211,14 +211,17 @@ TEST(EnvironmentDeviceTest, ACameraThatCannotBeginAnUpdateLeavesNoDeviceKeptOrLe
     ASSERT_NE(EnvironmentDevice(), nullptr);
     engine::Camera* bare = engine::CameraCreate();
     ASSERT_NE(bare, nullptr);
-    EXPECT_FALSE(InitEnvironmentSystem(bare)) << "no raster to update";
+    EnvironmentInitParams params;
+    params.camera = bare;
+    EXPECT_FALSE(InitEnvironmentSystem(params)) << "no raster to update";
     EXPECT_EQ(EnvironmentDevice(), nullptr);
     EXPECT_EQ(QN_Util::LentDevice(), nullptr);
     engine::CameraDestroy(bare);
     EXPECT_TRUE(ShutdownEnvironmentSystem());
     EXPECT_TRUE(ShutdownEnvironmentSystem()) << "nothing left to give back";
 
-    ASSERT_TRUE(InitEnvironmentSystem(Rig().Camera()));
+    params.camera = Rig().Camera();
+    ASSERT_TRUE(InitEnvironmentSystem(params));
     EXPECT_EQ(QN_Util::LentDevice(), EnvironmentDevice());
 }
 

@@ -13,7 +13,9 @@ class EngineEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         ASSERT_TRUE(rig.Start(CameraRig::Mode::FullScreen));
-        ASSERT_TRUE(InitEnvironmentSystem(rig.Camera()));
+        EnvironmentInitParams params;
+        params.camera = rig.Camera();
+        ASSERT_TRUE(InitEnvironmentSystem(params));
     }
     void TearDown() override {
         ShutdownEnvironmentSystem();

@@ -14,6 +14,7 @@
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WorldFileKit.h"
 
 #include <array>
 #include <string_view>
@@ -76,6 +77,12 @@ std::vector<SampleFile> SampleFiles() {
         }
     }
     files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
+    // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),
+    // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.
+    files.push_back({"models/world/hill 108.wld", Hill108World()});
+    files.push_back({"textures/detail.bmp", Bmp24File(LabelledPicture("DETAIL", 64, 64, 0x808080))});
+    files.push_back({"3d_elements.txt", TerrainElementsFile()});
+    files.push_back({"terraincolors.txt", TerrainColorsFile()});
     return files;
 }
 

@@ -1,0 +1,186 @@
+#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WorldFileKit.h"
+
+#include <cmath>
+#include <string>
+
+namespace datakit {
+namespace {
+
+constexpr std::int32_t kTiles = 2;
+constexpr std::int32_t kTileVertices = 19;
+constexpr float kTileSize = 180.0f;
+constexpr float kSpacing = 10.0f;
+constexpr std::int32_t kHeights = kTiles * (kTileVertices - 1) + 1;
+constexpr std::int32_t kCells = 144;
+constexpr float kCellSize = 2.5f;
+constexpr std::array<std::int32_t, 3> kTextureSides = {128, 64, 32};
+
+float HeightAt(std::int32_t column, std::int32_t row) {
+    return Hill108Height(static_cast<float>(column) * kSpacing, static_cast<float>(row) * kSpacing);
+}
+
+WldVertex VertexAt(std::int32_t column, std::int32_t row) {
+    // The normal of the ground's slope from the neighbouring heights.
+    const float dx = HeightAt(column + 1, row) - HeightAt(column - 1, row);
+    const float dz = HeightAt(column, row + 1) - HeightAt(column, row - 1);
+    const float length = std::sqrt(dx * dx + 4.0f * kSpacing * kSpacing + dz * dz);
+    return {static_cast<float>(column) * kSpacing,
+            HeightAt(column, row),
+            static_cast<float>(row) * kSpacing,
+            -dx / length,
+            2.0f * kSpacing / length,
+            -dz / length};
+}
+
+WldTile Tile(std::int32_t column, std::int32_t row) {
+    WldTile tile;
+    tile.column = column;
+    tile.row = row;
+    tile.origin = {static_cast<float>(column) * kTileSize, 0.0f, static_cast<float>(row) * kTileSize};
+    tile.textureEntry = (column + row) % 2;
+    WldTileLevel level;
+    for (std::int32_t n = 0; n < kTileVertices * kTileVertices; ++n) {
+        level.vertices.push_back(
+            VertexAt(column * (kTileVertices - 1) + n % kTileVertices, row * (kTileVertices - 1) + n / kTileVertices));
+    }
+    for (std::int32_t r = 0; r + 1 < kTileVertices; ++r) {
+        for (std::int32_t c = 0; c + 1 < kTileVertices; ++c) {
+            const auto n = static_cast<std::uint16_t>(r * kTileVertices + c);
+            const std::uint16_t across = kTileVertices;
+            level.indices.insert(level.indices.end(),
+                                 {n, static_cast<std::uint16_t>(n + across), static_cast<std::uint16_t>(n + across + 1),
+                                  static_cast<std::uint16_t>(n + across + 1), static_cast<std::uint16_t>(n + 1), n});
+        }
+    }
+    // The lower levels of detail repeat the full one.
+    tile.levels = {level, level, level};
+    return tile;
+}
+
+WldTextureEntry TextureEntry(std::int32_t id, const char* label, std::uint32_t colour) {
+    WldTextureEntry entry;
+    entry.id = id;
+    for (std::size_t size = 0; size < kTextureSides.size(); ++size) {
+        entry.sizes[size] = LandTextureOf(LabelledPicture(label, kTextureSides[size], kTextureSides[size], colour));
+    }
+    return entry;
+}
+
+WldLand Land() {
+    WldLand land;
+    land.tilesAcross = kTiles;
+    land.tilesDown = kTiles;
+    land.heightField.columns = kHeights;
+    land.heightField.rows = kHeights;
+    for (std::int32_t row = 0; row < kHeights; ++row) {
+        for (std::int32_t column = 0; column < kHeights; ++column) {
+            land.heightField.heights.push_back(HeightAt(column, row));
+        }
+    }
+    for (std::int32_t row = 0; row < kTiles; ++row) {
+        for (std::int32_t column = 0; column < kTiles; ++column) {
+            land.tiles.push_back(Tile(column, row));
+        }
+    }
+    land.textures = {TextureEntry(0, "FIELD A", 0x4C8C3C), TextureEntry(1, "FIELD B", 0xA0A050)};
+    return land;
+}
+
+// Cells from (left, top) up to, not including, (right, bottom) become `element`.
+void Paint(std::vector<std::uint32_t>& cells, std::int32_t left, std::int32_t top, std::int32_t right,
+           std::int32_t bottom, std::uint32_t element) {
+    for (std::int32_t row = top; row < bottom; ++row) {
+        for (std::int32_t column = left; column < right; ++column) {
+            cells[static_cast<std::size_t>(row * kCells + column)] = element;
+        }
+    }
+}
+
+std::int32_t Cell(float world) {
+    return static_cast<std::int32_t>(world / kCellSize);
+}
+
+std::vector<std::uint32_t> TerrainCells() {
+    std::vector<std::uint32_t> cells(static_cast<std::size_t>(kCells * kCells), Hill108Ground);
+    Paint(cells, Cell(170.0f), 0, Cell(190.0f), kCells, Hill108Road);
+    Paint(cells, Cell(230.0f), Cell(60.0f), Cell(260.0f), Cell(90.0f), Hill108House);
+    Paint(cells, 0, Cell(300.0f), Cell(120.0f), Cell(310.0f), Hill108Water);
+    Paint(cells, Cell(85.0f), Cell(85.0f), Cell(95.0f), Cell(95.0f), Hill108Crater);
+    Paint(cells, Cell(260.0f), Cell(60.0f), Cell(265.0f), Cell(90.0f), Hill108Rubble);
+    Paint(cells, Cell(50.0f), Cell(100.0f), Cell(150.0f), Cell(102.5f), Hill108Fence);
+    return cells;
+}
+
+WldDividerPoint WallPoint(float z) {
+    WldDividerPoint point;
+    point.right = {1.0f, 0.0f, 0.0f};
+    point.left = {-1.0f, 0.0f, 0.0f};
+    point.direction = {0.0f, 0.0f, 1.0f};
+    point.position = {120.0f, Hill108Height(120.0f, z), z};
+    return point;
+}
+
+} // namespace
+
+float Hill108Height(float x, float z) {
+    constexpr float kPeak = 30.0f;
+    constexpr float kBase = 2.0f;
+    constexpr float kSpread = 2.0f * 70.0f * 70.0f;
+    const float dx = x - 180.0f;
+    const float dz = z - 170.0f;
+    return kBase + kPeak * std::exp(-(dx * dx + dz * dz) / kSpread);
+}
+
+std::string Hill108World() {
+    WldSettings settings;
+    settings.fogColour = {150, 180, 210};
+    settings.ambient = {0.4f, 0.4f, 0.4f};
+    settings.sun = {0.9f, 0.85f, 0.7f};
+    WldLight sun;
+    sun.inWorld = true;
+    sun.active = true;
+    sun.name = "Sun";
+    sun.type = 3;
+    sun.range = 2000.0f;
+    sun.diffuse = {0.9f, 0.85f, 0.7f, 1.0f};
+    sun.direction = {0.5f, -1.0f, 0.5f};
+    const float houseY = Hill108Height(245.0f, 75.0f);
+    std::string bytes = WldHeaderChunk(2);
+    bytes += WldSettingsChunk(settings);
+    bytes += WldChunk(25, WldLandPayload(Land()));
+    bytes += WldChunk(13, WldTerrainLogicPayload(kCells, kCells, {0.0f, 0.0f, 0.0f}, TerrainCells()));
+    bytes += WldChunk(23, WldLightsPayload(0, {0.4f, 0.4f, 0.4f, 1.0f}, {sun}));
+    bytes += WldChunk(8, WldDividerPayload(0, 0.3f, 1.5f, "wall.bmp", {WallPoint(200.0f), WallPoint(260.0f)}));
+    bytes += WldChunk(21, WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {245.0f, houseY, 75.0f}}}));
+    bytes += WldChunk(29, WldPlacementPayload({{"1234567water_2.DFF", 0.0f, {60.0f, 1.0f, 305.0f}}}));
+    bytes += WldChunk(
+        19, WldTreesPayload({{40.0f, 40.0f, 1}, {60.0f, 320.0f, 2}, {300.0f, 300.0f, 3}, {320.0f, 40.0f, 26}}));
+    bytes += WldEndChunk();
+    return bytes;
+}
+
+std::string TerrainElementsFile() {
+    // The element table of the terrain-logic grid: its lines start after the one that begins with '&' and end at
+    // the first that begins with '#'.
+    std::string text = "0\tElements\r\nMap elements\r\nName\tValues\r\n&\r\n";
+    for (std::int32_t type = 0; type < 30; ++type) {
+        text += "Element " + std::to_string(type);
+        for (std::int32_t value = 0; value < 51; ++value) {
+            text += "\t" + std::to_string(value == 8 ? 8 : 0);
+        }
+        text += "\r\n";
+    }
+    return text + "#\r\n";
+}
+
+std::string TerrainColorsFile() {
+    std::string text = "# Debug colours of the terrain-logic elements, one line each: red green blue\r\n";
+    for (std::int32_t type = 0; type < 30; ++type) {
+        text += std::to_string(type * 37 % 256) + " " + std::to_string(type * 91 % 256) + " " +
+                std::to_string(type * 53 % 256) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace datakit
