@@ -44,12 +44,13 @@ std::uint32_t TexturePicture::At(std::int32_t x, std::int32_t y) const {
 
 bool ReadTexturePicture(const char* path, TexturePicture& picture) {
     const platform::fs::FilePtr file = platform::fs::OpenFile(path, "rb");
-    if (!file) {
-        return false;
-    }
-    const std::int64_t length = FileLength(file.get());
+    return file && ReadTexturePicture(file.get(), picture);
+}
+
+bool ReadTexturePicture(std::FILE* file, TexturePicture& picture) {
+    const std::int64_t length = FileLength(file);
     std::array<unsigned char, kHeaderSize> header{};
-    if (length < kHeaderSize || std::fread(header.data(), header.size(), 1, file.get()) != 1) {
+    if (length < kHeaderSize || std::fread(header.data(), header.size(), 1, file) != 1) {
         return false;
     }
     const auto width = static_cast<std::int32_t>(engine::GetLittle32(header.data() + kWidthField));
@@ -75,10 +76,10 @@ bool ReadTexturePicture(const char* path, TexturePicture& picture) {
     std::vector<unsigned char>& row = rowBuffer;
     row.resize(static_cast<std::size_t>(paddedRow));
     for (std::int32_t y = height - 1; y >= 0; --y) {
-        if (std::fread(row.data(), static_cast<std::size_t>(rowBytes), 1, file.get()) != 1) {
+        if (std::fread(row.data(), static_cast<std::size_t>(rowBytes), 1, file) != 1) {
             return false;
         }
-        std::fseek(file.get(), static_cast<long>(paddedRow - rowBytes), SEEK_CUR);
+        std::fseek(file, static_cast<long>(paddedRow - rowBytes), SEEK_CUR);
         std::uint32_t* out = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (std::int32_t x = 0; x < width; ++x) {
             const unsigned char* bgr = row.data() + static_cast<std::ptrdiff_t>(x) * kBytesPerPixel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -19,3 +20,5 @@ struct TexturePicture {
 // rows that the file does not hold. Pictures of at most 128 x 128 pixels share one buffer that the next read
 // overwrites; larger ones get their own.
 bool ReadTexturePicture(const char* path, TexturePicture& picture);
+// The same from an open file, read from its start.
+bool ReadTexturePicture(std::FILE* file, TexturePicture& picture);

@@ -1,0 +1,29 @@
+// Writes the seeds of the world files' fuzz target into the folder given: the default data set's world, small worlds
+// and a picture, each behind the byte that chooses its form.
+
+#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WorldFileKit.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tavo_world_files_seeds <folder>\n");
+        return 2;
+    }
+    const std::vector<std::string> seeds = {
+        std::string(1, '\0') + datakit::Hill108World(),
+        std::string(1, '\0') + datakit::WldHeaderChunk() + datakit::WldSettingsChunk({}) + datakit::WldEndChunk(),
+        std::string(1, '\0') + datakit::WldOldHeaderChunk(1, 0) + datakit::WldEndChunk(),
+        std::string(1, '\1') + datakit::Bmp24File(datakit::LabelledPicture("P", 9, 5, 0x123456)),
+    };
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i), std::ios::binary);
+        out << seeds[i];
+    }
+    return 0;
+}
