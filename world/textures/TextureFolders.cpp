@@ -1,6 +1,7 @@
 #include "world/textures/TextureFolders.h"
 
 #include "engine/core/image/ImageFile.h"
+#include "engine/core/image/ImageModule.h"
 
 #include <cstring>
 #include <string>
@@ -54,7 +55,10 @@ void SetImageSearchPath() {
         }
         path += TheTextureFolders.folders[static_cast<std::size_t>(slot)].data();
     }
-    engine::ImageSetPath(path.c_str());
+    // An environment without a started engine (tests, the headless runner) keeps the folders to itself.
+    if (engine::ImageModuleState() != nullptr) {
+        engine::ImageSetPath(path.c_str());
+    }
 }
 
 platform::fs::FilePtr OpenTextureFile(const char* name) {

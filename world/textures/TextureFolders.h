@@ -20,7 +20,7 @@ inline TextureFolderTable TheTextureFolders;
 // 0: the low-resolution folders; 1: the high-resolution ones; any other value keeps the folders. Then the engine's
 // image search path follows them.
 void SetTextureFolders(std::int32_t set);
-// Joins the folders with ";" for the engine.
+// Joins the folders with ";" for the engine, when it has started.
 void SetImageSearchPath();
 // The first folder, in slot order, in which `name` opens for reading; the bare name is not tried.
 platform::fs::FilePtr OpenTextureFile(const char* name);
