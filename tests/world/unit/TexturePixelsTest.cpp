@@ -1,3 +1,4 @@
+#include "platform/ddraw/PixelLayout.h"
 #include "world/textures/ChannelLayout.h"
 #include "world/textures/SurfacePixels.h"
 #include "world/textures/TexturePicture.h"
@@ -13,23 +14,13 @@
 
 namespace {
 
-using platform::ddraw::PixelFormat;
+using platform::ddraw::FormatOf;
+using platform::ddraw::PixelLayout;
 
-PixelFormat Format(std::uint32_t bits, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
-                   std::uint32_t alpha) {
-    PixelFormat format;
-    format.bitCount = bits;
-    format.redMask = red;
-    format.greenMask = green;
-    format.blueMask = blue;
-    format.alphaMask = alpha;
-    return format;
-}
-
-const ChannelLayout kRgb565 = ChannelLayout::Of(Format(16, 0xF800, 0x07E0, 0x001F, 0));
-const ChannelLayout kArgb1555 = ChannelLayout::Of(Format(16, 0x7C00, 0x03E0, 0x001F, 0x8000));
-const ChannelLayout kArgb4444 = ChannelLayout::Of(Format(16, 0x0F00, 0x00F0, 0x000F, 0xF000));
-const ChannelLayout kArgb8888 = ChannelLayout::Of(Format(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
+const ChannelLayout kRgb565 = ChannelLayout::Of(FormatOf(PixelLayout::R5G6B5));
+const ChannelLayout kArgb1555 = ChannelLayout::Of(FormatOf(PixelLayout::A1R5G5B5));
+const ChannelLayout kArgb4444 = ChannelLayout::Of(FormatOf(PixelLayout::A4R4G4B4));
+const ChannelLayout kArgb8888 = ChannelLayout::Of(FormatOf(PixelLayout::A8R8G8B8));
 
 TEST(TexturePixelsTest, PicturePixelsBecomeTexelsByTheLoadFlags) {
     struct Case {
