@@ -1,9 +1,9 @@
 #include "world/file/WorldFileStream.h"
 
-#include <cstring>
+#include "world/FixedName.h"
 
 WorldFileStream::WorldFileStream(const char* path, const char* mode) {
-    std::strncpy(path_.data(), path, kPathSize - 1);
+    CopyFixedName(path_, path);
     owned_ = platform::fs::OpenFile(path, mode);
     file_ = owned_.get();
     open_ = file_ != nullptr;

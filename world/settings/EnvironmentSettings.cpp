@@ -8,12 +8,12 @@
 #include "platform/d3d/RenderState.h"
 #include "util/VectorAngles.h"
 #include "world/Environment.h"
+#include "world/FixedName.h"
 #include "world/file/WorldStreamFields.h"
 #include "world/sky/SkyClass.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace {
 
@@ -37,9 +37,9 @@ bool ReadName(WorldStream& stream, std::array<char, EnvironmentSettings::kNameSi
 }
 
 void WriteName(WorldStream& stream, const std::array<char, EnvironmentSettings::kNameSize>& name) {
-    char field[kFileNameSize] = {};
-    std::strncpy(field, name.data(), kFileNameSize - 1);
-    stream.Write(field, 1, kFileNameSize);
+    std::array<char, kFileNameSize> field{};
+    CopyFixedName(field, name.data());
+    stream.Write(field.data(), 1, kFileNameSize);
 }
 
 bool ReadColour(WorldStream& stream, std::array<float, 4>& colour) {
@@ -61,9 +61,9 @@ std::uint32_t ColourComponent(std::int32_t value) {
 } // namespace
 
 EnvironmentSettings::EnvironmentSettings() {
-    std::strcpy(cloudTexture.data(), "textures\\Sky7.bmp");
-    std::strcpy(backgroundTexture.data(), "textures\\SkyBG_Standardblue2.bmp");
-    std::strcpy(horizonTexture.data(), "textures\\Horizon2.bmp");
+    CopyFixedName(cloudTexture, "textures\\Sky7.bmp");
+    CopyFixedName(backgroundTexture, "textures\\SkyBG_Standardblue2.bmp");
+    CopyFixedName(horizonTexture, "textures\\Horizon2.bmp");
     lightFlags[kSunChanged] = 1;
     BuildSunLight();
 }

@@ -2,8 +2,8 @@
 
 #include "engine/core/image/ImageFile.h"
 #include "engine/core/image/ImageModule.h"
+#include "world/FixedName.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -30,9 +30,7 @@ constexpr std::int32_t kHighResolutionSet = 1;
 
 void Fill(const std::array<const char*, TextureFolderTable::kSlots>& set) {
     for (std::int32_t slot = 0; slot < TextureFolderTable::kSlots; ++slot) {
-        auto& folder = TheTextureFolders.folders[static_cast<std::size_t>(slot)];
-        folder.fill('\0');
-        std::strncpy(folder.data(), set[static_cast<std::size_t>(slot)], TextureFolderTable::kSlotSize - 1);
+        CopyFixedName(TheTextureFolders.folders[static_cast<std::size_t>(slot)], set[static_cast<std::size_t>(slot)]);
     }
 }
 

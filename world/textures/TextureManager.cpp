@@ -3,6 +3,7 @@
 #include "platform/d3d/Device.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/fs/FileSystem.h"
+#include "world/FixedName.h"
 #include "world/WorldDebug.h"
 #include "world/file/WorldStreamFields.h"
 #include "world/textures/SurfacePixels.h"
@@ -160,8 +161,7 @@ ManagedTexture* TextureManager::Adopt(ManagedTexture* existing, const char* name
         textures_ = texture;
         texture->references = 1;
     }
-    texture->name.fill('\0');
-    std::strncpy(texture->name.data(), name, ManagedTexture::kNameSize - 1);
+    CopyFixedName(texture->name, name);
     texture->width = width;
     texture->height = height;
     texture->surface = std::move(surface);
