@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/math/Vector.h"
-
 namespace engine {
 struct Camera;
 struct EngineWorld;
@@ -16,9 +14,7 @@ class SoundSystem;
 }
 
 class EnvironmentSettings;
-class LandSystemClass;
 class SkyClass;
-class TerrainLogicGrid;
 class TextureManager;
 // Singletons whose classes come with later parts of the world: until then they are never made and stay null.
 class DirtKickupController;
@@ -39,7 +35,9 @@ public:
 };
 
 // The battlefield's process-wide objects: one of each, null until made. The environment system owns the singletons
-// and the device it took; the camera and the engine world belong to start-up and are only referred to.
+// and the device it took; the camera and the engine world belong to start-up and are only referred to. The land,
+// the terrain-logic grid and the viewer's position have globals of their own (EnvironmentLand,
+// EnvironmentTerrainLogic, ViewerPosition).
 struct EnvironmentGlobals {
     engine::EngineWorld* world = nullptr;
     engine::Camera* camera = nullptr;
@@ -47,12 +45,8 @@ struct EnvironmentGlobals {
     SkyClass* sky = nullptr;
     TextureManager* textureManager = nullptr;
     EnvironmentSettings* settings = nullptr;
-    LandSystemClass* land = nullptr;
-    // The camera's position of the last step: view state, which no simulation reads.
-    engine::Vector3 viewer{0.0f, 0.0f, 0.0f};
     LineClass* lineOverlay = nullptr;
     PLineClass* pathOverlay = nullptr;
-    TerrainLogicGrid* terrainLogic = nullptr;
     ProjectileController* projectiles = nullptr;
     MuzzleFlashController* muzzleFlashes = nullptr;
     TracerControllerClass* tracers = nullptr;

@@ -15,12 +15,14 @@
 #include "shell/Updateable.h"
 #include "shell/audio/SoundSystem.h"
 #include "util/2d/LentDevice.h"
+#include "world/ViewerPosition.h"
 #include "world/WorldDebug.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
 #include "world/sky/SkyClass.h"
+#include "world/terrain/HeightField.h"
 #include "world/textures/TextureManager.h"
 
 #include <memory>
@@ -36,8 +38,32 @@ struct Owned {
     std::unique_ptr<TextureManager> textureManager;
     std::unique_ptr<EnvironmentSettings> settings;
     std::unique_ptr<SkyClass> sky;
+    std::unique_ptr<LandSystemClass> land;
+    std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
 };
+
+// The land's and the terrain-logic grid's chunks, through their own readers and writers.
+class LandChunk : public WorldChunkOwner {
+public:
+    bool ReadPayload(WorldStream& stream, std::int32_t payloadEnd) override {
+        return EnvironmentLand->Read(stream, payloadEnd);
+    }
+    void WritePayload(WorldStream& stream) override { EnvironmentLand->Write(stream); }
+    std::int32_t PayloadSize() override { return EnvironmentLand->FileSize(); }
+};
+
+class TerrainLogicChunk : public WorldChunkOwner {
+public:
+    bool ReadPayload(WorldStream& stream, std::int32_t /*payloadEnd*/) override {
+        return EnvironmentTerrainLogic->Read(stream);
+    }
+    void WritePayload(WorldStream& stream) override { EnvironmentTerrainLogic->Write(stream); }
+    std::int32_t PayloadSize() override { return EnvironmentTerrainLogic->FileSize(); }
+};
+
+LandChunk landChunk;
+TerrainLogicChunk terrainLogicChunk;
 Owned owned;
 
 // The environment's device: the one place outside the engine that holds it.
@@ -106,6 +132,10 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
         owned.sky = std::make_unique<SkyClass>();
         TheEnvironment.sky = owned.sky.get();
     }
+    owned.land = std::make_unique<LandSystemClass>(owned.textureManager.get());
+    EnvironmentLand = owned.land.get();
+    owned.terrainLogic = std::make_unique<TerrainLogicGrid>();
+    EnvironmentTerrainLogic = owned.terrainLogic.get();
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
@@ -117,15 +147,27 @@ EnvironmentSystemInfo* GetEnvironmentSystem(EnvironmentSystemInfo* info) {
         return nullptr;
     }
     const EnvironmentGlobals& e = TheEnvironment;
-    *info = {e.settings,          e.land,        e.sky,           e.textureManager, e.lineOverlay, e.pathOverlay,
-             e.terrainLogic,      e.projectiles, e.muzzleFlashes, e.smoke,          e.dirtKickups, e.lights,
-             e.grenadeExplosions, e.tracers,     e.soundEffects};
+    *info = {e.settings,
+             EnvironmentLand,
+             e.sky,
+             e.textureManager,
+             e.lineOverlay,
+             e.pathOverlay,
+             EnvironmentTerrainLogic,
+             e.projectiles,
+             e.muzzleFlashes,
+             e.smoke,
+             e.dirtKickups,
+             e.lights,
+             e.grenadeExplosions,
+             e.tracers,
+             e.soundEffects};
     return info;
 }
 
 bool LoadEnvironment(const char* path) {
     WorldDebug("LoadEnvironment: Enter\n");
-    if (TheEnvironment.land == nullptr) {
+    if (EnvironmentLand == nullptr) {
         WorldDebug("LoadEnvironment(): EnvLib_LandSystem was NULL. Make sure you initialized the environment "
                    "system.\n");
         return false;
@@ -136,6 +178,10 @@ bool LoadEnvironment(const char* path) {
     if (stream.IsOpen()) {
         WorldDebug("LoadEnvironment() - Ready to parse World file.\n");
         WorldFileReader reader(stream, TheEnvironment.settings);
+        reader.SetOwner(ChunkLand, &landChunk);
+        if (EnvironmentTerrainLogic != nullptr) {
+            reader.SetOwner(ChunkTerrainLogic, &terrainLogicChunk);
+        }
         result = reader.ReadChunks();
     } else {
         WorldDebug("LoadEnvironment() - Error opening file.\n");
@@ -145,12 +191,17 @@ bool LoadEnvironment(const char* path) {
 }
 
 bool ResetEnvironment() {
+    if (EnvironmentLand != nullptr) {
+        EnvironmentLand->Clear();
+    }
     return true;
 }
 
 bool ShutdownEnvironmentSystem() {
+    Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);
+    Delete(owned.terrainLogic, EnvironmentTerrainLogic);
     // The device goes back before the textures made on it.
     GiveBackDevice();
     Delete(owned.textureManager, TheEnvironment.textureManager);
@@ -162,7 +213,7 @@ bool ShutdownEnvironmentSystem() {
 }
 
 void SetViewerPosition(float x, float y, float z) {
-    TheEnvironment.viewer = {x, y, z};
+    ViewerPosition = {x, y, z};
 }
 
 engine::EngineWorld* CreateBattleWorld() {
@@ -200,7 +251,10 @@ std::int32_t SplinePosition(engine::Matrix* matrix, const engine::Spline* spline
     return 1;
 }
 
-void ShutdownEnvironmentParts(bool /*land*/, bool settings, bool sky, bool textureManager) {
+void ShutdownEnvironmentParts(bool land, bool settings, bool sky, bool textureManager) {
+    if (land) {
+        Delete(owned.land, EnvironmentLand);
+    }
     if (settings) {
         Delete(owned.settings, TheEnvironment.settings);
     }
@@ -228,6 +282,20 @@ std::int32_t RemoveClumpFromWorld(engine::Clump* clump) {
     }
     engine::WorldRemoveClump(world, clump);
     return 1;
+}
+
+void SnapSplineToGround(engine::Spline* spline) {
+    const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
+    if (spline == nullptr || heights == nullptr) {
+        return;
+    }
+    const std::int32_t count = engine::SplineGetNumControlPoints(spline);
+    for (std::int32_t index = 0; index < count; ++index) {
+        engine::Vector3 point{};
+        engine::SplineGetControlPoint(spline, index, &point);
+        heights->GetHeight(point.x, point.z, point.y);
+        engine::SplineSetControlPoint(spline, index, &point);
+    }
 }
 
 engine::Clump* StartClumpAnimation(engine::Clump* clump, const char* name, std::int32_t direction,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "world/Environment.h"
+#include "world/land/LandSystem.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cstdint>
 

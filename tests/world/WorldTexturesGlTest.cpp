@@ -83,7 +83,7 @@ TEST_F(WorldTexturesGlTest, ANameLoadedTwiceInAnyCaseIsOneTextureUntilBothReleas
     EXPECT_EQ(Manager().TextureCount(), before + 1);
     EXPECT_TRUE(Manager().Release(second));
     EXPECT_EQ(Manager().TextureCount(), before);
-    EXPECT_FALSE(Manager().Release(nullptr));
+    EXPECT_FALSE(Manager().Release(static_cast<ManagedTexture*>(nullptr)));
     EXPECT_EQ(Manager().Load("missing.bmp", "", 0), nullptr);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/file/WorldFileVersion.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +27,6 @@ enum ChunkType : std::int32_t {
     ChunkHeader = 27,
     ChunkModels = 29,
 };
-
-// The version of the last world file's header; -1 before any. The land's texture table reads it.
-inline std::int32_t WorldFileVersion = -1;
 
 // The owner of one kind of chunk: it reads the payload, which ends at `payloadEnd` (where the end marker stands),
 // field by field, and writes it back.

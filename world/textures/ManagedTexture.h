@@ -3,6 +3,7 @@
 #include "platform/ddraw/RefCounted.h"
 #include "platform/ddraw/Surface.h"
 #include "platform/ddraw/SurfaceDesc.h"
+#include "world/WorldTextureSource.h"
 #include "world/textures/ChannelLayout.h"
 
 #include <array>
@@ -13,7 +14,7 @@ class WorldStream;
 
 // A texture of the world's texture manager: a 16-bit surface shared by name with a reference count, and
 // optionally a copy of its pixels in memory.
-class ManagedTexture {
+class ManagedTexture : public WorldTexture {
 public:
     static constexpr std::int32_t kNameSize = 300;
 
@@ -29,6 +30,10 @@ public:
     // The copy back into the surface; nothing calls it in play.
     bool CopyFromSystem();
     std::int32_t BytesPerPixel() const;
+
+    platform::ddraw::Surface* Surface() override { return surface.Get(); }
+    std::int32_t Width() const override { return width; }
+    std::int32_t Height() const override { return height; }
 
     bool hasCopy = false;
     bool copyValid = false;

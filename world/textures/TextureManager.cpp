@@ -5,6 +5,7 @@
 #include "platform/fs/FileSystem.h"
 #include "world/FixedName.h"
 #include "world/WorldDebug.h"
+#include "world/file/WorldFileStream.h"
 #include "world/file/WorldStreamFields.h"
 #include "world/textures/SurfacePixels.h"
 #include "world/textures/TextureFolders.h"
@@ -342,6 +343,27 @@ ManagedTexture* TextureManager::MakeTextureFromArray(const std::uint32_t* pixels
         WorldDebug("TextureManager::MakeTextureFromArray() - failed (w,h=%d,%d).\n", width, height);
     }
     return texture;
+}
+
+WorldTexture* TextureManager::Load(const std::string& name, std::int32_t flags) {
+    return Load(name.c_str(), "", flags);
+}
+
+// Every texture the manager hands out is one of its own.
+void TextureManager::Release(WorldTexture* texture) {
+    Release(static_cast<ManagedTexture*>(texture));
+}
+
+void TextureManager::Write16(WorldTexture& texture, WorldStream& stream) {
+    static_cast<ManagedTexture&>(texture).Write16(stream);
+}
+
+std::unique_ptr<WorldStream> TextureManager::OpenWorldFile(const std::string& path) {
+    auto stream = std::make_unique<WorldFileStream>(path.c_str(), "rb");
+    if (!stream->IsOpen()) {
+        return nullptr;
+    }
+    return stream;
 }
 
 void TextureManager::Report() const {

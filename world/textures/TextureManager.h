@@ -2,9 +2,11 @@
 
 #include "platform/ddraw/PixelFormat.h"
 #include "platform/ddraw/RefCounted.h"
+#include "world/WorldTextureSource.h"
 #include "world/textures/ManagedTexture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform::d3d {
@@ -19,11 +21,11 @@ class WorldStream;
 // The world's own textures (those no model file brings): BMP pictures in 16-bit managed texture surfaces, shared
 // by name; the land textures of world files; and the texture folders, also the engine's image search path.
 // Streaming textures in and out is view state: no simulation reads a texture.
-class TextureManager {
+class TextureManager : public WorldTextureSource {
 public:
     TextureManager();
     // Releases, with a warning each, the textures still listed.
-    ~TextureManager();
+    ~TextureManager() override;
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
@@ -40,7 +42,7 @@ public:
     // A land texture payload (width, height, RGB565 pixels) from a world file, in the opaque format for stage 1.
     // Null, with the stream after the payload, when the surface cannot be made; null, with the stream where the
     // sizes ended, when the sizes are below 1 or the stream does not hold the pixels.
-    ManagedTexture* Load16GeneratedTexture(WorldStream& stream);
+    ManagedTexture* Load16GeneratedTexture(WorldStream& stream) override;
     // A texture of `width` x `height` from 0x00RRGGBB pixels `stride` apart a row; texels at or beyond `limitX`,
     // `limitY` of the source are 0. Nothing calls it in play but the large-bitmap drawer.
     ManagedTexture* MakeTextureFromArray(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
@@ -48,6 +50,13 @@ public:
                                          std::int32_t flags);
     // The counts to the debugger output.
     void Report() const;
+
+    // The land's side: textures by name without a mask, given back and written as records, and the world file
+    // opened again to load the land's textures from it.
+    WorldTexture* Load(const std::string& name, std::int32_t flags) override;
+    void Release(WorldTexture* texture) override;
+    void Write16(WorldTexture& texture, WorldStream& stream) override;
+    std::unique_ptr<WorldStream> OpenWorldFile(const std::string& path) override;
 
     ManagedTexture* First() const { return textures_; }
     std::int32_t TextureCount() const { return textureCount_; }

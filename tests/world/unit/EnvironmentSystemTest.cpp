@@ -1,5 +1,7 @@
 #include "world/EnvironmentSystem.h"
 
+#include "world/ViewerPosition.h"
+
 #include "shell/audio/SoundSystem.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/sky/SkyClass.h"
@@ -32,13 +34,15 @@ TEST(EnvironmentSystemTest, WithoutADeviceTheSingletonsAreMadeAndGoAgain) {
     EXPECT_NE(info.settings, nullptr);
     EXPECT_NE(info.textureManager, nullptr);
     EXPECT_NE(info.soundEffects, nullptr);
+    EXPECT_NE(info.land, nullptr);
+    EXPECT_NE(info.terrainLogic, nullptr);
     EXPECT_EQ(info.sky, nullptr) << "not asked for";
     EXPECT_EQ(shell::TheSoundSystem.Get(), info.soundEffects);
     EXPECT_FALSE(info.textureManager->DeviceAttached());
     EXPECT_EQ(EnvironmentDevice(), nullptr);
 
     SetViewerPosition(1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(TheEnvironment.viewer.z, 3.0f);
+    EXPECT_EQ(ViewerPosition.z, 3.0f);
     EXPECT_TRUE(ResetEnvironment());
     EXPECT_NE(TheEnvironment.settings, nullptr) << "the settings keep their state";
 
@@ -47,6 +51,8 @@ TEST(EnvironmentSystemTest, WithoutADeviceTheSingletonsAreMadeAndGoAgain) {
     EXPECT_EQ(info.settings, nullptr);
     EXPECT_EQ(info.textureManager, nullptr);
     EXPECT_EQ(info.soundEffects, nullptr);
+    EXPECT_EQ(info.land, nullptr);
+    EXPECT_EQ(EnvironmentTerrainLogic, nullptr);
     EXPECT_EQ(shell::TheSoundSystem.Get(), nullptr);
 }
 
