@@ -178,16 +178,18 @@ bool LoadEnvironment(const char* path) {
     if (stream.IsOpen()) {
         WorldDebug("LoadEnvironment() - Ready to parse World file.\n");
         WorldFileReader reader(stream, TheEnvironment.settings);
-        reader.SetOwner(ChunkLand, &landChunk);
-        if (EnvironmentTerrainLogic != nullptr) {
-            reader.SetOwner(ChunkTerrainLogic, &terrainLogicChunk);
-        }
+        SetEnvironmentChunkOwners(reader);
         result = reader.ReadChunks();
     } else {
         WorldDebug("LoadEnvironment() - Error opening file.\n");
     }
     stream.Close();
     return result;
+}
+
+void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
+    chunks.SetOwner(ChunkLand, EnvironmentLand != nullptr ? &landChunk : nullptr);
+    chunks.SetOwner(ChunkTerrainLogic, EnvironmentTerrainLogic != nullptr ? &terrainLogicChunk : nullptr);
 }
 
 bool ResetEnvironment() {

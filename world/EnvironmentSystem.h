@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class WorldFileChunks;
+
 namespace engine {
 struct Clump;
 struct ClumpAnimation;
@@ -49,6 +51,8 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params);
 EnvironmentSystemInfo* GetEnvironmentSystem(EnvironmentSystemInfo* info);
 // Reads a world file into the singletons (without emptying them first); false without a land or a file.
 bool LoadEnvironment(const char* path);
+// Hands the chunks of a world file's reader or writer to the singletons that own them.
+void SetEnvironmentChunkOwners(WorldFileChunks& chunks);
 // Empties the loaded world; always true.
 bool ResetEnvironment();
 // Deletes every singleton and gives the device back; always true.

@@ -67,7 +67,9 @@ WldTextureEntry TextureEntry(std::int32_t id, const char* label, std::uint32_t c
     return entry;
 }
 
-WldLand Land() {
+} // namespace
+
+WldLand Hill108Land() {
     WldLand land;
     land.tilesAcross = kTiles;
     land.tilesDown = kTiles;
@@ -86,6 +88,8 @@ WldLand Land() {
     land.textures = {TextureEntry(0, "FIELD A", 0x4C8C3C), TextureEntry(1, "FIELD B", 0xA0A050)};
     return land;
 }
+
+namespace {
 
 // Cells from (left, top) up to, not including, (right, bottom) become `element`.
 void Paint(std::vector<std::uint32_t>& cells, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -132,11 +136,19 @@ float Hill108Height(float x, float z) {
     return kBase + kPeak * std::exp(-(dx * dx + dz * dz) / kSpread);
 }
 
-std::string Hill108World() {
+WldSettings Hill108Settings() {
     WldSettings settings;
     settings.fogColour = {150, 180, 210};
     settings.ambient = {0.4f, 0.4f, 0.4f};
     settings.sun = {0.9f, 0.85f, 0.7f};
+    return settings;
+}
+
+std::string Hill108TerrainLogicPayload() {
+    return WldTerrainLogicPayload(kCells, kCells, {0.0f, 0.0f, 0.0f}, TerrainCells());
+}
+
+std::string Hill108World() {
     WldLight sun;
     sun.inWorld = true;
     sun.active = true;
@@ -147,9 +159,9 @@ std::string Hill108World() {
     sun.direction = {0.5f, -1.0f, 0.5f};
     const float houseY = Hill108Height(245.0f, 75.0f);
     std::string bytes = WldHeaderChunk(2);
-    bytes += WldSettingsChunk(settings);
-    bytes += WldChunk(25, WldLandPayload(Land()));
-    bytes += WldChunk(13, WldTerrainLogicPayload(kCells, kCells, {0.0f, 0.0f, 0.0f}, TerrainCells()));
+    bytes += WldSettingsChunk(Hill108Settings());
+    bytes += WldChunk(25, WldLandPayload(Hill108Land()));
+    bytes += WldChunk(13, Hill108TerrainLogicPayload());
     bytes += WldChunk(23, WldLightsPayload(0, {0.4f, 0.4f, 0.4f, 1.0f}, {sun}));
     bytes += WldChunk(8, WldDividerPayload(0, 0.3f, 1.5f, "wall.bmp", {WallPoint(200.0f), WallPoint(260.0f)}));
     bytes += WldChunk(21, WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {245.0f, houseY, 75.0f}}}));

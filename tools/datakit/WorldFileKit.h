@@ -134,6 +134,10 @@ WldLandTexture LandTextureOf(const Picture& picture);
 // Hill 108: 2 x 2 tiles over a hill (37 x 37 heights), two labelled land textures, a 144 x 144 terrain-logic grid,
 // a sun light, a wall, a house, a scenery model and trees, chunks in the order the game's editor writes them.
 std::string Hill108World();
+// Its pieces: the look, the land and the terrain-logic grid's payload.
+WldSettings Hill108Settings();
+WldLand Hill108Land();
+std::string Hill108TerrainLogicPayload();
 // The hill's ground height at world (x, z).
 float Hill108Height(float x, float z);
 // The element types of its terrain-logic cells.
