@@ -116,6 +116,47 @@ std::vector<std::uint32_t> TerrainCells() {
     return cells;
 }
 
+constexpr std::int32_t kElementTypes = 30;
+constexpr std::int32_t kElementValues = 51;
+constexpr std::int32_t kHeightValue = 8;
+constexpr std::int32_t kEighths = 8;
+
+std::string ElementName(std::int32_t type) {
+    switch (type) {
+        case Hill108Ground:
+            return "Ground";
+        case Hill108Road:
+            return "Road";
+        case Hill108House:
+            return "House";
+        case Hill108Water:
+            return "Water";
+        case Hill108Crater:
+            return "Crater";
+        case Hill108Rubble:
+            return "Rubble";
+        case Hill108Fence:
+            return "Fence";
+        default:
+            return "Element " + std::to_string(type);
+    }
+}
+
+std::uint32_t ElementColour(std::int32_t type) {
+    switch (type) {
+        case Hill108Ground:
+            return 0x4C8C3C;
+        case Hill108Road:
+            return 0x8C7850;
+        case Hill108House:
+            return 0xB03020;
+        case Hill108Water:
+            return 0x3050C0;
+        default:
+            return static_cast<std::uint32_t>(type) * 0x080808;
+    }
+}
+
 WldDividerPoint WallPoint(float z) {
     WldDividerPoint point;
     point.right = {1.0f, 0.0f, 0.0f};
@@ -174,23 +215,25 @@ std::string Hill108World() {
 
 std::string TerrainElementsFile() {
     // The element table of the terrain-logic grid: its lines start after the one that begins with '&' and end at
-    // the first that begins with '#'.
+    // the first that begins with '#'. The element's height (value 8, in eighths) is 1 unit.
     std::string text = "0\tElements\r\nMap elements\r\nName\tValues\r\n&\r\n";
-    for (std::int32_t type = 0; type < 30; ++type) {
-        text += "Element " + std::to_string(type);
-        for (std::int32_t value = 0; value < 51; ++value) {
-            text += "\t" + std::to_string(value == 8 ? 8 : 0);
+    for (std::int32_t type = 0; type < kElementTypes; ++type) {
+        text.append(ElementName(type));
+        for (std::int32_t value = 0; value < kElementValues; ++value) {
+            text.append("\t").append(std::to_string(value == kHeightValue ? kEighths : 0));
         }
-        text += "\r\n";
+        text.append("\r\n");
     }
-    return text + "#\r\n";
+    return text.append("#\r\n");
 }
 
 std::string TerrainColorsFile() {
     std::string text = "# Debug colours of the terrain-logic elements, one line each: red green blue\r\n";
-    for (std::int32_t type = 0; type < 30; ++type) {
-        text += std::to_string(type * 37 % 256) + " " + std::to_string(type * 91 % 256) + " " +
-                std::to_string(type * 53 % 256) + "\r\n";
+    for (std::int32_t type = 0; type < kElementTypes; ++type) {
+        const std::uint32_t colour = ElementColour(type);
+        text.append(std::to_string(colour >> 16 & 0xFF)).append(" ");
+        text.append(std::to_string(colour >> 8 & 0xFF)).append(" ");
+        text.append(std::to_string(colour & 0xFF)).append("\r\n");
     }
     return text;
 }
