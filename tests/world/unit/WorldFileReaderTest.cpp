@@ -126,6 +126,14 @@ TEST_F(WorldFileReaderTest, BrokenFramingEndsTheLoopWithFailure) {
              Case{"a size past the bytes left", WldHeaderChunk() + WldChunk(55, 1000, "", false) + WldEndChunk()},
              Case{"half a chunk header", WldHeaderChunk() + Ints({25})},
              Case{"an empty file", ""},
+             // Its writer sizes every divider 336, right only for one point: skipped by that size, the rest of the
+             // payload is read as chunk headers.
+             Case{"a three-point divider sized 336",
+                  WldHeaderChunk() +
+                      WldChunk(8, 336,
+                               datakit::WldDividerPayload(0, 1.0f, 2.0f, "wall.bmp",
+                                                          {{}, {.position = {1e9f, 1e9f, 1e9f}}, {}})) +
+                      WldEndChunk()},
          }) {
         IntsOwner owner;
         EXPECT_FALSE(Read(c.bytes, &owner)) << c.what;
