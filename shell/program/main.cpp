@@ -6,8 +6,10 @@
 #include "shell/program/GameTablesLink.h"
 #include "shell/program/InputTestScreens.h"
 #include "shell/program/WindowStackLink.h"
+#include "shell/program/WorldTestMode.h"
 #include "world/ShellEnvironment.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,14 @@
 int main(int argc, char** argv) {
     platform::window::CloseOnTerminationSignals();
     EnterConsoleTestMode();
-    ShellEnvironment environment;
+    const std::optional<std::string> testWorld = WorldTestModePath();
+    ShellEnvironment gameEnvironment;
+    WorldTestEnvironment testEnvironment(testWorld.value_or(""));
+    shell::EnvironmentServices& environment = testWorld ? testEnvironment : gameEnvironment;
     GameTablesLink gameTables;
     shell::GameWindowClass* testScreen = inputtest::TestScreenFromEnvironment();
     WindowStackLink windowStack(testScreen != nullptr ? *testScreen : screens::introVideoScreen);
-    const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
-                                                static_cast<shell::EnvironmentServices&>(environment));
+    const QN_Util::ScopedInstall useEnvironment(shell::environmentServices, environment);
     const QN_Util::ScopedInstall useGameTables(shell::battleServices, static_cast<shell::BattleServices&>(gameTables));
     const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
     // The program's own path is no argument: only what follows it chooses anything.

@@ -28,8 +28,10 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-// The environment's sky before any world is loaded, which shows wherever no window draws.
-constexpr std::uint32_t kSky = 0x4060A0;
+// The environment's fog colour before any world is loaded, which shows wherever no window draws.
+constexpr std::uint32_t kSky = 0xC6A6D0;
+// Hill 108's fog colour.
+constexpr std::uint32_t kHillSky = 0x96B4D2;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr auto kPatience = 30s;
 // Colours of the input test's pictures (exact in the screen's 16-bit textures but for the grey, the dark grey and
@@ -118,8 +120,8 @@ protected:
 
     // Starts the game on the copy of the data set, its diagnostics (the debugger output among them) going to a
     // file; `testMode` names the variable of a test mode to switch on (the input test's screens instead of the intro,
-    // or the console's test).
-    void Start(const char* testMode = nullptr) {
+    // the console's test, or a world to load), with its value.
+    void Start(const char* testMode = nullptr, const char* value = "1") {
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
         program_ = fork();
         ASSERT_GE(program_, 0);
@@ -129,7 +131,7 @@ protected:
             setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
             setenv("TAVO_DEBUG", "1", 1);
             if (testMode != nullptr) {
-                setenv(testMode, "1", 1);
+                setenv(testMode, value, 1);
             }
             execl(TAVO_PROGRAM, TAVO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
@@ -155,6 +157,21 @@ protected:
         return WaitForScreen([](const std::vector<std::uint32_t>& pixels) {
             return Near(At(pixels, 5, 5), kSky, 4) && Near(At(pixels, 1018, 762), kSky, 4);
         });
+    }
+
+    // Waits until the sky's corner and the ground's centre pass the check.
+    std::vector<std::uint32_t> WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
+        return WaitForScreen(
+            [&](const std::vector<std::uint32_t>& pixels) { return check(At(pixels, 5, 5), At(pixels, 512, 700)); });
+    }
+
+    // Holds a key down until the look passes the check (or the patience runs out); the last screenshot.
+    std::vector<std::uint32_t> HoldUntil(const std::string& key,
+                                         const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
+        Input("keydown " + key);
+        std::vector<std::uint32_t> pixels = WaitForLook(check);
+        Input("keyup " + key);
+        return pixels;
     }
 
     // Waits until the pixel has the colour; false when it never had.
@@ -402,6 +419,41 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     // Beside and above the console's text the frame shows through.
     EXPECT_TRUE(Near(At(pixels, 1000, 100), kSky, 4)) << Hex(At(pixels, 1000, 100));
     EXPECT_TRUE(Near(At(pixels, 4, 45), kSky, 4)) << Hex(At(pixels, 4, 45));
+
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// The world's test mode loads Hill 108 and looks at it from above its south edge: the frame is cleared to the map's
+// fog colour and its two fields show below the horizon. The brightness keys darken and brighten the whole frame.
+TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
+    Start("TAVO_TEST_WORLD", "Hill 108");
+    const std::vector<std::uint32_t> shown =
+        WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(Near(At(shown, 5, 5), kHillSky, 4)) << Hex(At(shown, 5, 5)) << Log();
+    // Looking north, the engine's view has east on the left: "FIELD B" (yellow) left, "FIELD A" (green) right.
+    const std::uint32_t fieldB = At(shown, 200, 700);
+    const std::uint32_t fieldA = At(shown, 800, 700);
+    EXPECT_GT(static_cast<int>(fieldA >> 8 & 0xFF) - 40, static_cast<int>(fieldA >> 16 & 0xFF)) << Hex(fieldA);
+    EXPECT_GT(static_cast<int>(fieldB >> 16 & 0xFF) - 40, static_cast<int>(fieldB & 0xFF)) << Hex(fieldB);
+    const std::uint32_t ground = At(shown, 512, 700);
+
+    const auto brightness = [](std::uint32_t colour) {
+        return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
+    };
+    const auto darker = [&](std::uint32_t now, std::uint32_t before) {
+        return brightness(now) + 60 < brightness(before);
+    };
+    const std::vector<std::uint32_t> dim = HoldUntil(
+        "minus", [&](std::uint32_t sky, std::uint32_t now) { return darker(sky, kHillSky) && darker(now, ground); });
+    EXPECT_TRUE(darker(At(dim, 5, 5), kHillSky)) << Hex(At(dim, 5, 5));
+    EXPECT_TRUE(darker(At(dim, 512, 700), ground)) << Hex(At(dim, 512, 700));
+    const std::vector<std::uint32_t> bright = HoldUntil(
+        "equal", [&](std::uint32_t sky, std::uint32_t now) { return darker(kHillSky, sky) && darker(ground, now); });
+    EXPECT_TRUE(darker(kHillSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
+    EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();

@@ -1,0 +1,36 @@
+#include "shell/program/WorldTestMode.h"
+
+#include "engine/core/math/Matrix.h"
+#include "shell/Application.h"
+#include "shell/MainCamera.h"
+#include "util/VectorAngles.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Over the map's south edge, looking north and down at the hill.
+constexpr engine::Vector3 kEye{180.0f, 90.0f, 20.0f};
+constexpr engine::Vector3 kView{0.0f, -0.6f, 1.0f};
+
+} // namespace
+
+std::optional<std::string> WorldTestModePath() {
+    const char* name = std::getenv("TAVO_TEST_WORLD");
+    if (name == nullptr || name[0] == '\0') {
+        return std::nullopt;
+    }
+    return std::string("models\\world\\") + name + ".wld";
+}
+
+bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) {
+    if (!ShellEnvironment::InitEnvironmentSystem(camera, world)) {
+        return false;
+    }
+    shell::LoadWorld(path_);
+    engine::Matrix matrix = engine::kMatrixIdentity;
+    QN_Util::OrientationFromDirection(&matrix, kView);
+    matrix.position = kEye;
+    shell::TheCamera.SetMatrix(matrix);
+    return true;
+}
