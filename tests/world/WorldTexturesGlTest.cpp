@@ -13,9 +13,11 @@
 #include "world/file/WorldFileStream.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
+#include "world/textures/LargeBitmap.h"
 #include "world/textures/SurfacePixels.h"
 #include "world/textures/TextureFolders.h"
 #include "world/textures/TextureManager.h"
+#include "world/textures/TextureTools.h"
 #include "world/textures/WriteSurfaceBitmap.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,48 @@ TEST_F(WorldTexturesGlTest, CapturesKeepTheirCornerWithPaddedRowsInTheSurfacesOw
     EXPECT_EQ(frame[18] | frame[19] << 8, 640);
     EXPECT_EQ(frame[22] | frame[23] << 8, 480);
     EXPECT_EQ(WriteSurfaceBitmap(nullptr, "none.bmp"), 0);
+}
+
+TEST_F(WorldTexturesGlTest, ALargePictureIsCutIntoTilesAndDrawnWithinItsClip) {
+    datakit::Picture picture(300, 100, 0xFF0000);
+    picture.Fill(256, 0, 300, 100, 0x0000FF);
+    folder_.WriteFile("textures/large.bmp", datakit::Bmp24File(picture));
+    const std::int32_t before = Manager().TextureCount();
+    {
+        LargeBitmap bitmap(Manager());
+        ASSERT_TRUE(bitmap.Load("large.bmp"));
+        EXPECT_EQ(bitmap.TileCount(), 2);
+        EXPECT_EQ(Manager().TextureCount(), before + 2);
+        ASSERT_TRUE(Rig().Begin(0xFF000000));
+        bitmap.Draw(*TheEnvironment.device, 100.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1024.0f, 150.0f);
+        // A clip that leaves less than a tenth of a pixel of the second tile: it is not drawn.
+        bitmap.Draw(*TheEnvironment.device, 100.0f, 300.0f, 1.0f, 0.0f, 0.0f, 356.05f, 768.0f);
+        ASSERT_TRUE(Rig().End());
+        const std::vector<std::uint32_t> pixels = Rig().Pixels();
+        EXPECT_EQ(enginetest::PixelAt(pixels, 150, 120), 0xFF0000u);
+        EXPECT_EQ(enginetest::PixelAt(pixels, 380, 120), 0x0000FFu);
+        EXPECT_EQ(enginetest::PixelAt(pixels, 150, 180), 0x000000u) << "below the clip";
+        EXPECT_EQ(enginetest::PixelAt(pixels, 150, 320), 0xFF0000u);
+        EXPECT_EQ(enginetest::PixelAt(pixels, 356, 320), 0x000000u);
+        EXPECT_FALSE(bitmap.Load("missing.bmp"));
+        EXPECT_EQ(Manager().TextureCount(), before);
+        ASSERT_TRUE(bitmap.Load("large.bmp"));
+    }
+    EXPECT_EQ(Manager().TextureCount(), before);
+}
+
+TEST_F(WorldTexturesGlTest, ResamplingTakesTheNearestTexel) {
+    ManagedTexture* grass = Manager().Load("grass.bmp", "", TextureLoadFlag::NoSharing);
+    ManagedTexture* small = Manager().Load("textureslr/grass.bmp", "", TextureLoadFlag::NoSharing);
+    ASSERT_NE(grass, nullptr);
+    ASSERT_NE(small, nullptr);
+    ASSERT_TRUE(ResampleTexture(*small, *grass));
+    const std::vector<std::uint32_t> texels = Texels(*grass);
+    ASSERT_EQ(texels.size(), 256u);
+    EXPECT_EQ(texels.front(), texels.back()) << "every texel is the small picture's red";
+    EXPECT_EQ(grass->layout.red.Get(texels[100]), 0xF8u);
+    Manager().Release(grass);
+    Manager().Release(small);
 }
 
 TEST(EnvironmentLookGlTest, GammaGoesToTheScreensRampAndFogToTheDevice) {

@@ -2,6 +2,7 @@
 #include "world/textures/ChannelLayout.h"
 #include "world/textures/SurfacePixels.h"
 #include "world/textures/TexturePicture.h"
+#include "world/textures/TextureTools.h"
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
@@ -56,6 +57,16 @@ TEST(TexturePixelsTest, Rgb565RoundTripsThroughEightBitChannels) {
     EXPECT_EQ(FromRgb565(0xFFFF), 0xF8FCF8u);
     EXPECT_EQ(kArgb4444.alpha.Get(0xF000), 0xF0u);
     EXPECT_EQ(kArgb8888.alpha.Get(0x80000000), 0x80u);
+}
+
+TEST(TexturePixelsTest, HalvingAveragesBlocksAndBlendingAveragesChannels) {
+    const std::vector<std::uint32_t> picture = {0x000000, 0xFF0000, 0x123456, //
+                                                0x00FF00, 0x0000FF, 0x654321};
+    EXPECT_EQ(HalvePicture(picture, 3, 2), (std::vector<std::uint32_t>{0x3F3F3F})) << "the odd column is left out";
+    EXPECT_TRUE(HalvePicture(picture, 3, 1).empty());
+    EXPECT_EQ(BlendTexels(0xF800, 0x001F, kRgb565), 0x780F);
+    EXPECT_EQ(BlendTexels(0x8000, 0x0000, kArgb1555), 0x0000) << "a one-bit alpha averages down";
+    EXPECT_EQ(BlendTexels(0xF0F0, 0x1010, kArgb4444), 0x8080);
 }
 
 TEST(TexturePixelsTest, OnlyWhole24BitPicturesAreRead) {
