@@ -1,33 +1,78 @@
-// Reads bytes as one of the world's files: the first byte chooses a world file (".wld") through the chunk loop or a
-// texture picture (BMP), the rest is the file.
+// Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land and a
+// terrain-logic grid through the chunk loop, a texture picture (BMP), the terrain-logic grid's element table
+// ("3D_Elements.txt") or its debug colours ("TerrainColors.txt"); the rest is the file. The text files go through a
+// folder in memory, since their readers take names.
 
+#include "world/EnvironmentSystem.h"
+#include "world/WorldTextureSource.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/settings/EnvironmentSettings.h"
+#include "world/terrainlogic/TerrainLogicUI.h"
 #include "world/textures/TexturePicture.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-enum Form : std::uint8_t { WorldFile, Picture, FormCount };
+enum Form : std::uint8_t { WorldFile, Picture, Elements, Colours, FormCount };
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Textures that are never there: the land draws untextured and the colour view paints nothing.
+class NoTextures : public WorldTextureSource {
+public:
+    WorldTexture* Load16GeneratedTexture(WorldStream&) override { return nullptr; }
+    WorldTexture* Load(const std::string&, std::int32_t) override { return nullptr; }
+    void Release(WorldTexture*) override {}
+    void Write16(WorldTexture&, WorldStream&) override {}
+    std::unique_ptr<WorldStream> OpenWorldFile(const std::string&) override { return nullptr; }
+};
+
+// A folder in memory for the text files; removed at exit.
+// The path outlives every static object, so that the removal at exit can still read it.
+const std::string& MemoryFolder() {
+    static const std::string* const folder = [] {
+        auto* path = new std::string("/dev/shm/tavo-world-files-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(MemoryFolder(), ignored);
+        });
+        return path;
+    }();
+    return *folder;
+}
+
+// The file's path.
+std::string WriteMemoryFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    const std::string path = MemoryFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) {
+    if (size < 2) {
         return 0;
     }
+    static NoTextures textures;
+    static LandSystemClass land(&textures);
+    static TerrainLogicGrid grid;
     const auto form = static_cast<Form>(data[0] % FormCount);
-    std::unique_ptr<std::FILE, FileCloser> file(
-        fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1 > 0 ? size - 1 : 1, "rb"));
-    if (!file || size == 1) {
+    std::unique_ptr<std::FILE, FileCloser> file(fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1, "rb"));
+    if (!file) {
         return 0;
     }
     switch (form) {
@@ -35,12 +80,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             WorldFileStream stream(file.get());
             EnvironmentSettings settings;
             WorldFileReader reader(stream, &settings);
+            EnvironmentLand = &land;
+            EnvironmentTerrainLogic = &grid;
+            SetEnvironmentChunkOwners(reader);
             reader.ReadChunks();
+            EnvironmentLand = nullptr;
+            EnvironmentTerrainLogic = nullptr;
             break;
         }
         case Picture: {
             TexturePicture picture;
             ReadTexturePicture(file.get(), picture);
+            break;
+        }
+        case Elements:
+            grid.LoadElements(WriteMemoryFile("3D_Elements.txt", data + 1, size - 1).c_str());
+            break;
+        case Colours: {
+            // The colour view reads its file from the working folder; libFuzzer's own files stay where they were.
+            WriteMemoryFile("TerrainColors.txt", data + 1, size - 1);
+            const std::filesystem::path here = std::filesystem::current_path();
+            std::filesystem::current_path(MemoryFolder());
+            { const TerrainLogicUIClass view(grid, textures); }
+            std::filesystem::current_path(here);
             break;
         }
         case FormCount:

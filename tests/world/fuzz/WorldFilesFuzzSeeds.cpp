@@ -1,5 +1,5 @@
-// Writes the seeds of the world files' fuzz target into the folder given: the default data set's world, small worlds
-// and a picture, each behind the byte that chooses its form.
+// Writes the seeds of the world files' fuzz target into the folder given: the default data set's world, small worlds,
+// a picture and the terrain-logic grid's two text files, each behind the byte that chooses its form.
 
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/TestPictures.h"
@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         std::string(1, '\0') + datakit::WldHeaderChunk() + datakit::WldSettingsChunk({}) + datakit::WldEndChunk(),
         std::string(1, '\0') + datakit::WldOldHeaderChunk(1, 0) + datakit::WldEndChunk(),
         std::string(1, '\1') + datakit::Bmp24File(datakit::LabelledPicture("P", 9, 5, 0x123456)),
+        std::string(1, '\2') + datakit::TerrainElementsFile(),
+        std::string(1, '\3') + datakit::TerrainColorsFile(),
     };
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i), std::ios::binary);
