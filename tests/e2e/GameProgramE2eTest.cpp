@@ -34,6 +34,7 @@ constexpr std::uint32_t kSky = 0xC6A6D0;
 constexpr std::uint32_t kHillSky = 0x96B4D2;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr auto kPatience = 30s;
+constexpr auto kWorldPatience = 120s;
 // Colours of the input test's pictures (exact in the screen's 16-bit textures but for the grey, the dark grey and
 // the banners' halves, which the tolerance covers).
 constexpr std::uint32_t kButton = 0x808080;
@@ -139,9 +140,10 @@ protected:
     }
 
     // Waits until the screen passes the check; the last screenshot (empty when none could be taken).
-    std::vector<std::uint32_t> WaitForScreen(const std::function<bool(const std::vector<std::uint32_t>&)>& check) {
+    std::vector<std::uint32_t> WaitForScreen(const std::function<bool(const std::vector<std::uint32_t>&)>& check,
+                                             std::chrono::seconds patience = kPatience) {
         std::vector<std::uint32_t> pixels;
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < deadline) {
             pixels = screen_.Capture();
             if (!pixels.empty() && check(pixels)) {
