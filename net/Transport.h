@@ -15,7 +15,7 @@ enum DpEvent : std::int32_t {
     DP_EVENT_SERVER_PLAYER_JOINED = 1,
     DP_EVENT_PLAYER_LEFT = 2,
     DP_EVENT_CONNECTION_LOST = 3,
-    DP_EVENT_SEND_FAILED = 4,
+    DP_EVENT_SEND_COMPLETE = 4,
 };
 
 // One entry of the transport's player table.
