@@ -1,5 +1,7 @@
 #include "util/VectorAngles.h"
 
+#include "util/SimMath.h"
+
 #include <cmath>
 
 namespace QN_Util {
@@ -34,16 +36,16 @@ float VectorYaw(const Vector3& v) {
         return n.x > 0.0f ? kHalfPi : kThreeHalvesPi;
     }
     if (n.x > 0.0f) {
-        return n.z > 0.0f ? std::atan(n.z / n.x) + kHalfPi : std::atan(-n.x / n.z);
+        return n.z > 0.0f ? SimAtan(n.z / n.x) + kHalfPi : SimAtan(-n.x / n.z);
     }
-    return n.z > 0.0f ? std::atan(-n.x / n.z) + kPi : std::atan(n.z / n.x) + kThreeHalvesPi;
+    return n.z > 0.0f ? SimAtan(-n.x / n.z) + kPi : SimAtan(n.z / n.x) + kThreeHalvesPi;
 }
 
 void RotateVectorY(Vector3* out, const Vector3& v, float angle) {
     const Vector3 flat{v.x, 0.0f, v.z};
     const float length = engine::Vector3Length(flat);
     const float heading = VectorYaw(flat) + angle;
-    *out = {std::sin(heading) * length, v.y, -std::cos(heading) * length};
+    *out = {SimSin(heading) * length, v.y, -SimCos(heading) * length};
 }
 
 float VectorPitch(const Vector3& v) {
@@ -51,7 +53,7 @@ float VectorPitch(const Vector3& v) {
     if (across == 0.0f) {
         return v.y > 0.0f ? -kHalfPi : (v.y < 0.0f ? kHalfPi : 0.0f);
     }
-    return v.y == 0.0f ? 0.0f : -std::atan(v.y / across);
+    return v.y == 0.0f ? 0.0f : -SimAtan(v.y / across);
 }
 
 void RotateVectorPitch(Vector3* out, const Vector3& v, float angle) {
@@ -64,7 +66,7 @@ void RotateVectorPitch(Vector3* out, const Vector3& v, float angle) {
     while (pitch < -kPi) {
         pitch += kTwoPi;
     }
-    *out = {0.0f, -std::sin(pitch) * length, -std::cos(pitch) * length};
+    *out = {0.0f, -SimSin(pitch) * length, -SimCos(pitch) * length};
     RotateVectorY(out, *out, heading);
 }
 

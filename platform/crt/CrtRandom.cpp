@@ -17,4 +17,12 @@ int rand() {
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
 
+uint32_t GetRandState() {
+    return state;
+}
+
+void SetRandState(uint32_t value) {
+    state = value;
+}
+
 } // namespace platform::crt

@@ -12,4 +12,9 @@ constexpr int kRandMax = 32767;
 void srand(uint32_t seed);
 int rand();
 
+// The generator's whole state, so that lock-step checks can hash it and a test running two machines in one
+// process can give each its own.
+uint32_t GetRandState();
+void SetRandState(uint32_t state);
+
 } // namespace platform::crt

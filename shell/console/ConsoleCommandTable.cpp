@@ -24,6 +24,7 @@ const ConsoleCommand ConsoleCommandTable[] = {
     {"dsp", ConsoleShowPaths},
     {"gclip", ConsoleGrassClip},
     {"wts", ConsolePathMode},
+    {"statehash", ConsoleStateHash},
     {"", nullptr},
 };
 

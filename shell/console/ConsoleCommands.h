@@ -34,6 +34,8 @@ void ConsoleSaveScenario(const char* argument);
 void ConsoleLoadReplay(const char* argument);
 void ConsoleSaveReplay(const char* argument);
 void ConsoleRunReplay(const char* argument);
+// Ours: the battle-state digest both machines of a battle must share at every step.
+void ConsoleStateHash(const char* argument);
 void ConsoleSoundTest(const char* argument);
 void ConsoleOpenTcpip(const char* argument);
 void ConsoleCloseConnection(const char* argument);

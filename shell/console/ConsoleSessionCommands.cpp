@@ -10,8 +10,10 @@
 #include "util/DataFileChecksums.h"
 #include "util/NetLog.h"
 #include "util/ObjectStream.h"
+#include "util/StateHash.h"
 #include "util/String.h"
 
+#include <cinttypes>
 #include <string>
 
 namespace shell {
@@ -123,6 +125,10 @@ void ConsoleRunReplay(const char*) {
     } else {
         ReportNetFailure("Failed to run replay.\n", "Net Error: Failed to run replay.");
     }
+}
+
+void ConsoleStateHash(const char*) {
+    ConsolePrint("State hash: %016" PRIx64 "\n", QN_Util::ComputeStateHash());
 }
 
 void ConsoleSoundTest(const char* argument) {

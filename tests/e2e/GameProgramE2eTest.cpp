@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -381,6 +382,7 @@ TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
 // In developer mode the console's key opens the console over the frame; typed lines run as commands, echoed with
 // their messages in the console and in the log.
 TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
+    std::filesystem::create_directory(std::filesystem::path(fixture_.Path()) / "replays");
     Start("TAVO_TEST_CONSOLE");
     ASSERT_FALSE(WaitForFrame().empty()) << Log();
     // The keys go to the window under the pointer; hot keys act on what a step finds held.
@@ -410,7 +412,7 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
         "opentcpip       closeconnection createsession   skirt",
         "checkdemo       lostest         gactive         gsize",
         "fc              dv              dsp             gclip",
-        "wts",
+        "wts             statehash",
         "fps",
         "fps: off",
     };
@@ -421,6 +423,15 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     // Beside and above the console's text the frame shows through.
     EXPECT_TRUE(Near(At(pixels, 1000, 100), kSky, 4)) << Hex(At(pixels, 1000, 100));
     EXPECT_TRUE(Near(At(pixels, 4, 45), kSky, 4)) << Hex(At(pixels, 4, 45));
+
+    // The network's commands: the state digest, and the (empty) order recording saved into the replay folder.
+    Input("type --delay 60 statehash");
+    Input("key Return");
+    Input("type --delay 60 'savereplay first'");
+    Input("key Return");
+    EXPECT_TRUE(WaitForLog("Replay saved."));
+    EXPECT_TRUE(std::regex_search(Log(), std::regex("\nState hash: [0-9a-f]{16}\n"))) << Tail(Log());
+    EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(fixture_.Path()) / "replays" / "first"), 8u);
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();

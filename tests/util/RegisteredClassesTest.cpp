@@ -44,10 +44,11 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
     }
 }
 
-TEST(RegisteredClassesTest, TheRootAndTheGameDataClassesAreRegistered) {
+TEST(RegisteredClassesTest, TheRootTheGameDataAndTheNetworkClassesAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
-    for (const char* name :
-         {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle", "GroupList"}) {
+    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle",
+                             "GroupList", "SelectList", "HostFrame", "ClientFrame", "Ping", "SeedRandom", "OrderMove",
+                             "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
 }

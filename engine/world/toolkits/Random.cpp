@@ -3,12 +3,14 @@
 #include "engine/core/base/Engine.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
 namespace {
 
 constexpr std::int32_t kDegree = 31;
+static_assert(std::tuple_size_v<RandomSnapshot> == kDegree + 2);
 constexpr std::int32_t kSeparation = 3;
 constexpr std::int32_t kWarmUpSteps = 10 * kDegree;
 constexpr std::uint32_t kFillMultiplier = 1103515245;
@@ -88,6 +90,28 @@ void RandomSeed(std::uint32_t seed) {
 std::uint32_t RandomNext() {
     RandomState* state = StartedState();
     return state != nullptr ? (Step(*state) >> 1) & 0x7FFFFFFFu : 0;
+}
+
+bool RandomGetState(RandomSnapshot& snapshot) {
+    const RandomState* state = StartedState();
+    if (state == nullptr) {
+        return false;
+    }
+    std::copy(state->table, state->end, snapshot.begin());
+    snapshot[kDegree] = static_cast<std::uint32_t>(state->front - state->table);
+    snapshot[kDegree + 1] = static_cast<std::uint32_t>(state->rear - state->table);
+    return true;
+}
+
+void RandomSetState(const RandomSnapshot& snapshot) {
+    RandomState* state = StartedState();
+    // Cursors from elsewhere are taken only when they point into the table.
+    if (state == nullptr || snapshot[kDegree] >= kDegree || snapshot[kDegree + 1] >= kDegree) {
+        return;
+    }
+    std::copy(snapshot.begin(), snapshot.begin() + kDegree, state->table);
+    state->front = state->table + snapshot[kDegree];
+    state->rear = state->table + snapshot[kDegree + 1];
 }
 
 } // namespace engine

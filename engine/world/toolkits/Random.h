@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -20,5 +21,12 @@ bool RandomPluginAttach();
 void RandomSeed(std::uint32_t seed);
 // The next number, 0 to 0x7FFFFFFF.
 std::uint32_t RandomNext();
+
+// The generator's whole state: its table, then the positions of its two cursors. Lock-step checks hash it, and a
+// test that runs two machines in one process gives each its own. Without a started engine there is nothing to
+// take (false) or to set.
+using RandomSnapshot = std::array<std::uint32_t, 33>;
+bool RandomGetState(RandomSnapshot& snapshot);
+void RandomSetState(const RandomSnapshot& snapshot);
 
 } // namespace engine

@@ -103,7 +103,8 @@ TEST_F(ConsoleCommandsTest, StartingPrintsTheEngineVersionAndStoppingEmptiesTheC
     ASSERT_NE(TheConsole->completionNames, nullptr);
     EXPECT_STREQ(TheConsole->completionNames[0], "help");
     EXPECT_STREQ(TheConsole->completionNames[20], "wts");
-    EXPECT_EQ(TheConsole->completionNames[21], nullptr);
+    EXPECT_STREQ(TheConsole->completionNames[21], "statehash");
+    EXPECT_EQ(TheConsole->completionNames[22], nullptr);
     EXPECT_TRUE(StopConsole());
     EXPECT_EQ(TheConsole, nullptr);
     EXPECT_TRUE(StopConsole());
@@ -133,7 +134,7 @@ TEST_F(ConsoleCommandsTest, HelpListsTheNamesFourToALine) {
         "opentcpip       closeconnection createsession   skirt",
         "checkdemo       lostest         gactive         gsize",
         "fc              dv              dsp             gclip",
-        "wts",
+        "wts             statehash",
     };
     const Lines printed = Run("help whatever");
     ASSERT_EQ(printed.size(), expected.size());

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "net/EventQueue.h"
+#include "net/Frame.h"
+#include "net/NetNeighbours.h"
+#include "net/ReplayStream.h"
+#include "net/Transport.h"
+#include "net/TwoPlayerMarks.h"
+#include "util/GameClock.h"
+#include "util/RefPtr.h"
+#include "util/StateHash.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace QN_Net {
+
+class FrameLog;
+class Packet;
+class MachineGenerators;
+
+// One machine's neighbours; a null one means the installed object, or its stand-in.
+struct NetLinks {
+    Transport* transport = nullptr;
+    PlayerRoles* roles = nullptr;
+    NetBattle* battle = nullptr;
+    NetScreens* screens = nullptr;
+    SessionMessages* session = nullptr;
+    // The host's source of fresh seeds; the performance counter's milliseconds when empty.
+    std::function<std::int32_t()> seedSource;
+    // Gives this manager lock-step generators of its own, swapped in while it works: for tests that run two
+    // machines in one process. The program's one manager shares the process's generators with the battle.
+    bool ownGenerators = false;
+};
+
+// The owner of the lock-step state: the phase of play, the turn counter and frame window, the clocks, the
+// started, paused and stalled flags, one event queue per phase, the frames and the replay recording. Every
+// shared change of the game goes through it, in single play too. The program runs one (`TheNetManager`); tests
+// make two and join them through a transport double, each with the neighbours of its own machine.
+class NetManager : public QN_Util::GameClock, public QN_Util::StateHashContributor {
+public:
+    static constexpr std::int32_t kStartPhase = 2;
+    static constexpr std::int32_t kDefaultTurnLength = 35;
+    static constexpr std::int64_t kFrameLength = 10;
+    static constexpr std::uint32_t kPingWaitMs = 30000;
+    static constexpr std::int32_t kLostAfterPings = 2;
+
+    using Links = NetLinks;
+
+    explicit NetManager(Links links = {});
+    ~NetManager() override;
+    NetManager(const NetManager&) = delete;
+    NetManager& operator=(const NetManager&) = delete;
+
+    // Queues the event by its phase (with a reference); null, phase -1 and phases beyond the last are refused.
+    void EnqueueEvent(Event* event);
+    // Asks both machines to move to phase p; the change happens when both players' requests have executed.
+    void SetPhase(std::int32_t p);
+    void AdvanceTurn();
+    void ResetTurnCounter();
+    void SetTurnLength(std::int32_t ms) { turnLength = ms; }
+    void SetTimeLimit(std::int32_t ms) { timeLimit = ms; }
+    bool HostSession();
+    bool JoinSession(const QN_Util::String& hostAddress);
+    void Disconnect();
+    // The posters of the start, pause and unpause events, stamped now.
+    void StartGame();
+    void PauseGame();
+    void UnpauseGame();
+
+    // The per-step service: pump the transport, complete the frame, execute it at the boundary, advance the turn.
+    void Update();
+    void BuildFrame(Frame& frame);
+    void ExecuteFrame();
+    void AdvanceFrameTurn();
+    // In a network game, sends the event to the other machine; false outside one.
+    bool SendEvent(Event* event);
+    // The next received message as a packet; null when none is waiting (an empty message is discarded).
+    std::unique_ptr<Packet> ReceivePacket();
+    void OnHostSessionMessage(std::int32_t code, const dp_player* entry);
+    void OnClientSessionMessage(std::int32_t code, const dp_player* entry);
+
+    // Roles of the machine, from the transport: a client is connected without a server of its own.
+    bool IsClientRole() const;
+    bool IsHostOrOffline() const { return !IsClientRole(); }
+    std::int32_t LocalSlot() const { return Roles().IsClient(); }
+    bool IsNetworkGame() const { return Roles().IsNetworkGame(); }
+
+    Transport& GetTransport() const;
+    PlayerRoles& Roles() const;
+    NetBattle& Battle() const;
+    NetScreens& Screens() const;
+    SessionMessages& Session() const;
+
+    std::int32_t GameClockMilliseconds() const override { return gameClock; }
+    // The lock-step fields only: what both machines hold alike at the same turn (not the queues of events still
+    // to be sent, the connection or the keep-alive, which are each machine's own).
+    void AddToStateHash(QN_Util::StateHasher& hasher) const override;
+    // This manager's share with the installed shares of the other subsystems.
+    std::uint64_t ComputeStateHash() const;
+    // The digest after the last step, and its turn; recomputed every step.
+    std::uint64_t lastStateHash = 0;
+    // Called after every step in which the turn advanced, with the turn and the digest (tests and traces).
+    std::function<void(std::int64_t turn, std::uint64_t hash)> onStep;
+
+    // Executed host frames are appended to a log while one is given; a manager given a log to play instead takes
+    // its frames from there, offline, in order, and stalls when it runs out.
+    void RecordFrames(FrameLog* log) { recordingLog_ = log; }
+    void PlayFrames(const FrameLog* log);
+
+    // Fields (the names other subsystems read).
+    std::int32_t phase = kStartPhase;
+    std::int32_t requestedPhase = kStartPhase;
+    bool stalled = false;
+    bool frameReady = false;
+    std::int32_t turnLength = kDefaultTurnLength;
+    std::int32_t gameClock = 0;
+    std::int32_t sessionClock = 0;
+    std::int64_t turn = 0;
+    std::int64_t frameLength = kFrameLength;
+    std::int64_t nextFrameTurn = kFrameLength;
+    bool turnClockRunning = false;
+    bool started = false;
+    bool paused = false;
+    std::int32_t timeLimit = 0;
+    bool keepAliveEnabled = true;
+    dp_settings transportSettings;
+    std::int32_t lastTransportError = 0;
+    bool sessionConnected = false;
+    std::array<EventQueue, Event::kPhaseCount> queues;
+    ReplayStream replay;
+    QN_Util::RefPtr<ClientFrame> clientFrame;
+    QN_Util::RefPtr<HostFrame> hostFrame;
+
+    // The two-player marks and the ready-again counter of the control events.
+    TwoPlayerMarks marks;
+    // The keep-alive's state.
+    bool pingArmed = false;
+    std::uint32_t lastPingTime = 0;
+    std::int32_t missedPings = 0;
+    // The program's random seed: the last one the host drew.
+    std::int32_t randomSeed = 0;
+
+private:
+    friend class ActiveManager;
+
+    void ReadMessages();
+    // One received object: true when it completed the frame.
+    bool TakeMessage(QN_Util::Object* object);
+    void MergeClientFrame();
+    void KeepAlive();
+    void AnswerPing(Event& ping);
+    bool TakeLoggedFrame();
+    // A frame or message the other machine must not have sent: the session ends as when the link is cut.
+    void ProtocolError(const char* what);
+    void LoseConnection();
+    std::int32_t DrawSeed() const;
+
+    Links links_;
+    std::unique_ptr<MachineGenerators> generators_;
+    FrameLog* recordingLog_ = nullptr;
+    const FrameLog* playingLog_ = nullptr;
+    std::size_t playedFrames_ = 0;
+};
+
+// The manager of the machine whose work is running: the program's one, or, while a test's manager updates, that
+// one. Events reach their manager through it when they execute, and posters when they post.
+inline NetManager* TheNetManager = nullptr;
+
+// Makes a manager the current one for a scope (and its generators the process's, when it has its own).
+class ActiveManager {
+public:
+    explicit ActiveManager(NetManager& manager);
+    ~ActiveManager();
+    ActiveManager(const ActiveManager&) = delete;
+    ActiveManager& operator=(const ActiveManager&) = delete;
+
+private:
+    NetManager& manager_;
+    NetManager* previous_;
+};
+
+// The program's manager, from start-up to shut-down; also installed as the game clock and the network's share of
+// the state digest.
+void InitNet();
+void ShutdownNet();
+void UpdateNet();
+
+} // namespace QN_Net

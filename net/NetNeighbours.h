@@ -1,0 +1,106 @@
+#pragma once
+
+#include "util/Installed.h"
+#include "util/RefPtr.h"
+#include "util/String.h"
+
+#include <cstdint>
+
+namespace QN_Net {
+
+class Order;
+
+// What the lock-step layer asks of the subsystems above it and of those still to come. Each installs its own
+// object when it exists; until then these base classes answer: single play with the default players, no battle,
+// no screens, and session messages that make nothing.
+
+// The player slots and roles of the player manager.
+class PlayerRoles {
+public:
+    static constexpr std::int32_t kSlots = 2;
+
+    PlayerRoles();
+    virtual ~PlayerRoles() = default;
+    virtual bool IsNetworkGame() const { return networked_; }
+    // Networked and not host: 0 or 1, which is also the local player's slot.
+    virtual std::int32_t IsClient() const { return networked_ && !host_ ? 1 : 0; }
+    virtual void SetupSinglePlayer();
+    virtual void SetupHost();
+    virtual void SetupClient();
+    // On the host when a client joined: its name, and the side the host's is not.
+    virtual void SetRemotePlayer(const QN_Util::String& name);
+    virtual QN_Util::String GetPlayerName(std::int32_t slot) const;
+    // -1 for a slot that does not exist.
+    virtual std::int32_t GetPlayerSide(std::int32_t slot) const;
+    virtual void StartComputerPlayers() {}
+    virtual void ClearPlayerGroups() {}
+
+private:
+    bool networked_ = false;
+    bool host_ = true;
+    QN_Util::String names_[kSlots];
+    std::int32_t sides_[kSlots] = {0, 1};
+};
+
+// The battle state and the strategic map.
+class NetBattle {
+public:
+    virtual ~NetBattle() = default;
+    // The order dispatcher; it takes its own reference.
+    virtual bool ApplyOrderEvent(const QN_Util::RefPtr<Order>& /*order*/) { return false; }
+    virtual void Start() {}
+    virtual void Stop() {}
+    virtual void Resume() {}
+    virtual void SetSurrenderingSide(std::int32_t /*side*/) {}
+    // The side of a group of the battle; -1 when there is no such group.
+    virtual std::int32_t GroupSide(std::int32_t /*group*/) const { return -1; }
+    // The map's extent in world x and z, for clamping order targets; false without a battle.
+    virtual bool MapExtent(float& /*minX*/, float& /*minZ*/, float& /*maxX*/, float& /*maxZ*/) const { return false; }
+    virtual void ClearOutlines() {}
+};
+
+// What a message box's button does.
+enum class NoticeAction { None, DispatchClientCanceled, PostClientCanceled };
+
+// The screens, the window stack and the battle view.
+class NetScreens {
+public:
+    // Message box kinds: plain text, with an OK window, with a Cancel window.
+    static constexpr std::int32_t kPlainBox = 0;
+    static constexpr std::int32_t kOkBox = 1;
+    static constexpr std::int32_t kCancelBox = 2;
+
+    virtual ~NetScreens() = default;
+    virtual void ShowMessageBox(const QN_Util::String& /*text*/, std::int32_t /*kind*/, NoticeAction /*action*/) {}
+    virtual void CloseMessageBox() {}
+    virtual void DispatchClientCanceled() {}
+    virtual void OnJoinToNextScreen() {}
+    virtual void OnPlayerReadyAgain() {}
+    virtual void OnDataLoaded() {}
+    virtual void OnContinueOp() {}
+    virtual void RequestDebriefing() {}
+    virtual void OnSurrender() {}
+    // The camera on the selected group and the fade-in of the battle screen and the in-game briefing.
+    virtual void StartInGameFade() {}
+    // Every window closed and the client lobby opened.
+    virtual void OpenClientLobby() {}
+};
+
+// The session messages still to come: chat, the client's welcome, the data checksum, the scenario data and the
+// file transfer. Their stand-in posts nothing.
+class SessionMessages {
+public:
+    virtual ~SessionMessages() = default;
+    virtual void PostChat(std::int32_t /*from*/, std::int32_t /*to*/, const QN_Util::String& /*text*/) {}
+    virtual void PostClientWelcome(const QN_Util::String& /*hostName*/, std::int32_t /*side*/) {}
+    virtual void PostDataChecksum() {}
+    virtual void PostScenarioData() {}
+    virtual void PostFileXfer(const QN_Util::String& /*fileName*/) {}
+};
+
+inline QN_Util::Installed<PlayerRoles> playerRoles;
+inline QN_Util::Installed<NetBattle> netBattle;
+inline QN_Util::Installed<NetScreens> netScreens;
+inline QN_Util::Installed<SessionMessages> sessionMessages;
+
+} // namespace QN_Net

@@ -1,0 +1,56 @@
+#include "net/ShellNet.h"
+
+#include "net/NetManager.h"
+
+namespace QN_Net {
+
+void ShellNet::InitNet() {
+    QN_Net::InitNet();
+}
+
+void ShellNet::ShutdownNet() {
+    QN_Net::ShutdownNet();
+}
+
+void ShellNet::UpdateNet() {
+    QN_Net::UpdateNet();
+}
+
+std::int32_t ShellNet::Phase() const {
+    return TheNetManager != nullptr ? TheNetManager->phase : NetServices::Phase();
+}
+
+std::int32_t ShellNet::TurnLengthMs() const {
+    return TheNetManager != nullptr ? TheNetManager->turnLength : NetServices::TurnLengthMs();
+}
+
+bool ShellNet::Paused() const {
+    return TheNetManager != nullptr && TheNetManager->paused;
+}
+
+bool ShellNet::Stalled() const {
+    return TheNetManager != nullptr && TheNetManager->stalled;
+}
+
+bool ShellNet::LoadReplay(const std::string& name) {
+    return TheNetManager != nullptr && TheNetManager->replay.Load(QN_Util::String(name.c_str()));
+}
+
+bool ShellNet::SaveReplay(const std::string& name) {
+    return TheNetManager != nullptr && TheNetManager->replay.Save(QN_Util::String(name.c_str()));
+}
+
+bool ShellNet::RunReplay(std::int32_t phase) {
+    if (TheNetManager == nullptr || phase < 0 || phase >= Event::kPhaseCount) {
+        return false;
+    }
+    return TheNetManager->replay.Run(TheNetManager->queues[static_cast<std::size_t>(phase)]);
+}
+
+void ShellNet::ResetTurnCounter() {
+    if (TheNetManager != nullptr) {
+        TheNetManager->ResetTurnCounter();
+    }
+}
+
+} // namespace QN_Net

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/Neighbours.h"
+#include "shell/console/ConsoleServices.h"
+
+#include <cstdint>
+#include <string>
+
+namespace QN_Net {
+
+// The lock-step network as the shell and its console reach it: the manager's start, step and flags, and the
+// replay recording's commands. The transport's console commands stay with the shell's stand-in until the
+// transport exists.
+class ShellNet : public shell::NetServices, public shell::ConsoleNetServices {
+public:
+    void InitNet() override;
+    void ShutdownNet() override;
+    void UpdateNet() override;
+    std::int32_t Phase() const override;
+    std::int32_t TurnLengthMs() const override;
+    bool Paused() const override;
+    bool Stalled() const override;
+
+    bool LoadReplay(const std::string& name) override;
+    bool SaveReplay(const std::string& name) override;
+    bool RunReplay(std::int32_t phase) override;
+    void ResetTurnCounter() override;
+};
+
+} // namespace QN_Net

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "util/String.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace QN_Net {
+
+// The transport's event codes, as the session callbacks receive them.
+enum DpEvent : std::int32_t {
+    DP_EVENT_PLAYER_JOINED = 0,
+    DP_EVENT_SERVER_PLAYER_JOINED = 1,
+    DP_EVENT_PLAYER_LEFT = 2,
+    DP_EVENT_CONNECTION_LOST = 3,
+    DP_EVENT_SEND_COMPLETE = 4,
+};
+
+// One entry of the transport's player table.
+struct dp_player {
+    QN_Util::String name;
+};
+
+// The connection settings the manager keeps for the transport.
+struct dp_settings {
+    std::int32_t provider = 2;
+    std::int32_t adapter = 1;
+    QN_Util::String hostAddress;
+    std::int32_t port = 1944;
+    QN_Util::String phoneNumber;
+    QN_Util::String modemName;
+};
+
+using dp_callback = std::function<void(std::int32_t code, const dp_player* entry)>;
+
+// The two-machine transport as the lock-step manager uses it: one object per machine, so that tests can join
+// two managers in one process. This base is the machine that is offline and stays so (nothing hosts or
+// connects); the real transport over the network derives from it, and tests use doubles.
+class Transport {
+public:
+    static constexpr std::int32_t kMaxPlayers = 2;
+
+    virtual ~Transport() = default;
+    // Delivers the session events that arrived since the last pump, through the installed callback.
+    virtual void dp_pump() {}
+    virtual bool dp_is_connected() const { return false; }
+    virtual bool dp_is_server_started() const { return false; }
+    virtual bool dp_host(const QN_Util::String& /*playerName*/, const dp_settings& /*settings*/,
+                         std::int32_t /*maxPlayers*/, const dp_callback& /*callback*/) {
+        return false;
+    }
+    virtual bool dp_connect(const QN_Util::String& /*hostAddress*/, std::int32_t /*port*/,
+                            const QN_Util::String& /*playerName*/, const dp_callback& /*callback*/) {
+        return false;
+    }
+    virtual void dp_shutdown() {}
+    // Guaranteed and in order: host to its client, client to its host.
+    virtual bool dp_send(std::span<const std::uint8_t> /*message*/) { return false; }
+    // The next received message; false when none is waiting.
+    virtual bool dp_receive(std::vector<std::uint8_t>& /*message*/) { return false; }
+    // The error code of the last failed host or join.
+    virtual std::int32_t dp_last_error() const { return 0; }
+};
+
+} // namespace QN_Net

@@ -1,0 +1,317 @@
+#include "net/ControlEvents.h"
+#include "net/FrameLog.h"
+#include "net/NetManager.h"
+#include "net/Order.h"
+#include "net/Packet.h"
+#include "net/PingSeed.h"
+#include "platform/timer/Clock.h"
+#include "tests/net/support/LoopbackTransport.h"
+#include "tests/net/support/NetMachine.h"
+#include "tests/net/support/WireBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace QN_Net;
+using nettest::NetMachine;
+
+constexpr int kStepLimit = 2000;
+const std::string kLostNotice = "box 1 1 Connection lost. Press OK to abort.";
+
+// A host and a client joined in one process through an in-memory line, stepping in turn as two machines would.
+class TwoMachinesTest : public testing::Test {
+protected:
+    TwoMachinesTest() : host_(&line_.host, 1111), client_(&line_.client, 2222) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(host_.manager.HostSession());
+        host_.Step();
+        ASSERT_TRUE(client_.manager.JoinSession("127.0.0.1"));
+        host_.manager.RecordFrames(&hostLog_);
+        ASSERT_TRUE(StepUntil([&] { return Synchronised(); }));
+    }
+
+    void Step() {
+        host_.Step();
+        client_.Step();
+    }
+    template <class Done>
+    bool StepUntil(Done done) {
+        for (int i = 0; i < kStepLimit; ++i) {
+            if (done()) {
+                return true;
+            }
+            Step();
+        }
+        return done();
+    }
+    bool Synchronised() {
+        return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase;
+    }
+    // Both players ask for a phase, as their screens would.
+    bool BothEnter(std::int32_t phase) {
+        host_.manager.SetPhase(phase);
+        client_.manager.SetPhase(phase);
+        return StepUntil([&] { return host_.manager.phase == phase && client_.manager.phase == phase; });
+    }
+    // An order stamped and posted as the order placement does.
+    template <class T, class... Args>
+    void Order(NetMachine& machine, Args... args) {
+        T* order = new T(machine.manager.LocalSlot(), args...);
+        order->turn = order->phase == machine.manager.phase ? machine.manager.nextFrameTurn : 1;
+        machine.Post(order);
+    }
+    // The turns and hashes of a machine's first steps.
+    static std::vector<std::pair<std::int64_t, std::uint64_t>> Prefix(const NetMachine& machine, std::size_t count) {
+        return {machine.hashes.begin(), machine.hashes.begin() + static_cast<std::ptrdiff_t>(count)};
+    }
+
+    nettest::LoopbackLine line_;
+    NetMachine host_;
+    NetMachine client_;
+    FrameLog hostLog_;
+};
+
+TEST_F(TwoMachinesTest, FromJoinToTheBattlesEndBothMachinesHashAlikeAtEveryStep) {
+    host_.hashes.clear();
+    client_.hashes.clear();
+    ASSERT_TRUE(BothEnter(Event::kDeploymentPhase));
+    Order<OrderMove>(host_, nettest::Groups({0, 1}), 3, 0, engine::Vector3{100.0f, 0.0f, 100.0f});
+    Order<OrderMove>(client_, nettest::Groups({2}), 3, 0, engine::Vector3{800.0f, 0.0f, 800.0f});
+    host_.manager.StartGame();
+    client_.manager.StartGame();
+    ASSERT_TRUE(StepUntil([&] { return host_.manager.started && client_.manager.started; }));
+    ASSERT_TRUE(StepUntil([&] { return host_.manager.phase == Event::kBattlePhase; }));
+    for (int leg = 0; leg < 5; ++leg) {
+        Order<OrderMove>(host_, nettest::Groups({0}), 1, leg > 0 ? 1 : 0, engine::Vector3{10.0f * leg, 0.0f, 5.0f});
+        Order<OrderAttackGroup>(client_, nettest::Groups({3}), 0, 0, 1);
+        for (int i = 0; i < 13; ++i) {
+            Step();
+        }
+    }
+    Order<OrderSupport>(client_, 0, 0, engine::Vector3{500.0f, 0.0f, 500.0f});
+    host_.manager.EnqueueEvent(new EventEndBattle(host_.manager.phase, host_.manager.nextFrameTurn, 0));
+    client_.manager.EnqueueEvent(new EventEndBattle(client_.manager.phase, client_.manager.nextFrameTurn, 1));
+    ASSERT_TRUE(StepUntil([&] { return host_.screens.Count("debriefing") == 1; }));
+    for (int i = 0; i < 30; ++i) {
+        Step();
+    }
+
+    EXPECT_EQ(host_.battle.orders.size(), 13u);
+    EXPECT_EQ(host_.battle.draws, client_.battle.draws);
+    ASSERT_GT(host_.hashes.size(), 150u);
+    const std::size_t common = std::min(host_.hashes.size(), client_.hashes.size());
+    EXPECT_GE(common + 11, std::max(host_.hashes.size(), client_.hashes.size())) << "at most a frame apart";
+    EXPECT_EQ(Prefix(host_, common), Prefix(client_, common));
+    EXPECT_EQ(client_.screens.Count("debriefing"), 0) << "the client's follows the data sync";
+    for (std::size_t i = 0; i < host_.battle.orders.size(); ++i) {
+        EXPECT_EQ(nettest::MessageOf(host_.battle.orders[i].Get()), nettest::MessageOf(client_.battle.orders[i].Get()));
+    }
+}
+
+TEST_F(TwoMachinesTest, TheHostFrameListsItsOwnEventsTheSeedAndThenTheClients) {
+    const std::size_t from = hostLog_.Size();
+    host_.manager.EnqueueEvent(new EventStartInGameFade(Event::kAnyPhase, -1, -1));
+    host_.manager.EnqueueEvent(new EventHostToScenario(Event::kLobbyPhase, 0, 0));
+    client_.manager.EnqueueEvent(new EventPauseGame(Event::kAnyPhase, -1, 1));
+    client_.manager.EnqueueEvent(new EventUnpauseGame(Event::kLobbyPhase, 0, 1));
+    for (int i = 0; i < 40; ++i) {
+        Step();
+    }
+    std::vector<std::string> merged;
+    for (std::size_t f = from; f < hostLog_.Size(); ++f) {
+        const auto& bytes = hostLog_.Entries()[f].frame;
+        const Packet packet(bytes.data(), bytes.size());
+        const auto* frame = static_cast<const Frame*>(packet.GetEvent());
+        ASSERT_NE(frame, nullptr);
+        for (const auto& event : frame->events) {
+            merged.emplace_back(event->GetClassInfo()->name);
+        }
+        merged.emplace_back("|");
+    }
+    // The host's queue-0 event and seed, its lobby event, then the client's events in their order.
+    const std::vector<std::string> expected = {
+        "EventStartInGameFade", "SeedRandom", "EventHostToScenario", "|", "SeedRandom", "EventPauseGame",
+        "EventUnpauseGame",     "|",          "SeedRandom",          "|", "SeedRandom", "|"};
+    EXPECT_EQ(std::vector(merged.begin(),
+                          merged.begin() + static_cast<std::ptrdiff_t>(std::min(merged.size(), expected.size()))),
+              expected);
+}
+
+TEST_F(TwoMachinesTest, AClientWhoseHostFrameIsLateStallsForAsLongAsItIsLate) {
+    // Steps the client stood stalled per frame it executed, with the host's frames held back by `delay` steps.
+    const auto stallPerFrame = [&](int delay) {
+        line_.DelayFrom(0, delay);
+        for (int i = 0; i < 60; ++i) {
+            Step();
+        }
+        int stalled = 0;
+        int frames = 0;
+        for (int i = 0; i < 200; ++i) {
+            const std::int64_t boundary = client_.manager.nextFrameTurn;
+            Step();
+            stalled += client_.manager.stalled ? 1 : 0;
+            frames += client_.manager.nextFrameTurn != boundary ? 1 : 0;
+        }
+        return static_cast<double>(stalled) / frames;
+    };
+    EXPECT_EQ(stallPerFrame(0), 0.0);
+    EXPECT_EQ(stallPerFrame(10), 0.0);
+    EXPECT_NEAR(stallPerFrame(13), 3.0, 0.01);
+    EXPECT_NEAR(stallPerFrame(20), 10.0, 0.01);
+}
+
+TEST_F(TwoMachinesTest, ACutLineEndsBothWithOneNoticeAndBothPlayOnAlone) {
+    line_.Cut();
+    Step();
+    for (NetMachine* machine : {&host_, &client_}) {
+        EXPECT_EQ(machine->screens.Count(kLostNotice), 1);
+        EXPECT_FALSE(machine->manager.sessionConnected);
+        EXPECT_FALSE(machine->roles.IsNetworkGame());
+    }
+    const std::int64_t hostTurn = host_.manager.turn;
+    const std::int64_t clientTurn = client_.manager.turn;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+    }
+    EXPECT_EQ(host_.manager.turn, hostTurn + 30);
+    EXPECT_EQ(client_.manager.turn, clientTurn + 30);
+}
+
+TEST_F(TwoMachinesTest, AHostileHostFrameEndsBothWithOneNotice) {
+    datakit::ObjectStreamWriter frame;
+    nettest::EventHead(frame, "HostFrame", 1, 10, -3).Int(1);
+    nettest::EventHead(frame, "HostFrame", 1, 10, -3).Int(0);
+    line_.ReplaceNextFrom(0, std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
+    ASSERT_TRUE(StepUntil([&] { return !client_.manager.sessionConnected && !host_.manager.sessionConnected; }));
+    Step();
+    EXPECT_EQ(client_.screens.Count(kLostNotice), 1);
+    EXPECT_EQ(host_.screens.Count(kLostNotice), 1);
+}
+
+TEST_F(TwoMachinesTest, AClientFrameWithAnEventAClientMayNotSendEndsTheSession) {
+    client_.manager.EnqueueEvent(new SeedRandom(0, -1, -1, 666));
+    ASSERT_TRUE(StepUntil([&] { return !host_.manager.sessionConnected; }));
+    StepUntil([&] { return !client_.manager.sessionConnected; });
+    EXPECT_FALSE(client_.manager.sessionConnected);
+    EXPECT_EQ(host_.screens.Count(kLostNotice), 1);
+    EXPECT_EQ(client_.screens.Count(kLostNotice), 1);
+}
+
+TEST_F(TwoMachinesTest, TheHostDropsClientOrdersForItsGroupsOrItsSupportAndStampsTheRestWithTheClientsSlot) {
+    ASSERT_TRUE(BothEnter(Event::kBattlePhase));
+    Order<OrderMove>(client_, nettest::Groups({0}), 1, 0, engine::Vector3{});
+    Order<OrderMove>(client_, nettest::Groups({2, 1}), 1, 0, engine::Vector3{});
+    client_.Post(new OrderSupport(0, 0, 0, {5.0f, 0.0f, 5.0f}));
+    OrderMove* forged = new OrderMove(0, nettest::Groups({3}), 0, 0, {});
+    forged->turn = client_.manager.nextFrameTurn;
+    client_.Post(forged);
+    ASSERT_TRUE(StepUntil([&] { return !host_.battle.orders.empty(); }));
+    for (int i = 0; i < 30; ++i) {
+        Step();
+    }
+    ASSERT_EQ(host_.battle.orders.size(), 1u);
+    EXPECT_EQ(host_.battle.orders[0]->selection.GetPrimaryGroup(), 3);
+    EXPECT_EQ(host_.battle.orders[0]->player, 1);
+    ASSERT_EQ(client_.battle.orders.size(), 1u);
+    EXPECT_EQ(client_.battle.orders[0]->player, 1);
+}
+
+TEST_F(TwoMachinesTest, ASilentPeerIsPingedAfterThirtySecondsAndGivenUpAfterSixty) {
+    platform::timer::ManualClock clock(5000);
+    const platform::timer::ScopedClock useClock(clock);
+    line_.DropNextFrom(0);
+    // The host frame is lost: the client waits for it, the host for the client's next frame.
+    ASSERT_TRUE(StepUntil([&] { return client_.manager.stalled && host_.manager.stalled; }));
+    const int sentBefore = line_.SentBy(1);
+    client_.Step();
+    clock.Advance(29999);
+    client_.Step();
+    EXPECT_EQ(line_.SentBy(1), sentBefore);
+    clock.Advance(1);
+    client_.Step();
+    EXPECT_EQ(line_.SentBy(1), sentBefore + 1) << "the ping";
+    clock.Advance(30000);
+    client_.Step();
+    EXPECT_EQ(client_.screens.Count(kLostNotice), 1);
+    EXPECT_FALSE(client_.manager.sessionConnected);
+}
+
+TEST_F(TwoMachinesTest, AnEchoedPingKeepsTheWaitGoingWithoutANotice) {
+    platform::timer::ManualClock clock(0);
+    const platform::timer::ScopedClock useClock(clock);
+    line_.DropNextFrom(0);
+    ASSERT_TRUE(StepUntil([&] { return client_.manager.stalled && host_.manager.stalled; }));
+    for (int round = 0; round < 4; ++round) {
+        client_.Step();
+        clock.Advance(30000);
+        client_.Step();
+        host_.Step();
+        client_.Step();
+        EXPECT_FALSE(client_.manager.pingArmed) << round;
+    }
+    EXPECT_EQ(client_.screens.Count(kLostNotice), 0);
+    EXPECT_TRUE(client_.manager.sessionConnected);
+}
+
+TEST_F(TwoMachinesTest, TheHostsFrameLogRunBackOfflineHashesAlikeAtEveryStep) {
+    ASSERT_TRUE(BothEnter(Event::kBattlePhase));
+    for (int i = 0; i < 6; ++i) {
+        Order<OrderMove>(host_, nettest::Groups({1}), 2, 0, engine::Vector3{3.0f * i, 0.0f, 1.0f});
+        Order<OrderDefend>(client_, nettest::Groups({2}), 0);
+        for (int s = 0; s < 17; ++s) {
+            Step();
+        }
+    }
+    ASSERT_GE(hostLog_.Size(), 8u);
+
+    // A machine that starts as the host did when its log began, and takes its frames from the log.
+    NetMachine replay;
+    replay.roles.SetupHost();
+    replay.manager.turnClockRunning = true;
+    replay.manager.PlayFrames(&hostLog_);
+    for (int i = 0; i < 1000; ++i) {
+        replay.Step();
+    }
+    // The replay runs on to the boundary after the last logged frame; the host may have stopped short of it.
+    const std::size_t common = std::min(replay.hashes.size(), host_.hashes.size());
+    ASSERT_GT(common, 60u);
+    EXPECT_LT(replay.hashes.size(), common + 10);
+    EXPECT_EQ(Prefix(replay, common), Prefix(host_, common));
+    EXPECT_EQ(replay.battle.draws, host_.battle.draws);
+}
+
+// A client whose offline turn clock already runs may join in the step right after one of its boundaries, when it
+// holds no ready frame: it still reaches a boundary and speaks first, so neither machine waits for ever.
+TEST(TwoMachinesJoinTest, AClientJoiningRightAfterAnOfflineBoundaryStillSendsItsFirstFrame) {
+    nettest::LoopbackLine line;
+    NetMachine host(&line.host);
+    NetMachine client(&line.client);
+    ASSERT_TRUE(host.manager.HostSession());
+    client.manager.turnClockRunning = true;
+    while (client.manager.turn != 11) {
+        client.Step();
+    }
+    ASSERT_FALSE(client.manager.frameReady);
+    ASSERT_TRUE(client.manager.JoinSession("127.0.0.1"));
+    for (int i = 0; i < 200 && (client.manager.phase != Event::kLobbyPhase || host.manager.phase != Event::kLobbyPhase);
+         ++i) {
+        host.Step();
+        client.Step();
+    }
+    EXPECT_EQ(client.manager.phase, Event::kLobbyPhase);
+    EXPECT_EQ(host.manager.phase, Event::kLobbyPhase);
+}
+
+TEST_F(TwoMachinesTest, AnAttackGroupOrderOfKindTwoReachesBothDispatchersAlike) {
+    ASSERT_TRUE(BothEnter(Event::kBattlePhase));
+    Order<OrderAttackGroup>(client_, nettest::Groups({2}), 2, 0, 0);
+    ASSERT_TRUE(StepUntil([&] { return client_.battle.orders.size() == 1 && host_.battle.orders.size() == 1; }));
+    EXPECT_EQ(host_.battle.orders[0]->kind, 2);
+    EXPECT_EQ(nettest::MessageOf(host_.battle.orders[0].Get()), nettest::MessageOf(client_.battle.orders[0].Get()));
+}
+
+} // namespace

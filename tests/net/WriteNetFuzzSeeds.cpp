@@ -1,0 +1,53 @@
+// write-net-fuzz-seeds <folder>: the starting inputs of the message and replay fuzz target, written by the game's
+// own classes: a control event, an order, a host frame holding an order and a seed, a client frame, a ping, and a
+// replay file of two orders (each behind the byte that chooses how it is read).
+#include "net/ControlEvents.h"
+#include "net/Frame.h"
+#include "net/Order.h"
+#include "net/Packet.h"
+#include "net/PingSeed.h"
+#include "tools/datakit/DataSetWriter.h"
+#include "util/ObjectStream.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Message(QN_Util::Object* object, char choice) {
+    QN_Net::Packet packet(object);
+    const auto& bytes = packet.Serialize();
+    return std::string(1, choice) + std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    QN_AI::SelectList selection(3);
+    selection.AddGroup(1);
+    QN_Util::RefPtr<QN_Net::HostFrame> frame(new QN_Net::HostFrame());
+    frame->AddEvent(new QN_Net::OrderMove(0, selection, 1, 0, {5.0f, 0.0f, 9.0f}));
+    frame->AddEvent(new QN_Net::SeedRandom(0, -1, -1, 42));
+    QN_Util::RefPtr<QN_Net::ClientFrame> client(new QN_Net::ClientFrame());
+    client->AddEvent(new QN_Net::EventPauseGame(4, 20, 1));
+    const datakit::DataSetWriter seeds(argv[1]);
+    bool written =
+        seeds.WriteFile("start-game", Message(new QN_Net::EventStartGame(3, -1, 0), '\0')) &&
+        seeds.WriteFile("attack-group", Message(new QN_Net::OrderAttackGroup(1, selection, 0, 1, 7), '\0')) &&
+        seeds.WriteFile("host-frame", Message(frame.Get(), '\0')) &&
+        seeds.WriteFile("client-frame", Message(client.Get(), '\0')) &&
+        seeds.WriteFile("ping", Message(new QN_Net::Ping(0, -1, 1, 1), '\0'));
+    QN_Util::ObjectStream replay;
+    replay.AddObject(new QN_Net::OrderMove(0, selection, 3, 0, {1.0f, 0.0f, 2.0f}));
+    replay.AddObject(new QN_Net::OrderSupport(0, 0, 0, {3.0f, 0.0f, 4.0f}));
+    std::vector<std::uint8_t> bytes;
+    replay.Serialize(bytes);
+    // The choice byte, then the file header: version 1, 80.
+    const std::string header("\1\1\0\0\0\x50\0\0\0", 9);
+    written = seeds.WriteFile("replay", header + std::string(bytes.begin(), bytes.end())) && written;
+    return written ? 0 : 1;
+}

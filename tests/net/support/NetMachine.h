@@ -1,0 +1,79 @@
+#pragma once
+
+#include "net/NetManager.h"
+#include "net/Order.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nettest {
+
+// The battle as the lock-step layer sees it: every order it is handed, in order, each taking one draw of the C
+// library generator so that the generators' state follows the orders; groups with sides; a map 0..1000.
+class RecordingBattle : public QN_Net::NetBattle {
+public:
+    bool ApplyOrderEvent(const QN_Util::RefPtr<QN_Net::Order>& order) override;
+    void Start() override { ++starts; }
+    void Stop() override { ++stops; }
+    void Resume() override { ++resumes; }
+    void SetSurrenderingSide(std::int32_t side) override { surrenderingSide = side; }
+    std::int32_t GroupSide(std::int32_t group) const override;
+    bool MapExtent(float& minX, float& minZ, float& maxX, float& maxZ) const override;
+
+    std::vector<QN_Util::RefPtr<QN_Net::Order>> orders;
+    std::vector<int> draws;
+    std::map<std::int32_t, std::int32_t> groupSides{{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    int starts = 0;
+    int stops = 0;
+    int resumes = 0;
+    std::int32_t surrenderingSide = -1;
+};
+
+// Every call of the screens, as a line: "box 1 1 The host has left the game.", "debriefing" and the like.
+class RecordingScreens : public QN_Net::NetScreens {
+public:
+    void ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) override;
+    void CloseMessageBox() override { calls.push_back("close"); }
+    void DispatchClientCanceled() override { calls.push_back("dispatch"); }
+    void OnJoinToNextScreen() override { calls.push_back("follow"); }
+    void OnPlayerReadyAgain() override { calls.push_back("peer ready"); }
+    void OnDataLoaded() override { calls.push_back("loaded"); }
+    void OnContinueOp() override { calls.push_back("continue"); }
+    void RequestDebriefing() override { calls.push_back("debriefing"); }
+    void OnSurrender() override { calls.push_back("surrender"); }
+    void StartInGameFade() override { calls.push_back("fade"); }
+    void OpenClientLobby() override { calls.push_back("lobby"); }
+
+    int Count(const std::string& call) const;
+    std::vector<std::string> calls;
+};
+
+class RecordingSession : public QN_Net::SessionMessages {
+public:
+    void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
+    std::vector<std::string> chat;
+};
+
+// One machine: its manager with its own neighbours and generators.
+struct NetMachine {
+    explicit NetMachine(QN_Net::Transport* transport = nullptr, std::int32_t seed = 1234);
+
+    // A step of the machine; the battle's steps and the hash are the manager's.
+    void Step() { manager.Update(); }
+    // Posts an order as the order placement does: queued, and recorded.
+    void Post(QN_Net::Event* event);
+
+    QN_Net::PlayerRoles roles;
+    RecordingBattle battle;
+    RecordingScreens screens;
+    RecordingSession session;
+    QN_Net::NetManager manager;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> hashes;
+};
+
+// A one-group selection.
+QN_AI::SelectList Groups(std::initializer_list<std::int32_t> groups);
+
+} // namespace nettest

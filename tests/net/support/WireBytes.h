@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/datakit/ObjectStreamWriter.h"
+#include "util/Object.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nettest {
+
+// The message bytes of one object, as the game writes it.
+std::string MessageOf(QN_Util::Object* object);
+
+// The record head of an event as the game writes it: class name, empty name, phase, turn (low half first) and
+// player.
+datakit::ObjectStreamWriter& EventHead(datakit::ObjectStreamWriter& writer, std::string_view className,
+                                       std::int32_t phase, std::int64_t turn, std::int32_t player);
+
+} // namespace nettest
