@@ -162,10 +162,12 @@ protected:
         });
     }
 
-    // Waits until the sky's corner and the ground's centre pass the check.
+    // Waits until the sky's corner and the ground's centre pass the check. A frame that draws a world takes long in
+    // a sanitized build on a busy machine: the patience is longer.
     std::vector<std::uint32_t> WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
         return WaitForScreen(
-            [&](const std::vector<std::uint32_t>& pixels) { return check(At(pixels, 5, 5), At(pixels, 512, 700)); });
+            [&](const std::vector<std::uint32_t>& pixels) { return check(At(pixels, 5, 5), At(pixels, 512, 700)); },
+            kWorldPatience);
     }
 
     // Holds a key down until the look passes the check (or the patience runs out); the last screenshot.
