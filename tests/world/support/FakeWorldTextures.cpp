@@ -34,7 +34,7 @@ WorldTexture* FakeWorldTextures::Load(const std::string& name, std::int32_t) {
     const std::size_t digits = name.find_first_of("0123456789");
     const std::int32_t side = digits == std::string::npos ? 1 : std::atoi(name.c_str() + digits);
     ++loads_;
-    const auto colour = static_cast<std::uint16_t>(side);
+    const auto colour = pictureColour_.value_or(static_cast<std::uint16_t>(side));
     live_.push_back(std::make_unique<FakeTexture>(
         side, side,
         std::vector<std::uint16_t>(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), colour)));

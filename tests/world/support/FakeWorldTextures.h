@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     std::unique_ptr<WorldStream> OpenWorldFile(const std::string& path) override;
 
     void AddFile(const std::string& path, std::vector<std::uint8_t> bytes) { files_[path] = std::move(bytes); }
+    // Pictures by name come in this RGB565 colour from now on, instead of their size.
+    void SetPictureColour(std::uint16_t colour) { pictureColour_ = colour; }
     std::int32_t Live() const { return static_cast<std::int32_t>(live_.size()); }
     std::int32_t Loads() const { return loads_; }
     std::int32_t Opens() const { return opens_; }
@@ -49,6 +52,7 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
     std::int32_t loads_ = 0;
     std::int32_t opens_ = 0;
+    std::optional<std::uint16_t> pictureColour_;
 };
 
 } // namespace worldtest
