@@ -25,19 +25,29 @@ WorldTexture* FakeWorldTextures::Load16GeneratedTexture(WorldStream& stream) {
     for (std::uint16_t& pixel : pixels) {
         ReadUint16(stream, pixel);
     }
-    ++loads_;
-    live_.push_back(std::make_unique<FakeTexture>(width, height, std::move(pixels)));
-    return live_.back().get();
+    return Keep(MakeTexture(width, height, std::move(pixels)));
 }
 
 WorldTexture* FakeWorldTextures::Load(const std::string& name, std::int32_t) {
     const std::size_t digits = name.find_first_of("0123456789");
     const std::int32_t side = digits == std::string::npos ? 1 : std::atoi(name.c_str() + digits);
-    ++loads_;
     const auto colour = pictureColour_.value_or(static_cast<std::uint16_t>(side));
-    live_.push_back(std::make_unique<FakeTexture>(
+    return Keep(MakeTexture(
         side, side,
         std::vector<std::uint16_t>(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), colour)));
+}
+
+std::unique_ptr<FakeTexture> FakeWorldTextures::MakeTexture(std::int32_t width, std::int32_t height,
+                                                            std::vector<std::uint16_t> pixels) {
+    return std::make_unique<FakeTexture>(width, height, std::move(pixels));
+}
+
+WorldTexture* FakeWorldTextures::Keep(std::unique_ptr<FakeTexture> texture) {
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    ++loads_;
+    live_.push_back(std::move(texture));
     return live_.back().get();
 }
 

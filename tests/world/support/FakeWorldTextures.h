@@ -11,7 +11,7 @@
 
 namespace worldtest {
 
-// A texture without a surface: its size and RGB565 pixels.
+// A texture's size and RGB565 pixels, without a surface.
 class FakeTexture : public WorldTexture {
 public:
     FakeTexture(std::int32_t width, std::int32_t height, std::vector<std::uint16_t> pixels)
@@ -47,7 +47,14 @@ public:
     std::int32_t Loads() const { return loads_; }
     std::int32_t Opens() const { return opens_; }
 
+protected:
+    // The texture of those pixels; null when it cannot be made.
+    virtual std::unique_ptr<FakeTexture> MakeTexture(std::int32_t width, std::int32_t height,
+                                                     std::vector<std::uint16_t> pixels);
+
 private:
+    WorldTexture* Keep(std::unique_ptr<FakeTexture> texture);
+
     std::vector<std::unique_ptr<FakeTexture>> live_;
     std::map<std::string, std::vector<std::uint8_t>> files_;
     std::int32_t loads_ = 0;
