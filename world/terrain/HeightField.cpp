@@ -1,10 +1,9 @@
 #include "world/terrain/HeightField.h"
 
-#include "world/StateDigest.h"
+#include "util/StateHash.h"
 #include "world/file/WorldStreamFields.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -193,14 +192,12 @@ void HeightField::ComputeNormals() {
     }
 }
 
-std::uint64_t HeightField::Digest() const {
-    StateDigest digest;
-    digest.AddWord(static_cast<std::uint32_t>(columns_));
-    digest.AddWord(static_cast<std::uint32_t>(rows_));
+void HeightField::AddToStateHash(QN_Util::StateHasher& hasher) const {
+    hasher.AddInt32(columns_);
+    hasher.AddInt32(rows_);
     for (const float height : heights_) {
-        digest.AddWord(std::bit_cast<std::uint32_t>(height));
+        hasher.AddFloat(height);
     }
-    return digest.Value();
 }
 
 void HeightField::MakeEmpty() {

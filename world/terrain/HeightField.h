@@ -7,6 +7,10 @@
 
 class WorldStream;
 
+namespace QN_Util {
+class StateHasher;
+}
+
 // The ground of a battle map as a regular grid of heights 10 units apart: vertex (i, j) stands at world
 // (10 i, height, 10 j). Every game rule that needs the ground height asks GetHeight, so its arithmetic is fixed to
 // the last bit: both machines of a network game must place everything identically.
@@ -37,9 +41,9 @@ public:
     // From the heights; recomputed by Read.
     void ComputeNormals();
 
-    // A 64-bit digest of the sizes and every height's bits, for the battle-state hash: equal only for fields that
-    // answer every query alike.
-    std::uint64_t Digest() const;
+    // The sizes and every height's bits, for the battle-state hash: equal only for fields that answer every query
+    // alike.
+    void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::int32_t Columns() const { return columns_; }
     std::int32_t Rows() const { return rows_; }

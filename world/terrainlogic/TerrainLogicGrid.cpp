@@ -2,10 +2,9 @@
 
 #include "engine/world/toolkits/Random.h"
 #include "util/RandomDraws.h"
-#include "world/StateDigest.h"
+#include "util/StateHash.h"
 #include "world/file/WorldStreamFields.h"
 
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -95,19 +94,15 @@ const TerrainElement* TerrainLogicGrid::ElementAt(float x, float z) const {
     return &elements_[cell->bytes[0]];
 }
 
-std::uint64_t TerrainLogicGrid::Digest() const {
-    StateDigest digest;
-    digest.AddWord(static_cast<std::uint32_t>(columns_));
-    digest.AddWord(static_cast<std::uint32_t>(rows_));
-    digest.AddWord(std::bit_cast<std::uint32_t>(origin_.x));
-    digest.AddWord(std::bit_cast<std::uint32_t>(origin_.y));
-    digest.AddWord(std::bit_cast<std::uint32_t>(origin_.z));
+void TerrainLogicGrid::AddToStateHash(QN_Util::StateHasher& hasher) const {
+    hasher.AddInt32(columns_);
+    hasher.AddInt32(rows_);
+    hasher.AddFloat(origin_.x);
+    hasher.AddFloat(origin_.y);
+    hasher.AddFloat(origin_.z);
     for (const TerrainCell& cell : cells_) {
-        for (const std::uint8_t byte : cell.bytes) {
-            digest.AddByte(byte);
-        }
+        hasher.AddBytes(cell.bytes);
     }
-    return digest.Value();
 }
 
 void TerrainLogicGrid::FreeCells() {

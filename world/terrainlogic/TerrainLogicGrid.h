@@ -8,6 +8,10 @@
 
 class WorldStream;
 
+namespace QN_Util {
+class StateHasher;
+}
+
 // A cell of the terrain-logic grid as the world file stores it: byte 0 the element type; byte 1 of building cells
 // is the building number once the buildings are linked to the map.
 struct TerrainCell {
@@ -60,8 +64,8 @@ public:
     TerrainCell* CellAt(float x, float z);
     const TerrainElement* ElementAt(float x, float z) const;
 
-    // A 64-bit digest of the sizes, the origin and every cell's four bytes, for the battle-state hash.
-    std::uint64_t Digest() const;
+    // The sizes, the origin and every cell's four bytes, for the battle-state hash.
+    void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::int32_t Columns() const { return columns_; }
     std::int32_t Rows() const { return rows_; }

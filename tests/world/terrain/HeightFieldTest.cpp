@@ -1,6 +1,7 @@
 #include "world/terrain/HeightField.h"
 
 #include "tests/world/support/MemoryWorldStream.h"
+#include "util/StateHash.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@ namespace {
 //   z = 0:   0, 10, 20
 //   z = 10:  5, 15, 25
 //   z = 20:  7,  8,  9
+std::uint64_t DigestOf(const HeightField& field) {
+    QN_Util::StateHasher hasher;
+    field.AddToStateHash(hasher);
+    return hasher.Value();
+}
+
 HeightField SmallField() {
     HeightField field;
     EXPECT_TRUE(field.Assign(3, 3, {0, 10, 20, 5, 15, 25, 7, 8, 9}));
@@ -111,7 +118,7 @@ TEST(HeightFieldTest, ThePayloadRoundTripsAndFieldsUnderTwoByTwoOrShortAreRefuse
     MemoryWorldStream reading(written.Bytes());
     HeightField read;
     ASSERT_TRUE(read.Read(reading));
-    EXPECT_EQ(read.Digest(), field.Digest());
+    EXPECT_EQ(DigestOf(read), DigestOf(field));
     EXPECT_EQ(reading.BytesLeft(), 0);
 
     struct Refused {
@@ -141,10 +148,10 @@ TEST(HeightFieldTest, ThePayloadRoundTripsAndFieldsUnderTwoByTwoOrShortAreRefuse
 TEST(HeightFieldTest, TheDigestSeesEveryHeight) {
     HeightField a = SmallField();
     HeightField b = SmallField();
-    EXPECT_EQ(a.Digest(), b.Digest());
+    EXPECT_EQ(DigestOf(a), DigestOf(b));
     const float bump[] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f};
     b.AddHeights(bump, 3, 3);
-    EXPECT_NE(a.Digest(), b.Digest());
+    EXPECT_NE(DigestOf(a), DigestOf(b));
     EXPECT_EQ(*b.GetVertex(2, 2), 9.5f);
 }
 

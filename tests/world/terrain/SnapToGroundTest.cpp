@@ -1,7 +1,10 @@
 #include "world/terrain/SnapToGround.h"
 
 #include "gamedata/ElementTable.h"
+#include "tests/world/support/FakeWorldTextures.h"
+#include "tests/world/support/LandFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
+#include "world/land/LandSystem.h"
 #include "world/terrain/GroundCells.h"
 #include "world/terrain/HeightField.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -85,6 +88,28 @@ TEST_F(SnapToGroundTest, UntilTheBattleGridExistsItsCellsComeFromTheTerrainLogic
     const FlatGround houses(kHouse);
     QN_Util::ScopedInstall install(groundCells, const_cast<FlatGround&>(houses));
     EXPECT_EQ(Ground().ElementTypeAt(50, 50), kHouse);
+}
+
+TEST_F(SnapToGroundTest, PointsTakeTheLoadedLandsHeight) {
+    engine::Vector3 point{20, 99, 20};
+    SnapPointToGround(point);
+    EXPECT_EQ(point.y, 99.0f) << "no land: unchanged";
+
+    FakeWorldTextures textures;
+    LandSystemClass land(&textures);
+    LandFixture fixture;
+    fixture.ground = [](float x, float) { return 0.5f * x; };
+    MemoryWorldStream payload;
+    const std::int32_t end = fixture.Write(payload, textures);
+    payload.Rewind();
+    ASSERT_TRUE(land.Read(payload, end));
+    EnvironmentLand = &land;
+    SnapPointToGround(point);
+    EXPECT_FLOAT_EQ(point.y, 10.0f);
+    point = {30, 0, 20};
+    SnapToGround(point);
+    EXPECT_FLOAT_EQ(point.y, 15.0f);
+    EnvironmentLand = nullptr;
 }
 
 } // namespace

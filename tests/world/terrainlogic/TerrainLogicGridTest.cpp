@@ -7,6 +7,7 @@
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/support/MemoryWorldStream.h"
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 
 #include <gtest/gtest.h>
 
@@ -104,11 +105,16 @@ TEST_F(TerrainLogicGridTest, CellsAreFoundByIndexAndByPointWithinTheGridOnly) {
 TEST_F(TerrainLogicGridTest, TheDigestSeesEveryCellByte) {
     MemoryWorldStream payload = Payload(4, 3);
     ASSERT_TRUE(grid.Read(payload));
-    const std::uint64_t digest = grid.Digest();
+    const auto digestOf = [](const TerrainLogicGrid& g) {
+        QN_Util::StateHasher hasher;
+        g.AddToStateHash(hasher);
+        return hasher.Value();
+    };
+    const std::uint64_t digest = digestOf(grid);
     grid.GetCell(2, 2)->bytes[3] ^= 1;
-    EXPECT_NE(grid.Digest(), digest);
+    EXPECT_NE(digestOf(grid), digest);
     grid.GetCell(2, 2)->bytes[3] ^= 1;
-    EXPECT_EQ(grid.Digest(), digest);
+    EXPECT_EQ(digestOf(grid), digest);
 }
 
 TEST_F(TerrainLogicGridTest, TheElementFileFillsTheDebugTableFromTheWorkingFolder) {
