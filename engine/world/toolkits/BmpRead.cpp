@@ -1,6 +1,7 @@
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/image/ImageFile.h"
+#include "engine/core/stream/Endian.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Bmp.h"
 
@@ -42,12 +43,11 @@ void Refuse(std::int32_t code) {
 }
 
 std::int32_t Le16(const std::uint8_t* bytes) {
-    return std::int16_t(std::uint16_t(bytes[0] | bytes[1] << 8));
+    return std::int16_t(GetLittle16(bytes));
 }
 
 std::int32_t Le32(const std::uint8_t* bytes) {
-    return std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-                        std::uint32_t(bytes[3]) << 24);
+    return std::int32_t(GetLittle32(bytes));
 }
 
 bool KnownBitCount(std::int32_t bits) {
@@ -290,7 +290,7 @@ Image* ImageReadBmp(const char* path) {
         return nullptr;
     }
     std::uint8_t start[kSignatureBytes + kFileHeaderRest];
-    if (!input.Read(start, kSignatureBytes) || std::uint16_t(start[0] | start[1] << 8) != kSignature ||
+    if (!input.Read(start, kSignatureBytes) || GetLittle16(start) != kSignature ||
         !input.Read(start + kSignatureBytes, kFileHeaderRest)) {
         return nullptr;
     }
