@@ -6,6 +6,7 @@
 #include "engine/world/toolkits/Bmp.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -144,6 +145,11 @@ bool Acceptable(BmpHeader& header) {
         return false;
     }
     header.topDown = header.height < 0 && !rle;
+    // The most negative height has no positive counterpart: no picture is that tall anyway.
+    if (header.height == std::numeric_limits<std::int32_t>::min()) {
+        Refuse(ErrorInvalidImageFormat);
+        return false;
+    }
     if (header.topDown) {
         header.height = -header.height;
     }
