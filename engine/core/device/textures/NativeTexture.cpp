@@ -130,10 +130,12 @@ struct DdsContents {
     std::uint64_t consumed = kDdsHeaderSize;
 };
 
-// Reads `size` bytes unless they would pass the data's length (0: no length given).
+// Reads `size` bytes unless they would pass the data's length (0: no length given) or what the stream still
+// holds: sizes come from the header, and are checked before anything is allocated for them.
 bool ReadBounded(Stream* stream, std::vector<std::uint8_t>& bytes, std::uint64_t size, std::uint32_t length,
                  std::uint64_t& consumed) {
-    if ((length != 0 && consumed + size > length) || size > std::uint64_t(kImageMaxBytes)) {
+    if ((length != 0 && consumed + size > length) || size > std::uint64_t(kImageMaxBytes) ||
+        size > StreamBytesLeft(stream)) {
         RaiseCoreError(ErrorInvalidFormat);
         return false;
     }

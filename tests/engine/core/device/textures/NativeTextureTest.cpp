@@ -246,6 +246,20 @@ TEST_F(NativeTextureTest, LevelsAreSizedFromTheirFormatAndNothingReadsPastTheDat
     EXPECT_EQ(ReadPayload(DdsPayload(datakit::Dds565(4, 4), level.substr(0, 10))), nullptr) << "ends early";
 }
 
+TEST_F(NativeTextureTest, AFileWhoseHeaderClaimsMoreThanItHoldsIsRefusedBeforeReading) {
+    // 128 bytes claiming 4096 x 4096 with every level: no length bounds a file's data but the file itself.
+    datakit::DdsFields huge = datakit::Dds565(4096, 4096);
+    huge.flags |= 0x20000;
+    huge.caps |= 0x400008;
+    huge.mipMapCount = 13;
+    folder_.WriteFile("huge.dds", DdsPayload(huge, ""));
+    EXPECT_EQ(TextureReadDDS("huge.dds", nullptr), nullptr);
+    EXPECT_EQ(PendingError(), ErrorInvalidFormat) << "refused from its size, not met by a short read";
+    folder_.WriteFile("short.dds", DdsPayload(datakit::Dds565(4, 4), std::string(4 * 4 * 2 - 1, '\x22')));
+    EXPECT_EQ(TextureReadDDS("short.dds", nullptr), nullptr) << "one byte short";
+    EXPECT_EQ(PendingError(), ErrorInvalidFormat);
+}
+
 TEST_F(NativeTextureTest, LevelsOfPackedPixelsWiderThanTheSurfaceRowsAreRefused) {
     // Four-bit palette pixels: the data gives each pixel a whole byte, twice as wide as the surface's packed rows.
     datakit::DdsFields packed;
