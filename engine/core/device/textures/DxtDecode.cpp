@@ -15,10 +15,6 @@ constexpr std::uint8_t kOpaque = 255;
 
 using Colors = std::array<Rgba, 4>;
 
-std::uint16_t Word(const std::uint8_t* bytes) {
-    return std::uint16_t(bytes[0] | bytes[1] << 8);
-}
-
 Rgba From565(std::uint16_t c) {
     const auto expand = [](std::uint32_t value, std::uint32_t bits) {
         return std::uint8_t((value << (8 - bits)) | (value >> (2 * bits - 8)));
@@ -87,17 +83,6 @@ std::uint32_t BlockBytes(std::uint32_t fourCC) {
 }
 
 } // namespace
-
-bool DxtHasTransparentBlocks(const std::uint8_t* blocks, std::uint32_t width, std::uint32_t height) {
-    const std::uint32_t count = ((width + 3) / kBlockSide) * ((height + 3) / kBlockSide);
-    for (std::uint32_t b = 0; b < count; ++b) {
-        const std::uint8_t* block = blocks + std::size_t{b} * kColorBlockBytes;
-        if (Word(block) <= Word(block + 2)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool DxtDecode(std::uint32_t fourCC, const std::uint8_t* blocks, std::uint32_t width, std::uint32_t height,
                Image* image) {

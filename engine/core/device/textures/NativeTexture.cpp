@@ -202,31 +202,12 @@ bool ReadLevels(Stream* stream, std::uint32_t length, DdsContents& contents) {
     return true;
 }
 
-const TextureFormatEntry* OpaqueFormat() {
-    for (const TextureFormatEntry* entry = Driver().formats.textures.first; entry != nullptr; entry = entry->next) {
-        const PixelFormat& format = entry->surfaceTemplate.pixelFormat;
-        if ((format.flags & PixelFormatFlag::Rgb) != 0 && format.alphaMask == 0 &&
-            std::popcount(format.redMask) > int(kMinColorBits) &&
-            std::popcount(format.greenMask) > int(kMinColorBits) &&
-            std::popcount(format.blueMask) > int(kMinColorBits) && format.bitCount == 16) {
-            return entry;
-        }
-    }
-    return nullptr;
-}
-
-// The device's format for the data: its own for uncompressed pixels, else one to decode into (opaque for DXT1 data
-// whose level 0 has no transparent block).
+// The device's format for the data: its own for uncompressed pixels, else one to decode into. The device holds
+// no compressed surfaces, so DXT data, DXT1 too, always decodes into a format with as much alpha.
 const TextureFormatEntry* TargetFormat(const DdsContents& contents) {
     const SurfaceDesc& desc = contents.description.desc;
     if (!DdsIsCompressed(desc.pixelFormat)) {
         return FindTextureFormat(Driver().formats.textures, ClassifyPixelFormat(desc.pixelFormat));
-    }
-    if (desc.pixelFormat.fourCC == kFourCcDxt1 &&
-        !DxtHasTransparentBlocks(contents.levelBytes[0].data(), desc.width, desc.height)) {
-        if (const TextureFormatEntry* opaque = OpaqueFormat()) {
-            return opaque;
-        }
     }
     return FindDecompressionFormat(desc);
 }

@@ -176,13 +176,14 @@ Raster* ReadPayload(const std::string& payload) {
 
 TEST_F(NativeTextureTest, CompressedDataIsDecodedIntoAFormatWithAsMuchAlpha) {
     EXPECT_EQ(DeviceHasCompressedTextures(), 0);
-    // Red and blue in the four-colour mode: index 0 red, 1 blue.
+    // Red and blue in the four-colour mode: index 0 red, 1 blue. Decoded, DXT1 takes the 1-bit alpha format even
+    // without a transparent block; only a device that samples DXT1 itself may call such data opaque.
     Raster* opaque = ReadPayload(DdsPayload(DdsDxt("DXT1", 4, 4), Dxt1Block(0xF800, 0x001F, 0x55555554)));
     ASSERT_NE(opaque, nullptr);
-    EXPECT_EQ(RasterFormatWord(opaque) & RasterFormatPixelMask, RasterFormat565) << "no transparent block";
+    EXPECT_EQ(RasterFormatWord(opaque) & RasterFormatPixelMask, RasterFormat1555) << "no transparent block";
     const std::vector<std::uint8_t> level = ContentsOf(opaque).levels.at(0);
-    EXPECT_EQ(level[0] | level[1] << 8, 0xF800);
-    EXPECT_EQ(level[2] | level[3] << 8, 0x001F);
+    EXPECT_EQ(level[0] | level[1] << 8, 0xFC00);
+    EXPECT_EQ(level[2] | level[3] << 8, 0x801F);
     RasterDestroy(opaque);
 
     // The three-colour mode: index 3 is transparent black.
