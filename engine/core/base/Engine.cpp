@@ -184,4 +184,8 @@ std::int32_t EngineGetPluginOffset(std::uint32_t pluginId) {
     return PluginRegistryGetPluginOffset(&engineRegistry, pluginId);
 }
 
+const PluginRegistry* EngineRegistry() {
+    return &engineRegistry;
+}
+
 } // namespace engine

@@ -36,5 +36,7 @@ void* EnginePluginData(std::int32_t offset);
 std::int32_t EngineRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
                                   PluginDestructor destructor);
 std::int32_t EngineGetPluginOffset(std::uint32_t pluginId);
+// Its entries in the order the plugins registered.
+const PluginRegistry* EngineRegistry();
 
 } // namespace engine

@@ -31,11 +31,28 @@ Vector3 GetVector(const unsigned char* from) {
             std::bit_cast<float>(GetLittle32(from + 8))};
 }
 
-bool WriteRecord(const FrameList* list, const EngineFrame* frame, Stream* stream) {
+// The list's first frame is its root whatever hangs above it (a model's frame may sit under a scene's), so that
+// the chunk holds a whole hierarchy; every other frame's parent must be in the list.
+bool ParentIndex(const FrameList* list, std::int32_t index, std::int32_t& parentIndex) {
+    parentIndex = -1;
+    const EngineFrame* parent = list->frames[index]->parent;
+    return index == 0 || parent == nullptr || FrameListFindFrame(list, parent, &parentIndex) != 0;
+}
+
+bool EveryParentListed(const FrameList* list) {
     std::int32_t parentIndex = -1;
-    if (frame->parent != nullptr && FrameListFindFrame(list, frame->parent, &parentIndex) == 0) {
-        return false;
+    for (std::int32_t i = 0; i < list->count; ++i) {
+        if (!ParentIndex(list, i, parentIndex)) {
+            return false;
+        }
     }
+    return true;
+}
+
+bool WriteRecord(const FrameList* list, std::int32_t index, Stream* stream) {
+    std::int32_t parentIndex = -1;
+    ParentIndex(list, index, parentIndex);
+    const EngineFrame* frame = list->frames[index];
     unsigned char record[kFrameRecordSize];
     const Matrix& m = frame->modelling;
     PutVector(record, m.right);
@@ -177,7 +194,9 @@ const FrameList* FrameListStreamWrite(const FrameList* list, Stream* stream) {
     const auto records = static_cast<std::uint32_t>(list->count) * kFrameRecordSize;
     unsigned char count[kCountSize];
     PutLittle32(count, static_cast<std::uint32_t>(list->count));
-    if (StreamWriteChunkHeader(stream, ChunkTypeFrameList, static_cast<std::uint32_t>(FrameListStreamGetSize(list)),
+    // Checked before the first byte, so that a list that cannot be written leaves no chunk behind.
+    if (!EveryParentListed(list) ||
+        StreamWriteChunkHeader(stream, ChunkTypeFrameList, static_cast<std::uint32_t>(FrameListStreamGetSize(list)),
                                kLibraryVersion, kLibraryBuild) == nullptr ||
         StreamWriteChunkHeader(stream, ChunkTypeStruct, kCountSize + records, kLibraryVersion, kLibraryBuild) ==
             nullptr ||
@@ -185,7 +204,7 @@ const FrameList* FrameListStreamWrite(const FrameList* list, Stream* stream) {
         return nullptr;
     }
     for (std::int32_t i = 0; i < list->count; ++i) {
-        if (!WriteRecord(list, list->frames[i], stream)) {
+        if (!WriteRecord(list, i, stream)) {
             return nullptr;
         }
     }

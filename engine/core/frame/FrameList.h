@@ -30,7 +30,8 @@ std::int32_t FrameListFindFrame(const FrameList* list, const EngineFrame* frame,
 // The frame-list chunk (type 0xE): a struct chunk with the count and one record per frame, then each frame's
 // extension chunk. The size is the chunk's contents length.
 std::int32_t FrameListStreamGetSize(const FrameList* list);
-// Null when a write fails or a frame's parent is not in the list.
+// The first frame is written as the root even when it has a parent. Null, before anything is written, when
+// another frame's parent is not in the list; null when a write fails.
 const FrameList* FrameListStreamWrite(const FrameList* list, Stream* stream);
 // Reads the contents of a frame-list chunk into new frames. Null, with every frame it made destroyed, when the
 // chunk is broken: a count the struct chunk cannot hold, a parent index that does not name an earlier record,

@@ -1,5 +1,7 @@
 #include "engine/core/image/ImageResample.h"
 
+#include "engine/core/base/EngineError.h"
+
 #include <algorithm>
 #include <array>
 
@@ -85,6 +87,11 @@ Image* ImageResample(Image* destination, const Image* source) {
 }
 
 Image* ImageCreateResampled(const Image* source, std::int32_t width, std::int32_t height) {
+    // An empty target has no step through the source; it is refused with the error a negative size meets.
+    if (width < 1 || height < 1) {
+        RaiseCoreError(ErrorOutOfMemory);
+        return nullptr;
+    }
     Image* result = ImageCreate(width, height, 32);
     if (result == nullptr) {
         return nullptr;

@@ -60,6 +60,16 @@ inline float* RealsFromLittleEndian(float* reals, std::size_t byteCount) {
     return reals;
 }
 
+// One little-endian 16-bit field.
+inline void PutLittle16(unsigned char* to, std::uint16_t value) {
+    to[0] = static_cast<unsigned char>(value);
+    to[1] = static_cast<unsigned char>(value >> 8);
+}
+
+inline std::uint16_t GetLittle16(const unsigned char* from) {
+    return static_cast<std::uint16_t>(from[0] | from[1] << 8);
+}
+
 // One little-endian 32-bit field.
 inline void PutLittle32(unsigned char* to, std::uint32_t value) {
     to[0] = static_cast<unsigned char>(value);

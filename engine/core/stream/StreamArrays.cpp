@@ -55,6 +55,18 @@ Stream* StreamWriteInt16s(Stream* stream, const std::int16_t* values, std::uint3
     return WriteConverted<EndianToLittle16>(stream, values, byteCount);
 }
 
+Stream* StreamWriteWords32(Stream* stream, const void* words, std::uint32_t byteCount) {
+    return WriteConverted<EndianToLittle32>(stream, words, byteCount);
+}
+
+Stream* StreamWriteWord(Stream* stream, std::uint32_t word) {
+    return WriteConverted<EndianToLittle32>(stream, &word, sizeof word);
+}
+
+Stream* StreamReadWord(Stream* stream, std::uint32_t* word) {
+    return ReadConverted<EndianFromLittle32>(stream, word, sizeof *word);
+}
+
 Stream* StreamReadReals(Stream* stream, float* reals, std::uint32_t byteCount) {
     return ReadConverted<EndianFromLittle32>(stream, reals, byteCount);
 }

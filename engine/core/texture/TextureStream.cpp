@@ -5,6 +5,7 @@
 #include "engine/core/plugin/PluginRegistryStream.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
+#include "engine/core/stream/StreamArrays.h"
 #include "engine/core/stream/StringStream.h"
 #include "engine/core/texture/TextureModule.h"
 
@@ -21,27 +22,11 @@ Stream* WriteHeader(Stream* stream, std::uint32_t type, std::int32_t length) {
     return StreamWriteChunkHeader(stream, type, static_cast<std::uint32_t>(length), kLibraryVersion, kLibraryBuild);
 }
 
-bool WriteWord(Stream* stream, std::uint32_t word) {
-    const std::uint8_t bytes[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
-                                   std::uint8_t(word >> 24)};
-    return StreamWrite(stream, bytes, sizeof(bytes)) != nullptr;
-}
-
-bool ReadWord(Stream* stream, std::uint32_t* word) {
-    std::uint8_t bytes[4];
-    if (StreamRead(stream, bytes, sizeof(bytes)) != sizeof(bytes)) {
-        return false;
-    }
-    *word = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-            std::uint32_t(bytes[3]) << 24;
-    return true;
-}
-
 // Finds a struct chunk and reads its first word, passing over the rest of it.
 bool ReadStructWord(Stream* stream, std::uint32_t* word) {
     std::uint32_t length = 0;
     if (StreamFindChunk(stream, ChunkTypeStruct, &length, nullptr) == 0 || length < kWordSize ||
-        !ReadWord(stream, word)) {
+        StreamReadWord(stream, word) == nullptr) {
         return false;
     }
     return length == kWordSize || StreamSkip(stream, length - kWordSize) != nullptr;
@@ -132,11 +117,12 @@ std::int32_t TextureStreamGetSize(const EngineTexture* texture) {
 }
 
 EngineTexture* TextureStreamWrite(EngineTexture* texture, Stream* stream) {
-    const bool written =
-        WriteHeader(stream, ChunkTypeTexture, TextureStreamGetSize(texture)) != nullptr &&
-        WriteHeader(stream, ChunkTypeStruct, kWordSize) != nullptr && WriteWord(stream, TextureStreamWord(texture)) &&
-        StringStreamWrite(texture->name, stream) != nullptr && StringStreamWrite(texture->mask, stream) != nullptr &&
-        PluginRegistryWriteDataChunks(TextureRegistry(), stream, texture) != nullptr;
+    const bool written = WriteHeader(stream, ChunkTypeTexture, TextureStreamGetSize(texture)) != nullptr &&
+                         WriteHeader(stream, ChunkTypeStruct, kWordSize) != nullptr &&
+                         StreamWriteWord(stream, TextureStreamWord(texture)) != nullptr &&
+                         StringStreamWrite(texture->name, stream) != nullptr &&
+                         StringStreamWrite(texture->mask, stream) != nullptr &&
+                         PluginRegistryWriteDataChunks(TextureRegistry(), stream, texture) != nullptr;
     return written ? texture : nullptr;
 }
 
@@ -215,7 +201,8 @@ TexDictionary* TexDictionaryStreamWrite(TexDictionary* dictionary, Stream* strea
         ++count;
     }
     if (size == 0 || WriteHeader(stream, ChunkTypeTexDictionary, size) == nullptr ||
-        WriteHeader(stream, ChunkTypeStruct, kCountSize) == nullptr || !WriteWord(stream, std::uint32_t(count))) {
+        WriteHeader(stream, ChunkTypeStruct, kCountSize) == nullptr ||
+        StreamWriteWord(stream, std::uint32_t(count)) == nullptr) {
         return nullptr;
     }
     bool texturesWritten = true;

@@ -395,48 +395,8 @@ Clump* ClumpCreateMarker(const Vector3* position, float radius) {
     return clump;
 }
 
-std::int32_t AtomicRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                  PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&atomicRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t AtomicRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                        PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&atomicRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t AtomicSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&atomicRegistry, pluginId, callback);
-}
-
-std::int32_t AtomicSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback) {
-    return PluginRegistrySetStreamRightsCallback(&atomicRegistry, pluginId, callback);
-}
-
-std::int32_t AtomicGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&atomicRegistry, pluginId);
-}
-
 PluginRegistry* AtomicRegistry() {
     return &atomicRegistry;
-}
-
-std::int32_t ClumpRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                 PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&clumpRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t ClumpRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                       PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&clumpRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t ClumpSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&clumpRegistry, pluginId, callback);
-}
-
-std::int32_t ClumpGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&clumpRegistry, pluginId);
 }
 
 PluginRegistry* ClumpRegistry() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/EngineLink.h"
 #include "engine/core/frame/Frame.h"
+#include "engine/core/plugin/PluginForwarders.h"
 #include "engine/core/plugin/PluginRegistry.h"
 #include "engine/world/geometry/Geometry.h"
 
@@ -109,22 +110,18 @@ inline Clump* ClumpOfWorldLink(EngineLink* link) {
     return reinterpret_cast<Clump*>(reinterpret_cast<std::byte*>(link) - offsetof(Clump, inWorld));
 }
 
-std::int32_t AtomicRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                  PluginDestructor destructor, PluginCopy copy);
-std::int32_t AtomicRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                        PluginStreamGetSize getSize);
-std::int32_t AtomicSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t AtomicSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback);
-std::int32_t AtomicGetPluginOffset(std::uint32_t pluginId);
 PluginRegistry* AtomicRegistry();
+inline constexpr auto AtomicRegisterPlugin = PluginForwarders<AtomicRegistry>::Register;
+inline constexpr auto AtomicRegisterPluginStream = PluginForwarders<AtomicRegistry>::RegisterStream;
+inline constexpr auto AtomicSetStreamAlwaysCallback = PluginForwarders<AtomicRegistry>::SetStreamAlways;
+inline constexpr auto AtomicSetStreamRightsCallback = PluginForwarders<AtomicRegistry>::SetStreamRights;
+inline constexpr auto AtomicGetPluginOffset = PluginForwarders<AtomicRegistry>::GetOffset;
 
-std::int32_t ClumpRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                 PluginDestructor destructor, PluginCopy copy);
-std::int32_t ClumpRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                       PluginStreamGetSize getSize);
-std::int32_t ClumpSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t ClumpGetPluginOffset(std::uint32_t pluginId);
 PluginRegistry* ClumpRegistry();
+inline constexpr auto ClumpRegisterPlugin = PluginForwarders<ClumpRegistry>::Register;
+inline constexpr auto ClumpRegisterPluginStream = PluginForwarders<ClumpRegistry>::RegisterStream;
+inline constexpr auto ClumpSetStreamAlwaysCallback = PluginForwarders<ClumpRegistry>::SetStreamAlways;
+inline constexpr auto ClumpGetPluginOffset = PluginForwarders<ClumpRegistry>::GetOffset;
 
 // The atomic and clump module (engine module 0x504).
 bool AtomicModuleAttach();

@@ -392,24 +392,6 @@ Geometry* GeometryCreateSphere(float radius) {
     return geometry;
 }
 
-std::int32_t GeometryRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                    PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&geometryRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t GeometryRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                          PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&geometryRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t GeometrySetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&geometryRegistry, pluginId, callback);
-}
-
-std::int32_t GeometryGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&geometryRegistry, pluginId);
-}
-
 const PluginRegistryEntry* GeometryGetPluginList() {
     return geometryRegistry.firstEntry;
 }

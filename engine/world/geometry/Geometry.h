@@ -3,6 +3,7 @@
 #include "engine/core/camera/Camera.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/plugin/PluginForwarders.h"
 #include "engine/core/plugin/PluginRegistry.h"
 #include "engine/world/material/Material.h"
 #include "engine/world/material/MaterialList.h"
@@ -144,15 +145,13 @@ Stream* GeometryStreamReadStruct(Stream* stream, GeometryStruct* record, std::in
 // Builds the mesh header from the triangles; false when it cannot be built.
 bool GeometryBuildMeshHeader(Geometry* geometry);
 
-std::int32_t GeometryRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                    PluginDestructor destructor, PluginCopy copy);
-std::int32_t GeometryRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                          PluginStreamGetSize getSize);
-std::int32_t GeometrySetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t GeometryGetPluginOffset(std::uint32_t pluginId);
+PluginRegistry* GeometryRegistry();
+inline constexpr auto GeometryRegisterPlugin = PluginForwarders<GeometryRegistry>::Register;
+inline constexpr auto GeometryRegisterPluginStream = PluginForwarders<GeometryRegistry>::RegisterStream;
+inline constexpr auto GeometrySetStreamAlwaysCallback = PluginForwarders<GeometryRegistry>::SetStreamAlways;
+inline constexpr auto GeometryGetPluginOffset = PluginForwarders<GeometryRegistry>::GetOffset;
 // The plugins' entries (data offset and size each), for copying plugin data between geometries.
 const PluginRegistryEntry* GeometryGetPluginList();
-PluginRegistry* GeometryRegistry();
 
 // The geometry module (engine module 0x503).
 bool GeometryModuleAttach();

@@ -92,7 +92,7 @@ bool ReadVertexData(StructReader& reader, Geometry* geometry) {
         return false;
     }
     for (std::int32_t set = 0; set < geometry->numTexCoordSets; ++set) {
-        if (!reader.Reals(&geometry->texCoords[set]->u, 2 * vertices)) {
+        if (!reader.Records<float>(geometry->texCoords[set], vertices)) {
             return false;
         }
     }
@@ -130,8 +130,8 @@ bool ReadMorphTargets(StructReader& reader, Geometry* geometry) {
             RaiseWorldError(ErrorInvalidFormat);
             return false;
         }
-        if ((positions && !reader.Reals(&target.positions->x, 3 * vertices)) ||
-            (normals && !reader.Reals(&target.normals->x, 3 * vertices))) {
+        if ((positions && !reader.Records<float>(target.positions, vertices)) ||
+            (normals && !reader.Records<float>(target.normals, vertices))) {
             return false;
         }
     }
@@ -234,7 +234,7 @@ const Geometry* GeometryStreamWrite(const Geometry* geometry, Stream* stream) {
             return nullptr;
         }
         for (std::int32_t set = 0; set < geometry->numTexCoordSets; ++set) {
-            if (StreamWriteReals(stream, &geometry->texCoords[set]->u, sizeof(TexCoords) * vertices) == nullptr) {
+            if (StreamWriteRecords32(stream, geometry->texCoords[set], vertices) == nullptr) {
                 return nullptr;
             }
         }
@@ -257,8 +257,8 @@ const Geometry* GeometryStreamWrite(const Geometry* geometry, Stream* stream) {
         const std::int32_t has[2] = {positions != nullptr ? 1 : 0, normals != nullptr ? 1 : 0};
         if (StreamWriteReals(stream, sphere, sizeof sphere) == nullptr ||
             StreamWriteInt32s(stream, has, sizeof has) == nullptr ||
-            (positions != nullptr && StreamWriteReals(stream, &positions->x, sizeof(Vector3) * vertices) == nullptr) ||
-            (normals != nullptr && StreamWriteReals(stream, &normals->x, sizeof(Vector3) * vertices) == nullptr)) {
+            (positions != nullptr && StreamWriteRecords32(stream, positions, vertices) == nullptr) ||
+            (normals != nullptr && StreamWriteRecords32(stream, normals, vertices) == nullptr)) {
             return nullptr;
         }
     }

@@ -118,24 +118,6 @@ float LightGetConeAngle(const Light* light) {
     return static_cast<float>(std::acos(-static_cast<double>(light->coneValue)));
 }
 
-std::int32_t LightRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                 PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&lightRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t LightRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                       PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&lightRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t LightSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&lightRegistry, pluginId, callback);
-}
-
-std::int32_t LightGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&lightRegistry, pluginId);
-}
-
 PluginRegistry* LightRegistry() {
     return &lightRegistry;
 }

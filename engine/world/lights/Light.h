@@ -2,6 +2,7 @@
 
 #include "engine/core/base/EngineLink.h"
 #include "engine/core/frame/Frame.h"
+#include "engine/core/plugin/PluginForwarders.h"
 #include "engine/core/plugin/PluginRegistry.h"
 
 #include <cstddef>
@@ -104,13 +105,11 @@ std::int32_t LightStreamGetSize(const Light* light);
 // The struct into a caller's record (zero-filled first); `size` receives the struct chunk's size with its header.
 Stream* LightStreamReadStruct(Stream* stream, LightStruct* record, std::int32_t* size);
 
-std::int32_t LightRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                 PluginDestructor destructor, PluginCopy copy);
-std::int32_t LightRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                       PluginStreamGetSize getSize);
-std::int32_t LightSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t LightGetPluginOffset(std::uint32_t pluginId);
 PluginRegistry* LightRegistry();
+inline constexpr auto LightRegisterPlugin = PluginForwarders<LightRegistry>::Register;
+inline constexpr auto LightRegisterPluginStream = PluginForwarders<LightRegistry>::RegisterStream;
+inline constexpr auto LightSetStreamAlwaysCallback = PluginForwarders<LightRegistry>::SetStreamAlways;
+inline constexpr auto LightGetPluginOffset = PluginForwarders<LightRegistry>::GetOffset;
 
 // The light module (engine module 0x505).
 bool LightModuleAttach();

@@ -142,24 +142,6 @@ bool MaterialIsTranslucent(const Material* material) {
     return false;
 }
 
-std::int32_t MaterialRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                    PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&materialRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t MaterialRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                          PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&materialRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t MaterialSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&materialRegistry, pluginId, callback);
-}
-
-std::int32_t MaterialGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&materialRegistry, pluginId);
-}
-
 PluginRegistry* MaterialRegistry() {
     return &materialRegistry;
 }

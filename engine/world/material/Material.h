@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/image/Image.h"
+#include "engine/core/plugin/PluginForwarders.h"
 #include "engine/core/plugin/PluginRegistry.h"
 
 #include <cstdint>
@@ -43,13 +44,11 @@ const SurfaceProperties& MaterialGetDefaultSurfaceProperties();
 // True for a colour that is not opaque or a texture whose raster carries alpha: such materials draw last.
 bool MaterialIsTranslucent(const Material* material);
 
-std::int32_t MaterialRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                    PluginDestructor destructor, PluginCopy copy);
-std::int32_t MaterialRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                          PluginStreamGetSize getSize);
-std::int32_t MaterialSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t MaterialGetPluginOffset(std::uint32_t pluginId);
 PluginRegistry* MaterialRegistry();
+inline constexpr auto MaterialRegisterPlugin = PluginForwarders<MaterialRegistry>::Register;
+inline constexpr auto MaterialRegisterPluginStream = PluginForwarders<MaterialRegistry>::RegisterStream;
+inline constexpr auto MaterialSetStreamAlwaysCallback = PluginForwarders<MaterialRegistry>::SetStreamAlways;
+inline constexpr auto MaterialGetPluginOffset = PluginForwarders<MaterialRegistry>::GetOffset;
 
 // The material chunk (0x7).
 constexpr std::uint32_t ChunkTypeMaterial = 0x7;

@@ -24,30 +24,16 @@ bool StructReader::Int32(std::int32_t& value) {
     return Int32s(&value, 1);
 }
 
-bool StructReader::Int32s(std::int32_t* values, std::uint32_t count) {
-    if (!Holds(count, sizeof(std::int32_t)) || !Bytes(values, count * sizeof(std::int32_t))) {
+bool StructReader::Words(void* records, std::uint32_t count, std::uint32_t size, std::uint32_t wordSize) {
+    if (!Holds(count, size) || !Bytes(records, count * size)) {
         RaiseWorldError(ErrorShortRead);
         return false;
     }
-    EndianFromLittle32(values, count * sizeof(std::int32_t));
-    return true;
-}
-
-bool StructReader::Reals(float* values, std::uint32_t count) {
-    if (!Holds(count, sizeof(float)) || !Bytes(values, count * sizeof(float))) {
-        RaiseWorldError(ErrorShortRead);
-        return false;
+    if (wordSize == sizeof(std::uint16_t)) {
+        EndianFromLittle16(records, std::size_t{count} * size);
+    } else {
+        EndianFromLittle32(records, std::size_t{count} * size);
     }
-    RealsFromLittleEndian(values, count * sizeof(float));
-    return true;
-}
-
-bool StructReader::Uint16s(std::uint16_t* values, std::uint32_t count) {
-    if (!Holds(count, sizeof(std::uint16_t)) || !Bytes(values, count * sizeof(std::uint16_t))) {
-        RaiseWorldError(ErrorShortRead);
-        return false;
-    }
-    EndianFromLittle16(values, count * sizeof(std::uint16_t));
     return true;
 }
 

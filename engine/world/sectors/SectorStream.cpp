@@ -68,7 +68,7 @@ bool HasVertexData(const WorldSector* sector, std::uint32_t worldFlags) {
 bool ReadTriangles(StructReader& reader, WorldSector* sector, std::uint32_t version) {
     const std::uint32_t count = sector->numTriangles;
     if (version >= kFirstWideTriangleVersion) {
-        if (!reader.Uint16s(&sector->triangles->material, 4 * count)) {
+        if (!reader.Records<std::uint16_t>(sector->triangles, count)) {
             return false;
         }
     } else {
@@ -97,7 +97,7 @@ bool ReadArrays(StructReader& reader, WorldBlockCursor* cursor, const EngineWorl
     const std::uint32_t n = sector->numVertices;
     if (n > 0) {
         sector->positions = static_cast<Vector3*>(WorldBlockCarveArray(cursor, sizeof(Vector3) * std::uint64_t{n}));
-        if (sector->positions == nullptr || !reader.Reals(&sector->positions->x, 3 * n)) {
+        if (sector->positions == nullptr || !reader.Records<float>(sector->positions, n)) {
             return false;
         }
         if ((worldFlags & WorldNormals) != 0) {
@@ -116,7 +116,7 @@ bool ReadArrays(StructReader& reader, WorldBlockCursor* cursor, const EngineWorl
         for (std::int32_t set = 0; set < world->numTexCoordSets; ++set) {
             sector->texCoords[set] =
                 static_cast<TexCoords*>(WorldBlockCarveArray(cursor, sizeof(TexCoords) * std::uint64_t{n}));
-            if (sector->texCoords[set] == nullptr || !reader.Reals(&sector->texCoords[set]->u, 2 * n)) {
+            if (sector->texCoords[set] == nullptr || !reader.Records<float>(sector->texCoords[set], n)) {
                 return false;
             }
         }
@@ -205,13 +205,13 @@ bool WriteVertexData(const WorldSector* sector, Stream* stream, const EngineWorl
         RaiseWorldError(ErrorInvalidFormat);
         return false;
     }
-    if (StreamWriteReals(stream, &sector->positions->x, sizeof(Vector3) * n) == nullptr ||
+    if (StreamWriteRecords32(stream, sector->positions, n) == nullptr ||
         (normals && StreamWrite(stream, sector->normals, sizeof(std::uint32_t) * n) == nullptr) ||
         (preLit && StreamWrite(stream, sector->preLitColors, sizeof(Rgba) * n) == nullptr)) {
         return false;
     }
     for (std::int32_t set = 0; set < world->numTexCoordSets; ++set) {
-        if (StreamWriteReals(stream, &sector->texCoords[set]->u, sizeof(TexCoords) * n) == nullptr) {
+        if (StreamWriteRecords32(stream, sector->texCoords[set], n) == nullptr) {
             return false;
         }
     }

@@ -441,50 +441,6 @@ WorldSector* WorldSectorForAllMeshes(WorldSector* sector, SectorMeshCallback cal
     return sector;
 }
 
-std::int32_t WorldRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                 PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&worldRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t WorldRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                       PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&worldRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t WorldSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&worldRegistry, pluginId, callback);
-}
-
-std::int32_t WorldSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback) {
-    return PluginRegistrySetStreamRightsCallback(&worldRegistry, pluginId, callback);
-}
-
-std::int32_t WorldGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&worldRegistry, pluginId);
-}
-
-std::int32_t WorldSectorRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                       PluginDestructor destructor, PluginCopy copy) {
-    return PluginRegistryAddPlugin(&sectorRegistry, size, pluginId, constructor, destructor, copy);
-}
-
-std::int32_t WorldSectorRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                             PluginStreamGetSize getSize) {
-    return PluginRegistryAddPluginStream(&sectorRegistry, pluginId, read, write, getSize);
-}
-
-std::int32_t WorldSectorSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback) {
-    return PluginRegistrySetStreamAlwaysCallback(&sectorRegistry, pluginId, callback);
-}
-
-std::int32_t WorldSectorSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback) {
-    return PluginRegistrySetStreamRightsCallback(&sectorRegistry, pluginId, callback);
-}
-
-std::int32_t WorldSectorGetPluginOffset(std::uint32_t pluginId) {
-    return PluginRegistryGetPluginOffset(&sectorRegistry, pluginId);
-}
-
 PluginRegistry* WorldRegistry() {
     return &worldRegistry;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/base/EngineLink.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/math/BBox.h"
+#include "engine/core/plugin/PluginForwarders.h"
 #include "engine/core/plugin/PluginRegistry.h"
 #include "engine/world/geometry/Geometry.h"
 #include "engine/world/material/Material.h"
@@ -147,23 +148,20 @@ inline const BBox* WorldSectorGetBoundingBox(const WorldSector* sector) {
     return &sector->box;
 }
 
-std::int32_t WorldRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                 PluginDestructor destructor, PluginCopy copy);
-std::int32_t WorldRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                       PluginStreamGetSize getSize);
-std::int32_t WorldSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t WorldSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback);
-std::int32_t WorldGetPluginOffset(std::uint32_t pluginId);
-std::int32_t WorldSectorRegisterPlugin(std::int32_t size, std::uint32_t pluginId, PluginConstructor constructor,
-                                       PluginDestructor destructor, PluginCopy copy);
-std::int32_t WorldSectorRegisterPluginStream(std::uint32_t pluginId, PluginStreamRead read, PluginStreamWrite write,
-                                             PluginStreamGetSize getSize);
-std::int32_t WorldSectorSetStreamAlwaysCallback(std::uint32_t pluginId, PluginStreamAlways callback);
-std::int32_t WorldSectorSetStreamRightsCallback(std::uint32_t pluginId, PluginStreamRights callback);
-std::int32_t WorldSectorGetPluginOffset(std::uint32_t pluginId);
-// The registries of worlds and world sectors, for their extension chunks.
+// The registries of worlds and world sectors, for their extension chunks, and their plugin functions.
 PluginRegistry* WorldRegistry();
+inline constexpr auto WorldRegisterPlugin = PluginForwarders<WorldRegistry>::Register;
+inline constexpr auto WorldRegisterPluginStream = PluginForwarders<WorldRegistry>::RegisterStream;
+inline constexpr auto WorldSetStreamAlwaysCallback = PluginForwarders<WorldRegistry>::SetStreamAlways;
+inline constexpr auto WorldSetStreamRightsCallback = PluginForwarders<WorldRegistry>::SetStreamRights;
+inline constexpr auto WorldGetPluginOffset = PluginForwarders<WorldRegistry>::GetOffset;
+
 PluginRegistry* WorldSectorRegistry();
+inline constexpr auto WorldSectorRegisterPlugin = PluginForwarders<WorldSectorRegistry>::Register;
+inline constexpr auto WorldSectorRegisterPluginStream = PluginForwarders<WorldSectorRegistry>::RegisterStream;
+inline constexpr auto WorldSectorSetStreamAlwaysCallback = PluginForwarders<WorldSectorRegistry>::SetStreamAlways;
+inline constexpr auto WorldSectorSetStreamRightsCallback = PluginForwarders<WorldSectorRegistry>::SetStreamRights;
+inline constexpr auto WorldSectorGetPluginOffset = PluginForwarders<WorldSectorRegistry>::GetOffset;
 
 // The world module (engine module 0x507) and the sector module (0x50A).
 bool WorldModuleAttach();

@@ -1,4 +1,5 @@
 #include "engine/core/base/EngineError.h"
+#include "engine/core/stream/Endian.h"
 #include "engine/world/toolkits/Bmp.h"
 
 #include <cstring>
@@ -69,7 +70,7 @@ bool BmpConvertRow(const std::uint8_t* row, std::int32_t bitsPerPixel, Image* im
         switch (bitsPerPixel) {
             case 15:
             case 16:
-                PutWord(out, std::uint32_t(row[x * 2]) | std::uint32_t(row[x * 2 + 1]) << 8, bitsPerPixel);
+                PutWord(out, GetLittle16(row + std::ptrdiff_t{x} * 2), bitsPerPixel);
                 break;
             case 24:
                 Put(out, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);

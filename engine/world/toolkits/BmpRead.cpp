@@ -1,10 +1,12 @@
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/image/ImageFile.h"
+#include "engine/core/stream/Endian.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Bmp.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -42,12 +44,11 @@ void Refuse(std::int32_t code) {
 }
 
 std::int32_t Le16(const std::uint8_t* bytes) {
-    return std::int16_t(std::uint16_t(bytes[0] | bytes[1] << 8));
+    return std::int16_t(GetLittle16(bytes));
 }
 
 std::int32_t Le32(const std::uint8_t* bytes) {
-    return std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-                        std::uint32_t(bytes[3]) << 24);
+    return std::int32_t(GetLittle32(bytes));
 }
 
 bool KnownBitCount(std::int32_t bits) {
@@ -144,6 +145,11 @@ bool Acceptable(BmpHeader& header) {
         return false;
     }
     header.topDown = header.height < 0 && !rle;
+    // The most negative height has no positive counterpart: no picture is that tall anyway.
+    if (header.height == std::numeric_limits<std::int32_t>::min()) {
+        Refuse(ErrorInvalidImageFormat);
+        return false;
+    }
     if (header.topDown) {
         header.height = -header.height;
     }
@@ -290,7 +296,7 @@ Image* ImageReadBmp(const char* path) {
         return nullptr;
     }
     std::uint8_t start[kSignatureBytes + kFileHeaderRest];
-    if (!input.Read(start, kSignatureBytes) || std::uint16_t(start[0] | start[1] << 8) != kSignature ||
+    if (!input.Read(start, kSignatureBytes) || GetLittle16(start) != kSignature ||
         !input.Read(start + kSignatureBytes, kFileHeaderRest)) {
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "engine/core/base/EngineMemoryFunctions.h"
+#include "engine/core/stream/Endian.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Bmp.h"
 
@@ -15,10 +16,13 @@ constexpr std::int32_t kRgba = 4;
 class LittleEndianWriter {
 public:
     explicit LittleEndianWriter(Stream* stream) : stream_(stream) {}
+    // A field of 2 or 4 bytes.
     void Put(std::uint32_t value, std::int32_t bytes) {
         std::uint8_t out[4];
-        for (std::int32_t i = 0; i < bytes; ++i) {
-            out[i] = std::uint8_t(value >> (8 * i));
+        if (bytes == 2) {
+            PutLittle16(out, std::uint16_t(value));
+        } else {
+            PutLittle32(out, value);
         }
         Bytes(out, std::uint32_t(bytes));
     }

@@ -1,13 +1,13 @@
-// Random bytes read as an engine world stream (a world chunk with its sector tree). What reads is written again and
-// destroyed.
+// Random bytes read as an engine world stream (a world chunk with its sector tree), with the plugins attached whose
+// data sectors carry in their extensions. What reads is written again and destroyed.
 
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/stream/ChunkHeader.h"
-#include "engine/world/plugin/WorldPlugin.h"
 #include "engine/world/sectors/WorldStream.h"
 #include "tests/engine/core/support/FuzzReading.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/engine/world/WorldStreamPlugins.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,7 @@
 namespace {
 
 bool Started() {
-    static const bool started =
-        enginetest::StartEngineOnScriptedDevice([] { return engine::WorldPluginAttach() != 0; });
+    static const bool started = enginetest::StartEngineOnScriptedDevice(enginetest::AttachWorldStreamPlugins);
     return started;
 }
 

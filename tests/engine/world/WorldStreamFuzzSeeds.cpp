@@ -1,11 +1,15 @@
 // Writes the seeds of the world-stream fuzz target into the folder given: the model kit's world as the data set has
-// it, the same world marked native (sector heads only) and with a small collision block in each sector.
+// it, the same world with a small collision block in each sector, with collision trees and user data in the sectors'
+// extensions, and marked native (sector heads only).
 
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/world/sectors/SectorWalk.h"
 #include "engine/world/sectors/WorldStream.h"
+#include "engine/world/toolkits/collision/Collision.h"
+#include "engine/world/toolkits/userdata/UserData.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/engine/world/WorldStreamPlugins.h"
 #include "tools/modelkit/KitWorld.h"
-#include "tools/modelkit/ModelEngine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,20 +30,33 @@ void GiveCollisionBlocks(engine::EngineWorld* world) {
     });
 }
 
+void GiveExtensions(engine::EngineWorld* world) {
+    engine::WorldBuildCollisionData(world, nullptr);
+    engine::ForEachWorldSector(world->root, [](engine::WorldSector* sector) {
+        engine::WorldSectorAddUserDataArray(sector, "cover", engine::UserDataInt, 2);
+        const std::int32_t words = engine::WorldSectorAddUserDataArray(sector, "words", engine::UserDataString, 2);
+        engine::UserDataArraySetString(engine::WorldSectorGetUserDataArray(sector, words), 1, "hedge");
+        return true;
+    });
+}
+
 std::vector<std::string> Seeds() {
-    const modelkit::ModelEngine started;
     std::vector<std::string> seeds;
-    engine::EngineWorld* world = started.Started() ? modelkit::MakeKitWorld() : nullptr;
-    if (world == nullptr) {
-        return seeds;
+    engine::EngineWorld* world = enginetest::StartEngineOnScriptedDevice(enginetest::AttachWorldStreamPlugins)
+                                     ? modelkit::MakeKitWorld()
+                                     : nullptr;
+    if (world != nullptr) {
+        seeds.push_back(modelkit::WorldFile(world));
+        GiveCollisionBlocks(world);
+        seeds.push_back(modelkit::WorldFile(world));
+        GiveExtensions(world);
+        seeds.push_back(modelkit::WorldFile(world));
+        world->flags |= engine::WorldInstanced;
+        seeds.push_back(modelkit::WorldFile(world));
+        world->flags &= ~engine::WorldInstanced;
+        engine::WorldDestroy(world);
     }
-    seeds.push_back(modelkit::WorldFile(world));
-    GiveCollisionBlocks(world);
-    seeds.push_back(modelkit::WorldFile(world));
-    world->flags |= engine::WorldInstanced;
-    seeds.push_back(modelkit::WorldFile(world));
-    world->flags &= ~engine::WorldInstanced;
-    engine::WorldDestroy(world);
+    enginetest::ShutDownEngine();
     return seeds;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/device/textures/DdsDescription.h"
 
+#include "engine/core/stream/Endian.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -30,14 +32,11 @@ enum DdsOffset : std::size_t {
 constexpr std::uint32_t kPixelFormatSize = 32;
 
 void Put(std::uint8_t* out, std::size_t offset, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        out[offset + i] = std::uint8_t(value >> (8 * i));
-    }
+    PutLittle32(out + offset, value);
 }
 
 std::uint32_t Get(const std::uint8_t* in, std::size_t offset) {
-    return std::uint32_t(in[offset]) | std::uint32_t(in[offset + 1]) << 8 | std::uint32_t(in[offset + 2]) << 16 |
-           std::uint32_t(in[offset + 3]) << 24;
+    return GetLittle32(in + offset);
 }
 
 } // namespace

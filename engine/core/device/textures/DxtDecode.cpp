@@ -1,6 +1,7 @@
 #include "engine/core/device/textures/DxtDecode.h"
 
 #include "engine/core/device/textures/DdsDescription.h"
+#include "engine/core/stream/Endian.h"
 
 #include <array>
 
@@ -13,10 +14,6 @@ constexpr std::uint32_t kAlphaBlockBytes = 8;
 constexpr std::uint8_t kOpaque = 255;
 
 using Colors = std::array<Rgba, 4>;
-
-std::uint16_t Word(const std::uint8_t* bytes) {
-    return std::uint16_t(bytes[0] | bytes[1] << 8);
-}
 
 Rgba From565(std::uint16_t c) {
     const auto expand = [](std::uint32_t value, std::uint32_t bits) {
@@ -36,8 +33,8 @@ Rgba MixColor(Rgba a, Rgba b, std::uint32_t wa, std::uint32_t wb) {
 // The block's four colours; with `allowTransparent` (DXT1) a first colour not above the second gives three colours
 // and transparent black.
 Colors BlockColors(const std::uint8_t* block, bool allowTransparent) {
-    const std::uint16_t c0 = Word(block);
-    const std::uint16_t c1 = Word(block + 2);
+    const std::uint16_t c0 = GetLittle16(block);
+    const std::uint16_t c1 = GetLittle16(block + 2);
     const Rgba first = From565(c0);
     const Rgba second = From565(c1);
     if (c0 > c1 || !allowTransparent) {
@@ -72,10 +69,8 @@ std::array<std::uint8_t, 16> InterpolatedAlpha(const std::uint8_t* block) {
         values[6] = 0;
         values[7] = 255;
     }
-    std::uint64_t bits = 0;
-    for (std::uint32_t i = 0; i < 6; ++i) {
-        bits |= std::uint64_t{block[2 + i]} << (8 * i);
-    }
+    // Sixteen 3-bit indices in the six bytes after the two alphas.
+    const std::uint64_t bits = GetLittle16(block + 2) | std::uint64_t{GetLittle32(block + 4)} << 16;
     std::array<std::uint8_t, 16> alpha{};
     for (std::uint32_t i = 0; i < 16; ++i) {
         alpha[i] = values[(bits >> (3 * i)) & 0x7];
@@ -88,17 +83,6 @@ std::uint32_t BlockBytes(std::uint32_t fourCC) {
 }
 
 } // namespace
-
-bool DxtHasTransparentBlocks(const std::uint8_t* blocks, std::uint32_t width, std::uint32_t height) {
-    const std::uint32_t count = ((width + 3) / kBlockSide) * ((height + 3) / kBlockSide);
-    for (std::uint32_t b = 0; b < count; ++b) {
-        const std::uint8_t* block = blocks + std::size_t{b} * kColorBlockBytes;
-        if (Word(block) <= Word(block + 2)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool DxtDecode(std::uint32_t fourCC, const std::uint8_t* blocks, std::uint32_t width, std::uint32_t height,
                Image* image) {
@@ -123,8 +107,7 @@ bool DxtDecode(std::uint32_t fourCC, const std::uint8_t* blocks, std::uint32_t w
             }
             const std::uint8_t* colorBlock = dxt1 ? block : block + kAlphaBlockBytes;
             const Colors colors = BlockColors(colorBlock, dxt1);
-            const std::uint32_t indices = std::uint32_t(colorBlock[4]) | std::uint32_t(colorBlock[5]) << 8 |
-                                          std::uint32_t(colorBlock[6]) << 16 | std::uint32_t(colorBlock[7]) << 24;
+            const std::uint32_t indices = GetLittle32(colorBlock + 4);
             for (std::uint32_t i = 0; i < 16; ++i) {
                 const std::uint32_t x = bx * kBlockSide + i % kBlockSide;
                 const std::uint32_t y = by * kBlockSide + i / kBlockSide;

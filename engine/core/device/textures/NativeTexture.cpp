@@ -11,7 +11,9 @@
 #include "engine/core/device/textures/DxtDecode.h"
 #include "engine/core/image/ImageFile.h"
 #include "engine/core/stream/ChunkHeader.h"
+#include "engine/core/stream/Endian.h"
 #include "engine/core/stream/Stream.h"
+#include "engine/core/stream/StreamArrays.h"
 #include "engine/core/stream/StringStream.h"
 #include "engine/core/texture/TextureStream.h"
 
@@ -63,19 +65,8 @@ bool Write(Stream* stream, const void* bytes, std::uint32_t length) {
     return length == 0 || StreamWrite(stream, bytes, length) != nullptr;
 }
 
-bool WriteWord(Stream* stream, std::uint32_t word) {
-    const std::uint8_t bytes[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
-                                   std::uint8_t(word >> 24)};
-    return Write(stream, bytes, sizeof(bytes));
-}
-
 bool Read(Stream* stream, void* bytes, std::uint32_t length) {
     return StreamRead(stream, bytes, length) == length;
-}
-
-std::uint32_t LittleEndian(const std::uint8_t* bytes) {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
 }
 
 std::uint32_t NativeWord(const EngineTexture* texture) {
@@ -117,7 +108,7 @@ bool WritePalette(Stream* stream, const Palette* palette, std::uint32_t entries)
     if (Failed(palette->GetCaps(caps)) || Failed(palette->GetEntries(0, {colors.data(), entries}))) {
         return false;
     }
-    if (!WriteWord(stream, caps)) {
+    if (StreamWriteWord(stream, caps) == nullptr) {
         return false;
     }
     for (std::uint32_t i = 0; i < entries; ++i) {
@@ -139,10 +130,12 @@ struct DdsContents {
     std::uint64_t consumed = kDdsHeaderSize;
 };
 
-// Reads `size` bytes unless they would pass the data's length (0: no length given).
+// Reads `size` bytes unless they would pass the data's length (0: no length given) or what the stream still
+// holds: sizes come from the header, and are checked before anything is allocated for them.
 bool ReadBounded(Stream* stream, std::vector<std::uint8_t>& bytes, std::uint64_t size, std::uint32_t length,
                  std::uint64_t& consumed) {
-    if ((length != 0 && consumed + size > length) || size > std::uint64_t(kImageMaxBytes)) {
+    if ((length != 0 && consumed + size > length) || size > std::uint64_t(kImageMaxBytes) ||
+        size > StreamBytesLeft(stream)) {
         RaiseCoreError(ErrorInvalidFormat);
         return false;
     }
@@ -201,7 +194,7 @@ bool ReadLevels(Stream* stream, std::uint32_t length, DdsContents& contents) {
     if (!ReadBounded(stream, bytes, kPaletteCapsSize + entries * kPaletteEntrySize, length, contents.consumed)) {
         return false;
     }
-    contents.paletteCaps = LittleEndian(bytes.data());
+    contents.paletteCaps = GetLittle32(bytes.data());
     for (std::uint32_t i = 0; i < entries; ++i) {
         const std::uint8_t* entry = bytes.data() + kPaletteCapsSize + i * kPaletteEntrySize;
         contents.palette[i] = {entry[0], entry[1], entry[2], entry[3]};
@@ -209,31 +202,12 @@ bool ReadLevels(Stream* stream, std::uint32_t length, DdsContents& contents) {
     return true;
 }
 
-const TextureFormatEntry* OpaqueFormat() {
-    for (const TextureFormatEntry* entry = Driver().formats.textures.first; entry != nullptr; entry = entry->next) {
-        const PixelFormat& format = entry->surfaceTemplate.pixelFormat;
-        if ((format.flags & PixelFormatFlag::Rgb) != 0 && format.alphaMask == 0 &&
-            std::popcount(format.redMask) > int(kMinColorBits) &&
-            std::popcount(format.greenMask) > int(kMinColorBits) &&
-            std::popcount(format.blueMask) > int(kMinColorBits) && format.bitCount == 16) {
-            return entry;
-        }
-    }
-    return nullptr;
-}
-
-// The device's format for the data: its own for uncompressed pixels, else one to decode into (opaque for DXT1 data
-// whose level 0 has no transparent block).
+// The device's format for the data: its own for uncompressed pixels, else one to decode into. The device holds
+// no compressed surfaces, so DXT data, DXT1 too, always decodes into a format with as much alpha.
 const TextureFormatEntry* TargetFormat(const DdsContents& contents) {
     const SurfaceDesc& desc = contents.description.desc;
     if (!DdsIsCompressed(desc.pixelFormat)) {
         return FindTextureFormat(Driver().formats.textures, ClassifyPixelFormat(desc.pixelFormat));
-    }
-    if (desc.pixelFormat.fourCC == kFourCcDxt1 &&
-        !DxtHasTransparentBlocks(contents.levelBytes[0].data(), desc.width, desc.height)) {
-        if (const TextureFormatEntry* opaque = OpaqueFormat()) {
-            return opaque;
-        }
     }
     return FindDecompressionFormat(desc);
 }
@@ -459,7 +433,7 @@ std::int32_t StdNativeTextureWrite(void* out, void* target, std::int32_t) {
     const bool written =
         payload > 0 &&
         StreamWriteChunkHeader(stream, ChunkTypeStruct, kNativeStructSize, kLibraryVersion, kLibraryBuild) &&
-        Write(stream, kPlatformTag, sizeof(kPlatformTag)) && WriteWord(stream, NativeWord(texture)) &&
+        Write(stream, kPlatformTag, sizeof(kPlatformTag)) && StreamWriteWord(stream, NativeWord(texture)) != nullptr &&
         StringStreamWrite(texture->name, stream) != nullptr && StringStreamWrite(texture->mask, stream) != nullptr &&
         StreamWriteChunkHeader(stream, ChunkTypeStruct, std::uint32_t(payload), kLibraryVersion, kLibraryBuild) &&
         WriteDDSPayload(stream, texture->raster) != nullptr;
@@ -493,7 +467,7 @@ std::int32_t StdNativeTextureRead(void* source, void* out, std::int32_t) {
         RasterDestroy(raster);
         return 0;
     }
-    TextureSetFromStreamWord(texture, LittleEndian(body + sizeof(kPlatformTag)));
+    TextureSetFromStreamWord(texture, GetLittle32(body + sizeof(kPlatformTag)));
     TextureSetName(texture, name);
     TextureSetMaskName(texture, mask);
     *static_cast<EngineTexture**>(out) = texture;

@@ -8,6 +8,8 @@
 #include "engine/core/stream/StreamArrays.h"
 #include "engine/world/toolkits/userdata/UserDataList.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -148,7 +150,12 @@ Stream* UserDataStreamRead(Stream* stream, std::uint32_t length, void* owner, st
     UserDataFreeList(list);
     Budget budget{stream, length};
     std::int32_t count = 0;
-    if (!budget.ReadWord(count) || count <= 0 || static_cast<std::uint32_t>(count) > budget.left / kArrayHeadBytes) {
+    if (!budget.ReadWord(count) || count <= 0) {
+        return stream;
+    }
+    // A count beyond what the sub-chunk can hold gets only the records it can: the arrays really there still read.
+    count = static_cast<std::int32_t>(std::min(static_cast<std::uint32_t>(count), budget.left / kArrayHeadBytes));
+    if (count == 0) {
         return stream;
     }
     list.arrays = static_cast<UserDataArray*>(EngineCalloc(static_cast<std::size_t>(count), sizeof(UserDataArray)));

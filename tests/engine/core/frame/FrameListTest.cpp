@@ -100,6 +100,9 @@ protected:
     }
 
     static std::string WithWord(std::string bytes, std::size_t at, std::int32_t value);
+    static std::uint32_t WordAt(const std::string& bytes, std::size_t at) {
+        return GetLittle32(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+    }
 
     // Where record i's parent index lies in a written chunk.
     static std::size_t ParentAt(std::int32_t record) {
@@ -139,17 +142,39 @@ TEST_F(FrameListTest, TheWalkGivesSiblingsBeforeTheirChildrenAndParentsFirst) {
     EXPECT_EQ(index, 3);
     EngineFrame* stranger = FrameCreate();
     EXPECT_EQ(FrameListFindFrame(&list, stranger, &index), 0);
-
-    // A parent outside the list cannot be written.
-    FrameList partial{};
-    FrameListInitialize(&partial, c1);
-    bool written = true;
-    WrittenBytes([&](Stream* stream) { written = FrameListStreamWrite(&partial, stream) != nullptr; });
-    EXPECT_FALSE(written);
-    FrameListDeinitialize(&partial);
     FrameListDeinitialize(&list);
     FrameDestroy(stranger);
     FrameDestroyHierarchy(root);
+}
+
+TEST_F(FrameListTest, AListFromAFrameWithAParentIsWrittenAsAWholeHierarchy) {
+    EngineFrame* scene = FrameCreate();
+    EngineFrame* model = Child(scene, 1);
+    Child(model, 2);
+    const std::string bytes = Written(model); // also checks the chunk's length word against what was written
+    EXPECT_EQ(WordAt(bytes, ParentAt(0)), 0xFFFFFFFFu) << "the list's first frame is its root";
+    EXPECT_EQ(WordAt(bytes, ParentAt(1)), 0u);
+    FrameList list{};
+    EngineFrame* read = Read(bytes, list);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->parent, nullptr);
+    EXPECT_EQ(Tag(list.frames[1]), 2);
+    EXPECT_EQ(list.frames[1]->parent, read);
+    FrameListDeinitialize(&list);
+    FrameDestroyHierarchy(read);
+
+    // A later frame whose parent is not listed fails the write before anything is written.
+    EngineFrame* stray = FrameCreate();
+    EngineFrame* strayChild = Child(stray, 3);
+    EngineFrame* frames[] = {model, strayChild};
+    const FrameList broken{frames, 2};
+    bool written = true;
+    const std::string partial =
+        WrittenBytes([&](Stream* stream) { written = FrameListStreamWrite(&broken, stream) != nullptr; });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(partial.size(), 0u);
+    FrameDestroyHierarchy(stray);
+    FrameDestroyHierarchy(scene);
 }
 
 TEST_F(FrameListTest, AHierarchyComesBackWithItsMatricesAndPluginData) {

@@ -84,5 +84,14 @@ TEST_F(ImageResampleTest, PalettisedSourcesAreReadThroughTheirPaletteAndTheGamma
     EXPECT_NE(same->flags & ImageGammaCorrected, 0u);
 }
 
+TEST_F(ImageResampleTest, AnEmptyOrNegativeTargetGivesNull) {
+    ImagePtr source = BlankImage(4, 4, 32);
+    const std::int32_t sizes[][2] = {{0, 4}, {4, 0}, {0, 0}, {-1, 4}, {4, -3}};
+    for (const auto& size : sizes) {
+        EXPECT_EQ(Resampled(source, size[0], size[1]), nullptr) << size[0] << " x " << size[1];
+        EXPECT_EQ(PendingError(), ErrorOutOfMemory) << size[0] << " x " << size[1];
+    }
+}
+
 } // namespace
 } // namespace enginetest

@@ -222,10 +222,38 @@ TEST_F(LightTest, CopyingALightCopiesItsAttenuation) {
     EXPECT_EQ(engine::LightGetFalloff(copy), 5.0f);
 }
 
-TEST_F(LightTest, ClosingTheEngineDestroysLightsLeftBehind) {
+// A light plugin that counts the lights alive: its destructor runs only when a light is really destroyed.
+constexpr std::uint32_t kCountingPlugin = 0x7201;
+std::int32_t lightsAlive = 0;
+
+void* CountUp(void* light, std::int32_t, std::int32_t) {
+    ++lightsAlive;
+    return light;
+}
+
+void* CountDown(void* light, std::int32_t, std::int32_t) {
+    --lightsAlive;
+    return light;
+}
+
+class LightLifeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        lightsAlive = 0;
+        ASSERT_TRUE(StartEngineOnScriptedDevice([] {
+            return engine::WorldPluginAttach() != 0 &&
+                   engine::LightRegisterPlugin(0, kCountingPlugin, CountUp, CountDown, nullptr) >= 0;
+        }));
+    }
+};
+
+TEST_F(LightLifeTest, ClosingTheEngineDestroysLightsLeftBehind) {
     engine::LightCreate(engine::LightAmbient);
     engine::LightSetFrame(engine::LightCreate(engine::LightPoint), engine::FrameCreate());
-    // The fixture's shut-down (under the leak checker) does the rest.
+    engine::LightDestroy(engine::LightCreate(engine::LightDirectional));
+    ASSERT_EQ(lightsAlive, 2);
+    ShutDownEngine();
+    EXPECT_EQ(lightsAlive, 0);
 }
 
 } // namespace

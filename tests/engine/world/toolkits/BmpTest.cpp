@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace enginetest {
@@ -213,6 +214,8 @@ TEST_F(BmpTest, HeadersSizesAndOffsetsFromTheFileAreChecked) {
     ExpectRefused(BmpWriter(picture).Height(0).Bytes(), ErrorInvalidImageFormat, "no height");
     ExpectRefused(BmpWriter(picture).Width(0x7FFFFFFF).Bytes(), ErrorInvalidImageFormat, "a huge width");
     ExpectRefused(BmpWriter(picture).Height(-0x7FFFFFFF).Bytes(), ErrorInvalidImageFormat, "a huge height");
+    ExpectRefused(BmpWriter(picture).Height(std::numeric_limits<std::int32_t>::min()).Bytes(), ErrorInvalidImageFormat,
+                  "the most negative height");
     ExpectRefused(BmpWriter(picture).PixelOffset(20).Bytes(), ErrorInvalidImageFormat, "pixels inside the header");
     ExpectRefused(BmpWriter(picture).Height(40).Bytes(), kAnyError, "rows missing");
 

@@ -166,11 +166,14 @@ TEST_F(RasterPixelsTest, AnImageOfAnotherDepthDoesNotGoIntoADirectColourRaster) 
 TEST_F(RasterPixelsTest, OnlyTheAreaBothHaveIsConverted) {
     RasterPtr raster = MakeRaster(2, 2, 0, RasterTypeTexture | RasterFormat8888);
     ImagePtr large = BlankImage(5, 5, 32);
+    Pixel32(large.get(), 0, 0) = {5, 6, 7, 8};
     Pixel32(large.get(), 1, 1) = {1, 2, 3, 4};
     ASSERT_NE(RasterSetFromImage(raster.get(), large.get()), nullptr);
+    EXPECT_EQ(Values(raster.get()), (std::vector<std::uint32_t>{0x08050607u, 0, 0, 0x04010203u}));
+    // A 1 x 1 image takes the raster's first pixel and nothing beyond its one pixel.
     ImagePtr small = BlankImage(1, 1, 32);
     ASSERT_NE(ImageSetFromRaster(small.get(), raster.get()), nullptr);
-    EXPECT_EQ(Values(raster.get())[3], 0x04010203u);
+    EXPECT_EQ(Pixel32(small.get(), 0, 0), (Rgba{5, 6, 7, 8}));
 }
 
 TEST_F(RasterPixelsTest, AColourOfTheDefaultFormatIsTheScreensPixel) {

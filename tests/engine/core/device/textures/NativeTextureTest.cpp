@@ -176,13 +176,14 @@ Raster* ReadPayload(const std::string& payload) {
 
 TEST_F(NativeTextureTest, CompressedDataIsDecodedIntoAFormatWithAsMuchAlpha) {
     EXPECT_EQ(DeviceHasCompressedTextures(), 0);
-    // Red and blue in the four-colour mode: index 0 red, 1 blue.
+    // Red and blue in the four-colour mode: index 0 red, 1 blue. Decoded, DXT1 takes the 1-bit alpha format even
+    // without a transparent block; only a device that samples DXT1 itself may call such data opaque.
     Raster* opaque = ReadPayload(DdsPayload(DdsDxt("DXT1", 4, 4), Dxt1Block(0xF800, 0x001F, 0x55555554)));
     ASSERT_NE(opaque, nullptr);
-    EXPECT_EQ(RasterFormatWord(opaque) & RasterFormatPixelMask, RasterFormat565) << "no transparent block";
+    EXPECT_EQ(RasterFormatWord(opaque) & RasterFormatPixelMask, RasterFormat1555) << "no transparent block";
     const std::vector<std::uint8_t> level = ContentsOf(opaque).levels.at(0);
-    EXPECT_EQ(level[0] | level[1] << 8, 0xF800);
-    EXPECT_EQ(level[2] | level[3] << 8, 0x001F);
+    EXPECT_EQ(level[0] | level[1] << 8, 0xFC00);
+    EXPECT_EQ(level[2] | level[3] << 8, 0x801F);
     RasterDestroy(opaque);
 
     // The three-colour mode: index 3 is transparent black.
@@ -244,6 +245,20 @@ TEST_F(NativeTextureTest, LevelsAreSizedFromTheirFormatAndNothingReadsPastTheDat
     EXPECT_EQ(ReadPayload(DdsPayload(datakit::DdsDxt("ATI1", 4, 4), level)), nullptr) << "an unknown code";
     EXPECT_EQ(ReadPayload("DDX " + DdsPayload(datakit::Dds565(4, 4), level).substr(4)), nullptr);
     EXPECT_EQ(ReadPayload(DdsPayload(datakit::Dds565(4, 4), level.substr(0, 10))), nullptr) << "ends early";
+}
+
+TEST_F(NativeTextureTest, AFileWhoseHeaderClaimsMoreThanItHoldsIsRefusedBeforeReading) {
+    // 128 bytes claiming 4096 x 4096 with every level: no length bounds a file's data but the file itself.
+    datakit::DdsFields huge = datakit::Dds565(4096, 4096);
+    huge.flags |= 0x20000;
+    huge.caps |= 0x400008;
+    huge.mipMapCount = 13;
+    folder_.WriteFile("huge.dds", DdsPayload(huge, ""));
+    EXPECT_EQ(TextureReadDDS("huge.dds", nullptr), nullptr);
+    EXPECT_EQ(PendingError(), ErrorInvalidFormat) << "refused from its size, not met by a short read";
+    folder_.WriteFile("short.dds", DdsPayload(datakit::Dds565(4, 4), std::string(4 * 4 * 2 - 1, '\x22')));
+    EXPECT_EQ(TextureReadDDS("short.dds", nullptr), nullptr) << "one byte short";
+    EXPECT_EQ(PendingError(), ErrorInvalidFormat);
 }
 
 TEST_F(NativeTextureTest, LevelsOfPackedPixelsWiderThanTheSurfaceRowsAreRefused) {

@@ -130,7 +130,9 @@ TEST_F(UserDataTest, ABrokenChunkKeepsWhatWasReadAndTheModelStillLoads) {
         std::int32_t arrays; // kept
         bool secondString;   // the second array's string survived
     } cases[] = {
-        {"array count beyond the chunk", 0, 0x7FFFFFFF, 0, false},
+        // The 49 bytes after the count hold at most 4 arrays: the two whole ones and two left empty.
+        {"array count beyond the chunk", 0, 0x7FFFFFFF, 4, true},
+        {"one array more than the chunk holds", 0, 3, 3, true},
         {"name length beyond the chunk", 26, 1000, 2, false},
         {"negative name length", 26, 0xFFFFFFFF, 2, false},
         {"unknown format", 37, 9, 2, false},
