@@ -32,4 +32,9 @@ std::int32_t GetWaterTimeDelta() {
     return waterClock.Delta(PlatformNow());
 }
 
+void ResetTimeDeltaClocks() {
+    loopClock.Reset();
+    waterClock.Reset();
+}
+
 } // namespace QN_Util

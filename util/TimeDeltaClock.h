@@ -9,6 +9,8 @@ class TimeDeltaClock {
 public:
     // Milliseconds from the previous call's `now` to this one's; 0 on the first call.
     std::int32_t Delta(std::uint32_t now);
+    // Forgets the previous reading: the next call is a first call again.
+    void Reset() { firstCall_ = true; }
 
 private:
     bool firstCall_ = true;
@@ -20,5 +22,7 @@ private:
 std::int32_t GetLoopTimeDelta();
 // The water animation's own delta.
 std::int32_t GetWaterTimeDelta();
+// Both clocks forget their readings, as before the first: a test starts from here, whatever ran before it.
+void ResetTimeDeltaClocks();
 
 } // namespace QN_Util

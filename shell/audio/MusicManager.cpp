@@ -1,13 +1,12 @@
 #include "shell/audio/MusicManager.h"
 
-#include "util/2d/Mixer.h"
-
 #include <SDL2/SDL_mixer.h>
 
 namespace shell {
 namespace {
-// Mixer channels beyond the audio layer's, for films that play while it is open.
-constexpr int kFilmChannels = 2;
+constexpr int kMixerRate = 44100;
+constexpr int kMixerChannels = 2;
+constexpr int kMixerBufferSamples = 2048;
 } // namespace
 
 MusicManager::~MusicManager() {
@@ -19,11 +18,11 @@ bool MusicManager::Initialize(void* /*window*/, std::int32_t /*performanceChanne
     if (open_) {
         return true;
     }
-    if (!QN_Util::OpenMixer()) {
+    if (Mix_OpenAudio(kMixerRate, AUDIO_S16SYS, kMixerChannels, kMixerBufferSamples) != 0) {
         return false;
     }
-    Mix_AllocateChannels(reservedChannels_ + kFilmChannels);
-    Mix_ReserveChannels(reservedChannels_);
+    Mix_AllocateChannels(mixerChannels_);
+    QN_Util::filmMixer.Install(filmHook_);
     open_ = true;
     return true;
 }
@@ -42,11 +41,14 @@ void MusicManager::Close() {
     if (!open_) {
         return;
     }
-    for (int channel = 0; channel < reservedChannels_; ++channel) {
+    for (int channel = 0; channel < mixerChannels_; ++channel) {
         Mix_HaltChannel(channel);
     }
-    Mix_ReserveChannels(0);
-    QN_Util::CloseMixer();
+    // A film still playing falls silent: the mixer is the layer's, and goes with it.
+    if (QN_Util::filmMixer.Remove(filmHook_)) {
+        filmHook_.StopAll();
+    }
+    Mix_CloseAudio();
     open_ = false;
 }
 

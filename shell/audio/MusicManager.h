@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/audio/AudioPath.h"
+#include "shell/audio/FilmMixerHook.h"
 #include "shell/audio/MusicSegment.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace shell {
 
-// Our stand-in for the SDK's music manager: the mixer, opened in the format films share, with one mixer channel
-// per channel of the audio layer kept for it alone (a film plays on the channels beyond them).
+// Our stand-in for the SDK's music manager: the mixer, opened and closed by it alone, with one mixer channel per
+// channel of the audio layer. While it is open it lends the mixer's music hook to films.
 class MusicManager {
 public:
     // Default path type: shared stereo with reverb; standard path type: dynamic stereo; every audio feature.
@@ -18,7 +19,7 @@ public:
     static constexpr std::int32_t kPathDynamicStereo = 8;
     static constexpr std::uint32_t kAllAudioFeatures = 0x3f;
 
-    explicit MusicManager(int reservedChannels) : reservedChannels_(reservedChannels) {}
+    explicit MusicManager(int mixerChannels) : mixerChannels_(mixerChannels) {}
     ~MusicManager();
     MusicManager(const MusicManager&) = delete;
     MusicManager& operator=(const MusicManager&) = delete;
@@ -38,8 +39,9 @@ public:
     bool IsInitialized() const { return open_; }
 
 private:
-    int reservedChannels_;
+    int mixerChannels_;
     bool open_ = false;
+    FilmMixerHook filmHook_;
 };
 
 } // namespace shell

@@ -76,6 +76,7 @@ TEST(TimeDeltaClockTest, TheFirstReadingGivesNothingAndEachNextTheTimeSince) {
 }
 
 TEST(TimeDeltaClockTest, TheLoopAndTheWaterKeepTheirOwnReadings) {
+    ResetTimeDeltaClocks();
     TestPlatformClock loop;
     loop.now = 5000;
     {
@@ -87,10 +88,14 @@ TEST(TimeDeltaClockTest, TheLoopAndTheWaterKeepTheirOwnReadings) {
         loop.now = 5100;
         EXPECT_EQ(GetWaterTimeDelta(), 65);
         EXPECT_EQ(GetLoopTimeDelta(), 65);
+        loop.now = 5150;
+        ResetTimeDeltaClocks();
+        EXPECT_EQ(GetLoopTimeDelta(), 0) << "a first reading again";
+        EXPECT_EQ(GetWaterTimeDelta(), 0);
     }
 
     // Without the shell's clock the multimedia timer is read.
-    platform::timer::ManualClock timer(5100);
+    platform::timer::ManualClock timer(5150);
     const platform::timer::ScopedClock installed(timer);
     timer.Advance(16);
     EXPECT_EQ(GetLoopTimeDelta(), 16);

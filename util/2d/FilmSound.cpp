@@ -1,60 +1,66 @@
 #include "util/2d/FilmSound.h"
 
 #include "util/2d/FilmDecoder.h"
-#include "util/2d/Mixer.h"
 
-#include <SDL2/SDL_mixer.h>
+#include <algorithm>
 
 namespace QN_Util {
 
 namespace {
-constexpr int kAnyChannel = -1;
-constexpr int kPlayOnce = 0;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
 } // namespace
 
 std::unique_ptr<FilmSound> FilmSound::Play(const std::string& path) {
-    std::unique_ptr<FilmSound> sound(new FilmSound);
-    int rate = 0;
-    Uint16 format = 0;
-    bool mixerOpen = Mix_QuerySpec(&rate, &format, &sound->channels_) != 0;
-    if (!mixerOpen) {
-        sound->openedMixer_ = OpenMixer();
-        mixerOpen = sound->openedMixer_ && Mix_QuerySpec(&rate, &format, &sound->channels_) != 0;
-    }
-    if (!mixerOpen) {
-        rate = kMixerRate;
-        format = AUDIO_S16SYS;
-        sound->channels_ = kMixerChannels;
-    }
-    sound->samples_ = DecodeFilmSound(path, rate, sound->channels_);
-    if (sound->samples_.empty()) {
+    FilmMixer* mixer = filmMixer.Get();
+    if (mixer == nullptr || mixer->Rate() <= 0 || mixer->Channels() <= 0) {
         return nullptr;
     }
-    // The track is decoded to the mixer's own rate and channels; a mixer of another sample format stays silent.
-    if (mixerOpen && format == AUDIO_S16SYS) {
-        sound->chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples_.data()),
-                                          static_cast<Uint32>(sound->samples_.size() * sizeof(std::int16_t)));
-        if (sound->chunk_ != nullptr) {
-            sound->channel_ = Mix_PlayChannel(kAnyChannel, sound->chunk_, kPlayOnce);
-        }
+    std::unique_ptr<FilmSoundDecoder> decoder = FilmSoundDecoder::Open(path, mixer->Rate(), mixer->Channels());
+    if (!decoder) {
+        return nullptr;
+    }
+    std::unique_ptr<FilmSound> sound(new FilmSound(std::move(decoder), mixer->Rate(), mixer->Channels()));
+    sound->Feed();
+    if (sound->decoded_ == 0 || !mixer->Play(*sound)) {
+        return nullptr;
     }
     return sound;
 }
 
+FilmSound::FilmSound(std::unique_ptr<FilmSoundDecoder> decoder, int rate, int channels)
+    : decoder_(std::move(decoder)), channels_(channels),
+      queue_(static_cast<std::size_t>(std::int64_t{rate} * kReadAheadMilliseconds / kMillisecondsPerSecond) *
+             static_cast<std::size_t>(channels)) {}
+
 FilmSound::~FilmSound() {
-    if (channel_ >= 0) {
-        Mix_HaltChannel(channel_);
-    }
-    if (chunk_ != nullptr) {
-        Mix_FreeChunk(chunk_);
-    }
-    if (openedMixer_) {
-        CloseMixer();
+    // A mixer closed since has stopped pulling already.
+    if (FilmMixer* mixer = filmMixer.Get()) {
+        mixer->Stop(*this);
     }
 }
 
-std::int64_t FilmSound::SampleCount() const {
-    return channels_ > 0 ? static_cast<std::int64_t>(samples_.size()) / channels_ : 0;
+void FilmSound::Feed() {
+    while (true) {
+        if (pending_.empty()) {
+            if (ended_) {
+                return;
+            }
+            ended_ = !decoder_->DecodeMore(pending_);
+            decoded_ += static_cast<std::int64_t>(pending_.size());
+            continue;
+        }
+        const std::size_t queued = queue_.Write(pending_);
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(queued));
+        if (!pending_.empty()) {
+            return;
+        }
+    }
+}
+
+void FilmSound::Pull(std::span<std::int16_t> samples) {
+    const std::size_t taken = queue_.Read(samples);
+    std::fill(samples.begin() + static_cast<std::ptrdiff_t>(taken), samples.end(), std::int16_t{0});
+    played_ += static_cast<std::int64_t>(taken);
 }
 
 } // namespace QN_Util

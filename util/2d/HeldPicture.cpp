@@ -11,6 +11,12 @@ HeldPicture EmptyBuffer() {
     return held;
 }
 
+void Forget(HeldPicture& held) {
+    held.path = String();
+    held.width = 0;
+    held.height = 0;
+}
+
 } // namespace
 
 std::uint32_t HeldPicture::At(std::int32_t x, std::int32_t y) const {
@@ -34,9 +40,7 @@ bool LoadHeldPicture(HeldPicture& held, const String& path) {
     if (!held.path.IsEmpty() && path == held.path) {
         return true;
     }
-    held.path = String();
-    held.width = 0;
-    held.height = 0;
+    Forget(held);
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (!ReadBmp24(path, held.pixels, width, height)) {
@@ -46,6 +50,11 @@ bool LoadHeldPicture(HeldPicture& held, const String& path) {
     held.width = width;
     held.height = height;
     return true;
+}
+
+void ForgetHeldPictures() {
+    Forget(ImageBuffer());
+    Forget(MaskBuffer());
 }
 
 } // namespace QN_Util

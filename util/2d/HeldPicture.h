@@ -25,5 +25,8 @@ HeldPicture& MaskBuffer();
 // Reads the BMP file at `path` into `held` unless it is the file held already (the same path, case and all).
 // After a failed read nothing is held, since the pixels may be partly overwritten.
 bool LoadHeldPicture(HeldPicture& held, const String& path);
+// Both buffers let go of what they hold, so that the next load of any path reads its file: the same name may stand
+// for another file once the current folder has changed.
+void ForgetHeldPictures();
 
 } // namespace QN_Util

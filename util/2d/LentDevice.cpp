@@ -5,6 +5,7 @@
 #include "util/2d/Font2.h"
 #include "util/2d/Texture.h"
 #include "util/2d/TextureSurface.h"
+#include "util/2d/Video.h"
 #include "util/Installed.h"
 
 namespace QN_Util {
@@ -29,6 +30,7 @@ bool TakeBackDevice(platform::d3d::Device& device) {
     }
     Font2::ReleaseDeviceObjects();
     Texture::ReleaseSurfaces();
+    Video::ReleaseSurfaces();
     ResetTextureManager();
     return lentDevice.Remove(device);
 }

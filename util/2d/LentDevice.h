@@ -15,7 +15,8 @@ namespace QN_Util {
 platform::d3d::Device* LentDevice();
 // False, changing nothing, while another device is lent.
 bool LendDevice(platform::d3d::Device& device);
-// Every font and texture releases its device objects first. False, changing nothing, when `device` is not the one lent.
+// Every font, texture and film releases its device objects first. False, changing nothing, when `device` is not the
+// one lent.
 bool TakeBackDevice(platform::d3d::Device& device);
 
 } // namespace QN_Util

@@ -268,6 +268,11 @@ bool Texture::GetImageSize(const String& name, std::int32_t& width, std::int32_t
     return known;
 }
 
+void Texture::ForgetImageSizes() {
+    ImageSizes().clear();
+    ForgetHeldPictures();
+}
+
 void EvictTextureCache() {
     platform::d3d::Device* device = LentDevice();
     if (device == nullptr) {

@@ -35,6 +35,9 @@ public:
     // The picture's size, remembered per path (a picture that cannot be read stays unknown); reading it leaves it
     // held, so that the tiles cut next find it.
     static bool GetImageSize(const String& name, std::int32_t& width, std::int32_t& height);
+    // Every size learnt so far is forgotten, as is the picture held: the same name may stand for another file once
+    // the current folder has changed.
+    static void ForgetImageSizes();
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

@@ -2,13 +2,13 @@
 
 #include "platform/d3d/Device.h"
 #include "platform/ddraw/DirectDraw.h"
-#include "platform/ddraw/PixelCodec.h"
 #include "platform/ddraw/PixelLayout.h"
 #include "platform/fs/PathResolver.h"
 #include "util/2d/FilmDecoder.h"
 #include "util/2d/FilmSound.h"
 #include "util/2d/LentDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -23,7 +23,6 @@ using platform::ddraw::Ref;
 using platform::ddraw::Surface;
 using platform::ddraw::SurfaceDesc;
 
-constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 
 String& VideoFolder() {
@@ -31,7 +30,13 @@ String& VideoFolder() {
     return folder;
 }
 
-// A plain surface of the film's size in the target's own format, which each frame is written into and blitted from.
+// Every video alive, so that their surfaces can go with the device.
+std::vector<Video*>& LiveVideos() {
+    static std::vector<Video*> videos;
+    return videos;
+}
+
+// A plain surface of the film's size in the target's own format, so that blitting it is a straight copy.
 Ref<Surface> MakePictureSurface(Surface& target, const SurfaceDesc& targetDesc, std::int32_t width,
                                 std::int32_t height) {
     Ref<platform::ddraw::DirectDraw> directDraw;
@@ -52,26 +57,6 @@ Ref<Surface> MakePictureSurface(Surface& target, const SurfaceDesc& targetDesc, 
     return picture;
 }
 
-bool WritePicture(Surface& picture, const std::vector<std::uint32_t>& pixels, std::int32_t width, std::int32_t height) {
-    SurfaceDesc locked;
-    if (Failed(picture.Lock(nullptr, locked, platform::ddraw::LockFlag::Wait | platform::ddraw::LockFlag::WriteOnly))) {
-        return false;
-    }
-    const std::optional<PixelLayout> layout = platform::ddraw::LayoutOf(locked.pixelFormat);
-    if (layout) {
-        for (std::int32_t y = 0; y < height; ++y) {
-            auto* row = static_cast<std::uint8_t*>(locked.surface) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
-            for (std::int32_t x = 0; x < width; ++x) {
-                const std::uint32_t rgb =
-                    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-                platform::ddraw::WritePixel(row, x, *layout, platform::ddraw::FromArgb(kOpaque | rgb, *layout));
-            }
-        }
-    }
-    picture.Unlock(nullptr);
-    return layout.has_value();
-}
-
 } // namespace
 
 void SetVideoFolder(const String& folder) {
@@ -88,9 +73,19 @@ platform::ddraw::Rect CentredFilmRect(std::int32_t targetWidth, std::int32_t tar
             targetWidth / 2 + filmWidth / 2 + filmWidth % 2, targetHeight / 2 + filmHeight / 2 + filmHeight % 2};
 }
 
-Video::Video() = default;
+Video::Video() {
+    LiveVideos().push_back(this);
+}
 
-Video::~Video() = default;
+Video::~Video() {
+    std::erase(LiveVideos(), this);
+}
+
+void Video::ReleaseSurfaces() {
+    for (Video* video : LiveVideos()) {
+        video->picture_.Reset();
+    }
+}
 
 Video* Video::Open(const String& name) {
     platform::d3d::Device* device = LentDevice();
@@ -128,12 +123,16 @@ bool Video::Update() {
     if (ended_) {
         return false;
     }
+    if (sound_) {
+        sound_->Feed();
+    }
     if (clock_ <= frameTime_) {
         return true;
     }
-    if (!decoder_->NextFrame(pixels_) || !ShowFrame()) {
+    if (!ShowNextFrame()) {
         ended_ = true;
         sound_.reset();
+        picture_.Reset();
         return false;
     }
     // The time beyond this frame counts towards the next, so that the pictures keep pace with the sound.
@@ -141,22 +140,40 @@ bool Video::Update() {
     return true;
 }
 
-bool Video::ShowFrame() const {
-    // The device's objects are taken for this frame only: the device may go back between two updates.
+bool Video::PreparePicture(Surface& target, const SurfaceDesc& targetDesc) {
+    const std::optional<PixelLayout> layout = platform::ddraw::LayoutOf(targetDesc.pixelFormat);
+    if (!layout || !FilmDecoder::CanWrite(*layout)) {
+        return false;
+    }
+    if (!picture_ || picture_->Layout() != *layout) {
+        picture_ = MakePictureSurface(target, targetDesc, decoder_->Width(), decoder_->Height());
+    }
+    return static_cast<bool>(picture_);
+}
+
+bool Video::ShowNextFrame() {
+    // The render target is asked for on each frame: the screen may have set another since the last.
     platform::d3d::Device* device = LentDevice();
     Ref<Surface> target;
     SurfaceDesc targetDesc;
     if (device == nullptr || Failed(device->GetRenderTarget(target)) || !target ||
-        Failed(target->GetSurfaceDesc(targetDesc))) {
+        Failed(target->GetSurfaceDesc(targetDesc)) || !PreparePicture(*target, targetDesc)) {
         return false;
     }
-    const Ref<Surface> picture = MakePictureSurface(*target, targetDesc, decoder_->Width(), decoder_->Height());
-    return picture && WritePicture(*picture, pixels_, decoder_->Width(), decoder_->Height()) &&
-           !Failed(target->Blt(&destination_, picture.Get(), nullptr, platform::ddraw::BltFlag::Wait, nullptr));
+    SurfaceDesc locked;
+    if (Failed(
+            picture_->Lock(nullptr, locked, platform::ddraw::LockFlag::Wait | platform::ddraw::LockFlag::WriteOnly))) {
+        return false;
+    }
+    const bool decoded =
+        decoder_->NextFrame(static_cast<std::uint8_t*>(locked.surface), locked.pitch, picture_->Layout());
+    picture_->Unlock(nullptr);
+    return decoded &&
+           !Failed(target->Blt(&destination_, picture_.Get(), nullptr, platform::ddraw::BltFlag::Wait, nullptr));
 }
 
-std::int64_t Video::SoundSampleCount() const {
-    return sound_ ? sound_->SampleCount() : 0;
+std::int64_t Video::SoundSamplesDecoded() const {
+    return sound_ ? sound_->DecodedSamples() : 0;
 }
 
 } // namespace QN_Util

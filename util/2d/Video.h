@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/ddraw/Rect.h"
+#include "platform/ddraw/RefCounted.h"
+#include "platform/ddraw/Surface.h"
 #include "util/Object.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace QN_Util {
 
@@ -16,6 +17,10 @@ class FilmSound;
 // result films. The playing screen advances the clock by its step and asks for an update while it renders; an update
 // shows the next frame once more than a frame's time has gathered, keeping the time beyond it, so that pictures keep
 // pace with the sound. Releasing the video stops it (the screens' skip).
+//
+// Each picture is decoded straight into one surface of the film's size in the render target's format, kept for the
+// whole film, and blitted from there. That surface belongs to the device lent to the 2D layer: it goes when the
+// device goes back and is made again on the next.
 class Video : public Object {
 public:
     static constexpr ClassInfo classInfo{&Object::classInfo, "Video"};
@@ -34,28 +39,32 @@ public:
 
     // Adds the time in whole milliseconds. Always true.
     bool AdvanceClock(float seconds);
-    // False once the film has ended (and stopped).
+    // False once the film has ended (and stopped). Also decodes the sound on, ahead of the mixer.
     bool Update();
 
     std::int64_t GetClock() const { return clock_; }
     std::int64_t GetFrameTime() const { return frameTime_; }
     // Where the pictures go on the render target.
     const platform::ddraw::Rect& GetDestination() const { return destination_; }
-    // The sound track's length in samples at the mixer's rate; 0 without one.
-    std::int64_t SoundSampleCount() const;
+    // Samples of each channel of the sound track decoded so far; 0 for a silent film.
+    std::int64_t SoundSamplesDecoded() const;
+    // Every video lets go of its picture surface, as the device it was made on goes back.
+    static void ReleaseSurfaces();
 
 private:
     Video();
 
-    // Blits the decoded frame into the lent device's render target; false without one.
-    bool ShowFrame() const;
+    // Decodes the next picture and blits it into the lent device's render target; false at the end of the film or
+    // without a device.
+    bool ShowNextFrame();
+    // The picture surface for `target`, made when there is none yet or the target's format has changed.
+    bool PreparePicture(platform::ddraw::Surface& target, const platform::ddraw::SurfaceDesc& targetDesc);
 
     std::int64_t clock_ = 0;
     std::int64_t frameTime_ = 0;
     std::unique_ptr<FilmDecoder> decoder_;
     std::unique_ptr<FilmSound> sound_;
-    // The last frame decoded, 0x00RRGGBB.
-    std::vector<std::uint32_t> pixels_;
+    platform::ddraw::Ref<platform::ddraw::Surface> picture_;
     platform::ddraw::Rect destination_{};
     bool ended_ = false;
 };

@@ -1,15 +1,14 @@
 #include "shell/audio/Audio.h"
 #include "shell/audio/AudioLevels.h"
 #include "tests/shell/audio/AudioFixture.h"
+#include "tests/shell/audio/HeardLevels.h"
 #include "tools/datakit/GameSounds.h"
 
 #include <SDL2/SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace shell {
@@ -102,12 +101,15 @@ TEST_F(AudioTest, TheFirstMusicPlaysWhenOpeningAndNothingLogsWhileLoggingIsOff) 
 }
 
 TEST_F(AudioTest, MenuMusicLoopsAndRestartsWhenItFallsSilent) {
+    // A tune far shorter than one of the mixer's buffers, which the first buffer holds several times over when it
+    // loops: no waiting for the tune to end.
+    constexpr int kTuneMs = 10;
+    folder_.WriteFile("data/music/music0.wav", datakit::WavFile(datakit::ToneSound(440, kTuneMs, 8000)));
     ASSERT_EQ(Open(), 1);
     ASSERT_EQ(play_music(kMenuMusic), 1);
     EXPECT_TRUE(Logged("play_music(music0.wav)"));
     EXPECT_TRUE(Logged("...play_music() succeeded."));
-    // The tune is shorter than the wait: still playing means it looped.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kShortToneMs));
+    EXPECT_TRUE(MixesMoreThan(kMusicChannel, 3 * kTuneMs));
     EXPECT_TRUE(is_channel_playing(kMusicChannel));
     EXPECT_EQ(MixerVolumeOf(kMusicChannel), kMixerFullVolume) << "the music's volume is never set";
 

@@ -38,6 +38,11 @@ void Hear(int /*channel*/, void* stream, int length, void* data) {
     ++listener->buffers;
 }
 
+// Runs on the mixer's thread: each piece of the channel's sound it mixes, a looping sound's restarts included.
+void Count(int /*channel*/, void* /*stream*/, int length, void* data) {
+    *static_cast<std::atomic<std::int64_t>*>(data) += length;
+}
+
 } // namespace
 
 HeardPeaks ListenTo(int mixerChannel) {
@@ -50,6 +55,25 @@ HeardPeaks ListenTo(int mixerChannel) {
     }
     Mix_UnregisterEffect(mixerChannel, Hear);
     return {listener.left.load(), listener.right.load()};
+}
+
+bool MixesMoreThan(int mixerChannel, int milliseconds) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        return false;
+    }
+    const std::int64_t bytes = std::int64_t{rate} * milliseconds / 1000 * channels * SDL_AUDIO_BITSIZE(format) / 8;
+    std::atomic<std::int64_t> mixed{0};
+    if (Mix_RegisterEffect(mixerChannel, Count, nullptr, &mixed) == 0) {
+        return false;
+    }
+    for (int poll = 0; poll < kMaxPolls && mixed <= bytes && Mix_Playing(mixerChannel) != 0; ++poll) {
+        std::this_thread::sleep_for(kPollStep);
+    }
+    Mix_UnregisterEffect(mixerChannel, Count);
+    return mixed > bytes;
 }
 
 } // namespace shell

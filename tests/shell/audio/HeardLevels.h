@@ -12,4 +12,8 @@ struct HeardPeaks {
 // would play).
 HeardPeaks ListenTo(int mixerChannel);
 
+// Whether the mixer mixes more than `milliseconds` of the channel's sound before it falls silent, waiting for the
+// mixer's buffers as they come (at most a few seconds). A sound that long does so only when it loops.
+bool MixesMoreThan(int mixerChannel, int milliseconds);
+
 } // namespace shell

@@ -121,6 +121,8 @@ TEST(HeldPictureTest, AFailedReadLeavesNothingHeld) {
     const std::string red = Bmp24File(datakit::LabelledPicture("CUT", 8, 8, 0xFF0000));
     fixture.WriteFile("cut.bmp", red.substr(0, red.size() - 40));
 
+    // A picture of this name that an earlier test left held is another folder's.
+    QN_Util::ForgetHeldPictures();
     QN_Util::HeldPicture& image = QN_Util::ImageBuffer();
     ASSERT_TRUE(QN_Util::LoadHeldPicture(image, "good.bmp"));
     ASSERT_TRUE(QN_Util::LoadHeldPicture(image, "good.bmp"));
@@ -133,6 +135,11 @@ TEST(HeldPictureTest, AFailedReadLeavesNothingHeld) {
     EXPECT_EQ(log.Count("Texture Remark: Loading file good.bmp"), 2u);
     EXPECT_EQ(image.At(0, 7), 0x00FF00u) << "the rows the broken file overwrote were read again";
     EXPECT_EQ(image.At(8, 0), 0u) << "outside the picture";
+
+    fixture.WriteFile("good.bmp", Bmp24File(datakit::LabelledPicture("NEW", 8, 8, 0x0000FF)));
+    QN_Util::ForgetHeldPictures();
+    ASSERT_TRUE(QN_Util::LoadHeldPicture(image, "good.bmp"));
+    EXPECT_EQ(image.At(0, 7), 0x0000FFu) << "a forgotten picture is read from its file again";
 }
 
 } // namespace

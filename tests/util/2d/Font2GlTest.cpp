@@ -197,19 +197,24 @@ TEST_F(Font2Test, ColourScaleAndAlignmentFlagsPlaceTheText) {
     font->colour = 0xFF00FF00;
     const auto right = Render([&] { font->DrawText("HH", 200, 20, 1.0f, 1.0f, Font2::kDrawRight); });
     const InkBox rightInk = InkOf(right);
+    ASSERT_FALSE(rightInk.Empty());
     EXPECT_LE(rightInk.right, 200);
     EXPECT_GE(rightInk.left, 200 - width - 1);
     for (const std::uint32_t pixel : right) {
         EXPECT_EQ(pixel & 0xFF00FF, 0u) << "only green is drawn";
     }
+    // Centred off the target's middle, where an empty box's middle would be.
     const auto centred =
-        Render([&] { font->DrawText("HH", 160, 48, 1.0f, 1.0f, Font2::kDrawCentre | Font2::kDrawRight); });
+        Render([&] { font->DrawText("HH", 120, 48, 1.0f, 1.0f, Font2::kDrawCentre | Font2::kDrawRight); });
     const InkBox centreInk = InkOf(centred);
-    EXPECT_NEAR((centreInk.left + centreInk.right) / 2.0, 160.0, 2.0);
+    ASSERT_FALSE(centreInk.Empty());
+    EXPECT_NEAR(centreInk.right - centreInk.left, rightInk.right - rightInk.left, 1) << "the whole text";
+    EXPECT_NEAR((centreInk.left + centreInk.right) / 2.0, 120.0, 2.0);
     EXPECT_GE(centreInk.top, 48 - height / 2 - 1);
     EXPECT_LE(centreInk.bottom, 48 + height / 2 + 1);
     const auto doubled = Render([&] { font->DrawText("HH", 10, 10, 2.0f, 1.0f, Font2::kDrawLinear); });
     const InkBox doubledInk = InkOf(doubled);
+    ASSERT_FALSE(doubledInk.Empty());
     EXPECT_NEAR(doubledInk.right - doubledInk.left, 2 * (rightInk.right - rightInk.left), 3);
 }
 

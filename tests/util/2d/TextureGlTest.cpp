@@ -40,7 +40,11 @@ using Pixels = std::vector<std::uint32_t>;
 
 class TextureTest : public testing::Test {
 protected:
-    TextureTest() : inside_(fixture_.Path()) { TestDevice(); }
+    // Each test has a folder of its own, in which the names that earlier tests read stand for other files.
+    TextureTest() : inside_(fixture_.Path()) {
+        TestDevice();
+        Texture::ForgetImageSizes();
+    }
 
     void Write(const std::string& name, const Picture& picture) { fixture_.WriteFile(name, Bmp24File(picture)); }
     void WriteSolid(const std::string& name, std::int32_t width, std::int32_t height, std::uint32_t colour) {
@@ -352,6 +356,12 @@ TEST_F(TextureTest, APictureWhoseSizeCannotBeReadStaysUnknown) {
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     EXPECT_EQ(log_.Count("Texture Remark: Loading file"), 1u) << "the failure is remembered";
+
+    WriteSolid("wide.bmp", 1024, 10, 0xFFFFFF);
+    EXPECT_FALSE(Texture::GetImageSize("wide.bmp", width, height)) << "the file is not read again";
+    Texture::ForgetImageSizes();
+    EXPECT_TRUE(Texture::GetImageSize("wide.bmp", width, height));
+    EXPECT_EQ(width, 1024);
 }
 
 TEST_F(TextureTest, OneDeviceIsLentAtATimeAndOnlyItCanBeGivenBack) {

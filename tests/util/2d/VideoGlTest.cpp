@@ -3,6 +3,8 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/2d/OwnRenderTarget.h"
+#include "tests/util/2d/TestFilmMixer.h"
+#include "tests/util/2d/TextureTestDevice.h"
 #include "tools/datakit/FilmWriter.h"
 #include "util/RefPtr.h"
 
@@ -57,6 +59,20 @@ protected:
         return best;
     }
 
+    // The plain surfaces of the film's size that exist now.
+    static std::vector<const platform::ddraw::Surface*> FilmSurfaces() {
+        std::vector<const platform::ddraw::Surface*> found;
+        TestDirectDraw().EnumSurfaces(
+            platform::ddraw::EnumSurfacesFlag::All | platform::ddraw::EnumSurfacesFlag::DoesExist, nullptr,
+            [&found](platform::ddraw::Ref<platform::ddraw::Surface> surface, const platform::ddraw::SurfaceDesc& desc) {
+                if (desc.width == 320 && desc.height == 240) {
+                    found.push_back(surface.Get());
+                }
+                return true;
+            });
+        return found;
+    }
+
     testsupport::FixtureFolder fixture_;
     testsupport::ScopedCurrentFolder inside_;
     OwnRenderTarget target_;
@@ -74,7 +90,6 @@ TEST_F(VideoTest, AFilmPlaysToItsEndAtItsOwnPace) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->GetFrameTime(), 666'666);
     EXPECT_EQ((std::array{video->GetDestination().left, video->GetDestination().top}), (std::array{40, 30}));
-    EXPECT_NEAR(static_cast<double>(video->SoundSampleCount()), 2.0 * 44100, 44100 * 0.02) << "two seconds of tone";
 
     // The frame on show after each step of 35 ms: one every 66.7 ms, the time beyond a frame kept for the next, so
     // that 30 frames take two seconds as the sound does (dropping it would show only 28 by then).
@@ -100,6 +115,48 @@ TEST_F(VideoTest, AFilmPlaysToItsEndAtItsOwnPace) {
     EXPECT_LT(more, 2) << "the film ends after its last frame";
     EXPECT_FALSE(video->Update());
     EXPECT_EQ(FrameShown(*video), 29) << "the last frame stays";
+}
+
+TEST_F(VideoTest, OneSurfaceHoldsThePicturesOfTheWholeFilmAndGoesWithTheDevice) {
+    const RefPtr<Video> video = Video::Open("film.avi");
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(FilmSurfaces().empty()) << "none before the first picture";
+    video->AdvanceClock(0.07f);
+    ASSERT_TRUE(video->Update());
+    const std::vector<const platform::ddraw::Surface*> first = FilmSurfaces();
+    ASSERT_EQ(first.size(), 1u);
+    for (int step = 0; step < 5; ++step) {
+        video->AdvanceClock(0.07f);
+        ASSERT_TRUE(video->Update());
+        EXPECT_EQ(FilmSurfaces(), first) << "the same surface for every picture";
+    }
+    EXPECT_EQ(FrameShown(*video), 5);
+
+    { const DeviceTakenBack takenBack; }
+    EXPECT_TRUE(FilmSurfaces().empty()) << "gone with the device";
+    video->AdvanceClock(0.07f);
+    ASSERT_TRUE(video->Update());
+    EXPECT_EQ(FilmSurfaces().size(), 1u) << "made again on the next device";
+    EXPECT_EQ(FrameShown(*video), 6) << "the film goes on where it was";
+}
+
+TEST_F(VideoTest, TheSoundIsDecodedOnAsTheFilmPlaysAndStopsAtItsEnd) {
+    TestFilmMixer mixer;
+    const RefPtr<Video> video = Video::Open("film.avi");
+    ASSERT_TRUE(video);
+    ASSERT_NE(mixer.playing, nullptr);
+    const std::int64_t second = TestFilmMixer::kRate;
+    EXPECT_LT(video->SoundSamplesDecoded(), second * 3 / 2) << "not the whole film's two seconds";
+    std::int64_t decoded = 0;
+    int steps = 0;
+    while (video->AdvanceClock(kStepSeconds) && video->Update() && steps < 100) {
+        decoded = video->SoundSamplesDecoded();
+        mixer.Take(TestFilmMixer::kRate * 35 / 1000);
+        ++steps;
+    }
+    EXPECT_NEAR(static_cast<double>(decoded), 2.0 * second, second * 0.05)
+        << "each update decoded on as the mixer took its part";
+    EXPECT_EQ(mixer.playing, nullptr) << "the film's end stopped its sound";
 }
 
 TEST_F(VideoTest, NothingIsShownBeforeMoreThanAFrameTimeHasGathered) {

@@ -1,0 +1,166 @@
+#include "platform/ddraw/PixelCodec.h"
+#include "platform/ddraw/PixelLayout.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/util/2d/DebugLogRecorder.h"
+#include "tests/util/2d/TestFilmMixer.h"
+#include "tools/datakit/FilmWriter.h"
+#include "util/2d/FilmDecoder.h"
+#include "util/2d/FilmSound.h"
+#include "util/2d/SampleQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace util2dtest {
+namespace {
+
+using platform::ddraw::PixelLayout;
+using QN_Util::FilmDecoder;
+using QN_Util::FilmSound;
+
+constexpr std::int64_t kSecond = TestFilmMixer::kRate;
+// What the mixer takes in one 35 ms step of the film's screen.
+constexpr int kStepSamples = TestFilmMixer::kRate * 35 / 1000;
+
+class FilmFilesTest : public testing::Test {
+protected:
+    std::string Film(const std::string& name, const datakit::FilmPlan& plan) {
+        fixture_.WriteFile(name, datakit::FilmFile(plan));
+        return fixture_.PathOf(name);
+    }
+
+    testsupport::FixtureFolder fixture_;
+    DebugLogRecorder log_;
+};
+
+TEST(SampleQueueTest, SamplesComeOutInTheOrderTheyWentInAcrossTheEndOfItsStorage) {
+    QN_Util::SampleQueue queue(5);
+    EXPECT_EQ(queue.Write(std::vector<std::int16_t>{1, 2, 3}), 3u);
+    std::vector<std::int16_t> two(2);
+    EXPECT_EQ(queue.Read(two), 2u);
+    EXPECT_EQ(two, (std::vector<std::int16_t>{1, 2}));
+    EXPECT_EQ(queue.Write(std::vector<std::int16_t>{4, 5, 6, 7, 8, 9}), 4u) << "only as many as there is room for";
+    EXPECT_EQ(queue.Room(), 0u);
+    std::vector<std::int16_t> all(7, -1);
+    EXPECT_EQ(queue.Read(all), 5u);
+    EXPECT_EQ(all, (std::vector<std::int16_t>{3, 4, 5, 6, 7, -1, -1}));
+    EXPECT_EQ(queue.Read(all), 0u);
+    EXPECT_EQ(queue.Room(), 5u);
+}
+
+TEST_F(FilmFilesTest, PicturesAreDecodedStraightIntoEveryLayoutARenderTargetCanHave) {
+    const std::unique_ptr<FilmDecoder> film = FilmDecoder::Open(Film("film.avi", {.width = 64, .height = 48}));
+    ASSERT_TRUE(film);
+    std::int32_t frame = 0;
+    for (const PixelLayout layout : platform::ddraw::AllLayouts()) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        const auto pitch = static_cast<std::int32_t>(platform::ddraw::PitchFor(layout, 64));
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * 48);
+        const bool renderable = platform::ddraw::IsRenderable(layout);
+        EXPECT_EQ(FilmDecoder::CanWrite(layout), renderable);
+        if (!renderable) {
+            EXPECT_FALSE(film->NextFrame(pixels.data(), pitch, layout));
+            continue;
+        }
+        // Each layout takes the next frame, which is of that frame's colour below its label.
+        ASSERT_TRUE(film->NextFrame(pixels.data(), pitch, layout));
+        const std::uint32_t shown = platform::ddraw::ToArgb(
+            platform::ddraw::ReadPixel(pixels.data() + static_cast<std::size_t>(pitch) * 44, 4, layout), layout);
+        const std::uint32_t expected = datakit::FilmFrameColour(frame++);
+        EXPECT_EQ(shown >> 24, 0xFFu) << "opaque";
+        for (const int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(expected >> shift & 0xFF), 24)
+                << shift;
+        }
+    }
+}
+
+// The film with its first stream header (the pictures') claiming `frames` frames, whatever the file holds: where a
+// film's length is read from.
+std::string ClaimingFrames(std::string film, std::uint32_t frames) {
+    // After the header's tag and size: type, handler, flags, priority and language, initial frames, scale, rate,
+    // start, then the length.
+    constexpr std::size_t kLengthField = 8 + 32;
+    const std::size_t header = film.find("strh");
+    for (std::size_t byte = 0; byte < 4 && header != std::string::npos; ++byte) {
+        film[header + kLengthField + byte] = static_cast<char>(frames >> (8 * byte) & 0xFF);
+    }
+    return film;
+}
+
+TEST_F(FilmFilesTest, AbsurdSizesLengthsAndFrameRatesAreRefusedAndNamed) {
+    struct Case {
+        datakit::FilmPlan plan;
+        std::uint32_t claimedFrames; // 0: as many as written
+        std::string error;           // empty: the film opens
+    };
+    const Case cases[] = {
+        {{.width = 2048, .height = 16, .frameCount = 1}, 0, ""},
+        {{.width = 2049, .height = 16, .frameCount = 1}, 0, "is 2049 x 16 pixels, more than 2048 x 2048."},
+        {{.width = 16, .height = 2050, .frameCount = 1}, 0, "is 16 x 2050 pixels, more than 2048 x 2048."},
+        {{.width = 16, .height = 16, .framesPerSecond = 240, .frameCount = 2}, 0, ""},
+        {{.width = 16, .height = 16, .framesPerSecond = 241, .frameCount = 2},
+         0,
+         "has 241/1 frames a second, outside 1 to 240."},
+        {{.width = 16, .height = 16, .frameCount = 2}, 3600 * 15, ""},
+        {{.width = 16, .height = 16, .frameCount = 2}, 3601 * 15, "lasts 3601 seconds, more than 3600."},
+    };
+    for (const Case& c : cases) {
+        const std::string film = datakit::FilmFile(c.plan);
+        fixture_.WriteFile("film.avi", c.claimedFrames == 0 ? film : ClaimingFrames(film, c.claimedFrames));
+        const std::string path = fixture_.PathOf("film.avi");
+        log_.lines.clear();
+        const std::unique_ptr<FilmDecoder> decoder = FilmDecoder::Open(path);
+        EXPECT_EQ(decoder == nullptr, !c.error.empty()) << c.error;
+        if (!c.error.empty()) {
+            EXPECT_TRUE(log_.Has("Video Error: Film " + path + " " + c.error)) << testing::PrintToString(log_.lines);
+        }
+    }
+}
+
+TEST_F(FilmFilesTest, TheSoundIsDecodedAsItPlaysNeverWholeBeforeTheFirstFrame) {
+    TestFilmMixer mixer;
+    const std::unique_ptr<FilmSound> sound = FilmSound::Play(Film("film.avi", {.frameCount = 30}));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(mixer.playing, sound.get());
+    const std::int64_t readAhead = kSecond * FilmSound::kReadAheadMilliseconds / 1000;
+    EXPECT_GE(sound->DecodedSamples(), readAhead);
+    EXPECT_LT(sound->DecodedSamples(), readAhead + kSecond / 10) << "one second of the two, and a piece";
+
+    // The screen feeds the sound after each step in which the mixer took its share.
+    int loudest = 0;
+    for (int step = 0; step < 80; ++step) {
+        for (const std::int16_t sample : mixer.Take(kStepSamples)) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        }
+        sound->Feed();
+        EXPECT_LE(sound->DecodedSamples() - sound->PlayedSamples(), readAhead + kSecond / 10) << step;
+    }
+    EXPECT_GT(loudest, 4000) << "the film's tone";
+    EXPECT_NEAR(static_cast<double>(sound->PlayedSamples()), 2.0 * kSecond, kSecond * 0.02) << "two seconds of tone";
+    EXPECT_EQ(sound->PlayedSamples(), sound->DecodedSamples());
+    const std::vector<std::int16_t> after = mixer.Take(kStepSamples);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::int16_t s) { return s == 0; })) << "silence after";
+}
+
+TEST_F(FilmFilesTest, AFilmIsSilentWithoutAMixerThatPlaysItAndStopsWhenItGoes) {
+    const std::string path = Film("film.avi", {});
+    EXPECT_EQ(FilmSound::Play(path), nullptr) << "no mixer lent";
+    TestFilmMixer mixer;
+    fixture_.WriteFile("noise.avi", std::string(4096, '\x5A'));
+    EXPECT_EQ(FilmSound::Play(fixture_.PathOf("noise.avi")), nullptr);
+    mixer.refuse = true;
+    EXPECT_EQ(FilmSound::Play(path), nullptr);
+    mixer.refuse = false;
+    std::unique_ptr<FilmSound> sound = FilmSound::Play(path);
+    ASSERT_TRUE(sound);
+    sound.reset();
+    EXPECT_EQ(mixer.playing, nullptr);
+}
+
+} // namespace
+} // namespace util2dtest
