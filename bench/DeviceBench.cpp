@@ -16,6 +16,7 @@
 #include "platform/ddraw/PixelLayout.h"
 #include "platform/ddraw/Surface.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlContextState.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlWindow.h"
 
@@ -280,6 +281,8 @@ void Bench::OpenPlainGl() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, scene.texels.data());
+    // Set behind the back of the layer's state store, which must not trust what it holds any more.
+    platform::window::GlContextState::Current().Forget();
 }
 
 void Bench::DrawThroughDevice() {
@@ -334,6 +337,7 @@ void Bench::DrawWithPlainGl() {
                                  static_cast<GLint>(object * scene.verticesPerObject));
     }
     glFinish();
+    platform::window::GlContextState::Current().Forget();
 }
 
 // The target's pixels, to check that both paths draw the same picture.

@@ -69,6 +69,26 @@ inline std::uint8_t TransformVertex(const ObjectSpaceVertex& in, const Matrix& m
     return flags;
 }
 
+struct ClipFlags {
+    std::uint32_t any = 0;
+    std::uint32_t all = 0xFFFFFFFF;
+};
+
+// The per-vertex loop of both sides, out of line so that both run the same machine code and the ratio shows only
+// what the machinery adds. The matrix and the projection come by value: read through a pointer, they could alias
+// the vertices written, and the compiler would read them again for every vertex.
+[[gnu::noinline]] ClipFlags TransformVertices(const ObjectSpaceVertex* in, std::uint32_t count, const Matrix m,
+                                              const Projection p, CameraSpaceVertex* camera,
+                                              ScreenSpaceVertex* screen) {
+    ClipFlags clip;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t flags = TransformVertex(in[i], m, p, camera[i], screen[i]);
+        clip.any |= flags;
+        clip.all &= flags;
+    }
+    return clip;
+}
+
 // What a run transforms and where the results end up.
 struct Batch {
     std::vector<ObjectSpaceVertex> vertices;
@@ -128,21 +148,13 @@ std::int32_t TransformBody(PipelineNode* node, const PipelineNodeParameters* par
         ClusterInitializeData(screens, count, sizeof(ScreenSpaceVertex)) == nullptr) {
         return 0;
     }
-    const auto* in = static_cast<const ObjectSpaceVertex*>(objects->data);
-    auto* camera = static_cast<CameraSpaceVertex*>(cameras->data);
-    auto* screen = static_cast<ScreenSpaceVertex*>(screens->data);
-    std::uint32_t clipOr = 0;
-    std::uint32_t clipAnd = 0xFFFFFFFF;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t flags =
-            TransformVertex(in[i], state->objectToCamera, batch->projection, camera[i], screen[i]);
-        clipOr |= flags;
-        clipAnd &= flags;
-    }
+    const ClipFlags clip = TransformVertices(
+        static_cast<const ObjectSpaceVertex*>(objects->data), count, state->objectToCamera, batch->projection,
+        static_cast<CameraSpaceVertex*>(cameras->data), static_cast<ScreenSpaceVertex*>(screens->data));
     cameras->used = screens->used = count;
-    state->clipFlagsOr = clipOr;
-    state->clipFlagsAnd = clipAnd;
-    PacketDispatchAndRun(node, parameters, clipAnd != 0 ? 1 : 0);
+    state->clipFlagsOr = clip.any;
+    state->clipFlagsAnd = clip.all;
+    PacketDispatchAndRun(node, parameters, clip.all != 0 ? 1 : 0);
     return 1;
 }
 
@@ -247,16 +259,10 @@ void BM_TransformInAPlainLoop(benchmark::State& state) {
     std::vector<CameraSpaceVertex> cameras(kVertices);
     std::vector<ScreenSpaceVertex> screens(kVertices);
     for (auto _ : state) {
-        std::uint32_t clipOr = 0;
-        std::uint32_t clipAnd = 0xFFFFFFFF;
-        for (std::uint32_t i = 0; i < kVertices; ++i) {
-            const std::uint8_t flags =
-                TransformVertex(batch.vertices[i], batch.objectToCamera, batch.projection, cameras[i], screens[i]);
-            clipOr |= flags;
-            clipAnd &= flags;
-        }
-        batch.clipOr = clipOr;
-        benchmark::DoNotOptimize(clipAnd);
+        const ClipFlags clip = TransformVertices(batch.vertices.data(), kVertices, batch.objectToCamera,
+                                                 batch.projection, cameras.data(), screens.data());
+        batch.clipOr = clip.any;
+        benchmark::DoNotOptimize(clip.all);
         benchmark::DoNotOptimize(screens.data());
         benchmark::ClobberMemory();
     }

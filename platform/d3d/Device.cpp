@@ -92,8 +92,6 @@ Result Device::BeginScene() {
         return Results::SceneInScene;
     }
     inScene_ = true;
-    // Whatever else drew since the last frame may have left OpenGL otherwise.
-    renderer_->Forget();
     return Results::Ok;
 }
 

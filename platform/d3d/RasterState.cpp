@@ -55,14 +55,6 @@ GLenum CompareOf(uint32_t compare) {
     }
 }
 
-void Switch(GLenum capability, bool on) {
-    if (on) {
-        glEnable(capability);
-    } else {
-        glDisable(capability);
-    }
-}
-
 } // namespace
 
 RasterState RasterStateOf(const StateStore& store, bool transformed, bool hasDepth) {
@@ -104,40 +96,17 @@ RasterState RasterStateOf(const StateStore& store, bool transformed, bool hasDep
     return state;
 }
 
-void ApplyRasterState(const RasterState& wanted, const RasterState* applied) {
-    const auto differs = [applied](auto member, const RasterState& state) {
-        return applied == nullptr || state.*member != applied->*member;
-    };
-    if (differs(&RasterState::blend, wanted)) {
-        Switch(GL_BLEND, wanted.blend);
-    }
-    if (differs(&RasterState::blendSource, wanted) || differs(&RasterState::blendDest, wanted)) {
-        glBlendFunc(wanted.blendSource, wanted.blendDest);
-    }
-    if (differs(&RasterState::depthTest, wanted)) {
-        Switch(GL_DEPTH_TEST, wanted.depthTest);
-    }
-    if (differs(&RasterState::depthFunc, wanted)) {
-        glDepthFunc(wanted.depthFunc);
-    }
-    if (differs(&RasterState::depthWrite, wanted)) {
-        glDepthMask(wanted.depthWrite ? GL_TRUE : GL_FALSE);
-    }
-    if (differs(&RasterState::cull, wanted)) {
-        Switch(GL_CULL_FACE, wanted.cull);
-    }
-    if (differs(&RasterState::cullFace, wanted)) {
-        glCullFace(wanted.cullFace);
-    }
-    if (differs(&RasterState::polygonMode, wanted)) {
-        glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
-    }
-    if (differs(&RasterState::depthClamp, wanted)) {
-        Switch(GL_DEPTH_CLAMP, wanted.depthClamp);
-    }
-    if (differs(&RasterState::depthNear, wanted) || differs(&RasterState::depthFar, wanted)) {
-        glDepthRange(wanted.depthNear, wanted.depthFar);
-    }
+void ApplyRasterState(const RasterState& wanted, window::GlContextState& gl) {
+    gl.Switch(GL_BLEND, wanted.blend);
+    gl.SetBlendFunc(wanted.blendSource, wanted.blendDest);
+    gl.Switch(GL_DEPTH_TEST, wanted.depthTest);
+    gl.SetDepthFunc(wanted.depthFunc);
+    gl.SetDepthMask(wanted.depthWrite);
+    gl.Switch(GL_CULL_FACE, wanted.cull);
+    gl.SetCullFace(wanted.cullFace);
+    gl.SetPolygonMode(wanted.polygonMode);
+    gl.Switch(GL_DEPTH_CLAMP, wanted.depthClamp);
+    gl.SetDepthRange(wanted.depthNear, wanted.depthFar);
 }
 
 } // namespace platform::d3d

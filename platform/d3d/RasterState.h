@@ -2,6 +2,7 @@
 
 #include "platform/d3d/StateStore.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlContextState.h"
 
 namespace platform::d3d {
 
@@ -26,7 +27,6 @@ struct RasterState {
 // The switches for drawing `transformed` (screen) or untransformed vertices into a target with or without depth.
 RasterState RasterStateOf(const StateStore& store, bool transformed, bool hasDepth);
 
-// Sets what differs from `applied`; everything when `applied` is null.
-void ApplyRasterState(const RasterState& wanted, const RasterState* applied);
+void ApplyRasterState(const RasterState& wanted, window::GlContextState& gl);
 
 } // namespace platform::d3d

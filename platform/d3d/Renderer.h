@@ -11,13 +11,12 @@
 #include "platform/d3d/TextureStageState.h"
 #include "platform/d3d/VertexBuffer.h"
 #include "platform/ddraw/Rect.h"
-#include "platform/ddraw/RefCounted.h"
 #include "platform/ddraw/Surface.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlContextState.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -36,9 +35,9 @@ struct DrawCall {
     uint32_t indexCount = 0;
 };
 
-// The OpenGL side of a device: turns the state store into programs, switches and bindings, and draws. It keeps
-// what it believes OpenGL holds and sends only changes; the surface layer's own passes put back what they touch,
-// and anything else that may have changed OpenGL (another device) makes it forget and send everything again.
+// The OpenGL side of a device: turns the state store into programs, switches and bindings, and draws. Every draw
+// sets all the OpenGL state it relies on through the context's state store, which sends only what differs, so
+// whatever else drew in between (the surface layer's passes, another device) changes nothing here.
 class Renderer {
 public:
     explicit Renderer(uint32_t maxLights);
@@ -50,26 +49,14 @@ public:
     // Clears `rects` (none: the whole viewport), each cut to the viewport.
     Result Clear(ddraw::Surface& target, const Viewport& viewport, std::span<const ddraw::Rect> rects, uint32_t flags,
                  uint32_t colour, float z);
-    void Forget();
     size_t ProgramCount() const { return shaders_.Size(); }
 
 private:
-    struct Bound {
-        GLuint framebuffer = 0;
-        GLuint program = 0;
-        GLuint vertexArray = 0;
-        std::array<ddraw::Ref<ddraw::Surface>, kMaxTextureStages> surfaces;
-        std::array<GLuint, kMaxTextureStages> textures{};
-        std::array<GLuint, kMaxTextureStages> samplers{};
-        std::optional<RasterState> raster;
-        std::optional<Viewport> viewport;
-    };
-
-    void TakeOverContext();
-    Result PreparePipeline(ddraw::Surface& target, const StateStore& store, const VertexLayout& layout);
-    void BindTextures(const StateStore& store);
+    Result PreparePipeline(window::GlContextState& gl, ddraw::Surface& target, const StateStore& store,
+                           const VertexLayout& layout);
+    void BindTextures(window::GlContextState& gl, const StateStore& store);
     // Binds the vertices and gives the index of their first vertex in the bound buffer.
-    int32_t BindVertices(const DrawCall& call);
+    int32_t BindVertices(window::GlContextState& gl, const DrawCall& call);
 
     uint32_t maxLights_;
     ShaderCache shaders_;
@@ -79,12 +66,13 @@ private:
     StreamBuffer indexStream_;
     // Vertex arrays reading the vertex stream, by vertex format.
     std::unordered_map<uint32_t, GLuint> streamArrays_;
-    Bound bound_;
 
-    // What the current program, samplers and switches were made from.
+    // What the current program, samplers, switches and viewport were made from.
     ShaderKey key_;
     ShaderProgram* program_ = nullptr;
     std::array<GLuint, kMaxTextureStages> stageSamplers_{};
+    RasterState raster_;
+    window::GlBox viewport_;
     uint64_t pipelineSeen_ = 0;
     uint64_t viewportSeen_ = 0;
     uint32_t fvfSeen_ = 0;

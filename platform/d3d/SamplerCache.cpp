@@ -3,6 +3,7 @@
 #include "platform/d3d/Hash.h"
 #include "platform/d3d/Math.h"
 #include "platform/d3d/TextureStageState.h"
+#include "platform/window/GlContextState.h"
 
 #include <array>
 #include <bit>
@@ -51,8 +52,9 @@ size_t SamplerKeyHash::operator()(const SamplerKey& key) const {
 }
 
 SamplerCache::~SamplerCache() {
+    window::GlContextState& gl = window::GlContextState::Current();
     for (const auto& [key, sampler] : samplers_) {
-        glDeleteSamplers(1, &sampler);
+        gl.DeleteSampler(sampler);
     }
 }
 

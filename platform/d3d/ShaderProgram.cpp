@@ -3,6 +3,7 @@
 #include "platform/d3d/ShaderSource.h"
 #include "platform/d3d/TextureStageState.h"
 #include "platform/debug/DebugOutput.h"
+#include "platform/window/GlContextState.h"
 #include "platform/window/GlProgram.h"
 
 #include <string>
@@ -58,10 +59,8 @@ ShaderProgram::ShaderProgram(GLuint program, const ShaderKey& key)
     at_.fogColor = at("fogColor");
     at_.fogParams = at("fogParams");
     at_.alphaRef = at("alphaRef");
-    // Samplers never change: stage n reads texture unit n.
-    GLint inUse = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
-    glUseProgram(program);
+    // Samplers never change: stage n reads texture unit n. The program stays in use, as the draw that made it wants.
+    window::GlContextState::Current().UseProgram(program);
     for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
         const std::string name = "stageTexture" + std::to_string(stage);
         const GLint location = at(name.c_str());
@@ -69,18 +68,10 @@ ShaderProgram::ShaderProgram(GLuint program, const ShaderKey& key)
             glUniform1i(location, static_cast<GLint>(stage));
         }
     }
-    glUseProgram(static_cast<GLuint>(inUse));
 }
 
 ShaderProgram::~ShaderProgram() {
-    // A program deleted while in use lives on until another takes its place, and then its name is gone: whoever
-    // saved it as the current program and puts it back would bind a name OpenGL no longer knows.
-    GLint inUse = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
-    if (static_cast<GLuint>(inUse) == program_) {
-        glUseProgram(0);
-    }
-    glDeleteProgram(program_);
+    window::GlContextState::Current().DeleteProgram(program_);
 }
 
 void ShaderProgram::Upload(const ShaderConstants& constants) {

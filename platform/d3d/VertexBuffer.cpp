@@ -4,6 +4,7 @@
 #include "platform/d3d/VertexAttributes.h"
 #include "platform/ddraw/Surface.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlContextState.h"
 
 namespace platform::d3d {
 
@@ -27,7 +28,7 @@ VertexBuffer::VertexBuffer(const VertexBufferDesc& desc, const VertexLayout& lay
 
 VertexBuffer::~VertexBuffer() {
     if (vertexArray_ != 0) {
-        glDeleteVertexArrays(1, &vertexArray_);
+        window::GlContextState::Current().DeleteVertexArray(vertexArray_);
     }
     if (buffer_ != 0) {
         glDeleteBuffers(1, &buffer_);
@@ -86,10 +87,11 @@ void VertexBuffer::Bind(window::GpuName indexBuffer) {
     if (!openGl_) {
         return;
     }
+    window::GlContextState& gl = window::GlContextState::Current();
     if (buffer_ == 0) {
         glGenBuffers(1, &buffer_);
         glGenVertexArrays(1, &vertexArray_);
-        glBindVertexArray(vertexArray_);
+        gl.BindVertexArray(vertexArray_);
         SetUpVertexAttributes(layout_, buffer_);
         changed_ = true;
         indexBuffer_ = 0;
@@ -99,7 +101,7 @@ void VertexBuffer::Bind(window::GpuName indexBuffer) {
         glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(memory_.size()), memory_.data(), GL_STREAM_DRAW);
         changed_ = false;
     }
-    glBindVertexArray(vertexArray_);
+    gl.BindVertexArray(vertexArray_);
     if (indexBuffer_ != indexBuffer) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         indexBuffer_ = indexBuffer;

@@ -1,13 +1,15 @@
 #include "platform/ddraw/GpuImage.h"
 
-#include "platform/ddraw/GlStateGuard.h"
 #include "platform/ddraw/PixelCodec.h"
+#include "platform/window/GlContextState.h"
 #include "platform/window/GlErrorScope.h"
 
 #include <vector>
 
 namespace platform::ddraw {
 namespace {
+
+using window::GlContextState;
 
 // Layouts whose raw pixels are OpenGL's BGRA bytes already.
 bool IsArgbWord(PixelLayout layout) {
@@ -49,11 +51,10 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
         return nullptr;
     }
     window::GlErrorScope errors;
-    const GlStateGuard guard;
+    GlContextState& gl = GlContextState::Current();
     GLuint texture = 0;
     glGenTextures(1, &texture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    gl.BindTexture(0, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -71,7 +72,7 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
     }
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.BindFramebuffer(framebuffer);
     if (depth) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, DepthAttachmentOf(layout), GL_TEXTURE_2D, texture, 0);
         glDrawBuffer(GL_NONE);
@@ -86,11 +87,11 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
         return nullptr;
     }
     // A new surface reads as zeros, as one in memory does.
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearDepth(0.0);
+    gl.Switch(GL_SCISSOR_TEST, false);
+    gl.SetColourMask(true, true, true, true);
+    gl.SetDepthMask(true);
+    gl.SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.SetClearDepth(0.0);
     glClear(depth ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     if (errors.Failed()) {
         return nullptr;
@@ -99,16 +100,17 @@ std::unique_ptr<GpuImage> GpuImage::Create(int32_t width, int32_t height, PixelL
 }
 
 GpuImage::~GpuImage() {
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &texture_);
+    GlContextState& gl = GlContextState::Current();
+    gl.DeleteFramebuffer(framebuffer_);
+    gl.DeleteTexture(texture_);
 }
 
 void GpuImage::AttachDepth(const GpuImage* depth) {
-    const GlStateGuard guard;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    GlContextState::Current().BindDrawFramebuffer(framebuffer_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
     if (depth != nullptr) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, DepthAttachmentOf(depth->layout_), GL_TEXTURE_2D, depth->texture_, 0);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, DepthAttachmentOf(depth->layout_), GL_TEXTURE_2D, depth->texture_,
+                               0);
     }
 }
 
@@ -116,12 +118,12 @@ void GpuImage::Read(const PixelView& view, const Rect& rect) const {
     if (rect.IsEmpty()) {
         return;
     }
-    const GlStateGuard guard;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    GlContextState& gl = GlContextState::Current();
+    gl.BindReadFramebuffer(framebuffer_);
     const int32_t width = rect.Width();
     const int32_t height = rect.Height();
     if (IsArgbWord(layout_)) {
-        SetPackRows(view.pitch / 4, rect.left, rect.top);
+        gl.SetPackRows(view.pitch / 4, rect.left, rect.top);
         glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, view.bits);
         if (layout_ == PixelLayout::X8R8G8B8) {
             // The unused byte reads as 0 whatever OpenGL keeps there.
@@ -135,7 +137,7 @@ void GpuImage::Read(const PixelView& view, const Rect& rect) const {
         return;
     }
     std::vector<uint32_t> words(static_cast<size_t>(width) * height);
-    SetPackRows(width, 0, 0);
+    gl.SetPackRows(width, 0, 0);
     const bool depth = IsDepth(layout_);
     const DepthTransfer transfer =
         depth ? DepthTransferOf(layout_) : DepthTransfer{GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
@@ -153,13 +155,12 @@ void GpuImage::Write(const PixelView& view, const Rect& rect) {
     if (rect.IsEmpty()) {
         return;
     }
-    const GlStateGuard guard;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    GlContextState& gl = GlContextState::Current();
+    gl.BindTexture(0, texture_);
     const int32_t width = rect.Width();
     const int32_t height = rect.Height();
     if (IsArgbWord(layout_)) {
-        SetUnpackRows(view.pitch / 4, rect.left, rect.top);
+        gl.SetUnpackRows(view.pitch / 4, rect.left, rect.top);
         glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                         view.bits);
         return;
@@ -173,7 +174,7 @@ void GpuImage::Write(const PixelView& view, const Rect& rect) {
             words[static_cast<size_t>(y) * width + x] = depth ? DepthToGl(value, layout_) : ToArgb(value, layout_);
         }
     }
-    SetUnpackRows(width, 0, 0);
+    gl.SetUnpackRows(width, 0, 0);
     const DepthTransfer transfer =
         depth ? DepthTransferOf(layout_) : DepthTransfer{GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, width, height, transfer.format, transfer.type, words.data());
@@ -183,13 +184,13 @@ void GpuImage::FillColour(const Rect& rect, uint32_t argb) {
     if (rect.IsEmpty()) {
         return;
     }
-    const GlStateGuard guard;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.left, rect.top, rect.Width(), rect.Height());
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GlContextState& gl = GlContextState::Current();
+    gl.BindDrawFramebuffer(framebuffer_);
+    gl.Switch(GL_SCISSOR_TEST, true);
+    gl.SetScissor({rect.left, rect.top, rect.Width(), rect.Height()});
+    gl.SetColourMask(true, true, true, true);
     const auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
-    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    gl.SetClearColour(channel(16), channel(8), channel(0), channel(24));
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -197,11 +198,11 @@ void GpuImage::CopyFrom(const GpuImage& source, const Rect& from, int32_t x, int
     if (from.IsEmpty()) {
         return;
     }
-    const GlStateGuard guard;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GlContextState& gl = GlContextState::Current();
+    gl.BindReadFramebuffer(source.framebuffer_);
+    gl.BindDrawFramebuffer(framebuffer_);
+    gl.Switch(GL_SCISSOR_TEST, false);
+    gl.SetColourMask(true, true, true, true);
     glBlitFramebuffer(from.left, from.top, from.right, from.bottom, x, y, x + from.Width(), y + from.Height(),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }

@@ -1,7 +1,7 @@
 #include "platform/ddraw/MipTexture.h"
 
-#include "platform/ddraw/GlStateGuard.h"
 #include "platform/ddraw/PixelCodec.h"
+#include "platform/window/GlContextState.h"
 
 #include <algorithm>
 
@@ -12,13 +12,13 @@ MipTexture::MipTexture(int32_t width, int32_t height, uint32_t levels)
 
 MipTexture::~MipTexture() {
     if (name_ != 0) {
-        glDeleteTextures(1, &name_);
+        window::GlContextState::Current().DeleteTexture(name_);
     }
 }
 
-void MipTexture::Make() {
+void MipTexture::Make(window::GlContextState& gl) {
     glGenTextures(1, &name_);
-    glBindTexture(GL_TEXTURE_2D, name_);
+    gl.BindTexture(0, name_);
     const auto last = static_cast<GLint>(levels_.size()) - 1;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
@@ -31,15 +31,14 @@ void MipTexture::Make() {
 }
 
 void MipTexture::Upload(uint32_t level, const PixelView& view) {
-    const GlStateGuard guard;
-    glActiveTexture(GL_TEXTURE0);
+    window::GlContextState& gl = window::GlContextState::Current();
     if (name_ == 0) {
-        Make();
+        Make(gl);
     }
-    glBindTexture(GL_TEXTURE_2D, name_);
+    gl.BindTexture(0, name_);
     const auto glLevel = static_cast<GLint>(level);
     if (view.layout == PixelLayout::A8R8G8B8) {
-        SetUnpackRows(view.pitch / 4, 0, 0);
+        gl.SetUnpackRows(view.pitch / 4, 0, 0);
         glTexSubImage2D(GL_TEXTURE_2D, glLevel, 0, 0, view.width, view.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                         view.bits);
         return;
@@ -53,7 +52,7 @@ void MipTexture::Upload(uint32_t level, const PixelView& view) {
                 ToArgb(ReadPixel(row, x, view.layout), view.layout, view.palette);
         }
     }
-    SetUnpackRows(view.width, 0, 0);
+    gl.SetUnpackRows(view.width, 0, 0);
     glTexSubImage2D(GL_TEXTURE_2D, glLevel, 0, 0, view.width, view.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     words.data());
 }

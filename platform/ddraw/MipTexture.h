@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform::window {
+class GlContextState;
+}
+
 namespace platform::ddraw {
 
 class Surface;
@@ -32,7 +36,7 @@ public:
     void Upload(uint32_t level, const PixelView& view);
 
 private:
-    void Make();
+    void Make(window::GlContextState& gl);
 
     int32_t width_;
     int32_t height_;

@@ -1,6 +1,6 @@
 #include "platform/ddraw/Presenter.h"
 
-#include "platform/ddraw/GlStateGuard.h"
+#include "platform/window/GlContextState.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlWindow.h"
 
@@ -36,13 +36,13 @@ void main() {
 } // namespace
 
 std::unique_ptr<Presenter> Presenter::Create() {
-    const GlStateGuard guard;
+    window::GlContextState& gl = window::GlContextState::Current();
     std::string log;
     const GLuint program = window::LinkGlProgram(kVertexShader, kFragmentShader, log);
     if (program == 0) {
         return nullptr;
     }
-    glUseProgram(program);
+    gl.UseProgram(program);
     glUniform1i(glGetUniformLocation(program, "picture"), 0);
     glUniform1i(glGetUniformLocation(program, "ramp"), 1);
 
@@ -50,8 +50,7 @@ std::unique_ptr<Presenter> Presenter::Create() {
     glGenVertexArrays(1, &vertexArray);
     GLuint rampTexture = 0;
     glGenTextures(1, &rampTexture);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, rampTexture);
+    gl.BindTexture(1, rampTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -64,13 +63,14 @@ std::unique_ptr<Presenter> Presenter::Create() {
 }
 
 Presenter::~Presenter() {
-    glDeleteSamplers(1, &sampler_);
-    glDeleteTextures(1, &rampTexture_);
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
+    window::GlContextState& gl = window::GlContextState::Current();
+    gl.DeleteSampler(sampler_);
+    gl.DeleteTexture(rampTexture_);
+    gl.DeleteVertexArray(vertexArray_);
+    gl.DeleteProgram(program_);
 }
 
-void Presenter::LoadRamp(const GammaRamp& ramp) {
+void Presenter::LoadRamp(window::GlContextState& gl, const GammaRamp& ramp) {
     if (rampLoaded_ && ramp == loadedRamp_) {
         return;
     }
@@ -81,53 +81,51 @@ void Presenter::LoadRamp(const GammaRamp& ramp) {
         texels[level * 4 + 2] = ramp.blue[level];
         texels[level * 4 + 3] = GammaRamp::kFull;
     }
-    SetUnpackRows(0, 0, 0);
+    gl.SetUnpackRows(0, 0, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GammaRamp::kLevels, 1, GL_RGBA, GL_UNSIGNED_SHORT, texels.data());
     loadedRamp_ = ramp;
     rampLoaded_ = true;
 }
 
 void Presenter::Present(window::GlWindow& window, GLuint texture, const GammaRamp& ramp, bool verticalSync) {
-    {
-        const GlStateGuard guard;
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, rampTexture_);
-        LoadRamp(ramp);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_FRAMEBUFFER_SRGB);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        const window::PixelSize drawable = window.Drawable();
-        glViewport(0, 0, drawable.width, drawable.height);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    window::GlContextState& gl = window::GlContextState::Current();
+    gl.BindTexture(1, rampTexture_);
+    LoadRamp(gl, ramp);
+    gl.BindDrawFramebuffer(0);
+    for (const GLenum capability :
+         {GL_SCISSOR_TEST, GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_STENCIL_TEST, GL_FRAMEBUFFER_SRGB}) {
+        gl.Switch(capability, false);
+    }
+    gl.SetColourMask(true, true, true, true);
+    gl.SetPolygonMode(GL_FILL);
+    const window::PixelSize drawable = window.Drawable();
+    gl.SetViewport({0, 0, drawable.width, drawable.height});
+    gl.SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (drawable != lastDrawable_) {
+        // Drivers may go on drawing at a window's old size until the next swap: a black frame takes that swap.
+        window.Swap();
         glClear(GL_COLOR_BUFFER_BIT);
-        if (drawable != lastDrawable_) {
-            // Drivers may go on drawing at a window's old size until the next swap: a black frame takes that swap.
-            window.Swap();
-            glClear(GL_COLOR_BUFFER_BIT);
-            lastDrawable_ = drawable;
-        }
+        lastDrawable_ = drawable;
+    }
 
-        const window::PixelRect shown = window.PresentRect();
-        // OpenGL counts viewport rows from the bottom.
-        glViewport(shown.x, drawable.height - shown.y - shown.height, shown.width, shown.height);
-        const window::PixelSize logical = window.LogicalSize();
-        const bool oneToOne = shown.width == logical.width && shown.height == logical.height;
+    const window::PixelRect shown = window.PresentRect();
+    // OpenGL counts viewport rows from the bottom.
+    gl.SetViewport({shown.x, drawable.height - shown.y - shown.height, shown.width, shown.height});
+    const window::PixelSize logical = window.LogicalSize();
+    const bool oneToOne = shown.width == logical.width && shown.height == logical.height;
+    if (oneToOne != samplerOneToOne_) {
         glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
         glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindSampler(0, sampler_);
-        glBindSampler(1, 0);
-        glUseProgram(program_);
-        glBindVertexArray(vertexArray_);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        samplerOneToOne_ = oneToOne;
     }
+    gl.BindTexture(0, texture);
+    gl.BindSampler(0, sampler_);
+    gl.BindSampler(1, 0);
+    gl.UseProgram(program_);
+    gl.BindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
     const int interval = verticalSync ? 1 : 0;
     if (interval != swapInterval_) {
         // A driver that cannot wait for the blank presents at once.

@@ -5,10 +5,12 @@
 #include "platform/window/Letterbox.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform::window {
+class GlContextState;
 class GlWindow;
-}
+} // namespace platform::window
 
 namespace platform::ddraw {
 
@@ -29,7 +31,8 @@ public:
 private:
     Presenter(GLuint program, GLuint vertexArray, GLuint rampTexture, GLuint sampler)
         : program_(program), vertexArray_(vertexArray), rampTexture_(rampTexture), sampler_(sampler) {}
-    void LoadRamp(const GammaRamp& ramp);
+    // Into the ramp texture, which must be bound to the active unit.
+    void LoadRamp(window::GlContextState& gl, const GammaRamp& ramp);
 
     GLuint program_;
     GLuint vertexArray_;
@@ -38,6 +41,8 @@ private:
     window::PixelSize lastDrawable_;
     GammaRamp loadedRamp_;
     bool rampLoaded_ = false;
+    // Whether the sampler filters for a picture shown at its own size; empty before the first present.
+    std::optional<bool> samplerOneToOne_;
     int swapInterval_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/window/GlWindow.h"
 
+#include "platform/window/GlContextState.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -82,7 +84,14 @@ std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, 
     return std::unique_ptr<GlWindow>(new GlWindow(window, context, {width, height}, mode));
 }
 
+GlWindow::GlWindow(SDL_Window* window, void* context, PixelSize logical, WindowMode mode)
+    : window_(window), context_(context), state_(std::make_unique<GlContextState>()), logical_(logical), mode_(mode) {
+    // Making the context made it current.
+    GlContextState::Attach(state_.get());
+}
+
 GlWindow::~GlWindow() {
+    GlContextState::Detach(state_.get());
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -9,6 +9,8 @@ struct SDL_Window;
 
 namespace platform::window {
 
+class GlContextState;
+
 enum class WindowMode { Windowed, DesktopFullScreen };
 
 // Full screen covers the desktop at its own resolution; TAVO_WINDOWED=1 asks for a window instead.
@@ -49,11 +51,12 @@ public:
     void Swap();
 
 private:
-    GlWindow(SDL_Window* window, void* context, PixelSize logical, WindowMode mode)
-        : window_(window), context_(context), logical_(logical), mode_(mode) {}
+    GlWindow(SDL_Window* window, void* context, PixelSize logical, WindowMode mode);
 
     SDL_Window* window_;
     void* context_;
+    // What the video layer has set in the context: GlContextState::Current() while the window lives.
+    std::unique_ptr<GlContextState> state_;
     PixelSize logical_;
     WindowMode mode_;
 };

@@ -1,10 +1,12 @@
 #include "D3dTestSupport.h"
 
 #include "platform/d3d/TransformState.h"
+#include "platform/d3d/VertexBuffer.h"
 #include "platform/window/Gl.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace platform::d3d {
@@ -104,6 +106,37 @@ TEST_F(DeviceRestartTest, RestartsOneAfterAnotherEachDrawAgain) {
         EXPECT_EQ(At(pixels, 4, 4), kBlue & 0xFFFFFF) << round;
         ASSERT_NO_FATAL_FAILURE(Restart()) << round;
     }
+}
+
+// A vertex buffer lives on the Direct3D object's side and outlives the device that drew it; the next device's
+// indices go to buffers of its own, which OpenGL may give the names of the old device's.
+TEST_F(DeviceRestartTest, AVertexBufferDrawnIndexedByOneDeviceDrawsIndexedByTheNext) {
+    Ref<VertexBuffer> buffer;
+    ASSERT_EQ(direct3D_->CreateVertexBuffer({0, testing::kScreenFvf, 8}, buffer, 0), Results::Ok);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(ddraw::LockFlag::WriteOnly, &data, nullptr), Results::Ok);
+    std::vector<testing::ScreenVertex> vertices = Quad(0, 0, 8, 8, kRed);
+    const std::vector<testing::ScreenVertex> second = Quad(16, 0, 24, 8, kBlue);
+    vertices.insert(vertices.end(), second.begin(), second.end());
+    std::memcpy(data, vertices.data(), vertices.size() * sizeof(testing::ScreenVertex));
+    ASSERT_EQ(buffer->Unlock(), Results::Ok);
+    const auto draw = [&](std::vector<uint16_t> indices) {
+        ASSERT_EQ(device_->DrawIndexedPrimitiveVB(PrimitiveType::TriangleList, buffer.Get(), 0, 8, indices.data(),
+                                                  static_cast<uint32_t>(indices.size()), 0),
+                  Results::Ok);
+    };
+
+    UseScreenDrawing();
+    Clear(kGrey);
+    draw({0, 1, 2, 2, 1, 3});
+    EXPECT_EQ(At(Pixels(), 4, 4), kRed & 0xFFFFFF);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    UseScreenDrawing();
+    Clear(kGrey);
+    draw({4, 5, 6, 6, 5, 7});
+    const std::vector<uint32_t> pixels = Pixels();
+    EXPECT_EQ(At(pixels, 20, 4), kBlue & 0xFFFFFF) << "the new device's indices";
+    EXPECT_EQ(At(pixels, 4, 4), kGrey & 0xFFFFFF);
 }
 
 } // namespace

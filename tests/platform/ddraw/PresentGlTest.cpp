@@ -2,6 +2,7 @@
 #include "XvfbScreen.h"
 
 #include "platform/window/Gl.h"
+#include "platform/window/GlContextState.h"
 #include "platform/window/GlWindow.h"
 #include "tests/support/ScopedUnsetVariable.h"
 
@@ -70,14 +71,14 @@ TEST_F(FullScreenTest, ThePictureIsScaledWithItsAspectKeptBetweenBlackBars) {
     PaintPattern();
     ASSERT_EQ(primary_->Flip(nullptr, FlipFlag::Wait | FlipFlag::NoVSync), Results::Ok);
     // Whatever the 3D device leaves bound, the next present still finds its own textures.
+    window::GlContextState& gl = window::GlContextState::Current();
     GLuint stray = 0;
     glGenTextures(1, &stray);
-    for (const GLenum unit : {GL_TEXTURE0, GL_TEXTURE1}) {
-        glActiveTexture(unit);
-        glBindTexture(GL_TEXTURE_2D, stray);
+    for (const GLuint unit : {0u, 1u}) {
+        gl.BindTexture(unit, stray);
     }
     ASSERT_EQ(primary_->Flip(nullptr, FlipFlag::Wait | FlipFlag::NoVSync), Results::Ok);
-    glDeleteTextures(1, &stray);
+    gl.DeleteTexture(stray);
     const std::vector<uint32_t> shot = screen_.Capture();
     ASSERT_EQ(shot.size(), 1280u * 1024u);
     const auto at = [&](int x, int y) { return shot[static_cast<size_t>(y) * 1280 + x]; };

@@ -2,14 +2,18 @@
 
 #include "platform/ddraw/PixelCodec.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlContextState.h"
+#include "platform/window/GlProgram.h"
 #include "platform/window/GlWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::ddraw {
 namespace {
@@ -216,13 +220,13 @@ TEST_F(GlSurfaceTest, RenderTargetsKeepEveryBitOfTheirFormat) {
 
 TEST_F(GlSurfaceTest, FramebufferRowZeroIsTheSurfacesTopRow) {
     const Ref<Surface> target = MakeSurface(*directDraw_, 4, 3, PixelLayout::X8R8G8B8, SurfaceCap::Device3D);
-    glBindFramebuffer(GL_FRAMEBUFFER, target->GlFramebuffer());
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(1, 0, 1, 1);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    window::GlContextState& gl = window::GlContextState::Current();
+    gl.BindDrawFramebuffer(target->GlFramebuffer());
+    gl.Switch(GL_SCISSOR_TEST, true);
+    gl.SetScissor({1, 0, 1, 1});
+    gl.SetColourMask(true, true, true, true);
+    gl.SetClearColour(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_EQ(ReadAll(*target), (std::vector<uint32_t>{0, 0x00FF0000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -314,34 +318,46 @@ TEST_F(GlSurfaceTest, AnErrorLeftPendingByAnotherCallFailsNoSurface) {
     }
 }
 
-TEST_F(GlSurfaceTest, TheLayersOwnPassesLeaveOpenGlStateAsTheyFoundIt) {
+// The layer's passes set what they need through the context's state store and put nothing back: the store must
+// know what they left, or a setting it took for one already made would never reach OpenGL.
+TEST_F(GlSurfaceTest, TheStateStoreKnowsWhatTheLayersOwnPassesLeft) {
     const Ref<Surface> target = MakeSurface(*directDraw_, 32, 32, PixelLayout::X8R8G8B8, SurfaceCap::Device3D);
     const Ref<Surface> texture = MakeSurface(*directDraw_, 8, 8, PixelLayout::R5G6B5, SurfaceCap::Texture);
     const Ref<Surface> primary = testing::MakePrimary(*directDraw_);
+    window::GlContextState& gl = window::GlContextState::Current();
     GLuint mine = 0;
     glGenTextures(1, &mine);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, mine);
-    glViewport(1, 2, 3, 4);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(5, 6, 7, 8);
-    glEnable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
-    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-
+    const auto setMine = [&] {
+        gl.BindTexture(0, mine);
+        gl.BindTexture(1, mine);
+        gl.SetViewport({1, 2, 3, 4});
+        gl.Switch(GL_SCISSOR_TEST, true);
+        gl.SetScissor({5, 6, 7, 8});
+        gl.Switch(GL_BLEND, true);
+        gl.SetColourMask(true, false, true, false);
+        gl.SetClearColour(0.25f, 0.5f, 0.75f, 1.0f);
+        gl.SetPackRows(3, 1, 2);
+        gl.SetUnpackRows(5, 6, 7);
+        gl.BindFramebuffer(target->GlFramebuffer());
+    };
+    setMine();
     ASSERT_EQ(Fill(*target, nullptr, 0x123456), Results::Ok);
     ASSERT_EQ(Fill(*texture, nullptr, 0x1234), Results::Ok);
     ASSERT_NE(texture->GlTexture(), 0u);
     ASSERT_EQ(target->BltFast(0, 0, texture.Get(), nullptr, 0), Results::Ok);
     ReadAll(*target);
     ASSERT_EQ(primary->Blt(nullptr, target.Get(), nullptr, BltFlag::Wait, nullptr), Results::Ok);
+    setMine();
 
     GLint value = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
     EXPECT_EQ(value, GL_TEXTURE1);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
     EXPECT_EQ(static_cast<GLuint>(value), mine);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(static_cast<GLuint>(value), mine);
+    glActiveTexture(GL_TEXTURE1);
     std::array<GLint, 4> box{};
     glGetIntegerv(GL_VIEWPORT, box.data());
     EXPECT_EQ(box, (std::array<GLint, 4>{1, 2, 3, 4}));
@@ -355,12 +371,73 @@ TEST_F(GlSurfaceTest, TheLayersOwnPassesLeaveOpenGlStateAsTheyFoundIt) {
     std::array<GLfloat, 4> clear{};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
     EXPECT_EQ(clear, (std::array<GLfloat, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &value);
-    EXPECT_EQ(value, 1);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &value);
-    EXPECT_EQ(value, 0);
+    for (const auto& [name, expected] :
+         {std::pair{GL_PACK_ROW_LENGTH, 3}, std::pair{GL_PACK_SKIP_PIXELS, 1}, std::pair{GL_PACK_SKIP_ROWS, 2},
+          std::pair{GL_UNPACK_ROW_LENGTH, 5}, std::pair{GL_UNPACK_SKIP_PIXELS, 6}, std::pair{GL_UNPACK_SKIP_ROWS, 7}}) {
+        glGetIntegerv(name, &value);
+        EXPECT_EQ(value, expected) << std::hex << name;
+    }
+    for (const GLenum binding : {GL_DRAW_FRAMEBUFFER_BINDING, GL_READ_FRAMEBUFFER_BINDING}) {
+        glGetIntegerv(binding, &value);
+        EXPECT_EQ(static_cast<GLuint>(value), target->GlFramebuffer()) << std::hex << binding;
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    glDeleteTextures(1, &mine);
+    gl.DeleteTexture(mine);
+}
+
+// OpenGL unbinds what is deleted and hands its name out again: binding the new object must reach OpenGL, though the
+// name is the one the store last bound.
+TEST_F(GlSurfaceTest, AnObjectDeletedThroughTheStateStoreIsUnboundThereToo) {
+    window::GlContextState& gl = window::GlContextState::Current();
+    struct Kind {
+        const char* name;
+        void (*generate)(GLsizei, GLuint*);
+        std::function<void(GLuint)> bind;
+        void (window::GlContextState::*remove)(GLuint);
+        GLenum binding;
+    };
+    const std::vector<Kind> kinds{
+        {"texture", glGenTextures, [&](GLuint name) { gl.BindTexture(0, name); },
+         &window::GlContextState::DeleteTexture, GL_TEXTURE_BINDING_2D},
+        // With unit 0 the active one, whose sampler the query reads.
+        {"sampler", glGenSamplers, [&](GLuint name) { gl.BindSampler(0, name); },
+         &window::GlContextState::DeleteSampler, GL_SAMPLER_BINDING},
+        {"framebuffer", glGenFramebuffers, [&](GLuint name) { gl.BindFramebuffer(name); },
+         &window::GlContextState::DeleteFramebuffer, GL_DRAW_FRAMEBUFFER_BINDING},
+        {"vertex array", glGenVertexArrays, [&](GLuint name) { gl.BindVertexArray(name); },
+         &window::GlContextState::DeleteVertexArray, GL_VERTEX_ARRAY_BINDING},
+    };
+    gl.BindTexture(0, 0);
+    for (const Kind& kind : kinds) {
+        GLuint first = 0;
+        kind.generate(1, &first);
+        kind.bind(first);
+        (gl.*kind.remove)(first);
+        GLint value = -1;
+        glGetIntegerv(kind.binding, &value);
+        EXPECT_EQ(value, 0) << kind.name;
+        GLuint second = 0;
+        kind.generate(1, &second);
+        kind.bind(second);
+        glGetIntegerv(kind.binding, &value);
+        EXPECT_EQ(static_cast<GLuint>(value), second) << kind.name;
+        (gl.*kind.remove)(second);
+    }
+
+    // A program in use is put aside, so that its name is free at once.
+    std::string log;
+    const GLuint program = window::LinkGlProgram("#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+                                                 "#version 330 core\nout vec4 colour;\n"
+                                                 "void main() { colour = vec4(1.0); }\n",
+                                                 log);
+    ASSERT_NE(program, 0u) << log;
+    gl.UseProgram(program);
+    gl.DeleteProgram(program);
+    GLint value = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(glIsProgram(program), GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

@@ -87,7 +87,8 @@ std::int32_t TransformBody(PipelineNode* node, const PipelineNodeParameters* par
         return 0;
     }
     const bool textured = (mesh.flags & MeshStateTextured) != 0;
-    const Matrix& m = mesh.objectToCamera;
+    // A copy: the vertices written could alias the mesh state, which would make every vertex read the matrix again.
+    const Matrix m = mesh.objectToCamera;
     auto* cameraArray = static_cast<CameraSpaceVertex*>(cameraVertices->data);
     auto* screenArray = static_cast<ScreenSpaceVertex*>(screenVertices->data);
     const auto* source = static_cast<const std::byte*>(objects->data);
