@@ -8,18 +8,18 @@
 namespace shell {
 namespace {
 
-struct MixerSpec {
+struct MixerFormat {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
 };
 
-MixerSpec Spec() {
-    MixerSpec spec;
-    if (Mix_QuerySpec(&spec.rate, &spec.format, &spec.channels) == 0) {
+MixerFormat OpenFormat() {
+    MixerFormat opened;
+    if (Mix_QuerySpec(&opened.rate, &opened.format, &opened.channels) == 0) {
         return {};
     }
-    return spec;
+    return opened;
 }
 
 // Runs on the mixer's thread, before the channels are mixed in on top.
@@ -31,16 +31,16 @@ void SDLCALL PullFilm(void* stream, Uint8* bytes, int length) {
 } // namespace
 
 int FilmMixerHook::Rate() const {
-    return Spec().rate;
+    return OpenFormat().rate;
 }
 
 int FilmMixerHook::Channels() const {
-    return Spec().channels;
+    return OpenFormat().channels;
 }
 
 bool FilmMixerHook::Play(QN_Util::FilmSoundStream& stream) {
     // Films deliver 16-bit samples, the format the audio layer opens the mixer in.
-    if (Spec().format != AUDIO_S16SYS) {
+    if (OpenFormat().format != AUDIO_S16SYS) {
         return false;
     }
     Mix_HookMusic(PullFilm, &stream);
