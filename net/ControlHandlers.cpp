@@ -2,8 +2,8 @@
 #include "gamedata/Campaign.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
-#include "shell/SharedState.h"
 #include "shell/audio/Audio.h"
+#include "shell/base/SharedState.h"
 #include "util/String.h"
 
 namespace QN_Net {

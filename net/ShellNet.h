@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 #include "shell/console/ConsoleServices.h"
 
 #include <cstdint>

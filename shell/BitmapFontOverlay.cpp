@@ -3,7 +3,7 @@
 #include "engine/core/camera/Camera.h"
 #include "engine/core/raster/Raster.h"
 #include "shell/MainCamera.h"
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 
 #include <cstring>
 

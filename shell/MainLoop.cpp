@@ -2,10 +2,10 @@
 
 #include "platform/timer/Clock.h"
 #include "shell/MainCamera.h"
-#include "shell/Neighbours.h"
-#include "shell/SharedState.h"
 #include "shell/Step.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/SharedState.h"
 #include "util/2d/Texture.h"
 #include "util/PlatformClock.h"
 #include "util/TimeDeltaClock.h"

@@ -3,7 +3,6 @@
 #include "platform/window/WindowMessages.h"
 
 #include <cstdint>
-#include <string>
 
 namespace shell {
 
@@ -35,8 +34,6 @@ inline std::int16_t MouseWheelDelta = 0;
 inline std::int16_t MouseWheelDeltaMiddle = 0;
 inline bool MiddleButtonDown = false;
 inline bool MiddleButtonClicked = false; // cleared by its reader
-// The characters typed since the keyboard state last took them.
-inline std::u16string TypedCharacters;
 
 inline constexpr std::int32_t kDefaultStepMs = 35;
 inline constexpr std::int32_t kDeploymentPhase = 3;

@@ -17,10 +17,8 @@ std::string ShowFPS();
 // "Frames\FrameNNNN.bmp" with at least four digits.
 std::string FrameCaptureName(std::int32_t index);
 
-inline std::int32_t SpottingEveryStep = 0;
 inline bool FrameCaptureEnabled = false;
 inline std::int32_t FrameCaptureIndex = 0;
-inline std::int32_t ShowFrameRate = 0;
 inline float MeasuredFrameRate = 0.0f;
 // The spotting and region passes' periods after their first run.
 inline constexpr std::uint32_t kSpottingPeriodMs = 500;

@@ -1,7 +1,7 @@
 #include "world/ShellEnvironment.h"
 
 #include "platform/d3d/Device.h"
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"

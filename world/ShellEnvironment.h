@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 
 // The environment as the shell reaches it: the world's singletons, the world file, the look settings and the screen
 // gamma. Trees, buildings, the mini data and the world objects of a battle come with their own parts of the world;

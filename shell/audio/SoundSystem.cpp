@@ -2,10 +2,10 @@
 
 #include "engine/world/toolkits/Random.h"
 #include "gamedata/AIOptionsC.h"
-#include "shell/SharedState.h"
 #include "shell/audio/Audio.h"
 #include "shell/audio/SoundScene.h"
 #include "shell/audio/SoundVariantTable.h"
+#include "shell/base/SharedState.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
 

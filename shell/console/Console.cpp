@@ -3,7 +3,7 @@
 #include "engine/core/base/Engine.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "platform/debug/DebugOutput.h"
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 #include "shell/console/ConsoleCommands.h"
 #include "shell/console/ConsoleKeyTables.h"
 #include "shell/input/ConsoleInput.h"

@@ -1,6 +1,5 @@
 #include "gamedata/AIOptionsC.h"
-#include "shell/SharedState.h"
-#include "shell/Step.h"
+#include "shell/base/SharedState.h"
 #include "shell/console/Console.h"
 #include "shell/console/ConsoleArguments.h"
 #include "shell/console/ConsoleCommands.h"

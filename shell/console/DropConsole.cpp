@@ -3,7 +3,7 @@
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/camera/Camera.h"
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 #include "shell/console/ConsoleGrid.h"
 #include "shell/console/ConsoleInterpreter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dinput/DirectInput.h"
-#include "shell/Updateable.h"
+#include "shell/base/Updateable.h"
 #include "shell/input/CharacterTables.h"
 #include "shell/input/MouseState.h"
 #include "shell/input/TypedTextBuffer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Updateable.h"
+#include "shell/base/Updateable.h"
 #include "shell/input/ButtonState.h"
 #include "shell/input/KeyboardState.h"
 #include "util/Installed.h"

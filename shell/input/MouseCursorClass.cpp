@@ -1,6 +1,6 @@
 #include "shell/input/MouseCursorClass.h"
 
-#include "shell/PlatformOperations.h"
+#include "shell/base/PlatformOperations.h"
 #include "shell/input/MouseState.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Renderable.h"
-#include "shell/Updateable.h"
+#include "shell/base/Renderable.h"
+#include "shell/base/Updateable.h"
 #include "util/2d/Bitmap.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"

@@ -1,8 +1,8 @@
 #include "shell/windows/InputControllerClass.h"
 
 #include "gamedata/AIOptionsC.h"
-#include "shell/Neighbours.h"
-#include "shell/SharedState.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/SharedState.h"
 #include "shell/input/DirectInputClass.h"
 #include "shell/input/KeyCodes.h"
 #include "shell/input/MouseState.h"

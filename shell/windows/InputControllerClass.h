@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Updateable.h"
+#include "shell/base/Updateable.h"
 #include "shell/input/BattlefieldPicking.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/UnitSelection.h"

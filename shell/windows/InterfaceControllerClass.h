@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Renderable.h"
-#include "shell/Updateable.h"
+#include "shell/base/Renderable.h"
+#include "shell/base/Updateable.h"
 #include "shell/windows/GameWindowClass.h"
 #include "shell/windows/WindowStackNode.h"
 #include "util/Installed.h"

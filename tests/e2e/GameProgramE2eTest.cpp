@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +38,8 @@ constexpr std::uint32_t kHillSky = 0x96B4D2;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr auto kPatience = 30s;
 constexpr auto kWorldPatience = 120s;
+constexpr const char* kGame = TAVO_PROGRAM;
+constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 // Colours of the input test's pictures (exact in the screen's 16-bit textures but for the grey, the dark grey and
 // the banners' halves, which the tolerance covers).
 constexpr std::uint32_t kButton = 0x808080;
@@ -120,10 +124,10 @@ protected:
         }
     }
 
-    // Starts the game on the copy of the data set, its diagnostics (the debugger output among them) going to a
-    // file; `testMode` names the variable of a test mode to switch on (the input test's screens instead of the intro,
-    // the console's test, or a world to load), with its value.
-    void Start(const char* testMode = nullptr, const char* value = "1") {
+    // Starts the program on the copy of the data set, its diagnostics (the debugger output among them) going to a
+    // file; `testModes` set the variables of test modes, each with its value (the input test's screens instead of the
+    // intro, the console's test, or a world to load), which only the test build's program reads.
+    void Start(const char* program = kGame, std::initializer_list<std::pair<const char*, const char*>> testModes = {}) {
         ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
         program_ = fork();
         ASSERT_GE(program_, 0);
@@ -132,10 +136,10 @@ protected:
             dup2(log, STDERR_FILENO);
             setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
             setenv("TAVO_DEBUG", "1", 1);
-            if (testMode != nullptr) {
-                setenv(testMode, value, 1);
+            for (const auto& [variable, value] : testModes) {
+                setenv(variable, value, 1);
             }
-            execl(TAVO_PROGRAM, TAVO_PROGRAM, static_cast<char*>(nullptr));
+            execl(program, program, static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -279,8 +283,9 @@ protected:
     pid_t program_ = -1;
 };
 
+// The game ignores the test modes' variables.
 TEST_F(GameProgramTest, OpensTheIntroWithItsInputDevicesThenClosesInOrder) {
-    Start();
+    Start(kGame, {{"TAVO_TEST_SCREEN", "1"}, {"TAVO_TEST_CONSOLE", "1"}, {"TAVO_TEST_WORLD", "Hill 108"}});
     const std::vector<std::uint32_t> pixels = WaitForFrame();
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight) << Log();
     // The intro's stand-in draws nothing once it has faded in: the cleared frame shows everywhere.
@@ -311,7 +316,7 @@ TEST_F(GameProgramTest, TerminationClosesLikeTheCloseBox) {
 // text with Backspace, a pop-up opened under a top-most panel, and a switch of screens with its fade.
 TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
     WriteTestPictures();
-    Start("TAVO_TEST_SCREEN");
+    Start(kWithTestModes, {{"TAVO_TEST_SCREEN", "1"}});
     ASSERT_TRUE(WaitForLog("InputTest: faded in InputTestScreen"));
     ASSERT_TRUE(WaitForPixel(512, 736, kFirstBanner)) << Log();
     const std::vector<std::uint32_t> first = screen_.Capture();
@@ -385,7 +390,7 @@ TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
 // their messages in the console and in the log.
 TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     std::filesystem::create_directory(std::filesystem::path(fixture_.Path()) / "replays");
-    Start("TAVO_TEST_CONSOLE");
+    Start(kWithTestModes, {{"TAVO_TEST_CONSOLE", "1"}});
     ASSERT_FALSE(WaitForFrame().empty()) << Log();
     // The keys go to the window under the pointer; hot keys act on what a step finds held.
     Input("mousemove 512 384");
@@ -443,7 +448,7 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
 // The world's test mode loads Hill 108 and looks at it from above its south edge: the frame is cleared to the map's
 // fog colour and its two fields show below the horizon. The brightness keys darken and brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
-    Start("TAVO_TEST_WORLD", "Hill 108");
+    Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
     const std::vector<std::uint32_t> shown =
         WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
     ASSERT_FALSE(shown.empty());

@@ -1,6 +1,6 @@
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 #include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
 

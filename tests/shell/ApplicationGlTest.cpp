@@ -2,10 +2,10 @@
 #include "platform/ddraw/AdapterProfile.h"
 #include "shell/Application.h"
 #include "shell/MainCamera.h"
-#include "shell/Neighbours.h"
-#include "shell/PlatformOperations.h"
-#include "shell/SharedState.h"
 #include "shell/Step.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/PlatformOperations.h"
+#include "shell/base/SharedState.h"
 #include "shell/console/Console.h"
 #include "shell/console/ConsoleGrid.h"
 

@@ -1,9 +1,9 @@
 #include "shell/MainLoop.h"
 #include "platform/timer/Clock.h"
-#include "shell/Neighbours.h"
-#include "shell/SharedState.h"
 #include "shell/Step.h"
-#include "shell/Updateable.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/SharedState.h"
+#include "shell/base/Updateable.h"
 #include "util/TimeDeltaClock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "shell/Renderable.h"
-#include "shell/Updateable.h"
+#include "shell/base/Renderable.h"
+#include "shell/base/Updateable.h"
 
 #include <gtest/gtest.h>
 

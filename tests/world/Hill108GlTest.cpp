@@ -1,5 +1,5 @@
 #include "engine/core/frame/Frame.h"
-#include "shell/Renderable.h"
+#include "shell/base/Renderable.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"

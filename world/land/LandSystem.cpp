@@ -6,7 +6,7 @@
 #include "platform/d3d/TextureStageState.h"
 #include "platform/d3d/TransformState.h"
 #include "platform/debug/DebugOutput.h"
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 #include "world/EnvironmentSystem.h"
 #include "world/ViewerPosition.h"
 #include "world/collide/PlaneTests.h"

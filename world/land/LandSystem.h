@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Renderable.h"
-#include "shell/Updateable.h"
+#include "shell/base/Renderable.h"
+#include "shell/base/Updateable.h"
 #include "util/2d/Texture.h"
 #include "util/RefPtr.h"
 #include "world/collide/Collideable.h"

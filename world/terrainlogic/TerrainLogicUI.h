@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Renderable.h"
+#include "shell/base/Renderable.h"
 
 #include <array>
 #include <cstdint>

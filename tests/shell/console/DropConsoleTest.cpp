@@ -1,5 +1,5 @@
 #include "shell/console/DropConsole.h"
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 #include "tests/shell/console/ConsoleTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "shell/input/MouseState.h"
 #include "shell/widgets/Gadget.h"
 #include "shell/windows/InterfaceControllerClass.h"
-#include "tests/shell/support/RecordingWindow.h"
+#include "tests/shell/windows/RecordingWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "gamedata/AIOptionsC.h"
-#include "shell/Neighbours.h"
-#include "shell/SharedState.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/SharedState.h"
 #include "shell/input/DirectInputClass.h"
 #include "shell/input/KeyCodes.h"
 #include "shell/input/MouseState.h"
 #include "shell/windows/InputControllerClass.h"
 #include "shell/windows/InterfaceControllerClass.h"
-#include "tests/shell/support/RecordingWindow.h"
+#include "tests/shell/windows/RecordingWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "shell/input/KeyboardState.h"
 #include "shell/windows/InterfaceControllerClass.h"
-#include "tests/shell/support/RecordingWindow.h"
+#include "tests/shell/windows/RecordingWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "world/land/LandSystem.h"
 
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 #include "tests/world/support/FakeWorldTextures.h"
 #include "tests/world/support/LandFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"

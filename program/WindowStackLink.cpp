@@ -1,4 +1,4 @@
-#include "shell/program/WindowStackLink.h"
+#include "program/WindowStackLink.h"
 
 #include "screens/StaticScreens.h"
 

@@ -56,6 +56,8 @@ inline ApplicationRecord AppRecord;
 
 // The engine world the camera renders; null while there is none.
 inline engine::EngineWorld* MainWorld = nullptr;
+// The characters the window procedure took since the keyboard state last read them.
+inline std::u16string TypedCharacters;
 
 // The developer console's switches for the subsystems above the shell, with their values at start.
 // The water animation: most frame textures loaded per water kind, and drawn frames per animation frame.
@@ -67,6 +69,9 @@ enum PathDisplay : std::int32_t { PathDisplaySoldier = 0, PathDisplayGroup = 1, 
 inline std::int32_t PathDisplayMode = PathDisplaySoldier;
 // Grass is drawn within this squared distance of the camera (60 units).
 inline float GrassClipDistanceSquared = 3600.0f;
+// The frame-rate line, and the spotting pass run every step instead of at its period.
+inline std::int32_t ShowFrameRate = 0;
+inline std::int32_t SpottingEveryStep = 0;
 
 // The console lines a custom battle file carries, run after its battle is created: one table for every reader and
 // runner, each line cut to its size; a line beyond the table is refused.

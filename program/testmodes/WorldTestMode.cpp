@@ -1,11 +1,12 @@
-#include "shell/program/WorldTestMode.h"
+#include "program/testmodes/WorldTestMode.h"
 
 #include "engine/core/math/Matrix.h"
 #include "shell/Application.h"
 #include "shell/MainCamera.h"
 #include "util/VectorAngles.h"
 
-#include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -13,15 +14,14 @@ namespace {
 constexpr engine::Vector3 kEye{180.0f, 90.0f, 20.0f};
 constexpr engine::Vector3 kView{0.0f, -0.6f, 1.0f};
 
-} // namespace
+class WorldTestEnvironment : public ShellEnvironment {
+public:
+    explicit WorldTestEnvironment(std::string path) : path_(std::move(path)) {}
+    bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
 
-std::optional<std::string> WorldTestModePath() {
-    const char* name = std::getenv("TAVO_TEST_WORLD");
-    if (name == nullptr || name[0] == '\0') {
-        return std::nullopt;
-    }
-    return std::string("models\\world\\") + name + ".wld";
-}
+private:
+    std::string path_;
+};
 
 bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) {
     if (!ShellEnvironment::InitEnvironmentSystem(camera, world)) {
@@ -33,4 +33,10 @@ bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine:
     matrix.position = kEye;
     shell::TheCamera.SetMatrix(matrix);
     return true;
+}
+
+} // namespace
+
+void EnterWorldTestMode(ProgramSetup& setup, const char* name) {
+    setup.environment = std::make_unique<WorldTestEnvironment>(std::string("models\\world\\") + name + ".wld");
 }

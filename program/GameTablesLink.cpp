@@ -1,4 +1,4 @@
-#include "shell/program/GameTablesLink.h"
+#include "program/GameTablesLink.h"
 
 #include "gamedata/GameTables.h"
 

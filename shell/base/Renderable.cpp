@@ -1,6 +1,6 @@
-#include "shell/Renderable.h"
+#include "shell/base/Renderable.h"
 
-#include "shell/RenderStateBracket.h"
+#include "shell/base/RenderStateBracket.h"
 
 namespace shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/MainWindow.h"
+#include "shell/base/MainWindow.h"
 
 #include "platform/debug/DebugOutput.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SharedState.h"
+#include "shell/base/SharedState.h"
 
 namespace shell {
 namespace {

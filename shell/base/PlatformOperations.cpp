@@ -1,10 +1,10 @@
-#include "shell/PlatformOperations.h"
+#include "shell/base/PlatformOperations.h"
 
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/texture/Texture.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/window/WindowMessages.h"
-#include "shell/MainWindow.h"
+#include "shell/base/MainWindow.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/Updateable.h"
+#include "shell/base/Updateable.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 #include "shell/input/DirectInputClass.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/MouseCursorClass.h"

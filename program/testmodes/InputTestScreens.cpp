@@ -1,4 +1,4 @@
-#include "shell/program/InputTestScreens.h"
+#include "program/testmodes/InputTestScreens.h"
 
 #include "platform/debug/DebugOutput.h"
 #include "screens/StandInScreen.h"
@@ -6,7 +6,6 @@
 #include "shell/windows/WindowStackNode.h"
 #include "util/2d/UtilLibrary.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace inputtest {
@@ -228,9 +227,8 @@ void ClosingWindow::Update(float step) {
     }
 }
 
-shell::GameWindowClass* TestScreenFromEnvironment() {
-    const char* value = std::getenv("TAVO_TEST_SCREEN");
-    return value != nullptr && std::string_view(value) == "1" ? &firstScreen : nullptr;
+void EnterInputTestScreens(ProgramSetup& setup, const char*) {
+    setup.firstScreen = &firstScreen;
 }
 
 } // namespace inputtest

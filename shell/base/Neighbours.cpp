@@ -1,4 +1,4 @@
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 
 #include "engine/core/math/BBox.h"
 #include "engine/world/plugin/WorldTies.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PriorityList.h"
+#include "shell/base/PriorityList.h"
 
 #include <cstdint>
 #include <string_view>

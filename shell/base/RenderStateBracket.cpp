@@ -1,4 +1,4 @@
-#include "shell/RenderStateBracket.h"
+#include "shell/base/RenderStateBracket.h"
 
 #include "engine/core/device/driver/D3D7Device.h"
 #include "engine/core/texture/Texture.h"
@@ -7,7 +7,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "platform/d3d/TransformState.h"
-#include "shell/Neighbours.h"
+#include "shell/base/Neighbours.h"
 #include "util/2d/LentDevice.h"
 
 #include <array>

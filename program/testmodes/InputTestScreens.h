@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/GameProgram.h"
 #include "shell/widgets/Button.h"
 #include "shell/widgets/Radio.h"
 #include "shell/widgets/Switch.h"
@@ -9,9 +10,8 @@
 
 #include <string>
 
-// Windows for the end-to-end test of the window stack, the widgets and the input devices, opened instead of the
-// intro only when TAVO_TEST_SCREEN=1 (never in the normal game). Their pictures are the test's own files
-// ("inputtest_*.bmp"); what they see goes to the debug log as "InputTest: " lines.
+// Windows for the end-to-end test of the window stack, the widgets and the input devices (TAVO_TEST_SCREEN). Their
+// pictures are the test's own files ("inputtest_*.bmp"); what they see goes to the debug log as "InputTest: " lines.
 namespace inputtest {
 
 // A window with a name, a picture over a fixed rectangle, and a fade from black when it loads.
@@ -87,7 +87,7 @@ private:
     QN_Util::RefPtr<QN_UI::Button> close_;
 };
 
-// The first test screen when TAVO_TEST_SCREEN=1 asks for the test; null otherwise.
-shell::GameWindowClass* TestScreenFromEnvironment();
+// The window stack opens the first test screen instead of the intro.
+void EnterInputTestScreens(ProgramSetup& setup, const char* value);
 
 } // namespace inputtest

@@ -1,0 +1,31 @@
+#include "program/GameProgram.h"
+
+#include "net/ShellNet.h"
+#include "platform/window/WindowMessages.h"
+#include "program/GameTablesLink.h"
+#include "program/WindowStackLink.h"
+#include "shell/Application.h"
+#include "shell/base/Neighbours.h"
+#include "shell/console/ConsoleServices.h"
+
+#include <string>
+#include <vector>
+
+int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
+    platform::window::CloseOnTerminationSignals();
+    if (!setup.environment) {
+        setup.environment = std::make_unique<ShellEnvironment>();
+    }
+    GameTablesLink gameTables;
+    WindowStackLink windowStack(*setup.firstScreen);
+    const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
+                                                static_cast<shell::EnvironmentServices&>(*setup.environment));
+    const QN_Util::ScopedInstall useGameTables(shell::battleServices, static_cast<shell::BattleServices&>(gameTables));
+    const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
+    QN_Net::ShellNet net;
+    const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
+    const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
+    // The program's own path is no argument: only what follows it chooses anything.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return shell::WinMain(arguments, shell::WindowMessageSource());
+}
