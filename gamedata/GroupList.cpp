@@ -1,7 +1,6 @@
 #include "gamedata/GroupList.h"
 
 #include "gamedata/TypeTables.h"
-#include "util/ClassRegistry.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,14 +12,7 @@ constexpr int kCountBytes = 4;
 constexpr int kEntryBytes = 12;
 constexpr int kMemoryBytes = 16;
 
-[[maybe_unused]] const int registered = RegisterClass_GroupList();
-
 } // namespace
-
-int RegisterClass_GroupList() {
-    QN_Util::ClassRegistry::Register(GroupList::classInfo.name, QN_Util::CreateObject<GroupList>);
-    return 0;
-}
 
 void GroupList::Read(QN_Util::ObjectStream& stream) {
     Object::Read(stream);

@@ -9,7 +9,8 @@
 namespace RVI {
 
 // Groups by type: for each group type (a position in the group table) how many groups of it a side has, and
-// how many it owns in reserve. Battle definitions hold four and stream them; the computer opponent, the
+// how many it owns in reserve. Battle definitions hold four and stream them, reading the class name themselves: the
+// class is not registered, so a stream whose top record is a group list makes no object; the computer opponent, the
 // purchase screens and the network messages take them from there. It sits with the game data because a
 // battle holds it by value and it needs nothing above the group table; the computer opponent's further
 // operations on it join it here.
@@ -42,7 +43,5 @@ public:
 private:
     std::vector<Entry> entries_;
 };
-
-int RegisterClass_GroupList();
 
 } // namespace RVI

@@ -392,6 +392,15 @@ TEST_F(BattleTest, AStreamNamingTheBaseClassMakesNoObject) {
     EXPECT_TRUE(std::equal(scenarioPart.begin(), scenarioPart.end(), out.begin()));
 }
 
+// A group list is read only inside the battle that holds it, which reads its class name itself.
+TEST_F(BattleTest, AStreamWhoseTopRecordIsAGroupListMakesNoObject) {
+    const RefPtr<RVI::GroupList> list(new RVI::GroupList());
+    ASSERT_TRUE(list->AddGroup(RV_GameSystem::FindGroupIndex(1)));
+    ObjectStream stream;
+    EXPECT_FALSE(stream.Parse(BytesOf(*list)));
+    EXPECT_EQ(stream.GetObjectCount(), 0);
+}
+
 TEST_F(BattleTest, TheChecksumIsTheExclusiveOrOfTheFileBytes) {
     const std::string path = WriteBattle("Test", datakit::SampleBattle("Test", 2));
     const RefPtr<Battle> battle = Battle::Load(path.c_str(), 0);

@@ -46,11 +46,17 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
 
 TEST(RegisteredClassesTest, TheRootTheGameDataAndTheNetworkClassesAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
-    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle",
-                             "GroupList", "SelectList", "HostFrame", "ClientFrame", "Ping", "SeedRandom", "OrderMove",
-                             "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
+    for (const char* name :
+         {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle", "SelectList", "HostFrame",
+          "ClientFrame", "Ping", "SeedRandom", "OrderMove", "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
+}
+
+// A group list has a class record but no registration: it is only ever read nested inside the object that holds it.
+TEST(RegisteredClassesTest, AGroupListIsNotRegistered) {
+    const std::vector<String> names = ClassRegistry::GetClassNames();
+    EXPECT_EQ(std::find(names.begin(), names.end(), String("GroupList")), names.end());
 }
 
 } // namespace
