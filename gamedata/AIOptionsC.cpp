@@ -236,11 +236,11 @@ bool AIOptionsC::Save() const {
 bool AIOptionsC::CopyFromStream(const QN_Util::ObjectStream& stream) {
     for (int index = 0; index < stream.GetObjectCount(); ++index) {
         const QN_Util::Object* object = stream.GetObject(index);
-        if (object->GetClassInfo() != &_ScenarioOptionsStreamer::classInfo) {
+        if (object->GetClassInfo() != &ScenarioOptionsStreamer::classInfo) {
             continue;
         }
         // A saved game is outside input like the options file: its values get the same checks.
-        const auto& choice = static_cast<const _ScenarioOptionsStreamer&>(*object);
+        const auto& choice = static_cast<const ScenarioOptionsStreamer&>(*object);
         localSide = CheckedSide(choice.localSide);
         TakeHandicap(scoreHandicap[0], choice.scoreHandicap[0]);
         TakeHandicap(scoreHandicap[1], choice.scoreHandicap[1]);
@@ -271,7 +271,7 @@ bool AIOptionsC::LoadFromFile(const QN_Util::String& path) {
 }
 
 bool AIOptionsC::WriteScenarioOptions(QN_Util::ObjectStream& stream) const {
-    QN_Util::RefPtr<_ScenarioOptionsStreamer> choice(new _ScenarioOptionsStreamer);
+    QN_Util::RefPtr<ScenarioOptionsStreamer> choice(new ScenarioOptionsStreamer);
     choice->localSide = localSide;
     choice->scoreHandicap = scoreHandicap;
     choice->timeLimitChoice = timeLimitChoice;

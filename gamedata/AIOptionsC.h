@@ -19,7 +19,8 @@ inline constexpr const char* DefaultHostAddress = "0.0.0.0";
 inline constexpr const char* OptionsFileName = "options.sav";
 
 // The player's settings and the current game choice: one record for the whole run, kept in "options.sav".
-// The game-choice part travels inside saved games as a `_ScenarioOptionsStreamer`.
+// The game-choice part travels inside saved games as a `ScenarioOptionsStreamer` (stream class
+// "_ScenarioOptionsStreamer").
 class AIOptionsC : public QN_Util::Object, public QN_Util::TextureFolderChoice {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "AIOptionsC"};
@@ -47,7 +48,7 @@ public:
     // completely. A failure goes to the game system's log; false then.
     bool Save() const;
 
-    // The game choice of the first `_ScenarioOptionsStreamer` among the stream's objects, checked like Load's
+    // The game choice of the first `ScenarioOptionsStreamer` among the stream's objects, checked like Load's
     // values; false, changing nothing, when the stream holds none.
     bool CopyFromStream(const QN_Util::ObjectStream& stream);
     // Reads an object-stream file (a saved game) and applies CopyFromStream; false when it cannot be read.

@@ -11,18 +11,18 @@ namespace {
 constexpr int kStreamedBytes = 56;
 constexpr int kMemoryBytes = 128;
 
-[[maybe_unused]] const int registered = RegisterClass__ScenarioOptionsStreamer();
+[[maybe_unused]] const int registered = RegisterClass_ScenarioOptionsStreamer();
 
 } // namespace
 
-int RegisterClass__ScenarioOptionsStreamer() {
-    QN_Util::ClassRegistry::Register(_ScenarioOptionsStreamer::classInfo.name,
-                                     QN_Util::CreateObject<_ScenarioOptionsStreamer>);
+int RegisterClass_ScenarioOptionsStreamer() {
+    QN_Util::ClassRegistry::Register(ScenarioOptionsStreamer::classInfo.name,
+                                     QN_Util::CreateObject<ScenarioOptionsStreamer>);
     return 0;
 }
 
 template <class Fields, class Record>
-void _ScenarioOptionsStreamer::StreamFields(Fields& fields, Record& record) {
+void ScenarioOptionsStreamer::StreamFields(Fields& fields, Record& record) {
     StreamSideAndRules(fields, record);
     fields.Dword(record.gameType);
     fields.Dword(record.accuracyLevel);
@@ -33,22 +33,22 @@ void _ScenarioOptionsStreamer::StreamFields(Fields& fields, Record& record) {
     StreamDelays(fields, record);
 }
 
-void _ScenarioOptionsStreamer::Read(QN_Util::ObjectStream& stream) {
+void ScenarioOptionsStreamer::Read(QN_Util::ObjectStream& stream) {
     Object::Read(stream);
     ReadFields(stream, *this);
 }
 
-void _ScenarioOptionsStreamer::Write(QN_Util::ObjectStream& stream) const {
+void ScenarioOptionsStreamer::Write(QN_Util::ObjectStream& stream) const {
     Object::Write(stream);
     WriteFields(stream, *this);
 }
 
-int _ScenarioOptionsStreamer::GetMemorySize() const {
+int ScenarioOptionsStreamer::GetMemorySize() const {
     return Object::GetMemorySize() + kMemoryBytes + scenarioName.Length() + selectedFileName.Length() +
            saveName.Length();
 }
 
-int _ScenarioOptionsStreamer::GetSerializedSize() const {
+int ScenarioOptionsStreamer::GetSerializedSize() const {
     return Object::GetSerializedSize() + kStreamedBytes + scenarioName.Length() + selectedFileName.Length() +
            saveName.Length();
 }

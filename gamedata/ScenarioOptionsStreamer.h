@@ -10,8 +10,9 @@
 namespace QN_AI {
 
 // The game choice of the options record as saved games carry it: written by the debriefing's save, copied
-// back into the record when a saved operation or campaign is loaded.
-class _ScenarioOptionsStreamer : public QN_Util::Object {
+// back into the record when a saved operation or campaign is loaded. Streams name it "_ScenarioOptionsStreamer", a
+// spelling reserved for the implementation as a C++ name.
+class ScenarioOptionsStreamer : public QN_Util::Object {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "_ScenarioOptionsStreamer"};
     static constexpr std::uint32_t kDefaultDelayMs = 30000;
@@ -44,6 +45,6 @@ public:
     static void StreamFields(Fields& fields, Record& record);
 };
 
-int RegisterClass__ScenarioOptionsStreamer();
+int RegisterClass_ScenarioOptionsStreamer();
 
 } // namespace QN_AI

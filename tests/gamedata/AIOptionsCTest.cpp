@@ -247,7 +247,7 @@ TEST(ScenarioOptionsTest, TheGameChoiceTravelsThroughTheCompanion) {
 
 TEST(ScenarioOptionsTest, ASavedGamesChoiceGetsTheChecksOfTheOptionsFile) {
     QN_Util::ObjectStream stream;
-    QN_Util::RefPtr<QN_AI::_ScenarioOptionsStreamer> hostile(new QN_AI::_ScenarioOptionsStreamer);
+    QN_Util::RefPtr<QN_AI::ScenarioOptionsStreamer> hostile(new QN_AI::ScenarioOptionsStreamer);
     hostile->localSide = 7;
     hostile->scoreHandicap = {-4, 2};
     hostile->timeLimitChoice = 99;
@@ -289,7 +289,7 @@ TEST_F(OptionsFileTest, ASavedGamesNamesReachNoFileOutsideTheInstallFolder) {
 }
 
 TEST(ScenarioOptionsTest, ANewCompanionHoldsNoChoice) {
-    const QN_AI::_ScenarioOptionsStreamer fresh;
+    const QN_AI::ScenarioOptionsStreamer fresh;
     EXPECT_EQ(fresh.localSide, -1);
     EXPECT_EQ(fresh.scoreHandicap, (std::array<std::int32_t, 2>{-1, -1}));
     EXPECT_EQ(fresh.timeLimitChoice, -1);
