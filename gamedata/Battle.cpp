@@ -60,6 +60,13 @@ void Warn(const char* text, const String& path) {
     GetGSDebugLog().Write(String(text) + path);
 }
 
+// A battle names its world file with or without the ".wld" that the map's loading adds; either way the file lies in
+// the world folder.
+bool NamesWorldFile(const String& text, const World& world) {
+    return IsDefinitionPath(text, DefinitionFile::World) ||
+           (text == world.GetName() && IsDefinitionPath(world.GetWorldFilePath(), DefinitionFile::World));
+}
+
 bool IsSide(std::int32_t side) {
     return side >= 0 && side < kSideCount;
 }
@@ -114,12 +121,13 @@ QN_Util::RefPtr<Battle> Battle::Load(const String& path, ScenarioKind kind) {
         return {};
     }
     // The world file is opened by name when the battle's map loads: it must be one of the game's worlds.
-    if (!IsDefinitionPath(worldFile->text, DefinitionFile::World)) {
+    QN_Util::RefPtr<World> world(new World(worldFile->text));
+    if (!NamesWorldFile(worldFile->text, *world)) {
         Warn("GS Warning: Refused world file outside the world folder in file \"", path);
         return {};
     }
     QN_Util::RefPtr<Battle> battle(new Battle(path, kind));
-    battle->world_ = new World(worldFile->text);
+    battle->world_ = world;
     if (!battle->ReadGroupLists(file)) {
         Warn("GS Warning: Failed to load group lists in file \"", path);
     }

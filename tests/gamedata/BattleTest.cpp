@@ -137,6 +137,13 @@ TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
         {"models\\world\\..\\..\\Hill 108.wld", "GS Warning: Refused world file"},
         {"models\\world\\Hill 108.exe", "GS Warning: Refused world file"},
         {"models\\world\\sub\\Hill 108.wld", "GS Warning: Refused world file"},
+        // Without the extension the folder is held to just the same.
+        {"..\\..\\etc\\passwd", "GS Warning: Refused world file"},
+        {"/etc/hill 108", "GS Warning: Refused world file"},
+        {"C:\\Games\\Hill 108", "GS Warning: Refused world file"},
+        {"models\\world\\..\\..\\Hill 108", "GS Warning: Refused world file"},
+        {"models\\world\\sub\\Hill 108", "GS Warning: Refused world file"},
+        {"models\\world.old\\Hill 108", "GS Warning: Refused world file"},
     };
     for (const auto& test : worlds) {
         SCOPED_TRACE(test.worldFile);
@@ -159,6 +166,20 @@ TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
         SCOPED_TRACE(path);
         WriteScenario(path, bytes);
         EXPECT_FALSE(Battle::Load(path, 0));
+    }
+}
+
+// The map's loading adds the ".wld" itself, so a battle may name its world without it.
+TEST_F(BattleTest, AWorldNamedWithoutItsExtensionLoads) {
+    for (const char* worldFile : {"models\\world\\Hill 108", "MODELS/World/Hill 108.WLD"}) {
+        SCOPED_TRACE(worldFile);
+        BattleSample sample = datakit::SampleBattle("Test", 2);
+        sample.worldFile = worldFile;
+        const RefPtr<Battle> battle = LoadBattle(sample);
+        ASSERT_TRUE(battle);
+        EXPECT_EQ(battle->GetWorldNumber(), 9);
+        EXPECT_EQ(battle->GetWorldFileName(), String("Hill 108.wld"));
+        EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
     }
 }
 

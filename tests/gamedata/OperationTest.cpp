@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace gamedatatest {
@@ -120,6 +121,22 @@ TEST_F(OperationTest, BattlesThatDoNotLoadDropOutAndShiftTheLinks) {
     EXPECT_EQ(selfLinked->GetCurrentBattleIndex(), 0) << "the same battle follows again";
     selfLinked->Advance(0);
     EXPECT_TRUE(selfLinked->IsFinished());
+}
+
+TEST_F(OperationTest, ABattleNamingItsWorldWithoutTheExtensionTakesPart) {
+    for (const auto& [worldFile, loads] :
+         {std::pair{"models\\world\\Hill 108", true}, std::pair{"models\\world\\..\\Hill 108", false}}) {
+        SCOPED_TRACE(worldFile);
+        datakit::BattleSample sample = datakit::SampleBattle("Bare", 2);
+        sample.worldFile = worldFile;
+        WriteBattle("Bare", sample);
+        const RefPtr<Operation> operation = LoadOperation({{kSmallBattle}, {"game\\battles\\Bare.btl"}});
+        ASSERT_TRUE(operation);
+        ASSERT_EQ(operation->GetBattleCount(), loads ? 2 : 1);
+        if (loads) {
+            EXPECT_EQ(operation->GetBattle(1)->GetWorldFilePath(), String("models\\world\\Hill 108.wld"));
+        }
+    }
 }
 
 TEST_F(OperationTest, AFileWithoutBattlesOrOutsideTheOperationsFolderIsRejected) {
