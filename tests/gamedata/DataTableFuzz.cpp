@@ -22,18 +22,14 @@ const std::vector<datakit::DataFileSample>& Files() {
     return files;
 }
 
-void Write(const std::string& name, std::string_view bytes) {
-    if (!datakit::DataSetWriter(std::filesystem::current_path().string()).WriteFile(name, bytes)) {
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gamedatatest::EnterFuzzFolder();
     for (const datakit::DataFileSample& file : Files()) {
-        Write(file.name, file.bytes);
+        if (!datakit::DataSetWriter(std::filesystem::current_path().string()).WriteFile(file.name, file.bytes)) {
+            std::abort();
+        }
     }
     return 0;
 }
@@ -43,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const datakit::DataFileSample& chosen = Files()[data[0] % Files().size()];
-    Write(chosen.name, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    gamedatatest::OverwriteFile(chosen.name, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     RV_GameSystem::ClearGameTables();
     RV_GameSystem::LoadDatabases();
     for (std::int32_t nation = 0; nation < 5; ++nation) {
@@ -58,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // The next input starts from the default data set again.
-    Write(chosen.name, chosen.bytes);
+    gamedatatest::OverwriteFile(chosen.name, chosen.bytes);
     return 0;
 }

@@ -1,9 +1,10 @@
 // Reads arbitrary bytes as a battle, operation or campaign file (the first byte chooses which) beside the default
-// data set's scenarios, loads it as mission selection does and plays whatever loads to its end.
+// data set's tables and scenarios, loads it as mission selection does and plays whatever loads to its end.
 #include "gamedata/Campaign.h"
 #include "gamedata/GameTables.h"
 #include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/DefaultDataSet.h"
+#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/ScenarioFiles.h"
 
 #include "tests/gamedata/support/FuzzFolder.h"
 #include "tests/gamedata/support/ScenarioChecks.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,9 +36,19 @@ constexpr std::array<FuzzedFile, 3> kFiles = {{
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gamedatatest::EnterFuzzFolder();
-    std::string error;
-    if (!datakit::WriteDefaultDataSet(std::filesystem::current_path().string(), error)) {
-        std::abort();
+    // The default data set's tables and scenarios, and the files the inputs go into.
+    std::vector<datakit::ScenarioFileSample> files = datakit::SampleScenarioFiles();
+    for (datakit::DataFileSample& table : datakit::SampleDataFiles()) {
+        files.push_back({std::move(table.name), std::move(table.bytes)});
+    }
+    for (const FuzzedFile& fuzzed : kFiles) {
+        files.push_back({fuzzed.fileName, ""});
+    }
+    const datakit::DataSetWriter writer(std::filesystem::current_path().string());
+    for (const datakit::ScenarioFileSample& file : files) {
+        if (!writer.WriteFile(file.name, file.bytes)) {
+            std::abort();
+        }
     }
     RV_GameSystem::LoadDatabases();
     return 0;
@@ -47,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const FuzzedFile& chosen = kFiles[data[0] % kFiles.size()];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (!datakit::DataSetWriter(std::filesystem::current_path().string()).WriteFile(chosen.fileName, bytes)) {
-        std::abort();
-    }
+    gamedatatest::OverwriteFile(chosen.fileName, bytes);
     const QN_Util::RefPtr<RV_GameSystem::Campaign> campaign =
         RV_GameSystem::LoadCampaignFile(chosen.gameType, chosen.gamePath);
     if (campaign) {
