@@ -23,15 +23,7 @@ namespace enginetest {
 namespace {
 
 using namespace engine;
-
-constexpr std::uint32_t kClear = 0xFF202020;
-constexpr float kDepth = 5.0f;
-constexpr float kHalf = 1.0f;
-// Where the rig's camera puts the centres of quads at x = 2.5, 0 and -2.5 at depth 5 (its right is -x).
-constexpr std::int32_t kLeftX = 256;
-constexpr std::int32_t kMiddleX = 512;
-constexpr std::int32_t kRightX = 768;
-constexpr std::int32_t kCentreY = 384;
+using namespace scene;
 
 // The engine's device stopped and started again on the open engine, into the desktop's mode and back to full
 // screen, as a change of video mode does: what the world draws (textures read from files, the instanced vertex
