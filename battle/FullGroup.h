@@ -1,0 +1,155 @@
+#pragma once
+
+#include "battle/AIGroupOrderList.h"
+#include "battle/BattleLimits.h"
+#include "battle/Waypoint.h"
+#include "engine/core/math/Vector.h"
+#include "util/GameTimer.h"
+#include "util/Object.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace battle {
+
+class soldier;
+class team;
+struct team_record;
+
+// One platoon-sized unit of one side, made of teams. Plain data the battle owns; only four of its values
+// stream, the rest is rebuilt by whoever reads it.
+class full_group : public QN_Util::Object {
+public:
+    static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "full_group"};
+    static constexpr int kTextBytes = 28;
+    static constexpr int kTableValues = 30;
+    static constexpr std::int32_t kInAction = 0;
+    static constexpr std::int32_t kOutOfBattle = 2;
+    static constexpr std::int32_t kVehicleDestroyed = 3;
+    static constexpr std::int32_t kDestroyed = 5;
+    static constexpr std::int32_t kNoContactTime = -60000;
+    static constexpr std::uint32_t kUnderFirePeriod = 180000;
+
+    full_group();
+    // The carried-over group: identity, type, statistics and threat memory, but no teams or soldiers attached,
+    // no waypoints and fresh orders.
+    full_group(const full_group& other);
+    full_group& operator=(const full_group&) = delete;
+    ~full_group() override;
+
+    const QN_Util::ClassInfo* GetClassInfo() const override;
+    void Read(QN_Util::ObjectStream& stream) override;
+    void Write(QN_Util::ObjectStream& stream) const override;
+    int GetMemorySize() const override;
+    int GetSerializedSize() const override;
+    std::uint8_t GetChecksum() const override;
+
+    void reset();
+    // False when a table of the battle was full and the group is incomplete (logged).
+    bool setup_from_type(GroupTypeId typeId, const full_group* source = nullptr);
+    void add_team(TeamIndex index);
+    bool remove_team(team& member);
+    std::int32_t add_soldier(SoldierIndex index);
+    // Takes the soldier off the group's chain (no count changes): nothing may point at a soldier once he is gone.
+    void unlink_soldier(const soldier& member);
+    void compute_centre();
+    void init_strength();
+    void update_strength();
+    soldier* first_alive() const;
+    SoldierIndex first_alive_index() const;
+    soldier* first_infantry() const;
+    SoldierIndex first_infantry_index() const;
+    bool is_fighting() const;
+    bool point_toward_group(GroupIndex other, engine::Vector3& point) const;
+    bool in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const;
+    void set_destroyed();
+    void disband();
+
+    // The group class code of its type (below 8 and 17 infantry); -1 without a type.
+    std::int32_t group_class() const;
+    bool is_vehicle_group() const;
+    std::string type_name_text() const;
+
+    void AddToStateHash(QN_Util::StateHasher& hasher) const;
+
+    std::int32_t reserved = kNone;
+    full_group* next_in_battle = nullptr;
+    team* first_team = nullptr;
+    soldier* first_soldier = nullptr;
+
+    // Identity; `group_index`, `group_value`, `side`, `player_slot` and `type_values` go down to every team.
+    std::array<std::int32_t, 2> identity_lead{kNone, kNone};
+    GroupIndex group_index = kNone;
+    std::int32_t group_value = kNone;
+    std::array<std::int32_t, 2> identity_mid{kNone, kNone};
+    Side side = kNone;
+    std::int32_t player_slot = kNone;
+    std::array<std::int32_t, 3> type_values{kNone, kNone, kNone};
+    std::array<std::int32_t, 2> identity_tail{kNone, kNone};
+
+    // Kept for battle set-up and the end of battle.
+    std::array<char, kTextBytes> setup_name{};
+    std::int32_t setup_id = kNone;
+    std::array<std::int32_t, kTableValues> setup_table{};
+    std::int32_t setup_id_2 = kNone;
+    std::array<std::int32_t, 6> setup_values{};
+    std::array<std::int32_t, kTableValues> result_table{};
+    std::array<std::int32_t, 6> result_values{};
+
+    Waypoints waypoints{};
+    std::int32_t waypoint_count = 0;
+    // Mean position of the teams, y on the ground.
+    engine::Vector3 centre{};
+    engine::Vector3 destination{};
+    engine::Vector3 start_point{-1.0f, 0.0f, 0.0f};
+    std::uint8_t centre_from_active = 1;
+    std::array<char, kTextBytes> type_name{};
+    std::int32_t type_index = kNone;
+    GroupTypeId type_id = kNone;
+
+    team_record* vehicle = nullptr;
+    QN_Util::GameTimer under_fire_timer;
+    std::int32_t team_count = 0;
+    std::int32_t soldier_count = 0;
+    std::int32_t group_state = kInAction;
+
+    // Strength.
+    std::int32_t initial_strength = 0;
+    std::int32_t fit_count = 0;
+    std::int32_t present_count = 0;
+    std::int32_t mean_cost_a = 0;
+    std::int32_t mean_cost_b = 0;
+    std::int32_t strength_spare = 0;
+    std::int32_t mean_morale_value = 0;
+    std::int32_t max_posture = 0;
+    std::int32_t strength_points = 0;
+    std::int32_t base_strength_points = 0;
+    std::int32_t strength_permille = 0;
+
+    // Capabilities.
+    std::uint8_t capability_spare = 1;
+    std::uint8_t can_fire = 1;
+    std::uint8_t can_fire_smoke = 1;
+    std::uint8_t can_move = 1;
+
+    // Threat memory.
+    std::uint8_t in_contact = 0;
+    engine::Vector3 threat_point{};
+    team* attacking_team = nullptr;
+    // Radians; -1 until a threat is seen.
+    float threat_heading = -1.0f;
+    // 1 an enemy targets one of its soldiers, 2 a shot landed near one.
+    std::int32_t under_fire = 0;
+    full_group* threat_group = nullptr;
+    std::int32_t last_contact_time = kNoContactTime;
+    // Written from the members' view of the enemy, which is this machine's own: out of the battle's hash.
+    std::int32_t engaged_status = 0;
+    std::int32_t exposed_status = 0;
+
+    AIGroupOrderList orders{};
+};
+
+int RegisterClass_full_group();
+
+} // namespace battle

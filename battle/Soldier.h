@@ -1,0 +1,372 @@
+#pragma once
+
+#include "battle/AIGroupOrderList.h"
+#include "battle/BattleLimits.h"
+#include "battle/TargetRecord.h"
+#include "battle/Waypoint.h"
+#include "engine/core/math/Vector.h"
+#include "gamedata/TypeTables.h"
+#include "util/GameTimer.h"
+#include "util/Object.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ClumpWrapperClass;
+
+namespace engine {
+struct Spline;
+}
+
+namespace battle {
+
+struct team_record;
+struct weapon_instance;
+
+// Who the soldier is and whose: a team copies its values over every field but `soldier_index`.
+struct SoldierIdentity {
+    SoldierIndex soldier_index = kNone;
+    TeamIndex team_index = kNone;
+    GroupIndex group_index = kNone;
+    // The group's identity value after its index, handed down.
+    std::int32_t group_value = kNone;
+    TeamRecordIndex team_record_index = kNone;
+    std::int32_t unit_type_id = kNone;
+    Side side = kNone;
+    std::int32_t player_slot = kNone;
+    // The first of the group's type values: it picks the list a random name comes from.
+    std::int32_t nationality = kNone;
+    std::array<std::int32_t, 2> type_values{kNone, kNone};
+};
+
+struct UnitAnimationRecord {
+    // 0 prone, 1 crouched, 2 upright, 3 mounted on a vehicle position.
+    std::int32_t posture = 0;
+    std::int32_t requested_posture = 0;
+    std::int32_t animation_number = kNone;
+    std::int32_t action_code = kNone;
+    std::uint8_t forced = 0;
+    std::int32_t forced_code = kNone;
+    float speed_factor = 1.0f;
+    float speed_ceiling = 1.0f;
+    // Seconds per half turn.
+    float turn_time = 0.0f;
+    // 1 or -1 while stepping sideways.
+    std::int32_t side_step = 0;
+};
+
+// The soldier's personal record, laid out as his unit's profile in the unit database.
+struct PersonalRecord {
+    static constexpr int kNameBytes = 28;
+    static constexpr int kRatings = 8;
+    static constexpr int kActionCounts = 5;
+    static constexpr int kMedalKinds = 6;
+
+    // From the unit's profile template, slot by slot.
+    void take_profile(const RV_GameSystem::SoldierFacts& profile);
+
+    // At most 27 characters and the terminator.
+    std::array<char, kNameBytes> name{};
+    // Rating 0 is the rank, 2 the morale rating, 7 the firing skill.
+    std::array<std::int32_t, kRatings> ratings{};
+    // The second is the value by which enemies rate him as a target.
+    std::array<std::int32_t, 5> profile_values{};
+    std::array<std::int32_t, 2> profile_extra{};
+    std::int32_t unit_class = kNone;
+    std::int32_t unit_id = kNone;
+    std::int32_t role_code = kNone;
+    std::int32_t rank_class = kNone;
+    std::int32_t profile_value = 0;
+    // The fourth counts kills of enemies below rank 5, the fifth of rank 5 or above.
+    std::array<std::int32_t, kActionCounts> action_counts{};
+    std::array<std::int32_t, 2> ids{kNone, kNone};
+    std::array<std::int32_t, kMedalKinds> medals{};
+    std::array<std::int32_t, 5> after_medals{};
+    // The last increases that experience and medals gave, for display.
+    std::array<std::int32_t, kMedalKinds> gains{};
+};
+
+// A soldier's choice of a unit, kept by his target choice.
+struct ChoiceRecord {
+    std::array<std::int32_t, 3> values{};
+    SoldierIndex chosen = kNone;
+    std::int32_t extra = 0;
+};
+
+struct PendingAction {
+    std::int32_t type = kNone;
+    std::int32_t animation = kNone;
+    std::int32_t value = 0;
+    std::int32_t flag = 0;
+    std::array<std::int32_t, 2> work{};
+};
+
+struct RecentAction {
+    std::int32_t type = kNone;
+    std::int32_t animation = kNone;
+    std::int32_t value = 0;
+    std::int32_t mark = 0;
+};
+
+struct IdleStep {
+    std::int32_t countdown = 0;
+    std::int32_t spread = 0;
+    std::array<std::int32_t, 2> ids{kNone, kNone};
+    // Number of the step's behaviour in the idle table, -1 none: a number, so that it hashes alike everywhere.
+    std::int32_t callback = kNone;
+};
+
+struct IdleState {
+    std::int32_t sequence = 0;
+    std::int32_t step = 0;
+    std::int32_t previous_sequence = 0;
+    IdleStep current{};
+};
+
+struct SequenceRequest {
+    std::int32_t sequence = kNone;
+    std::int32_t delay = 0;
+    engine::Vector3 point{};
+};
+
+// One unit of the battle: an infantryman, or a vehicle or gun, or a crew member manning a vehicle's weapon.
+// Plain data over which the battle and combat code work; only its personal part streams.
+class soldier : public QN_Util::Object {
+public:
+    static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "soldier"};
+    static constexpr int kPendingActions = 10;
+    static constexpr int kRecentActions = 5;
+    static constexpr int kSequenceRequests = 10;
+    static constexpr int kModelVariants = 3;
+    static constexpr std::int32_t kNoSoundChannel = 30;
+
+    soldier();
+    // The soldier's lasting data, not his place on the battlefield: a copy stands at the origin with no path,
+    // orders, actions or models of its own.
+    soldier(const soldier& other);
+    soldier& operator=(const soldier&) = delete;
+    ~soldier() override;
+
+    const QN_Util::ClassInfo* GetClassInfo() const override;
+    void Read(QN_Util::ObjectStream& stream) override;
+    // Vehicles and guns write nothing: a stream is never given one.
+    void Write(QN_Util::ObjectStream& stream) const override;
+    int GetMemorySize() const override;
+    int GetSerializedSize() const override;
+    std::uint8_t GetChecksum() const override;
+
+    bool is_vehicle() const { return kind != 0; }
+    // The slot in use by the common rule; `unsetFallback` answers for a soldier without any weapon slot.
+    std::int32_t slot_in_use(std::int32_t unsetFallback = 0) const;
+    std::int32_t kind_in_use() const;
+    std::int32_t weapon_entry_of_slot(std::int32_t slot) const;
+    std::string weapon_slot_name(std::int32_t slot) const;
+    std::int32_t ammunition_of_slot(std::int32_t slot, std::int32_t kind) const;
+    bool has_smoke_ammunition() const;
+    // One shot of the weapon in use; the cartridges left in that weapon (1 for bare hands or no instance).
+    std::int32_t use_ammunition(weapon_instance* instance);
+
+    bool add_point_order(bool append, std::int32_t kind, std::int32_t turn, const engine::Vector3& offset);
+    bool add_fire_at_point_order(bool append, std::int32_t kind, std::int32_t turn, const engine::Vector3& point);
+    bool add_fire_at_group_order(bool append, std::int32_t kind, std::int32_t turn, GroupIndex target);
+    bool add_around_target_order(bool append, std::int32_t kind, std::int32_t turn, std::int32_t facing,
+                                 std::int32_t radius, std::int32_t arc);
+
+    void award_medal(std::int32_t medalKind);
+    void revoke_medal(std::int32_t medalKind);
+
+    // The name as a text (the record's characters up to the terminator).
+    std::string name() const;
+    void set_name(std::string_view text);
+
+    // Every simulation field; what only this machine's view uses is left out.
+    void AddToStateHash(QN_Util::StateHasher& hasher) const;
+
+    // Identity.
+    SoldierIdentity identity{};
+
+    // Placement.
+    engine::Vector3 position{};
+    engine::Vector3 deploy_position{};
+    // Always in [0, 2 pi).
+    float heading = 0.0f;
+    float target_heading = 0.0f;
+    std::uint8_t turn_decreasing = 0;
+    std::int32_t cell = 0;
+    // Low 7 bits of the cell word.
+    std::int32_t cell_element = 0;
+    std::int32_t previous_cell = 0;
+    std::int32_t target_cell = 0;
+    std::array<std::int32_t, 2> placement_work{};
+    std::int32_t square = 0;
+    std::int32_t block = 0;
+
+    // Vehicle record.
+    TeamRecordIndex own_record = kNone;
+    std::int32_t vehicle_id = kNone;
+    // 1 while carried inside a vehicle as crew: he fires only through the vehicle.
+    std::int32_t riding = 0;
+    std::uint8_t vehicle_flag = 0;
+    // 0 infantry; 1, 2 or 3 a vehicle or gun.
+    std::int32_t kind = 0;
+    std::int32_t shot_pending = 0;
+    std::int32_t vehicle_value = 0;
+
+    UnitAnimationRecord animation{};
+    PersonalRecord facts{};
+    RV_GameSystem::UnitRecord unit_row{};
+
+    // Links: four values, then the chains he is in.
+    std::array<std::int32_t, 4> link_values{};
+    soldier* next_on_side = nullptr;
+    soldier* next_in_team = nullptr;
+    soldier* next_in_group = nullptr;
+    soldier* next_in_battle = nullptr;
+    soldier* next_flagged = nullptr;
+    std::int32_t team_slot = kNone;
+    std::int32_t link_id = kNone;
+
+    // Weapons.
+    std::int32_t model_variant = 0;
+    std::int32_t model_set = 0;
+    std::int32_t model_value = 0;
+    // Weapon instances of slots 0-2; set-up puts 1 and 0 into slots 3 and 4 so they always count as armed.
+    std::array<WeaponInstanceIndex, kWeaponSlots> weapons{kNone, kNone, kNone, kNone, kNone};
+    std::array<std::int32_t, 2> weapon_work{};
+    std::int32_t stream_version = kNone;
+    // Set only on the soldier whose model stands in the world: copies and soldiers read never remove it.
+    std::uint8_t owns_world_model = 1;
+
+    // Stock units per slot and kind; slot 3 counts single items, slot 4 has none.
+    std::array<std::array<std::int32_t, kAmmunitionKinds>, kWeaponSlots> ammunition{};
+
+    // Combat's working values.
+    // 6 while he goes down incapacitated.
+    std::int32_t casualty_state = kNone;
+    std::uint8_t crowded = 0;
+    std::uint8_t stepping_aside = 0;
+    std::int32_t cover_search_size = 0;
+    std::array<float, 4> eye_height{};
+
+    std::array<ChoiceRecord, 3> choices{};
+
+    // Fire control.
+    TargetRecord target{};
+    // 1 while firing at a point rather than at a soldier.
+    std::int32_t fire_mode = kNone;
+    SoldierIndex tracked_enemy = kNone;
+    SoldierIndex preferred_target = kNone;
+    std::array<std::int32_t, 6> combat_ids{kNone, kNone, kNone, kNone, kNone, kNone};
+    // The obscuration sum of the last line-of-sight walk.
+    std::int32_t line_obscuration = 0;
+    std::array<std::int32_t, 5> combat_counts{};
+    std::array<std::int32_t, 8> combat_values{};
+    // The first value -1 means no area-fire target.
+    std::array<float, 10> area_target{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    engine::Vector3 target_point{};
+    engine::Vector3 aim_vector{};
+    float aim_distance = 0.0f;
+    engine::Vector3 aim_point{};
+    // Milliseconds until the next shot; below 0 ready.
+    std::int32_t fire_timer = 0;
+    std::int32_t burst_length = 0;
+    std::uint8_t main_gun_hit_pending = 0;
+    // A new target may be chosen only while this is below 0.
+    std::int32_t retarget_delay = 0;
+    QN_Util::GameTimer target_timer;
+    std::int32_t combat_id = kNone;
+    std::uint8_t combat_flag = 0;
+    // The slot and kind a crew position or an order forces, and the slot the selection falls back on.
+    std::int32_t forced_slot = kNone;
+    std::int32_t forced_kind = kNone;
+    std::int32_t preferred_slot = kNone;
+    QN_Util::GameTimer resupply_timer;
+
+    // Movement.
+    engine::Vector3 destination{};
+    engine::Vector3 move_target{};
+    Waypoints waypoints{};
+    std::int32_t next_waypoint = kNone;
+    std::int32_t waypoint_count = kNone;
+
+    // State.
+    // Becomes `status` when the fall ends.
+    std::int32_t pending_status = 0;
+    // 1 and 2 in play, 3 out of action, 4 dead.
+    std::int32_t status = 0;
+    std::int32_t life_state = 0;
+    std::int32_t hits_taken = 0;
+    std::array<std::int32_t, 2> state_work{};
+    // 0 best to 6 worst.
+    std::int32_t morale_level = kNone;
+    std::int32_t morale_strength = 0;
+    std::array<std::int32_t, 2> state_values{};
+    std::int32_t square_threat = 0;
+    std::array<std::int32_t, 2> cell_costs{};
+    std::int32_t grid_x = kNone;
+    std::int32_t grid_z = kNone;
+    std::int32_t previous_grid_x = kNone;
+    std::int32_t grid_value = kNone;
+    // Heading in eighths of a turn.
+    std::int32_t octant = 0;
+    float cover_heading = 0.0f;
+    std::array<std::int32_t, 3> state_ids{kNone, kNone, kNone};
+    std::uint8_t out_of_play = 0;
+    std::uint8_t out_of_action = 0;
+    // Per mille.
+    std::int32_t delay_factor = 1000;
+    // Reach of his default defend order.
+    std::int32_t defend_range = 0;
+
+    // Path: the spline from `position` to `move_target` and the path builder's buffer, both his own.
+    std::uint8_t path_flag = 0;
+    engine::Spline* path = nullptr;
+    std::array<float, 4> path_values{};
+    std::vector<std::int32_t> path_buffer;
+
+    // This machine's view of him: left out of the battle's hash and read by no simulation.
+    std::uint8_t visible = 0;
+    std::uint8_t shown = 0;
+    std::int32_t contact_level = kNone;
+    std::int32_t exposed = kNone;
+
+    // An enemy saw him in the last spotting pass, and how long he stays seen.
+    std::uint8_t spotted = 0;
+    std::int32_t spotted_timer = kNone;
+    std::array<std::uint8_t, 3> closing_in{};
+    std::array<std::int32_t, 3> spare_ids{kNone, kNone, kNone};
+    std::array<std::int32_t, 3> spare_values{};
+
+    // Engagement: how many enemies track him, and who engaged him last.
+    std::int32_t engaged_by = 0;
+    std::array<std::uint8_t, 2> engagement_flags{};
+    SoldierIndex threat_source = 0;
+    std::int32_t engagement_value = 0;
+    QN_Util::GameTimer engaged_timer;
+
+    // Actions.
+    std::int32_t action = 0;
+    std::int32_t action_value = 0;
+    std::int32_t previous_action = 0;
+    std::array<PendingAction, kPendingActions> pending_actions{};
+    std::array<RecentAction, kRecentActions> recent_actions{};
+    IdleState idle{};
+    std::array<SequenceRequest, kSequenceRequests> sequence_requests{};
+    // Sound channel of the engine; local to this machine.
+    std::int32_t engine_sound = kNoSoundChannel;
+    std::int32_t engine_sound_id = kNone;
+
+    // The unit's three model variants, made and freed through combat's model set.
+    std::array<ClumpWrapperClass*, kModelVariants> models{};
+
+    AIGroupOrderList orders{};
+    QN_Util::GameTimer posture_timer;
+    QN_Util::GameTimer smoke_timer;
+};
+
+int RegisterClass_soldier();
+
+} // namespace battle
