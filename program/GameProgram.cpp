@@ -1,8 +1,8 @@
 #include "program/GameProgram.h"
 
+#include "battle/ShellBattle.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
-#include "program/GameTablesLink.h"
 #include "program/WindowStackLink.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
@@ -16,11 +16,11 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     if (!setup.environment) {
         setup.environment = std::make_unique<ShellEnvironment>();
     }
-    GameTablesLink gameTables;
+    battle::ShellBattle battle;
     WindowStackLink windowStack(*setup.firstScreen);
     const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
                                                 static_cast<shell::EnvironmentServices&>(*setup.environment));
-    const QN_Util::ScopedInstall useGameTables(shell::battleServices, static_cast<shell::BattleServices&>(gameTables));
+    const QN_Util::ScopedInstall useBattle(shell::battleServices, static_cast<shell::BattleServices&>(battle));
     const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "shell/base/Neighbours.h"
+
+namespace battle {
+
+// The battle state and the game tables as the shell reaches them. What the later parts of the battle bring
+// (thinking, spotting, the developer's cycling through units) the shell's stand-in still answers for.
+class ShellBattle : public shell::BattleServices {
+public:
+    void InitGameTables() override;
+    void FreeGameTables() override;
+};
+
+} // namespace battle
