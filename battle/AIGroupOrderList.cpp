@@ -53,6 +53,14 @@ bool AIGroupOrderList::AddAroundTargetOrder(bool append, std::int32_t kind, std:
                [&](AIGroupOrder& order) { return order.SetAroundTargetOrder(kind, issueTurn, facing, radius, arc); });
 }
 
+bool AIGroupOrderList::AddChainedPointOrder(bool chain, std::int32_t kind, std::int32_t issueTurn,
+                                            const engine::Vector3& from, const engine::Vector3& displacement) {
+    const bool append = ChainAppends(chain);
+    const engine::Vector3 base = append ? LastMove()->point : from;
+    return AddPointOrder(append, kind, issueTurn,
+                         {base.x + displacement.x, base.y + displacement.y, base.z + displacement.z});
+}
+
 bool AIGroupOrderList::IsValidOrder(std::int32_t index) const {
     return index >= 0 && index < count && orders[static_cast<std::size_t>(index)].valid != 0;
 }

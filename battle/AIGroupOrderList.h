@@ -48,6 +48,11 @@ public:
     AIGroupOrder GetCurrentOrder() const { return current_order; }
     // The last order in use, when it is a valid move: what a chained move continues from.
     const AIGroupOrder* LastMove() const;
+    // A chained order is appended only behind a move; anything else replaces the list.
+    bool ChainAppends(bool chain) const { return chain && LastMove() != nullptr; }
+    // A move by `displacement` from the last move's point when it chains, else from `from`.
+    bool AddChainedPointOrder(bool chain, std::int32_t kind, std::int32_t issueTurn, const engine::Vector3& from,
+                              const engine::Vector3& displacement);
 
     void Clear();
     void ResetMorale();

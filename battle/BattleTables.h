@@ -29,8 +29,8 @@ soldier* soldier_at(SoldierIndex index);
 team_record* team_record_at(TeamRecordIndex index);
 weapon_instance* weapon_instance_at(WeaponInstanceIndex index);
 
-// Makes the battle's objects in the lowest free slot of their tables and answers the slot, -1 when the table is
-// full. The battle state installs its own; until then nothing can be made.
+// What the records ask of the battle state. It makes the battle's objects in the lowest free slot of their tables and
+// answers the slot, -1 when the table is full. The battle state installs its own; until then nothing can be made.
 class BattleObjectMaker {
 public:
     virtual ~BattleObjectMaker() = default;
@@ -38,6 +38,8 @@ public:
     virtual SoldierIndex new_soldier(std::int32_t /*unitId*/, bool /*isVehicle*/) { return kNone; }
     virtual TeamRecordIndex new_team_record() { return kNone; }
     virtual WeaponInstanceIndex new_weapon_instance() { return kNone; }
+    // The copy of the soldier kept on the carry-over list, null when there is none.
+    virtual soldier* find_carried_soldier(SoldierIndex /*index*/) { return nullptr; }
 };
 
 inline QN_Util::Installed<BattleObjectMaker> battleObjectMaker;

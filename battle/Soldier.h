@@ -169,6 +169,11 @@ public:
     // One shot of the weapon in use; the cartridges left in that weapon (1 for bare hands or no instance).
     std::int32_t use_ammunition(weapon_instance* instance);
 
+    // Appends an action to the pending queue by its rules: nothing while riding or beyond eight entries, only
+    // the fall while going down, and an idle entry at the end gives way to what follows.
+    void queue_action(std::int32_t type, std::int32_t animationNumber, std::int32_t value, std::int32_t flag);
+    void clear_actions();
+
     bool add_point_order(bool append, std::int32_t kind, std::int32_t turn, const engine::Vector3& offset);
     bool add_fire_at_point_order(bool append, std::int32_t kind, std::int32_t turn, const engine::Vector3& point);
     bool add_fire_at_group_order(bool append, std::int32_t kind, std::int32_t turn, GroupIndex target);
@@ -368,5 +373,8 @@ public:
 };
 
 int RegisterClass_soldier();
+
+// The name text of a weapon-table row; empty for a row outside the table.
+std::string weapon_name(std::int32_t row);
 
 } // namespace battle
