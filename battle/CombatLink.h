@@ -35,9 +35,6 @@ public:
     virtual std::int32_t weapon_of_slot(const soldier& member, std::int32_t slot);
     virtual bool has_weapon_in_range(const soldier& /*member*/, std::int32_t /*distance*/) { return false; }
     virtual std::int32_t max_weapon_range(const soldier& /*member*/) { return 0; }
-    // A weapon row's minimum range and its range for smoke.
-    virtual std::int32_t weapon_minimum_range(std::int32_t /*row*/) { return 0; }
-    virtual std::int32_t weapon_smoke_range(std::int32_t /*row*/) { return 0; }
 
     // Models: the set chosen from the soldier's weapons and the three model variants made or freed.
     virtual void choose_model_set(soldier& /*member*/) {}
@@ -62,8 +59,10 @@ public:
     virtual void incapacitating_hit(soldier& /*member*/) {}
     virtual void incapacitate(soldier& /*member*/) {}
 
-    // The battlefield grid: a world point clamped into the grid (unchanged while there is none).
+    // The battlefield grid: a world point clamped into the grid, and in grid coordinates (unchanged while there
+    // is no grid).
     virtual engine::Vector3 clamp_to_grid(const engine::Vector3& point) { return point; }
+    virtual engine::Vector3 world_to_grid(const engine::Vector3& point) { return point; }
 };
 
 inline QN_Util::Installed<CombatLink> combatLink;

@@ -51,7 +51,7 @@ public:
     void add_team(TeamIndex index);
     bool remove_team(team& member);
     std::int32_t add_soldier(SoldierIndex index);
-    // Takes the soldier off the group's chain (no count changes): nothing may point at a soldier once he is gone.
+    // Takes the soldier off the group's chain and count: nothing may lead to a soldier once he is gone.
     void unlink_soldier(const soldier& member);
     void compute_centre();
     void init_strength();

@@ -3,15 +3,12 @@
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
+#include "battle/WeaponTable.h"
 #include "gamedata/TypeTables.h"
 
 namespace battle {
 namespace {
 
-constexpr int kEntryColumn = 10;
-constexpr int kIdColumn = 9;
-constexpr int kRoundsPerStockUnitColumn = 21;
-constexpr int kRoundsPerShotColumn = 22;
 constexpr int kWeaponNameChars = 25;
 constexpr Side kAxis = 1;
 constexpr std::int32_t kAxisRifleId = 12000;
@@ -21,18 +18,10 @@ constexpr std::int32_t kIdleAction = 1;
 // Soldiers of this model set load without the reload animation.
 constexpr std::int32_t kNoReloadModelSet = 9;
 
-bool valid_row(std::int32_t row) {
-    return row >= 0 && row < RV_GameSystem::Weapon_data_base.count;
-}
-
-std::int32_t column(std::int32_t row, int at) {
-    return RV_GameSystem::Weapon_data_base.records[static_cast<std::size_t>(row)][static_cast<std::size_t>(at)];
-}
-
 // The first row with the weapon id, or `fallback` when none has it.
 std::int32_t row_with_id(std::int32_t id, std::int32_t fallback) {
     for (std::int32_t row = 0; row < RV_GameSystem::Weapon_data_base.count; ++row) {
-        if (column(row, kIdColumn) == id) {
+        if (weapon_value(row, weapon_column::kId) == id) {
             return row;
         }
     }
@@ -40,7 +29,7 @@ std::int32_t row_with_id(std::int32_t id, std::int32_t fallback) {
 }
 
 std::int32_t rounds_per_stock_unit(std::int32_t row) {
-    return valid_row(row) ? column(row, kRoundsPerStockUnitColumn) : 0;
+    return weapon_value(row, weapon_column::kRoundsPerStockUnit);
 }
 
 bool valid_kind(std::int32_t kind) {
@@ -50,7 +39,7 @@ bool valid_kind(std::int32_t kind) {
 } // namespace
 
 std::string weapon_name(std::int32_t row) {
-    if (!valid_row(row)) {
+    if (!valid_weapon_row(row)) {
         return {};
     }
     return RV_GameSystem::Weapon_data_base.records[static_cast<std::size_t>(row)].GetText(0, kWeaponNameChars);
@@ -93,7 +82,7 @@ std::int32_t soldier::weapon_entry_of_slot(std::int32_t slot) const {
             row = row_with_id(kAxisRifleId, row);
         }
     }
-    return valid_row(row) ? column(row, kEntryColumn) : kNone;
+    return valid_weapon_row(row) ? weapon_value(row, weapon_column::kEntry) : kNone;
 }
 
 std::string soldier::weapon_slot_name(std::int32_t slot) const {
@@ -151,7 +140,7 @@ std::int32_t soldier::use_ammunition(weapon_instance* instance) {
     }
     auto& stock = ammunition[static_cast<std::size_t>(slot)];
     const std::int32_t perUnit = rounds_per_stock_unit(instance->weapon_row);
-    instance->loaded_rounds -= valid_row(instance->weapon_row) ? column(instance->weapon_row, kRoundsPerShotColumn) : 0;
+    instance->loaded_rounds -= weapon_value(instance->weapon_row, weapon_column::kRoundsPerShot);
     if (instance->loaded_rounds < 1) {
         if (instance->next_kind != instance->loaded_kind && valid_kind(instance->next_kind) &&
             stock[static_cast<std::size_t>(instance->next_kind)] > 0) {

@@ -124,4 +124,10 @@ public:
     AIGroupOrderList orders{};
 };
 
+// The supply level (per mille) a vehicle record of the side gets for the side's supply status.
+std::int32_t vehicle_supply_level(Side side, std::int32_t supplyStatus);
+
+// The last line What_info wrote.
+const std::string& team_info_text();
+
 } // namespace battle

@@ -1,0 +1,33 @@
+#include "battle/WeaponTable.h"
+
+#include "battle/BattleLimits.h"
+#include "gamedata/TypeTables.h"
+
+#include <algorithm>
+
+namespace battle {
+
+bool valid_weapon_row(std::int32_t row) {
+    return row >= 0 && row < RV_GameSystem::Weapon_data_base.count;
+}
+
+std::int32_t weapon_value(std::int32_t row, int column) {
+    if (!valid_weapon_row(row)) {
+        return 0;
+    }
+    return RV_GameSystem::Weapon_data_base.records[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+std::int32_t weapon_smoke_range(std::int32_t row) {
+    return weapon_value(row, weapon_column::kFirstMaximumRange + kSmokeKind);
+}
+
+std::int32_t weapon_top_damage(std::int32_t row) {
+    std::int32_t top = weapon_value(row, weapon_column::kFirstDamage);
+    for (int kind = 1; kind < kAmmunitionKinds; ++kind) {
+        top = std::max(top, weapon_value(row, weapon_column::kFirstDamage + kind));
+    }
+    return top;
+}
+
+} // namespace battle

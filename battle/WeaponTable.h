@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace battle {
+
+// The weapon table's columns that the battle's records read.
+namespace weapon_column {
+constexpr int kId = 9;
+constexpr int kEntry = 10;
+constexpr int kMinimumRange = 19;
+constexpr int kWeaponType = 20;
+constexpr int kRoundsPerStockUnit = 21;
+constexpr int kRoundsPerShot = 22;
+constexpr int kFirstDamage = 45;
+constexpr int kFirstMaximumRange = 55;
+} // namespace weapon_column
+
+bool valid_weapon_row(std::int32_t row);
+// The row's value in the column; 0 for a row outside the table.
+std::int32_t weapon_value(std::int32_t row, int column);
+std::int32_t weapon_smoke_range(std::int32_t row);
+// The largest of the row's five damage values.
+std::int32_t weapon_top_damage(std::int32_t row);
+
+} // namespace battle
