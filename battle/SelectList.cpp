@@ -1,6 +1,11 @@
 #include "battle/SelectList.h"
 
+#include "battle/FullGroup.h"
+#include "battle/Scenario.h"
+#include "battle/Soldier.h"
 #include "util/ClassRegistry.h"
+
+#include <iterator>
 
 namespace QN_AI {
 namespace {
@@ -15,8 +20,12 @@ constexpr int kMemoryBytes = 48;
 } // namespace
 
 int RegisterClass_SelectList() {
-    QN_Util::ClassRegistry::Register(SelectList::classInfo.name, QN_Util::CreateObject<SelectList>);
+    QN_Util::ClassRegistry::Register(SelectList::classInfo.name, SelectList::CreateFromStream);
     return 0;
+}
+
+QN_Util::Object* SelectList::CreateFromStream() {
+    return new SelectList();
 }
 
 SelectList::SelectList(GroupIndex group) {
@@ -25,17 +34,28 @@ SelectList::SelectList(GroupIndex group) {
     }
 }
 
+SelectList& SelectList::operator=(const SelectList& other) {
+    if (&other != this) {
+        Object::operator=(other);
+        Clear();
+        groups_ = other.groups_;
+        primaryGroup_ = other.primaryGroup_;
+        selectedSoldier_ = other.selectedSoldier_;
+    }
+    return *this;
+}
+
 const QN_Util::ClassInfo* SelectList::GetClassInfo() const {
     return &classInfo;
 }
 
 void SelectList::Read(QN_Util::ObjectStream& stream) {
     Object::Read(stream);
-    groups_.clear();
     std::int32_t count = 0;
     stream.ReadDword(count);
+    Clear();
     // Each group takes four bytes: a longer count cannot be honest, and is refused before anything grows.
-    if (count < 0 || static_cast<std::size_t>(count) > stream.BytesLeft() / kFieldBytes) {
+    if (count < 0 || count > kMaxGroups || static_cast<std::size_t>(count) > stream.BytesLeft() / kFieldBytes) {
         stream.Fail();
         return;
     }
@@ -45,11 +65,15 @@ void SelectList::Read(QN_Util::ObjectStream& stream) {
         AddGroup(group);
     }
     GroupIndex primary = kNoGroup;
-    SoldierIndex soldier = kNoSoldier;
     stream.ReadDword(primary);
-    stream.ReadDword(soldier);
-    SetPrimaryGroup(primary);
-    SetSelectedSoldier(soldier);
+    if (!IsEmpty()) {
+        SetPrimaryGroup(primary);
+    }
+    SoldierIndex chosen = kNoSoldier;
+    stream.ReadDword(chosen);
+    if (!IsEmpty()) {
+        SetSelectedSoldier(chosen);
+    }
 }
 
 void SelectList::Write(QN_Util::ObjectStream& stream) const {
@@ -70,9 +94,130 @@ int SelectList::GetSerializedSize() const {
     return Object::GetSerializedSize() + kFixedBytes + kFieldBytes * GetGroupCount();
 }
 
+GroupIndex SelectList::GetGroupAt(int n) const {
+    if (n < 0 || n >= GetGroupCount()) {
+        return kNoGroup;
+    }
+    return *std::next(groups_.begin(), n);
+}
+
+battle::full_group* SelectList::GetSelectedGroup() const {
+    return battle::group_at(primaryGroup_);
+}
+
+battle::soldier* SelectList::GetSelectedSoldier() const {
+    return battle::soldier_at(selectedSoldier_);
+}
+
+bool SelectList::ContainsSoldier(SoldierIndex index) const {
+    const battle::soldier* member = battle::soldier_at(index);
+    return member != nullptr && ContainsGroup(member->identity.group_index);
+}
+
+void SelectList::Clear() {
+    primaryGroup_ = kNoGroup;
+    selectedSoldier_ = kNoSoldier;
+    groups_.clear();
+}
+
 void SelectList::AddGroup(GroupIndex group) {
+    if (ContainsGroup(group)) {
+        return;
+    }
+    if (IsEmpty()) {
+        primaryGroup_ = group;
+        PickDefaultSoldier();
+    }
     groups_.insert(group);
+}
+
+bool SelectList::RemoveGroup(GroupIndex group) {
+    const auto position = groups_.find(group);
+    if (position == groups_.end()) {
+        return false;
+    }
+    Erase(position);
+    return true;
+}
+
+bool SelectList::RemoveGroupAt(int n) {
+    if (n < 0 || n >= GetGroupCount()) {
+        return false;
+    }
+    Erase(std::next(groups_.begin(), n));
+    return true;
+}
+
+void SelectList::Erase(std::set<GroupIndex>::iterator position) {
+    const bool wasPrimary = *position == primaryGroup_;
+    groups_.erase(position);
+    if (wasPrimary) {
+        primaryGroup_ = IsEmpty() ? kNoGroup : *groups_.begin();
+        PickDefaultSoldier();
+    }
+}
+
+bool SelectList::SetPrimaryGroup(GroupIndex group) {
+    if (group == primaryGroup_) {
+        return true;
+    }
+    if (!ContainsGroup(group)) {
+        return false;
+    }
     primaryGroup_ = group;
+    PickDefaultSoldier();
+    return true;
+}
+
+bool SelectList::SetSelectedSoldier(SoldierIndex index) {
+    if (index == selectedSoldier_) {
+        return true;
+    }
+    const battle::soldier* member = battle::soldier_at(index);
+    if (member == nullptr || member->identity.group_index != primaryGroup_) {
+        return false;
+    }
+    selectedSoldier_ = index;
+    return true;
+}
+
+void SelectList::Merge(const SelectList& other) {
+    if (&other == this) {
+        return;
+    }
+    groups_.insert(other.groups_.begin(), other.groups_.end());
+    primaryGroup_ = other.primaryGroup_;
+    selectedSoldier_ = other.selectedSoldier_;
+}
+
+SelectList SelectList::Union(const SelectList& a, const SelectList& b) {
+    SelectList joined(a);
+    for (const GroupIndex group : b.groups_) {
+        joined.AddGroup(group);
+    }
+    return joined;
+}
+
+void SelectList::PickDefaultSoldier() {
+    if (battle::scenario_instance == nullptr) {
+        selectedSoldier_ = kNoSoldier;
+        return;
+    }
+    const battle::full_group* group = GetSelectedGroup();
+    if (group == nullptr) {
+        return;
+    }
+    const battle::soldier* head = group->first_soldier;
+    if (head != nullptr && head->is_vehicle()) {
+        head = head->next_in_group;
+    }
+    for (const battle::soldier* member = head; member != nullptr; member = member->next_in_group) {
+        if (battle::IsActive(member->life_state)) {
+            selectedSoldier_ = member->identity.soldier_index;
+            return;
+        }
+    }
+    selectedSoldier_ = head != nullptr ? head->identity.soldier_index : kNoSoldier;
 }
 
 } // namespace QN_AI

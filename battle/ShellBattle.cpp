@@ -1,6 +1,8 @@
 #include "battle/ShellBattle.h"
 
+#include "battle/BattleCreation.h"
 #include "battle/GameTables.h"
+#include "battle/Scenario.h"
 
 namespace battle {
 
@@ -10,6 +12,34 @@ void ShellBattle::InitGameTables() {
 
 void ShellBattle::FreeGameTables() {
     free_game_tables();
+}
+
+void ShellBattle::FreeBattle() {
+    free_battle();
+}
+
+bool ShellBattle::ScenarioExists() const {
+    return scenario_instance != nullptr;
+}
+
+bool ShellBattle::BattleStarted() const {
+    return scenario_instance != nullptr && scenario_instance->started != 0;
+}
+
+bool ShellBattle::BattleFinished() const {
+    return scenario_instance != nullptr && scenario_instance->finished != 0;
+}
+
+std::int32_t ShellBattle::SoldierCount() const {
+    return scenario_instance != nullptr ? scenario_instance->soldier_count : 0;
+}
+
+std::int32_t ShellBattle::TeamCount() const {
+    return scenario_instance != nullptr ? scenario_instance->team_count : 0;
+}
+
+std::int32_t ShellBattle::GroupCount() const {
+    return scenario_instance != nullptr ? scenario_instance->group_count : 0;
 }
 
 } // namespace battle

@@ -10,6 +10,13 @@ class ShellBattle : public shell::BattleServices {
 public:
     void InitGameTables() override;
     void FreeGameTables() override;
+    void FreeBattle() override;
+    bool ScenarioExists() const override;
+    bool BattleStarted() const override;
+    bool BattleFinished() const override;
+    std::int32_t SoldierCount() const override;
+    std::int32_t TeamCount() const override;
+    std::int32_t GroupCount() const override;
 };
 
 } // namespace battle

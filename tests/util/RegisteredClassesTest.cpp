@@ -46,9 +46,9 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
 
 TEST(RegisteredClassesTest, TheRootTheGameDataAndTheNetworkClassesAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
-    for (const char* name :
-         {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle", "SelectList", "HostFrame",
-          "ClientFrame", "Ping", "SeedRandom", "OrderMove", "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
+    for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle",
+                             "scenario", "SelectList", "HostFrame", "ClientFrame", "Ping", "SeedRandom", "OrderMove",
+                             "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
 }

@@ -1,0 +1,97 @@
+#include "battle/BattleCreation.h"
+
+#include "battle/BattleNeighbours.h"
+#include "battle/Scenario.h"
+#include "shell/Application.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/SharedState.h"
+#include "util/2d/Texture.h"
+
+namespace battle {
+namespace {
+
+// The steps both creations share before their set-up: grids and a new battle state.
+void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
+    around.free_battle_grid();
+    around.create_battle_grid();
+    if (withCoverMap) {
+        around.free_cover_map();
+        around.create_cover_map();
+    }
+    around.free_movement_grids();
+    around.create_movement_grids();
+    install_scenario(new scenario());
+}
+
+// What every set-up starts with: empty tables and the battle state's set-up values.
+void ResetBattle(scenario& battle) {
+    clear_battle_tables();
+    battle.reset_for_setup();
+}
+
+} // namespace
+
+void BattleNeighbours::setup_battle(scenario& battle, std::int32_t /*argument*/) {
+    ResetBattle(battle);
+}
+
+void BattleNeighbours::setup_world_only(scenario& battle, std::int32_t /*argument*/) {
+    ResetBattle(battle);
+}
+
+BattleNeighbours& neighbours() {
+    return QN_Util::InstalledOrStandIn(battleNeighbours);
+}
+
+void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argument) {
+    BattleNeighbours& around = neighbours();
+    MakeGridsAndBattle(around, true);
+    around.free_debris_pool();
+    around.free_flag_pool();
+    around.create_debris_pool();
+    around.create_flag_pool();
+    around.free_shell_holes();
+    around.create_shell_holes();
+    around.attach_battle_grid_to_world();
+    around.setup_battle(*scenario_instance, argument);
+    around.reset_camera_controller();
+    shell::BattleCreated = true;
+}
+
+void create_battle_from_scenario(std::int32_t /*unused*/, std::int32_t argument) {
+    BattleNeighbours& around = neighbours();
+    MakeGridsAndBattle(around, false);
+    around.attach_battle_grid_to_world();
+    around.setup_world_only(*scenario_instance, argument);
+    around.reset_camera_controller();
+    around.set_camera_free_mode();
+}
+
+void free_battle() {
+    BattleNeighbours& around = neighbours();
+    around.release_opponent();
+    if (shell::BattleWorldLoaded) {
+        shell::UnloadWorld();
+    }
+    around.free_battle_grid();
+    around.free_cover_map();
+    around.free_weather_globe();
+    around.free_debris_pool();
+    around.free_flag_pool();
+    around.free_shell_holes();
+    around.free_movement_grids();
+    if (scenario* battle = scenario_instance) {
+        release_carried_groups(battle->carry_over_groups);
+        battle->carry_over_groups = nullptr;
+        battle->free_soldiers();
+        battle->free_teams();
+        battle->free_groups();
+        battle->free_weapon_instances();
+    }
+    install_scenario(nullptr);
+    shell::Environment().FreeBuildings();
+    QN_Util::EvictTextureCache();
+    shell::BattleCreated = false;
+}
+
+} // namespace battle

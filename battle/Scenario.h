@@ -1,0 +1,138 @@
+#pragma once
+
+#include "battle/BattleLimits.h"
+#include "battle/BattleTables.h"
+#include "util/Object.h"
+#include "util/StateHash.h"
+#include "util/String.h"
+
+#include <array>
+#include <cstdint>
+
+namespace battle {
+
+// The battle that is loaded: the chains of its groups, teams and soldiers (whose objects it owns), the counts
+// of the five battle tables, the battle's flags and the stocks each player slot has. Every battle subsystem
+// reaches it through `scenario_instance`; while it is there it makes the battle's objects and feeds the
+// battle-state hash.
+class scenario : public QN_Util::Object, public BattleObjectMaker, public QN_Util::StateHashContributor {
+public:
+    static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "scenario"};
+    static constexpr int kControllerSlots = 3;
+    static constexpr int kPostures = 4;
+    static constexpr int kPlayerSlots = 2;
+    static constexpr int kSupportSlots = 9;
+    static constexpr int kLinkedBattles = 5;
+    // The controller slot value that the input controller's group binding takes.
+    static constexpr std::int32_t kFreeControllerSlot = -2;
+
+    scenario();
+    scenario(const scenario&) = delete;
+    scenario& operator=(const scenario&) = delete;
+    // Frees the groups, teams and soldiers still chained and, when it was the installed battle, every team record and
+    // weapon instance.
+    ~scenario() override;
+
+    const QN_Util::ClassInfo* GetClassInfo() const override;
+    // The stream version, then the group count; a count no battle can hold fails the stream (-1 is the unset one).
+    void Read(QN_Util::ObjectStream& stream) override;
+    void Write(QN_Util::ObjectStream& stream) const override;
+    int GetMemorySize() const override;
+    int GetSerializedSize() const override;
+
+    // The values battle set-up starts from: counts 0, two sides, the controller slots free and the eye heights.
+    void reset_for_setup();
+
+    // Each takes the lowest empty slot of its table and answers it; a full table answers -1 (logged), and the
+    // caller leaves that object unbuilt.
+    GroupIndex new_group();
+    TeamIndex new_team() override;
+    // A vehicle or gun takes its row of the vehicle table by the unit id, an infantryman his unit's row.
+    SoldierIndex new_soldier(std::int32_t unitId, bool isVehicle) override;
+    TeamRecordIndex new_team_record() override;
+    WeaponInstanceIndex new_weapon_instance() override;
+
+    // Removals take the object off every chain that reaches it, so that nothing is left pointing at it; an index
+    // naming no object does nothing.
+    void remove_soldier(SoldierIndex index);
+    void remove_team(TeamIndex index);
+    void remove_group(GroupIndex index);
+    void free_team_record(TeamRecordIndex index);
+    void free_weapon_instance(WeaponInstanceIndex index);
+    void free_soldiers();
+    void free_teams();
+    void free_groups();
+    void free_weapon_instances();
+    void free_team_records();
+
+    // On the carry-over chain: the group with that own index, the soldier with that own index in any carried group.
+    full_group* find_carried_group(GroupIndex index) const;
+    soldier* find_carried_soldier(SoldierIndex index) override;
+
+    // Every field of the battle, then the five tables slot by slot, empty slots too.
+    void AddToStateHash(QN_Util::StateHasher& hasher) const override;
+
+    std::array<std::int32_t, kControllerSlots> controller_slots{};
+    std::int32_t order_mode = 0;
+    // Eye height by posture index 0-3.
+    std::array<float, kPostures> eye_heights{};
+    std::int32_t stream_version = kNone;
+    std::int32_t side_count = kNone;
+    std::int32_t team_count = kNone;
+    std::int32_t group_count = kNone;
+    std::int32_t soldier_count = kNone;
+    std::int32_t weapon_instance_count = kNone;
+    std::int32_t team_record_count = kNone;
+    full_group* group_list = nullptr;
+    team* team_list = nullptr;
+    team* team_cursor = nullptr;
+    soldier* soldier_list = nullptr;
+    soldier* soldier_cursor = nullptr;
+    soldier* flagged_soldiers = nullptr;
+    // Groups kept from the previous battle of an operation, with their soldiers chained from each group.
+    full_group* carry_over_groups = nullptr;
+    std::uint8_t running = 0;
+    std::uint8_t started = 0;
+    std::uint8_t finished = 0;
+    std::uint8_t decided = 0;
+    std::int32_t losing_side = kNone;
+    std::uint8_t training_game = 0;
+    // By player slot, read with a side as the index.
+    std::array<std::int32_t, kPlayerSlots> supply_status{};
+    std::int32_t weather = 0;
+    std::array<std::array<std::int32_t, kSupportSlots>, kPlayerSlots> support_counts{};
+    std::array<QN_Util::String, kLinkedBattles> linked_battles;
+
+private:
+    friend void install_scenario(scenario* battle);
+
+    // Only the battle state that was installed owns what the tables hold: one read from a stream frees none of it.
+    bool owns_tables_ = false;
+};
+
+// The loaded battle; null when there is none.
+inline scenario* scenario_instance = nullptr;
+
+// One past the highest slot each table has filled since it was last cleared. Removals lower the counts and leave
+// holes, so loops over a table run to these, not to the counts.
+struct TableMarks {
+    int groups = 0;
+    int teams = 0;
+    int soldiers = 0;
+    int team_records = 0;
+    int weapon_instances = 0;
+};
+inline TableMarks table_marks;
+
+// Empties the five tables without freeing what they held.
+void clear_battle_tables();
+
+// Makes `battle` the loaded battle, releasing the one before; null releases it only.
+void install_scenario(scenario* battle);
+
+// Unlinks and answers the first group of the chain of that type, null when none.
+full_group* take_carried_group(full_group*& head, GroupTypeId typeId);
+// Frees the chain's groups and every soldier chained from them.
+void release_carried_groups(full_group* head);
+
+} // namespace battle

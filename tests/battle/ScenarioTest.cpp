@@ -1,0 +1,397 @@
+#include "battle/Scenario.h"
+
+#include "battle/BattleCreation.h"
+#include "battle/BattleLog.h"
+#include "battle/BattleNeighbours.h"
+#include "battle/FullGroup.h"
+#include "battle/Soldier.h"
+#include "battle/Team.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponInstance.h"
+#include "gamedata/TypeTables.h"
+#include "shell/base/SharedState.h"
+#include "tools/datakit/ObjectStreamWriter.h"
+#include "util/ObjectStream.h"
+
+#include "tests/battle/support/BattleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace battletest {
+namespace {
+
+using namespace battle;
+
+class LogLines : public QN_Util::DebugLogSink {
+public:
+    LogLines() { battleLogSink.Install(*this); }
+    ~LogLines() override { battleLogSink.Remove(*this); }
+    void DebugLogLine(const QN_Util::String& line) override { lines.emplace_back(line.ToChars()); }
+    std::vector<std::string> lines;
+};
+
+// One of the five tables as the battle state makes and removes its objects.
+struct TableKind {
+    const char* name;
+    int capacity;
+    std::function<int(scenario&)> make;
+    std::function<void(scenario&, int)> remove;
+    std::function<bool(int)> filled;
+};
+
+const std::vector<TableKind>& TableKinds() {
+    static const std::vector<TableKind> kinds = {
+        {"group", kMaxGroups, [](scenario& s) { return s.new_group(); }, [](scenario& s, int i) { s.remove_group(i); },
+         [](int i) { return group_at(i) != nullptr; }},
+        {"team", kMaxTeams, [](scenario& s) { return s.new_team(); }, [](scenario& s, int i) { s.remove_team(i); },
+         [](int i) { return team_at(i) != nullptr; }},
+        {"soldier", kMaxSoldiers, [](scenario& s) { return s.new_soldier(kRifleman, false); },
+         [](scenario& s, int i) { s.remove_soldier(i); }, [](int i) { return soldier_at(i) != nullptr; }},
+        {"team record", kMaxTeamRecords, [](scenario& s) { return s.new_team_record(); },
+         [](scenario& s, int i) { s.free_team_record(i); }, [](int i) { return team_record_at(i) != nullptr; }},
+        {"weapon instance", kMaxWeaponInstances, [](scenario& s) { return s.new_weapon_instance(); },
+         [](scenario& s, int i) { s.free_weapon_instance(i); }, [](int i) { return weapon_instance_at(i) != nullptr; }},
+    };
+    return kinds;
+}
+
+using ScenarioTest = BattleTest;
+
+TEST_F(ScenarioTest, ANewBattleStartsEmptyWithTheSetUpValues) {
+    const scenario& battle = Battle();
+    for (const std::int32_t count : {battle.group_count, battle.team_count, battle.soldier_count,
+                                     battle.team_record_count, battle.weapon_instance_count}) {
+        EXPECT_EQ(count, 0);
+    }
+    for (const TableKind& kind : TableKinds()) {
+        for (int index = 0; index < kind.capacity; ++index) {
+            ASSERT_FALSE(kind.filled(index)) << kind.name << " " << index;
+        }
+    }
+    EXPECT_EQ(battle.side_count, 2);
+    EXPECT_EQ(battle.controller_slots, (std::array<std::int32_t, 3>{-2, -2, 0}));
+    EXPECT_EQ(battle.eye_heights, (std::array<float, 4>{0.67f, 1.5f, 2.0f, 3.0f}));
+    EXPECT_TRUE(shell::BattleCreated);
+    EXPECT_EQ(battleObjectMaker.Get(), scenario_instance);
+}
+
+TEST_F(ScenarioTest, AFreedSlotIsTakenAgainBeforeAnyHigherOne) {
+    for (const TableKind& kind : TableKinds()) {
+        EXPECT_EQ(kind.make(Battle()), 0) << kind.name;
+        EXPECT_EQ(kind.make(Battle()), 1) << kind.name;
+        EXPECT_EQ(kind.make(Battle()), 2) << kind.name;
+        kind.remove(Battle(), 1);
+        EXPECT_FALSE(kind.filled(1)) << kind.name;
+        EXPECT_EQ(kind.make(Battle()), 1) << kind.name;
+        EXPECT_EQ(kind.make(Battle()), 3) << kind.name;
+    }
+    EXPECT_EQ(table_marks.groups, 4);
+    EXPECT_EQ(table_marks.weapon_instances, 4);
+}
+
+TEST_F(ScenarioTest, AFullTableAnswersMinusOneAndSaysSo) {
+    for (const TableKind& kind : TableKinds()) {
+        for (int index = 0; index < kind.capacity; ++index) {
+            ASSERT_EQ(kind.make(Battle()), index) << kind.name;
+        }
+        const LogLines log;
+        EXPECT_EQ(kind.make(Battle()), -1) << kind.name;
+        ASSERT_EQ(log.lines.size(), 1u) << kind.name;
+        EXPECT_NE(log.lines[0].find(std::string("the ") + kind.name + " table is full"), std::string::npos)
+            << log.lines[0];
+    }
+    EXPECT_EQ(Battle().group_count, kMaxGroups);
+    EXPECT_EQ(Battle().soldier_count, kMaxSoldiers);
+    EXPECT_EQ(Battle().weapon_instance_count, kMaxWeaponInstances);
+}
+
+TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
+    struct Case {
+        std::int32_t unitId;
+        bool vehicle;
+        std::int32_t kind;
+        std::uint8_t sideFlag;
+    };
+    const Case cases[] = {
+        {kRifleman, false, 0, 0}, {kSchuetze, false, 0, 1}, {kSherman, true, 2, 0},
+        {kHalfTrack, true, 1, 0}, {kPanzer, true, 2, 0},    {kPak, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const SoldierIndex index = Battle().new_soldier(c.unitId, c.vehicle);
+        const soldier* made = soldier_at(index);
+        ASSERT_NE(made, nullptr) << c.unitId;
+        EXPECT_EQ(made->identity.soldier_index, index);
+        EXPECT_EQ(made->kind, c.kind) << c.unitId;
+        EXPECT_EQ(made->vehicle_flag, c.sideFlag) << c.unitId;
+        EXPECT_EQ(made->facts.unit_id, c.unitId);
+        const RV_GameSystem::UnitRecord& row =
+            RV_GameSystem::Unit_data_base.records[c.vehicle ? 0u : static_cast<std::size_t>(made->facts.unit_class)];
+        EXPECT_EQ(made->unit_row.slots, row.slots) << c.unitId;
+    }
+    EXPECT_EQ(Battle().soldier_count, 6);
+    EXPECT_EQ(Battle().soldier_list, soldier_at(0));
+    EXPECT_EQ(Battle().soldier_cursor, soldier_at(4)) << "left on the tail before the last one";
+}
+
+// Group 0 with team 0 (three riflemen, each with two weapon instances, and a team record) and team 1 (one more).
+class RemovalTest : public BattleTest {
+protected:
+    RemovalTest() {
+        group_ = Battle().new_group();
+        for (int t = 0; t < 2; ++t) {
+            const TeamIndex index = Battle().new_team();
+            team* member = team_at(index);
+            member->group_index = group_;
+            team** link = &group_at(group_)->first_team;
+            while (*link != nullptr) {
+                link = &(*link)->next_in_group;
+            }
+            *link = member;
+            for (int k = 0; k < (t == 0 ? 3 : 1); ++k) {
+                const SoldierIndex s = Join(group_, Battle().new_soldier(kRifleman, false));
+                soldier* rifleman = soldier_at(s);
+                rifleman->identity.team_index = index;
+                rifleman->weapons[0] = Battle().new_weapon_instance();
+                rifleman->weapons[2] = Battle().new_weapon_instance();
+                soldier** chain = &member->first_soldier;
+                while (*chain != nullptr) {
+                    chain = &(*chain)->next_in_team;
+                }
+                *chain = rifleman;
+                member->members[static_cast<std::size_t>(member->member_count++)] = s;
+            }
+        }
+        team_at(0)->vehicle_record = Battle().new_team_record();
+    }
+
+    GroupIndex group_ = kNone;
+};
+
+TEST_F(RemovalTest, RemovingATeamTakesItsSoldiersRecordAndWeaponsAndLeavesNoLinkToThem) {
+    Battle().remove_team(0);
+    EXPECT_EQ(Battle().soldier_count, 1);
+    EXPECT_EQ(Battle().team_count, 1);
+    EXPECT_EQ(Battle().group_count, 1);
+    EXPECT_EQ(team_record_at(0), nullptr);
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(weapon_instance_at(index), nullptr) << index;
+    }
+    EXPECT_NE(weapon_instance_at(6), nullptr);
+    const full_group* group = group_at(group_);
+    EXPECT_EQ(group->first_team, team_at(1));
+    EXPECT_EQ(group->first_team->next_in_group, nullptr);
+    EXPECT_EQ(group->first_soldier, soldier_at(3));
+    EXPECT_EQ(group->first_soldier->next_in_group, nullptr);
+    EXPECT_EQ(Battle().soldier_list, soldier_at(3));
+    EXPECT_EQ(Battle().team_list, team_at(1));
+
+    Battle().remove_group(group_);
+    EXPECT_EQ(Battle().group_count, 0);
+    EXPECT_EQ(Battle().team_count, 0);
+    EXPECT_EQ(Battle().soldier_count, 0);
+    EXPECT_EQ(Battle().group_list, nullptr);
+}
+
+TEST_F(RemovalTest, RemovingASoldierInTheMiddleKeepsTheChainsWhole) {
+    Battle().flagged_soldiers = soldier_at(1);
+    Battle().remove_soldier(1);
+    Battle().remove_soldier(1);
+    EXPECT_EQ(Battle().soldier_count, 3);
+    EXPECT_EQ(Battle().flagged_soldiers, nullptr);
+    const full_group* group = group_at(group_);
+    std::vector<SoldierIndex> chain;
+    for (const soldier* s = group->first_soldier; s != nullptr; s = s->next_in_group) {
+        chain.push_back(s->identity.soldier_index);
+    }
+    EXPECT_EQ(chain, (std::vector<SoldierIndex>{0, 2, 3}));
+    EXPECT_EQ(team_at(0)->first_soldier->next_in_team, soldier_at(2));
+    EXPECT_EQ(weapon_instance_at(2), nullptr);
+    EXPECT_EQ(weapon_instance_at(3), nullptr);
+}
+
+// A carried group of the type id with `members` soldiers chained, the first with own index `first`.
+full_group* CarriedGroup(GroupIndex index, GroupTypeId typeId, int members, SoldierIndex first) {
+    auto* group = new full_group();
+    group->group_index = index;
+    group->type_id = typeId;
+    group->initial_strength = members + 3;
+    soldier** link = &group->first_soldier;
+    for (int k = 0; k < members; ++k) {
+        *link = new soldier();
+        (*link)->identity.soldier_index = first + k;
+        link = &(*link)->next_in_group;
+    }
+    return group;
+}
+
+TEST_F(ScenarioTest, TheCarryOverChainIsSearchedTakenFromAndReleasedToItsEnd) {
+    full_group* first = CarriedGroup(4, 11, 2, 40);
+    first->next_in_battle = CarriedGroup(9, 12, 1, 90);
+    first->next_in_battle->next_in_battle = CarriedGroup(5, 12, 0, 0);
+    Battle().carry_over_groups = first;
+
+    EXPECT_EQ(Battle().find_carried_group(9), first->next_in_battle);
+    EXPECT_EQ(Battle().find_carried_group(7), nullptr);
+    ASSERT_NE(Battle().find_carried_soldier(41), nullptr);
+    EXPECT_EQ(Battle().find_carried_soldier(41)->identity.soldier_index, 41);
+    EXPECT_EQ(Battle().find_carried_soldier(42), nullptr);
+
+    full_group* taken = take_carried_group(Battle().carry_over_groups, 12);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->group_index, 9);
+    EXPECT_EQ(taken->next_in_battle, nullptr);
+    EXPECT_EQ(first->next_in_battle->group_index, 5);
+    EXPECT_EQ(take_carried_group(Battle().carry_over_groups, 13), nullptr);
+    release_carried_groups(taken);
+    release_carried_groups(nullptr);
+    // The rest goes with the battle; chains shorter than the groups' strength end where they end.
+}
+
+TEST_F(ScenarioTest, TheStreamFormIsAVersionOfZeroAndTheGroupCount) {
+    const TeamRecordIndex record = Battle().new_team_record();
+    const WeaponInstanceIndex weapon = Battle().new_weapon_instance();
+    Battle().new_group();
+    Battle().new_group();
+    QN_Util::ObjectStream out;
+    out.AddObject(scenario_instance);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(out.Serialize(bytes));
+    const std::string expected = datakit::ObjectStreamWriter().Record("scenario", "").Int(0).Int(2).Bytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+    EXPECT_EQ(scenario_instance->GetSerializedSize(), static_cast<int>(expected.size()));
+
+    struct Case {
+        std::string bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {datakit::ObjectStreamWriter().Record("scenario", "").Int(3).Int(280).Bytes(), true},
+        {datakit::ObjectStreamWriter().Record("scenario", "").Int(3).Int(281).Bytes(), false},
+        {datakit::ObjectStreamWriter().Record("scenario", "").Int(3).Int(-2).Bytes(), false},
+        {datakit::ObjectStreamWriter().Record("scenario", "").Int(3).Bytes(), false},
+    };
+    for (const Case& c : cases) {
+        QN_Util::ObjectStream in;
+        const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        ASSERT_EQ(in.Parse(view), c.read) << c.bytes.size();
+        if (c.read) {
+            const auto* read = dynamic_cast<const scenario*>(in.GetObject(0));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->stream_version, 3);
+            EXPECT_EQ(read->group_count, 280);
+        }
+    }
+    EXPECT_NE(team_record_at(record), nullptr) << "a battle state read and dropped frees nothing of the battle's";
+    EXPECT_NE(weapon_instance_at(weapon), nullptr);
+}
+
+// Two groups, a team, a vehicle and two riflemen, with a hole left in the soldier table.
+void BuildFixtureBattle() {
+    scenario& battle = *scenario_instance;
+    const GroupIndex group = battle.new_group();
+    battle.new_group();
+    battle.new_team();
+    battle.new_soldier(kSherman, true);
+    const SoldierIndex gone = battle.new_soldier(kRifleman, false);
+    battle.new_soldier(kSchuetze, false);
+    battle.remove_soldier(gone);
+    battle.new_team_record();
+    battle.new_weapon_instance();
+    group_at(group)->type_id = 7;
+}
+
+TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
+    const std::uint64_t empty = QN_Util::ComputeStateHash();
+    BuildFixtureBattle();
+    const std::uint64_t first = QN_Util::ComputeStateHash();
+    EXPECT_NE(first, empty);
+
+    create_battle_from_task_forces(0, 0);
+    BuildFixtureBattle();
+    EXPECT_EQ(QN_Util::ComputeStateHash(), first);
+
+    std::swap(group_table[0], group_table[1]);
+    EXPECT_NE(QN_Util::ComputeStateHash(), first) << "a group in another slot";
+    std::swap(group_table[0], group_table[1]);
+    scenario_instance->weather = 3;
+    EXPECT_NE(QN_Util::ComputeStateHash(), first);
+}
+
+// Records the calls the battle's creation and free make around it.
+class Neighbours : public BattleNeighbours {
+public:
+    Neighbours() { battleNeighbours.Install(*this); }
+    ~Neighbours() override { battleNeighbours.Remove(*this); }
+
+    void setup_battle(scenario& battle, std::int32_t argument) override {
+        calls.push_back("setup " + std::to_string(argument));
+        BattleNeighbours::setup_battle(battle, argument);
+    }
+    void setup_world_only(scenario& battle, std::int32_t argument) override {
+        calls.push_back("world only " + std::to_string(argument));
+        BattleNeighbours::setup_world_only(battle, argument);
+    }
+    void create_battle_grid() override { calls.push_back("+grid"); }
+    void free_battle_grid() override { calls.push_back("-grid"); }
+    void create_movement_grids() override { calls.push_back("+movement"); }
+    void free_movement_grids() override { calls.push_back("-movement"); }
+    void attach_battle_grid_to_world() override { calls.push_back("attach"); }
+    void create_cover_map() override { calls.push_back("+cover"); }
+    void free_cover_map() override { calls.push_back("-cover"); }
+    void free_weather_globe() override { calls.push_back("-weather"); }
+    void create_debris_pool() override { calls.push_back("+debris"); }
+    void free_debris_pool() override { calls.push_back("-debris"); }
+    void create_flag_pool() override { calls.push_back("+flags"); }
+    void free_flag_pool() override { calls.push_back("-flags"); }
+    void create_shell_holes() override { calls.push_back("+holes"); }
+    void free_shell_holes() override { calls.push_back("-holes"); }
+    void reset_camera_controller() override { calls.push_back("camera"); }
+    void set_camera_free_mode() override { calls.push_back("free camera"); }
+    void release_opponent() override {
+        calls.push_back(scenario_instance != nullptr ? "opponent" : "opponent without battle");
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(ScenarioTest, CreationAndFreeRunTheirStepsInOrder) {
+    Neighbours around;
+    scenario* previous = scenario_instance;
+    create_battle_from_task_forces(9, 4);
+    EXPECT_NE(scenario_instance, previous);
+    EXPECT_EQ(around.calls, (std::vector<std::string>{"-grid", "+grid", "-cover", "+cover", "-movement", "+movement",
+                                                      "-debris", "-flags", "+debris", "+flags", "-holes", "+holes",
+                                                      "attach", "setup 4", "camera"}));
+
+    around.calls.clear();
+    Battle().new_group();
+    free_battle();
+    EXPECT_EQ(around.calls, (std::vector<std::string>{"opponent", "-grid", "-cover", "-weather", "-debris", "-flags",
+                                                      "-holes", "-movement"}));
+    EXPECT_EQ(scenario_instance, nullptr);
+    EXPECT_FALSE(shell::BattleCreated);
+    EXPECT_EQ(group_at(0), nullptr);
+    EXPECT_EQ(battleObjectMaker.Get(), nullptr);
+
+    around.calls.clear();
+    create_battle_from_scenario(0, 2);
+    EXPECT_EQ(around.calls, (std::vector<std::string>{"-grid", "+grid", "-movement", "+movement", "attach",
+                                                      "world only 2", "camera", "free camera"}));
+    EXPECT_FALSE(shell::BattleCreated) << "the world-only battle leaves the loaded flag as it was";
+}
+
+TEST_F(ScenarioTest, FreeingUnloadsTheWorldOnlyWhenOneIsLoaded) {
+    shell::BattleWorldLoaded = true;
+    free_battle();
+    EXPECT_FALSE(shell::BattleWorldLoaded);
+    free_battle();
+    EXPECT_EQ(scenario_instance, nullptr);
+}
+
+} // namespace
+} // namespace battletest

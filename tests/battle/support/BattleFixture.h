@@ -1,0 +1,33 @@
+#pragma once
+
+#include "battle/BattleLimits.h"
+#include "battle/Scenario.h"
+
+#include "tests/gamedata/support/DataFolder.h"
+
+#include <cstdint>
+
+namespace battletest {
+
+// Unit and vehicle ids of the default data set.
+constexpr std::int32_t kRifleman = 1002;
+constexpr std::int32_t kCrewman = 1006;
+constexpr std::int32_t kSchuetze = 12002;
+constexpr std::int32_t kSherman = 101;
+constexpr std::int32_t kHalfTrack = 102;
+constexpr std::int32_t kPanzer = 6101;
+constexpr std::int32_t kPak = 6103;
+
+// A test inside an install folder with the default data set loaded and an empty battle created; the battle is
+// freed at the end.
+class BattleTest : public gamedatatest::DataFolderTest {
+protected:
+    BattleTest();
+    ~BattleTest() override;
+
+    static battle::scenario& Battle() { return *battle::scenario_instance; }
+    // Puts the soldier at the end of the group's chain of soldiers as a fit member of that group; answers him.
+    static battle::SoldierIndex Join(battle::GroupIndex group, battle::SoldierIndex soldier);
+};
+
+} // namespace battletest
