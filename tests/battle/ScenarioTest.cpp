@@ -13,7 +13,7 @@
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
-#include "tests/battle/support/BattleFixture.h"
+#include "tests/battle/support/LoadedBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ const std::vector<TableKind>& TableKinds() {
     return kinds;
 }
 
-using ScenarioTest = BattleTest;
+using ScenarioTest = LoadedBattleTest;
 
 TEST_F(ScenarioTest, ANewBattleStartsEmptyWithTheSetUpValues) {
     const scenario& battle = Battle();
@@ -139,7 +139,7 @@ TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
 }
 
 // Group 0 with team 0 (three riflemen, each with two weapon instances, and a team record) and team 1 (one more).
-class RemovalTest : public BattleTest {
+class RemovalTest : public LoadedBattleTest {
 protected:
     RemovalTest() {
         group_ = Battle().new_group();

@@ -6,7 +6,7 @@
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
-#include "tests/battle/support/BattleFixture.h"
+#include "tests/battle/support/LoadedBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(SelectListTest, MergeTakesTheOthersPrimaryEvenNoneAndUnionAddsGroups) {
 }
 
 // Groups 0-7 of a battle: group g's members are soldiers 3g, 3g+1 and 3g+2, all fit.
-class SelectListBattleTest : public BattleTest {
+class SelectListBattleTest : public LoadedBattleTest {
 protected:
     SelectListBattleTest() {
         for (int g = 0; g < 8; ++g) {

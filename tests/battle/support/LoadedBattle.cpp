@@ -1,4 +1,4 @@
-#include "tests/battle/support/BattleFixture.h"
+#include "tests/battle/support/LoadedBattle.h"
 
 #include "battle/BattleCreation.h"
 #include "battle/FullGroup.h"
@@ -7,17 +7,17 @@
 
 namespace battletest {
 
-BattleTest::BattleTest() {
+LoadedBattleTest::LoadedBattleTest() {
     fixture_.WriteDefaultDataSet();
     EXPECT_TRUE(RV_GameSystem::LoadDatabases());
     battle::create_battle_from_task_forces(0, 0);
 }
 
-BattleTest::~BattleTest() {
+LoadedBattleTest::~LoadedBattleTest() {
     battle::free_battle();
 }
 
-battle::SoldierIndex BattleTest::Join(battle::GroupIndex group, battle::SoldierIndex soldier) {
+battle::SoldierIndex LoadedBattleTest::Join(battle::GroupIndex group, battle::SoldierIndex soldier) {
     battle::full_group* owner = battle::group_at(group);
     battle::soldier* member = battle::soldier_at(soldier);
     member->identity.group_index = group;

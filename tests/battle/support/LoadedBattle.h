@@ -20,10 +20,10 @@ constexpr std::int32_t kPak = 6103;
 
 // A test inside an install folder with the default data set loaded and an empty battle created; the battle is
 // freed at the end.
-class BattleTest : public gamedatatest::DataFolderTest {
+class LoadedBattleTest : public gamedatatest::DataFolderTest {
 protected:
-    BattleTest();
-    ~BattleTest() override;
+    LoadedBattleTest();
+    ~LoadedBattleTest() override;
 
     static battle::scenario& Battle() { return *battle::scenario_instance; }
     // Puts the soldier at the end of the group's chain of soldiers as a fit member of that group; answers him.
