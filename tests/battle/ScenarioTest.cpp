@@ -110,6 +110,24 @@ TEST_F(ScenarioTest, AFullTableAnswersMinusOneAndSaysSo) {
     EXPECT_EQ(Battle().weapon_instance_count, kMaxWeaponInstances);
 }
 
+TEST_F(ScenarioTest, GroupsOfTheDataSetFillTheTablesAndTheLastOneStopsShort) {
+    bool complete = true;
+    int groups = 0;
+    while (complete) {
+        const GroupIndex index = Battle().new_group();
+        ASSERT_NE(index, kNone);
+        complete = group_at(index)->setup_from_type(kRifleSquad);
+        ++groups;
+    }
+    EXPECT_EQ(groups, kMaxSoldiers / 12 + 1);
+    EXPECT_EQ(Battle().soldier_count, kMaxSoldiers);
+    EXPECT_EQ(Battle().team_count, groups);
+    const std::uint64_t hash = QN_Util::ComputeStateHash();
+    Battle().remove_group(groups - 1);
+    EXPECT_NE(QN_Util::ComputeStateHash(), hash);
+    EXPECT_EQ(Battle().soldier_count, kMaxSoldiers - kMaxSoldiers % 12);
+}
+
 TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
     struct Case {
         std::int32_t unitId;

@@ -229,6 +229,17 @@ TEST_F(SelectListBattleTest, ATankGroupPassesOverTheTankAndFallsBackOnTheMemberA
     EXPECT_EQ(SelectList(lone).GetSelectedSoldierIndex(), -1) << "a vehicle without a member after it";
 }
 
+TEST_F(LoadedBattleTest, ATankGroupOfTheDataSetSelectsItsFirstCrewman) {
+    const battle::GroupIndex index = Battle().new_group();
+    battle::full_group* tank = battle::group_at(index);
+    ASSERT_TRUE(tank->setup_from_type(kPanzerGroup));
+    ASSERT_NE(tank->first_soldier, nullptr);
+    ASSERT_TRUE(tank->first_soldier->is_vehicle());
+    const battle::soldier* crewman = tank->first_soldier->next_in_group;
+    ASSERT_NE(crewman, nullptr);
+    EXPECT_EQ(SelectList(index).GetSelectedSoldierIndex(), crewman->identity.soldier_index);
+}
+
 TEST_F(SelectListBattleTest, CopiesAreIndependentAndAssignmentTakesTheOthersChoice) {
     SelectList original = Of({1, 6});
     ASSERT_TRUE(original.SetSelectedSoldier(5));

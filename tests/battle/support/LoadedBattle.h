@@ -17,6 +17,9 @@ constexpr std::int32_t kSherman = 101;
 constexpr std::int32_t kHalfTrack = 102;
 constexpr std::int32_t kPanzer = 6101;
 constexpr std::int32_t kPak = 6103;
+// Group type ids.
+constexpr std::int32_t kRifleSquad = 1;
+constexpr std::int32_t kPanzerGroup = 105;
 
 // A test inside an install folder with the default data set loaded and an empty battle created; the battle is
 // freed at the end.
