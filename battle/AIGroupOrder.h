@@ -30,7 +30,7 @@ struct AIGroupOrder {
     AIGroupOrder() = default;
     AIGroupOrder(const AIGroupOrder&) = default;
     AIGroupOrder& operator=(const AIGroupOrder&) = default;
-    virtual ~AIGroupOrder() { Reset(); }
+    virtual ~AIGroupOrder() = default;
 
     void Reset() { *this = AIGroupOrder(); }
 
