@@ -44,7 +44,32 @@ std::string SerializedSamples() {
     return {bytes.begin(), bytes.end()};
 }
 
+// A soldier's record: version, unit id, group index, name, 8 ratings, 5 action counts and 6 medals.
+ObjectStreamWriter& Soldier(ObjectStreamWriter& writer, const std::string& name, int values) {
+    writer.Record("soldier", "").Int(0).Int(1002).Int(3).Text(name);
+    for (int k = 0; k < values; ++k) {
+        writer.Int(k);
+    }
+    return writer;
+}
+
+std::string BattleRecords() {
+    ObjectStreamWriter writer;
+    writer.Record("full_group", "").Int(0).Int(1).Int(0).Int(12);
+    Soldier(writer, "Ames", 19);
+    Soldier(writer, "Brody", 19);
+    return writer.Bytes();
+}
+
 bool WriteObjectStreamSeeds(const datakit::DataSetWriter& out) {
+    ObjectStreamWriter longName;
+    ObjectStreamWriter cut;
+    if (!out.WriteFile("battle-records.bin", BattleRecords()) ||
+        !out.WriteFile("soldier-long-name.bin", Soldier(longName, std::string(300, 'n'), 19).Bytes()) ||
+        !out.WriteFile("soldier-cut.bin", Soldier(cut, "Carver", 7).Bytes()) ||
+        !out.WriteFile("group-cut.bin", ObjectStreamWriter().Record("full_group", "").Int(0).Int(1).Bytes())) {
+        return false;
+    }
     return out.WriteFile("samples.bin", SerializedSamples()) &&
            out.WriteFile("abstract.bin", ObjectStreamWriter().Record("Object", "").Bytes()) &&
            out.WriteFile("negative-count.bin", ObjectStreamWriter()
