@@ -1,9 +1,9 @@
 #include "battle/FullGroup.h"
 
 #include "battle/BattleTables.h"
+#include "battle/GroupTypes.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
-#include "gamedata/TypeTables.h"
 #include "util/ClassRegistry.h"
 #include "util/DebugLog.h"
 
@@ -14,9 +14,6 @@ namespace battle {
 namespace {
 
 constexpr std::uint32_t kNoPeriod = static_cast<std::uint32_t>(-1);
-constexpr int kGroupKindSlot = 21;
-constexpr std::int32_t kLastInfantryClass = 7;
-constexpr std::int32_t kInfantryClassBeyond = 17;
 constexpr std::string_view kUnknown = "Unknown";
 
 [[maybe_unused]] const int registered = RegisterClass_full_group();
@@ -111,15 +108,12 @@ void full_group::reset() {
 }
 
 std::int32_t full_group::group_class() const {
-    if (type_index < 0 || type_index >= RV_GameSystem::Group_data_base.count) {
-        return kNone;
-    }
-    return RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(type_index)][kGroupKindSlot];
+    const RV_GameSystem::GroupRecord* type = group_type(type_index);
+    return type != nullptr ? (*type)[group_type_slot::kGroupClass] : kNone;
 }
 
 bool full_group::is_vehicle_group() const {
-    const std::int32_t code = group_class();
-    return code > kLastInfantryClass && code != kInfantryClassBeyond;
+    return is_vehicle_group_class(group_class());
 }
 
 std::string full_group::type_name_text() const {

@@ -2,6 +2,7 @@
 #include "battle/CombatLink.h"
 #include "battle/FullGroup.h"
 #include "battle/GroundHeight.h"
+#include "battle/GroupTypes.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
@@ -21,7 +22,6 @@ namespace {
 namespace group_slot = RV_GameSystem::group_slot;
 
 constexpr int kNameChars = 25;
-constexpr int kStrengthPointsSlot = 15;
 constexpr int kTeamNumbers = 9;
 constexpr std::int32_t kMemberCodeModulus = 100000;
 constexpr std::int32_t kNoVehicle = 0;
@@ -29,13 +29,6 @@ constexpr std::int32_t kUprightPosture = 2;
 constexpr float kClosestPoint = 10.0f;
 constexpr float kFullStep = 100.0f;
 constexpr float kShortStepShare = 0.667f;
-
-const RV_GameSystem::GroupRecord* group_type(std::int32_t index) {
-    if (index < 0 || index >= RV_GameSystem::Group_data_base.count) {
-        return nullptr;
-    }
-    return &RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(index)];
-}
 
 // The type values: the record's last two values and the one stored after the record, which is the next
 // record's first; the last record of the table has none after it.
@@ -174,7 +167,7 @@ void full_group::init_strength() {
     initial_strength = soldier_count - (is_vehicle_group() ? 1 : 0);
     strength_spare = 0;
     const RV_GameSystem::GroupRecord* type = group_type(type_index);
-    base_strength_points = type != nullptr ? (*type)[kStrengthPointsSlot] : 0;
+    base_strength_points = type != nullptr ? (*type)[group_type_slot::kStrengthPoints] : 0;
     update_strength();
 }
 

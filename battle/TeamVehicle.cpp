@@ -1,6 +1,7 @@
 #include "battle/BattleTables.h"
 #include "battle/CombatLink.h"
 #include "battle/FullGroup.h"
+#include "battle/GroupTypes.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
@@ -22,7 +23,6 @@ constexpr std::int32_t kArmedCoverSearch = 5;
 // Weapon types the team's panel shows: 1 and 3 are support weapons.
 constexpr std::int32_t kFirstPanelType = 1;
 constexpr std::int32_t kLastPanelType = 3;
-constexpr int kGroupKindSlot = 21;
 
 bool is_support_weapon_type(std::int32_t type) {
     return type == kFirstPanelType || type == kLastPanelType;
@@ -87,10 +87,9 @@ void team::assign_crew() {
 
 void team::check_armament() {
     const full_group* owner = group();
-    if (owner != nullptr && owner->type_index >= 0 && owner->type_index < RV_GameSystem::Group_data_base.count) {
-        const auto& type = RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(owner->type_index)];
-        type_code = type[RV_GameSystem::group_slot::kTypeCode];
-        group_class = type[kGroupKindSlot];
+    if (const RV_GameSystem::GroupRecord* type = owner != nullptr ? group_type(owner->type_index) : nullptr) {
+        type_code = (*type)[RV_GameSystem::group_slot::kTypeCode];
+        group_class = (*type)[group_type_slot::kGroupClass];
     }
     armed = 0;
     if (!is_vehicle_team()) {

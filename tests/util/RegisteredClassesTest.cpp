@@ -44,11 +44,11 @@ TEST(RegisteredClassesTest, EveryClassStreamsItsOwnSizeAndReadsBack) {
     }
 }
 
-TEST(RegisteredClassesTest, TheRootTheGameDataAndTheNetworkClassesAreRegistered) {
+TEST(RegisteredClassesTest, TheRootTheGameDataTheBattleAndTheNetworkClassesAreRegistered) {
     const std::vector<String> names = ClassRegistry::GetClassNames();
     for (const char* name : {"Object", "AIOptionsC", "_ScenarioOptionsStreamer", "World", "Scenario", "Battle",
-                             "scenario", "SelectList", "HostFrame", "ClientFrame", "Ping", "SeedRandom", "OrderMove",
-                             "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
+                             "scenario", "SelectList", "full_group", "soldier", "HostFrame", "ClientFrame", "Ping",
+                             "SeedRandom", "OrderMove", "OrderSupport", "EventStartGame", "EventScenarioBack"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), String(name)), names.end()) << name;
     }
 }

@@ -44,7 +44,54 @@ std::string SerializedSamples() {
     return {bytes.begin(), bytes.end()};
 }
 
+// A soldier's record: version, unit id, group index, name, 8 ratings, 5 action counts and 6 medals.
+ObjectStreamWriter& Soldier(ObjectStreamWriter& writer, const std::string& name, int values) {
+    writer.Record("soldier", "").Int(0).Int(1002).Int(3).Text(name);
+    for (int k = 0; k < values; ++k) {
+        writer.Int(k);
+    }
+    return writer;
+}
+
+std::string BattleRecords() {
+    ObjectStreamWriter writer;
+    writer.Record("full_group", "").Int(0).Int(1).Int(0).Int(12);
+    Soldier(writer, "Ames", 19);
+    Soldier(writer, "Brody", 19);
+    return writer.Bytes();
+}
+
+// A battle state and a selection of groups 7, 3 and 5 as the game writes them.
+std::string BattleAndSelection() {
+    ObjectStreamWriter writer;
+    writer.Record("scenario", "").Int(0).Int(2);
+    writer.Record("SelectList", "").Int(3).Int(3).Int(5).Int(7).Int(7).Int(-1);
+    return writer.Bytes();
+}
+
+std::string SelectionOf281Groups() {
+    ObjectStreamWriter writer;
+    writer.Record("SelectList", "").Int(281);
+    for (int group = 0; group < 281; ++group) {
+        writer.Int(group);
+    }
+    return writer.Int(0).Int(-1).Bytes();
+}
+
 bool WriteObjectStreamSeeds(const datakit::DataSetWriter& out) {
+    ObjectStreamWriter longName;
+    ObjectStreamWriter cut;
+    if (!out.WriteFile("battle-records.bin", BattleRecords()) ||
+        !out.WriteFile("soldier-long-name.bin", Soldier(longName, std::string(300, 'n'), 19).Bytes()) ||
+        !out.WriteFile("soldier-cut.bin", Soldier(cut, "Carver", 7).Bytes()) ||
+        !out.WriteFile("group-cut.bin", ObjectStreamWriter().Record("full_group", "").Int(0).Int(1).Bytes()) ||
+        !out.WriteFile("battle-and-selection.bin", BattleAndSelection()) ||
+        !out.WriteFile("battle-281-groups.bin", ObjectStreamWriter().Record("scenario", "").Int(0).Int(281).Bytes()) ||
+        !out.WriteFile("selection-281-groups.bin", SelectionOf281Groups()) ||
+        !out.WriteFile("selection-cut.bin",
+                       ObjectStreamWriter().Record("SelectList", "").Int(3).Int(3).Int(5).Bytes())) {
+        return false;
+    }
     return out.WriteFile("samples.bin", SerializedSamples()) &&
            out.WriteFile("abstract.bin", ObjectStreamWriter().Record("Object", "").Bytes()) &&
            out.WriteFile("negative-count.bin", ObjectStreamWriter()

@@ -114,6 +114,11 @@ struct GroupSample {
     const char* description;
 };
 
+// Group classes: below 8 infantry, from 8 vehicles and guns.
+constexpr std::int32_t kGunClass = 9;
+constexpr std::int32_t kTankClass = 10;
+constexpr std::int32_t kCarrierClass = 12;
+
 std::vector<GroupSample> GroupSamples(Side side) {
     const bool allied = side == Side::Allied;
     return {
@@ -131,12 +136,26 @@ std::vector<GroupSample> GroupSamples(Side side) {
          allied ? "57mm Gun" : "PaK 40",
          allied ? 3 : 4,
          70,
-         1,
+         kGunClass,
          3,
          {5, 5, 5, 5},
          "An anti-tank gun with its crew."},
-        {"Tank", allied ? "Sherman" : "Panzer IV", allied ? 0 : 6, 150, 2, 1, {6, 6, 6, 6, 6}, "A medium tank."},
-        {"Half-track", allied ? "M3" : "SdKfz 251", allied ? 1 : 8, 90, 2, 2, {6, 6}, "An armoured half-track."},
+        {"Tank",
+         allied ? "Sherman" : "Panzer IV",
+         allied ? 0 : 6,
+         150,
+         kTankClass,
+         1,
+         {6, 6, 6, 6, 6},
+         "A medium tank."},
+        {"Half-track",
+         allied ? "M3" : "SdKfz 251",
+         allied ? 1 : 8,
+         90,
+         kCarrierClass,
+         2,
+         {6, 6},
+         "An armoured half-track."},
     };
 }
 

@@ -1,0 +1,18 @@
+#include "battle/GroupTypes.h"
+
+namespace battle {
+
+const RV_GameSystem::GroupRecord* group_type(std::int32_t index) {
+    if (index < 0 || index >= RV_GameSystem::Group_data_base.count) {
+        return nullptr;
+    }
+    return &RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(index)];
+}
+
+bool is_vehicle_group_class(std::int32_t groupClass) {
+    constexpr std::int32_t kLastInfantryClass = 7;
+    constexpr std::int32_t kInfantryClassBeyond = 17;
+    return groupClass > kLastInfantryClass && groupClass != kInfantryClassBeyond;
+}
+
+} // namespace battle

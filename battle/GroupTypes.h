@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gamedata/TypeTables.h"
+
+#include <cstdint>
+
+namespace battle {
+
+// Slots of a group type's record that the battle reads besides those the database load names.
+namespace group_type_slot {
+constexpr int kStrengthPoints = 15;
+// Codes below 8 and code 17 are infantry groups; the others vehicle and gun groups.
+constexpr int kGroupClass = 21;
+} // namespace group_type_slot
+
+// The group type's record, null for an index outside the table.
+const RV_GameSystem::GroupRecord* group_type(std::int32_t index);
+bool is_vehicle_group_class(std::int32_t groupClass);
+
+} // namespace battle

@@ -1,0 +1,169 @@
+#include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
+#include "battle/Soldier.h"
+#include "battle/Team.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponInstance.h"
+#include "gamedata/SoldierNames.h"
+#include "util/RandomDraws.h"
+#include "util/StateHash.h"
+
+#include "tests/battle/support/TestBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace battletest {
+namespace {
+
+template <class Table>
+void AddTable(QN_Util::StateHasher& hasher, const Table& table) {
+    for (const auto* record : table) {
+        hasher.AddBool(record != nullptr);
+        if (record != nullptr) {
+            record->AddToStateHash(hasher);
+        }
+    }
+}
+
+std::uint64_t HashOfTables() {
+    QN_Util::StateHasher hasher;
+    AddTable(hasher, battle::group_table);
+    AddTable(hasher, battle::team_table);
+    AddTable(hasher, battle::soldier_table);
+    AddTable(hasher, battle::team_record_table);
+    AddTable(hasher, battle::weapon_instance_table);
+    return hasher.Value();
+}
+
+class BattleRecordsHashTest : public BattleTest {
+protected:
+    // A rifle squad against a tank, named by the seeded generator.
+    std::uint64_t BuildBattle() {
+        QN_Util::SeedEngineRand(1944);
+        RV_GameSystem::ResetUsedNames();
+        NewGroup(0).setup_from_type(1);
+        NewGroup(1).setup_from_type(105);
+        return HashOfTables();
+    }
+
+    void FreeBattle() {
+        for (auto*& slot : battle::soldier_table) {
+            delete slot;
+            slot = nullptr;
+        }
+        for (auto*& slot : battle::team_table) {
+            delete slot;
+            slot = nullptr;
+        }
+        for (auto*& slot : battle::group_table) {
+            delete slot;
+            slot = nullptr;
+        }
+        for (auto*& slot : battle::team_record_table) {
+            delete slot;
+            slot = nullptr;
+        }
+    }
+};
+
+TEST_F(BattleRecordsHashTest, ABattleBuiltTwiceHashesAlikeAndItsNamesAreCountedDraws) {
+    const std::int32_t drawsBefore = QN_Util::EngineRandDrawCount;
+    const std::uint64_t first = BuildBattle();
+    // One draw or two per infantryman; the tank is named after its record.
+    EXPECT_GE(QN_Util::EngineRandDrawCount - drawsBefore, 12 + 5);
+    const std::string firstName = battle::soldier_table[0]->name();
+    FreeBattle();
+    EXPECT_EQ(BuildBattle(), first);
+    EXPECT_EQ(battle::soldier_table[0]->name(), firstName);
+}
+
+TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
+    BuildBattle();
+    const std::uint64_t built = HashOfTables();
+    battle::soldier& member = *battle::soldier_table[3];
+    battle::full_group& group = *battle::group_table[0];
+
+    member.visible = 1;
+    member.shown = 1;
+    member.contact_level = 3;
+    member.exposed = 1;
+    member.engine_sound = 4;
+    group.engaged_status = 3;
+    group.exposed_status = 3;
+    EXPECT_EQ(HashOfTables(), built);
+
+    const auto changes = [&](auto change) {
+        change();
+        const std::uint64_t changed = HashOfTables();
+        FreeBattle();
+        BuildBattle();
+        return changed;
+    };
+    // Each change is made on a freshly built battle.
+    EXPECT_NE(changes([] { battle::soldier_table[3]->spotted = 1; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->orders.morale.state = 2; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->pending_actions[4].flag = 1; }), built);
+    EXPECT_NE(changes([] { battle::group_table[0]->waypoints[39].mode = 2; }), built);
+    EXPECT_NE(changes([] { battle::team_table[1]->current_task.side = 1; }), built);
+    EXPECT_NE(changes([] { battle::team_record_table[0]->vehicle[100] = 3; }), built);
+}
+
+TEST(BattleRecordsTest, ClearingATargetKeepsItAsThePreviousOne) {
+    battle::TargetRecord target;
+    target.slot = 2;
+    target.target_soldier = 14;
+    target.target_vehicle = 3;
+    target.target_team = 4;
+    target.target_group = 5;
+    target.target_side = 1;
+    target.target_cell_x = 100;
+    target.target_cell_z = 120;
+    target.distance = 80;
+    target.engaged = 1;
+    target.Clear();
+    EXPECT_EQ(target.previous_target, 14);
+    for (const std::int32_t id : {target.target_soldier, target.target_vehicle, target.target_team, target.target_group,
+                                  target.target_side, target.target_cell_x, target.target_cell_z}) {
+        EXPECT_EQ(id, -1);
+    }
+    EXPECT_EQ(target.engaged, 0);
+    EXPECT_EQ(target.slot, 2);
+    EXPECT_EQ(target.distance, 80);
+}
+
+TEST(BattleRecordsTest, AResetWeaponKeepsOnlyItsOwnersFlagBits) {
+    battle::weapon_instance weapon;
+    weapon.weapon_row = 4;
+    weapon.flags = 0xA0 | battle::weapon_instance::kLoaded | battle::weapon_instance::kOutOfUse;
+    weapon.loaded_rounds = 8;
+    weapon.low_mark = 1;
+    weapon.reset(17);
+    EXPECT_EQ(weapon.index, 17);
+    EXPECT_EQ(weapon.weapon_row, -1);
+    EXPECT_EQ(weapon.flags, 0xA0);
+    EXPECT_EQ(weapon.loaded_rounds, 0);
+    EXPECT_EQ(weapon.low_mark, 0);
+}
+
+TEST(BattleRecordsTest, SlotQueriesOfAVehicleRecordAnswerNoneOutsideItsTwoLists) {
+    battle::team_record record;
+    EXPECT_STREQ(record.name.data(), "Unknown");
+    record.vehicle[battle::team_record::mount_weapon_column(1, 2)] = 7;
+    record.vehicle[battle::team_record::mount_stock_column(1, 2, 3)] = 4;
+    EXPECT_TRUE(record.slot_in_use(1, 2));
+    EXPECT_EQ(record.slot_weapon(1, 2), 7);
+    EXPECT_TRUE(record.slot_has_ammunition(1, 2, 3));
+    EXPECT_FALSE(record.slot_has_ammunition(1, 2, 2));
+    for (const int list : {-1, 2}) {
+        EXPECT_FALSE(record.slot_in_use(list, 2));
+        EXPECT_EQ(record.slot_weapon(list, 2), -1);
+        EXPECT_FALSE(record.slot_has_ammunition(list, 2, 3));
+        EXPECT_FALSE(record.slot_weapon_flag(list, 2));
+    }
+    EXPECT_FALSE(record.slot_in_use(1, 4));
+}
+
+} // namespace
+} // namespace battletest
