@@ -74,6 +74,15 @@ void Unlink(T*& head, const T* object) {
     }
 }
 
+// The chain's order by the members' own indices, then its end.
+template <class T, T* T::*Link, class Index>
+void HashChain(QN_Util::StateHasher& hasher, const T* head, Index index) {
+    for (const T* member = head; member != nullptr; member = member->*Link) {
+        hasher.AddInt32(index(*member));
+    }
+    hasher.AddInt32(kNone);
+}
+
 template <class T, std::size_t N>
 void HashTable(QN_Util::StateHasher& hasher, const std::array<T*, N>& table) {
     for (const T* entry : table) {
@@ -395,6 +404,29 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
             hasher.AddInt32(count);
         }
     }
+    for (const QN_Util::String& name : linked_battles) {
+        const std::string text = name.ToChars();
+        hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        hasher.AddInt32(kNone);
+    }
+    const auto groupIndex = [](const full_group& group) { return group.group_index; };
+    const auto teamIndex = [](const team& member) { return member.team_index; };
+    const auto soldierIndex = [](const soldier& member) { return member.identity.soldier_index; };
+    HashChain<full_group, &full_group::next_in_battle>(hasher, group_list, groupIndex);
+    HashChain<team, &team::next_in_battle>(hasher, team_list, teamIndex);
+    hasher.AddInt32(team_cursor != nullptr ? team_cursor->team_index : kNone);
+    HashChain<soldier, &soldier::next_in_battle>(hasher, soldier_list, soldierIndex);
+    hasher.AddInt32(soldier_cursor != nullptr ? soldier_cursor->identity.soldier_index : kNone);
+    HashChain<soldier, &soldier::next_flagged>(hasher, flagged_soldiers, soldierIndex);
+    // The groups kept for the next battle, each with its chain of soldiers.
+    for (const full_group* group = carry_over_groups; group != nullptr; group = group->next_in_battle) {
+        group->AddToStateHash(hasher);
+        for (const soldier* member = group->first_soldier; member != nullptr; member = member->next_in_group) {
+            member->AddToStateHash(hasher);
+        }
+        hasher.AddInt32(kNone);
+    }
+    hasher.AddInt32(kNone);
     HashTable(hasher, group_table);
     HashTable(hasher, team_table);
     HashTable(hasher, soldier_table);

@@ -336,8 +336,26 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
     std::swap(group_table[0], group_table[1]);
     EXPECT_NE(QN_Util::ComputeStateHash(), first) << "a group in another slot";
     std::swap(group_table[0], group_table[1]);
-    scenario_instance->weather = 3;
-    EXPECT_NE(QN_Util::ComputeStateHash(), first);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Change changes[] = {
+        {"weather", [] { scenario_instance->weather = 3; }, [] { scenario_instance->weather = 0; }},
+        {"a linked battle", [] { scenario_instance->linked_battles[4] = "next"; },
+         [] { scenario_instance->linked_battles[4] = ""; }},
+        {"a flagged soldier", [] { scenario_instance->flagged_soldiers = soldier_at(0); },
+         [] { scenario_instance->flagged_soldiers = nullptr; }},
+        {"a carried group", [] { scenario_instance->carry_over_groups = group_at(1); },
+         [] { scenario_instance->carry_over_groups = nullptr; }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_NE(QN_Util::ComputeStateHash(), first) << change.what;
+        change.undo();
+        EXPECT_EQ(QN_Util::ComputeStateHash(), first) << change.what;
+    }
 }
 
 // Records the calls the battle's creation and free make around it.
