@@ -63,15 +63,16 @@ T* Append(T*& head, T* object) {
     return tail;
 }
 
-// Takes the object off a chain linked through `Link`, wherever it stands; nothing when it is not on it.
+// Takes the object off a chain linked through `Link`, wherever it stands; false when it was not on it.
 template <class T, T* T::*Link>
-void Unlink(T*& head, const T* object) {
+bool Unlink(T*& head, const T* object) {
     for (T** link = &head; *link != nullptr; link = &((*link)->*Link)) {
         if (*link == object) {
             *link = object->*Link;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // The chain's order by the members' own indices, then its end.
@@ -252,6 +253,7 @@ void scenario::remove_soldier(SoldierIndex index) {
     }
     if (team* owner = team_at(member->identity.team_index)) {
         owner->remove_soldier(*member);
+        owner->renumber_members();
     }
     if (full_group* group = group_at(member->identity.group_index)) {
         group->unlink_soldier(*member);
@@ -281,8 +283,10 @@ void scenario::remove_team(TeamIndex index) {
     if (removed->vehicle_record != kNone) {
         free_team_record(removed->vehicle_record);
     }
-    if (full_group* group = group_at(removed->group_index)) {
-        Unlink<team, &team::next_in_group>(group->first_team, removed);
+    // Unlinked here rather than through the group, which keeps its last team: this one is destroyed.
+    full_group* group = group_at(removed->group_index);
+    if (group != nullptr && Unlink<team, &team::next_in_group>(group->first_team, removed)) {
+        --group->team_count;
     }
     Unlink<team, &team::next_in_battle>(team_list, removed);
     if (team_cursor == removed) {

@@ -163,25 +163,12 @@ protected:
         group_ = Battle().new_group();
         for (int t = 0; t < 2; ++t) {
             const TeamIndex index = Battle().new_team();
-            team* member = team_at(index);
-            member->group_index = group_;
-            team** link = &group_at(group_)->first_team;
-            while (*link != nullptr) {
-                link = &(*link)->next_in_group;
-            }
-            *link = member;
+            group_at(group_)->add_team(index);
             for (int k = 0; k < (t == 0 ? 3 : 1); ++k) {
-                const SoldierIndex s = Join(group_, Battle().new_soldier(kRifleman, false));
-                soldier* rifleman = soldier_at(s);
-                rifleman->identity.team_index = index;
-                rifleman->weapons[0] = Battle().new_weapon_instance();
-                rifleman->weapons[2] = Battle().new_weapon_instance();
-                soldier** chain = &member->first_soldier;
-                while (*chain != nullptr) {
-                    chain = &(*chain)->next_in_team;
-                }
-                *chain = rifleman;
-                member->members[static_cast<std::size_t>(member->member_count++)] = s;
+                const SoldierIndex s = Battle().new_soldier(kRifleman, false);
+                team_at(index)->add_soldier(s, false, nullptr);
+                soldier_at(s)->weapons[0] = Battle().new_weapon_instance();
+                soldier_at(s)->weapons[2] = Battle().new_weapon_instance();
             }
         }
         team_at(0)->vehicle_record = Battle().new_team_record();
@@ -205,6 +192,8 @@ TEST_F(RemovalTest, RemovingATeamTakesItsSoldiersRecordAndWeaponsAndLeavesNoLink
     EXPECT_EQ(group->first_team->next_in_group, nullptr);
     EXPECT_EQ(group->first_soldier, soldier_at(3));
     EXPECT_EQ(group->first_soldier->next_in_group, nullptr);
+    EXPECT_EQ(group->team_count, 1);
+    EXPECT_EQ(group->soldier_count, 1);
     EXPECT_EQ(Battle().soldier_list, soldier_at(3));
     EXPECT_EQ(Battle().team_list, team_at(1));
 
@@ -228,6 +217,9 @@ TEST_F(RemovalTest, RemovingASoldierInTheMiddleKeepsTheChainsWhole) {
     }
     EXPECT_EQ(chain, (std::vector<SoldierIndex>{0, 2, 3}));
     EXPECT_EQ(team_at(0)->first_soldier->next_in_team, soldier_at(2));
+    EXPECT_EQ(team_at(0)->member_count, 2);
+    EXPECT_EQ(team_at(0)->members[1], 2) << "no member entry names the soldier gone";
+    EXPECT_EQ(group->soldier_count, 3);
     EXPECT_EQ(weapon_instance_at(2), nullptr);
     EXPECT_EQ(weapon_instance_at(3), nullptr);
 }
