@@ -60,7 +60,6 @@ std::int32_t ClumpWrapperClass::LoadClump(const char* fileName, std::int32_t par
     EmptyWrapper();
     CopyFixedName(name_, fileName);
     if (!TakeClump(read_dff_file(fileName, nullptr))) {
-        name_.fill('\0');
         return 0;
     }
     MakeParts(partMode);
