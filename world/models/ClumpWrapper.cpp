@@ -307,7 +307,7 @@ void CleanupAllClumps() {
     while (wrapper != nullptr) {
         ClumpWrapperClass* const next = wrapper->NextWrapper();
         if ((wrapper->GetFlags() & ClumpWrapperClass::InWorld) != 0) {
-            WorldDebug("CleanupAllClumps() - Clump %s was still in world.\n", wrapper->GetName());
+            WorldDebug("CleanupAllClumps() - Clump %s was still in world.\n", wrapper->ModelName());
             wrapper->RemoveFromWorld();
         }
         delete wrapper;

@@ -86,7 +86,8 @@ public:
     bool HitsLine(const engine::Vector3& start, const engine::Vector3& end) override;
 
     engine::Clump* GetClump() const { return clump_; }
-    const char* GetName() const { return name_.data(); }
+    // The model file it was loaded from; empty for models made from memory and after an unload.
+    const char* ModelName() const { return name_.data(); }
     std::uint32_t GetFlags() const { return flags_; }
     std::int32_t PartCount() const { return partCount_; }
     const ClumpPart& Part(std::int32_t index) const { return parts_[static_cast<std::size_t>(index)]; }

@@ -269,7 +269,7 @@ TEST_F(ClumpWrapperTest, TemplatesChooseOnlyBetweenTaggedAndEveryAtomic) {
         ASSERT_EQ(wrapper.CreateFromTemplate(&block, 0, c.mode), 1);
         EXPECT_EQ(block.start, nullptr);
         EXPECT_EQ(wrapper.PartCount(), c.parts) << "mode " << c.mode;
-        EXPECT_STREQ(wrapper.GetName(), "");
+        EXPECT_STREQ(wrapper.ModelName(), "");
     }
     Wrapper empty;
     engine::StreamMemory none = EngineCopy(modelkit::AfterOtherChunks(""));
@@ -282,9 +282,9 @@ TEST_F(ClumpWrapperTest, LoadingAgainReplacesTheModelAndAFailedLoadLeavesItEmpty
     const std::string longName = std::string(100, 'n');
     Wrapper wrapper;
     ASSERT_EQ(wrapper.LoadClump(path.c_str(), -1), 1);
-    EXPECT_STREQ(wrapper.GetName(), path.c_str());
+    EXPECT_STREQ(wrapper.ModelName(), path.c_str());
     EXPECT_EQ(wrapper.LoadClump(longName.c_str(), -1), 0);
-    EXPECT_EQ(std::string(wrapper.GetName()), longName.substr(0, Wrapper::kNameSize - 1));
+    EXPECT_EQ(std::string(wrapper.ModelName()), longName.substr(0, Wrapper::kNameSize - 1));
     EXPECT_EQ(wrapper.GetClump(), nullptr);
     EXPECT_EQ(wrapper.PartCount(), 0);
     EXPECT_EQ(wrapper.GetFlags(), 0u);
@@ -293,7 +293,7 @@ TEST_F(ClumpWrapperTest, LoadingAgainReplacesTheModelAndAFailedLoadLeavesItEmpty
 
     ASSERT_EQ(wrapper.LoadClump(path.c_str(), -1), 1);
     wrapper.UnloadClump();
-    EXPECT_STREQ(wrapper.GetName(), "");
+    EXPECT_STREQ(wrapper.ModelName(), "");
     EXPECT_EQ(TheEnvironment.world->numClumps, 0);
 }
 
