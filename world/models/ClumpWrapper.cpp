@@ -58,7 +58,7 @@ ClumpWrapperClass::~ClumpWrapperClass() {
 
 std::int32_t ClumpWrapperClass::LoadClump(const char* fileName, std::int32_t partMode) {
     EmptyWrapper();
-    CopyFixedName(name_, fileName);
+    CopyFixedName(name_, fileName != nullptr ? fileName : "");
     if (!TakeClump(read_dff_file(fileName, nullptr))) {
         return 0;
     }
