@@ -32,15 +32,11 @@ int RegisterClass_soldier() {
 }
 
 void PersonalRecord::take_profile(const RV_GameSystem::SoldierFacts& profile) {
-    std::size_t slot = 0;
+    const std::string text = profile.GetText(0, kNameBytes - 1);
+    name.fill('\0');
+    std::copy(text.begin(), text.end(), name.begin());
+    std::size_t slot = kNameBytes / 4;
     const auto next = [&] { return profile.slots[slot++]; };
-    for (std::size_t word = 0; word < kNameBytes / 4; ++word) {
-        const std::int32_t value = next();
-        for (std::size_t byte = 0; byte < 4; ++byte) {
-            name[4 * word + byte] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * byte)) & 0xFFu);
-        }
-    }
-    name.back() = '\0';
     const auto fill = [&](auto& values) {
         for (std::int32_t& value : values) {
             value = next();

@@ -17,6 +17,7 @@
 #include "util/2d/LentDevice.h"
 #include "world/ViewerPosition.h"
 #include "world/WorldDebug.h"
+#include "world/WorldStateShare.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/settings/EnvironmentSettings.h"
@@ -139,6 +140,7 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
+    InstallWorldStateShare();
     return true;
 }
 
@@ -200,6 +202,7 @@ bool ResetEnvironment() {
 }
 
 bool ShutdownEnvironmentSystem() {
+    RemoveWorldStateShare();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);

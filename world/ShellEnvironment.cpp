@@ -3,6 +3,7 @@
 #include "platform/d3d/Device.h"
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
+#include "world/models/ClumpWrapper.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
 #include "world/textures/TextureFolders.h"
@@ -17,6 +18,10 @@ bool ShellEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::Eng
 
 void ShellEnvironment::ShutdownEnvironmentSystem() {
     ::ShutdownEnvironmentSystem();
+}
+
+void ShellEnvironment::CleanupAllClumps() {
+    ::CleanupAllClumps();
 }
 
 void ShellEnvironment::SetImageSearchPath() {

@@ -9,6 +9,7 @@ class ShellEnvironment : public shell::EnvironmentServices {
 public:
     bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
     void ShutdownEnvironmentSystem() override;
+    void CleanupAllClumps() override;
     void SetImageSearchPath() override;
     engine::EngineWorld* CreateBattleWorld() override;
     void AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera) override;

@@ -6,6 +6,7 @@
 #include "engine/core/texture/Texture.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/skin/Skin.h"
+#include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 
 #include <algorithm>
@@ -115,6 +116,8 @@ engine::Atomic* AddPart(engine::Clump* clump, engine::EngineFrame* frame, engine
     return atomic;
 }
 
+} // namespace
+
 engine::EngineFrame* FrameAt(engine::EngineFrame* parent, const engine::Vector3& offset) {
     engine::EngineFrame* frame = engine::FrameCreate();
     engine::FrameTranslate(frame, &offset, engine::MatrixCombineReplace);
@@ -123,15 +126,6 @@ engine::EngineFrame* FrameAt(engine::EngineFrame* parent, const engine::Vector3&
     }
     return frame;
 }
-
-// A clump on a new root frame with one box a part; every part's material is released to the geometries.
-struct Part {
-    engine::EngineFrame* frame;
-    engine::Vector3 centre;
-    engine::Vector3 half;
-    const char* texture;
-    engine::Rgba color;
-};
 
 engine::Clump* Assemble(engine::EngineFrame* root, const std::vector<Part>& parts) {
     engine::Clump* clump = engine::ClumpCreate();
@@ -153,6 +147,30 @@ engine::Clump* Assemble(engine::EngineFrame* root, const std::vector<Part>& part
     }
     return clump;
 }
+
+engine::Clump* AssembleShared(engine::EngineFrame* root, const std::vector<engine::EngineFrame*>& frames,
+                              const Part& box) {
+    engine::Clump* clump = engine::ClumpCreate();
+    if (clump == nullptr) {
+        engine::FrameDestroyHierarchy(root);
+        return nullptr;
+    }
+    engine::ClumpSetFrame(clump, root);
+    engine::Material* material = TexturedMaterial(box.texture, box.color);
+    engine::Geometry* geometry = BoxGeometry(box.centre, box.half, material);
+    engine::MaterialDestroy(material);
+    if (geometry == nullptr) {
+        engine::ClumpDestroy(clump);
+        return nullptr;
+    }
+    for (engine::EngineFrame* frame : frames) {
+        AddPart(clump, frame, geometry);
+    }
+    engine::GeometryDestroy(geometry);
+    return clump;
+}
+
+namespace {
 
 // One box on every bone, in the modelled pose (the skeleton's own), each box's vertices following its bone alone.
 // Vertices lie where the bones' world matrices put them, and each bone's skin-to-bone matrix undoes its world matrix.

@@ -1,0 +1,119 @@
+// Reads bytes as the battlefield reads its models: the first byte chooses a model file (read_dff_file, through a
+// folder in memory), a model image in memory freed by its reader (read_dff_from_memory), or a placed model made from
+// the image with the part mode of the second byte, its parts found, placed and hit by a line, and the image read as
+// its animation too. The engine runs with the game's plugins, so that frames' tags and hierarchies are read.
+
+#include "engine/core/base/EngineMemoryFunctions.h"
+#include "engine/core/stream/Stream.h"
+#include "engine/world/atomic/Atomic.h"
+#include "engine/world/toolkits/animation/Animation.h"
+#include "platform/fs/FileSystem.h"
+#include "shell/EnginePlugins.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
+#include "world/models/ClumpWrapper.h"
+#include "world/models/ModelFiles.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+enum Form : std::uint8_t { File, Memory, Placed, FormCount };
+
+constexpr std::int32_t kPartModes[] = {ClumpWrapperClass::kPartsAtomics, ClumpWrapperClass::kPartsTagged,
+                                       ClumpWrapperClass::kPartsNone, ClumpWrapperClass::kPartsNoneTranslucent};
+
+bool AttachGamePlugins() {
+    return shell::AttachEnginePlugins() != 0;
+}
+
+// A folder in memory for the model file; removed at exit.
+const std::string& MemoryFolder() {
+    static const std::string* const folder = [] {
+        auto* path = new std::string("/dev/shm/tavo-model-files-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(MemoryFolder(), ignored);
+        });
+        return path;
+    }();
+    return *folder;
+}
+
+// Read as the game names model files, relative to the current folder, which is the fuzzer's own again afterwards.
+engine::Clump* ReadModelFile(const std::uint8_t* data, std::size_t size) {
+    std::ofstream(MemoryFolder() + "/model.dff", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string previous = std::filesystem::current_path().string();
+    if (!platform::fs::SetCurrentFolder(MemoryFolder())) {
+        return nullptr;
+    }
+    std::int32_t streamSize = 0;
+    engine::Clump* clump = read_dff_file("model.dff", &streamSize);
+    platform::fs::SetCurrentFolder(previous);
+    return clump;
+}
+
+engine::StreamMemory EngineCopy(const std::uint8_t* data, std::size_t size) {
+    auto* start = static_cast<std::byte*>(engine::EngineMalloc(size));
+    if (start != nullptr) {
+        std::memcpy(start, data, size);
+    }
+    return {start, static_cast<std::uint32_t>(size)};
+}
+
+void Place(const std::uint8_t* data, std::size_t size, std::int32_t partMode) {
+    ClumpWrapperClass wrapper;
+    engine::StreamMemory image = EngineCopy(data, size);
+    if (wrapper.CreateFromTemplate(&image, 0, partMode) == 0) {
+        return;
+    }
+    wrapper.SetPosition({1, 2, 3});
+    wrapper.SetHeading(0.5f);
+    shell::Updateable::UpdateAll(0.035f, 0);
+    wrapper.HitsLine({0, 0, 0}, {1, 2, 3});
+    const engine::StreamMemory animation{const_cast<std::byte*>(reinterpret_cast<const std::byte*>(data)),
+                                         static_cast<std::uint32_t>(size)};
+    if (wrapper.LoadAnimationFromMemory(&animation)) {
+        engine::Animation* read = wrapper.GetAnimation();
+        wrapper.UnloadClump();
+        engine::AnimationDestroy(read);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool started = enginetest::StartEngineOnScriptedDevice(AttachGamePlugins);
+    if (!started || size < 3) {
+        return 0;
+    }
+    const auto form = static_cast<Form>(data[0] % FormCount);
+    const std::int32_t partMode = kPartModes[data[1] % std::size(kPartModes)];
+    data += 2;
+    size -= 2;
+    engine::Clump* clump = nullptr;
+    switch (form) {
+        case File:
+            clump = ReadModelFile(data, size);
+            break;
+        case Memory: {
+            engine::StreamMemory image = EngineCopy(data, size);
+            clump = read_dff_from_memory(&image, 0);
+            break;
+        }
+        default:
+            Place(data, size, partMode);
+            break;
+    }
+    if (clump != nullptr) {
+        engine::ClumpDestroy(clump);
+    }
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "world/WorldStateShare.h"
+
+#include "world/EnvironmentSystem.h"
+#include "world/models/ClumpWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QN_Util::StateHashShares WorldShareOnly() {
+    QN_Util::StateHashShares shares{};
+    shares[static_cast<std::size_t>(QN_Util::StateHashSlot::World)] =
+        QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::World)].Get();
+    return shares;
+}
+
+// Placed models made and moved alike, as one event log replayed gives them.
+std::uint64_t HashOfPlacedModels(float lastHeading) {
+    std::vector<std::unique_ptr<ClumpWrapperClass>> models;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        models.push_back(std::make_unique<ClumpWrapperClass>());
+        models.back()->SetPosition({static_cast<float>(i), 0, 5});
+    }
+    models.back()->SetHeading(lastHeading);
+    return QN_Util::ComputeStateHash(WorldShareOnly());
+}
+
+TEST(WorldStateShareTest, TheEnvironmentHashesItsPlacedModelsWhileItRuns) {
+    EnvironmentInitParams params;
+    params.createSky = false;
+    ASSERT_TRUE(InitEnvironmentSystem(params));
+    ASSERT_NE(WorldShareOnly()[static_cast<std::size_t>(QN_Util::StateHashSlot::World)], nullptr);
+
+    const std::uint64_t empty = QN_Util::ComputeStateHash(WorldShareOnly());
+    const std::uint64_t placed = HashOfPlacedModels(1.0f);
+    EXPECT_NE(placed, empty);
+    EXPECT_EQ(HashOfPlacedModels(1.0f), placed) << "built twice alike, hashed alike";
+    EXPECT_NE(HashOfPlacedModels(1.5f), placed);
+    EXPECT_EQ(QN_Util::ComputeStateHash(WorldShareOnly()), empty) << "deleted models leave no trace";
+
+    EXPECT_TRUE(ShutdownEnvironmentSystem());
+    EXPECT_EQ(WorldShareOnly()[static_cast<std::size_t>(QN_Util::StateHashSlot::World)], nullptr);
+}
+
+} // namespace
