@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/MessageBoxScreen.h"
 #include "screens/StandInScreen.h"
 
 #include <array>
@@ -196,12 +197,6 @@ public:
 class MainMenuScreen : public StandInScreen {
 public:
     MainMenuScreen() : StandInScreen("MainMenuScreen", false, kFrontEnd, kClearsScreenState) {}
-};
-
-// Message box with callbacks.
-class MessageBoxScreen : public StandInScreen {
-public:
-    MessageBoxScreen() : StandInScreen("MessageBoxScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
 // Options.
