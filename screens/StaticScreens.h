@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/IntroVideoScreen.h"
 #include "screens/MessageBoxScreen.h"
 #include "screens/StandInScreen.h"
 
@@ -185,12 +186,6 @@ public:
 class VictoryVideoScreen : public StandInScreen {
 public:
     VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState) {}
-};
-
-// Intro videos; the first screen opened.
-class IntroVideoScreen : public StandInScreen {
-public:
-    IntroVideoScreen() : StandInScreen("IntroVideoScreen", false, kFullScreenPicture, kClearsScreenState) {}
 };
 
 // Main menu.

@@ -56,6 +56,7 @@ enum KeyCode : std::int32_t {
     KeyPad0 = 0x52,
     KeyPadPeriod = 0x53,
     KeyF12 = 0x58,
+    KeyPadEnter = 0x9C,
     KeyRightControl = 0x9D,
     KeyHome = 0xC7,
     KeyLeft = 0xCB,
