@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/IntroVideoScreen.h"
+#include "screens/MainMenuScreen.h"
 #include "screens/MessageBoxScreen.h"
 #include "screens/StandInScreen.h"
 
@@ -186,12 +187,6 @@ public:
 class VictoryVideoScreen : public StandInScreen {
 public:
     VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState) {}
-};
-
-// Main menu.
-class MainMenuScreen : public StandInScreen {
-public:
-    MainMenuScreen() : StandInScreen("MainMenuScreen", false, kFrontEnd, kClearsScreenState) {}
 };
 
 // Options.
