@@ -3,6 +3,7 @@
 #include "screens/IntroVideoScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MessageBoxScreen.h"
+#include "screens/OptionsScreen.h"
 #include "screens/StandInScreen.h"
 
 #include <array>
@@ -187,12 +188,6 @@ public:
 class VictoryVideoScreen : public StandInScreen {
 public:
     VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState) {}
-};
-
-// Options.
-class OptionsScreen : public StandInScreen {
-public:
-    OptionsScreen() : StandInScreen("OptionsScreen", false, kFrontEnd, kClearsScreenState) {}
 };
 
 // The objects, in the order they are built.
