@@ -193,19 +193,21 @@ std::intptr_t MainWindowProc(const WindowMessage& message) {
 
 std::int32_t RunMainLoop(MessageSource& source) {
     QN_Util::ScopedInstall<decltype(QN_Util::platformClock)> clock(QN_Util::platformClock, loopClock);
-    std::int32_t lastParameter = 0;
+    // Only a quit message gives the exit code: a loop ended by the application's own request (the main menu's quit)
+    // ends with 0, whatever message came last.
+    std::int32_t exitCode = 0;
     while (AppRecord.quitRequested == 0) {
         WindowMessage message;
         if (source.Peek(message)) {
-            lastParameter = static_cast<std::int32_t>(message.wParam);
             if (message.message == Message::Quit) {
+                exitCode = static_cast<std::int32_t>(message.wParam);
                 break;
             }
             MainWindowProc(message);
             continue;
         }
         if (postedQuit) {
-            lastParameter = *postedQuit;
+            exitCode = *postedQuit;
             postedQuit.reset();
             break;
         }
@@ -217,7 +219,7 @@ std::int32_t RunMainLoop(MessageSource& source) {
             source.Wait();
         }
     }
-    return lastParameter;
+    return exitCode;
 }
 
 } // namespace shell
