@@ -27,5 +27,5 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
     // The program's own path is no argument: only what follows it chooses anything.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return shell::WinMain(arguments, shell::WindowMessageSource());
+    return shell::WinMain(arguments, setup.messages ? *setup.messages : shell::WindowMessageSource());
 }
