@@ -32,16 +32,8 @@ constexpr std::int32_t kDigitCount = 3;
 constexpr float kDigitScale = 0.7f;
 constexpr std::int32_t kOpaque = 255;
 constexpr std::int32_t kPictureFlags = 0;
-constexpr std::int32_t kMinViewRange = 0;
-constexpr std::int32_t kMaxViewRange = 300;
-constexpr std::int32_t kLowestMinHeight = 2;
-constexpr std::int32_t kHighestMinHeight = 25;
-constexpr std::int32_t kLowestMaxHeight = 60;
-constexpr std::int32_t kHighestMaxHeight = 100;
-// The record's ambience values.
-constexpr std::int32_t kRecordNoAmbience = -1;
-constexpr std::int32_t kRecordBirds = 0;
-constexpr std::int32_t kRecordGunfire = 1;
+using Record = QN_AI::AIOptionsC;
+constexpr std::int32_t kMaxViewRange = static_cast<std::int32_t>(Record::kMaxViewRange);
 // The ambience radio's options are ordered gunfire, birds, none.
 constexpr std::array<std::int32_t, 3> kAmbienceOfOption{OptionsScreen::kGunfire, OptionsScreen::kBirds,
                                                         OptionsScreen::kNoAmbience};
@@ -96,9 +88,9 @@ QN_UI::Radio* MakeRadio(const char* picture, std::initializer_list<Rect> options
 
 std::int32_t AmbienceChoiceOf(std::int32_t recorded) {
     switch (recorded) {
-        case kRecordBirds:
+        case Record::kBirdsAmbience:
             return OptionsScreen::kBirds;
-        case kRecordGunfire:
+        case Record::kGunfireAmbience:
             return OptionsScreen::kGunfire;
         default:
             return OptionsScreen::kNoAmbience;
@@ -301,7 +293,7 @@ void OptionsScreen::WriteBack() const {
     if (options == nullptr) {
         return;
     }
-    options->soldierViewRange = static_cast<float>(std::clamp(viewRange, kMinViewRange, kMaxViewRange));
+    options->soldierViewRange = static_cast<float>(std::clamp(viewRange, 0, kMaxViewRange));
     if (highResTextures != options->highResTextures) {
         options->highResTextures = highResTextures;
         if (TextureSettings* world = textureSettings.Get()) {
@@ -317,9 +309,11 @@ void OptionsScreen::WriteBack() const {
     options->showOrdersMenu = ordersMenu;
     options->musicOn = music;
     options->vehicleSounds = movementSounds;
-    options->cameraMinHeight = std::clamp(minHeight, kLowestMinHeight, kHighestMinHeight);
-    options->cameraMaxHeight = std::clamp(maxHeight, kLowestMaxHeight, kHighestMaxHeight);
-    options->ambience = ambience == kBirds ? kRecordBirds : ambience == kGunfire ? kRecordGunfire : kRecordNoAmbience;
+    options->cameraMinHeight = std::clamp(minHeight, Record::kMinCameraLow, Record::kMaxCameraLow);
+    options->cameraMaxHeight = std::clamp(maxHeight, Record::kMinCameraHigh, Record::kMaxCameraHigh);
+    options->ambience = ambience == kBirds     ? Record::kBirdsAmbience
+                        : ambience == kGunfire ? Record::kGunfireAmbience
+                                               : Record::kNoAmbience;
     options->germanVoicesNative = germanVoicesNative;
     options->frenchVoicesNative = frenchVoicesNative;
 }
