@@ -33,9 +33,8 @@ std::uint32_t At(const Pixels& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
-bool ShowsAFilm(const Pixels& pixels) {
-    return !Near(At(pixels, 512, 384), kBlack, kTolerance) && Near(At(pixels, 5, 5), kBlack, 4) &&
-           Near(At(pixels, 1018, 762), kBlack, 4);
+bool ShowsAPicture(const Pixels& pixels) {
+    return !Near(At(pixels, 512, 384), kBlack, kTolerance);
 }
 
 GameProgramTest::GameProgramTest() : screen_(kWidth, kHeight) {

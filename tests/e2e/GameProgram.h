@@ -37,8 +37,9 @@ inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance);
 std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
-// The intro plays a film: a picture in the middle of the black screen.
-bool ShowsAFilm(const Pixels& pixels);
+// The game shows its first pictures (a film, a splash picture or the menu): the middle of the screen is no longer
+// black.
+bool ShowsAPicture(const Pixels& pixels);
 
 // The game program in a real window on a private X server, on a copy of the default data set in a folder of the
 // test's own, its diagnostics (the debugger output among them) going to a file there.
