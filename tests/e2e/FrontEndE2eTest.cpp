@@ -154,7 +154,7 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
 // a click on the music switch, Back saves, Quit ends the program.
 TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
     Start();
-    ASSERT_TRUE(ShowsAPicture(WaitForScreen(ShowsAPicture))) << Tail(Log());
+    ASSERT_TRUE(WaitForFirstPicture());
     // The keys go to the window under the pointer once the program has taken the keyboard.
     Input("mousemove 512 384");
     std::this_thread::sleep_for(kHold);

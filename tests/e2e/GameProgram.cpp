@@ -11,6 +11,13 @@
 #include <unistd.h>
 
 namespace e2e {
+namespace {
+
+bool ShowsAPicture(const Pixels& pixels) {
+    return !Near(At(pixels, 512, 384), kBlack, kTolerance);
+}
+
+} // namespace
 
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -31,10 +38,6 @@ std::string Hex(std::uint32_t colour) {
 
 std::uint32_t At(const Pixels& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
-}
-
-bool ShowsAPicture(const Pixels& pixels) {
-    return !Near(At(pixels, 512, 384), kBlack, kTolerance);
 }
 
 GameProgramTest::GameProgramTest() : screen_(kWidth, kHeight) {
@@ -89,6 +92,14 @@ Pixels GameProgramTest::HoldUntil(const std::string& key,
     Pixels pixels = WaitForLook(check);
     Input("keyup " + key);
     return pixels;
+}
+
+bool GameProgramTest::WaitForFirstPicture() {
+    constexpr auto kStartPatience = 300s;
+    const Pixels pixels = WaitForScreen(ShowsAPicture, kStartPatience);
+    const bool shown = !pixels.empty() && ShowsAPicture(pixels);
+    EXPECT_TRUE(shown) << (pixels.empty() ? "no screenshot" : Hex(At(pixels, 512, 384))) << "\n" << Tail(Log());
+    return shown;
 }
 
 bool GameProgramTest::WaitForPixel(int x, int y, std::uint32_t colour) {

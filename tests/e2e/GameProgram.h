@@ -37,9 +37,6 @@ inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance);
 std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
-// The game shows its first pictures (a film, a splash picture or the menu): the middle of the screen is no longer
-// black.
-bool ShowsAPicture(const Pixels& pixels);
 
 // The game program in a real window on a private X server, on a copy of the default data set in a folder of the
 // test's own, its diagnostics (the debugger output among them) going to a file there.
@@ -58,6 +55,9 @@ protected:
     Pixels WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check);
     // Holds a key down until the look passes the check (or the patience runs out); the last screenshot.
     Pixels HoldUntil(const std::string& key, const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check);
+    // Waits until the game shows its first picture (a film, a splash picture or the menu: the middle of the screen is
+    // no longer black); on a loaded machine the intro's first steps may take minutes.
+    bool WaitForFirstPicture();
     // Waits until the pixel has the colour; false when it never had.
     bool WaitForPixel(int x, int y, std::uint32_t colour);
     // Waits until the debug log holds the line; false when it never did.

@@ -97,9 +97,7 @@ TEST_F(GameProgramTest, OpensTheIntroWithItsInputDevicesThenClosesInOrder) {
                   {"TAVO_TEST_CONSOLE", "1"},
                   {"TAVO_TEST_WORLD", "Hill 108"},
                   {"TAVO_TEST_SCRIPT", "no such script"}});
-    const Pixels pixels = WaitForScreen(ShowsAPicture);
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight) << Log();
-    EXPECT_TRUE(ShowsAPicture(pixels)) << Hex(At(pixels, 512, 384));
+    ASSERT_TRUE(WaitForFirstPicture());
     const std::string log = Log();
     EXPECT_NE(log.find("--- Input Devices ---"), std::string::npos) << log;
     EXPECT_NE(log.find("Found: Keyboard (Type: Keyboard)\n"), std::string::npos) << log;
@@ -114,7 +112,7 @@ TEST_F(GameProgramTest, OpensTheIntroWithItsInputDevicesThenClosesInOrder) {
 
 TEST_F(GameProgramTest, TerminationClosesLikeTheCloseBox) {
     Start();
-    ASSERT_TRUE(ShowsAPicture(WaitForScreen(ShowsAPicture))) << Log();
+    ASSERT_TRUE(WaitForFirstPicture());
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
