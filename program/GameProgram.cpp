@@ -4,6 +4,7 @@
 #include "platform/window/WindowMessages.h"
 #include "program/GameTablesLink.h"
 #include "program/WindowStackLink.h"
+#include "program/WorldTextureLink.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
 #include "shell/console/ConsoleServices.h"
@@ -22,6 +23,9 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
                                                 static_cast<shell::EnvironmentServices&>(*setup.environment));
     const QN_Util::ScopedInstall useGameTables(shell::battleServices, static_cast<shell::BattleServices&>(gameTables));
     const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
+    WorldTextureLink worldTextures;
+    const QN_Util::ScopedInstall useWorldTextures(screens::textureSettings,
+                                                  static_cast<screens::TextureSettings&>(worldTextures));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
