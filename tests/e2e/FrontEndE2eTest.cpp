@@ -60,6 +60,14 @@ at 572: press left
 at 574: release left
 )";
 
+// The next start: the main menu, whose options button opens the screen with the saved settings, then the close box.
+constexpr const char* kNextStart = R"(at 400: move 640 685
+at 410: press left
+at 412: release left
+at 460: capture options2.png
+at 470: close
+)";
+
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path) {
     png_image image{};
@@ -148,6 +156,15 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     EXPECT_NE(firstMusic, std::string::npos) << "the main menu starts its music";
     EXPECT_EQ(log.find("play_music(music0.wav)", firstMusic + 1), std::string::npos) << "switched off, it stays off";
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
+
+    // The next start reads the saved settings back: the menu stays silent and the options show the music off.
+    fixture_.WriteFile("next.txt", kNextStart);
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/next.txt"}});
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+    const Pixels again = Captured("options2.png");
+    EXPECT_TRUE(Probe(again, 512, 150, kOptionsPage));
+    EXPECT_TRUE(Probe(again, kMusicX, kMusicY, datakit::kOptionsControlAtRest));
+    EXPECT_EQ(Log().find("play_music(music0.wav)"), std::string::npos) << Tail(Log());
 }
 
 // The same road with a person's input through the X server: a held Escape skips the intro, the options screen takes
