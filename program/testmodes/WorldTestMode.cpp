@@ -39,4 +39,6 @@ bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine:
 
 void EnterWorldTestMode(ProgramSetup& setup, const char* name) {
     setup.environment = std::make_unique<WorldTestEnvironment>(std::string("models\\world\\") + name + ".wld");
+    // The intro's pictures and the main menu would cover the world; the battle screen's stand-in draws nothing.
+    setup.firstScreen = &screens::inGameScreen;
 }
