@@ -1,5 +1,7 @@
 #include "program/GameProgram.h"
 
+#include "battleview/BattleViewLink.h"
+#include "battleview/CameraControllerClass.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/GameTablesLink.h"
@@ -26,6 +28,10 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     WorldTextureLink worldTextures;
     const QN_Util::ScopedInstall useWorldTextures(screens::textureSettings,
                                                   static_cast<screens::TextureSettings&>(worldTextures));
+    const QN_Util::ScopedInstall useCamera(shell::mainCamera, static_cast<shell::MainCamera&>(TheCameraController));
+    BattleViewLink battleView;
+    const QN_Util::ScopedInstall useBattleView(shell::battleViewServices,
+                                               static_cast<shell::BattleViewServices&>(battleView));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));

@@ -1,7 +1,10 @@
 #include "shell/MainCamera.h"
 
+#include "engine/core/base/EngineDevice.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/raster/Raster.h"
+#include "shell/Step.h"
+#include "shell/console/Console.h"
 
 #include <initializer_list>
 
@@ -54,7 +57,17 @@ void MainCamera::SetViewWindow(std::int32_t width, std::int32_t height, float vi
     if (camera_ == nullptr || width <= 0 || height <= 0) {
         return;
     }
-    const engine::Vector2 window{viewWidth, viewWidth / aspect};
+    engine::VideoModeInfo mode{};
+    const std::int32_t current = engine::EngineGetCurrentVideoMode();
+    const bool fullScreen = current >= 0 && engine::EngineGetVideoModeInfo(&mode, current) != nullptr &&
+                            (mode.flags & engine::VideoModeExclusive) != 0;
+    const float across = static_cast<float>(width);
+    const float down = static_cast<float>(height);
+    engine::Vector2 window{viewWidth, viewWidth / aspect};
+    if (!fullScreen) {
+        window = width > height ? engine::Vector2{viewWidth, viewWidth * down / across}
+                                : engine::Vector2{viewWidth * across / down, viewWidth};
+    }
     engine::CameraSetViewWindow(camera_, &window);
 }
 
@@ -84,16 +97,29 @@ bool MainCamera::BeginUpdate() {
     return camera_ != nullptr && engine::CameraBeginUpdate(camera_) != nullptr;
 }
 
-void MainCamera::EndUpdate() {
-    if (camera_ != nullptr) {
-        engine::CameraEndUpdate(camera_);
-    }
+bool MainCamera::EndUpdate() {
+    return camera_ != nullptr && engine::CameraEndUpdate(camera_) != nullptr;
 }
 
-void MainCamera::ShowRaster(void* window, std::int32_t flags) {
-    if (camera_ != nullptr) {
-        engine::CameraShowRaster(camera_, window, flags);
+bool MainCamera::DrawConsole() {
+    if (camera_ == nullptr || engine::RasterPushContext(camera_->frameBuffer) == nullptr) {
+        return false;
     }
+    shell::DrawConsole();
+    engine::RasterPopContext();
+    return true;
+}
+
+bool MainCamera::DrawFPS() {
+    if (camera_ == nullptr) {
+        return false;
+    }
+    ShowFPS();
+    return true;
+}
+
+bool MainCamera::ShowRaster(void* window, std::int32_t flags) {
+    return camera_ != nullptr && engine::CameraShowRaster(camera_, window, flags) != nullptr;
 }
 
 engine::Vector3 MainCamera::GetPosition() const {
@@ -108,6 +134,10 @@ void MainCamera::SetMatrix(const engine::Matrix& matrix) {
     if (frame_ != nullptr) {
         engine::FrameTransform(frame_, &matrix, engine::MatrixCombineReplace);
     }
+}
+
+MainCamera& TheCamera() {
+    return InstalledOrStandIn(mainCamera);
 }
 
 } // namespace shell

@@ -70,27 +70,27 @@ std::intptr_t OnActivateApp(bool activated) {
     }
     if (activated) {
         QN_Util::EvictTextureCache();
-        engine::Matrix matrix = TheCamera.GetMatrix();
+        engine::Matrix matrix = TheCamera().GetMatrix();
         matrix.position = SavedCameraPosition;
-        TheCamera.SetMatrix(matrix);
+        TheCamera().SetMatrix(matrix);
         if (SoundSystem* sound = TheSoundSystem.Get()) {
             sound->ResumeAudio();
         }
         return kHandled;
     }
-    SavedCameraPosition = TheCamera.GetPosition();
+    SavedCameraPosition = TheCamera().GetPosition();
     engine::Matrix away = engine::kMatrixIdentity;
     away.right = {-1.0f, 0.0f, 0.0f};
     away.up = {0.0f, 1.0f, 0.0f};
     away.at = {0.0f, 0.0f, -1.0f};
     away.position = {0.0f, 0.0f, 0.0f};
-    TheCamera.SetMatrix(away);
-    TheCamera.SetFarClipPlane(kInactiveFarClip);
-    TheCamera.SetNearClipPlane(kInactiveNearClip);
+    TheCamera().SetMatrix(away);
+    TheCamera().SetFarClipPlane(kInactiveFarClip);
+    TheCamera().SetNearClipPlane(kInactiveNearClip);
     // Only the clear colour and the overlays show while another application is in front.
     Render();
-    TheCamera.SetFarClipPlane(kFarClip);
-    TheCamera.SetNearClipPlane(kNearClip);
+    TheCamera().SetFarClipPlane(kFarClip);
+    TheCamera().SetNearClipPlane(kNearClip);
     if (LoopRunning) {
         if (SoundSystem* sound = TheSoundSystem.Get()) {
             sound->PauseAudio();

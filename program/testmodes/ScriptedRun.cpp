@@ -29,7 +29,7 @@ constexpr int kPngBitDepth = 8;
 // The back buffer's pixels as 0x00RRGGBB, top row first; empty when it cannot be read.
 std::vector<std::uint32_t> ReadBackBuffer(std::uint32_t& width, std::uint32_t& height) {
     std::vector<std::uint32_t> pixels;
-    const engine::Camera* camera = shell::TheCamera.GetEngineCamera();
+    const engine::Camera* camera = shell::TheCamera().GetEngineCamera();
     platform::ddraw::Surface* surface =
         camera != nullptr ? engine::D3D7RasterGetTextureSurface(camera->frameBuffer) : nullptr;
     platform::ddraw::SurfaceDesc desc;

@@ -1,8 +1,9 @@
 #include "program/testmodes/WorldTestMode.h"
 
+#include "battleview/CameraControllerClass.h"
+#include "battleview/WorldBounds.h"
 #include "engine/core/math/Matrix.h"
 #include "shell/Application.h"
-#include "shell/MainCamera.h"
 #include "util/VectorAngles.h"
 
 #include <string>
@@ -31,7 +32,9 @@ bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine:
     engine::Matrix matrix = engine::kMatrixIdentity;
     QN_Util::OrientationFromDirection(&matrix, kView);
     matrix.position = kEye;
-    shell::TheCamera.SetMatrix(matrix);
+    WorldBounds::Initialize();
+    TheCameraController.SetMatrix(matrix);
+    TheCameraController.StorePosition(kEye);
     return true;
 }
 
