@@ -183,6 +183,9 @@ void FirstPersonCameraControlState::PlaceBehindSoldier(CameraControllerClass& ca
                                                        float pitchOffset) {
     CameraFollowTargets& targets = FollowTargets();
     QN_AI::SoldierIndex soldier = camera.GetFollowedSoldierIndex();
+    if (targets.SoldierObject(soldier) == nullptr) {
+        return;
+    }
     if (targets.RidesInVehicle(soldier)) {
         soldier = targets.CarryingVehicle(soldier);
         if (soldier == QN_AI::SelectList::kNoSoldier) {
