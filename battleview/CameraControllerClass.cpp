@@ -161,7 +161,8 @@ float CameraControllerClass::GroundUnderCamera(const engine::Vector3& position) 
         surroundings.SetPrecipitationShown(false);
     }
     if (type == kFirstWaterElement || type == kSecondWaterElement) {
-        ground = hasBuilding ? roof : surroundings.WaterSurfaceHeight();
+        // A water surface below the terrain (none loaded yet reads 0) must not let the camera into the ground.
+        ground = hasBuilding ? roof : std::max(ground, surroundings.WaterSurfaceHeight());
     } else if (hasBuilding) {
         ground = roof;
     }

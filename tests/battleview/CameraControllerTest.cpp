@@ -171,37 +171,40 @@ TEST_F(CameraControllerTest, TheCellUnderTheCameraIsFoundOnlyInsideTheGrid) {
 TEST_F(CameraControllerTest, RoofsAndWaterRaiseTheGroundAndRainStopsInsideABuilding) {
     constexpr std::int32_t kHouse = 8;
     constexpr std::int32_t kOpenBuilding = 56;
+    constexpr std::int32_t kNone = CameraSurroundings::kNoBuilding;
+    // Roofs stand at 20 and the water surface at 4.
     struct {
         const char* name;
         std::int32_t type;
         std::int32_t building;
+        float terrain;
         float y;
-        float groundAfter;
+        float ground;
         bool rain;
     } const cases[] = {
-        {"5 over a roof", kHouse, 3, 25.0f, 20.0f, false},
-        {"15 over a roof", kHouse, 3, 35.0f, 20.0f, true},
-        {"under the open building", kOpenBuilding, 3, 25.0f, 20.0f, true},
-        {"no building on the cell", kHouse, CameraSurroundings::kNoBuilding, 25.0f, 1.0f, true},
-        {"water without a building", 11, CameraSurroundings::kNoBuilding, 25.0f, 4.0f, true},
-        {"water under a bridge", 12, 3, 25.0f, 20.0f, true},
-        {"a roof over any element", 30, 3, 25.0f, 20.0f, true},
+        {"5 over a roof", kHouse, 3, 1.0f, 25.0f, 20.0f, false},
+        {"15 over a roof", kHouse, 3, 1.0f, 35.0f, 20.0f, true},
+        {"under the open building", kOpenBuilding, 3, 1.0f, 25.0f, 20.0f, true},
+        {"no building on the cell", kHouse, kNone, 1.0f, 25.0f, 1.0f, true},
+        {"water without a building", 11, kNone, 1.0f, 25.0f, 4.0f, true},
+        {"a water surface under the terrain", 12, kNone, 6.0f, 25.0f, 6.0f, true},
+        {"water under a bridge", 12, 3, 1.0f, 25.0f, 20.0f, true},
+        {"a roof over any element", 30, 3, 1.0f, 25.0f, 20.0f, true},
     };
-    surroundings_.ground = 1.0f;
     surroundings_.roof = 20.0f;
     surroundings_.water = 4.0f;
     surroundings_.buildingElements = {kHouse, kOpenBuilding};
-    options_->cameraMinHeight = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         surroundings_.elementType = c.type;
         surroundings_.building = c.building;
+        surroundings_.ground = c.terrain;
         camera_.StorePosition({50.0f, c.y, 50.0f});
         camera_.Update(kStep);
         EXPECT_EQ(surroundings_.precipitation, c.rain);
         camera_.StorePosition({50.0f, 0.0f, 50.0f});
         camera_.Update(kStep);
-        EXPECT_FLOAT_EQ(camera_.GetPosition().y, c.groundAfter + 2.0f) << "held above the ground of the cell";
+        EXPECT_FLOAT_EQ(camera_.GetPosition().y, c.ground + 2.0f) << "held above the ground of the cell";
     }
 }
 
