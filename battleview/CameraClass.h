@@ -16,7 +16,7 @@ public:
     static constexpr std::uint32_t kClearedWorldFlag = 0x08;
 
     engine::EngineWorld* GetWorld() const { return world_; }
-    void SetWorld(engine::EngineWorld* world);
+    void SetWorld(engine::EngineWorld* world) override;
     engine::Vector3 GetPosition() const override { return position_; }
     const engine::Vector3& GetLookAt() const { return angles_; }
     // Yaw and roll as the angles, the pitch the height above the ground gives; the buildings draw by it.

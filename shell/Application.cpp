@@ -138,6 +138,7 @@ void CreateDefaultWorld() {
         return;
     }
     Environment().AddCameraToWorld(MainWorld, TheCamera().GetEngineCamera());
+    TheCamera().SetWorld(MainWorld);
 }
 
 std::int32_t InitEngine() {
@@ -278,6 +279,7 @@ void ShutdownApplication() {
     Environment().FreeBuildings();
     Environment().CleanupAllClumps();
     if (MainWorld != nullptr) {
+        TheCamera().SetWorld(nullptr);
         Environment().DestroyWorld(MainWorld);
         MainWorld = nullptr;
     }

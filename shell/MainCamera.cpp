@@ -16,23 +16,47 @@ constexpr int kAlphaShift = 24;
 constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 
+void DestroyViewRaster(MainCamera::ViewRaster& raster) {
+    if (raster.view != nullptr) {
+        engine::RasterDestroy(raster.view);
+    }
+    if (raster.parent != nullptr && raster.parent != raster.view) {
+        engine::RasterDestroy(raster.parent);
+    }
+    raster = {};
+}
+
+// A raster without a surface of its own showing the whole of a new `width` x `height` raster of `type`: the shape
+// the view window re-cuts. Null, leaving nothing behind, when either cannot be made.
+MainCamera::ViewRaster MakeViewRaster(std::int32_t width, std::int32_t height, std::int32_t type) {
+    MainCamera::ViewRaster made{engine::RasterCreate(0, 0, kScreenDepth, type),
+                                engine::RasterCreate(width, height, kScreenDepth, type)};
+    const engine::EngineRect whole{0, 0, width, height};
+    if (made.view == nullptr || made.parent == nullptr ||
+        engine::RasterSubRaster(made.view, made.parent, &whole) == nullptr) {
+        DestroyViewRaster(made);
+    }
+    return made;
+}
+
 } // namespace
 
 bool MainCamera::Create(std::int32_t width, std::int32_t height, bool withDepth) {
     Destroy();
     camera_ = engine::CameraCreate();
     frame_ = engine::FrameCreate();
-    frameBuffer_ = engine::RasterCreate(width, height, kScreenDepth, engine::RasterTypeCamera);
+    frameBuffer_ = MakeViewRaster(width, height, engine::RasterTypeCamera);
     if (withDepth) {
-        zBuffer_ = engine::RasterCreate(width, height, kScreenDepth, engine::RasterTypeZBuffer);
+        zBuffer_ = MakeViewRaster(width, height, engine::RasterTypeZBuffer);
     }
-    if (camera_ == nullptr || frame_ == nullptr || frameBuffer_ == nullptr || (withDepth && zBuffer_ == nullptr)) {
+    if (camera_ == nullptr || frame_ == nullptr || frameBuffer_.view == nullptr ||
+        (withDepth && zBuffer_.view == nullptr)) {
         Destroy();
         return false;
     }
     engine::ObjectSetFrame(&camera_->object, frame_);
-    camera_->frameBuffer = frameBuffer_;
-    camera_->zBuffer = zBuffer_;
+    camera_->frameBuffer = frameBuffer_.view;
+    camera_->zBuffer = zBuffer_.view;
     return true;
 }
 
@@ -41,12 +65,8 @@ void MainCamera::Destroy() {
         engine::CameraDestroy(camera_);
         camera_ = nullptr;
     }
-    for (engine::Raster** raster : {&frameBuffer_, &zBuffer_}) {
-        if (*raster != nullptr) {
-            engine::RasterDestroy(*raster);
-            *raster = nullptr;
-        }
-    }
+    DestroyViewRaster(frameBuffer_);
+    DestroyViewRaster(zBuffer_);
     if (frame_ != nullptr) {
         engine::FrameDestroy(frame_);
         frame_ = nullptr;
@@ -67,6 +87,12 @@ void MainCamera::SetViewWindow(std::int32_t width, std::int32_t height, float vi
     if (!fullScreen) {
         window = width > height ? engine::Vector2{viewWidth, viewWidth * down / across}
                                 : engine::Vector2{viewWidth * across / down, viewWidth};
+    }
+    const engine::EngineRect rectangle{0, 0, width, height};
+    for (const ViewRaster& raster : {frameBuffer_, zBuffer_}) {
+        if (raster.view != nullptr) {
+            engine::RasterSubRaster(raster.view, raster.parent, &rectangle);
+        }
     }
     engine::CameraSetViewWindow(camera_, &window);
 }

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace engine {
+struct EngineWorld;
+}
+
 namespace shell {
 
 // The program's one camera as the shell drives it: an engine camera on its own frame with a frame-buffer raster of
@@ -15,6 +19,12 @@ namespace shell {
 // on a camera that does not exist fails or does nothing.
 class MainCamera {
 public:
+    // A raster showing a rectangle of its parent, which has the surface.
+    struct ViewRaster {
+        engine::Raster* view = nullptr;
+        engine::Raster* parent = nullptr;
+    };
+
     MainCamera() = default;
     MainCamera(const MainCamera&) = delete;
     MainCamera& operator=(const MainCamera&) = delete;
@@ -44,6 +54,8 @@ public:
     engine::Camera* GetEngineCamera() const { return camera_; }
     // The eye point.
     virtual engine::Vector3 GetPosition() const;
+    // The battle camera keeps the world it renders; the stand-in renders whatever world holds its engine camera.
+    virtual void SetWorld(engine::EngineWorld* /*world*/) {}
     // The frame's modelling matrix, and replacing it.
     engine::Matrix GetMatrix() const;
     void SetMatrix(const engine::Matrix& matrix);
@@ -51,8 +63,8 @@ public:
 private:
     engine::Camera* camera_ = nullptr;
     engine::EngineFrame* frame_ = nullptr;
-    engine::Raster* frameBuffer_ = nullptr;
-    engine::Raster* zBuffer_ = nullptr;
+    ViewRaster frameBuffer_;
+    ViewRaster zBuffer_;
 };
 
 inline QN_Util::Installed<MainCamera> mainCamera;

@@ -2,6 +2,7 @@
 #include "battleview/WorldBounds.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/raster/Raster.h"
+#include "engine/world/sectors/World.h"
 #include "shell/base/Renderable.h"
 #include "shell/base/SharedState.h"
 #include "shell/input/KeyCodes.h"
@@ -102,6 +103,26 @@ protected:
     float lowestSeen_ = kHighest;
     float highestSeen_ = 0.0f;
 };
+
+TEST_F(CameraFlightGlTest, TheCameraTakesItsWorldWithoutTheFlagItMustNotHave) {
+    engine::EngineWorld world{};
+    world.flags = CameraClass::kClearedWorldFlag | engine::WorldTriangleStrips;
+    camera_.SetWorld(&world);
+    EXPECT_EQ(camera_.GetWorld(), &world);
+    EXPECT_EQ(world.flags, engine::WorldTriangleStrips);
+}
+
+TEST_F(CameraFlightGlTest, TheViewWindowRecutsBothRastersOverTheRectangle) {
+    const engine::Camera* engineCamera = camera_.GetEngineCamera();
+    EXPECT_FLOAT_EQ(engineCamera->viewWindow.x, 0.7f);
+    EXPECT_FLOAT_EQ(engineCamera->viewWindow.y, 0.525f);
+    camera_.SetViewWindow(800, 600, 0.7f, 1.3333334f);
+    EXPECT_EQ(engineCamera->frameBuffer->width, 800);
+    EXPECT_EQ(engineCamera->zBuffer->height, 600);
+    EXPECT_FLOAT_EQ(engineCamera->viewWindow.y, 0.525f);
+    camera_.SetViewWindow(1024, 768, 0.7f, 1.3333334f);
+    EXPECT_EQ(engineCamera->frameBuffer->width, 1024);
+}
 
 TEST_F(CameraFlightGlTest, TheFreeCameraFliesOverHill108WithinItsHeightsAndShowsTheHill) {
     EXPECT_EQ(WorldBounds::sizeX, 360.0f);
