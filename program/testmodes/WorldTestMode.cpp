@@ -2,18 +2,18 @@
 
 #include "battleview/CameraControllerClass.h"
 #include "battleview/WorldBounds.h"
-#include "engine/core/math/Matrix.h"
 #include "shell/Application.h"
-#include "util/VectorAngles.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
 namespace {
 
-// Over the map's south edge, looking north and down at the hill.
+// Over the map's south edge, looking north (a yaw of half a turn) and down at the hill.
 constexpr engine::Vector3 kEye{180.0f, 90.0f, 20.0f};
-constexpr engine::Vector3 kView{0.0f, -0.6f, 1.0f};
+const engine::Vector3 kYawAndPitch{std::numbers::pi_v<float>, std::atan2(0.6f, 1.0f), 0.0f};
 
 class WorldTestEnvironment : public ShellEnvironment {
 public:
@@ -29,12 +29,10 @@ bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine:
         return false;
     }
     shell::LoadWorld(path_);
-    engine::Matrix matrix = engine::kMatrixIdentity;
-    QN_Util::OrientationFromDirection(&matrix, kView);
-    matrix.position = kEye;
     WorldBounds::Initialize();
-    TheCameraController.SetMatrix(matrix);
-    TheCameraController.StorePosition(kEye);
+    // Through the controller, so its step on the battle screen keeps the view instead of its own defaults.
+    TheCameraController.SetPosition(kEye);
+    TheCameraController.SetOrientation(kYawAndPitch);
     return true;
 }
 
