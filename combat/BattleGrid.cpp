@@ -20,8 +20,7 @@ std::int32_t ObstacleReach(std::int32_t type) {
     if (type == element_type::kLargeObstacle || type == element_type::kLargeBuilding) {
         return 3;
     }
-    return std::ranges::find(element_type::kSmallObstacles, type) != std::end(element_type::kSmallObstacles) ? 1
-                                                                                                            : 0;
+    return std::ranges::find(element_type::kSmallObstacles, type) != std::end(element_type::kSmallObstacles) ? 1 : 0;
 }
 
 float ClampAxis(float value, float limit) {
@@ -222,8 +221,8 @@ void battle_grid::mark_area(const engine::Vector3& centre, std::int32_t radius) 
     const std::int32_t index = clamped_cell(centre);
     const std::int32_t x = index / cols;
     const std::int32_t z = index % cols;
-    const std::int32_t r = std::max(1, static_cast<std::int32_t>(grid_transform::kCellsPerUnit *
-                                                                 static_cast<float>(radius)));
+    const std::int32_t r =
+        std::max(1, static_cast<std::int32_t>(grid_transform::kCellsPerUnit * static_cast<float>(radius)));
     const auto thicken = [this](std::int32_t cellIndex) {
         std::uint32_t& w = word(cellIndex);
         if (cell_word::Smoke(w) < cell_word::kSmokeMax) {

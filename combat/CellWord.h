@@ -19,8 +19,14 @@ constexpr int kHeightShift = 16;
 // Heights are stored unsigned in eighths of a unit.
 constexpr float kMaxHeight = 8191.875f;
 
-constexpr std::int32_t Element(std::uint32_t word) { return static_cast<std::int32_t>(word & kElementMask); }
-constexpr std::uint32_t Smoke(std::uint32_t word) { return (word & kSmokeMask) >> 12; }
-constexpr std::int32_t Height(std::uint32_t word) { return static_cast<std::int32_t>(word >> kHeightShift); }
+constexpr std::int32_t Element(std::uint32_t word) {
+    return static_cast<std::int32_t>(word & kElementMask);
+}
+constexpr std::uint32_t Smoke(std::uint32_t word) {
+    return (word & kSmokeMask) >> 12;
+}
+constexpr std::int32_t Height(std::uint32_t word) {
+    return static_cast<std::int32_t>(word >> kHeightShift);
+}
 
 } // namespace combat::cell_word

@@ -88,8 +88,8 @@ SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, co
                     }
                     const auto band = static_cast<std::int32_t>(std::min<std::int64_t>(clearance, 17));
                     // Negative costs in a broken table must not double without bound.
-                    opacity = std::max<std::int64_t>(2 * opacity + grid.element_value(type, SightSlot(band)),
-                                                     INT32_MIN);
+                    opacity =
+                        std::max<std::int64_t>(2 * opacity + grid.element_value(type, SightSlot(band)), INT32_MIN);
                 }
             }
         }
@@ -117,8 +117,8 @@ bool has_line_of_sight(const battle_grid& grid, const engine::Vector3& from, con
     return walk.clear;
 }
 
-bool line_clearance(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to,
-                    float& distance, std::int32_t& lastOpacity) {
+bool line_clearance(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to, float& distance,
+                    std::int32_t& lastOpacity) {
     const SightWalk walk = WalkSightLine(grid, from, to, false);
     if (walk.clear) {
         lastOpacity = walk.opacity;

@@ -28,7 +28,7 @@ SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, co
 bool has_line_of_sight(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to,
                        std::int32_t& lastOpacity);
 // Smoke does not count; a blocked line gives the distance in cells to the blocking cell and leaves the opacity.
-bool line_clearance(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to,
-                    float& distance, std::int32_t& lastOpacity);
+bool line_clearance(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to, float& distance,
+                    std::int32_t& lastOpacity);
 
 } // namespace combat

@@ -17,8 +17,7 @@ constexpr std::int32_t kPreferredBase = -150;
 constexpr std::int32_t kLowEntryHeight = 13;
 
 std::uint8_t WithSide(std::uint8_t flags, std::int32_t side) {
-    return static_cast<std::uint8_t>((flags & ~OccupancyGrid::kSideMask) |
-                                     ((side & 3) << OccupancyGrid::kSideShift));
+    return static_cast<std::uint8_t>((flags & ~OccupancyGrid::kSideMask) | ((side & 3) << OccupancyGrid::kSideShift));
 }
 
 } // namespace
@@ -192,8 +191,7 @@ std::int32_t OccupancyGrid::InfantryBase(std::int32_t terrain, std::uint32_t wor
         return kBlocked;
     }
     if ((grid_->element_value(terrain, element_slot::kFlags) & element_flag::kVehicleEntry) != 0) {
-        return grid_->element_value(terrain, element_slot::kHeight) < kLowEntryHeight ? kLowEntryBase
-                                                                                      : kPreferredBase;
+        return grid_->element_value(terrain, element_slot::kHeight) < kLowEntryHeight ? kLowEntryBase : kPreferredBase;
     }
     return kBaseCost - grid_->element_value(terrain, element_slot::kInfantryCost);
 }

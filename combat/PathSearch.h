@@ -70,8 +70,8 @@ public:
 
     // True when finished (a path in the request, or none), false when the budget ran out and `calls` allows going
     // on. The grid's routed unit is the unit searched for.
-    bool Search(PathRequest& request, const OccupancyGrid& grid, PathPoint start, PathPoint goal,
-                std::int32_t budget, SearchCalls calls = SearchCalls::Resumable);
+    bool Search(PathRequest& request, const OccupancyGrid& grid, PathPoint start, PathPoint goal, std::int32_t budget,
+                SearchCalls calls = SearchCalls::Resumable);
     // Frees the path and the nodes; the request is new again.
     void Release(PathRequest& request);
 

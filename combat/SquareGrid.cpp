@@ -265,7 +265,8 @@ bool square_grid::raise_danger(const battle_grid& grid, const engine::Vector3* p
         for (std::int32_t qc = col0; qc <= col1; ++qc) {
             const std::int32_t d = std::max(std::abs(qr - row), std::abs(qc - col));
             const std::int64_t f = kMaxDanger - (r - d + 1) * k;
-            for (std::int32_t& v : squares[static_cast<std::size_t>(row_table[static_cast<std::size_t>(qr)] + qc)].current) {
+            for (std::int32_t& v :
+                 squares[static_cast<std::size_t>(row_table[static_cast<std::size_t>(qr)] + qc)].current) {
                 v = Raised(v, f);
             }
         }
