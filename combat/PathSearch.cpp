@@ -41,8 +41,12 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
         request.path.clear();
         request.pathLength = 0;
         cols_ = grid.Cols();
-        openTable_.assign(static_cast<std::size_t>(cols_), kNone);
-        closedTable_.assign(static_cast<std::size_t>(cols_), kNone);
+        const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
+        if (cellStamps_.size() != cells || ++stamp_ == 0) {
+            cellStamps_.assign(cells, 0);
+            cellNodes_.assign(cells, kNone);
+            stamp_ = 1;
+        }
         if (display != nullptr && drawThis) {
             display->RemoveAll();
             debugLineCount = 0;
@@ -54,46 +58,31 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
         first.h = static_cast<std::int32_t>(static_cast<float>(Manhattan(goal, start.x, start.z)) * estimateFactor);
         first.f = first.h;
         nodes_.push_back(first);
-        openHead_ = closedHead_ = kNone;
         InsertOpen(0);
         request.searching = true;
         owner_ = &request;
-    } else {
-        openHead_ = request.openHead;
-        closedHead_ = request.closedHead;
     }
     expansions_ = 0;
-    const auto save = [&] {
-        request.openHead = openHead_;
-        request.closedHead = closedHead_;
-    };
     for (std::int32_t round = 0; round < budget; ++round) {
-        const std::int32_t best = openHead_;
+        const std::int32_t best = open_.PopFront();
         if (best != kNone) {
-            openHead_ = Node(best).next;
-            Unbucket(openTable_, best);
             PathNode& node = Node(best);
             node.next = closedHead_;
+            node.closed = true;
             closedHead_ = best;
-            std::int32_t& bucket = closedTable_[static_cast<std::size_t>(node.x)];
-            node.nextInBucket = bucket;
-            bucket = best;
         }
         if (best == kNone || request.totalExpansions > kMaxTotalExpansions) {
-            save();
             BuildPath(request, NearestClosed());
             return true;
         }
         if (Node(best).key == goalKey) {
             request.totalExpansions += expansions_;
-            save();
             BuildPath(request, best);
             return true;
         }
         Expand(best, grid);
     }
     request.totalExpansions += expansions_;
-    save();
     if (calls == SearchCalls::Single) {
         BuildPath(request, NearestClosed());
         return true;
@@ -108,38 +97,17 @@ void PathSearch::Release(PathRequest& request) {
     request = PathRequest{};
 }
 
-std::int32_t PathSearch::Find(const std::vector<std::int32_t>& table, std::int32_t x, std::int32_t key) const {
-    for (std::int32_t node = table[static_cast<std::size_t>(x)]; node != kNone;
-         node = nodes_[static_cast<std::size_t>(node)].nextInBucket) {
-        if (nodes_[static_cast<std::size_t>(node)].key == key) {
-            return node;
-        }
-    }
-    return kNone;
-}
-
-void PathSearch::Unbucket(std::vector<std::int32_t>& table, std::int32_t node) {
-    std::int32_t* link = &table[static_cast<std::size_t>(Node(node).x)];
-    while (*link != kNone && *link != node) {
-        link = &Node(*link).nextInBucket;
-    }
-    if (*link == node) {
-        *link = Node(node).nextInBucket;
-    }
-    Node(node).nextInBucket = kNone;
+std::int32_t PathSearch::Find(std::int32_t x, std::int32_t z) const {
+    const auto cell = static_cast<std::size_t>(x) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(z);
+    return cellStamps_[cell] == stamp_ ? cellNodes_[cell] : kNone;
 }
 
 void PathSearch::InsertOpen(std::int32_t node) {
-    const std::int32_t f = Node(node).f;
-    std::int32_t* link = &openHead_;
-    while (*link != kNone && Node(*link).f < f) {
-        link = &Node(*link).next;
-    }
-    Node(node).next = *link;
-    *link = node;
-    std::int32_t& bucket = openTable_[static_cast<std::size_t>(Node(node).x)];
-    Node(node).nextInBucket = bucket;
-    bucket = node;
+    open_.Insert(node, nodes_);
+    const auto cell = static_cast<std::size_t>(Node(node).x) * static_cast<std::size_t>(cols_) +
+                      static_cast<std::size_t>(Node(node).z);
+    cellStamps_[cell] = stamp_;
+    cellNodes_[cell] = node;
 }
 
 void PathSearch::Expand(std::int32_t node, const OccupancyGrid& grid) {
@@ -163,24 +131,17 @@ void PathSearch::AddNeighbour(std::int32_t parent, std::int32_t x, std::int32_t 
     ++expansions_;
     const std::int32_t g = Node(parent).g + 1;
     const std::int32_t key = x + z * cols_;
-    if (const std::int32_t open = Find(openTable_, x, key); open != kNone) {
-        AdoptChild(parent, open);
-        PathNode& node = Node(open);
+    if (const std::int32_t known = Find(x, z); known != kNone) {
+        AdoptChild(parent, known);
+        PathNode& node = Node(known);
         if (g < node.g) {
             node.f -= node.g - g;
             node.g = g;
             node.parent = parent;
-        }
-        return;
-    }
-    if (const std::int32_t closed = Find(closedTable_, x, key); closed != kNone) {
-        AdoptChild(parent, closed);
-        PathNode& node = Node(closed);
-        if (g < node.g) {
-            node.parent = parent;
-            node.f -= node.g - g;
-            node.g = g;
-            Propagate(closed);
+            // An open node keeps its place in the open list; a closed one passes the gain to its children.
+            if (node.closed) {
+                Propagate(known);
+            }
         }
         return;
     }
@@ -267,12 +228,17 @@ void PathSearch::BuildPath(PathRequest& request, std::int32_t from) {
     request.pathLength = static_cast<std::int16_t>(std::max<std::ptrdiff_t>(0, std::ssize(request.path) - 1));
     FreeNodes();
     request.searching = false;
-    request.openHead = request.closedHead = kNone;
 }
 
 void PathSearch::FreeNodes() {
     nodes_.clear();
-    openHead_ = closedHead_ = kNone;
+    // The cells' nodes are gone with them.
+    if (++stamp_ == 0) {
+        std::ranges::fill(cellStamps_, 0u);
+        stamp_ = 1;
+    }
+    open_.Clear();
+    closedHead_ = kNone;
     owner_ = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "combat/OpenList.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -20,8 +22,8 @@ struct PathNode {
     std::int32_t key = 0; // x + z * cols
     std::int32_t parent = kNone;
     std::array<std::int32_t, kChildSlots> children{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-    std::int32_t next = kNone;         // in the open or the closed list
-    std::int32_t nextInBucket = kNone; // in the open or the closed table
+    std::int32_t next = kNone; // in the closed list
+    bool closed = false;
 };
 
 struct PathPoint {
@@ -37,10 +39,8 @@ struct PathRequest {
     std::int16_t pathLength = 0;
     // From the target end back to the start.
     std::vector<PathPoint> path;
-    // A search that will go on in a later call.
+    // A search that will go on in a later call; its lists wait in the search.
     bool searching = false;
-    std::int32_t openHead = PathNode::kNone;
-    std::int32_t closedHead = PathNode::kNone;
 };
 
 // Whether a search may stop without an answer when its budget runs out.
@@ -83,8 +83,8 @@ public:
 
 private:
     PathNode& Node(std::int32_t index) { return nodes_[static_cast<std::size_t>(index)]; }
-    std::int32_t Find(const std::vector<std::int32_t>& table, std::int32_t x, std::int32_t key) const;
-    void Unbucket(std::vector<std::int32_t>& table, std::int32_t node);
+    // The node made for the cell in this search, or kNone.
+    std::int32_t Find(std::int32_t x, std::int32_t z) const;
     void InsertOpen(std::int32_t node);
     void Expand(std::int32_t node, const OccupancyGrid& grid);
     void AddNeighbour(std::int32_t parent, std::int32_t x, std::int32_t z, std::int32_t cost,
@@ -97,9 +97,12 @@ private:
     void FreeNodes();
 
     std::vector<PathNode> nodes_;
-    std::vector<std::int32_t> openTable_;
-    std::vector<std::int32_t> closedTable_;
-    std::int32_t openHead_ = PathNode::kNone;
+    // Each cell's node, valid where the cell's stamp is this search's: open and closed membership in one lookup,
+    // for any size of map.
+    std::vector<std::int32_t> cellNodes_;
+    std::vector<std::uint32_t> cellStamps_;
+    std::uint32_t stamp_ = 0;
+    OpenList open_;
     std::int32_t closedHead_ = PathNode::kNone;
     std::int32_t expansions_ = 0;
     std::int32_t cols_ = 0;
