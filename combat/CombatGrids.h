@@ -5,6 +5,7 @@
 #include "combat/PathSearch.h"
 #include "combat/SquareGrid.h"
 #include "shell/base/Neighbours.h"
+#include "util/Installed.h"
 #include "util/StateHash.h"
 #include "world/terrain/GroundCells.h"
 
@@ -51,5 +52,8 @@ public:
 private:
     bool installed_ = false;
 };
+
+// The program's grids, for the battle's set-up and tear-down to make and free.
+inline QN_Util::Installed<CombatGrids> battleGrids;
 
 } // namespace combat

@@ -2,6 +2,7 @@
 
 #include "battleview/BattleViewLink.h"
 #include "battleview/CameraControllerClass.h"
+#include "combat/CombatGrids.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/GameTablesLink.h"
@@ -32,6 +33,9 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     BattleViewLink battleView;
     const QN_Util::ScopedInstall useBattleView(shell::battleViewServices,
                                                static_cast<shell::BattleViewServices&>(battleView));
+    combat::CombatGrids grids;
+    const QN_Util::ScopedInstall useGrids(combat::battleGrids, grids);
+    const QN_Util::ScopedInstall useCombat(shell::combatServices, static_cast<shell::CombatServices&>(grids));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
