@@ -16,8 +16,7 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
     if (cells.init_size(map.Columns(), map.Rows(), message) == 0) {
         return false;
     }
-    squares.build(cells.cols, cells.rows);
-    blocks.build(squares.square_cols, squares.square_rows);
+    squares.build(cells.cols, cells.rows, blocks);
     cells.transform.origin = map.Origin();
     if (!cells.build_cells(map, heights, message)) {
         TearDown();

@@ -93,11 +93,12 @@ void block_grid::AddToStateHash(QN_Util::StateHasher& hasher) const {
     }
 }
 
-void square_grid::build(std::int32_t gridCols, std::int32_t gridRows) {
+void square_grid::build(std::int32_t gridCols, std::int32_t gridRows, block_grid& blocks) {
     square_cols = std::max(0, gridCols / kCellsPerSquare);
     square_rows = std::max(0, gridRows / kCellsPerSquare);
     square_count = square_cols * square_rows;
     squares = MakeRecords(square_count, row_table, square_cols, square_rows);
+    blocks.build(square_cols, square_rows);
 }
 
 void square_grid::free() {
@@ -235,6 +236,11 @@ void square_grid::update_all_owners(const OccupancyGrid& occupancy, const GridUn
     for (const std::int32_t q : recheck) {
         squares[static_cast<std::size_t>(q)].owner = static_cast<std::int8_t>(contest_owner(q, occupancy, units));
     }
+}
+
+std::int32_t square_grid::update_owners_action(const OccupancyGrid& occupancy, const GridUnits& units) {
+    update_all_owners(occupancy, units);
+    return 0;
 }
 
 bool square_grid::raise_danger(const battle_grid& grid, const engine::Vector3* point, std::int32_t strength,

@@ -56,8 +56,8 @@ public:
     static constexpr std::int32_t kNoSquare = -1;
     static constexpr std::uint32_t kDecayPeriodMs = 10000;
 
-    // The squares (owner nobody, values 0), then the blocks.
-    void build(std::int32_t gridCols, std::int32_t gridRows);
+    // The squares (owner nobody, values 0), then the blocks over them.
+    void build(std::int32_t gridCols, std::int32_t gridRows, block_grid& blocks);
     void free();
 
     std::int32_t neighbour(std::int32_t index, std::int32_t direction) const;
@@ -74,7 +74,8 @@ public:
     // The timed pass: squares whose owner a unit disputes are settled by contest_owner, at most kMaxRecheck a pass
     // (the rest are found again next pass).
     void update_all_owners(const OccupancyGrid& occupancy, const GridUnits& units);
-    static std::int32_t update_owners_action() { return 0; }
+    // The timed action's form of the pass; always 0.
+    std::int32_t update_owners_action(const OccupancyGrid& occupancy, const GridUnits& units);
 
     // False only for a missing point.
     bool raise_danger(const battle_grid& grid, const engine::Vector3* point, std::int32_t strength,

@@ -14,10 +14,7 @@ public:
 };
 
 struct Squares {
-    explicit Squares(std::int32_t cells) : map(OpenMap(cells)) {
-        grid.build(cells, cells);
-        blocks.build(grid.square_cols, grid.square_rows);
-    }
+    explicit Squares(std::int32_t cells) : map(OpenMap(cells)) { grid.build(cells, cells, blocks); }
     GridFixture map;
     square_grid grid;
     block_grid blocks;
@@ -184,7 +181,7 @@ TEST(SquareGrid, DisputedSquaresBeyondAHundredWaitAPass) {
         }
         return count;
     };
-    s.grid.update_all_owners(s.map.occupancy, units);
+    EXPECT_EQ(s.grid.update_owners_action(s.map.occupancy, units), 0);
     EXPECT_EQ(owned(), 100);
     EXPECT_EQ(s.grid.square(99).owner, 1);
     EXPECT_EQ(s.grid.square(100).owner, 0);
