@@ -16,19 +16,12 @@ constexpr int kStreamedBytes = 86;
 constexpr int kMemoryBytes = 232;
 
 constexpr float kDefaultViewRange = 100.0F;
-constexpr float kMaxViewRange = 300.0F;
-constexpr std::int32_t kMinCameraLow = 2;
-constexpr std::int32_t kMaxCameraLow = 25;
-constexpr std::int32_t kMinCameraHigh = 60;
-constexpr std::int32_t kMaxCameraHigh = 100;
 constexpr std::int32_t kMinAutoPause = 10;
 constexpr std::int32_t kDefaultAutoPause = 60;
 constexpr std::int32_t kMaxAutoPause = 120;
 constexpr std::int32_t kMaxAccuracy = 9;
 constexpr std::int32_t kDefaultAccuracy = 2;
 constexpr std::int32_t kMaxGameSpeed = 2;
-constexpr std::int32_t kNoAmbience = -1;
-constexpr std::int32_t kGunshotAmbience = 1;
 constexpr std::int32_t kMaxHandicap = 2;
 constexpr std::int32_t kNoTimeLimit = 3;
 constexpr std::int32_t kBasicTraining = 3;
@@ -44,11 +37,12 @@ float ClampedViewRange(float range) {
     if (std::isnan(range) || range < 0.0F) {
         return 0.0F;
     }
-    return std::min(range, kMaxViewRange);
+    return std::min(range, AIOptionsC::kMaxViewRange);
 }
 
 std::int32_t CheckedAmbience(std::int32_t ambience) {
-    return ambience >= kNoAmbience && ambience <= kGunshotAmbience ? ambience : kNoAmbience;
+    return ambience >= AIOptionsC::kNoAmbience && ambience <= AIOptionsC::kGunfireAmbience ? ambience
+                                                                                           : AIOptionsC::kNoAmbience;
 }
 
 std::int32_t CheckedSide(std::int32_t side) {
@@ -100,7 +94,7 @@ void AIOptionsC::SetDefaults() {
     autoPauseInterval = kDefaultAutoPause;
     musicOn = true;
     vehicleSounds = true;
-    ambience = kGunshotAmbience;
+    ambience = kGunfireAmbience;
     germanVoicesNative = true;
     frenchVoicesNative = true;
     localSide = 0;

@@ -29,6 +29,16 @@ public:
     static constexpr int kMaxNameLength = 255;
     static constexpr std::uint32_t kMinDelayMs = 1000;
     static constexpr std::uint32_t kMaxDelayMs = 999000;
+    // The ranges the camera heights and the view range are held in.
+    static constexpr float kMaxViewRange = 300.0F;
+    static constexpr std::int32_t kMinCameraLow = 2;
+    static constexpr std::int32_t kMaxCameraLow = 25;
+    static constexpr std::int32_t kMinCameraHigh = 60;
+    static constexpr std::int32_t kMaxCameraHigh = 100;
+    // The ambience played at battle load.
+    static constexpr std::int32_t kNoAmbience = -1;
+    static constexpr std::int32_t kBirdsAmbience = 0;
+    static constexpr std::int32_t kGunfireAmbience = 1;
 
     AIOptionsC() { SetDefaults(); }
 

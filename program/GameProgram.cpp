@@ -1,9 +1,13 @@
 #include "program/GameProgram.h"
 
 #include "battle/ShellBattle.h"
+#include "battleview/BattleViewLink.h"
+#include "battleview/CameraControllerClass.h"
+#include "combat/CombatGrids.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/WindowStackLink.h"
+#include "program/WorldTextureLink.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
 #include "shell/console/ConsoleServices.h"
@@ -22,10 +26,20 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
                                                 static_cast<shell::EnvironmentServices&>(*setup.environment));
     const QN_Util::ScopedInstall useBattle(shell::battleServices, static_cast<shell::BattleServices&>(battle));
     const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
+    WorldTextureLink worldTextures;
+    const QN_Util::ScopedInstall useWorldTextures(screens::textureSettings,
+                                                  static_cast<screens::TextureSettings&>(worldTextures));
+    const QN_Util::ScopedInstall useCamera(shell::mainCamera, static_cast<shell::MainCamera&>(TheCameraController));
+    BattleViewLink battleView;
+    const QN_Util::ScopedInstall useBattleView(shell::battleViewServices,
+                                               static_cast<shell::BattleViewServices&>(battleView));
+    combat::CombatGrids grids;
+    const QN_Util::ScopedInstall useGrids(combat::battleGrids, grids);
+    const QN_Util::ScopedInstall useCombat(shell::combatServices, static_cast<shell::CombatServices&>(grids));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
     // The program's own path is no argument: only what follows it chooses anything.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return shell::WinMain(arguments, shell::WindowMessageSource());
+    return shell::WinMain(arguments, setup.messages ? *setup.messages : shell::WindowMessageSource());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/StaticScreens.h"
+#include "shell/MainLoop.h"
 #include "shell/windows/GameWindowClass.h"
 #include "world/ShellEnvironment.h"
 
@@ -12,6 +13,8 @@ struct ProgramSetup {
     shell::GameWindowClass* firstScreen = &screens::introVideoScreen;
     // The environment the program installs; the game's own when null.
     std::unique_ptr<ShellEnvironment> environment;
+    // Where the main loop takes its messages from; the window's when null.
+    std::unique_ptr<shell::MessageSource> messages;
 };
 
 // Runs the shell with every subsystem that exists installed behind its interfaces, as `setup` says. Returns the

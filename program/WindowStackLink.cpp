@@ -29,6 +29,14 @@ WindowStackLink::~WindowStackLink() {
     DeleteWindowStack();
 }
 
+void WindowStackLink::SetAutoHost(const std::string& name, const std::string& address) {
+    screens::mpHostScreen.SetAutoHost(name, address);
+}
+
+void WindowStackLink::SetAutoJoin(const std::string& name, const std::string& address) {
+    screens::mpJoinScreen.SetAutoJoin(name, address);
+}
+
 void WindowStackLink::CreateInput() {
     Make(devices_, shell::directInputClass);
     shell::mouseState.Install(devices_->mouse);

@@ -9,6 +9,7 @@
 #include "shell/windows/InterfaceControllerClass.h"
 
 #include <memory>
+#include <string>
 
 // The window stack with the 29 screens, the input devices and tables, the input routing and the cursor, made and
 // deleted when start-up and shut-down ask, each lent to its users through its holder while it exists.
@@ -20,6 +21,8 @@ public:
     WindowStackLink(const WindowStackLink&) = delete;
     WindowStackLink& operator=(const WindowStackLink&) = delete;
 
+    void SetAutoHost(const std::string& name, const std::string& address) override;
+    void SetAutoJoin(const std::string& name, const std::string& address) override;
     void CreateInput() override;
     void CreateWindowStack() override;
     void StartUp() override;

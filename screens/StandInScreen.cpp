@@ -6,7 +6,7 @@ void StandInScreen::Load() {
     if (loaded) {
         return;
     }
-    GameWindowClass::Load();
+    BeginLoad();
     StartFade(kFadeFromBlack, kFadeSeconds);
     loaded = true;
 }

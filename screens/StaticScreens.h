@@ -1,8 +1,13 @@
 #pragma once
 
+#include "screens/IntroVideoScreen.h"
+#include "screens/MainMenuScreen.h"
+#include "screens/MessageBoxScreen.h"
+#include "screens/OptionsScreen.h"
 #include "screens/StandInScreen.h"
 
 #include <array>
+#include <string>
 
 namespace screens {
 
@@ -13,19 +18,19 @@ namespace screens {
 // Basic-training school choice.
 class BasicTrainingScreen : public StandInScreen {
 public:
-    BasicTrainingScreen() : StandInScreen("BasicTrainingScreen", kFrontEnd) {}
+    BasicTrainingScreen() : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState) {}
 };
 
 // Scrolling briefing text.
 class BriefingTextScreen : public StandInScreen {
 public:
-    BriefingTextScreen() : StandInScreen("BriefingTextScreen", kPopUp) {}
+    BriefingTextScreen() : StandInScreen("BriefingTextScreen", false, kPopUp, kBriefingTextState) {}
 };
 
 // Multiplayer chat entry line.
 class ChatPanel : public StandInScreen {
 public:
-    ChatPanel() : StandInScreen("ChatPanel", kTopMostPanel) {}
+    ChatPanel() : StandInScreen("ChatPanel", true, kTopMostPanel, kLeavesScreenState) {}
 
     // Whether its entry line holds the keyboard: the stand-in has none.
     bool HasKeyboardFocus() const { return false; }
@@ -34,157 +39,155 @@ public:
 // Battle outcome and next steps.
 class DebriefingScreen : public StandInScreen {
 public:
-    DebriefingScreen() : StandInScreen("DebriefingScreen", kFrontEnd) {}
+    DebriefingScreen() : StandInScreen("DebriefingScreen", false, kFrontEnd, kDebriefingState) {}
 };
 
 // Closing picture, then the application quits.
 class DemoCloseScreen : public StandInScreen {
 public:
-    DemoCloseScreen() : StandInScreen("DemoCloseScreen", kFullScreenPicture) {}
+    DemoCloseScreen() : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState) {}
 };
 
 // Battle editor.
 class EditorScreen : public StandInScreen {
 public:
-    EditorScreen() : StandInScreen("EditorScreen", kFrontEnd) {}
+    EditorScreen() : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState) {}
 };
 
 // In-battle escape menu.
 class EscapePopUpScreen : public StandInScreen {
 public:
-    EscapePopUpScreen() : StandInScreen("EscapePopUpScreen", kPopUp) {}
+    EscapePopUpScreen() : StandInScreen("EscapePopUpScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
 // In-battle message window.
 class GameMessagePanel : public StandInScreen {
 public:
-    GameMessagePanel() : StandInScreen("GameMessagePanel", kInBattle) {}
+    GameMessagePanel() : StandInScreen("GameMessagePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
 // Mission selection.
 class GameScreen : public StandInScreen {
 public:
-    GameScreen() : StandInScreen("GameScreen", kFrontEnd) {}
+    GameScreen() : StandInScreen("GameScreen", false, kFrontEnd, kMissionSelectionState) {}
 };
 
 // Overlay map of the battlefield.
 class OverlayMapScreen : public StandInScreen {
 public:
-    OverlayMapScreen() : StandInScreen("OverlayMapScreen", kInBattle) {}
+    OverlayMapScreen() : StandInScreen("OverlayMapScreen", true, kInBattle, kLeavesScreenState) {}
 };
 
 // Briefing during a battle.
 class InGameBriefingScreen : public StandInScreen {
 public:
-    InGameBriefingScreen() : StandInScreen("InGameBriefingScreen", kInBattle) {}
+    InGameBriefingScreen() : StandInScreen("InGameBriefingScreen", true, kPopUp, kLeavesScreenState) {}
 };
 
 // In-battle control panel.
 class InGamePanel : public StandInScreen {
 public:
-    InGamePanel() : StandInScreen("InGamePanel", kInBattle) {}
+    InGamePanel() : StandInScreen("InGamePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
 // The battle screen.
 class InGameScreen : public StandInScreen {
 public:
-    InGameScreen() : StandInScreen("InGameScreen", kInBattle) {}
-};
-
-// Intro videos; the first screen opened.
-class IntroVideoScreen : public StandInScreen {
-public:
-    IntroVideoScreen() : StandInScreen("IntroVideoScreen", kFullScreenPicture) {}
+    InGameScreen() : StandInScreen("InGameScreen", false, kInBattle, kBattleState) {}
 };
 
 // Jump map.
 class JumpMapScreen : public StandInScreen {
 public:
-    JumpMapScreen() : StandInScreen("JumpMapScreen", kInBattle) {}
-};
-
-// Main menu.
-class MainMenuScreen : public StandInScreen {
-public:
-    MainMenuScreen() : StandInScreen("MainMenuScreen", kFrontEnd) {}
+    JumpMapScreen() : StandInScreen("JumpMapScreen", true, kInBattle, kLeavesScreenState) {}
 };
 
 // Scenario map with description.
 class MapScreen : public StandInScreen {
 public:
-    MapScreen() : StandInScreen("MapScreen", kFrontEnd) {}
-};
-
-// Message box with callbacks.
-class MessageBoxScreen : public StandInScreen {
-public:
-    MessageBoxScreen() : StandInScreen("MessageBoxScreen", kPopUp) {}
+    MapScreen() : StandInScreen("MapScreen", false, kInBattle, kMapPreviewState) {}
 };
 
 // Host lobby.
 class MPHostScreen : public StandInScreen {
 public:
-    MPHostScreen() : StandInScreen("MPHostScreen", kFrontEnd) {}
+    MPHostScreen() : StandInScreen("MPHostScreen", false, kFrontEnd, kHostLobbyState) {}
+
+    // The command line's "host": the lobby is to create the game itself under the player's name.
+    void SetAutoHost(const std::string& playerName, const std::string& address) {
+        autoHost = true;
+        autoName = playerName;
+        autoAddress = address;
+    }
+
+    bool autoHost = false;
+    std::string autoName;
+    std::string autoAddress;
 };
 
 // Client lobby.
 class MPJoinScreen : public StandInScreen {
 public:
-    MPJoinScreen() : StandInScreen("MPJoinScreen", kFrontEnd) {}
+    MPJoinScreen() : StandInScreen("MPJoinScreen", false, kFrontEnd, kJoinLobbyState) {}
+
+    // The command line's "client": the lobby is to join the host at the address under the player's name.
+    void SetAutoJoin(const std::string& playerName, const std::string& address) {
+        autoJoin = true;
+        autoName = playerName;
+        autoAddress = address;
+    }
+
+    bool autoJoin = false;
+    std::string autoName;
+    std::string autoAddress;
 };
 
 // Host-or-join choice.
 class MultiplayerScreen : public StandInScreen {
 public:
-    MultiplayerScreen() : StandInScreen("MultiplayerScreen", kFrontEnd) {}
-};
-
-// Options.
-class OptionsScreen : public StandInScreen {
-public:
-    OptionsScreen() : StandInScreen("OptionsScreen", kFrontEnd) {}
+    MultiplayerScreen() : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState) {}
 };
 
 // Order choice menu.
 class OrdersMenu : public StandInScreen {
 public:
-    OrdersMenu() : StandInScreen("OrdersMenu", kInBattle) {}
+    OrdersMenu() : StandInScreen("OrdersMenu", true, kInBattle, kLeavesScreenState) {}
 };
 
 // Save-name entry.
 class SavePopupScreen : public StandInScreen {
 public:
-    SavePopupScreen() : StandInScreen("SavePopupScreen", kPopUp) {}
+    SavePopupScreen() : StandInScreen("SavePopupScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
 // Soldier roster and medals.
 class SoldierDetailScreen : public StandInScreen {
 public:
-    SoldierDetailScreen() : StandInScreen("SoldierDetailScreen", kFrontEnd) {}
+    SoldierDetailScreen() : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState) {}
 };
 
 // Operation map between battles.
 class StrategicScreen : public StandInScreen {
 public:
-    StrategicScreen() : StandInScreen("StrategicScreen", kFrontEnd) {}
+    StrategicScreen() : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState) {}
 };
 
 // Surrender confirmation.
 class SurrenderPopUpScreen : public StandInScreen {
 public:
-    SurrenderPopUpScreen() : StandInScreen("SurrenderPopUpScreen", kPopUp) {}
+    SurrenderPopUpScreen() : StandInScreen("SurrenderPopUpScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
 // Task-force purchase.
 class TaskForceScreen : public StandInScreen {
 public:
-    TaskForceScreen() : StandInScreen("TaskForceScreen", kFrontEnd) {}
+    TaskForceScreen() : StandInScreen("TaskForceScreen", false, kFrontEnd, kTaskForceState) {}
 };
 
 // Result video.
 class VictoryVideoScreen : public StandInScreen {
 public:
-    VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", kFullScreenPicture) {}
+    VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState) {}
 };
 
 // The objects, in the order they are built.
@@ -220,6 +223,6 @@ extern VictoryVideoScreen victoryVideoScreen;
 
 inline constexpr std::size_t kScreenCount = 29;
 // Every screen object in construction order.
-const std::array<shell::GameWindowClass*, kScreenCount>& AllScreens();
+const std::array<Screen*, kScreenCount>& AllScreens();
 
 } // namespace screens

@@ -134,10 +134,11 @@ void CreateDefaultWorld() {
     MainWorld = Environment().CreateBattleWorld();
     PathnameDestroy(path);
     if (MainWorld == nullptr) {
-        TheCamera.Destroy();
+        TheCamera().Destroy();
         return;
     }
-    Environment().AddCameraToWorld(MainWorld, TheCamera.GetEngineCamera());
+    Environment().AddCameraToWorld(MainWorld, TheCamera().GetEngineCamera());
+    TheCamera().SetWorld(MainWorld);
 }
 
 std::int32_t InitEngine() {
@@ -167,13 +168,13 @@ std::int32_t InitEngine() {
         return 0;
     }
     engine::ResourcesSetArenaSize(kResourceArenaBytes);
-    if (!TheCamera.Create(AppRecord.width, AppRecord.height, true)) {
+    if (!TheCamera().Create(AppRecord.width, AppRecord.height, true)) {
         return 0;
     }
-    TheCamera.SetFarClipPlane(kFarClipPlane);
-    TheCamera.SetNearClipPlane(kNearClipPlane);
+    TheCamera().SetFarClipPlane(kFarClipPlane);
+    TheCamera().SetNearClipPlane(kNearClipPlane);
     // The program goes on without a console.
-    if (!StartConsole(TheCamera.GetEngineCamera()->frameBuffer)) {
+    if (!StartConsole(TheCamera().GetEngineCamera()->frameBuffer)) {
         platform::debug::DebugOutput("The developer console could not be made.\n");
     }
     CreateDefaultWorld();
@@ -199,12 +200,12 @@ std::int32_t InitApplication(const std::vector<std::string>& arguments) {
         ShowError(kCharsetFailed);
         return 0;
     }
-    TheCamera.SetViewWindow(AppRecord.width, AppRecord.height, kViewWindowWidth, kViewAspect);
+    TheCamera().SetViewWindow(AppRecord.width, AppRecord.height, kViewWindowWidth, kViewAspect);
     SetMousePosition(static_cast<float>(AppRecord.width) * kHalf, static_cast<float>(AppRecord.height) * kHalf);
     QN_Util::PerfTimer::Init();
     Screens().CreateInput();
     made.input = true;
-    if (!Environment().InitEnvironmentSystem(TheCamera.GetEngineCamera(), MainWorld)) {
+    if (!Environment().InitEnvironmentSystem(TheCamera().GetEngineCamera(), MainWorld)) {
         return 0;
     }
     made.environment = true;
@@ -272,16 +273,17 @@ void ShutdownApplication() {
         QN_Util::ShutdownUtilLibrary();
         made.utilLibrary = false;
     }
-    if (TheCamera.IsCreated() && MainWorld != nullptr) {
-        Environment().RemoveCameraFromWorld(MainWorld, TheCamera.GetEngineCamera());
+    if (TheCamera().IsCreated() && MainWorld != nullptr) {
+        Environment().RemoveCameraFromWorld(MainWorld, TheCamera().GetEngineCamera());
     }
     Environment().FreeBuildings();
     Environment().CleanupAllClumps();
     if (MainWorld != nullptr) {
+        TheCamera().SetWorld(nullptr);
         Environment().DestroyWorld(MainWorld);
         MainWorld = nullptr;
     }
-    TheCamera.Destroy();
+    TheCamera().Destroy();
     StopConsole();
     if (made.windowStack) {
         Screens().DeleteWindowStack();

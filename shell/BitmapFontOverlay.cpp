@@ -98,7 +98,7 @@ void PrintLine(LineId id, const char* text, std::int32_t keep) {
 
 bool CreateBitmapFontOverlay() {
     DestroyBitmapFontOverlay();
-    const engine::Camera* camera = TheCamera.GetEngineCamera();
+    const engine::Camera* camera = TheCamera().GetEngineCamera();
     engine::Raster* frameBuffer = camera != nullptr ? camera->frameBuffer : nullptr;
     bool made = frameBuffer != nullptr;
     for (std::int32_t font = 0; made && font < kFonts; ++font) {

@@ -1,7 +1,10 @@
 #include "shell/MainCamera.h"
 
+#include "engine/core/base/EngineDevice.h"
 #include "engine/core/image/Image.h"
 #include "engine/core/raster/Raster.h"
+#include "shell/Step.h"
+#include "shell/console/Console.h"
 
 #include <initializer_list>
 
@@ -13,23 +16,47 @@ constexpr int kAlphaShift = 24;
 constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 
+void DestroyViewRaster(MainCamera::ViewRaster& raster) {
+    if (raster.view != nullptr) {
+        engine::RasterDestroy(raster.view);
+    }
+    if (raster.parent != nullptr && raster.parent != raster.view) {
+        engine::RasterDestroy(raster.parent);
+    }
+    raster = {};
+}
+
+// A raster without a surface of its own showing the whole of a new `width` x `height` raster of `type`: the shape
+// the view window re-cuts. Null, leaving nothing behind, when either cannot be made.
+MainCamera::ViewRaster MakeViewRaster(std::int32_t width, std::int32_t height, std::int32_t type) {
+    MainCamera::ViewRaster made{engine::RasterCreate(0, 0, kScreenDepth, type),
+                                engine::RasterCreate(width, height, kScreenDepth, type)};
+    const engine::EngineRect whole{0, 0, width, height};
+    if (made.view == nullptr || made.parent == nullptr ||
+        engine::RasterSubRaster(made.view, made.parent, &whole) == nullptr) {
+        DestroyViewRaster(made);
+    }
+    return made;
+}
+
 } // namespace
 
 bool MainCamera::Create(std::int32_t width, std::int32_t height, bool withDepth) {
     Destroy();
     camera_ = engine::CameraCreate();
     frame_ = engine::FrameCreate();
-    frameBuffer_ = engine::RasterCreate(width, height, kScreenDepth, engine::RasterTypeCamera);
+    frameBuffer_ = MakeViewRaster(width, height, engine::RasterTypeCamera);
     if (withDepth) {
-        zBuffer_ = engine::RasterCreate(width, height, kScreenDepth, engine::RasterTypeZBuffer);
+        zBuffer_ = MakeViewRaster(width, height, engine::RasterTypeZBuffer);
     }
-    if (camera_ == nullptr || frame_ == nullptr || frameBuffer_ == nullptr || (withDepth && zBuffer_ == nullptr)) {
+    if (camera_ == nullptr || frame_ == nullptr || frameBuffer_.view == nullptr ||
+        (withDepth && zBuffer_.view == nullptr)) {
         Destroy();
         return false;
     }
     engine::ObjectSetFrame(&camera_->object, frame_);
-    camera_->frameBuffer = frameBuffer_;
-    camera_->zBuffer = zBuffer_;
+    camera_->frameBuffer = frameBuffer_.view;
+    camera_->zBuffer = zBuffer_.view;
     return true;
 }
 
@@ -38,12 +65,8 @@ void MainCamera::Destroy() {
         engine::CameraDestroy(camera_);
         camera_ = nullptr;
     }
-    for (engine::Raster** raster : {&frameBuffer_, &zBuffer_}) {
-        if (*raster != nullptr) {
-            engine::RasterDestroy(*raster);
-            *raster = nullptr;
-        }
-    }
+    DestroyViewRaster(frameBuffer_);
+    DestroyViewRaster(zBuffer_);
     if (frame_ != nullptr) {
         engine::FrameDestroy(frame_);
         frame_ = nullptr;
@@ -54,7 +77,23 @@ void MainCamera::SetViewWindow(std::int32_t width, std::int32_t height, float vi
     if (camera_ == nullptr || width <= 0 || height <= 0) {
         return;
     }
-    const engine::Vector2 window{viewWidth, viewWidth / aspect};
+    engine::VideoModeInfo mode{};
+    const std::int32_t current = engine::EngineGetCurrentVideoMode();
+    const bool fullScreen = current >= 0 && engine::EngineGetVideoModeInfo(&mode, current) != nullptr &&
+                            (mode.flags & engine::VideoModeExclusive) != 0;
+    const float across = static_cast<float>(width);
+    const float down = static_cast<float>(height);
+    engine::Vector2 window{viewWidth, viewWidth / aspect};
+    if (!fullScreen) {
+        window = width > height ? engine::Vector2{viewWidth, viewWidth * down / across}
+                                : engine::Vector2{viewWidth * across / down, viewWidth};
+    }
+    const engine::EngineRect rectangle{0, 0, width, height};
+    for (const ViewRaster& raster : {frameBuffer_, zBuffer_}) {
+        if (raster.view != nullptr) {
+            engine::RasterSubRaster(raster.view, raster.parent, &rectangle);
+        }
+    }
     engine::CameraSetViewWindow(camera_, &window);
 }
 
@@ -84,16 +123,29 @@ bool MainCamera::BeginUpdate() {
     return camera_ != nullptr && engine::CameraBeginUpdate(camera_) != nullptr;
 }
 
-void MainCamera::EndUpdate() {
-    if (camera_ != nullptr) {
-        engine::CameraEndUpdate(camera_);
-    }
+bool MainCamera::EndUpdate() {
+    return camera_ != nullptr && engine::CameraEndUpdate(camera_) != nullptr;
 }
 
-void MainCamera::ShowRaster(void* window, std::int32_t flags) {
-    if (camera_ != nullptr) {
-        engine::CameraShowRaster(camera_, window, flags);
+bool MainCamera::DrawConsole() {
+    if (camera_ == nullptr || engine::RasterPushContext(camera_->frameBuffer) == nullptr) {
+        return false;
     }
+    shell::DrawConsole();
+    engine::RasterPopContext();
+    return true;
+}
+
+bool MainCamera::DrawFPS() {
+    if (camera_ == nullptr) {
+        return false;
+    }
+    ShowFPS();
+    return true;
+}
+
+bool MainCamera::ShowRaster(void* window, std::int32_t flags) {
+    return camera_ != nullptr && engine::CameraShowRaster(camera_, window, flags) != nullptr;
 }
 
 engine::Vector3 MainCamera::GetPosition() const {
@@ -108,6 +160,10 @@ void MainCamera::SetMatrix(const engine::Matrix& matrix) {
     if (frame_ != nullptr) {
         engine::FrameTransform(frame_, &matrix, engine::MatrixCombineReplace);
     }
+}
+
+MainCamera& TheCamera() {
+    return InstalledOrStandIn(mainCamera);
 }
 
 } // namespace shell

@@ -70,27 +70,27 @@ std::intptr_t OnActivateApp(bool activated) {
     }
     if (activated) {
         QN_Util::EvictTextureCache();
-        engine::Matrix matrix = TheCamera.GetMatrix();
+        engine::Matrix matrix = TheCamera().GetMatrix();
         matrix.position = SavedCameraPosition;
-        TheCamera.SetMatrix(matrix);
+        TheCamera().SetMatrix(matrix);
         if (SoundSystem* sound = TheSoundSystem.Get()) {
             sound->ResumeAudio();
         }
         return kHandled;
     }
-    SavedCameraPosition = TheCamera.GetPosition();
+    SavedCameraPosition = TheCamera().GetPosition();
     engine::Matrix away = engine::kMatrixIdentity;
     away.right = {-1.0f, 0.0f, 0.0f};
     away.up = {0.0f, 1.0f, 0.0f};
     away.at = {0.0f, 0.0f, -1.0f};
     away.position = {0.0f, 0.0f, 0.0f};
-    TheCamera.SetMatrix(away);
-    TheCamera.SetFarClipPlane(kInactiveFarClip);
-    TheCamera.SetNearClipPlane(kInactiveNearClip);
+    TheCamera().SetMatrix(away);
+    TheCamera().SetFarClipPlane(kInactiveFarClip);
+    TheCamera().SetNearClipPlane(kInactiveNearClip);
     // Only the clear colour and the overlays show while another application is in front.
     Render();
-    TheCamera.SetFarClipPlane(kFarClip);
-    TheCamera.SetNearClipPlane(kNearClip);
+    TheCamera().SetFarClipPlane(kFarClip);
+    TheCamera().SetNearClipPlane(kNearClip);
     if (LoopRunning) {
         if (SoundSystem* sound = TheSoundSystem.Get()) {
             sound->PauseAudio();
@@ -193,19 +193,21 @@ std::intptr_t MainWindowProc(const WindowMessage& message) {
 
 std::int32_t RunMainLoop(MessageSource& source) {
     QN_Util::ScopedInstall<decltype(QN_Util::platformClock)> clock(QN_Util::platformClock, loopClock);
-    std::int32_t lastParameter = 0;
+    // Only a quit message gives the exit code: a loop ended by the application's own request (the main menu's quit)
+    // ends with 0, whatever message came last.
+    std::int32_t exitCode = 0;
     while (AppRecord.quitRequested == 0) {
         WindowMessage message;
         if (source.Peek(message)) {
-            lastParameter = static_cast<std::int32_t>(message.wParam);
             if (message.message == Message::Quit) {
+                exitCode = static_cast<std::int32_t>(message.wParam);
                 break;
             }
             MainWindowProc(message);
             continue;
         }
         if (postedQuit) {
-            lastParameter = *postedQuit;
+            exitCode = *postedQuit;
             postedQuit.reset();
             break;
         }
@@ -217,7 +219,7 @@ std::int32_t RunMainLoop(MessageSource& source) {
             source.Wait();
         }
     }
-    return lastParameter;
+    return exitCode;
 }
 
 } // namespace shell

@@ -40,8 +40,8 @@ inline constexpr std::int32_t kDeploymentPhase = 3;
 inline constexpr std::int32_t kBattlePhase = 4;
 
 // Pumps messages and runs one step (update, network service, render) whenever a step's length has gathered, until
-// the quit message arrives or the application record asks to quit. Returns the parameter of the last message
-// taken (the quit message's code), 0 when none was.
+// the quit message arrives or the application record asks to quit. Returns the quit message's code, 0 when the
+// application ended the loop itself.
 std::int32_t RunMainLoop(MessageSource& source);
 // The step length: the network's turn in the deployment and battle phases, 35 ms otherwise.
 std::int32_t CurrentStepLength();

@@ -98,7 +98,7 @@ std::int32_t UpdateStep(std::int32_t stepMs) {
     Updateable::UpdateAll(StepSeconds, kEarlyPass);
     if (!net.Stalled() && (OrdersWhilePaused() || !net.Paused())) {
         BattleView().UpdateCamera(StepSeconds);
-        const engine::Vector3 viewer = TheCamera.GetPosition();
+        const engine::Vector3 viewer = TheCamera().GetPosition();
         Environment().SetViewerPosition(viewer.x, viewer.y, viewer.z);
     }
     Updateable::UpdateAll(StepSeconds, kFullPass);
@@ -122,18 +122,9 @@ void MeasureFrameRate(std::int32_t) {
 
 namespace {
 
-// The console over everything else, on the camera's frame buffer.
-void DrawConsoleOnCamera() {
-    engine::Camera* camera = TheCamera.GetEngineCamera();
-    if (camera != nullptr && engine::RasterPushContext(camera->frameBuffer) != nullptr) {
-        DrawConsole();
-        engine::RasterPopContext();
-    }
-}
-
 // Centred on the top row of the camera's frame buffer.
 void PrintFrameRateLine(const std::string& line) {
-    engine::Camera* camera = TheCamera.GetEngineCamera();
+    engine::Camera* camera = TheCamera().GetEngineCamera();
     engine::CharsetDesc desc{};
     if (camera == nullptr || engine::CharsetGetDesc(FrameRateCharset, &desc) == nullptr) {
         return;
@@ -173,10 +164,10 @@ std::string FrameCaptureName(std::int32_t index) {
 
 void Render() {
     const std::uint32_t sky = SkyColour();
-    if (!TheCamera.Clear(sky)) {
+    if (!TheCamera().Clear(sky)) {
         platform::debug::DebugOutput("Render() - CameraClear failed!\n");
     }
-    if (TheCamera.BeginUpdate()) {
+    if (TheCamera().BeginUpdate()) {
         engine::RenderStateSet(engine::RenderStateFogEnable, kOn);
         engine::RenderStateSet(engine::RenderStateFogColor, sky);
         engine::RenderStateSet(engine::RenderStateFogType, engine::FogTypeLinear);
@@ -186,14 +177,14 @@ void Render() {
             Environment().RenderWorld(MainWorld);
         }
         Renderable::RenderAfterWorld();
-        DrawConsoleOnCamera();
-        ShowFPS();
+        TheCamera().DrawConsole();
+        TheCamera().DrawFPS();
         if (FrameCaptureEnabled) {
             Environment().CaptureFrame(FrameCaptureName(FrameCaptureIndex++));
         }
-        TheCamera.EndUpdate();
+        TheCamera().EndUpdate();
     }
-    TheCamera.ShowRaster(MainWindowHandle(), kShowImmediately);
+    TheCamera().ShowRaster(MainWindowHandle(), kShowImmediately);
 }
 
 } // namespace shell

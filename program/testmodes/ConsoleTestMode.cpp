@@ -2,7 +2,7 @@
 
 #include "shell/base/SharedState.h"
 
-void EnterConsoleTestMode(ProgramSetup&, const char*) {
+void EnterConsoleTestMode(ProgramSetup& setup, const char*) {
     shell::DeveloperMode = true;
-    shell::ScreenState = shell::kBattleScreen;
+    setup.firstScreen = &screens::inGameScreen;
 }

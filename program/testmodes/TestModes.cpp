@@ -2,6 +2,7 @@
 
 #include "program/testmodes/ConsoleTestMode.h"
 #include "program/testmodes/InputTestScreens.h"
+#include "program/testmodes/ScriptedRun.h"
 #include "program/testmodes/WorldTestMode.h"
 
 #include <cstdlib>
@@ -18,6 +19,7 @@ struct TestMode {
 constexpr TestMode kTestModes[] = {
     {"TAVO_TEST_CONSOLE", EnterConsoleTestMode},
     {"TAVO_TEST_SCREEN", inputtest::EnterInputTestScreens},
+    {"TAVO_TEST_SCRIPT", EnterScriptedRun},
     {"TAVO_TEST_WORLD", EnterWorldTestMode},
 };
 

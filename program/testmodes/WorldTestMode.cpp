@@ -1,18 +1,19 @@
 #include "program/testmodes/WorldTestMode.h"
 
-#include "engine/core/math/Matrix.h"
+#include "battleview/CameraControllerClass.h"
+#include "battleview/WorldBounds.h"
 #include "shell/Application.h"
-#include "shell/MainCamera.h"
-#include "util/VectorAngles.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
 namespace {
 
-// Over the map's south edge, looking north and down at the hill.
+// Over the map's south edge, looking north (a yaw of half a turn) and down at the hill.
 constexpr engine::Vector3 kEye{180.0f, 90.0f, 20.0f};
-constexpr engine::Vector3 kView{0.0f, -0.6f, 1.0f};
+const engine::Vector3 kYawAndPitch{std::numbers::pi_v<float>, std::atan2(0.6f, 1.0f), 0.0f};
 
 class WorldTestEnvironment : public ShellEnvironment {
 public:
@@ -28,10 +29,10 @@ bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine:
         return false;
     }
     shell::LoadWorld(path_);
-    engine::Matrix matrix = engine::kMatrixIdentity;
-    QN_Util::OrientationFromDirection(&matrix, kView);
-    matrix.position = kEye;
-    shell::TheCamera.SetMatrix(matrix);
+    WorldBounds::Initialize();
+    // Through the controller, so its step on the battle screen keeps the view instead of its own defaults.
+    TheCameraController.SetPosition(kEye);
+    TheCameraController.SetOrientation(kYawAndPitch);
     return true;
 }
 
@@ -39,4 +40,6 @@ bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine:
 
 void EnterWorldTestMode(ProgramSetup& setup, const char* name) {
     setup.environment = std::make_unique<WorldTestEnvironment>(std::string("models\\world\\") + name + ".wld");
+    // The intro's pictures and the main menu would cover the world; the battle screen's stand-in draws nothing.
+    setup.firstScreen = &screens::inGameScreen;
 }

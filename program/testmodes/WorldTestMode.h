@@ -4,5 +4,6 @@
 
 // The battle map's end-to-end test (TAVO_TEST_WORLD, whose value names a world): the world file
 // "models\world\<name>.wld" is loaded as soon as the environment has started, and the camera looks at it from above
-// its south edge, since no battle or camera controller loads and moves them yet.
+// its south edge, since no battle or camera controller loads and moves them yet; the battle screen's stand-in opens
+// first, so that no front-end screen covers the world.
 void EnterWorldTestMode(ProgramSetup& setup, const char* name);

@@ -1,45 +1,25 @@
 #include "engine/world/toolkits/CharsetFont.h"
-#include "tests/platform/ddraw/XvfbScreen.h"
-#include "tests/support/FixtureFolder.h"
+#include "tests/e2e/GameProgram.h"
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/Picture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <initializer_list>
-#include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
+namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 // The environment's fog colour before any world is loaded, which shows wherever no window draws.
 constexpr std::uint32_t kSky = 0xC6A6D0;
 // Hill 108's fog colour.
 constexpr std::uint32_t kHillSky = 0x96B4D2;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr auto kPatience = 30s;
-constexpr auto kWorldPatience = 120s;
-constexpr const char* kGame = TAVO_PROGRAM;
-constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 // Colours of the input test's pictures (exact in the screen's 16-bit textures but for the grey, the dark grey and
 // the banners' halves, which the tolerance covers).
 constexpr std::uint32_t kButton = 0x808080;
@@ -53,21 +33,6 @@ constexpr std::uint32_t kPopUp = 0xFF00FF;
 constexpr std::uint32_t kPanel = 0x00FFFF;
 constexpr std::uint32_t kFirstBanner = 0xFF8000;
 constexpr std::uint32_t kSecondBanner = 0x8000FF;
-constexpr int kTolerance = 10;
-// Long enough for several steps of a slow build.
-constexpr auto kHold = 1s;
-
-bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The developer console's grid: 80 cells of 8 x 14 pixels a row from the top-left corner, white text.
 constexpr int kConsoleColumns = 80;
 constexpr std::uint32_t kConsoleInkLevel = 0xC0;
@@ -106,192 +71,33 @@ std::string ConsoleRowOnScreen(const std::vector<std::uint32_t>& pixels, int row
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-std::string Hex(std::uint32_t colour) {
-    std::ostringstream text;
-    text << std::hex << colour;
-    return text.str();
+// The pictures of the input test, labelled in a corner, in the menu folder.
+void WriteTestPictures(const testsupport::FixtureFolder& fixture) {
+    struct File {
+        const char* name;
+        std::int32_t width;
+        std::int32_t height;
+        std::uint32_t colour;
+    };
+    for (const File file :
+         {File{"button", 128, 64, kButton}, File{"button_down", 128, 64, kButtonDown},
+          File{"button_hover", 128, 64, kButtonHover}, File{"off", 64, 64, kSwitchOff}, File{"on", 64, 64, kSwitchOn},
+          File{"radio_off", 64, 64, kRadioOff}, File{"radio_on", 64, 64, kRadioOn}, File{"popup", 400, 200, kPopUp},
+          File{"panel", 300, 200, kPanel}, File{"first", 256, 16, kFirstBanner},
+          File{"second", 256, 16, kSecondBanner}}) {
+        datakit::Picture picture(file.width, file.height, file.colour);
+        picture.Label(1, 1, file.name, kBlack);
+        fixture.WriteFile(std::string("menus/inputtest_") + file.name + ".bmp", datakit::Bmp24File(picture));
+    }
 }
-
-class GameProgramTest : public testing::Test {
-protected:
-    GameProgramTest() : screen_(kWidth, kHeight) {
-        std::filesystem::copy(TAVO_DATA_DIR, fixture_.Path(), std::filesystem::copy_options::recursive);
-    }
-    ~GameProgramTest() override {
-        if (program_ > 0) {
-            kill(program_, SIGKILL);
-            waitpid(program_, nullptr, 0);
-        }
-    }
-
-    // Starts the program on the copy of the data set, its diagnostics (the debugger output among them) going to a
-    // file; `testModes` set the variables of test modes, each with its value (the input test's screens instead of the
-    // intro, the console's test, or a world to load), which only the test build's program reads.
-    void Start(const char* program = kGame, std::initializer_list<std::pair<const char*, const char*>> testModes = {}) {
-        ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
-        program_ = fork();
-        ASSERT_GE(program_, 0);
-        if (program_ == 0) {
-            const int log = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(log, STDERR_FILENO);
-            setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
-            setenv("TAVO_DEBUG", "1", 1);
-            for (const auto& [variable, value] : testModes) {
-                setenv(variable, value, 1);
-            }
-            execl(program, program, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-
-    // Waits until the screen passes the check; the last screenshot (empty when none could be taken).
-    std::vector<std::uint32_t> WaitForScreen(const std::function<bool(const std::vector<std::uint32_t>&)>& check,
-                                             std::chrono::seconds patience = kPatience) {
-        std::vector<std::uint32_t> pixels;
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pixels = screen_.Capture();
-            if (!pixels.empty() && check(pixels)) {
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return pixels;
-    }
-
-    // Waits until the frame shows the sky in the corners: the first screen has faded in.
-    std::vector<std::uint32_t> WaitForFrame() {
-        return WaitForScreen([](const std::vector<std::uint32_t>& pixels) {
-            return Near(At(pixels, 5, 5), kSky, 4) && Near(At(pixels, 1018, 762), kSky, 4);
-        });
-    }
-
-    // Waits until the sky's corner and the ground's centre pass the check. A frame that draws a world takes long in
-    // a sanitized build on a busy machine: the patience is longer.
-    std::vector<std::uint32_t> WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
-        return WaitForScreen(
-            [&](const std::vector<std::uint32_t>& pixels) { return check(At(pixels, 5, 5), At(pixels, 512, 700)); },
-            kWorldPatience);
-    }
-
-    // Holds a key down until the look passes the check (or the patience runs out); the last screenshot.
-    std::vector<std::uint32_t> HoldUntil(const std::string& key,
-                                         const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
-        Input("keydown " + key);
-        std::vector<std::uint32_t> pixels = WaitForLook(check);
-        Input("keyup " + key);
-        return pixels;
-    }
-
-    // Waits until the pixel has the colour; false when it never had.
-    bool WaitForPixel(int x, int y, std::uint32_t colour) {
-        const std::vector<std::uint32_t> pixels = WaitForScreen(
-            [&](const std::vector<std::uint32_t>& shot) { return Near(At(shot, x, y), colour, kTolerance); });
-        const bool found = !pixels.empty() && Near(At(pixels, x, y), colour, kTolerance);
-        EXPECT_TRUE(found) << "at " << x << "," << y << ": "
-                           << (pixels.empty() ? "no screenshot" : Hex(At(pixels, x, y))) << ", not " << Hex(colour);
-        return found;
-    }
-
-    // Waits until the debug log holds the line; false when it never did.
-    bool WaitForLog(const std::string& line) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (Log().find(line + "\n") != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        ADD_FAILURE() << "no line \"" << line << "\" in the log, which ends:\n" << Tail(Log());
-        return false;
-    }
-
-    // Real input through the X server's test extension, to whatever window has the pointer or the focus.
-    static void Input(const std::string& arguments) {
-        const std::string command = "xdotool " + arguments;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    // Presses the first button at the point and holds it until a step has seen it down: until the screen shows
-    // the button's pressed picture there, or for a while for widgets without one. Then releases it.
-    void Click(int x, int y, std::optional<std::uint32_t> pressedColour = std::nullopt) {
-        Input("mousemove " + std::to_string(x) + " " + std::to_string(y));
-        Input("mousedown 1");
-        if (pressedColour) {
-            WaitForPixel(x, y, *pressedColour);
-        } else {
-            std::this_thread::sleep_for(kHold);
-        }
-        Input("mouseup 1");
-    }
-
-    // The pictures of the input test, labelled in a corner, in the menu folder.
-    void WriteTestPictures() const {
-        struct File {
-            const char* name;
-            std::int32_t width;
-            std::int32_t height;
-            std::uint32_t colour;
-        };
-        for (const File file :
-             {File{"button", 128, 64, kButton}, File{"button_down", 128, 64, kButtonDown},
-              File{"button_hover", 128, 64, kButtonHover}, File{"off", 64, 64, kSwitchOff},
-              File{"on", 64, 64, kSwitchOn}, File{"radio_off", 64, 64, kRadioOff}, File{"radio_on", 64, 64, kRadioOn},
-              File{"popup", 400, 200, kPopUp}, File{"panel", 300, 200, kPanel}, File{"first", 256, 16, kFirstBanner},
-              File{"second", 256, 16, kSecondBanner}}) {
-            datakit::Picture picture(file.width, file.height, file.colour);
-            picture.Label(1, 1, file.name, kBlack);
-            fixture_.WriteFile(std::string("menus/inputtest_") + file.name + ".bmp", datakit::Bmp24File(picture));
-        }
-    }
-
-    // The program's exit status, or -1 when it did not end in time.
-    int WaitForExit() {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(program_, &status, WNOHANG) == program_) {
-                program_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
-
-    std::string Log() const {
-        std::ifstream file(LogPath());
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    // The end of a long text.
-    static std::string Tail(const std::string& text) {
-        constexpr std::size_t kShown = 3000;
-        return text.size() > kShown ? text.substr(text.size() - kShown) : text;
-    }
-
-    std::string LogPath() const { return fixture_.Path() + "/tavo-e2e.log"; }
-
-    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
-    }
-
-    platform::ddraw::testing::XvfbScreen screen_;
-    testsupport::FixtureFolder fixture_;
-    pid_t program_ = -1;
-};
 
 // The game ignores the test modes' variables.
 TEST_F(GameProgramTest, OpensTheIntroWithItsInputDevicesThenClosesInOrder) {
-    Start(kGame, {{"TAVO_TEST_SCREEN", "1"}, {"TAVO_TEST_CONSOLE", "1"}, {"TAVO_TEST_WORLD", "Hill 108"}});
-    const std::vector<std::uint32_t> pixels = WaitForFrame();
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight) << Log();
-    // The intro's stand-in draws nothing once it has faded in: the cleared frame shows everywhere.
-    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1018, 762}, std::pair{512, 384}, std::pair{100, 700}}) {
-        EXPECT_TRUE(Near(At(pixels, x, y), kSky, 4)) << "at " << x << "," << y << ": " << Hex(At(pixels, x, y));
-    }
+    Start(kGame, {{"TAVO_TEST_SCREEN", "1"},
+                  {"TAVO_TEST_CONSOLE", "1"},
+                  {"TAVO_TEST_WORLD", "Hill 108"},
+                  {"TAVO_TEST_SCRIPT", "no such script"}});
+    ASSERT_TRUE(WaitForFirstPicture());
     const std::string log = Log();
     EXPECT_NE(log.find("--- Input Devices ---"), std::string::npos) << log;
     EXPECT_NE(log.find("Found: Keyboard (Type: Keyboard)\n"), std::string::npos) << log;
@@ -306,7 +112,7 @@ TEST_F(GameProgramTest, OpensTheIntroWithItsInputDevicesThenClosesInOrder) {
 
 TEST_F(GameProgramTest, TerminationClosesLikeTheCloseBox) {
     Start();
-    ASSERT_FALSE(WaitForFrame().empty());
+    ASSERT_TRUE(WaitForFirstPicture());
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
@@ -315,11 +121,11 @@ TEST_F(GameProgramTest, TerminationClosesLikeTheCloseBox) {
 // The test screens answer real mouse and keyboard input: hover and press pictures, a switch, a radio group, typed
 // text with Backspace, a pop-up opened under a top-most panel, and a switch of screens with its fade.
 TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
-    WriteTestPictures();
+    WriteTestPictures(fixture_);
     Start(kWithTestModes, {{"TAVO_TEST_SCREEN", "1"}});
     ASSERT_TRUE(WaitForLog("InputTest: faded in InputTestScreen"));
     ASSERT_TRUE(WaitForPixel(512, 736, kFirstBanner)) << Log();
-    const std::vector<std::uint32_t> first = screen_.Capture();
+    const Pixels first = screen_.Capture();
     struct Key {
         int x, y;
         std::uint32_t colour;
@@ -391,17 +197,16 @@ TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
 TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     std::filesystem::create_directory(std::filesystem::path(fixture_.Path()) / "replays");
     Start(kWithTestModes, {{"TAVO_TEST_CONSOLE", "1"}});
-    ASSERT_FALSE(WaitForFrame().empty()) << Log();
+    ASSERT_TRUE(WaitForPixel(5, 5, kSky)) << Log();
     // The keys go to the window under the pointer; hot keys act on what a step finds held.
     Input("mousemove 512 384");
     Input("keydown F2");
     std::this_thread::sleep_for(kHold);
     Input("keyup F2");
     const auto showsRow = [](int row, const std::string& text) {
-        return
-            [row, text](const std::vector<std::uint32_t>& pixels) { return ConsoleRowOnScreen(pixels, row) == text; };
+        return [row, text](const Pixels& pixels) { return ConsoleRowOnScreen(pixels, row) == text; };
     };
-    std::vector<std::uint32_t> pixels = WaitForScreen(showsRow(14, "Engine V16.01 started."));
+    Pixels pixels = WaitForScreen(showsRow(14, "Engine V16.01 started."));
     ASSERT_EQ(ConsoleRowOnScreen(pixels, 14), "Engine V16.01 started.") << Log();
 
     Input("type --delay 60 help");
@@ -449,8 +254,7 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
 // fog colour and its two fields show below the horizon. The brightness keys darken and brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
-    const std::vector<std::uint32_t> shown =
-        WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
+    const Pixels shown = WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
     ASSERT_FALSE(shown.empty());
     ASSERT_TRUE(Near(At(shown, 5, 5), kHillSky, 4)) << Hex(At(shown, 5, 5)) << Log();
     // Looking north, the engine's view has east on the left: "FIELD B" (yellow) left, "FIELD A" (green) right.
@@ -466,11 +270,11 @@ TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
     const auto darker = [&](std::uint32_t now, std::uint32_t before) {
         return brightness(now) + 60 < brightness(before);
     };
-    const std::vector<std::uint32_t> dim = HoldUntil(
+    const Pixels dim = HoldUntil(
         "minus", [&](std::uint32_t sky, std::uint32_t now) { return darker(sky, kHillSky) && darker(now, ground); });
     EXPECT_TRUE(darker(At(dim, 5, 5), kHillSky)) << Hex(At(dim, 5, 5));
     EXPECT_TRUE(darker(At(dim, 512, 700), ground)) << Hex(At(dim, 512, 700));
-    const std::vector<std::uint32_t> bright = HoldUntil(
+    const Pixels bright = HoldUntil(
         "equal", [&](std::uint32_t sky, std::uint32_t now) { return darker(kHillSky, sky) && darker(ground, now); });
     EXPECT_TRUE(darker(kHillSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
     EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
@@ -481,3 +285,4 @@ TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
 }
 
 } // namespace
+} // namespace e2e

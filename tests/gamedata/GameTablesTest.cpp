@@ -33,7 +33,7 @@ TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     EXPECT_EQ(Weapon_data_base.count, 14);
     EXPECT_EQ(Vehicle_data_base.count, 6);
     EXPECT_EQ(Group_data_base.count, 12);
-    EXPECT_EQ(elements_data_base.count, 5);
+    EXPECT_EQ(elements_data_base.count, 60);
     EXPECT_EQ(WeatherValues, (std::array<std::int32_t, kWeatherCount>{0, 100, 150, 250, 300, 200}));
     EXPECT_EQ(AnimationIndex[2003], 2003);
     EXPECT_EQ(AnimationIndex[2004], 4);

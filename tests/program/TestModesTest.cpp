@@ -21,7 +21,7 @@ TEST(TestModesTest, OnlyTheTestBuildsProgramHoldsThem) {
     ASSERT_FALSE(game.empty()) << TAVO_PROGRAM;
     ASSERT_FALSE(withTestModes.empty()) << TAVO_TEST_PROGRAM;
     EXPECT_EQ(game.find("TAVO_TEST_"), std::string::npos);
-    for (const char* mode : {"TAVO_TEST_SCREEN", "TAVO_TEST_CONSOLE", "TAVO_TEST_WORLD"}) {
+    for (const char* mode : {"TAVO_TEST_SCREEN", "TAVO_TEST_CONSOLE", "TAVO_TEST_WORLD", "TAVO_TEST_SCRIPT"}) {
         EXPECT_NE(withTestModes.find(mode), std::string::npos) << mode;
     }
 }

@@ -123,13 +123,13 @@ TEST_F(ApplicationTest, StartsRunsAndShutsDownFreeingTheBattleAndWindowsBeforeTh
     EXPECT_GT(messages_.passes, ClosingMessages::kPassesBeforeClose);
     EXPECT_FALSE(Traced("free battle")); // no battle was created
     EXPECT_EQ(MainWorld, nullptr);
-    EXPECT_FALSE(TheCamera.IsCreated());
+    EXPECT_FALSE(TheCamera().IsCreated());
 }
 
 TEST_F(ApplicationTest, ShutDownWithABattleFreesItAndUnloadsItsWorldFirst) {
     ASSERT_EQ(InitApplication({}), 1);
     ASSERT_NE(MainWorld, nullptr);
-    EXPECT_EQ(engine::CameraGetWorld(TheCamera.GetEngineCamera()), MainWorld);
+    EXPECT_EQ(engine::CameraGetWorld(TheCamera().GetEngineCamera()), MainWorld);
     char* path = PathnameCreate("models/world/bocage.wld");
     ASSERT_NE(path, nullptr);
     EXPECT_STREQ(path, "models\\world\\bocage.wld");
@@ -156,7 +156,7 @@ public:
 // The frame's pixel as 0xRRGGBB, its channels rounded to multiples of 16 (the frame's format may be coarser).
 std::uint32_t FramePixel(std::int32_t x, std::int32_t y) {
     engine::Rgba colour{};
-    EXPECT_NE(engine::RasterReadPixel(&colour, TheCamera.GetEngineCamera()->frameBuffer, x, y), nullptr);
+    EXPECT_NE(engine::RasterReadPixel(&colour, TheCamera().GetEngineCamera()->frameBuffer, x, y), nullptr);
     const auto level = [](std::uint8_t channel) {
         return static_cast<std::uint32_t>((channel + 8) / 16 * 16 - (channel + 8 >= 256 ? 1 : 0));
     };
@@ -214,22 +214,22 @@ TEST_F(ApplicationTest, LeavingTheApplicationTurnsTheCameraAwayAndComingBackPuts
     SkipNextAppActivation = true;
     engine::Matrix placed = engine::kMatrixIdentity;
     placed.position = {100.0f, 20.0f, 300.0f};
-    TheCamera.SetMatrix(placed);
+    TheCamera().SetMatrix(placed);
     // The first activation arrives while the window is shown, and changes nothing.
     MainWindowProc({Message::ActivateApp, 1, 0});
     EXPECT_FALSE(SkipNextAppActivation);
-    EXPECT_EQ(TheCamera.GetPosition().x, 100.0f);
+    EXPECT_EQ(TheCamera().GetPosition().x, 100.0f);
 
     MainWindowProc({Message::ActivateApp, 0, 0});
-    const engine::Matrix away = TheCamera.GetMatrix();
+    const engine::Matrix away = TheCamera().GetMatrix();
     EXPECT_EQ(away.right.x, -1.0f);
     EXPECT_EQ(away.at.z, -1.0f);
     EXPECT_EQ(away.position.x, 0.0f);
-    EXPECT_EQ(TheCamera.GetEngineCamera()->farPlane, kFarClipPlane);
-    EXPECT_EQ(TheCamera.GetEngineCamera()->nearPlane, kNearClipPlane);
+    EXPECT_EQ(TheCamera().GetEngineCamera()->farPlane, kFarClipPlane);
+    EXPECT_EQ(TheCamera().GetEngineCamera()->nearPlane, kNearClipPlane);
 
     MainWindowProc({Message::ActivateApp, 1, 0});
-    const engine::Vector3 back = TheCamera.GetPosition();
+    const engine::Vector3 back = TheCamera().GetPosition();
     EXPECT_EQ(back.x, 100.0f);
     EXPECT_EQ(back.y, 20.0f);
     EXPECT_EQ(back.z, 300.0f);

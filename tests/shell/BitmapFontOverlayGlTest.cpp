@@ -53,11 +53,11 @@ protected:
         ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen));
         ASSERT_EQ(engine::BmpRegisterFileFormat(), 1);
         ASSERT_NE(engine::ImageSetPath("fonts\\"), nullptr);
-        ASSERT_TRUE(TheCamera.Create(1024, 768, true));
+        ASSERT_TRUE(TheCamera().Create(1024, 768, true));
     }
     void TearDown() override {
         DestroyBitmapFontOverlay();
-        TheCamera.Destroy();
+        TheCamera().Destroy();
         rig_.Stop();
     }
 
@@ -66,7 +66,7 @@ protected:
     std::vector<std::uint32_t> Frame(Draw draw) {
         EXPECT_TRUE(rig_.Begin());
         SaveOverlayBackground();
-        EXPECT_NE(engine::RasterPushContext(TheCamera.GetEngineCamera()->frameBuffer), nullptr);
+        EXPECT_NE(engine::RasterPushContext(TheCamera().GetEngineCamera()->frameBuffer), nullptr);
         draw();
         engine::RasterPopContext();
         EXPECT_TRUE(rig_.End());

@@ -185,6 +185,14 @@ TEST_F(MainLoopTest, TheCloseBoxEndsTheLoopWithCodeZero) {
     EXPECT_EQ(RunMainLoop(source_), 3);
 }
 
+TEST_F(MainLoopTest, TheApplicationsOwnQuitEndsTheLoopWithCodeZero) {
+    // As the main menu's quit button does, the pass after the message asks to quit; the wheel message's parameter is
+    // no exit code.
+    source_.messages.push_back({Message::MouseWheel, 0x00780000, 0});
+    EXPECT_EQ(RunMainLoop(source_), 0);
+    EXPECT_EQ(AppRecord.quitRequested, 1);
+}
+
 TEST_F(MainLoopTest, TheWindowProcedureKeepsWheelMiddleButtonAndCharacters) {
     TypedCharacters.clear();
     MainWindowProc({Message::Char, 'a', 0});

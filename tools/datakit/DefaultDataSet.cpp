@@ -7,6 +7,7 @@
 #include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/GameSounds.h"
+#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/PngWriter.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datakit {
@@ -83,6 +85,9 @@ std::vector<SampleFile> SampleFiles() {
     files.push_back({"textures/detail.bmp", Bmp24File(LabelledPicture("DETAIL", 64, 64, 0x808080))});
     files.push_back({"3d_elements.txt", TerrainElementsFile()});
     files.push_back({"terraincolors.txt", TerrainColorsFile()});
+    for (const InterfacePicture& picture : InterfacePictures()) {
+        files.push_back({picture.file, Bmp24File(InterfacePictureOf(picture))});
+    }
     return files;
 }
 
@@ -109,10 +114,14 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
         error = "cannot write " + root + "/textures/interface/labelfont";
         return false;
     }
-    // A result film, so that the film player has something to show.
-    if (!writer.WriteFile("videos/amvictory.avi", FilmFile({.label = "VICTORY"}))) {
-        error = "cannot write " + root + "/videos/amvictory.avi";
-        return false;
+    // The two intro films before the splash pictures, and a result film.
+    for (const auto& [name, plan] : {std::pair{"videos/video0.avi", FilmPlan{.label = "INTRO 0", .toneHertz = 330}},
+                                     std::pair{"videos/video1.avi", FilmPlan{.label = "INTRO 1", .toneHertz = 550}},
+                                     std::pair{"videos/amvictory.avi", FilmPlan{.label = "VICTORY"}}}) {
+        if (!writer.WriteFile(name, FilmFile(plan))) {
+            error = "cannot write " + root + "/" + name;
+            return false;
+        }
     }
     for (const SoundFileSample& file : SampleSoundFiles()) {
         if (!writer.WriteFile(file.name, file.bytes)) {

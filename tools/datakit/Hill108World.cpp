@@ -116,7 +116,7 @@ std::vector<std::uint32_t> TerrainCells() {
     return cells;
 }
 
-constexpr std::int32_t kElementTypes = 30;
+constexpr std::int32_t kElementTypes = 60;
 constexpr std::int32_t kElementValues = 51;
 constexpr std::int32_t kHeightValue = 8;
 constexpr std::int32_t kEighths = 8;

@@ -1,5 +1,6 @@
 #include "tools/datakit/SampleDatabases.h"
 
+#include "tools/datakit/BattleElements.h"
 #include "tools/datakit/KeyedTextWriter.h"
 
 #include <array>
@@ -321,16 +322,7 @@ std::string ElementFile(const std::vector<DataRow>& rows, std::int32_t version) 
 }
 
 std::vector<DataRow> SampleElements() {
-    constexpr std::array<const char*, 5> kElements = {"Hedgerow", "Stone Wall", "Farmhouse", "Orchard Tree", "Stream"};
-    std::vector<DataRow> rows;
-    std::int32_t cover = 0;
-    for (const char* name : kElements) {
-        DataRow row(kElementColumns);
-        cover += 20;
-        row.Set(0, name).SetRun(1, {cover, cover / 2, 1, 2, 3, 4}).Set(15, 1).Set(16, cover > 40 ? 1 : 0);
-        rows.push_back(row.Set(30, cover > 60 ? 1 : 0).Set(47, cover));
-    }
-    return rows;
+    return BattleElements();
 }
 
 std::string MiniDataFile(const std::vector<int>& weather) {

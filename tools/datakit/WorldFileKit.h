@@ -140,14 +140,14 @@ WldLand Hill108Land();
 std::string Hill108TerrainLogicPayload();
 // The hill's ground height at world (x, z).
 float Hill108Height(float x, float z);
-// The element types of its terrain-logic cells.
+// The element types of its terrain-logic cells, as the battle elements number them.
 enum Hill108Element : std::uint32_t {
     Hill108Ground = 1,
     Hill108Road = 2,
-    Hill108House = 3,
+    Hill108House = 56,
     Hill108Water = 4,
-    Hill108Crater = 11,
-    Hill108Rubble = 12,
+    Hill108Crater = 59,
+    Hill108Rubble = 27,
     Hill108Fence = 29,
 };
 // The terrain-logic grid's element table read from the working folder, and its debug colours.

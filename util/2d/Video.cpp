@@ -73,6 +73,15 @@ platform::ddraw::Rect CentredFilmRect(std::int32_t targetWidth, std::int32_t tar
             targetWidth / 2 + filmWidth / 2 + filmWidth % 2, targetHeight / 2 + filmHeight / 2 + filmHeight % 2};
 }
 
+FramesDue FramesDueAt(std::int64_t clock, std::int64_t frameTime) {
+    if (frameTime <= 0 || clock <= frameTime) {
+        return {0, clock};
+    }
+    // The most frames n with clock > n x frameTime.
+    const std::int64_t frames = (clock - 1) / frameTime;
+    return {frames, clock - frames * frameTime};
+}
+
 Video::Video() {
     LiveVideos().push_back(this);
 }
@@ -84,6 +93,7 @@ Video::~Video() {
 void Video::ReleaseSurfaces() {
     for (Video* video : LiveVideos()) {
         video->picture_.Reset();
+        video->pictureReady_ = false;
     }
 }
 
@@ -126,17 +136,28 @@ bool Video::Update() {
     if (sound_) {
         sound_->Feed();
     }
-    if (clock_ <= frameTime_) {
-        return true;
+    const FramesDue due = FramesDueAt(clock_, frameTime_);
+    // The render target is asked for on each update: the screen may have set another since the last.
+    platform::d3d::Device* device = LentDevice();
+    Ref<Surface> target;
+    SurfaceDesc targetDesc;
+    const bool hasTarget = device != nullptr && !Failed(device->GetRenderTarget(target)) && target &&
+                           !Failed(target->GetSurfaceDesc(targetDesc));
+    for (std::int64_t frame = 0; frame < due.frames; ++frame) {
+        // Pictures passed over on the way to the one due are decoded all the same: the film's pictures build on
+        // each other.
+        if (!hasTarget || !DecodeNextFrame(*target, targetDesc)) {
+            ended_ = true;
+            sound_.reset();
+            picture_.Reset();
+            pictureReady_ = false;
+            return false;
+        }
     }
-    if (!ShowNextFrame()) {
-        ended_ = true;
-        sound_.reset();
-        picture_.Reset();
-        return false;
+    clock_ = due.clockLeft;
+    if (hasTarget && pictureReady_) {
+        target->Blt(&destination_, picture_.Get(), nullptr, platform::ddraw::BltFlag::Wait, nullptr);
     }
-    // The time beyond this frame counts towards the next, so that the pictures keep pace with the sound.
-    clock_ -= frameTime_;
     return true;
 }
 
@@ -147,17 +168,13 @@ bool Video::PreparePicture(Surface& target, const SurfaceDesc& targetDesc) {
     }
     if (!picture_ || picture_->Layout() != *layout) {
         picture_ = MakePictureSurface(target, targetDesc, decoder_->Width(), decoder_->Height());
+        pictureReady_ = false;
     }
     return static_cast<bool>(picture_);
 }
 
-bool Video::ShowNextFrame() {
-    // The render target is asked for on each frame: the screen may have set another since the last.
-    platform::d3d::Device* device = LentDevice();
-    Ref<Surface> target;
-    SurfaceDesc targetDesc;
-    if (device == nullptr || Failed(device->GetRenderTarget(target)) || !target ||
-        Failed(target->GetSurfaceDesc(targetDesc)) || !PreparePicture(*target, targetDesc)) {
+bool Video::DecodeNextFrame(Surface& target, const SurfaceDesc& targetDesc) {
+    if (!PreparePicture(target, targetDesc)) {
         return false;
     }
     SurfaceDesc locked;
@@ -165,11 +182,9 @@ bool Video::ShowNextFrame() {
             picture_->Lock(nullptr, locked, platform::ddraw::LockFlag::Wait | platform::ddraw::LockFlag::WriteOnly))) {
         return false;
     }
-    const bool decoded =
-        decoder_->NextFrame(static_cast<std::uint8_t*>(locked.surface), locked.pitch, picture_->Layout());
+    pictureReady_ = decoder_->NextFrame(static_cast<std::uint8_t*>(locked.surface), locked.pitch, picture_->Layout());
     picture_->Unlock(nullptr);
-    return decoded &&
-           !Failed(target->Blt(&destination_, picture_.Get(), nullptr, platform::ddraw::BltFlag::Wait, nullptr));
+    return pictureReady_;
 }
 
 std::int64_t Video::SoundSamplesDecoded() const {

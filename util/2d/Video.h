@@ -14,9 +14,11 @@ class FilmDecoder;
 class FilmSound;
 
 // A film with its sound, drawn into the device's render target at its own size, centred, for the intro and the
-// result films. The playing screen advances the clock by its step and asks for an update while it renders; an update
-// shows the next frame once more than a frame's time has gathered, keeping the time beyond it, so that pictures keep
-// pace with the sound. Releasing the video stops it (the screens' skip).
+// result films. The playing screen advances the clock by its step and asks for an update while it renders. A picture
+// is due once more than a frame's time has gathered; an update moves on to the latest picture due, keeping the time
+// beyond it, so that the pictures keep pace with the sound even when a step is longer than a frame. Every update
+// draws the picture on show, since each rendered frame starts from a cleared page. Releasing the video stops it (the
+// screens' skip).
 //
 // Each picture is decoded straight into one surface of the film's size in the render target's format, kept for the
 // whole film, and blitted from there. That surface belongs to the device lent to the 2D layer: it goes when the
@@ -54,9 +56,8 @@ public:
 private:
     Video();
 
-    // Decodes the next picture and blits it into the lent device's render target; false at the end of the film or
-    // without a device.
-    bool ShowNextFrame();
+    // Decodes the next picture into the picture surface for `target`; false at the end of the film.
+    bool DecodeNextFrame(platform::ddraw::Surface& target, const platform::ddraw::SurfaceDesc& targetDesc);
     // The picture surface for `target`, made when there is none yet or the target's format has changed.
     bool PreparePicture(platform::ddraw::Surface& target, const platform::ddraw::SurfaceDesc& targetDesc);
 
@@ -66,8 +67,18 @@ private:
     std::unique_ptr<FilmSound> sound_;
     platform::ddraw::Ref<platform::ddraw::Surface> picture_;
     platform::ddraw::Rect destination_{};
+    // The picture surface holds a decoded picture (not so while it is new).
+    bool pictureReady_ = false;
     bool ended_ = false;
 };
+
+// The pictures a film moves on by when its clock reads `clock`: each takes `frameTime` from the clock while more than
+// that is left, and what stays is the time towards the next. Nothing is due for a frame time that is not positive.
+struct FramesDue {
+    std::int64_t frames = 0;
+    std::int64_t clockLeft = 0;
+};
+FramesDue FramesDueAt(std::int64_t clock, std::int64_t frameTime);
 
 // The folder film names are relative to; empty until start-up sets it to "Videos\".
 void SetVideoFolder(const String& folder);

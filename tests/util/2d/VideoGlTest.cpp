@@ -85,6 +85,25 @@ TEST(VideoPlacementTest, FilmsAreCentredOnTheTarget) {
     EXPECT_EQ((std::array{odd.left, odd.top, odd.right, odd.bottom}), (std::array{352, 264, 673, 505}));
 }
 
+// The pictures due at a clock: more than a frame's time moves on by one, and the time beyond the last picture due
+// stays for the next.
+TEST(VideoClockTest, TheClockMovesOnByEveryPictureDueAndKeepsTheRest) {
+    struct Case {
+        std::int64_t clock;
+        std::int64_t frameTime;
+        std::int64_t frames;
+        std::int64_t clockLeft;
+    };
+    for (const Case c : {Case{0, 666'666, 0, 0}, Case{666'666, 666'666, 0, 666'666}, Case{666'667, 666'666, 1, 1},
+                         Case{1'333'332, 666'666, 1, 666'666}, Case{1'333'333, 666'666, 2, 1},
+                         Case{2'000'000, 666'666, 3, 2}, Case{350'000, 333'333, 1, 16'667},
+                         Case{700'000, 333'333, 2, 33'334}, Case{500, 0, 0, 500}, Case{500, -40, 0, 500}}) {
+        const QN_Util::FramesDue due = QN_Util::FramesDueAt(c.clock, c.frameTime);
+        EXPECT_EQ(due.frames, c.frames) << c.clock << " / " << c.frameTime;
+        EXPECT_EQ(due.clockLeft, c.clockLeft) << c.clock << " / " << c.frameTime;
+    }
+}
+
 TEST_F(VideoTest, AFilmPlaysToItsEndAtItsOwnPace) {
     const RefPtr<Video> video = Video::Open("film.avi");
     ASSERT_TRUE(video);
@@ -115,6 +134,49 @@ TEST_F(VideoTest, AFilmPlaysToItsEndAtItsOwnPace) {
     EXPECT_LT(more, 2) << "the film ends after its last frame";
     EXPECT_FALSE(video->Update());
     EXPECT_EQ(FrameShown(*video), 29) << "the last frame stays";
+}
+
+// Every rendered frame starts from a cleared page: each update draws the picture on show again, also when no new
+// one is due.
+TEST_F(VideoTest, EachUpdateDrawsThePictureOnShowOnACleanPage) {
+    const RefPtr<Video> video = Video::Open("film.avi");
+    ASSERT_TRUE(video);
+    target_.Render([&] {
+        video->AdvanceClock(0.07f);
+        EXPECT_TRUE(video->Update());
+    });
+    EXPECT_EQ(FrameShown(*video), 0);
+    for (int step = 0; step < 3; ++step) {
+        target_.Render([&] { EXPECT_TRUE(video->Update()); });
+        EXPECT_EQ(FrameShown(*video), 0) << "update " << step;
+    }
+    target_.Render([&] {
+        video->AdvanceClock(kStepSeconds);
+        EXPECT_TRUE(video->Update());
+    });
+    EXPECT_EQ(FrameShown(*video), 0) << "not yet the next";
+}
+
+// A step longer than a frame, or a film faster than the steps, shows the picture due at the clock, not the next one
+// after the last shown: the pictures never fall behind the sound.
+TEST_F(VideoTest, PicturesKeepUpWithTheClockWhenStepsAreLongerThanFrames) {
+    const RefPtr<Video> slow = Video::Open("film.avi");
+    ASSERT_TRUE(slow);
+    slow->AdvanceClock(0.2f);
+    EXPECT_TRUE(slow->Update());
+    EXPECT_EQ(FrameShown(*slow), 2);
+    EXPECT_EQ(slow->GetClock(), 2);
+
+    fixture_.WriteFile("videos/fast.avi", datakit::FilmFile({.framesPerSecond = 30, .frameCount = kFilmFrames}));
+    const RefPtr<Video> fast = Video::Open("fast.avi");
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->GetFrameTime(), 333'333);
+    // 28 steps of 35 ms are 980 ms: 29 pictures of 33.3 ms have begun.
+    for (int step = 0; step < 28; ++step) {
+        fast->AdvanceClock(kStepSeconds);
+        EXPECT_TRUE(fast->Update()) << "step " << step;
+    }
+    EXPECT_EQ(FrameShown(*fast), 28);
 }
 
 TEST_F(VideoTest, OneSurfaceHoldsThePicturesOfTheWholeFilmAndGoesWithTheDevice) {

@@ -1,0 +1,5 @@
+#include "battleview/CameraFollowTargets.h"
+
+CameraFollowTargets& FollowTargets() {
+    return InstalledOrStandIn(cameraFollowTargets);
+}

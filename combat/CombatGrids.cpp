@@ -1,0 +1,78 @@
+#include "combat/CombatGrids.h"
+
+#include "combat/CellWord.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
+
+#include <cmath>
+
+namespace combat {
+
+CombatGrids::~CombatGrids() {
+    TearDown();
+}
+
+bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights, std::string& message) {
+    TearDown();
+    if (cells.init_size(map.Columns(), map.Rows(), message) == 0) {
+        return false;
+    }
+    squares.build(cells.cols, cells.rows, blocks);
+    cells.transform.origin = map.Origin();
+    if (!cells.build_cells(map, heights, message)) {
+        TearDown();
+        return false;
+    }
+    occupancy.Build(cells);
+    occupancy.occupants = units;
+    groundCells.Install(*this);
+    QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Install(*this);
+    installed_ = true;
+    return true;
+}
+
+void CombatGrids::TearDown() {
+    if (installed_) {
+        groundCells.Remove(*this);
+        QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Remove(*this);
+        installed_ = false;
+    }
+    occupancy.Free();
+    cells.free();
+    squares.free();
+    blocks.free();
+}
+
+void CombatGrids::DecayGrid() {
+    if (Exists()) {
+        squares.decay(blocks);
+    }
+}
+
+void CombatGrids::MarkAllOccupancy() {
+    if (Exists() && units != nullptr) {
+        occupancy.MarkAll(*units);
+    }
+}
+
+std::int32_t CombatGrids::ElementTypeAt(float x, float z) const {
+    if (!Exists()) {
+        return kOutside;
+    }
+    // Floored, as the ground snap counts cells: a point just before the origin lies outside.
+    const float column = std::floor((x - cells.transform.origin.x) * grid_transform::kCellsPerUnit);
+    const float row = std::floor((z - cells.transform.origin.z) * grid_transform::kCellsPerUnit);
+    if (!(column >= 0.0f && column < cells.x_limit && row >= 0.0f && row < cells.z_limit)) {
+        return kOutside;
+    }
+    return cell_word::Element(
+        cells.word(cells.index_of(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))));
+}
+
+void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {
+    cells.AddToStateHash(hasher);
+    squares.AddToStateHash(hasher);
+    blocks.AddToStateHash(hasher);
+    occupancy.AddToStateHash(hasher);
+}
+
+} // namespace combat

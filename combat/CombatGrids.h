@@ -1,0 +1,59 @@
+#pragma once
+
+#include "combat/BattleGrid.h"
+#include "combat/OccupancyGrid.h"
+#include "combat/PathSearch.h"
+#include "combat/SquareGrid.h"
+#include "shell/base/Neighbours.h"
+#include "util/Installed.h"
+#include "util/StateHash.h"
+#include "world/terrain/GroundCells.h"
+
+#include <string>
+
+class HeightField;
+class TerrainLogicGrid;
+
+namespace combat {
+
+// The battle's grids together: made at battle set-up from the terrain map, freed at tear-down. While they exist
+// they answer the ground snap's cell lookups and feed the battle-state digest; the shell's step reaches their
+// timed passes through the combat services.
+class CombatGrids : public shell::CombatServices, public GroundCells, public QN_Util::StateHashContributor {
+public:
+    CombatGrids() = default;
+    CombatGrids(const CombatGrids&) = delete;
+    CombatGrids& operator=(const CombatGrids&) = delete;
+    ~CombatGrids() override;
+
+    // The sizes, the squares and blocks, the cells and the occupancy, in that order. False with a message, leaving
+    // no grid, for a map that is not square or holds ground below 0.
+    bool SetUp(const TerrainLogicGrid& map, const HeightField* heights, std::string& message);
+    void TearDown();
+    bool Exists() const { return cells.built(); }
+
+    // The decay on the game clock, when the grid exists.
+    void DecayGrid() override;
+    // Every mark made again from the battle's units, when both exist.
+    void MarkAllOccupancy() override;
+
+    std::int32_t ElementTypeAt(float x, float z) const override;
+    // Cell words, squares, blocks, the decay timer and occupancy cells.
+    void AddToStateHash(QN_Util::StateHasher& hasher) const override;
+
+    battle_grid cells;
+    square_grid squares;
+    block_grid blocks;
+    OccupancyGrid occupancy;
+    PathSearch paths;
+    // The battle's soldiers as the grids see them; the battle lends them while it runs.
+    GridUnits* units = nullptr;
+
+private:
+    bool installed_ = false;
+};
+
+// The program's grids, for the battle's set-up and tear-down to make and free.
+inline QN_Util::Installed<CombatGrids> battleGrids;
+
+} // namespace combat

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/math/Vector.h"
+
+#include <cstdint>
+
+namespace combat {
+
+// Between world units and the battle grid's cell coordinates: a cell is 2.5 units square and the grid starts at the
+// terrain map's origin. A cell's integer coordinates are its grid coordinates truncated toward zero.
+struct grid_transform {
+    static constexpr float kCellSize = 2.5f;
+    static constexpr float kCellsPerUnit = 0.4f;
+
+    engine::Vector3 origin{0.0f, 0.0f, 0.0f};
+
+    // In place, on x, y and z alike; each returns its vector.
+    engine::Vector3& world_to_grid(engine::Vector3& point) const;
+    engine::Vector3& grid_to_world(engine::Vector3& point) const;
+};
+
+} // namespace combat

@@ -1,0 +1,245 @@
+#include "combat/PathSearch.h"
+
+#include "combat/OccupancyGrid.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace combat {
+
+namespace {
+
+constexpr std::int32_t kNone = PathNode::kNone;
+
+// Expansion order of a node's neighbours.
+constexpr std::array<PathPoint, 8> kExpansionSteps{
+    {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+
+std::int32_t Manhattan(PathPoint a, std::int32_t x, std::int32_t z) {
+    return std::abs(a.z - z) + std::abs(a.x - x);
+}
+
+PathPoint Clamped(PathPoint point, const OccupancyGrid& grid) {
+    return {std::clamp(point.x, 0, std::max(0, grid.Cols() - 1)), std::clamp(point.z, 0, std::max(0, grid.Rows() - 1))};
+}
+
+} // namespace
+
+bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoint start, PathPoint goal,
+                        std::int32_t budget, SearchCalls calls) {
+    start = Clamped(start, grid);
+    goal = Clamped(goal, grid);
+    const std::int32_t goalKey = goal.x + goal.z * grid.Cols();
+    if (start.x + start.z * grid.Cols() == goalKey || !grid.Built()) {
+        Release(request);
+        return true;
+    }
+    goal_ = goal;
+    if (!request.searching || owner_ != &request) {
+        FreeNodes();
+        request.path.clear();
+        request.pathLength = 0;
+        cols_ = grid.Cols();
+        const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
+        if (cellStamps_.size() != cells || ++stamp_ == 0) {
+            cellStamps_.assign(cells, 0);
+            cellNodes_.assign(cells, kNone);
+            stamp_ = 1;
+        }
+        if (display != nullptr && drawThis) {
+            display->RemoveAll();
+            debugLineCount = 0;
+        }
+        PathNode first;
+        first.x = start.x;
+        first.z = start.z;
+        first.key = start.x + start.z * cols_;
+        first.h = static_cast<std::int32_t>(static_cast<float>(Manhattan(goal, start.x, start.z)) * estimateFactor);
+        first.f = first.h;
+        nodes_.push_back(first);
+        InsertOpen(0);
+        request.searching = true;
+        owner_ = &request;
+    }
+    expansions_ = 0;
+    for (std::int32_t round = 0; round < budget; ++round) {
+        const std::int32_t best = open_.PopFront();
+        if (best != kNone) {
+            PathNode& node = Node(best);
+            node.next = closedHead_;
+            node.closed = true;
+            closedHead_ = best;
+        }
+        if (best == kNone || request.totalExpansions > kMaxTotalExpansions) {
+            BuildPath(request, NearestClosed());
+            return true;
+        }
+        if (Node(best).key == goalKey) {
+            request.totalExpansions += expansions_;
+            BuildPath(request, best);
+            return true;
+        }
+        Expand(best, grid);
+    }
+    request.totalExpansions += expansions_;
+    if (calls == SearchCalls::Single) {
+        BuildPath(request, NearestClosed());
+        return true;
+    }
+    return false;
+}
+
+void PathSearch::Release(PathRequest& request) {
+    if (owner_ == &request) {
+        FreeNodes();
+    }
+    request = PathRequest{};
+}
+
+std::int32_t PathSearch::Find(std::int32_t x, std::int32_t z) const {
+    const auto cell = static_cast<std::size_t>(x) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(z);
+    return cellStamps_[cell] == stamp_ ? cellNodes_[cell] : kNone;
+}
+
+void PathSearch::InsertOpen(std::int32_t node) {
+    open_.Insert(node, nodes_);
+    const auto cell = static_cast<std::size_t>(Node(node).x) * static_cast<std::size_t>(cols_) +
+                      static_cast<std::size_t>(Node(node).z);
+    cellStamps_[cell] = stamp_;
+    cellNodes_[cell] = node;
+}
+
+void PathSearch::Expand(std::int32_t node, const OccupancyGrid& grid) {
+    const std::int32_t x = Node(node).x;
+    const std::int32_t z = Node(node).z;
+    for (const PathPoint step : kExpansionSteps) {
+        const std::int32_t nx = x + step.x;
+        const std::int32_t nz = z + step.z;
+        if (!grid.Inside(nx, nz)) {
+            continue;
+        }
+        const std::int32_t cost = grid.StepCost(nx, nz);
+        if (cost != OccupancyGrid::kBlocked) {
+            AddNeighbour(node, nx, nz, cost, grid);
+        }
+    }
+}
+
+void PathSearch::AddNeighbour(std::int32_t parent, std::int32_t x, std::int32_t z, std::int32_t cost,
+                              const OccupancyGrid& grid) {
+    ++expansions_;
+    const std::int32_t g = Node(parent).g + 1;
+    const std::int32_t key = x + z * cols_;
+    if (const std::int32_t known = Find(x, z); known != kNone) {
+        AdoptChild(parent, known);
+        PathNode& node = Node(known);
+        if (g < node.g) {
+            node.f -= node.g - g;
+            node.g = g;
+            node.parent = parent;
+            // An open node keeps its place in the open list; a closed one passes the gain to its children.
+            if (node.closed) {
+                Propagate(known);
+            }
+        }
+        return;
+    }
+    PathNode fresh;
+    fresh.x = x;
+    fresh.z = z;
+    fresh.key = key;
+    fresh.parent = parent;
+    fresh.g = g;
+    fresh.h = Estimate(x, z, grid);
+    fresh.f = g + cost + fresh.h;
+    nodes_.push_back(fresh);
+    const auto added = static_cast<std::int32_t>(nodes_.size() - 1);
+    InsertOpen(added);
+    AdoptChild(parent, added);
+    if (display != nullptr && drawThis) {
+        display->AddLine(Node(parent).x, Node(parent).z, x, z);
+        ++debugLineCount;
+    }
+}
+
+void PathSearch::AdoptChild(std::int32_t parent, std::int32_t child) {
+    for (std::int32_t& slot : Node(parent).children) {
+        if (slot == kNone) {
+            slot = child;
+            return;
+        }
+    }
+}
+
+void PathSearch::Propagate(std::int32_t improved) {
+    stack_.assign(1, improved);
+    while (!stack_.empty()) {
+        const std::int32_t node = stack_.back();
+        stack_.pop_back();
+        for (const std::int32_t child : Node(node).children) {
+            if (child == kNone) {
+                continue;
+            }
+            const std::int32_t g = Node(node).g + 1;
+            PathNode& next = Node(child);
+            if (g < next.g) {
+                next.f -= next.g - g;
+                next.g = g;
+                next.parent = node;
+                stack_.push_back(child);
+            }
+        }
+    }
+}
+
+std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t z, const OccupancyGrid& grid) const {
+    const RoutedUnit& unit = grid.routed;
+    if (unit.squaredEstimate || unit.posture == 0) {
+        return (x - goal_.x) * (x - goal_.x) + (z - goal_.z) * (z - goal_.z);
+    }
+    const float weight = unit.posture == 1 ? 8.5f : unit.posture == 2 ? 2.5f : 5.0f;
+    return static_cast<std::int32_t>(static_cast<float>(Manhattan(goal_, x, z)) * estimateFactor * weight);
+}
+
+std::int32_t PathSearch::NearestClosed() const {
+    std::int32_t best = kNone;
+    std::int32_t bestDistance = 0;
+    for (std::int32_t node = closedHead_; node != kNone; node = nodes_[static_cast<std::size_t>(node)].next) {
+        const PathNode& candidate = nodes_[static_cast<std::size_t>(node)];
+        const std::int32_t distance = Manhattan(goal_, candidate.x, candidate.z);
+        if (best == kNone || distance <= bestDistance) {
+            best = node;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void PathSearch::BuildPath(PathRequest& request, std::int32_t from) {
+    request.path.clear();
+    request.pathLength = 0;
+    for (std::int32_t node = from; node != kNone; node = Node(node).parent) {
+        request.path.push_back({Node(node).x, Node(node).z});
+    }
+    if (std::ssize(request.path) - 1 > std::numeric_limits<std::int16_t>::max()) {
+        request.path.clear();
+    }
+    request.pathLength = static_cast<std::int16_t>(std::max<std::ptrdiff_t>(0, std::ssize(request.path) - 1));
+    FreeNodes();
+    request.searching = false;
+}
+
+void PathSearch::FreeNodes() {
+    nodes_.clear();
+    // The cells' nodes are gone with them.
+    if (++stamp_ == 0) {
+        std::ranges::fill(cellStamps_, 0u);
+        stamp_ = 1;
+    }
+    open_.Clear();
+    closedHead_ = kNone;
+    owner_ = nullptr;
+}
+
+} // namespace combat

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "screens/TextureSettings.h"
+
+// The options screen's texture choice as the battlefield world takes it: the texture manager's folder set, whose
+// folders are also the engine's image search path.
+class WorldTextureLink : public screens::TextureSettings {
+public:
+    void SetTextureFolders(std::int32_t highResolution) override;
+    // The world keeps no trees yet: none were made from the old folders.
+    void ReleaseTrees() override {}
+};

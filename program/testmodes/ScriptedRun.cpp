@@ -1,0 +1,183 @@
+#include "program/testmodes/ScriptedRun.h"
+
+#include "engine/core/camera/Camera.h"
+#include "engine/core/device/driver/D3D7Device.h"
+#include "platform/ddraw/PixelCodec.h"
+#include "platform/ddraw/PixelLayout.h"
+#include "platform/ddraw/Surface.h"
+#include "platform/debug/DebugOutput.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/WindowMessages.h"
+#include "shell/MainCamera.h"
+#include "shell/base/MainWindow.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr std::int32_t kRgbBytes = 3;
+constexpr int kPngBitDepth = 8;
+
+// The back buffer's pixels as 0x00RRGGBB, top row first; empty when it cannot be read.
+std::vector<std::uint32_t> ReadBackBuffer(std::uint32_t& width, std::uint32_t& height) {
+    std::vector<std::uint32_t> pixels;
+    const engine::Camera* camera = shell::TheCamera().GetEngineCamera();
+    platform::ddraw::Surface* surface =
+        camera != nullptr ? engine::D3D7RasterGetTextureSurface(camera->frameBuffer) : nullptr;
+    platform::ddraw::SurfaceDesc desc;
+    if (surface == nullptr ||
+        surface->Lock(nullptr, desc, platform::ddraw::LockFlag::Wait | platform::ddraw::LockFlag::ReadOnly) !=
+            platform::ddraw::Results::Ok) {
+        return pixels;
+    }
+    const std::optional<platform::ddraw::PixelLayout> layout = platform::ddraw::LayoutOf(desc.pixelFormat);
+    if (layout) {
+        const std::uint32_t bytes = platform::ddraw::BitsPerPixel(*layout) / 8;
+        width = desc.width;
+        height = desc.height;
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(desc.surface) + static_cast<std::size_t>(y) * desc.pitch;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, row + x * bytes, bytes);
+                pixels.push_back(platform::ddraw::ToArgb(value, *layout) & 0x00FFFFFF);
+            }
+        }
+    }
+    surface->Unlock(nullptr);
+    return pixels;
+}
+
+bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+              std::uint32_t height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.size() * kRgbBytes);
+    for (const std::uint32_t pixel : pixels) {
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> kPngBitDepth));
+        rgb.push_back(static_cast<std::uint8_t>(pixel));
+    }
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+} // namespace
+
+ScriptedRun::StepCounter::StepCounter() : Updateable(std::numeric_limits<std::int32_t>::min(), "Scripted steps") {}
+
+void ScriptedRun::StepCounter::Update(float /*stepSeconds*/) {
+    ++steps;
+}
+
+std::unique_ptr<ScriptedRun> ScriptedRun::FromFile(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        error = "cannot read the script " + path;
+        return nullptr;
+    }
+    std::optional<std::vector<ScriptAction>> actions = ParseInputScript(text.str(), error);
+    if (!actions) {
+        error = path + ", " + error;
+        return nullptr;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    return std::make_unique<ScriptedRun>(std::move(*actions), slash == std::string::npos ? "." : path.substr(0, slash));
+}
+
+ScriptedRun::ScriptedRun(std::vector<ScriptAction> actions, std::string folder)
+    : actions_(std::move(actions)), folder_(std::move(folder)) {}
+
+ScriptedRun::~ScriptedRun() = default;
+
+bool ScriptedRun::Capture(const std::string& name) const {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer(width, height);
+    return !pixels.empty() && WritePng(folder_ + "/" + name, pixels, width, height);
+}
+
+bool ScriptedRun::PushActionsOf(std::int32_t step) {
+    bool pushed = false;
+    for (const ScriptAction& action : actions_) {
+        if (action.step != step) {
+            continue;
+        }
+        switch (action.kind) {
+            case ScriptAction::Kind::Move:
+                if (const platform::window::GlWindow* window = shell::MainWindowHandle()) {
+                    platform::window::SetMousePosition(*window, action.x, action.y);
+                }
+                break;
+            case ScriptAction::Kind::Press:
+            case ScriptAction::Kind::Release:
+                platform::window::PushMouseButton(action.button, action.kind == ScriptAction::Kind::Press);
+                break;
+            case ScriptAction::Kind::KeyDown:
+            case ScriptAction::Kind::KeyUp:
+                if (!platform::window::PushKey(action.name, action.kind == ScriptAction::Kind::KeyDown)) {
+                    std::fprintf(stderr, "Scripted run: no key \"%s\"\n", action.name.c_str());
+                }
+                break;
+            case ScriptAction::Kind::Close:
+                shell::PostQuitMessage(0);
+                break;
+            case ScriptAction::Kind::Capture:
+                continue;
+        }
+        pushed = true;
+    }
+    return pushed;
+}
+
+bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
+    if (platform::window::PeekWindowMessage(message)) {
+        return true;
+    }
+    // Nothing waits: the frame of the step that ran last is captured, the next step's input goes in, and the clock
+    // moves on by one step so that the loop runs it.
+    const std::int32_t done = counter_.steps;
+    if (capturedAfter_ != done) {
+        capturedAfter_ = done;
+        for (const ScriptAction& action : actions_) {
+            if (action.step == done && action.kind == ScriptAction::Kind::Capture && !Capture(action.name)) {
+                std::fprintf(stderr, "Scripted run: cannot capture %s\n", action.name.c_str());
+            }
+        }
+    }
+    if (pushedFor_ != done + 1) {
+        pushedFor_ = done + 1;
+        if (PushActionsOf(pushedFor_)) {
+            return platform::window::PeekWindowMessage(message);
+        }
+    }
+    clock_.Advance(static_cast<std::uint32_t>(shell::CurrentStepLength()));
+    return false;
+}
+
+void ScriptedRun::Wait() {
+    platform::window::WaitWindowMessage();
+}
+
+void EnterScriptedRun(ProgramSetup& setup, const char* path) {
+    std::string error;
+    setup.messages = ScriptedRun::FromFile(path, error);
+    if (!setup.messages) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(2);
+    }
+}

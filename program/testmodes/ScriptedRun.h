@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/timer/Clock.h"
+#include "program/GameProgram.h"
+#include "program/testmodes/InputScript.h"
+#include "shell/MainLoop.h"
+#include "shell/base/Updateable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The deterministic run of the end-to-end tests (TAVO_TEST_SCRIPT, whose value names a script, InputScript.h): the
+// clock stands still but for exactly one nominal step per pass of the main loop, so both random generators get the same
+// seeds every run and every step has the same length whatever the machine's load; the script's input goes into the
+// window system's event queue before its step, and the frames it names are written as PNG files beside it.
+class ScriptedRun : public shell::MessageSource {
+public:
+    // The milliseconds the clock starts at: the random generators' seeds.
+    static constexpr std::uint32_t kStartMs = 1000;
+
+    // Null, with the reason in `error`, for a script that cannot be read or parsed.
+    static std::unique_ptr<ScriptedRun> FromFile(const std::string& path, std::string& error);
+
+    ScriptedRun(std::vector<ScriptAction> actions, std::string folder);
+    ~ScriptedRun() override;
+    ScriptedRun(const ScriptedRun&) = delete;
+    ScriptedRun& operator=(const ScriptedRun&) = delete;
+
+    bool Peek(platform::window::WindowMessage& message) override;
+    void Wait() override;
+    void Idle() override {}
+
+private:
+    // Counts the steps: first of every object in the update's full pass.
+    class StepCounter : public shell::Updateable {
+    public:
+        StepCounter();
+        void Update(float stepSeconds) override;
+        std::int32_t steps = 0;
+    };
+
+    // Writes the back buffer to the file; false when it cannot.
+    bool Capture(const std::string& name) const;
+    // The actions of the step, in their order; true when any went into the event queue.
+    bool PushActionsOf(std::int32_t step);
+
+    std::vector<ScriptAction> actions_;
+    std::string folder_;
+    platform::timer::ManualClock clock_{kStartMs};
+    platform::timer::ScopedClock useClock_{clock_};
+    StepCounter counter_;
+    std::int32_t capturedAfter_ = 0;
+    std::int32_t pushedFor_ = 0;
+};
+
+// The scripted run as the program's message source; a script that cannot be used ends the program with status 2.
+void EnterScriptedRun(ProgramSetup& setup, const char* path);

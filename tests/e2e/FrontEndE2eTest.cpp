@@ -1,0 +1,202 @@
+#include "gamedata/AIOptionsC.h"
+#include "tests/e2e/GameProgram.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "util/ObjectStream.h"
+
+#include <png.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+const std::uint32_t kSplash2 = datakit::InterfaceColour("menus/logos/splash2.bmp");
+const std::uint32_t kMenuPage = datakit::InterfaceColour("menus/mainmenu/main_screen_tavo.bmp");
+const std::uint32_t kOptionsButton = datakit::InterfaceColour("menus/gizmos/yellow_button.bmp");
+const std::uint32_t kQuitButton = datakit::InterfaceColour("menus/gizmos/red_button.bmp");
+const std::uint32_t kOptionsPage = datakit::InterfaceColour("menus/options/optionsscreen_tavo.bmp");
+const std::uint32_t kSwitchOn = datakit::InterfaceColour("menus/gizmos/on_button.bmp");
+const std::uint32_t kBackButton = datakit::InterfaceColour("menus/gizmos/back_arrow.bmp");
+
+// Where the walks click: the main menu's options and quit buttons, the options screen's music switch and Back.
+constexpr int kMenuButtonY = 685;
+constexpr int kOptionsX = 640;
+constexpr int kQuitX = 780;
+constexpr int kMusicX = 917;
+constexpr int kMusicY = 286;
+constexpr int kBackX = 310;
+constexpr int kBackY = 686;
+
+// The intro (two films of two seconds, two pictures of four), the main menu, the options screen with the music
+// switched off and the view range raised a step, Back, and Quit, a step of 35 ms at a time.
+constexpr const char* kWalk = R"(# intro
+at 20: capture film.png
+at 150: capture splash.png
+# the main menu, its options button lit under the pointer, then pressed
+at 400: capture menu.png
+at 405: move 640 685
+at 408: capture hover.png
+at 410: press left
+at 412: release left
+# the options screen: music off, view range up
+at 460: capture options.png
+at 470: move 917 286
+at 472: press left
+at 474: release left
+at 480: move 197 630
+at 482: press left
+at 484: release left
+at 490: capture changed.png
+at 500: move 310 686
+at 502: press left
+at 504: release left
+# the main menu again, and quit
+at 560: capture menu2.png
+at 570: move 780 685
+at 572: press left
+at 574: release left
+)";
+
+// The next start: the main menu, whose options button opens the screen with the saved settings, then the close box.
+constexpr const char* kNextStart = R"(at 400: move 640 685
+at 410: press left
+at 412: release left
+at 460: capture options2.png
+at 470: close
+)";
+
+// A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
+Pixels ReadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Pixels pixels;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return pixels;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0 || image.width != kWidth ||
+        image.height != kHeight) {
+        return pixels;
+    }
+    for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) {
+        pixels.push_back(std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
+    }
+    return pixels;
+}
+
+class FrontEndTest : public GameProgramTest {
+protected:
+    // The options record the game saved.
+    QN_Util::RefPtr<QN_AI::AIOptionsC> SavedOptions() const {
+        QN_AI::RegisterClass_AIOptionsC();
+        // The game's files are read relative to its folder.
+        const testsupport::ScopedCurrentFolder inFolder(fixture_.Path());
+        QN_Util::ObjectStream stream;
+        if (!stream.LoadFile("options.sav") || stream.GetObjectCount() == 0) {
+            return nullptr;
+        }
+        return static_cast<QN_AI::AIOptionsC*>(stream.GetObject(0));
+    }
+    testing::AssertionResult Probe(const Pixels& pixels, int x, int y, std::uint32_t colour) const {
+        if (pixels.empty()) {
+            return testing::AssertionFailure() << "no picture";
+        }
+        if (!Near(At(pixels, x, y), colour, kTolerance)) {
+            return testing::AssertionFailure()
+                   << "at " << x << "," << y << ": " << Hex(At(pixels, x, y)) << ", not " << Hex(colour);
+        }
+        return testing::AssertionSuccess();
+    }
+    Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
+};
+
+// The scripted walk through the test mode: each step the same length, the input at its step, the frames written as
+// pictures. The game plays its intro, opens the main menu with its music, goes to the options, saves the changed
+// settings with Back, and quits with exit status 0.
+TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
+    fixture_.WriteFile("walk.txt", kWalk);
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/walk.txt"}});
+    // Its 600 steps take as long as the machine needs for them.
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+
+    const Pixels film = Captured("film.png");
+    ASSERT_FALSE(film.empty()) << Tail(Log());
+    EXPECT_FALSE(Near(At(film, 512, 384), kBlack, kTolerance)) << "the first film's picture is in the middle";
+    EXPECT_TRUE(Probe(film, 5, 5, kBlack)) << "around it the screen is black";
+    EXPECT_TRUE(Probe(Captured("splash.png"), 512, 384, kSplash2));
+
+    const Pixels menu = Captured("menu.png");
+    EXPECT_TRUE(Probe(menu, 512, 300, kMenuPage));
+    EXPECT_TRUE(Probe(menu, kOptionsX, kMenuButtonY, datakit::kMenuButtonAtRest));
+    bool labelInk = false;
+    for (int x = 940; x < 1010 && !labelInk; ++x) {
+        for (int y = 740; y < 760 && !labelInk; ++y) {
+            labelInk = Near(At(menu, x, y), kBlack, 0x30);
+        }
+    }
+    EXPECT_TRUE(labelInk) << "the version label ends at x 1010 in the bottom right corner";
+    EXPECT_TRUE(Probe(Captured("hover.png"), kOptionsX, kMenuButtonY, kOptionsButton));
+
+    const Pixels options = Captured("options.png");
+    EXPECT_TRUE(Probe(options, 512, 150, kOptionsPage));
+    EXPECT_TRUE(Probe(options, kMusicX, kMusicY, kSwitchOn));
+    EXPECT_TRUE(Probe(Captured("changed.png"), kMusicX, kMusicY, datakit::kOptionsControlAtRest));
+    EXPECT_TRUE(Probe(Captured("menu2.png"), 512, 300, kMenuPage));
+
+    const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->musicOn);
+    EXPECT_FLOAT_EQ(saved->soldierViewRange, 150.0f);
+    const std::string log = Log();
+    const std::size_t firstMusic = log.find("play_music(music0.wav)\n");
+    EXPECT_NE(firstMusic, std::string::npos) << "the main menu starts its music";
+    EXPECT_EQ(log.find("play_music(music0.wav)", firstMusic + 1), std::string::npos) << "switched off, it stays off";
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
+
+    // The next start reads the saved settings back: the menu stays silent and the options show the music off.
+    fixture_.WriteFile("next.txt", kNextStart);
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/next.txt"}});
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+    const Pixels again = Captured("options2.png");
+    EXPECT_TRUE(Probe(again, 512, 150, kOptionsPage));
+    EXPECT_TRUE(Probe(again, kMusicX, kMusicY, datakit::kOptionsControlAtRest));
+    EXPECT_EQ(Log().find("play_music(music0.wav)"), std::string::npos) << Tail(Log());
+}
+
+// The same road with a person's input through the X server: a held Escape skips the intro, the options screen takes
+// a click on the music switch, Back saves, Quit ends the program.
+TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
+    Start();
+    ASSERT_TRUE(WaitForFirstPicture());
+    // The keys go to the window under the pointer once the program has taken the keyboard.
+    Input("mousemove 512 384");
+    std::this_thread::sleep_for(kHold);
+    Input("keydown Escape");
+    const bool menu = WaitForPixel(512, 300, kMenuPage);
+    Input("keyup Escape");
+    ASSERT_TRUE(menu) << Tail(Log());
+    // Buttons take no clicks while the screen fades.
+    std::this_thread::sleep_for(kHold);
+    Click(kOptionsX, kMenuButtonY, kOptionsButton);
+    ASSERT_TRUE(WaitForPixel(512, 150, kOptionsPage));
+    WaitForPixel(kMusicX, kMusicY, kSwitchOn);
+    std::this_thread::sleep_for(kHold);
+    Click(kMusicX, kMusicY);
+    EXPECT_TRUE(WaitForPixel(kMusicX, kMusicY, datakit::kOptionsControlAtRest));
+    Click(kBackX, kBackY, kBackButton);
+    ASSERT_TRUE(WaitForPixel(512, 300, kMenuPage));
+    std::this_thread::sleep_for(kHold);
+    Click(kQuitX, kMenuButtonY, kQuitButton);
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
+    const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->musicOn);
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+} // namespace
+} // namespace e2e

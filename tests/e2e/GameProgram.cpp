@@ -1,0 +1,166 @@
+#include "tests/e2e/GameProgram.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+bool ShowsAPicture(const Pixels& pixels) {
+    return !Near(At(pixels, 512, 384), kBlack, kTolerance);
+}
+
+} // namespace
+
+bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Hex(std::uint32_t colour) {
+    std::ostringstream text;
+    text << std::hex << colour;
+    return text.str();
+}
+
+std::uint32_t At(const Pixels& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+}
+
+GameProgramTest::GameProgramTest() : screen_(kWidth, kHeight) {
+    std::filesystem::copy(TAVO_DATA_DIR, fixture_.Path(), std::filesystem::copy_options::recursive);
+}
+
+GameProgramTest::~GameProgramTest() {
+    if (program_ > 0) {
+        kill(program_, SIGKILL);
+        waitpid(program_, nullptr, 0);
+    }
+}
+
+void GameProgramTest::Start(const char* program, const std::vector<std::pair<std::string, std::string>>& testModes) {
+    ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
+    program_ = fork();
+    ASSERT_GE(program_, 0);
+    if (program_ == 0) {
+        const int log = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, STDERR_FILENO);
+        setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
+        setenv("TAVO_DEBUG", "1", 1);
+        for (const auto& [name, value] : testModes) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) {
+    Pixels pixels;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pixels = screen_.Capture();
+        if (!pixels.empty() && check(pixels)) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return pixels;
+}
+
+Pixels GameProgramTest::WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
+    return WaitForScreen([&](const Pixels& pixels) { return check(At(pixels, 5, 5), At(pixels, 512, 700)); },
+                         kWorldPatience);
+}
+
+Pixels GameProgramTest::HoldUntil(const std::string& key,
+                                  const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
+    Input("keydown " + key);
+    Pixels pixels = WaitForLook(check);
+    Input("keyup " + key);
+    return pixels;
+}
+
+bool GameProgramTest::WaitForFirstPicture() {
+    constexpr auto kStartPatience = 300s;
+    const Pixels pixels = WaitForScreen(ShowsAPicture, kStartPatience);
+    const bool shown = !pixels.empty() && ShowsAPicture(pixels);
+    EXPECT_TRUE(shown) << (pixels.empty() ? "no screenshot" : Hex(At(pixels, 512, 384))) << "\n" << Tail(Log());
+    return shown;
+}
+
+bool GameProgramTest::WaitForPixel(int x, int y, std::uint32_t colour) {
+    const Pixels pixels = WaitForScreen([&](const Pixels& shot) { return Near(At(shot, x, y), colour, kTolerance); });
+    const bool found = !pixels.empty() && Near(At(pixels, x, y), colour, kTolerance);
+    EXPECT_TRUE(found) << "at " << x << "," << y << ": " << (pixels.empty() ? "no screenshot" : Hex(At(pixels, x, y)))
+                       << ", not " << Hex(colour);
+    return found;
+}
+
+bool GameProgramTest::WaitForLog(const std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Log().find(line + "\n") != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "no line \"" << line << "\" in the log, which ends:\n" << Tail(Log());
+    return false;
+}
+
+void GameProgramTest::Input(const std::string& arguments) {
+    const std::string command = "xdotool " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void GameProgramTest::Click(int x, int y, std::optional<std::uint32_t> pressedColour) {
+    Input("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    Input("mousedown 1");
+    if (pressedColour) {
+        WaitForPixel(x, y, *pressedColour);
+    } else {
+        std::this_thread::sleep_for(kHold);
+    }
+    Input("mouseup 1");
+}
+
+int GameProgramTest::WaitForExit(std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(program_, &status, WNOHANG) == program_) {
+            program_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+}
+
+std::string GameProgramTest::Log() const {
+    std::ifstream file(LogPath());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string GameProgramTest::Tail(const std::string& text) {
+    constexpr std::size_t kShown = 3000;
+    return text.size() > kShown ? text.substr(text.size() - kShown) : text;
+}
+
+} // namespace e2e

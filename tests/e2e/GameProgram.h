@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tests/platform/ddraw/XvfbScreen.h"
+#include "tests/support/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Pixels = std::vector<std::uint32_t>;
+
+inline constexpr int kWidth = 1024;
+inline constexpr int kHeight = 768;
+inline constexpr std::uint32_t kBlack = 0x000000;
+// Long enough for the intro's films and pictures on a loaded machine.
+inline constexpr auto kPatience = 60s;
+// Pictures of flat colours show within this on the screen's 16-bit textures.
+inline constexpr int kTolerance = 10;
+// Long enough for several steps of a slow build.
+inline constexpr auto kHold = 1s;
+// A frame that draws a world takes long in a sanitized build on a busy machine.
+inline constexpr auto kWorldPatience = 120s;
+// The game, and the test build's program that holds the test modes.
+inline constexpr const char* kGame = TAVO_PROGRAM;
+inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
+
+bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance);
+std::string Hex(std::uint32_t colour);
+std::uint32_t At(const Pixels& pixels, int x, int y);
+
+// The game program in a real window on a private X server, on a copy of the default data set in a folder of the
+// test's own, its diagnostics (the debugger output among them) going to a file there.
+class GameProgramTest : public testing::Test {
+protected:
+    GameProgramTest();
+    ~GameProgramTest() override;
+
+    // Starts the program with these variables set besides the folder and the debug output: the test modes' (the
+    // input test's screens instead of the intro, the console's test, a world to load, a script), which only the
+    // test build's program reads.
+    void Start(const char* program = kGame, const std::vector<std::pair<std::string, std::string>>& testModes = {});
+    // Waits until the screen passes the check; the last screenshot (empty when none could be taken).
+    Pixels WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kPatience);
+    // Waits until the sky's corner and the ground's centre pass the check, with a world's patience.
+    Pixels WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check);
+    // Holds a key down until the look passes the check (or the patience runs out); the last screenshot.
+    Pixels HoldUntil(const std::string& key, const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check);
+    // Waits until the game shows its first picture (a film, a splash picture or the menu: the middle of the screen is
+    // no longer black); on a loaded machine the intro's first steps may take minutes.
+    bool WaitForFirstPicture();
+    // Waits until the pixel has the colour; false when it never had.
+    bool WaitForPixel(int x, int y, std::uint32_t colour);
+    // Waits until the debug log holds the line; false when it never did.
+    bool WaitForLog(const std::string& line);
+    // Real input through the X server's test extension, to whatever window has the pointer or the focus.
+    static void Input(const std::string& arguments);
+    // Presses the first button at the point and holds it until a step has seen it down: until the screen shows
+    // the button's pressed picture there, or for a while for widgets without one. Then releases it.
+    void Click(int x, int y, std::optional<std::uint32_t> pressedColour = std::nullopt);
+    // The program's exit status, or -1 when it did not end in time.
+    int WaitForExit(std::chrono::seconds patience = kPatience);
+    std::string Log() const;
+    // The end of a long text.
+    static std::string Tail(const std::string& text);
+    std::string LogPath() const { return fixture_.Path() + "/tavo-e2e.log"; }
+
+    platform::ddraw::testing::XvfbScreen screen_;
+    testsupport::FixtureFolder fixture_;
+    pid_t program_ = -1;
+};
+
+} // namespace e2e

@@ -1,0 +1,159 @@
+#include "tools/datakit/BattleElements.h"
+
+#include "tools/datakit/SampleDatabases.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace datakit {
+
+namespace {
+
+constexpr std::int32_t kSolid = 1;
+constexpr std::int32_t kVehicleEntry = 4;
+constexpr std::int32_t kBuilding = 8;
+constexpr std::int32_t kMined = 0x800;
+constexpr std::int32_t kFlammable = 0x20000;
+
+struct Ground {
+    const char* name;
+    std::int32_t height;                // slot 8, eighths
+    std::array<std::int32_t, 3> speed;  // slots 9-11, prone / crouching / standing
+    std::array<std::int32_t, 5> cover;  // slots 12-16
+    std::array<std::int32_t, 4> sight;  // slots 17-20, by clearance band
+    std::array<std::int32_t, 3> foot;   // slots 24-26; 26 is also the infantry cost term
+    std::array<std::int32_t, 5> wheels; // slots 27-31, by mobility class
+    std::int32_t flags;                 // slot 34
+};
+
+constexpr Ground kOpen{"Open Field", 0,          {50, 60, 70},         {5, 5, 0, 5, 5},
+                       {0, 0, 0, 0}, {1, 1, 60}, {60, 60, 60, 60, 60}, 0};
+
+const std::map<std::int32_t, Ground>& Grounds() {
+    static const std::map<std::int32_t, Ground> grounds{
+        {GroundElement,
+         {"Ground", 0, {50, 60, 70}, {5, 5, 0, 5, 5}, {0, 0, 0, 0}, {1, 1, 60}, {60, 60, 60, 60, 60}, 0}},
+        {RoadElement, {"Road", 0, {60, 80, 90}, {0, 0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 80}, {90, 90, 90, 90, 90}, 0}},
+        {FarmhouseElement,
+         {"Farmhouse",
+          24,
+          {40, 40, 40},
+          {80, 90, 70, 80, 60},
+          {0, 0, 0, 0},
+          {1, 1, 50},
+          {0, 0, 0, 0, 0},
+          kSolid | kVehicleEntry | kBuilding}},
+        {StreamElement,
+         {"Stream", 0, {20, 20, 20}, {10, 0, 0, 10, 0}, {0, 0, 0, 0}, {1, 1, 20}, {0, 0, 20, 20, 20}, 0}},
+        {HedgerowElement,
+         {"Hedgerow",
+          16,
+          {30, 30, 30},
+          {40, 30, 40, 40, 30},
+          {300, 200, 100, 40},
+          {1, 1, 30},
+          {20, 20, 0, 0, 0},
+          kFlammable}},
+        {StoneWallElement,
+         {"Stone Wall", 8, {20, 20, 20}, {70, 60, 70, 70, 60}, {0, 0, 0, 0}, {1, 1, 20}, {10, 0, 0, 0, 0}, kSolid}},
+        {MinefieldElement,
+         {"Minefield", 0, {50, 60, 70}, {5, 5, 0, 5, 5}, {0, 0, 0, 0}, {1, 1, 60}, {60, 60, 60, 60, 60}, kMined}},
+        {OrchardElement,
+         {"Orchard",
+          40,
+          {40, 45, 50},
+          {20, 20, 10, 20, 20},
+          {60, 60, 40, 20},
+          {1, 1, 50},
+          {40, 40, 30, 30, 30},
+          kFlammable}},
+        {BouldersElement,
+         {"Boulders", 24, {10, 10, 10}, {90, 80, 90, 90, 80}, {0, 0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0, 0}, kSolid}},
+        {TrenchElement,
+         {"Trench", 0, {40, 30, 30}, {90, 80, 90, 90, 80}, {0, 0, 0, 0}, {1, 1, 40}, {0, 0, 0, 0, 0}, 0}},
+        {RoughGroundElement,
+         {"Rough Ground", 0, {40, 40, 45}, {15, 10, 5, 15, 10}, {0, 0, 0, 0}, {1, 1, 40}, {30, 30, 30, 30, 30}, 0}},
+        {RubbleElement,
+         {"Rubble", 8, {30, 30, 30}, {50, 40, 50, 50, 40}, {40, 20, 0, 0}, {1, 1, 30}, {0, 0, 0, 0, 0}, 0}},
+        {StumpsElement,
+         {"Tree Stumps", 4, {40, 40, 40}, {20, 10, 20, 20, 10}, {20, 0, 0, 0}, {1, 1, 40}, {0, 0, 0, 0, 0}, 0}},
+        {WoodenFenceElement,
+         {"Wooden Fence",
+          8,
+          {30, 30, 30},
+          {15, 10, 10, 15, 10},
+          {100, 50, 0, 0},
+          {1, 1, 40},
+          {40, 40, 40, 40, 40},
+          kFlammable}},
+        {WreckElement,
+         {"Wreck", 16, {20, 20, 20}, {70, 60, 70, 70, 60}, {0, 0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0, 0}, kSolid}},
+        {HayBalesElement,
+         {"Hay Bales",
+          12,
+          {30, 30, 30},
+          {30, 20, 30, 30, 20},
+          {200, 150, 0, 0},
+          {1, 1, 40},
+          {0, 0, 0, 0, 0},
+          kFlammable}},
+        {FarmHallElement,
+         {"Farm Hall",
+          40,
+          {40, 40, 40},
+          {90, 90, 80, 90, 70},
+          {0, 0, 0, 0},
+          {1, 1, 50},
+          {0, 0, 0, 0, 0},
+          kSolid | kVehicleEntry | kBuilding}},
+        {CraterElement,
+         {"Crater", 0, {40, 35, 35}, {60, 50, 60, 60, 50}, {0, 0, 0, 0}, {1, 1, 40}, {30, 30, 30, 30, 30}, 0}},
+    };
+    return grounds;
+}
+
+// The file's columns of the element record's slots: 7-20 from columns 1-14, 21-33 from 17-29; flag bits 0 and 1
+// from columns 15 and 16, bits 2-18 from columns 30-46 (each the low bit of its column).
+int ColumnOfSlot(int slot) {
+    return slot <= 20 ? slot - 6 : slot - 4;
+}
+
+int ColumnOfFlagBit(int bit) {
+    return bit < 2 ? 15 + bit : 28 + bit;
+}
+
+DataRow Row(const Ground& ground, const std::string& name) {
+    DataRow row(kElementColumns);
+    row.Set(0, name).Set(ColumnOfSlot(8), ground.height);
+    for (int i = 0; i < 3; ++i) {
+        row.Set(ColumnOfSlot(9 + i), ground.speed[static_cast<std::size_t>(i)]);
+        row.Set(ColumnOfSlot(24 + i), ground.foot[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        row.Set(ColumnOfSlot(12 + i), ground.cover[static_cast<std::size_t>(i)]);
+        row.Set(ColumnOfSlot(27 + i), ground.wheels[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        row.Set(ColumnOfSlot(17 + i), ground.sight[static_cast<std::size_t>(i)]);
+    }
+    for (int bit = 0; bit <= 18; ++bit) {
+        row.Set(ColumnOfFlagBit(bit), (ground.flags >> bit) & 1);
+    }
+    return row;
+}
+
+} // namespace
+
+std::vector<DataRow> BattleElements() {
+    std::vector<DataRow> rows;
+    for (std::int32_t type = 0; type < BattleElementCount; ++type) {
+        const auto found = Grounds().find(type);
+        rows.push_back(found != Grounds().end()
+                           ? Row(found->second, found->second.name)
+                           : Row(kOpen, type == 0 ? "Open Field" : "Field " + std::to_string(type)));
+    }
+    return rows;
+}
+
+} // namespace datakit
