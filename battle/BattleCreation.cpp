@@ -1,6 +1,7 @@
 #include "battle/BattleCreation.h"
 
 #include "battle/BattleNeighbours.h"
+#include "battle/CombatLink.h"
 #include "battle/Scenario.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
@@ -12,14 +13,15 @@ namespace {
 
 // The steps both creations share before their set-up: grids and a new battle state.
 void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
-    around.free_battle_grid();
-    around.create_battle_grid();
+    CombatLink& grids = combat();
+    grids.free_battle_grid();
+    grids.create_battle_grid();
     if (withCoverMap) {
         around.free_cover_map();
         around.create_cover_map();
     }
-    around.free_movement_grids();
-    around.create_movement_grids();
+    grids.free_movement_grids();
+    grids.create_movement_grids();
     install_scenario(new scenario());
 }
 
@@ -52,7 +54,7 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
     around.create_flag_pool();
     around.free_shell_holes();
     around.create_shell_holes();
-    around.attach_battle_grid_to_world();
+    combat().attach_battle_grid_to_world();
     around.setup_battle(*scenario_instance, argument);
     around.reset_camera_controller();
     shell::BattleCreated = true;
@@ -61,7 +63,7 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
 void create_battle_from_scenario(std::int32_t /*unused*/, std::int32_t argument) {
     BattleNeighbours& around = neighbours();
     MakeGridsAndBattle(around, false);
-    around.attach_battle_grid_to_world();
+    combat().attach_battle_grid_to_world();
     around.setup_world_only(*scenario_instance, argument);
     around.reset_camera_controller();
     around.set_camera_free_mode();
@@ -73,13 +75,13 @@ void free_battle() {
     if (shell::BattleWorldLoaded) {
         shell::UnloadWorld();
     }
-    around.free_battle_grid();
+    combat().free_battle_grid();
     around.free_cover_map();
     around.free_weather_globe();
     around.free_debris_pool();
     around.free_flag_pool();
     around.free_shell_holes();
-    around.free_movement_grids();
+    combat().free_movement_grids();
     if (scenario* battle = scenario_instance) {
         release_carried_groups(battle->carry_over_groups);
         battle->carry_over_groups = nullptr;

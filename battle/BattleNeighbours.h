@@ -8,10 +8,10 @@ namespace battle {
 
 class scenario;
 
-// What creating and freeing a battle asks of the parts around the battle state: its set-up, the combat code's
-// grids, the world's cover map, pools and weather globe, the battle view's shell holes and camera controller and
-// the computer opponent's managers. Each installs its own part when it comes; until then the base class stands
-// in: set-up only resets the battle state, and the rest has nothing to make or free.
+// What creating and freeing a battle asks of the parts around the battle state: its set-up, the world's cover map,
+// pools and weather globe, the battle view's shell holes and camera controller and the computer opponent's managers.
+// Each installs its own part when it comes; until then the base class stands in: set-up only resets the battle state,
+// and the rest has nothing to make or free.
 class BattleNeighbours {
 public:
     virtual ~BattleNeighbours() = default;
@@ -19,14 +19,6 @@ public:
     // The battle's set-up from its file and bought forces, with the creator's argument; and the world-only one.
     virtual void setup_battle(scenario& battle, std::int32_t argument);
     virtual void setup_world_only(scenario& battle, std::int32_t argument);
-
-    // The combat code's grids: the battle grid, then the square, block and occupancy grids; the battle grid takes
-    // the world that is loaded.
-    virtual void create_battle_grid() {}
-    virtual void free_battle_grid() {}
-    virtual void create_movement_grids() {}
-    virtual void free_movement_grids() {}
-    virtual void attach_battle_grid_to_world() {}
 
     // The world's battle parts.
     virtual void create_cover_map() {}

@@ -59,6 +59,17 @@ public:
     virtual void incapacitating_hit(soldier& /*member*/) {}
     virtual void incapacitate(soldier& /*member*/) {}
 
+    // Start-up: the rifle animations whose durations the turning reads.
+    virtual void preload_rifle_animations() {}
+
+    // The battlefield grids: the battle grid, then the square, block and occupancy grids; the battle grid takes
+    // the world that is loaded.
+    virtual void create_battle_grid() {}
+    virtual void free_battle_grid() {}
+    virtual void create_movement_grids() {}
+    virtual void free_movement_grids() {}
+    virtual void attach_battle_grid_to_world() {}
+
     // The battlefield grid: a world point clamped into the grid, and in grid coordinates (unchanged while there
     // is no grid).
     virtual engine::Vector3 clamp_to_grid(const engine::Vector3& point) { return point; }

@@ -14,6 +14,7 @@
 #include "util/ObjectStream.h"
 
 #include "tests/battle/support/LoadedBattle.h"
+#include "tests/battle/support/RecordingCombatLink.h"
 
 #include <gtest/gtest.h>
 
@@ -350,7 +351,7 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
     }
 }
 
-// Records the calls the battle's creation and free make around it.
+// Records the calls the battle's creation and free make around it and of combat.
 class Neighbours : public BattleNeighbours {
 public:
     Neighbours() { battleNeighbours.Install(*this); }
@@ -364,11 +365,6 @@ public:
         calls.push_back("world only " + std::to_string(argument));
         BattleNeighbours::setup_world_only(battle, argument);
     }
-    void create_battle_grid() override { calls.push_back("+grid"); }
-    void free_battle_grid() override { calls.push_back("-grid"); }
-    void create_movement_grids() override { calls.push_back("+movement"); }
-    void free_movement_grids() override { calls.push_back("-movement"); }
-    void attach_battle_grid_to_world() override { calls.push_back("attach"); }
     void create_cover_map() override { calls.push_back("+cover"); }
     void free_cover_map() override { calls.push_back("-cover"); }
     void free_weather_globe() override { calls.push_back("-weather"); }
@@ -384,7 +380,9 @@ public:
         calls.push_back(scenario_instance != nullptr ? "opponent" : "opponent without battle");
     }
 
-    std::vector<std::string> calls;
+    // The grids' calls go to combat, written down in the same list.
+    RecordingCombatLink grids;
+    std::vector<std::string>& calls = grids.calls;
 };
 
 TEST_F(ScenarioTest, CreationAndFreeRunTheirStepsInOrder) {

@@ -28,6 +28,12 @@ public:
     bool engage_point(battle::soldier& member, const engine::Vector3& point, bool smoke, bool mayThrow) override;
     std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) override;
     battle::SoldierIndex best_visible_target(battle::soldier& member, battle::GroupIndex group) override;
+    void preload_rifle_animations() override { calls.push_back("preload rifle animations"); }
+    void create_battle_grid() override { calls.push_back("+grid"); }
+    void free_battle_grid() override { calls.push_back("-grid"); }
+    void create_movement_grids() override { calls.push_back("+movement"); }
+    void free_movement_grids() override { calls.push_back("-movement"); }
+    void attach_battle_grid_to_world() override { calls.push_back("attach"); }
 
     std::vector<std::string> calls;
     // The answers.

@@ -1,0 +1,62 @@
+#include "combat/CombatGridLink.h"
+
+#include "battle/BattleCreation.h"
+#include "battle/Scenario.h"
+#include "combat/CombatGrids.h"
+#include "world/EnvironmentSystem.h"
+
+#include "tests/combat/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace combat::test {
+namespace {
+
+// The program's grids and their link installed, with an environment whose terrain map the test fills.
+class CombatGridLinkTest : public ::testing::Test {
+protected:
+    CombatGridLinkTest() {
+        EnvironmentInitParams params;
+        params.createSky = false;
+        EXPECT_TRUE(InitEnvironmentSystem(params));
+        GetEnvironmentSystem(&world);
+        grids.cells.elements = &FixtureElements();
+        battleGrids.Install(grids);
+        battle::combatLink.Install(link);
+    }
+    ~CombatGridLinkTest() override {
+        battle::free_battle();
+        battle::combatLink.Remove(link);
+        battleGrids.Remove(grids);
+        ShutdownEnvironmentSystem();
+    }
+
+    EnvironmentSystemInfo world;
+    CombatGrids grids;
+    CombatGridLink link{grids};
+};
+
+TEST_F(CombatGridLinkTest, EitherCreationBuildsTheGridsOnTheLoadedMapAndFreeDropsThem) {
+    world.terrainLogic->Allocate(16, 16, {0.0f, 0.0f, 0.0f});
+    for (const auto create : {&battle::create_battle_from_task_forces, &battle::create_battle_from_scenario}) {
+        create(0, 0);
+        ASSERT_TRUE(grids.Exists());
+        EXPECT_EQ(grids.squares.square_count, 16);
+        EXPECT_EQ(&Ground(), static_cast<GroundCells*>(&grids));
+        battle::free_battle();
+        EXPECT_FALSE(grids.Exists());
+        EXPECT_NE(&Ground(), static_cast<GroundCells*>(&grids));
+    }
+}
+
+TEST_F(CombatGridLinkTest, WithoutAMapOrWithOneTheGridsRefuseThereAreNoGrids) {
+    battle::create_battle_from_task_forces(0, 0);
+    EXPECT_FALSE(grids.Exists()) << "no world loaded";
+
+    world.terrainLogic->Allocate(16, 12, {0.0f, 0.0f, 0.0f});
+    battle::create_battle_from_task_forces(0, 0);
+    EXPECT_FALSE(grids.Exists()) << "not square";
+}
+
+} // namespace
+} // namespace combat::test
