@@ -39,7 +39,7 @@ public:
     virtual TeamRecordIndex new_team_record() { return kNone; }
     virtual WeaponInstanceIndex new_weapon_instance() { return kNone; }
     // The supply status of a side, as the battle file gave it (1 unless it said otherwise).
-    virtual std::int32_t supply_status(Side /*side*/) { return 1; }
+    virtual std::int32_t supply_of_side(Side /*side*/) { return 1; }
     // The copy of the soldier kept on the carry-over list, null when there is none.
     virtual soldier* find_carried_soldier(SoldierIndex /*index*/) { return nullptr; }
 };

@@ -164,6 +164,13 @@ GroupIndex scenario::new_group() {
     return index;
 }
 
+std::int32_t scenario::supply_of_side(Side side) {
+    if (side < 0 || side >= kPlayerSlots) {
+        return BattleObjectMaker::supply_of_side(side);
+    }
+    return supply_status[static_cast<std::size_t>(side)];
+}
+
 TeamIndex scenario::new_team() {
     auto* made = new team();
     const int index = TakeSlot(team_table, table_marks.teams, made, "team");

@@ -51,6 +51,8 @@ public:
     SoldierIndex new_soldier(std::int32_t unitId, bool isVehicle) override;
     TeamRecordIndex new_team_record() override;
     WeaponInstanceIndex new_weapon_instance() override;
+    // The status the battle file gave the side; a side beyond the two players answers the default.
+    std::int32_t supply_of_side(Side side) override;
 
     // Removals take the object off every chain that reaches it, so that nothing is left pointing at it; an index
     // naming no object does nothing.

@@ -59,7 +59,7 @@ bool team::setup_vehicle_record(std::int32_t vehicleUnitClass) {
         owner->vehicle = record;
     }
     combat().setup_vehicle(*record, *this, RV_GameSystem::FindVehicleIndex(vehicleUnitClass),
-                           vehicle_supply_level(side, object_maker().supply_status(side)));
+                           vehicle_supply_level(side, object_maker().supply_of_side(side)));
     return true;
 }
 

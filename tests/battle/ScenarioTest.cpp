@@ -129,6 +129,23 @@ TEST_F(ScenarioTest, GroupsOfTheDataSetFillTheTablesAndTheLastOneStopsShort) {
     EXPECT_EQ(Battle().soldier_count, kMaxSoldiers - kMaxSoldiers % 12);
 }
 
+TEST_F(ScenarioTest, AVehicleRecordTakesTheSupplyTheBattleGaveItsSide) {
+    Battle().supply_status = {0, 2};
+    const struct {
+        battle::Side side;
+        std::int32_t level;
+    } cases[] = {{0, 1000}, {1, 600}, {2, 900}};
+    for (const auto& c : cases) {
+        RecordingCombatLink combat;
+        team* vehicleTeam = team_at(Battle().new_team());
+        ASSERT_NE(vehicleTeam, nullptr);
+        vehicleTeam->side = c.side;
+        ASSERT_TRUE(vehicleTeam->setup_vehicle_record(kSherman));
+        ASSERT_EQ(combat.calls.size(), 1u);
+        EXPECT_TRUE(combat.calls[0].ends_with(" supply " + std::to_string(c.level))) << combat.calls[0];
+    }
+}
+
 TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
     struct Case {
         std::int32_t unitId;

@@ -30,7 +30,7 @@ public:
     battle::SoldierIndex new_soldier(std::int32_t unitId, bool isVehicle) override;
     battle::TeamRecordIndex new_team_record() override;
     battle::WeaponInstanceIndex new_weapon_instance() override;
-    std::int32_t supply_status(battle::Side side) override { return supplyStatus[side == 1 ? 1 : 0]; }
+    std::int32_t supply_of_side(battle::Side side) override { return supplyStatus[side == 1 ? 1 : 0]; }
     battle::soldier* find_carried_soldier(battle::SoldierIndex index) override;
 
     std::array<std::int32_t, 2> supplyStatus{1, 1};
