@@ -18,7 +18,9 @@
 namespace battle {
 namespace {
 
-constexpr std::int32_t kSideFlagUnitId = 12000;
+// Infantry unit ids from here on are the Axis side's; the team that takes the soldier hands him its own side later.
+constexpr std::int32_t kAxisUnitIdsFrom = 12000;
+constexpr Side kAxis = 1;
 // A vehicle whose kind value in the vehicle table is above this is kind 1, any other kind 2.
 constexpr std::int32_t kTrackedKindAbove = 3;
 constexpr std::array<float, scenario::kPostures> kEyeHeights{0.67f, 1.5f, 2.0f, 3.0f};
@@ -216,7 +218,9 @@ SoldierIndex scenario::new_soldier(std::int32_t unitId, bool isVehicle) {
         }
         made->facts.unit_class = row;
         made->kind = 0;
-        made->vehicle_flag = unitId >= kSideFlagUnitId ? 1 : 0;
+        if (unitId >= kAxisUnitIdsFrom) {
+            made->identity.side = kAxis;
+        }
     }
     made->facts.unit_id = unitId;
     ++soldier_count;

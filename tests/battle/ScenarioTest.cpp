@@ -151,11 +151,11 @@ TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
         std::int32_t unitId;
         bool vehicle;
         std::int32_t kind;
-        std::uint8_t sideFlag;
+        Side side;
     };
     const Case cases[] = {
-        {kRifleman, false, 0, 0}, {kSchuetze, false, 0, 1}, {kSherman, true, 2, 0},
-        {kHalfTrack, true, 1, 0}, {kPanzer, true, 2, 0},    {kPak, true, 1, 0},
+        {kRifleman, false, 0, kNone}, {kSchuetze, false, 0, 1},  {kSherman, true, 2, kNone},
+        {kHalfTrack, true, 1, kNone}, {kPanzer, true, 2, kNone}, {kPak, true, 1, kNone},
     };
     for (const Case& c : cases) {
         const SoldierIndex index = Battle().new_soldier(c.unitId, c.vehicle);
@@ -163,7 +163,7 @@ TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
         ASSERT_NE(made, nullptr) << c.unitId;
         EXPECT_EQ(made->identity.soldier_index, index);
         EXPECT_EQ(made->kind, c.kind) << c.unitId;
-        EXPECT_EQ(made->vehicle_flag, c.sideFlag) << c.unitId;
+        EXPECT_EQ(made->identity.side, c.side) << c.unitId;
         EXPECT_EQ(made->facts.unit_id, c.unitId);
         const RV_GameSystem::UnitRecord& row =
             RV_GameSystem::Unit_data_base.records[c.vehicle ? 0u : static_cast<std::size_t>(made->facts.unit_class)];
