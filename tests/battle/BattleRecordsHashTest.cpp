@@ -1,3 +1,4 @@
+#include "battle/BattleCreation.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
@@ -48,23 +49,10 @@ protected:
         return HashOfTables();
     }
 
-    void FreeBattle() {
-        for (auto*& slot : battle::soldier_table) {
-            delete slot;
-            slot = nullptr;
-        }
-        for (auto*& slot : battle::team_table) {
-            delete slot;
-            slot = nullptr;
-        }
-        for (auto*& slot : battle::group_table) {
-            delete slot;
-            slot = nullptr;
-        }
-        for (auto*& slot : battle::team_record_table) {
-            delete slot;
-            slot = nullptr;
-        }
+    // Frees the battle and starts an empty one.
+    static void FreeBattle() {
+        battle::free_battle();
+        battle::create_battle_from_task_forces(0, 0);
     }
 };
 

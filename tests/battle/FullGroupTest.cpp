@@ -174,7 +174,7 @@ TEST_F(FullGroupTest, AGroupWhoseLastFitMemberFallsIsDestroyedAndWorthlessTypesG
 }
 
 TEST_F(FullGroupTest, ATankGroupIsBuiltWithItsVehicleCrewAndTheSidesSupply) {
-    maker_.supplyStatus = {3, 1};
+    Battle().supply_status = {3, 1};
     full_group& group = NewGroup(0);
     ASSERT_TRUE(group.setup_from_type(5));
     EXPECT_EQ(group.type_name_text(), "Tank");
@@ -238,10 +238,10 @@ TEST_F(FullGroupTest, ATeamIsArmedOnceAMemberHoldsAWeaponInHisFirstSlot) {
     EXPECT_EQ(made.group_class, 0);
     EXPECT_EQ(made.first_soldier->cover_search_size, 0);
 
-    battle::weapon_instance& rifle =
-        *battle::weapon_instance_table[static_cast<std::size_t>(maker_.new_weapon_instance())];
+    const battle::WeaponInstanceIndex rifleIndex = Battle().new_weapon_instance();
+    battle::weapon_instance& rifle = *battle::weapon_instance_table[static_cast<std::size_t>(rifleIndex)];
     rifle.weapon_row = RV_GameSystem::FindWeaponIndex(1);
-    made.first_soldier->next_in_team->weapons[0] = rifle.index;
+    made.first_soldier->next_in_team->weapons[0] = rifleIndex;
     made.check_armament();
     EXPECT_EQ(made.armed, 1);
     EXPECT_EQ(made.first_soldier->cover_search_size, 5);
@@ -254,7 +254,7 @@ TEST_F(FullGroupTest, ATeamIsArmedOnceAMemberHoldsAWeaponInHisFirstSlot) {
 
 TEST_F(FullGroupTest, AGroupStopsBuildingWhenTheSoldierTableIsFull) {
     for (int k = 0; k < battle::kMaxSoldiers - 4; ++k) {
-        maker_.new_soldier(1002, false);
+        Battle().new_soldier(1002, false);
     }
     full_group& squad = NewGroup(0);
     EXPECT_FALSE(squad.setup_from_type(1));

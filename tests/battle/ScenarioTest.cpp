@@ -242,21 +242,6 @@ TEST_F(RemovalTest, RemovingASoldierInTheMiddleKeepsTheChainsWhole) {
     EXPECT_EQ(weapon_instance_at(3), nullptr);
 }
 
-// A carried group of the type id with `members` soldiers chained, the first with own index `first`.
-full_group* CarriedGroup(GroupIndex index, GroupTypeId typeId, int members, SoldierIndex first) {
-    auto* group = new full_group();
-    group->group_index = index;
-    group->type_id = typeId;
-    group->initial_strength = members + 3;
-    soldier** link = &group->first_soldier;
-    for (int k = 0; k < members; ++k) {
-        *link = new soldier();
-        (*link)->identity.soldier_index = first + k;
-        link = &(*link)->next_in_group;
-    }
-    return group;
-}
-
 TEST_F(ScenarioTest, TheCarryOverChainIsSearchedTakenFromAndReleasedToItsEnd) {
     full_group* first = CarriedGroup(4, 11, 2, 40);
     first->next_in_battle = CarriedGroup(9, 12, 1, 90);

@@ -163,7 +163,7 @@ TEST(SoldierTest, TheSlotInUseFollowsTheCommonRule) {
 class SoldierAmmunitionTest : public BattleTest {};
 
 TEST_F(SoldierAmmunitionTest, AThrownItemWithoutAnyKindSetComesFromKindZero) {
-    soldier& thrower = Soldier(maker_.new_soldier(1002, false));
+    soldier& thrower = Soldier(Battle().new_soldier(1002, false));
     thrower.forced_slot = battle::kThrownSlot;
     thrower.ammunition[3] = {2, 5, 0, 0, 0};
     EXPECT_EQ(thrower.use_ammunition(nullptr), 1);
@@ -177,15 +177,15 @@ TEST_F(SoldierAmmunitionTest, AnEmptyMagazineReloadsFromStockOrGoesIdle) {
     const std::int32_t rifle = RV_GameSystem::FindWeaponIndex(1);
     const std::int32_t perLoad = RV_GameSystem::Weapon_data_base.records[static_cast<std::size_t>(rifle)][21];
     ASSERT_GT(perLoad, 1);
-    soldier& rifleman = Soldier(maker_.new_soldier(1002, false));
-    battle::weapon_instance& gun =
-        *battle::weapon_instance_table[static_cast<std::size_t>(maker_.new_weapon_instance())];
+    soldier& rifleman = Soldier(Battle().new_soldier(1002, false));
+    const battle::WeaponInstanceIndex gunIndex = Battle().new_weapon_instance();
+    battle::weapon_instance& gun = *battle::weapon_instance_table[static_cast<std::size_t>(gunIndex)];
     gun.weapon_row = rifle;
     gun.flags = battle::weapon_instance::kLoaded;
     gun.loaded_kind = 0;
     gun.next_kind = 0;
     gun.loaded_rounds = 1;
-    rifleman.weapons[0] = gun.index;
+    rifleman.weapons[0] = gunIndex;
     rifleman.ammunition[0][0] = 1;
 
     EXPECT_EQ(rifleman.use_ammunition(&gun), perLoad);
@@ -201,9 +201,9 @@ TEST_F(SoldierAmmunitionTest, AnEmptyMagazineReloadsFromStockOrGoesIdle) {
 }
 
 TEST_F(SoldierAmmunitionTest, AMedalRaisesMoraleAndRevokingItTakesTheGainBack) {
-    soldier& hero = Soldier(maker_.new_soldier(1002, false));
-    soldier carried;
-    maker_.carried[hero.identity.soldier_index] = &carried;
+    soldier& hero = Soldier(Battle().new_soldier(1002, false));
+    Battle().carry_over_groups = CarriedGroup(0, kRifleSquad, 1, hero.identity.soldier_index);
+    const soldier& carried = *Battle().carry_over_groups->first_soldier;
     hero.facts.ratings[2] = 500;
 
     hero.award_medal(0);

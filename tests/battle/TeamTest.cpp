@@ -42,7 +42,7 @@ TEST_F(TeamTest, JoiningSoldiersTakeTheTeamsValuesAndANewOneANameFromHisNationsL
     group.type_values = {4, 6, -1};
     group.player_slot = 1;
     team& made = NewTeam(group, 0);
-    const battle::SoldierIndex index = maker_.new_soldier(12002, false);
+    const battle::SoldierIndex index = Battle().new_soldier(12002, false);
     battle::soldier& member = Soldier(index);
 
     EXPECT_EQ(made.add_soldier(index, true, nullptr), 1);
@@ -71,13 +71,13 @@ TEST_F(TeamTest, ANewSoldierOfTheSameUnitTakesHisTemplatesRecord) {
     veteran.set_name("Dawes");
     veteran.facts.ratings = {4, 1, 2, 3, 4, 5, 6, 7};
     veteran.facts.medals[1] = 2;
-    const battle::SoldierIndex index = maker_.new_soldier(1002, false);
+    const battle::SoldierIndex index = Battle().new_soldier(1002, false);
     made.add_soldier(index, true, &veteran);
     EXPECT_EQ(Soldier(index).name(), "Dawes");
     EXPECT_EQ(Soldier(index).facts.ratings[0], 4);
     EXPECT_EQ(Soldier(index).facts.medals[1], 2);
 
-    const battle::SoldierIndex other = maker_.new_soldier(1003, false);
+    const battle::SoldierIndex other = Battle().new_soldier(1003, false);
     made.add_soldier(other, true, &veteran);
     EXPECT_NE(Soldier(other).name(), "Dawes");
 }
@@ -122,12 +122,12 @@ TEST_F(TeamTest, EngagingACrewMemberRedirectsEveryShooterToHisVehicle) {
     team& shooters = NewTeam(NewGroup(0), 3);
     battle::full_group& enemy = NewGroup(1);
     team& tankTeam = NewTeam(enemy, 0);
-    const battle::SoldierIndex tank = maker_.new_soldier(6101, true);
+    const battle::SoldierIndex tank = Battle().new_soldier(6101, true);
     tankTeam.add_soldier(tank, false, nullptr);
-    const battle::SoldierIndex crew = maker_.new_soldier(12006, false);
+    const battle::SoldierIndex crew = Battle().new_soldier(12006, false);
     tankTeam.add_soldier(crew, false, nullptr);
     tankTeam.vehicle_kind = Soldier(tank).kind;
-    tankTeam.vehicle_team_record = battle::team_record_table[static_cast<std::size_t>(maker_.new_team_record())];
+    tankTeam.vehicle_team_record = battle::team_record_table[static_cast<std::size_t>(Battle().new_team_record())];
     tankTeam.vehicle_team_record->vehicle_object = &Soldier(tank);
 
     shooters.think();

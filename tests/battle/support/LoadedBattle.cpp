@@ -17,6 +17,21 @@ LoadedBattleTest::~LoadedBattleTest() {
     battle::free_battle();
 }
 
+battle::full_group* CarriedGroup(battle::GroupIndex index, battle::GroupTypeId typeId, int members,
+                                 battle::SoldierIndex first) {
+    auto* group = new battle::full_group();
+    group->group_index = index;
+    group->type_id = typeId;
+    group->initial_strength = members + 3;
+    battle::soldier** link = &group->first_soldier;
+    for (int k = 0; k < members; ++k) {
+        *link = new battle::soldier();
+        (*link)->identity.soldier_index = first + k;
+        link = &(*link)->next_in_group;
+    }
+    return group;
+}
+
 battle::SoldierIndex LoadedBattleTest::Join(battle::GroupIndex group, battle::SoldierIndex soldier) {
     battle::full_group* owner = battle::group_at(group);
     battle::soldier* member = battle::soldier_at(soldier);

@@ -23,6 +23,11 @@ constexpr std::int32_t kPanzerGroup = 105;
 
 // A test inside an install folder with the default data set loaded and an empty battle created; the battle is
 // freed at the end.
+// A carried group of the type id with `members` soldiers chained, the first with own index `first`; the battle
+// releases it with the carry-over chain.
+battle::full_group* CarriedGroup(battle::GroupIndex index, battle::GroupTypeId typeId, int members,
+                                 battle::SoldierIndex first);
+
 class LoadedBattleTest : public gamedatatest::DataFolderTest {
 protected:
     LoadedBattleTest();
