@@ -56,6 +56,9 @@ struct UnitAnimationRecord {
     float turn_time = 0.0f;
     // 1 or -1 while stepping sideways.
     std::int32_t side_step = 0;
+    // The ground covered per step and this step's share of it; a turn in place holds both at 0 once done.
+    float ground_speed = 0.0f;
+    float step_factor = 0.0f;
 };
 
 // The soldier's personal record, laid out as his unit's profile in the unit database.

@@ -62,7 +62,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     add_all(hasher, own_record, vehicle_id, riding, vehicle_flag, kind, shot_pending, vehicle_value);
     const UnitAnimationRecord& a = animation;
     add_all(hasher, a.posture, a.requested_posture, a.animation_number, a.action_code, a.forced, a.forced_code,
-            a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step);
+            a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed, a.step_factor);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
     add_all(hasher, facts.ratings, facts.profile_values, facts.profile_extra, facts.unit_class, facts.unit_id,
             facts.role_code, facts.rank_class, facts.profile_value, facts.action_counts, facts.ids, facts.medals,

@@ -101,6 +101,25 @@ void team_record::AddToStateHash(QN_Util::StateHasher& hasher) const {
     for (const SoldierIndex member : crew_positions) {
         hasher.AddInt32(member);
     }
+    for (const VehicleWheel& wheel : wheels) {
+        hasher.AddInt32(wheel.side);
+        hasher.AddFloat(wheel.size);
+        hasher.AddFloat(wheel.angle);
+    }
+    for (const VehicleMount& mount : mounts) {
+        for (const std::int32_t value : {mount.arc, mount.limit, mount.centre, mount.rate}) {
+            hasher.AddInt32(value);
+        }
+        for (const float value : {mount.angle, mount.wanted_heading, mount.heading}) {
+            hasher.AddFloat(value);
+        }
+        battle::AddToStateHash(hasher, mount.muzzle_offset);
+    }
+    for (const float value : {turret_angle, last_turret_step, wanted_turret_heading, last_hull_turn_step, hull_width,
+                              base_speed, current_speed}) {
+        hasher.AddFloat(value);
+    }
+    hasher.AddInt32(movement_mode);
 }
 
 } // namespace battle

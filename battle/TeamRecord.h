@@ -11,9 +11,42 @@ namespace QN_Util {
 class StateHasher;
 }
 
+namespace engine {
+struct Atomic;
+struct EngineFrame;
+} // namespace engine
+
 namespace battle {
 
 class soldier;
+
+// A wheel or track wheel of the vehicle model, spun as the vehicle moves and turns.
+struct VehicleWheel {
+    // 1 or 2: the side that drives a turn with the turn direction flag clear or set.
+    std::int32_t side = 0;
+    float size = 0.0f;
+    engine::EngineFrame* frame = nullptr;
+    // Degrees.
+    float angle = 0.0f;
+};
+
+// A weapon mount of the vehicle model, turned toward its wanted heading within its arc.
+struct VehicleMount {
+    engine::EngineFrame* frame = nullptr;
+    engine::EngineFrame* muzzle = nullptr;
+    // Degrees; an arc of 360 turns all round.
+    std::int32_t arc = 360;
+    std::int32_t limit = 0;
+    std::int32_t centre = 0;
+    // Degrees, relative to the hull (or to the turret for the mounts on it).
+    float angle = 0.0f;
+    // Radians; 0 means none.
+    float wanted_heading = 0.0f;
+    float heading = 0.0f;
+    // Degrees per second.
+    std::int32_t rate = 25;
+    engine::Vector3 muzzle_offset{};
+};
 
 // A vehicle or gun of the battle: a copy of its vehicle type with what combat changes on it (weapons on the
 // mounts, their ammunition, the crew, the damage).
@@ -23,6 +56,11 @@ struct team_record {
     static constexpr int kMounts = 4;
     static constexpr int kPositions = kSlotLists * kMounts;
     static constexpr int kMountFrameValues = 12;
+    static constexpr int kWheels = 30;
+    static constexpr int kTurnedMounts = 8;
+    // Mounts from this entry on sit on the turret.
+    static constexpr int kFirstTurretMount = 4;
+    static constexpr int kCrewFigures = 100;
     // Columns of the vehicle copy.
     static constexpr int kVehicleKindColumn = 24;
     static constexpr int kCrewCountColumn = 35;
@@ -97,6 +135,26 @@ struct team_record {
     std::int32_t main_mount = 0;
     std::uint8_t path_flag = 0;
     RV_GameSystem::VehicleRecord vehicle{};
+
+    // Motion of the vehicle model: angles of frames in degrees, headings in radians.
+    std::array<VehicleWheel, kWheels> wheels{};
+    std::array<VehicleMount, kTurnedMounts> mounts{};
+    engine::EngineFrame* turret_frame = nullptr;
+    // Degrees, relative to the hull.
+    float turret_angle = 0.0f;
+    // Degrees turned in the last step, 0 when still.
+    float last_turret_step = 0.0f;
+    // 0 means none.
+    float wanted_turret_heading = 0.0f;
+    float last_hull_turn_step = 0.0f;
+    float hull_width = 0.0f;
+    // 3 slowest to 6 full speed.
+    std::int32_t movement_mode = 6;
+    float base_speed = 0.0f;
+    float current_speed = 0.0f;
+    // The crew figures drawn on the model; what they show is this machine's view only.
+    std::array<engine::Atomic*, kCrewFigures> crew_figures{};
+
     // The soldier manning each weapon position, mount + 4 x list.
     std::array<SoldierIndex, kPositions> crew_positions{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
 };

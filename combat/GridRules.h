@@ -26,6 +26,19 @@
 // Element types with a fixed meaning: 11 and 56 large obstacles (7 x 7 near-obstacle mark), 27, 28, 33 and 41 small
 // obstacles (3 x 3), 17 makes infantry crouch, 59 a crater or blown mine, 19 rough ground that costs like a crater.
 //
+// Vehicle motion columns (float slots of a vehicle-table record, copied into the team record as it is set up):
+//
+// | slot | name             | read as                                                     |
+// |------|------------------|-------------------------------------------------------------|
+// | 25   | kBaseSpeed       | speed at full movement mode, units per second               |
+// | 26   | kHullTurnRate    | hull turn in place, degrees per second (0: does not turn)   |
+// | 27   | kTurretRate      | turret traverse, degrees per second                         |
+// | 28   | kHullWidth       | track-to-track width in units, for the wheels of a turn     |
+// | 29   | kMobilityClass   | mobility class 0-4, truncated (the element slots 27-31)     |
+//
+// Movement modes 3-6 scale speed and turning by 0.1, 0.4, 0.95 and 1.0; any other mode moves at full speed, so a
+// record that never had a mode set is not left standing still.
+//
 // Danger decay: each decay moves a current value above its floor to floor + (current - floor) * 3 / 4 in integers.
 // The distance to the floor shrinks by at least 1 every decay (3d / 4 < d for every d >= 1), so every value reaches
 // its floor; a value at or below the floor becomes the floor.
@@ -68,6 +81,14 @@ constexpr std::int32_t kCrouchGround = 17;
 constexpr std::int32_t kCrater = 59;
 constexpr std::int32_t kRoughGround = 19;
 } // namespace element_type
+
+namespace vehicle_column {
+constexpr int kBaseSpeed = 25;
+constexpr int kHullTurnRate = 26;
+constexpr int kTurretRate = 27;
+constexpr int kHullWidth = 28;
+constexpr int kMobilityClass = 29;
+} // namespace vehicle_column
 
 constexpr std::int32_t kMobilityClasses = 5;
 constexpr std::int32_t kPostures = 3;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace battletest {
 namespace {
@@ -96,6 +97,50 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     EXPECT_NE(changes([] { battle::group_table[0]->waypoints[39].mode = 2; }), built);
     EXPECT_NE(changes([] { battle::team_table[1]->current_task.side = 1; }), built);
     EXPECT_NE(changes([] { battle::team_record_table[0]->vehicle[100] = 3; }), built);
+}
+
+template <class Record>
+std::uint64_t HashOf(const Record& record) {
+    QN_Util::StateHasher hasher;
+    record.AddToStateHash(hasher);
+    return hasher.Value();
+}
+
+TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
+    using Change = void (*)(battle::team_record&);
+    const battle::team_record plain;
+    for (const Change change : std::initializer_list<Change>{
+             [](battle::team_record& r) { r.wheels[29].side = 2; },
+             [](battle::team_record& r) { r.wheels[29].size = 1.5f; },
+             [](battle::team_record& r) { r.wheels[29].angle = 3.0f; },
+             [](battle::team_record& r) { r.mounts[7].arc = 90; },
+             [](battle::team_record& r) { r.mounts[7].limit = 20; },
+             [](battle::team_record& r) { r.mounts[7].centre = 180; },
+             [](battle::team_record& r) { r.mounts[7].rate = 10; },
+             [](battle::team_record& r) { r.mounts[7].angle = 4.0f; },
+             [](battle::team_record& r) { r.mounts[7].wanted_heading = 1.0f; },
+             [](battle::team_record& r) { r.mounts[7].heading = 1.0f; },
+             [](battle::team_record& r) { r.mounts[7].muzzle_offset.y = 1.0f; },
+             [](battle::team_record& r) { r.turret_angle = 5.0f; },
+             [](battle::team_record& r) { r.last_turret_step = 1.0f; },
+             [](battle::team_record& r) { r.wanted_turret_heading = 1.0f; },
+             [](battle::team_record& r) { r.last_hull_turn_step = 0.1f; },
+             [](battle::team_record& r) { r.hull_width = 3.0f; },
+             [](battle::team_record& r) { r.movement_mode = 3; },
+             [](battle::team_record& r) { r.base_speed = 6.0f; },
+             [](battle::team_record& r) { r.current_speed = 6.0f; },
+         }) {
+        battle::team_record changed;
+        change(changed);
+        EXPECT_NE(HashOf(changed), HashOf(plain));
+    }
+    battle::soldier unit;
+    const std::uint64_t still = HashOf(unit);
+    unit.animation.ground_speed = 1.0f;
+    const std::uint64_t moving = HashOf(unit);
+    unit.animation.step_factor = 1.0f;
+    EXPECT_NE(moving, still);
+    EXPECT_NE(HashOf(unit), moving);
 }
 
 TEST(BattleRecordsTest, ClearingATargetKeepsItAsThePreviousOne) {
