@@ -104,6 +104,14 @@ constexpr std::array<VehicleSample, 3> kGermanVehicles = {{
     {"7.5cm PaK 40", "PaK 40", 6, 4, 0, 60},
 }};
 
+// Motion columns 7-11 of the tank, half-track and gun alike on both sides: base speed, hull and turret turn rates
+// in degrees per second, hull width, mobility class.
+constexpr std::array<std::array<const char*, 5>, 3> kVehicleMotion = {{
+    {"5.5", "25", "20", "3", "2"},
+    {"8", "30", "0", "2.3", "1"},
+    {"0.8", "10", "0", "2", "0"},
+}};
+
 struct GroupSample {
     const char* name;
     const char* secondName;
@@ -227,6 +235,9 @@ std::vector<DataRow> SampleVehicles(Side side) {
         DataRow row = VehicleRow(vehicle.name, CodeOf(side), ids.vehicle + static_cast<std::int32_t>(k) + 1,
                                  ids.weapon + vehicle.mainWeapon);
         row.Set(5, vehicle.secondName).Set(6, vehicle.kind).Set(33, vehicle.mainRounds);
+        for (std::size_t column = 0; column < kVehicleMotion[k].size(); ++column) {
+            row.Set(7 + static_cast<int>(column), kVehicleMotion[k][column]);
+        }
         if (vehicle.secondWeapon != 0) {
             row.Set(22, ids.weapon + vehicle.secondWeapon).Set(38, 1000);
         }
