@@ -12,7 +12,7 @@ namespace combat {
 namespace {
 
 constexpr std::int32_t kTurningInPlace = 4;
-constexpr float kInfantryTurnRate = 0.22439769f;
+constexpr float kKindOneTurnRate = 0.22439769f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kWheelLimit = 359.0f;
 
@@ -74,7 +74,7 @@ void turn_in_place(battle::soldier& unit, float seconds, std::int32_t frameCount
     }
     battle::UnitAnimationRecord& animation = unit.animation;
     // A record without frames turns as one of a single frame rather than dividing by zero.
-    const float step = unit.kind == 1 ? kInfantryTurnRate * seconds
+    const float step = unit.kind == 1 ? kKindOneTurnRate * seconds
                                       : 15.0f / static_cast<float>(std::max(frameCount, 1)) * seconds * kPi;
     if (unit.kind == 1) {
         animation.ground_speed = 1.0f;
