@@ -1,5 +1,6 @@
 #include "combat/VehicleMounts.h"
 #include "combat/CrewFigures.h"
+#include "combat/VehicleMotion.h"
 
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
@@ -172,6 +173,14 @@ TEST_F(VehicleMountsTest, AMountOnItsWantedHeadingClearsIt) {
     combat::traverse_mounts(unit, record, 0.4f);
     EXPECT_EQ(record.mounts[0].wanted_heading, 0.0f);
     EXPECT_EQ(record.mounts[0].angle, 1.0f);
+}
+
+TEST_F(VehicleMountsTest, WheelFramesShowTheAngleBeforeTheStep) {
+    record.wheels[0] = {1, 1.0f, engine::FrameCreate(), 30.0f};
+    combat::spin_wheels(unit, record, 0.25f, 0.1f);
+    EXPECT_NEAR(FrameAngle(record.wheels[0].frame), 30.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(record.wheels[0].angle, 120.0f);
+    engine::FrameDestroy(record.wheels[0].frame);
 }
 
 TEST(CrewFiguresTest, SeatStatesShowHideOrClearTheFigures) {
