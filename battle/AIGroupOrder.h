@@ -60,6 +60,10 @@ struct AIGroupOrder {
     std::int32_t radius = kNone;
     std::int32_t arc = kNone;
     GroupIndex target_group = kNone;
+
+private:
+    // What every setter does first: unset the order, then take the kind and turn when the kind is accepted.
+    bool Start(bool accepted, std::int32_t newKind, std::int32_t issueTurn);
 };
 
 } // namespace battle
