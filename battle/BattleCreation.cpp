@@ -3,10 +3,12 @@
 #include "battle/BattleNeighbours.h"
 #include "battle/CombatLink.h"
 #include "battle/Scenario.h"
+#include "battle/WeaponTable.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "util/2d/Texture.h"
+#include "util/ErrorBox.h"
 
 namespace battle {
 namespace {
@@ -46,6 +48,11 @@ BattleNeighbours& neighbours() {
 }
 
 void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argument) {
+    // The combat rules fire rows 0, 1 and 4 and the mine's id without asking whether the table has them.
+    if (const std::string fault = weapon_table_fault(); !fault.empty()) {
+        QN_Util::ShowErrorBox("The battle cannot start. " + fault);
+        return;
+    }
     BattleNeighbours& around = neighbours();
     MakeGridsAndBattle(around, true);
     around.free_debris_pool();

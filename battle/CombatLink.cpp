@@ -4,6 +4,7 @@
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
+#include "battle/WeaponTable.h"
 
 namespace battle {
 
@@ -27,8 +28,6 @@ std::int32_t CombatLink::use_team_record_ammunition(team_record& record, std::in
 }
 
 std::int32_t CombatLink::weapon_of_slot(const soldier& member, std::int32_t slot) {
-    constexpr std::int32_t kGrenadeRow = 1;
-    constexpr std::int32_t kCloseCombatRow = 0;
     if (slot == kThrownSlot) {
         return kGrenadeRow;
     }

@@ -1,5 +1,7 @@
 #include "battle/GroupTypes.h"
 
+#include <algorithm>
+
 namespace battle {
 
 const RV_GameSystem::GroupRecord* group_type(std::int32_t index) {
@@ -13,6 +15,12 @@ bool is_vehicle_group_class(std::int32_t groupClass) {
     constexpr std::int32_t kLastInfantryClass = 7;
     constexpr std::int32_t kInfantryClassBeyond = 17;
     return groupClass > kLastInfantryClass && groupClass != kInfantryClassBeyond;
+}
+
+std::int32_t group_spotting_class(std::int32_t index) {
+    constexpr std::int32_t kLastSpottingClass = 3;
+    const RV_GameSystem::GroupRecord* type = group_type(index);
+    return type != nullptr ? std::clamp((*type)[group_type_slot::kSpottingClass], 0, kLastSpottingClass) : 0;
 }
 
 } // namespace battle

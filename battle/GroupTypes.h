@@ -9,12 +9,17 @@ namespace battle {
 // Slots of a group type's record that the battle reads besides those the database load names.
 namespace group_type_slot {
 constexpr int kStrengthPoints = 15;
-// Codes below 8 and code 17 are infantry groups; the others vehicle and gun groups.
+// Codes below 8 and code 17 are infantry groups; the others vehicle and gun groups. The spotting rules read the
+// same slot as the type's spotting class.
 constexpr int kGroupClass = 21;
+constexpr int kSpottingClass = 21;
 } // namespace group_type_slot
 
 // The group type's record, null for an index outside the table.
 const RV_GameSystem::GroupRecord* group_type(std::int32_t index);
 bool is_vehicle_group_class(std::int32_t groupClass);
+// 0-3, which picks the close-range distances of spotting; a value beyond is held at the nearest class, and a type
+// outside the table counts as class 0.
+std::int32_t group_spotting_class(std::int32_t index);
 
 } // namespace battle

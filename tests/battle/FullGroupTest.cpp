@@ -1,5 +1,6 @@
 #include "battle/FullGroup.h"
 
+#include "battle/GroupTypes.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
@@ -259,6 +260,20 @@ TEST_F(FullGroupTest, AGroupStopsBuildingWhenTheSoldierTableIsFull) {
     full_group& squad = NewGroup(0);
     EXPECT_FALSE(squad.setup_from_type(1));
     EXPECT_EQ(squad.soldier_count, 4);
+}
+
+TEST(GroupTypeTest, SpottingClassesAreHeldWithinZeroToThree) {
+    RV_GameSystem::Group_data_base.count = 1;
+    RV_GameSystem::GroupRecord& type = RV_GameSystem::Group_data_base.records[0];
+    for (const auto& [stored, expected] :
+         std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {2, 2}, {3, 3}, {10, 3}, {-4, 0}}) {
+        type[battle::group_type_slot::kSpottingClass] = stored;
+        EXPECT_EQ(battle::group_spotting_class(0), expected) << stored;
+    }
+    EXPECT_EQ(battle::group_spotting_class(1), 0);
+    EXPECT_EQ(battle::group_spotting_class(-1), 0);
+    type = RV_GameSystem::GroupRecord();
+    RV_GameSystem::Group_data_base.count = 0;
 }
 
 } // namespace

@@ -2,20 +2,26 @@
 
 #include "battle/BattleCreation.h"
 #include "battle/Scenario.h"
+#include "battle/WeaponTable.h"
 #include "combat/CombatGrids.h"
+#include "combat/WeaponData.h"
+#include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
 
 #include "tests/combat/GridFixture.h"
+#include "tests/combat/WeaponTableFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace combat::test {
 namespace {
 
-// The program's grids and their link installed, with an environment whose terrain map the test fills.
+// The program's grids and their link installed, with an environment whose terrain map the test fills, and a weapon
+// table holding the rows a battle needs.
 class CombatGridLinkTest : public ::testing::Test {
 protected:
     CombatGridLinkTest() {
+        weapons.Set(3, {{weapon_col::kId, battle::kMineShotId}});
         EnvironmentInitParams params;
         params.createSky = false;
         EXPECT_TRUE(InitEnvironmentSystem(params));
@@ -31,6 +37,7 @@ protected:
         ShutdownEnvironmentSystem();
     }
 
+    combat_test::WeaponTableFixture weapons{5};
     EnvironmentSystemInfo world;
     CombatGrids grids;
     CombatGridLink link{grids};
@@ -56,6 +63,19 @@ TEST_F(CombatGridLinkTest, WithoutAMapOrWithOneTheGridsRefuseThereAreNoGrids) {
     world.terrainLogic->Allocate(16, 12, {0.0f, 0.0f, 0.0f});
     battle::create_battle_from_task_forces(0, 0);
     EXPECT_FALSE(grids.Exists()) << "not square";
+}
+
+TEST_F(CombatGridLinkTest, AWeaponTableWithoutTheRowsTheRulesNameRefusesTheBattle) {
+    world.terrainLogic->Allocate(16, 16, {0.0f, 0.0f, 0.0f});
+    for (const std::int32_t rows : {0, 2, 4}) {
+        const combat_test::WeaponTableFixture lacking(rows);
+        battle::create_battle_from_task_forces(0, 0);
+        EXPECT_FALSE(grids.Exists()) << rows;
+        EXPECT_FALSE(shell::BattleCreated) << rows;
+    }
+    const combat_test::WeaponTableFixture withoutMine(5);
+    battle::create_battle_from_task_forces(0, 0);
+    EXPECT_FALSE(grids.Exists());
 }
 
 } // namespace

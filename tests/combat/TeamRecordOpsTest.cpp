@@ -13,6 +13,7 @@
 #include "platform/crt/CrtRandom.h"
 #include "tests/combat/WeaponTableFixture.h"
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,40 @@ TEST_F(TeamRecordOpsTest, SetUpCopiesTheTypeLinksTheTeamAndTakesTheCrewClassFrom
     for (int position = 0; position < team_record::kPositions; ++position) {
         EXPECT_EQ(unknown.slot_weapon(position / 4, position % 4), battle::kNone) << position;
     }
+    owner.vehicle_team_record = nullptr;
+    group_.vehicle = nullptr;
+}
+
+TEST_F(TeamRecordOpsTest, ASetUpRunFromOneSeedHashesAlikeAndAnotherSeedDiffers) {
+    RV_GameSystem::Vehicle_data_base.records[0][static_cast<std::size_t>(team_record::mount_stock_column(0, 0, 1))] =
+        30;
+    RV_GameSystem::Vehicle_data_base.records[0][static_cast<std::size_t>(team_record::mount_stock_column(1, 0, 0))] =
+        500;
+    battle::team owner;
+    owner.group_index = 0;
+    const auto run = [&](std::uint32_t seed) {
+        battle::weapon_instance_table.fill(nullptr);
+        platform::crt::srand(seed);
+        QN_Util::SeedCRand(seed);
+        record_.vehicle_object = &members_[0];
+        combat::setup_vehicle(record_, owner, 0, 900);
+        combat::reload_weapons(record_);
+        combat::assign_crew(record_);
+        QN_Util::StateHasher hasher;
+        record_.AddToStateHash(hasher);
+        for (const weapon_instance* instance : battle::weapon_instance_table) {
+            if (instance != nullptr) {
+                instance->AddToStateHash(hasher);
+            }
+        }
+        for (const battle::soldier& member : members_) {
+            member.AddToStateHash(hasher);
+        }
+        return hasher.Value();
+    };
+    const std::uint64_t first = run(5);
+    EXPECT_EQ(run(5), first);
+    EXPECT_NE(run(6), first);
     owner.vehicle_team_record = nullptr;
     group_.vehicle = nullptr;
 }

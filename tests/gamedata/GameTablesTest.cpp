@@ -30,10 +30,15 @@ protected:
 TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     ASSERT_EQ(ErrorBoxesOf([] { EXPECT_TRUE(LoadDatabases()); }), "");
     EXPECT_EQ(Unit_data_base.count, 12);
-    EXPECT_EQ(Weapon_data_base.count, 14);
-    EXPECT_EQ(Vehicle_data_base.count, 6);
+    EXPECT_EQ(Weapon_data_base.count, 26);
+    EXPECT_EQ(Vehicle_data_base.count, 8);
     EXPECT_EQ(Group_data_base.count, 12);
     EXPECT_EQ(elements_data_base.count, 60);
+    // The rows and ids the combat rules name.
+    EXPECT_EQ(Weapon_data_base.records[0].GetText(0, 25), "Close Combat");
+    EXPECT_EQ(Weapon_data_base.records[1].GetText(0, 25), "Mk 2 Grenade");
+    EXPECT_EQ(Weapon_data_base.records[4].GetText(0, 25), "Wreck Explosion");
+    EXPECT_GE(FindWeaponIndex(1018), 0);
     EXPECT_EQ(WeatherValues, (std::array<std::int32_t, kWeatherCount>{0, 100, 150, 250, 300, 200}));
     EXPECT_EQ(AnimationIndex[2003], 2003);
     EXPECT_EQ(AnimationIndex[2004], 4);
@@ -54,8 +59,10 @@ TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     EXPECT_EQ(tank[group_slot::kNation], 4);
     EXPECT_EQ(tank[group_slot::kSubClass], 6);
     const VehicleRecord& panzerIv = Vehicle_data_base.records[static_cast<std::size_t>(FindVehicleIndex(6101))];
-    EXPECT_EQ(panzerIv[vehicle_slot::kFirstSetWeapons], FindWeaponIndex(6005));
-    EXPECT_EQ(panzerIv[vehicle_slot::kFirstSetWeapons + 1], FindWeaponIndex(6006));
+    EXPECT_EQ(panzerIv[vehicle_slot::kFirstSetWeapons], FindWeaponIndex(6002));
+    EXPECT_EQ(panzerIv[vehicle_slot::kFirstSetWeapons + 1], -1);
+    EXPECT_EQ(panzerIv[vehicle_slot::kSecondSetWeapons], FindWeaponIndex(6005));
+    EXPECT_EQ(panzerIv[vehicle_slot::kSecondSetWeapons + 1], FindWeaponIndex(6006));
 }
 
 TEST_F(GameTablesTest, AMissingFileFailsTheLoadAndTheOthersStillLoad) {

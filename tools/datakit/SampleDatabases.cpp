@@ -3,6 +3,7 @@
 #include "tools/datakit/BattleElements.h"
 #include "tools/datakit/KeyedTextWriter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace datakit {
@@ -27,37 +28,240 @@ SideIds IdsOf(Side side) {
     return side == Side::Allied ? SideIds{0, 1000, 100, 0} : SideIds{6000, 12000, 6100, 100};
 }
 
-struct WeaponSample {
-    const char* name;
-    std::int32_t weaponClass;
-    std::int32_t type;
-    std::int32_t shotsPerLoad;
-    std::int32_t shotsPerFiring;
-    std::int32_t reload;
-    std::int32_t explosion;
-    std::int32_t range;
-    std::int32_t blast;
+// A weapon column of the game's table and its value; the file's columns are laid out differently (see
+// `WeaponFileColumn`).
+struct WeaponValue {
+    int column;
+    std::int32_t value;
 };
 
-// Rifle, machine gun, mortar, anti-tank gun, tank gun, vehicle machine gun, sub-machine gun.
-constexpr std::array<WeaponSample, 7> kAlliedWeapons = {{
-    {"M1 Garand", 1, 0, 8, 1, 0, 0, 450, 0},
-    {"M1919A4 MG", 2, 1, 250, 5, 0, 0, 600, 0},
-    {"M2 60mm Mortar", 5, 3, 1, 1, 30, 6, 900, 8},
-    {"57mm Gun M1", 4, 2, 1, 1, 40, 4, 750, 3},
-    {"75mm Gun M3", 4, 2, 1, 1, 50, 6, 750, 5},
-    {"M2HB .50 cal", 2, 1, 105, 5, 0, 0, 600, 0},
-    {"M1A1 Thompson", 3, 0, 30, 3, 0, 0, 150, 0},
-}};
-constexpr std::array<WeaponSample, 7> kGermanWeapons = {{
-    {"Kar98k", 1, 0, 5, 1, 0, 0, 450, 0},
-    {"MG42", 2, 1, 50, 6, 0, 0, 600, 0},
-    {"8cm GrW 34", 5, 3, 1, 1, 30, 7, 900, 9},
-    {"7.5cm PaK 40", 4, 2, 1, 1, 40, 6, 900, 5},
-    {"7.5cm KwK 40", 4, 2, 1, 1, 50, 6, 900, 5},
-    {"MG34", 2, 1, 50, 5, 0, 0, 600, 0},
-    {"MP40", 3, 0, 32, 3, 0, 0, 150, 0},
-}};
+struct WeaponSample {
+    const char* name;
+    // Added to the side's weapon id base.
+    std::int32_t id;
+    std::vector<WeaponValue> values;
+};
+
+// Table columns of the weapon rows (the game's own numbering), and kinds of ammunition.
+constexpr int kModelSet = 8;
+constexpr int kClass = 11;
+constexpr int kRatingFlags = 13;
+constexpr int kHalfArc = 18;
+constexpr int kMinimumRange = 19;
+constexpr int kFireMode = 20;
+constexpr int kMagazine = 21;
+constexpr int kPerShot = 22;
+constexpr int kReload = 26;
+constexpr int kCloseCombat = 34;
+constexpr int kSmokeFires = 36;
+constexpr int kExplosion = 40;
+constexpr int kGridDamage = 45;
+constexpr int kGridReach = 50;
+constexpr int kRange = 55;
+constexpr int kKind0Penetration = 65;
+constexpr int kKind1Penetration = 85;
+constexpr int kBlastRadius = 127;
+constexpr int kBlastDamage = 132;
+constexpr int kHighExplosive = 1;
+constexpr int kSmoke = 3;
+
+// The file column that fills a table column.
+int WeaponFileColumn(int column) {
+    switch (column) {
+        case 7:
+            return 1;
+        case 8:
+            return 3;
+        case 9:
+            return 2;
+        default:
+            return column - 6;
+    }
+}
+
+// Blast damage of the four quarter bands of a kind's radius.
+std::vector<WeaponValue> Blast(int kind, std::int32_t radius, std::array<std::int32_t, 4> bands) {
+    std::vector<WeaponValue> values{{kBlastRadius + kind, radius}};
+    for (int band = 0; band < 4; ++band) {
+        values.push_back({kBlastDamage + 5 * band + kind, bands[static_cast<std::size_t>(band)]});
+    }
+    return values;
+}
+
+// Penetration of a kind falling by `drop` every 100 units from `muzzle`, never below 1.
+std::vector<WeaponValue> Penetration(int firstColumn, std::int32_t muzzle, std::int32_t drop) {
+    std::vector<WeaponValue> values;
+    for (int step = 0; step < 20; ++step) {
+        values.push_back({firstColumn + step, std::max(1, muzzle - drop * step)});
+    }
+    return values;
+}
+
+std::vector<WeaponValue> Joined(std::initializer_list<std::vector<WeaponValue>> parts) {
+    std::vector<WeaponValue> values;
+    for (const auto& part : parts) {
+        values.insert(values.end(), part.begin(), part.end());
+    }
+    return values;
+}
+
+// Direct-fire small arms: class, magazine, rounds a shot, range and muzzle penetration; a blast value of 1 lets
+// them engage.
+std::vector<WeaponValue> SmallArm(std::int32_t weaponClass, std::int32_t magazine, std::int32_t perShot,
+                                  std::int32_t range, std::int32_t penetration) {
+    return Joined({{{kClass, weaponClass},
+                    {kFireMode, 2},
+                    {kRatingFlags, 1},
+                    {kMagazine, magazine},
+                    {kPerShot, perShot},
+                    {kRange, range},
+                    {kBlastDamage, 1},
+                    {kGridDamage, 1},
+                    {kHalfArc, 30}},
+                   Penetration(kKind0Penetration, penetration, 1)});
+}
+
+// A gun firing armour-piercing (kind 0) and high-explosive (kind 1) rounds.
+std::vector<WeaponValue> Gun(std::int32_t range, std::int32_t penetration, std::int32_t reload, std::int32_t halfArc) {
+    return Joined({{{kClass, 6},
+                    {kFireMode, 2},
+                    {kRatingFlags, 1},
+                    {kMagazine, 1},
+                    {kPerShot, 1},
+                    {kReload, reload},
+                    {kHalfArc, halfArc},
+                    {kExplosion, 4},
+                    {kExplosion + kHighExplosive, 6},
+                    {kRange, range},
+                    {kRange + kHighExplosive, range},
+                    {kBlastDamage, 5},
+                    {kGridDamage, 20},
+                    {kGridReach, 1},
+                    {kGridDamage + kHighExplosive, 60},
+                    {kGridReach + kHighExplosive, 2}},
+                   Penetration(kKind0Penetration, penetration, penetration / 25),
+                   Penetration(kKind1Penetration, penetration / 4, 0),
+                   Blast(kHighExplosive, 6, {30, 20, 10, 5})});
+}
+
+// A mortar firing high explosive (kind 0) and smoke that sets fires (kind 3), indirect only, in model set 9.
+std::vector<WeaponValue> Mortar(std::int32_t range) {
+    return Joined({{{kModelSet, 9},
+                    {kClass, 6},
+                    {kFireMode, 1},
+                    {kRatingFlags, 4},
+                    {kMinimumRange, 50},
+                    {kMagazine, 1},
+                    {kPerShot, 1},
+                    {kReload, 30},
+                    {kSmokeFires, 1},
+                    {kExplosion, 6},
+                    {kRange, range},
+                    {kRange + kSmoke, range},
+                    {kGridDamage, 40},
+                    {kGridReach, 2}},
+                   Blast(0, 10, {40, 25, 12, 6}),
+                   Blast(kSmoke, 8, {0, 0, 0, 0})});
+}
+
+// Bare hands and rifle butt: usable at close range with the assault bonus.
+std::vector<WeaponValue> CloseCombat() {
+    return {{kClass, 0},  {kFireMode, 2},    {kCloseCombat, 3},       {kMagazine, 1},    {kPerShot, 1},
+            {kRange, 10}, {kRatingFlags, 1}, {kKind0Penetration, 20}, {kBlastDamage, 10}};
+}
+
+// A thrown weapon or charge rated by its blast.
+std::vector<WeaponValue> Thrown(std::int32_t range, std::int32_t radius, std::array<std::int32_t, 4> bands,
+                                std::int32_t gridDamage) {
+    return Joined({{{kClass, 6},
+                    {kFireMode, 2},
+                    {kRatingFlags, 4},
+                    {kMinimumRange, range > 20 ? 5 : 0},
+                    {kMagazine, 1},
+                    {kPerShot, 1},
+                    {kExplosion, 3},
+                    {kRange, range},
+                    {kGridDamage, gridDamage},
+                    {kGridReach, 1}},
+                   Blast(0, radius, bands)});
+}
+
+std::vector<WeaponValue> Flame(std::int32_t magazine, std::int32_t range) {
+    return Joined({{{kClass, 5},
+                    {kFireMode, 2},
+                    {kRatingFlags, 4},
+                    {kMagazine, magazine},
+                    {kPerShot, 1},
+                    {kExplosion, 2},
+                    {kRange, range},
+                    {kGridDamage, 30},
+                    {kGridReach, 1}},
+                   Blast(0, 4, {80, 60, 40, 20})});
+}
+
+// A shoulder-fired anti-tank weapon.
+std::vector<WeaponValue> AntiTank(std::int32_t range, std::int32_t penetration, std::int32_t drop) {
+    return Joined({{{kClass, 6},
+                    {kFireMode, 2},
+                    {kRatingFlags, 1},
+                    {kMagazine, 1},
+                    {kPerShot, 1},
+                    {kReload, 60},
+                    {kExplosion, 4},
+                    {kRange, range},
+                    {kBlastDamage, 25},
+                    {kGridDamage, 15}},
+                   Penetration(kKind0Penetration, penetration, drop)});
+}
+
+// Rows 0-4 and the special ids come first: close combat, grenade, an anti-armour weapon, flame, the wreck
+// explosion, the mine and a carried charge; then the squads' and vehicles' weapons.
+std::vector<WeaponSample> AlliedWeapons() {
+    return {
+        {"Close Combat", 1001, CloseCombat()},
+        {"Mk 2 Grenade", 1003, Thrown(30, 8, {60, 40, 20, 10}, 15)},
+        {"Bazooka M1A1", 1017, AntiTank(200, 100, 2)},
+        {"M2 Flamethrower", 1002, Flame(10, 40)},
+        {"Wreck Explosion", 1004,
+         Joined({{{kClass, 6},
+                  {kFireMode, 3},
+                  {kMagazine, 1},
+                  {kPerShot, 1},
+                  {kExplosion, 8},
+                  {kRange, 5},
+                  {kGridDamage, 80},
+                  {kGridReach, 3}},
+                 Blast(0, 15, {100, 70, 40, 20})})},
+        {"M1A1 AT Mine", 1018,
+         Joined({{{kClass, 6}, {kMagazine, 1}, {kExplosion, 5}, {kKind0Penetration, 80}, {kGridDamage, 50}},
+                 Blast(0, 6, {120, 80, 40, 20})})},
+        {"Satchel Charge", 1021, Thrown(15, 10, {150, 100, 50, 25}, 60)},
+        {"M1 Garand", 1, SmallArm(4, 8, 1, 450, 10)},
+        {"M1919A4 MG", 2, SmallArm(8, 250, 5, 600, 12)},
+        {"M2 60mm Mortar", 3, Mortar(900)},
+        {"57mm Gun M1", 4, Gun(750, 90, 40, 30)},
+        {"75mm Gun M3", 5, Gun(750, 80, 50, 180)},
+        {"M2HB .50 cal", 6, SmallArm(8, 105, 5, 600, 25)},
+        {"M1A1 Thompson", 7, SmallArm(8, 30, 3, 150, 5)},
+    };
+}
+
+std::vector<WeaponSample> GermanWeapons() {
+    return {
+        {"Nahkampf", 12000, CloseCombat()},
+        {"Stielhandgranate 24", 12001, Thrown(35, 8, {55, 35, 20, 10}, 15)},
+        {"Flammenwerfer 41", 12002, Flame(8, 35)},
+        {"Panzerfaust 30", 12027, AntiTank(30, 200, 0)},
+        {"Geballte Ladung", 12034, Thrown(15, 10, {150, 100, 50, 25}, 60)},
+        {"Kar98k", 6001, SmallArm(4, 5, 1, 450, 10)},
+        {"MG42", 6002, SmallArm(8, 50, 6, 600, 12)},
+        {"8cm GrW 34", 6003, Mortar(900)},
+        {"7.5cm PaK 40", 6004, Gun(900, 120, 40, 30)},
+        {"7.5cm KwK 40", 6005, Gun(900, 110, 50, 180)},
+        {"MG34", 6006, SmallArm(8, 50, 5, 600, 12)},
+        {"MP40", 6007, SmallArm(8, 32, 3, 150, 5)},
+    };
+}
 
 struct UnitSample {
     const char* name;
@@ -87,29 +291,48 @@ struct VehicleSample {
     const char* name;
     const char* secondName;
     std::int32_t kind;
+    // Weapons by their place in the side's list from 1 (0 none): the main gun and the machine gun beside it, on
+    // the turret when the vehicle has one, and a hull weapon.
     int mainWeapon;
     int secondWeapon;
+    int hullWeapon;
     std::int32_t mainRounds;
+    std::int32_t machineGunRounds;
+    std::int32_t crew;
+    bool turret;
 };
 
-// Tank, half-track, anti-tank gun.
-constexpr std::array<VehicleSample, 3> kAlliedVehicles = {{
-    {"M4A1 Sherman", "Sherman", 0, 5, 6, 90},
-    {"M3 Half-track", "Half-track", 4, 6, 0, 700},
-    {"57mm Gun M1", "57mm Gun", 6, 4, 0, 60},
+// Tank, half-track, anti-tank gun, truck.
+constexpr std::array<VehicleSample, 4> kAlliedVehicles = {{
+    {"M4A1 Sherman", "Sherman", 0, 5, 6, 2, 90, 600, 4, true},
+    {"M3 Half-track", "Half-track", 4, 6, 0, 0, 700, 0, 2, false},
+    {"57mm Gun M1", "57mm Gun", 6, 4, 0, 0, 60, 0, 4, false},
+    {"GMC CCKW", "Truck", 6, 0, 0, 0, 0, 0, 1, false},
 }};
-constexpr std::array<VehicleSample, 3> kGermanVehicles = {{
-    {"PzKpfw IV Ausf H", "Panzer IV", 0, 5, 6, 87},
-    {"SdKfz 251/1", "SdKfz 251", 4, 6, 0, 2000},
-    {"7.5cm PaK 40", "PaK 40", 6, 4, 0, 60},
+constexpr std::array<VehicleSample, 4> kGermanVehicles = {{
+    {"PzKpfw IV Ausf H", "Panzer IV", 0, 5, 6, 2, 87, 600, 4, true},
+    {"SdKfz 251/1", "SdKfz 251", 4, 6, 0, 0, 2000, 0, 2, false},
+    {"7.5cm PaK 40", "PaK 40", 6, 4, 0, 0, 60, 0, 4, false},
+    {"Opel Blitz", "Blitz", 6, 0, 0, 0, 0, 0, 1, false},
 }};
 
-// Motion columns 7-11 of the tank, half-track and gun alike on both sides: base speed, hull and turret turn rates
-// in degrees per second, hull width, mobility class.
-constexpr std::array<std::array<const char*, 5>, 3> kVehicleMotion = {{
+// File columns of the vehicle rows: crew, the set holding the main gun, the weapons of set 0 and 1 mount 1 and
+// their stock of kind 0 (kind k of mount m lies 5 (m - 1) + k further), armour by face.
+constexpr int kCrewColumn = 16;
+constexpr int kMainSetColumn = 17;
+constexpr int kFirstSetWeaponColumn = 21;
+constexpr int kFirstSetStockColumn = 33;
+constexpr int kSecondSetWeaponColumn = 53;
+constexpr int kSecondSetStockColumn = 65;
+constexpr int kArmourColumn = 85;
+
+// Motion columns 7-11 of the tank, half-track, gun and truck alike on both sides: base speed, hull and turret turn
+// rates in degrees per second, hull width, mobility class.
+constexpr std::array<std::array<const char*, 5>, 4> kVehicleMotion = {{
     {"5.5", "25", "20", "3", "2"},
     {"8", "30", "0", "2.3", "1"},
     {"0.8", "10", "0", "2", "0"},
+    {"9", "30", "0", "2.4", "1"},
 }};
 
 struct GroupSample {
@@ -168,10 +391,12 @@ std::vector<GroupSample> GroupSamples(Side side) {
     };
 }
 
-DataRow WeaponSampleRow(const WeaponSample& weapon, std::int32_t id) {
-    DataRow row = WeaponRow(weapon.name, id);
-    row.Set(5, weapon.weaponClass).Set(14, weapon.type).Set(15, weapon.shotsPerLoad).Set(16, weapon.shotsPerFiring);
-    return row.Set(20, weapon.reload).Set(34, weapon.explosion).Set(49, weapon.range).Set(121, weapon.blast);
+DataRow WeaponSampleRow(const WeaponSample& weapon) {
+    DataRow row = WeaponRow(weapon.name, weapon.id);
+    for (const WeaponValue& value : weapon.values) {
+        row.Set(WeaponFileColumn(value.column), value.value);
+    }
+    return row;
 }
 
 } // namespace
@@ -207,10 +432,9 @@ DataRow GroupRow(const std::string& name, std::int32_t typeCode, std::int32_t ty
 }
 
 std::vector<DataRow> SampleWeapons(Side side) {
-    const auto& weapons = side == Side::Allied ? kAlliedWeapons : kGermanWeapons;
     std::vector<DataRow> rows;
-    for (std::size_t k = 0; k < weapons.size(); ++k) {
-        rows.push_back(WeaponSampleRow(weapons[k], IdsOf(side).weapon + static_cast<std::int32_t>(k) + 1));
+    for (const WeaponSample& weapon : side == Side::Allied ? AlliedWeapons() : GermanWeapons()) {
+        rows.push_back(WeaponSampleRow(weapon));
     }
     return rows;
 }
@@ -232,14 +456,30 @@ std::vector<DataRow> SampleVehicles(Side side) {
     std::vector<DataRow> rows;
     for (std::size_t k = 0; k < vehicles.size(); ++k) {
         const VehicleSample& vehicle = vehicles[k];
-        DataRow row = VehicleRow(vehicle.name, CodeOf(side), ids.vehicle + static_cast<std::int32_t>(k) + 1,
-                                 ids.weapon + vehicle.mainWeapon);
-        row.Set(5, vehicle.secondName).Set(6, vehicle.kind).Set(33, vehicle.mainRounds);
+        const auto weaponId = [&](int place) { return place == 0 ? 0 : ids.weapon + place; };
+        DataRow row = VehicleRow(vehicle.name, CodeOf(side), ids.vehicle + static_cast<std::int32_t>(k) + 1, 0);
+        row.Set(5, vehicle.secondName).Set(6, vehicle.kind).Set(kCrewColumn, vehicle.crew);
         for (std::size_t column = 0; column < kVehicleMotion[k].size(); ++column) {
             row.Set(7 + static_cast<int>(column), kVehicleMotion[k][column]);
         }
+        // A turret's guns are set 1, the main set; the hull's weapon is set 0. Armour-piercing rounds are kind 0,
+        // high explosive kind 1.
+        const int mainWeapons = vehicle.turret ? kSecondSetWeaponColumn : kFirstSetWeaponColumn;
+        const int mainStock = vehicle.turret ? kSecondSetStockColumn : kFirstSetStockColumn;
+        row.Set(kMainSetColumn, vehicle.turret ? 1 : 0);
+        row.Set(mainWeapons, weaponId(vehicle.mainWeapon)).Set(mainWeapons + 1, weaponId(vehicle.secondWeapon));
+        if (vehicle.mainWeapon != 0) {
+            row.Set(mainStock, vehicle.mainRounds * 2 / 3).Set(mainStock + 1, vehicle.mainRounds / 3);
+        }
         if (vehicle.secondWeapon != 0) {
-            row.Set(22, ids.weapon + vehicle.secondWeapon).Set(38, 1000);
+            row.Set(mainStock + 5, vehicle.machineGunRounds);
+        }
+        if (vehicle.hullWeapon != 0) {
+            row.Set(kFirstSetWeaponColumn, weaponId(vehicle.hullWeapon))
+                .Set(kFirstSetStockColumn, vehicle.machineGunRounds);
+        }
+        if (vehicle.turret) {
+            row.SetRun(kArmourColumn, {80, 50, 50, 30, 80, 50, 50, 30, 60, 40, 40, 20, 20, 20, 10, 10});
         }
         rows.push_back(row);
     }
