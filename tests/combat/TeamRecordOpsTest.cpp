@@ -1,6 +1,7 @@
 #include "combat/TeamRecordOps.h"
 
 #include "battle/BattleTables.h"
+#include "battle/CombatLink.h"
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
@@ -457,6 +458,24 @@ TEST_F(TeamRecordOpsTest, ASetUpRunFromOneSeedHashesAlikeAndAnotherSeedDiffers) 
     EXPECT_NE(run(6), first);
     owner.vehicle_team_record = nullptr;
     group_.vehicle = nullptr;
+}
+
+TEST_F(TeamRecordOpsTest, SlotsThreeAndFourAreTheGrenadeAndCloseCombatRowsWithoutLookingAtAnInstance) {
+    Arm();
+    battle::soldier& gunner = members_[1];
+    combat::assign_weapon_position(gunner, record_, 0, 1);
+    // Instances in slots 3 and 4 are never read.
+    gunner.weapons[3] = record_.slot_weapon(0, 0);
+    gunner.weapons[4] = record_.slot_weapon(0, 0);
+    battle::CombatLink& link = battle::combat();
+    for (const auto& [slot, row] : std::vector<std::pair<std::int32_t, std::int32_t>>{{0, kHullGun},
+                                                                                      {1, battle::kNone},
+                                                                                      {3, battle::kGrenadeRow},
+                                                                                      {4, battle::kCloseCombatRow},
+                                                                                      {5, -1},
+                                                                                      {-1, -1}}) {
+        EXPECT_EQ(link.weapon_of_slot(gunner, slot), row) << slot;
+    }
 }
 
 TEST(WeaponTableCheckTest, ABattleNeedsRowsZeroOneAndFourAndTheMineShot) {
