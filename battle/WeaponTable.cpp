@@ -1,6 +1,7 @@
 #include "battle/WeaponTable.h"
 
 #include "battle/BattleLimits.h"
+#include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 
 #include <algorithm>
@@ -9,6 +10,17 @@ namespace battle {
 
 bool valid_weapon_row(std::int32_t row) {
     return row >= 0 && row < RV_GameSystem::Weapon_data_base.count;
+}
+
+std::string weapon_table_fault() {
+    if (!valid_weapon_row(kWreckShotRow)) {
+        return "The weapon table needs rows 0 (close combat), 1 (grenade) and 4 (wreck explosion); it holds " +
+               std::to_string(RV_GameSystem::Weapon_data_base.count) + ".";
+    }
+    if (RV_GameSystem::FindWeaponIndex(kMineShotId) < 0) {
+        return "The weapon table has no weapon of id " + std::to_string(kMineShotId) + " (the mine's shot).";
+    }
+    return {};
 }
 
 std::int32_t weapon_value(std::int32_t row, int column) {

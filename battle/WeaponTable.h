@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace battle {
 
@@ -16,7 +17,15 @@ constexpr int kFirstDamage = 45;
 constexpr int kFirstMaximumRange = 55;
 } // namespace weapon_column
 
+// Rows and ids the rules name: slot 4's close-combat weapon, slot 3's grenade, the wreck's explosion and the mine.
+constexpr std::int32_t kCloseCombatRow = 0;
+constexpr std::int32_t kGrenadeRow = 1;
+constexpr std::int32_t kWreckShotRow = 4;
+constexpr std::int32_t kMineShotId = 1018;
+
 bool valid_weapon_row(std::int32_t row);
+// Empty when the table holds every row and id the rules name; else the message that refuses the battle.
+std::string weapon_table_fault();
 // The row's value in the column; 0 for a row outside the table.
 std::int32_t weapon_value(std::int32_t row, int column);
 std::int32_t weapon_smoke_range(std::int32_t row);
