@@ -1,7 +1,10 @@
 #include "tests/combat/EngageFixture.h"
 
+#include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/Team.h"
+#include "battle/WeaponInstance.h"
+#include "combat/WeaponData.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/TypeTables.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
@@ -63,7 +66,39 @@ battle::soldier& EngageTest::Man(battle::Side side, float x, float z) {
     man.eye_height = {0.4f, 1.0f, 1.6f, 1.6f};
     man.spotted = 1;
     man.fire_timer = -1;
+    man.weapons.fill(battle::kNone);
+    man.ammunition = {};
     return man;
+}
+
+void EngageTest::Gun(std::int32_t row, const GunRow& gun) {
+    weapons_.Set(row, {{weapon_col::kClass, gun.weaponClass},
+                       {weapon_col::kRatingFlags, 1},
+                       {weapon_col::kFireMode, gun.fireMode},
+                       {weapon_col::kMagazine, 10},
+                       {weapon_col::kRoundsPerShot, 1},
+                       {weapon_col::kMinimumRange, gun.minimumRange},
+                       {weapon_col::kCloseCombatUse, gun.closeUse},
+                       {weapon_col::kId, gun.id}});
+    for (int kind = 0; kind < 5; ++kind) {
+        weapons_.Set(row, {{weapon_col::kMaximumRange + kind, gun.range}});
+    }
+    for (int step = 0; step < weapon_col::kPenetrationSteps; ++step) {
+        weapons_.Set(row, {{weapon_col::kPenetrationKind0 + step, gun.penetration[0]},
+                           {weapon_col::kPenetrationKind1 + step, gun.penetration[1]},
+                           {weapon_col::kPenetrationKind4 + step, gun.penetration[3]}});
+    }
+    weapons_.Set(row, {{weapon_col::kPenetrationKind2, gun.penetration[2]}});
+}
+
+void EngageTest::Give(battle::soldier& man, std::int32_t slot, std::int32_t row, std::int32_t kind,
+                      std::int32_t stock) {
+    auto& held = man.weapons[static_cast<std::size_t>(slot)];
+    if (held < 0) {
+        held = Battle().new_weapon_instance();
+        battle::weapon_instance_at(held)->weapon_row = row;
+    }
+    man.ammunition[static_cast<std::size_t>(slot)][static_cast<std::size_t>(kind)] = stock;
 }
 
 } // namespace combat::test

@@ -6,6 +6,9 @@
 #include "tests/battle/support/RecordingSoldierConduct.h"
 #include "tests/battle/support/TestBattle.h"
 #include "tests/combat/GridFixture.h"
+#include "tests/combat/WeaponTableFixture.h"
+
+#include <array>
 
 #include <memory>
 #include <string>
@@ -28,6 +31,19 @@ public:
     std::int32_t delay = 700;
 };
 
+// A weapon row of the engagement tests: rated by penetration, one round per shot, ten rounds per stock unit, every
+// kind reaching `range`.
+struct GunRow {
+    std::int32_t weaponClass = 4;
+    std::int32_t fireMode = 2;
+    std::int32_t range = 300;
+    // Kinds 0, 1, 2 and 4, at every range step.
+    std::array<std::int32_t, 4> penetration{40, 0, 0, 0};
+    std::int32_t minimumRange = 0;
+    std::int32_t closeUse = 0;
+    std::int32_t id = 0;
+};
+
 // A battle of the default data set on an open map of 100 x 100 cells (250 units; the ground 5 units up), with the
 // grids lent to combat, the soldier's conduct recorded and the fire control fixed. Each side's soldiers stand in
 // one group whose spotting class the test picks.
@@ -44,11 +60,16 @@ protected:
     battle::soldier& Man(battle::Side side, float x, float z);
     void SetSpottingClass(battle::Side side, std::int32_t spottingClass);
     battle::full_group& SideGroup(battle::Side side);
+    // Writes the row into the test's weapon table (rows 0-7, empty until written).
+    void Gun(std::int32_t row, const GunRow& gun);
+    // Gives the soldier's slot 0-2 a weapon instance of the row; `stock` units of the kind.
+    void Give(battle::soldier& man, std::int32_t slot, std::int32_t row, std::int32_t kind, std::int32_t stock);
 
     std::unique_ptr<GridFixture> map_;
     CombatGrids grids_;
     battletest::RecordingSoldierConduct conduct_;
     FixedFireControl fire_;
+    combat_test::WeaponTableFixture weapons_{8};
 
 private:
     std::vector<battle::full_group*> groups_{nullptr, nullptr};

@@ -3,8 +3,6 @@
 #include "battle/BattleTables.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
-#include "gamedata/TypeTables.h"
 #include "tests/combat/EngageFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +13,12 @@
 namespace combat::test {
 namespace {
 
-constexpr int kClassSlot = 11;
-
 class NearestEnemy : public EngageTest {
 protected:
-    // Arms the soldier's slot 0 with an instance of a weapon row whose class is `weaponClass`.
+    // Arms the soldier's slot 0 with a weapon whose class is `weaponClass`.
     void Arm(battle::soldier& man, std::int32_t weaponClass) {
-        const std::int32_t row = 2;
-        RV_GameSystem::Weapon_data_base.records[row].slots[kClassSlot] = weaponClass;
-        const battle::WeaponInstanceIndex index = Battle().new_weapon_instance();
-        battle::weapon_instance_at(index)->weapon_row = row;
-        man.weapons = {index, battle::kNone, battle::kNone, battle::kNone, battle::kNone};
+        Gun(2, {.weaponClass = weaponClass});
+        Give(man, 0, 2, 0, 1);
         man.forced_slot = 0;
     }
     battle::team_record& GiveRecord(battle::soldier& vehicle) {
