@@ -1,5 +1,6 @@
 #include "tests/combat/EngageFixture.h"
 
+#include "battle/BattleCreation.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/Team.h"
@@ -29,6 +30,12 @@ EngageTest::~EngageTest() {
     grids_.TearDown();
     enginetest::ShutDownEngine();
     engine::EngineSetDevice(nullptr);
+}
+
+void EngageTest::Rebuild() {
+    battle::free_battle();
+    battle::create_battle_from_task_forces(0, 0);
+    groups_ = {nullptr, nullptr};
 }
 
 void EngageTest::UseMap(const std::vector<std::string>& map) {

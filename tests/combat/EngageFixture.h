@@ -54,6 +54,8 @@ protected:
     EngageTest();
     ~EngageTest() override;
 
+    // An empty battle again, as at the start of the test.
+    void Rebuild();
     // Lays a new map (see GridFixture) under the battle.
     void UseMap(const std::vector<std::string>& map);
     // A fit, standing soldier of the side at (x, z) on the ground, facing -z (heading 0).
