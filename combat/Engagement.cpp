@@ -35,10 +35,6 @@ constexpr std::int32_t kStanding = 2;
 constexpr float kChargeDistance = 10.0f;
 constexpr float kBlowDistance = 5.0f;
 
-bool fit_or_wounded(const battle::soldier& member) {
-    return member.life_state == 1 || member.life_state == 2;
-}
-
 bool has_queued(const battle::soldier& member, std::int32_t type) {
     return std::any_of(member.pending_actions.begin(), member.pending_actions.end(),
                        [type](const battle::PendingAction& entry) { return entry.type == type; });
@@ -53,7 +49,7 @@ battle::team_record* usable_record(const battle::soldier& member) {
 // Ready to fire: the fire timer has run out, a crew member has his position's weapon and a usable vehicle, and he
 // is fit or wounded.
 bool ready_to_fire(const battle::soldier& shooter) {
-    if (shooter.fire_timer >= 0 || !fit_or_wounded(shooter)) {
+    if (shooter.fire_timer >= 0 || !battle::IsActive(shooter.life_state)) {
         return false;
     }
     return shooter.riding == 0 || (battle::weapon_instance_at(shooter.weapons[0]) != nullptr && usable_record(shooter));
@@ -261,7 +257,7 @@ bool engage_point(battle::soldier& shooter, const engine::Vector3& point, bool s
 bool react_to_enemy(battle::soldier& shooter, bool force) {
     battle::soldier* target = battle::soldier_at(shooter.target.target_soldier);
     if (target == nullptr || shooter.is_vehicle() || shooter.riding != 0 || target->is_vehicle() ||
-        target->riding != 0 || target->life_state < 1 || target->life_state > 3) {
+        target->riding != 0 || !battle::IsPresent(target->life_state)) {
         return false;
     }
     const float distance = engine::Vector3Length(engine::Vector3Sub(target->position, shooter.position));
@@ -293,7 +289,7 @@ bool react_to_enemy(battle::soldier& shooter, bool force) {
         return true;
     }
     battle::conduct().queue_action(shooter, kCloseAssaultAction, battle::kNone, wait, 0);
-    if (fit_or_wounded(*target) && target->close_assault == 0 &&
+    if (battle::IsActive(target->life_state) && target->close_assault == 0 &&
         target->target.target_soldier != shooter.identity.soldier_index) {
         target->fire_timer = -1;
         engage_unit(*target, shooter.identity.soldier_index, false, false);

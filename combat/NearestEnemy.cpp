@@ -24,10 +24,6 @@ constexpr std::int32_t kExposedWait = 3000;
 constexpr std::int32_t kClosedWait = 10000;
 constexpr std::int32_t kHatchSound = 704;
 
-bool fit_or_wounded(const battle::soldier& member) {
-    return member.life_state == 1 || member.life_state == 2;
-}
-
 // How much the candidate's weapon draws fire; the distance is divided by it.
 float weapon_factor(const battle::soldier& candidate) {
     if (candidate.is_vehicle()) {
@@ -82,7 +78,7 @@ battle::SoldierIndex nearest_visible_enemy(bool fromTeamPosition, battle::soldie
     battle::SoldierIndex nearest = battle::kNone;
     for (const battle::soldier* candidate = battle->soldier_list; candidate != nullptr;
          candidate = candidate->next_in_battle) {
-        if (candidate->identity.side == shooter.identity.side || !fit_or_wounded(*candidate) ||
+        if (candidate->identity.side == shooter.identity.side || !battle::IsActive(candidate->life_state) ||
             candidate->spotted == 0 || candidate->riding != 0 || !can_see(shooter, *candidate)) {
             continue;
         }

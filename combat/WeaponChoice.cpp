@@ -145,7 +145,7 @@ bool choose_vehicle_kind(battle::soldier& shooter, bool area, bool targetIsVehic
         return false;
     }
     Candidate best;
-    rate_slot(shooter, 0, rating_mode(area, targetIsVehicle), true, best);
+    rate_slot(shooter, 0, rating_mode(area, targetIsVehicle), false, best);
     if (best.slot < 0) {
         return false;
     }
