@@ -88,6 +88,7 @@ soldier::soldier(const soldier& other) : soldier() {
     forced_slot = other.forced_slot;
     forced_kind = other.forced_kind;
     preferred_slot = other.preferred_slot;
+    weapon_position = other.weapon_position;
     choices = other.choices;
     pending_status = other.pending_status;
     status = other.status;

@@ -306,6 +306,8 @@ public:
     std::int32_t forced_slot = kNone;
     std::int32_t forced_kind = kNone;
     std::int32_t preferred_slot = kNone;
+    // The vehicle's weapon position he mans, mount + 4 x set; -1 none.
+    std::int32_t weapon_position = kNone;
     QN_Util::GameTimer resupply_timer;
 
     // Movement.

@@ -27,6 +27,15 @@ void team_record::init_name() {
     damaged = 0;
 }
 
+void team_record::reset(TeamRecordIndex slot) {
+    constexpr float kStartFactor = 0.2f;
+    constexpr std::int32_t kStartMovementState = 2;
+    counters.fill(0);
+    factor = kStartFactor;
+    index = slot;
+    movement_state = kStartMovementState;
+}
+
 bool team_record::slot_in_use(int list, int mount) const {
     return slot_weapon(list, mount) >= 0;
 }

@@ -72,6 +72,8 @@ struct team_record {
 
     // The defaults of a fresh record: name "Unknown", its id -1, the damage bytes clear.
     void init_name();
+    // Counters cleared, factor 0.2, the given table index, movement state 2.
+    void reset(TeamRecordIndex slot);
 
     // Index into the vehicle copy of a mount's weapon, and of its stock of one ammunition kind.
     static int mount_weapon_column(int list, int mount) { return kMountWeaponColumn[list] + mount; }

@@ -52,7 +52,7 @@ bool team::setup_vehicle_record(std::int32_t vehicleUnitClass) {
         return false;
     }
     *record = team_record();
-    record->index = index;
+    record->reset(index);
     vehicle_team_record = record;
     vehicle_record = index;
     if (full_group* owner = group(); owner != nullptr) {
@@ -69,9 +69,10 @@ void team::assign_crew() {
     if (record == nullptr || vehicle == nullptr) {
         return;
     }
-    combat().reload_weapons(*record);
+    // The mounted weapons name the vehicle object as their owner.
     record->vehicle_object = vehicle;
     record->vehicle_object_index = vehicle->identity.soldier_index;
+    combat().reload_weapons(*record);
     // A crew member's position code is his place among the crew: codes 0-3 man the mounts of slot list 0, 4-7
     // those of list 1.
     std::int32_t code = 0;

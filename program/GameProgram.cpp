@@ -3,8 +3,8 @@
 #include "battle/ShellBattle.h"
 #include "battleview/BattleViewLink.h"
 #include "battleview/CameraControllerClass.h"
-#include "combat/CombatGridLink.h"
 #include "combat/CombatGrids.h"
+#include "combat/CombatRecordsLink.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/WindowStackLink.h"
@@ -37,8 +37,8 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     combat::CombatGrids grids;
     const QN_Util::ScopedInstall useGrids(combat::battleGrids, grids);
     const QN_Util::ScopedInstall useCombat(shell::combatServices, static_cast<shell::CombatServices&>(grids));
-    combat::CombatGridLink gridLink(grids);
-    const QN_Util::ScopedInstall useGridLink(battle::combatLink, static_cast<battle::CombatLink&>(gridLink));
+    combat::CombatRecordsLink recordsLink(grids);
+    const QN_Util::ScopedInstall useCombatLink(battle::combatLink, static_cast<battle::CombatLink&>(recordsLink));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));

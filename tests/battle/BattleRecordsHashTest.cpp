@@ -94,6 +94,7 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     EXPECT_NE(changes([] { battle::soldier_table[3]->spotted = 1; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->orders.morale.state = 2; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->pending_actions[4].flag = 1; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->weapon_position = 5; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->waypoints[39].mode = 2; }), built);
     EXPECT_NE(changes([] { battle::team_table[1]->current_task.side = 1; }), built);
     EXPECT_NE(changes([] { battle::team_record_table[0]->vehicle[100] = 3; }), built);
