@@ -125,11 +125,6 @@ void first_aim_point(battle::soldier& shooter) {
     shooter.aim_point = point;
 }
 
-// The class-8 weapons may not fire from inside a building; no building is known to the cells yet, so none refuses.
-bool barred_in_building(const battle::soldier& /*shooter*/) {
-    return false;
-}
-
 void mark_under_fire(const battle::soldier& shooter, battle::soldier& target) {
     if (shooter.target.indirect != 1) {
         ++target.engaged_by;
@@ -206,7 +201,8 @@ bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, boo
         shooter.burst_length = kCloseBurst;
         return true;
     }
-    if (!within_weapon_range(shooter) || (fires_bursts(selected_row(shooter)) && barred_in_building(shooter))) {
+    // Burst weapons are also barred from firing out of a building, once the battlefield knows its buildings.
+    if (!within_weapon_range(shooter)) {
         return fails(shooter);
     }
     fire_control().start_fire_cycle(shooter);
@@ -245,7 +241,8 @@ bool engage_point(battle::soldier& shooter, const engine::Vector3& point, bool s
     turn_to_target(shooter);
     shooter.rounds_available = shooter.ammunition_of_slot(record.slot, record.kind);
     record.engaged = 1;
-    if (!within_weapon_range(shooter) || (fires_bursts(selected_row(shooter)) && barred_in_building(shooter))) {
+    // Burst weapons are also barred from firing out of a building, once the battlefield knows its buildings.
+    if (!within_weapon_range(shooter)) {
         return fails(shooter);
     }
     fire_control().start_fire_cycle(shooter);
