@@ -28,8 +28,8 @@ void SoldierConduct::place(soldier& member, const engine::Vector3& point, float 
     member.position = point;
 }
 
-void SoldierConduct::queue_action(soldier& member, std::int32_t type, std::int32_t animationNumber,
-                                  std::int32_t value, std::int32_t flag) {
+void SoldierConduct::queue_action(soldier& member, std::int32_t type, std::int32_t animationNumber, std::int32_t value,
+                                  std::int32_t flag) {
     member.queue_action(type, animationNumber, value, flag);
 }
 
