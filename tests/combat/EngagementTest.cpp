@@ -326,7 +326,7 @@ TEST_F(Engagement, ACrewmanBringsHisMountOrHullToBear) {
 }
 
 // Two sides of four trade fire for a few steps: each man picks his nearest visible enemy and engages him.
-std::vector<std::uint64_t> Skirmish(EngageTest& test, std::vector<battle::soldier*> men) {
+std::vector<std::uint64_t> Skirmish(const std::vector<battle::soldier*>& men) {
     std::vector<std::uint64_t> hashes;
     for (int step = 0; step < 5; ++step) {
         for (battle::soldier* man : men) {
@@ -337,7 +337,6 @@ std::vector<std::uint64_t> Skirmish(EngageTest& test, std::vector<battle::soldie
         }
         hashes.push_back(QN_Util::ComputeStateHash());
     }
-    static_cast<void>(test);
     return hashes;
 }
 
@@ -354,7 +353,7 @@ TEST_F(Engagement, AReplayFromOneSeedHashesAlike) {
             men.push_back(&ours);
             men.push_back(&theirs);
         }
-        return Skirmish(*this, men);
+        return Skirmish(men);
     };
     const std::vector<std::uint64_t> first = run();
     Rebuild();
