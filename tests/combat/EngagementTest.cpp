@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace combat::test {
@@ -360,10 +362,27 @@ TEST_F(Engagement, AReplayFromOneSeedHashesAlike) {
     const std::vector<std::uint64_t> second = run();
     EXPECT_EQ(first, second);
     EXPECT_NE(first.front(), first.back());
-    // The engagement's fields are in the hash.
-    const std::uint64_t before = QN_Util::ComputeStateHash();
-    battle::soldier_table[0]->nearest_enemy_offset.x += 1.0f;
-    EXPECT_NE(QN_Util::ComputeStateHash(), before);
+}
+
+TEST_F(Engagement, EveryFieldItFillsIsHashed) {
+    battle::soldier& man = Man(0, 10.0f, 10.0f);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"concealment", [&] { man.concealment = 1; }},
+        {"protection", [&] { man.protection = 1; }},
+        {"building", [&] { man.building_index = 1; }},
+        {"nearest enemy", [&] { man.nearest_enemy = 1; }},
+        {"its offset", [&] { man.nearest_enemy_offset.z = 1.0f; }},
+        {"its values", [&] { man.nearest_enemy_values[1] = 1; }},
+        {"close assault", [&] { man.close_assault = 1; }},
+        {"rounds available", [&] { man.rounds_available = 1; }},
+        {"freeze", [&] { Battle().freeze = 1; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const std::uint64_t before = QN_Util::ComputeStateHash();
+        change();
+        EXPECT_NE(QN_Util::ComputeStateHash(), before);
+    }
 }
 
 } // namespace
