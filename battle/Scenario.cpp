@@ -414,6 +414,7 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
         hasher.AddInt32(status);
     }
     hasher.AddInt32(weather);
+    hasher.AddUInt32(freeze);
     for (const auto& slots : support_counts) {
         for (const std::int32_t count : slots) {
             hasher.AddInt32(count);

@@ -102,6 +102,8 @@ public:
     // By player slot, read with a side as the index.
     std::array<std::int32_t, kPlayerSlots> supply_status{};
     std::int32_t weather = 0;
+    // While set nobody sees anybody.
+    std::uint8_t freeze = 0;
     std::array<std::array<std::int32_t, kSupportSlots>, kPlayerSlots> support_counts{};
     std::array<QN_Util::String, kLinkedBattles> linked_battles;
 

@@ -261,6 +261,19 @@ public:
 
     std::array<ChoiceRecord, 3> choices{};
 
+    // Cover and the nearest enemy.
+    // How hard he is to see and to hurt where he stands (0-1000 each), and the building he stands in, -1 none.
+    std::int32_t concealment = 0;
+    std::int32_t protection = 0;
+    std::int32_t building_index = kNone;
+    // The nearest enemy he can see, the way back from that enemy to him, and two of that enemy's values as
+    // they stood when chosen.
+    SoldierIndex nearest_enemy = kNone;
+    engine::Vector3 nearest_enemy_offset{};
+    std::array<std::int32_t, 2> nearest_enemy_values{};
+    // 1 while he charges an enemy for a close assault.
+    std::uint8_t close_assault = 0;
+
     // Fire control.
     TargetRecord target{};
     // 1 while firing at a point rather than at a soldier.
@@ -281,6 +294,8 @@ public:
     // Milliseconds until the next shot; below 0 ready.
     std::int32_t fire_timer = 0;
     std::int32_t burst_length = 0;
+    // Rounds of the chosen slot and kind when the engagement began.
+    std::int32_t rounds_available = 0;
     std::uint8_t main_gun_hit_pending = 0;
     // A new target may be chosen only while this is below 0.
     std::int32_t retarget_delay = 0;

@@ -78,6 +78,8 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     for (const ChoiceRecord& choice : choices) {
         add_all(hasher, choice.values, choice.chosen, choice.extra);
     }
+    add_all(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset, nearest_enemy_values,
+            close_assault, rounds_available);
     target.AddToStateHash(hasher);
     add_all(hasher, fire_mode, tracked_enemy, preferred_target, combat_ids, line_obscuration, combat_counts,
             combat_values, area_target, target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length,

@@ -308,14 +308,6 @@ bool battle_grid::vehicle_block_passable(std::int32_t x, std::int32_t z, std::in
     return true;
 }
 
-std::int32_t battle_grid::element_value(std::int32_t type, std::int32_t slot) const {
-    if (elements == nullptr || type < 0 || type >= RV_GameSystem::kElementCapacity || slot < 0 ||
-        slot >= static_cast<std::int32_t>(RV_GameSystem::ElementRecord::kSlotCount)) {
-        return 0;
-    }
-    return elements->records[static_cast<std::size_t>(type)][static_cast<std::size_t>(slot)];
-}
-
 void battle_grid::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(cols);
     hasher.AddInt32(rows);

@@ -99,8 +99,15 @@ public:
     // each of them.
     bool vehicle_block_passable(std::int32_t x, std::int32_t z, std::int32_t mobility) const;
 
-    // The element record's slot, 0 for a slot or type outside the table.
-    std::int32_t element_value(std::int32_t type, std::int32_t slot) const;
+    // The element record's slot, 0 for a slot or type outside the table. Inline: the line-of-sight walk reads it
+    // for every cell it crosses.
+    std::int32_t element_value(std::int32_t type, std::int32_t slot) const {
+        if (elements == nullptr || type < 0 || type >= RV_GameSystem::kElementCapacity || slot < 0 ||
+            slot >= static_cast<std::int32_t>(RV_GameSystem::ElementRecord::kSlotCount)) {
+            return 0;
+        }
+        return elements->records[static_cast<std::size_t>(type)][static_cast<std::size_t>(slot)];
+    }
 
     bool inside(std::int32_t x, std::int32_t z) const { return x >= 0 && x < cols && z >= 0 && z < rows; }
     std::int32_t index_of(std::int32_t x, std::int32_t z) const { return x * cols + z; }

@@ -1,6 +1,8 @@
 #include "combat/CombatGridLink.h"
 
 #include "combat/CombatGrids.h"
+#include "combat/Engagement.h"
+#include "combat/WeaponChoice.h"
 #include "world/EnvironmentSystem.h"
 
 #include <string>
@@ -25,6 +27,22 @@ void CombatGridLink::attach_battle_grid_to_world() {
     // A refused map leaves no grid, which every grid query answers as off the map.
     std::string message;
     grids_.SetUp(*world.terrainLogic, heights, message);
+}
+
+bool CombatGridLink::engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) {
+    return combat::engage_unit(member, target, reserved, mayThrow);
+}
+
+bool CombatGridLink::engage_point(battle::soldier& member, const engine::Vector3& point, bool smoke, bool mayThrow) {
+    return combat::engage_point(member, point, smoke, mayThrow);
+}
+
+bool CombatGridLink::has_weapon_in_range(const battle::soldier& member, std::int32_t distance) {
+    return combat::has_weapon_in_range(member, distance);
+}
+
+std::int32_t CombatGridLink::max_weapon_range(const battle::soldier& member) {
+    return combat::max_weapon_range(member);
 }
 
 } // namespace combat

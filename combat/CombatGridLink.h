@@ -17,6 +17,12 @@ public:
     // Builds every grid on the loaded world's terrain map and ground; nothing without a world.
     void attach_battle_grid_to_world() override;
 
+    // Engagements and the range questions over a soldier's weapons.
+    bool engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) override;
+    bool engage_point(battle::soldier& member, const engine::Vector3& point, bool smoke, bool mayThrow) override;
+    bool has_weapon_in_range(const battle::soldier& member, std::int32_t distance) override;
+    std::int32_t max_weapon_range(const battle::soldier& member) override;
+
 private:
     CombatGrids& grids_;
 };

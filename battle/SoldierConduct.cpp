@@ -1,0 +1,56 @@
+#include "battle/SoldierConduct.h"
+
+#include "battle/Soldier.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace battle {
+namespace {
+
+constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+constexpr std::int32_t kIdleAction = 1;
+
+float fold_heading(float heading) {
+    const float folded = std::fmod(heading, kTurn);
+    return folded < 0.0f ? folded + kTurn : (folded >= kTurn ? 0.0f : folded);
+}
+
+} // namespace
+
+SoldierConduct& conduct() {
+    return QN_Util::InstalledOrStandIn(soldierConduct);
+}
+
+void SoldierConduct::place(soldier& member, const engine::Vector3& point, float heading) {
+    member.heading = fold_heading(heading);
+    member.octant = static_cast<std::int32_t>(member.heading * 4.0f / std::numbers::pi_v<float>);
+    member.position = point;
+}
+
+void SoldierConduct::queue_action(soldier& member, std::int32_t type, std::int32_t animationNumber, std::int32_t value,
+                                  std::int32_t flag) {
+    member.queue_action(type, animationNumber, value, flag);
+}
+
+std::int32_t SoldierConduct::turn_towards(soldier& member, const engine::Vector3& point, std::int32_t /*mode*/) {
+    // Heading 0 faces -z and a quarter turn faces +x.
+    const float dx = point.x - member.position.x;
+    const float dz = point.z - member.position.z;
+    if (dx != 0.0f || dz != 0.0f) {
+        place(member, member.position, std::atan2(dx, -dz));
+        member.target_heading = member.heading;
+    }
+    return 0;
+}
+
+bool SoldierConduct::stop_moving(soldier& member) {
+    member.next_waypoint = 0;
+    member.waypoint_count = 0;
+    member.destination = member.position;
+    member.clear_actions();
+    queue_action(member, kIdleAction, kNone, 0, 0);
+    return true;
+}
+
+} // namespace battle

@@ -1,0 +1,298 @@
+#include "combat/Engagement.h"
+
+#include "battle/BattleTables.h"
+#include "battle/CombatLink.h"
+#include "battle/FullGroup.h"
+#include "battle/GroundHeight.h"
+#include "battle/Soldier.h"
+#include "battle/SoldierConduct.h"
+#include "battle/Team.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponInstance.h"
+#include "combat/CombatDraws.h"
+#include "combat/CombatGrids.h"
+#include "combat/FireControl.h"
+#include "combat/TargetGeometry.h"
+#include "combat/WeaponChoice.h"
+#include "combat/WeaponData.h"
+#include "combat/WeaponRatings.h"
+#include "engine/world/toolkits/Spline.h"
+
+#include <algorithm>
+
+namespace combat {
+namespace {
+
+constexpr std::int32_t kFireAction = 13;
+constexpr std::int32_t kCloseAssaultAction = 23;
+constexpr std::int32_t kMoveAction = 21;
+constexpr std::uint32_t kManUnderFirePeriod = 120000;
+constexpr std::uint32_t kGroupUnderFirePeriod = 180000;
+constexpr std::int32_t kCloseBurst = 6;
+constexpr std::int32_t kLongestBurst = 6;
+constexpr std::int32_t kStandUpWait = 1000;
+constexpr std::int32_t kStanding = 2;
+constexpr float kChargeDistance = 10.0f;
+constexpr float kBlowDistance = 5.0f;
+
+bool has_queued(const battle::soldier& member, std::int32_t type) {
+    return std::any_of(member.pending_actions.begin(), member.pending_actions.end(),
+                       [type](const battle::PendingAction& entry) { return entry.type == type; });
+}
+
+// A crew member's vehicle record while it can still fight, else null.
+battle::team_record* usable_record(const battle::soldier& member) {
+    battle::team_record* record = battle::team_record_at(member.identity.team_record_index);
+    return record != nullptr && !record->out_of_the_fight() ? record : nullptr;
+}
+
+// Ready to fire: the fire timer has run out, a crew member has his position's weapon and a usable vehicle, and he
+// is fit or wounded.
+bool ready_to_fire(const battle::soldier& shooter) {
+    if (shooter.fire_timer >= 0 || !battle::IsActive(shooter.life_state)) {
+        return false;
+    }
+    return shooter.riding == 0 || (battle::weapon_instance_at(shooter.weapons[0]) != nullptr && usable_record(shooter));
+}
+
+std::int32_t selected_row(const battle::soldier& shooter) {
+    return battle::combat().weapon_of_slot(shooter, shooter.target.slot);
+}
+
+bool within_weapon_range(const battle::soldier& shooter) {
+    const std::int32_t row = selected_row(shooter);
+    const std::int32_t distance = shooter.target.distance;
+    return distance >= weapon_minimum_range(row) && distance <= weapon_maximum_range(row, shooter.target.kind);
+}
+
+void turn_to_target(battle::soldier& shooter) {
+    if (shooter.riding != 0) {
+        turn_vehicle_to_target(shooter);
+    } else {
+        battle::conduct().turn_towards(shooter, shooter.target_point, 0);
+    }
+}
+
+bool fails(battle::soldier& shooter) {
+    shooter.target.Clear();
+    return false;
+}
+
+// The burst before the rounds cap: a draw (general) only for the classes that fire a chosen number of rounds.
+std::int32_t burst_before_cap(const battle::soldier& shooter, bool pointFire, bool smoke) {
+    const std::int32_t row = selected_row(shooter);
+    const battle::team_record* record = battle::team_record_at(shooter.identity.team_record_index);
+    const bool vehicleGunner =
+        shooter.riding != 0 && record != nullptr && record->crew_class == 1 && record->vehicle_object != nullptr;
+    if (fires_single_shots(row) || smoke) {
+        return 1;
+    }
+    if (vehicleGunner) {
+        return 1 + general_draw() % 5;
+    }
+    if (fires_bursts(row)) {
+        // At one round left the burst is 0: the shot already queued is the only one.
+        const std::int32_t rounds = shooter.rounds_available;
+        return rounds > kLongestBurst ? kLongestBurst : (rounds == 0 ? shooter.burst_length : rounds - 1);
+    }
+    return pointFire ? 1 + (general_draw() & 3) : 1 + general_draw() % 7;
+}
+
+void set_burst_length(battle::soldier& shooter, bool pointFire, bool smoke) {
+    shooter.burst_length = burst_before_cap(shooter, pointFire, smoke);
+    const std::int32_t perShot = weapon_rounds_per_shot(selected_row(shooter));
+    if (shooter.rounds_available < perShot * shooter.burst_length) {
+        shooter.burst_length = perShot < 1 ? shooter.rounds_available : shooter.rounds_available / perShot;
+    }
+}
+
+// The first shot's aim: the target point scattered by the shooter's accuracy (four fire draws a, b, c, e), kept on
+// the battle grid and put on the ground.
+void first_aim_point(battle::soldier& shooter) {
+    const float factor = fire_control().hit_chance_factor(shooter);
+    const std::int32_t a = fire_draw();
+    const std::int32_t b = fire_draw();
+    const std::int32_t c = fire_draw();
+    const std::int32_t e = fire_draw();
+    const float scale = (1.5f - factor) * 0.25f * shooter.aim_distance;
+    const float dx = static_cast<float>((b % 1000) - (a % 1000)) * 0.001f * scale;
+    const float dz = static_cast<float>((e % 1000) - (c % 1000)) * 0.001f * scale;
+    engine::Vector3 point{shooter.target_point.x + dx, shooter.target_point.y, shooter.target_point.z + dz};
+    if (const CombatGrids* grids = battleGrids.Get(); grids != nullptr && grids->Exists()) {
+        grids->cells.transform.grid_to_world(grids->cells.clamp_to_grid(grids->cells.transform.world_to_grid(point)));
+    }
+    point.y = battle::ground_height(point.x, point.z);
+    shooter.aim_point = point;
+}
+
+void mark_under_fire(const battle::soldier& shooter, battle::soldier& target) {
+    if (shooter.target.indirect != 1) {
+        ++target.engaged_by;
+        target.engaged_timer.period = kManUnderFirePeriod;
+        target.engaged_timer.Reset();
+        if (battle::full_group* group = battle::group_at(target.identity.group_index)) {
+            group->under_fire = 1;
+            group->under_fire_timer.period = kGroupUnderFirePeriod;
+            group->under_fire_timer.Reset();
+        }
+    }
+    if (!target.is_vehicle()) {
+        const battle::team_record* record = battle::team_record_at(shooter.identity.team_record_index);
+        target.threat_source =
+            shooter.riding != 0 && record != nullptr ? record->vehicle_object_index : shooter.identity.soldier_index;
+    }
+}
+
+void stand_up(battle::soldier& member) {
+    member.animation.requested_posture = kStanding;
+}
+
+} // namespace
+
+bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, bool /*reserved*/, bool grenadesAllowed) {
+    if (has_queued(shooter, kFireAction) || has_queued(shooter, kCloseAssaultAction)) {
+        return false;
+    }
+    shooter.target.Clear();
+    battle::soldier* target = battle::soldier_at(targetIndex);
+    if (target == nullptr) {
+        return false;
+    }
+    if (shooter.is_vehicle()) {
+        battle::conduct().stop_moving(shooter);
+        if (battle::team* own = battle::team_at(shooter.identity.team_index)) {
+            own->engage_target(*target);
+        }
+        return true;
+    }
+    if (!ready_to_fire(shooter)) {
+        return false;
+    }
+    if (target->building_index >= 0 || target->spotted == 0 || !battle::conduct().can_see_soldier(shooter, *target)) {
+        return engage_point(shooter, target->position, false, grenadesAllowed);
+    }
+    if (target->riding != 0) {
+        return false;
+    }
+    battle::TargetRecord& record = shooter.target;
+    const bool targetIsVehicle = target->is_vehicle();
+    record.target_vehicle = targetIsVehicle ? target->own_record : battle::kNone;
+    record.target_soldier = targetIndex;
+    record.target_side = target->identity.side;
+    record.target_team = target->identity.team_index;
+    record.target_group = target->identity.group_index;
+    record.burst_shots = 0;
+    if (!update_geometry(shooter, false) || !choose_weapon(shooter, false, targetIsVehicle, false, grenadesAllowed)) {
+        return fails(shooter);
+    }
+    record.penetration = weapon_penetration(selected_row(shooter), record.kind, record.distance);
+    if (!update_target_cover(shooter)) {
+        return false;
+    }
+    mark_under_fire(shooter, *target);
+    turn_to_target(shooter);
+    shooter.rounds_available = shooter.ammunition_of_slot(record.slot, record.kind);
+    record.engaged = 1;
+    if (record.slot == battle::kBareHandsSlot) {
+        if (!react_to_enemy(shooter, true)) {
+            return fails(shooter);
+        }
+        shooter.fire_timer = fire_control().fire_delay(shooter);
+        shooter.burst_length = kCloseBurst;
+        return true;
+    }
+    // Burst weapons are also barred from firing out of a building, once the battlefield knows its buildings.
+    if (!within_weapon_range(shooter)) {
+        return fails(shooter);
+    }
+    fire_control().start_fire_cycle(shooter);
+    set_burst_length(shooter, false, false);
+    first_aim_point(shooter);
+    return true;
+}
+
+bool engage_point(battle::soldier& shooter, const engine::Vector3& point, bool smoke, bool grenadesAllowed) {
+    if (has_queued(shooter, kFireAction)) {
+        return false;
+    }
+    shooter.target.Clear();
+    if (shooter.is_vehicle()) {
+        battle::conduct().stop_moving(shooter);
+        battle::team* own = battle::team_at(shooter.identity.team_index);
+        if (own == nullptr) {
+            return false;
+        }
+        if (smoke) {
+            return own->can_engage_point(point);
+        }
+        own->engage_target(point);
+        return true;
+    }
+    if (!ready_to_fire(shooter)) {
+        return false;
+    }
+    battle::TargetRecord& record = shooter.target;
+    record.target_concealment = battle::kNone;
+    record.target_protection = battle::kNone;
+    shooter.target_point = point;
+    if (!update_geometry(shooter, true) || !choose_weapon(shooter, true, false, smoke, grenadesAllowed)) {
+        return fails(shooter);
+    }
+    turn_to_target(shooter);
+    shooter.rounds_available = shooter.ammunition_of_slot(record.slot, record.kind);
+    record.engaged = 1;
+    // Burst weapons are also barred from firing out of a building, once the battlefield knows its buildings.
+    if (!within_weapon_range(shooter)) {
+        return fails(shooter);
+    }
+    fire_control().start_fire_cycle(shooter);
+    set_burst_length(shooter, true, smoke);
+    first_aim_point(shooter);
+    return true;
+}
+
+bool react_to_enemy(battle::soldier& shooter, bool force) {
+    battle::soldier* target = battle::soldier_at(shooter.target.target_soldier);
+    if (target == nullptr || shooter.is_vehicle() || shooter.riding != 0 || target->is_vehicle() ||
+        target->riding != 0 || !battle::IsPresent(target->life_state)) {
+        return false;
+    }
+    const float distance = engine::Vector3Length(engine::Vector3Sub(target->position, shooter.position));
+    if (distance > kChargeDistance && !force) {
+        return false;
+    }
+    const std::int32_t wait = shooter.animation.posture == kStanding ? 0 : kStandUpWait;
+    if (shooter.animation.posture != kStanding) {
+        stand_up(shooter);
+    }
+    if (distance > kBlowDistance) {
+        shooter.close_assault = 1;
+        if (shooter.path != nullptr) {
+            engine::SplineDestroy(shooter.path);
+            shooter.path = nullptr;
+        }
+        engine::Vector3 halfway = engine::Vector3Scale(engine::Vector3Add(shooter.position, target->position), 0.5f);
+        halfway.y = battle::ground_height(halfway.x, halfway.z);
+        battle::conduct().choose_cover_position(shooter, halfway, shooter.cover_search_size, shooter.heading, kStanding,
+                                                kStanding);
+        shooter.destination = halfway;
+        shooter.move_target = halfway;
+        if (CombatGrids* grids = battleGrids.Get(); grids != nullptr && grids->units != nullptr) {
+            if (const GridUnit* unit = grids->units->Unit(shooter.identity.soldier_index)) {
+                grids->occupancy.ClearMark(grids->cells.clamped_cell(halfway), *unit);
+            }
+        }
+        battle::conduct().queue_action(shooter, kMoveAction, battle::kNone, wait, 0);
+        return true;
+    }
+    battle::conduct().queue_action(shooter, kCloseAssaultAction, battle::kNone, wait, 0);
+    if (battle::IsActive(target->life_state) && target->close_assault == 0 &&
+        target->target.target_soldier != shooter.identity.soldier_index) {
+        target->fire_timer = -1;
+        engage_unit(*target, shooter.identity.soldier_index, false, false);
+    }
+    shooter.close_assault = 0;
+    return true;
+}
+
+} // namespace combat

@@ -1,0 +1,89 @@
+#include "combat/TargetGeometry.h"
+
+#include "battle/BattleTables.h"
+#include "battle/GroundHeight.h"
+#include "battle/Soldier.h"
+#include "battle/Team.h"
+#include "battle/TeamRecord.h"
+#include "combat/CombatGrids.h"
+#include "combat/GridRules.h"
+#include "util/VectorAngles.h"
+
+namespace combat {
+namespace {
+
+constexpr float kDegreesPerRadian = 57.295776f;
+constexpr int kVehicleConcealment = 9;
+constexpr int kOpenVehicleConcealment = 11;
+constexpr int kOpenVehicleProtection = 15;
+
+// The element slot of the ground under the point; 0 without a grid or off it.
+std::int32_t ground_value(const engine::Vector3& point, int slot) {
+    const CombatGrids* grids = battleGrids.Get();
+    if (grids == nullptr) {
+        return 0;
+    }
+    return grids->cells.element_value(grids->ElementTypeAt(point.x, point.z), slot);
+}
+
+} // namespace
+
+bool update_geometry(battle::soldier& shooter, bool keepPoint) {
+    if (shooter.is_vehicle()) {
+        return false;
+    }
+    battle::TargetRecord& record = shooter.target;
+    engine::Vector3 origin = shooter.position;
+    if (shooter.riding != 0) {
+        if (const battle::team_record* vehicle = battle::team_record_at(shooter.identity.team_record_index)) {
+            origin = vehicle->position;
+        }
+    }
+    if (!keepPoint) {
+        const battle::team* targetTeam = battle::team_at(record.target_team);
+        const battle::soldier* targetSoldier = battle::soldier_at(record.target_soldier);
+        if (record.target_vehicle >= 0 && targetTeam != nullptr) {
+            shooter.target_point = targetTeam->position;
+        } else if (record.target_soldier >= 0 && targetSoldier != nullptr) {
+            shooter.target_point = targetSoldier->position;
+        } else {
+            return false;
+        }
+    }
+    shooter.target_point.y = battle::ground_height(shooter.target_point.x, shooter.target_point.z);
+    shooter.aim_vector = engine::Vector3Sub(shooter.target_point, origin);
+    record.heading = QN_Util::VectorYaw(shooter.aim_vector);
+    record.heading_degrees = static_cast<std::int32_t>(record.heading * kDegreesPerRadian);
+    record.target_cell_x = static_cast<std::int32_t>(shooter.target_point.x);
+    record.target_cell_z = static_cast<std::int32_t>(shooter.target_point.z);
+    shooter.aim_distance = engine::Vector3Length(shooter.aim_vector);
+    record.distance = static_cast<std::int32_t>(shooter.aim_distance);
+    shooter.aim_point = shooter.target_point;
+    return true;
+}
+
+bool update_target_cover(battle::soldier& shooter) {
+    battle::TargetRecord& record = shooter.target;
+    const battle::soldier* target = battle::soldier_at(record.target_soldier);
+    if (target == nullptr) {
+        record.target_concealment = battle::kNone;
+        record.target_protection = battle::kNone;
+        return false;
+    }
+    if (record.indirect == 1) {
+        record.target_concealment = ground_value(target->position, element_slot::kIndirectCover);
+        record.target_protection = ground_value(target->position, element_slot::kSupportCover);
+    } else if (!target->is_vehicle()) {
+        record.target_concealment = target->concealment;
+        record.target_protection = target->protection;
+    } else if (ground_value(target->position, element_slot::kConcealsVehicles) != 0) {
+        record.target_concealment = ground_value(target->position, kVehicleConcealment);
+        record.target_protection = ground_value(target->position, element_slot::kBlastCover);
+    } else {
+        record.target_concealment = ground_value(target->position, kOpenVehicleConcealment);
+        record.target_protection = ground_value(target->position, kOpenVehicleProtection);
+    }
+    return true;
+}
+
+} // namespace combat

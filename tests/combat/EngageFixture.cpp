@@ -1,0 +1,111 @@
+#include "tests/combat/EngageFixture.h"
+
+#include "battle/BattleCreation.h"
+#include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
+#include "battle/Team.h"
+#include "battle/WeaponInstance.h"
+#include "combat/WeaponData.h"
+#include "engine/core/base/Engine.h"
+#include "gamedata/TypeTables.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
+
+namespace combat::test {
+namespace {
+
+constexpr int kSpottingClassSlot = 21;
+
+} // namespace
+
+EngageTest::EngageTest() {
+    // Lengths are the engine's.
+    enginetest::ResetScriptedDevice();
+    engine::EngineSetDevice(enginetest::ScriptedDeviceRecord());
+    EXPECT_TRUE(enginetest::StartEngineOnScriptedDevice());
+    UseMap(OpenMap(100));
+}
+
+EngageTest::~EngageTest() {
+    battleGrids.Remove(grids_);
+    grids_.TearDown();
+    enginetest::ShutDownEngine();
+    engine::EngineSetDevice(nullptr);
+}
+
+void EngageTest::Rebuild() {
+    battle::free_battle();
+    battle::create_battle_from_task_forces(0, 0);
+    groups_ = {nullptr, nullptr};
+}
+
+void EngageTest::UseMap(const std::vector<std::string>& map) {
+    battleGrids.Remove(grids_);
+    grids_.TearDown();
+    map_ = std::make_unique<GridFixture>(map);
+    grids_.cells.elements = &FixtureElements();
+    std::string message;
+    EXPECT_TRUE(grids_.SetUp(map_->terrain, nullptr, message)) << message;
+    battleGrids.Install(grids_);
+}
+
+battle::full_group& EngageTest::SideGroup(battle::Side side) {
+    battle::full_group*& group = groups_[static_cast<std::size_t>(side)];
+    if (group == nullptr) {
+        group = &NewGroup(side);
+        // Each side's group takes a type of its own, whose spotting class the test may change.
+        group->type_index = side;
+    }
+    return *group;
+}
+
+void EngageTest::SetSpottingClass(battle::Side side, std::int32_t spottingClass) {
+    RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(SideGroup(side).type_index)]
+        .slots[kSpottingClassSlot] = spottingClass;
+}
+
+battle::soldier& EngageTest::Man(battle::Side side, float x, float z) {
+    battle::team& team = NewTeam(SideGroup(side), 1);
+    battle::soldier& man = Soldier(team.members[0]);
+    man.identity.side = side;
+    man.position = {x, kGround, z};
+    man.heading = 0.0f;
+    man.animation.posture = 2;
+    man.eye_height = {0.4f, 1.0f, 1.6f, 1.6f};
+    man.spotted = 1;
+    man.fire_timer = -1;
+    man.weapons.fill(battle::kNone);
+    man.ammunition = {};
+    return man;
+}
+
+void EngageTest::Gun(std::int32_t row, const GunRow& gun) {
+    weapons_.Set(row, {{weapon_col::kClass, gun.weaponClass},
+                       {weapon_col::kRatingFlags, 1},
+                       {weapon_col::kFireMode, gun.fireMode},
+                       {weapon_col::kMagazine, 10},
+                       {weapon_col::kRoundsPerShot, 1},
+                       {weapon_col::kMinimumRange, gun.minimumRange},
+                       {weapon_col::kCloseCombatUse, gun.closeUse},
+                       {weapon_col::kId, gun.id}});
+    for (int kind = 0; kind < 5; ++kind) {
+        weapons_.Set(row, {{weapon_col::kMaximumRange + kind, gun.range}});
+    }
+    for (int step = 0; step < weapon_col::kPenetrationSteps; ++step) {
+        weapons_.Set(row, {{weapon_col::kPenetrationKind0 + step, gun.penetration[0]},
+                           {weapon_col::kPenetrationKind1 + step, gun.penetration[1]},
+                           {weapon_col::kPenetrationKind4 + step, gun.penetration[3]}});
+    }
+    weapons_.Set(row, {{weapon_col::kPenetrationKind2, gun.penetration[2]}});
+}
+
+void EngageTest::Give(battle::soldier& man, std::int32_t slot, std::int32_t row, std::int32_t kind,
+                      std::int32_t stock) {
+    auto& held = man.weapons[static_cast<std::size_t>(slot)];
+    if (held < 0) {
+        held = Battle().new_weapon_instance();
+        battle::weapon_instance_at(held)->weapon_row = row;
+    }
+    man.ammunition[static_cast<std::size_t>(slot)][static_cast<std::size_t>(kind)] = stock;
+}
+
+} // namespace combat::test

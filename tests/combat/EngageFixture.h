@@ -1,0 +1,80 @@
+#pragma once
+
+#include "battle/Soldier.h"
+#include "combat/CombatGrids.h"
+#include "combat/FireControl.h"
+#include "tests/battle/support/RecordingSoldierConduct.h"
+#include "tests/battle/support/TestBattle.h"
+#include "tests/combat/GridFixture.h"
+#include "tests/combat/WeaponTableFixture.h"
+
+#include <array>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace combat::test {
+
+// Fire control whose accuracy factor and delay the test sets.
+class FixedFireControl : public FireControl {
+public:
+    FixedFireControl() { fireControl.Install(*this); }
+    ~FixedFireControl() override { fireControl.Remove(*this); }
+    FixedFireControl(const FixedFireControl&) = delete;
+    FixedFireControl& operator=(const FixedFireControl&) = delete;
+
+    std::int32_t fire_delay(const battle::soldier& /*shooter*/) override { return delay; }
+    float hit_chance_factor(const battle::soldier& /*shooter*/) override { return factor; }
+
+    float factor = 1.0f;
+    std::int32_t delay = 700;
+};
+
+// A weapon row of the engagement tests: rated by penetration, one round per shot, ten rounds per stock unit, every
+// kind reaching `range`.
+struct GunRow {
+    std::int32_t weaponClass = 4;
+    std::int32_t fireMode = 2;
+    std::int32_t range = 300;
+    // Kinds 0, 1, 2 and 4, at every range step.
+    std::array<std::int32_t, 4> penetration{40, 0, 0, 0};
+    std::int32_t minimumRange = 0;
+    std::int32_t closeUse = 0;
+    std::int32_t id = 0;
+};
+
+// A battle of the default data set on an open map of 100 x 100 cells (250 units; the ground 5 units up), with the
+// grids lent to combat, the soldier's conduct recorded and the fire control fixed. Each side's soldiers stand in
+// one group whose spotting class the test picks.
+class EngageTest : public battletest::BattleTest {
+protected:
+    static constexpr float kGround = 5.0f;
+
+    EngageTest();
+    ~EngageTest() override;
+
+    // An empty battle again, as at the start of the test.
+    void Rebuild();
+    // Lays a new map (see GridFixture) under the battle.
+    void UseMap(const std::vector<std::string>& map);
+    // A fit, standing soldier of the side at (x, z) on the ground, facing -z (heading 0).
+    battle::soldier& Man(battle::Side side, float x, float z);
+    void SetSpottingClass(battle::Side side, std::int32_t spottingClass);
+    battle::full_group& SideGroup(battle::Side side);
+    // Writes the row into the test's weapon table (rows 0-7, empty until written).
+    void Gun(std::int32_t row, const GunRow& gun);
+    // Gives the soldier's slot 0-2 a weapon instance of the row; `stock` units of the kind.
+    void Give(battle::soldier& man, std::int32_t slot, std::int32_t row, std::int32_t kind, std::int32_t stock);
+
+    std::unique_ptr<GridFixture> map_;
+    CombatGrids grids_;
+    battletest::RecordingSoldierConduct conduct_;
+    FixedFireControl fire_;
+    combat_test::WeaponTableFixture weapons_{8};
+
+private:
+    std::vector<battle::full_group*> groups_{nullptr, nullptr};
+};
+
+} // namespace combat::test
