@@ -9,10 +9,10 @@ namespace battle {
 // Slots of a group type's record that the battle reads besides those the database load names.
 namespace group_type_slot {
 constexpr int kStrengthPoints = 15;
-// Codes below 8 and code 17 are infantry groups; the others vehicle and gun groups. The spotting rules read the
-// same slot as the type's spotting class.
-constexpr int kGroupClass = 21;
+// 0-3: the close-range distances of spotting are kept by it.
 constexpr int kSpottingClass = 21;
+// Codes below 8 and code 17 are infantry groups; the others vehicle and gun groups.
+constexpr int kGroupClass = 22;
 } // namespace group_type_slot
 
 // The group type's record, null for an index outside the table.

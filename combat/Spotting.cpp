@@ -24,8 +24,6 @@ constexpr float kProneAllowance = 0.26179913f;
 constexpr float kCrouchAllowance = 0.5235988f;
 constexpr float kStandAllowance = 0.6675885f;
 constexpr float kRunningMotion = 3.0f;
-constexpr int kSpottingClassSlot = 21;
-constexpr std::int32_t kMaxSpottingClass = 3;
 
 // Units, by viewer class then target class.
 constexpr std::array<std::array<float, 4>, 4> kCloseRange{{
@@ -120,11 +118,7 @@ std::int32_t spotting_class_of_group(std::int32_t group) {
     if (owner == nullptr) {
         return battle::kNone;
     }
-    const RV_GameSystem::GroupRecord* type = battle::group_type(owner->type_index);
-    if (type == nullptr) {
-        return 0;
-    }
-    return std::clamp(type->slots[kSpottingClassSlot], 0, kMaxSpottingClass);
+    return battle::group_spotting_class(owner->type_index);
 }
 
 bool within_engage_distance(const battle::soldier& viewer, const battle::soldier& target, float distance) {

@@ -3,19 +3,16 @@
 #include "battle/BattleCreation.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
+#include "battle/GroupTypes.h"
 #include "battle/Team.h"
 #include "battle/WeaponInstance.h"
+#include "battle/WeaponTable.h"
 #include "combat/WeaponData.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/TypeTables.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
 namespace combat::test {
-namespace {
-
-constexpr int kSpottingClassSlot = 21;
-
-} // namespace
 
 EngageTest::EngageTest() {
     // Lengths are the engine's.
@@ -33,6 +30,7 @@ EngageTest::~EngageTest() {
 }
 
 void EngageTest::Rebuild() {
+    weapons_.Set(8, {{weapon_col::kId, battle::kMineShotId}});
     battle::free_battle();
     battle::create_battle_from_task_forces(0, 0);
     groups_ = {nullptr, nullptr};
@@ -60,7 +58,7 @@ battle::full_group& EngageTest::SideGroup(battle::Side side) {
 
 void EngageTest::SetSpottingClass(battle::Side side, std::int32_t spottingClass) {
     RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(SideGroup(side).type_index)]
-        .slots[kSpottingClassSlot] = spottingClass;
+        .slots[battle::group_type_slot::kSpottingClass] = spottingClass;
 }
 
 battle::soldier& EngageTest::Man(battle::Side side, float x, float z) {

@@ -71,7 +71,8 @@ protected:
     CombatGrids grids_;
     battletest::RecordingSoldierConduct conduct_;
     FixedFireControl fire_;
-    combat_test::WeaponTableFixture weapons_{8};
+    // Rows 0-7 are the tests' own; row 8 is the mine's shot that a battle must hold to be created.
+    combat_test::WeaponTableFixture weapons_{9};
 
 private:
     std::vector<battle::full_group*> groups_{nullptr, nullptr};

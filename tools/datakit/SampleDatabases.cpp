@@ -341,6 +341,8 @@ struct GroupSample {
     std::int32_t role;
     std::int32_t cost;
     std::int32_t kind;
+    // 0-3: how close the group must be to be seen at once, and to see others at once.
+    std::int32_t spotting;
     int vehicle;
     std::vector<int> members;
     const char* description;
@@ -360,15 +362,17 @@ std::vector<GroupSample> GroupSamples(Side side) {
          60,
          0,
          0,
+         0,
          {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
          "A leader and eleven riflemen."},
-        {"MG Team", allied ? "Machine Gun" : "MG-Trupp", 1, 45, 0, 0, {3, 3, 2}, "A machine gun with its crew."},
-        {"Mortar Team", allied ? "Mortar" : "Granatwerfer", 2, 40, 0, 0, {4, 4, 4}, "A light mortar and three men."},
+        {"MG Team", allied ? "Machine Gun" : "MG-Trupp", 1, 45, 0, 1, 0, {3, 3, 2}, "A machine gun with its crew."},
+        {"Mortar Team", allied ? "Mortar" : "Granatwerfer", 2, 40, 0, 1, 0, {4, 4, 4}, "A light mortar and three men."},
         {"AT Gun",
          allied ? "57mm Gun" : "PaK 40",
          allied ? 3 : 4,
          70,
          kGunClass,
+         2,
          3,
          {5, 5, 5, 5},
          "An anti-tank gun with its crew."},
@@ -377,6 +381,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          allied ? 0 : 6,
          150,
          kTankClass,
+         3,
          1,
          {6, 6, 6, 6, 6},
          "A medium tank."},
@@ -385,6 +390,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          allied ? 1 : 8,
          90,
          kCarrierClass,
+         3,
          2,
          {6, 6},
          "An armoured half-track."},
@@ -498,7 +504,13 @@ std::vector<DataRow> SampleGroups(Side side) {
         }
         const std::int32_t vehicle = group.vehicle == 0 ? 0 : ids.vehicle + group.vehicle;
         DataRow row = GroupRow(group.name, CodeOf(side), ++typeId, nation + group.role, vehicle, members);
-        row.Set(1, group.secondName).Set(4, group.cost).Set(5, 2).Set(7, typeId).Set(9, 2).Set(10, group.kind);
+        row.Set(1, group.secondName)
+            .Set(4, group.cost)
+            .Set(5, 2)
+            .Set(7, typeId)
+            .Set(9, 2)
+            .Set(10, group.spotting)
+            .Set(11, group.kind);
         rows.push_back(row.Set(29, group.description));
     }
     return rows;
