@@ -18,8 +18,8 @@ void RecordingSoldierConduct::place(battle::soldier& member, const engine::Vecto
 
 void RecordingSoldierConduct::queue_action(battle::soldier& member, std::int32_t type, std::int32_t animationNumber,
                                            std::int32_t value, std::int32_t flag) {
-    calls.push_back("queue " + who(member) + " " + std::to_string(type) + " " + std::to_string(animationNumber) +
-                    " " + std::to_string(value));
+    calls.push_back("queue " + who(member) + " " + std::to_string(type) + " " + std::to_string(animationNumber) + " " +
+                    std::to_string(value));
     SoldierConduct::queue_action(member, type, animationNumber, value, flag);
 }
 
@@ -31,8 +31,7 @@ std::int32_t RecordingSoldierConduct::turn_towards(battle::soldier& member, cons
 
 std::int32_t RecordingSoldierConduct::choose_cover_position(battle::soldier& member, engine::Vector3& /*point*/,
                                                             std::int32_t size, float /*heading*/,
-                                                            std::int32_t postureIndex,
-                                                            std::int32_t footprintArgument) {
+                                                            std::int32_t postureIndex, std::int32_t footprintArgument) {
     calls.push_back("cover " + who(member) + " size " + std::to_string(size) + " posture " +
                     std::to_string(postureIndex) + " footprint " + std::to_string(footprintArgument));
     return battle::kNone;
@@ -51,6 +50,11 @@ bool RecordingSoldierConduct::restart_orders(battle::soldier& member) {
 bool RecordingSoldierConduct::stop_moving(battle::soldier& member) {
     calls.push_back("stop " + who(member));
     return true;
+}
+
+void RecordingSoldierConduct::clear_path(battle::soldier& member) {
+    calls.push_back("clear path " + who(member));
+    SoldierConduct::clear_path(member);
 }
 
 bool RecordingSoldierConduct::can_see_soldier(const battle::soldier& member, const battle::soldier& other) {
