@@ -133,7 +133,8 @@ void UnitMovement::look_ahead(battle::soldier& member) {
     if (member.cell != next && occupied(grid, next) &&
         grids_.occupancy.Cell(next).occupant != member.identity.soldier_index) {
         battle::conduct().relation_to_cell_occupant(member, next);
-        if (member.path == nullptr) {
+        // The occupant's handling may have dropped his route.
+        if (member.route.size() < 2) {
             return;
         }
     }

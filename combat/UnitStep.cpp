@@ -154,6 +154,7 @@ void UnitMovement::advance_on_route(battle::soldier& member, float distance, boo
                                    : distance / member.route_length;
     animation.speed_factor = std::min(animation.speed_factor * kSpeedLevelGrowth, animation.speed_ceiling);
     look_ahead(member);
+    // Looking ahead may have ended the route.
     if (member.path == nullptr) {
         return;
     }
