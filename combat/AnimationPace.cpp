@@ -1,6 +1,7 @@
 #include "combat/AnimationPace.h"
 
 #include "battle/Soldier.h"
+#include "combat/UnitActions.h"
 
 #include <array>
 
@@ -14,10 +15,6 @@ constexpr std::array<std::int32_t, 3> kGaitByPosture{AnimationPace::kProneCrawl,
 constexpr std::array<float, 3> kGroundSpeedByPosture{0.203f, 0.962f, 1.5f};
 constexpr float kVehicleGroundSpeed = 2.021f;
 
-bool in_posture_range(std::int32_t posture) {
-    return posture >= 0 && posture < static_cast<std::int32_t>(kGaitByPosture.size());
-}
-
 } // namespace
 
 AnimationPace& pace() {
@@ -25,11 +22,11 @@ AnimationPace& pace() {
 }
 
 std::int32_t AnimationPace::animation_offset(const battle::soldier& member) {
-    const std::int32_t posture = member.animation.posture;
-    if (member.path == nullptr || !in_posture_range(posture)) {
+    const std::int32_t stance = member.animation.posture;
+    if (member.path == nullptr || !posture::OnFoot(stance)) {
         return kRest;
     }
-    return kGaitByPosture[static_cast<std::size_t>(posture)];
+    return kGaitByPosture[static_cast<std::size_t>(stance)];
 }
 
 float AnimationPace::ground_speed(const battle::soldier& member) {
@@ -39,8 +36,8 @@ float AnimationPace::ground_speed(const battle::soldier& member) {
     if (member.is_vehicle()) {
         return kVehicleGroundSpeed;
     }
-    const std::int32_t posture = member.animation.posture;
-    return in_posture_range(posture) ? kGroundSpeedByPosture[static_cast<std::size_t>(posture)] : 0.0f;
+    const std::int32_t stance = member.animation.posture;
+    return posture::OnFoot(stance) ? kGroundSpeedByPosture[static_cast<std::size_t>(stance)] : 0.0f;
 }
 
 } // namespace combat

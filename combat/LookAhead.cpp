@@ -8,6 +8,7 @@
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/UnitActions.h"
+#include "combat/VehicleAngles.h"
 #include "world/collide/Collideable.h"
 #include "world/collide/LineHitList.h"
 
@@ -34,9 +35,6 @@ constexpr float kVehicleAfterSlowing = 0.8f;
 constexpr float kFreeRoad = 0.96f;
 constexpr float kSpeedUp = 1.1f;
 constexpr float kSlowest = 0.2f;
-constexpr std::int32_t kProne = 0;
-constexpr std::int32_t kCrouching = 1;
-constexpr std::int32_t kStanding = 2;
 // The obstacle test: a segment from this far ahead of him to that far, raised this much, and how near a hit must be.
 constexpr float kObstacleFrom = 1.1f;
 constexpr float kObstacleTo = 3.0f;
@@ -145,8 +143,9 @@ void UnitMovement::look_ahead(battle::soldier& member) {
     if (member.is_vehicle()) {
         return;
     }
-    if (animation.posture == kProne && (cell_is_type_11(grid, ahead.cells[0]) || cell_is_type_11(grid, next))) {
-        set_posture(member, kCrouching);
+    if (animation.posture == posture::kProne &&
+        (cell_is_type_11(grid, ahead.cells[0]) || cell_is_type_11(grid, next))) {
+        set_posture(member, posture::kCrouching);
         battle::conduct().queue_action(member, unit_action::kMove, battle::kNone, 0, 0);
     }
     climb_obstacles(member, ahead);
@@ -180,11 +179,11 @@ void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ah
             !cell_passable_for_vehicles(grids_.cells, cell)) {
             continue;
         }
-        const float s = std::sin(member.heading);
-        const float c = -std::cos(member.heading);
+        const engine::Vector3 facing = ForwardOf(member.heading);
         const engine::Vector3& p = member.position;
-        const engine::Vector3 from{p.x + s * kObstacleFrom, p.y + kObstacleRaise, p.z + c * kObstacleFrom};
-        const engine::Vector3 to{p.x + s * kObstacleTo, p.y + kObstacleRaise, p.z + c * kObstacleTo};
+        const engine::Vector3 from{p.x + facing.x * kObstacleFrom, p.y + kObstacleRaise,
+                                   p.z + facing.z * kObstacleFrom};
+        const engine::Vector3 to{p.x + facing.x * kObstacleTo, p.y + kObstacleRaise, p.z + facing.z * kObstacleTo};
         if (!Collideable::AnyHitOnLine(from, to, kWallCategory)) {
             continue;
         }
@@ -192,9 +191,9 @@ void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ah
         if (nearest < 0.0f || nearest > kObstacleNear) {
             continue;
         }
-        if (animation.posture == kProne || animation.posture == kCrouching) {
+        if (animation.posture == posture::kProne || animation.posture == posture::kCrouching) {
             animation.previous_posture = animation.posture;
-            animation.posture = kStanding;
+            animation.posture = posture::kStanding;
         }
         animation.next_animation = unit_action::kOverWall;
         battle::conduct().queue_action(member, unit_action::kRequest, unit_action::kInsertAction, kClimbTime, 0);

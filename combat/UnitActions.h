@@ -2,7 +2,21 @@
 
 #include <cstdint>
 
-// Action and animation-request numbers that movement queues and reads, and the model sets of heavy weapons.
+// Postures, the action and animation-request numbers that movement queues and reads, and the model sets of heavy
+// weapons.
+namespace combat::posture {
+
+constexpr std::int32_t kProne = 0;
+constexpr std::int32_t kCrouching = 1;
+constexpr std::int32_t kStanding = 2;
+
+// Prone to standing: the postures that index per-posture tables.
+constexpr bool OnFoot(std::int32_t posture) {
+    return posture >= kProne && posture <= kStanding;
+}
+
+} // namespace combat::posture
+
 namespace combat::unit_action {
 
 constexpr std::int32_t kIdle = 1;

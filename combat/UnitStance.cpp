@@ -13,9 +13,6 @@
 namespace combat {
 namespace {
 
-constexpr std::int32_t kProne = 0;
-constexpr std::int32_t kCrouching = 1;
-constexpr std::int32_t kStanding = 2;
 constexpr std::int32_t kStanceTime = -750;
 // A soldier on a building cell without a floor to stand on stands this far above the terrain.
 constexpr float kAboveTerrain = 0.2f;
@@ -26,30 +23,31 @@ bool UnitMovement::has_grid() const {
     return grids_.Exists();
 }
 
-std::int32_t UnitMovement::set_posture(battle::soldier& member, std::int32_t posture) {
+std::int32_t UnitMovement::set_posture(battle::soldier& member, std::int32_t wanted) {
     if (member.is_vehicle()) {
         return kRefused;
     }
     battle::UnitAnimationRecord& animation = member.animation;
     animation.pending_posture = battle::kNone;
-    if (posture == animation.posture) {
+    if (wanted == animation.posture) {
         return 0;
     }
-    if (posture < kProne || posture > kStanding) {
+    if (!posture::OnFoot(wanted)) {
         return kRefused;
     }
-    if ((posture == kProne || posture == kStanding) && unit_action::IsHeavyWeaponSet(member.model_set)) {
+    if ((wanted == posture::kProne || wanted == posture::kStanding) &&
+        unit_action::IsHeavyWeaponSet(member.model_set)) {
         return kRefused;
     }
-    if (posture == kProne && has_grid() && cell_is_type_11(grids_.cells, member.cell)) {
+    if (wanted == posture::kProne && has_grid() && cell_is_type_11(grids_.cells, member.cell)) {
         return kRefused;
     }
     battle::SoldierConduct& conduct = battle::conduct();
     conduct.queue_action(member, unit_action::kRequest, unit_action::kStanceChange, kStanceTime, 0);
     conduct.queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
     animation.previous_posture = animation.posture;
-    animation.posture = posture;
-    animation.pending_posture = posture;
+    animation.posture = wanted;
+    animation.pending_posture = wanted;
     return 0;
 }
 
@@ -62,7 +60,7 @@ std::int32_t UnitMovement::cell_posture(battle::soldier& member) {
     }
     const std::int32_t type = cell_word::Element(grids_.cells.word(member.cell));
     if (type == element_type::kCrouchGround) {
-        set_posture(member, kCrouching);
+        set_posture(member, posture::kCrouching);
     }
     return type;
 }

@@ -34,19 +34,6 @@ constexpr float kArrived = 0.8f;
 // Vehicles turning in place stay this many cells inside the map's edges.
 constexpr float kEdgeCells = 4.0f;
 
-bool in_posture_range(std::int32_t posture) {
-    return posture >= 0 && posture < kPostures;
-}
-
-// Heading 0 faces -z and a quarter turn faces +x.
-engine::Vector3 forward_of(float heading) {
-    return {std::sin(heading), 0.0f, -std::cos(heading)};
-}
-
-float heading_of(const engine::Vector3& direction) {
-    return std::atan2(direction.x, -direction.z);
-}
-
 // Not moving: his action is not the move, or a turn or a shot waits first.
 bool holds_heading(const battle::soldier& member) {
     const std::int32_t next = member.pending_actions[0].type;
@@ -65,11 +52,11 @@ float UnitMovement::step_distance(battle::soldier& member, float seconds) {
     battle::UnitAnimationRecord& animation = member.animation;
     float factor = animation.speed_factor;
     float groundSpeed = 0.0f;
-    const std::int32_t posture = animation.posture;
+    const std::int32_t stance = animation.posture;
     if (member.kind == kTrackedVehicle) {
         const std::int32_t offset = pace().animation_offset(member);
-        if (std::ranges::find(kKindOneGaits, offset) != kKindOneGaits.end() && in_posture_range(posture)) {
-            groundSpeed = kKindOneGroundSpeed[static_cast<std::size_t>(posture)];
+        if (std::ranges::find(kKindOneGaits, offset) != kKindOneGaits.end() && posture::OnFoot(stance)) {
+            groundSpeed = kKindOneGroundSpeed[static_cast<std::size_t>(stance)];
         } else {
             factor = 1.0f;
         }
@@ -85,13 +72,13 @@ float UnitMovement::step_distance(battle::soldier& member, float seconds) {
             value = record != nullptr
                         ? grids_.cells.element_value(element, element_slot::kVehicleValue + record->mobility_type)
                         : 0;
-        } else if (in_posture_range(posture)) {
-            value = grids_.cells.element_value(element, element_slot::kFootPass + posture);
+        } else if (posture::OnFoot(stance)) {
+            value = grids_.cells.element_value(element, element_slot::kFootPass + stance);
         }
         if (value != 0) {
             factor = static_cast<float>(value) * kPercent * animation.speed_factor;
             if (!member.is_vehicle()) {
-                factor *= kInfantryTerrainScale[static_cast<std::size_t>(posture)];
+                factor *= kInfantryTerrainScale[static_cast<std::size_t>(stance)];
             }
         }
     }
@@ -169,7 +156,7 @@ void UnitMovement::advance_on_route(battle::soldier& member, float distance, boo
         if (member.route_progress < 1.0f) {
             float heading = member.heading;
             if (!holds_heading(member)) {
-                heading = heading_of(tangent) + (member.route_direction < 0 ? kPi : 0.0f);
+                heading = HeadingOf(tangent) + (member.route_direction < 0 ? kPi : 0.0f);
             }
             conduct.place(member, position, heading);
             return;
@@ -187,7 +174,7 @@ void UnitMovement::advance_on_route(battle::soldier& member, float distance, boo
 void UnitMovement::advance_off_route(battle::soldier& member, float distance) {
     const bool turning = member.action == unit_action::kTurning;
     if (flat_distance(member.position, member.move_target) >= kArrived || turning) {
-        const engine::Vector3 forward = forward_of(member.heading);
+        const engine::Vector3 forward = ForwardOf(member.heading);
         const engine::Vector3 candidate{member.position.x + forward.x * distance, member.position.y,
                                         member.position.z + forward.z * distance};
         if (!turning || (member.kind != kTrackedVehicle && member.kind != kVehicle) || !has_grid()) {
