@@ -112,8 +112,14 @@ TEST_F(MovementTest, StartingAMoveSetsPaceStanceAndCoverAndDrawsOnceEvenWithoutA
         std::int32_t moveMode, posture, coverSize, vehicleMode;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 2, 5, 6},    {0, 0, 1, 50, 1, 1, 10, 6}, {0, 0, 2, 7, 2, 0, 15, 6},
-        {0, 12, 2, 50, 1, 1, 10, 6}, {2, 0, 1, 0, 1, 0, 5, 4},   {3, 0, 2, 50, 2, 0, 5, 3},
+        {0, 0, 0, 0, 0, 2, 5, 6},
+        {0, 0, 1, 50, 1, 1, 10, 6},
+        {0, 0, 2, 7, 2, 0, 15, 6},
+        {0, 12, 2, 50, 1, 1, 10, 6},
+        {2, 0, 1, 0, 1, 0, 5, 4},
+        {3, 0, 2, 50, 2, 0, 5, 3},
+        // A mode outside the three moves at the quick pace.
+        {0, 0, 7, 0, 0, 2, 5, 6},
     };
     for (const Case& c : cases) {
         battletest::RecordingSoldierConduct recording;

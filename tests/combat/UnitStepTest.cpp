@@ -123,6 +123,17 @@ TEST_F(MovementTest, AVehiclesFrontCellsOffTheMapCountAsFreeInsteadOfWrappingInt
     }
 }
 
+TEST_F(MovementTest, NearTheTargetTheCellsAheadStopAtTheTargetNotAtTheEntryLeftAsMade) {
+    UseMap(OpenMap(10));
+    battle::soldier& unit = Add(0, 0, 2, 5);
+    RouteAlongX(unit, 1);
+    // The entry after the target's holds cell (0, 0), which must not count as a cell ahead.
+    Word(0, 0) |= cell_word::kOccupied;
+    unit.animation.speed_factor = 0.5f;
+    movement.look_ahead(unit);
+    EXPECT_FLOAT_EQ(unit.animation.speed_factor, 0.55f);
+}
+
 TEST_F(MovementTest, AProneSoldierMeetingALargeObstacleCrouchesAndMovesOn) {
     auto map = OpenMap(12);
     map[3][5] = 'O';
