@@ -70,6 +70,34 @@ public:
     virtual void free_movement_grids() {}
     virtual void attach_battle_grid_to_world() {}
 
+    // Movement over the battlefield's cells; `mode` 0-2 is quick, crouched or crawling. The stand-in moves nobody.
+    virtual void start_move(soldier& /*member*/, const engine::Vector3& /*target*/, std::int32_t /*mode*/,
+                            std::int32_t /*range*/, std::int32_t /*delay*/) {}
+    virtual void move_towards(soldier& /*member*/, const engine::Vector3& /*from*/, const engine::Vector3& /*target*/) {
+    }
+    // Once per battle step for every soldier.
+    virtual void move_step(soldier& /*member*/) {}
+    // Non-zero when refused.
+    virtual std::int32_t set_posture(soldier& /*member*/, std::int32_t /*posture*/) { return 1; }
+    // The posture his cell asks for: vehicles their kind, infantry the element type under them.
+    virtual std::int32_t cell_posture(soldier& /*member*/) { return 0; }
+    // Sets the point's height to the ground under him.
+    virtual void ground_height_at(soldier& /*member*/, engine::Vector3& /*point*/) {}
+    virtual void fall_casualty(soldier& /*member*/) {}
+    virtual void vehicle_destroyed_stop(soldier& /*member*/) {}
+    virtual void vehicle_immobilized_stop(soldier& /*member*/) {}
+
+    // The line walks over the battlefield grid, which store his last sight opacity; every line is clear while
+    // there is no grid. A blocked clearance line gives the distance in cells to the cell that blocks it.
+    virtual bool has_line_of_sight(soldier& /*member*/, const engine::Vector3& /*from*/,
+                                   const engine::Vector3& /*to*/) {
+        return true;
+    }
+    virtual bool line_clearance(soldier& /*member*/, const engine::Vector3& /*from*/, const engine::Vector3& /*to*/,
+                                float& /*distance*/) {
+        return true;
+    }
+
     // The battlefield grid: a world point clamped into the grid, and in grid coordinates (unchanged while there
     // is no grid).
     virtual engine::Vector3 clamp_to_grid(const engine::Vector3& point) { return point; }

@@ -43,13 +43,18 @@ struct SoldierIdentity {
 };
 
 struct UnitAnimationRecord {
-    // 0 prone, 1 crouched, 2 upright, 3 mounted on a vehicle position.
+    // 0 prone, 1 crouched, 2 upright, 3 mounted on a vehicle position; the one before the last change, and the
+    // one a change asked for (-1 none).
     std::int32_t posture = 0;
-    std::int32_t requested_posture = 0;
+    std::int32_t previous_posture = 0;
+    std::int32_t pending_posture = kNone;
     std::int32_t animation_number = kNone;
     std::int32_t action_code = kNone;
     std::uint8_t forced = 0;
     std::int32_t forced_code = kNone;
+    // The animation an inserted action plays next (crossing a low obstacle), -1 none.
+    std::int32_t next_animation = kNone;
+    // The speed level, between 0.2 and its ceiling while he follows a route.
     float speed_factor = 1.0f;
     float speed_ceiling = 1.0f;
     // Seconds per half turn.
@@ -127,6 +132,15 @@ struct IdleState {
     std::int32_t step = 0;
     std::int32_t previous_sequence = 0;
     IdleStep current{};
+};
+
+// One cell of a route and the step code to the next entry: 0 x - 1, 1 x - 1 and z - 1, 2 z - 1, 3 x + 1 and
+// z - 1, 4 x + 1, 5 x + 1 and z + 1, 6 z + 1, 7 x - 1 and z + 1, -1 none.
+struct RouteEntry {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    std::int32_t direction = 0;
+    bool operator==(const RouteEntry&) const = default;
 };
 
 struct SequenceRequest {
@@ -278,6 +292,7 @@ public:
     TargetRecord target{};
     // 1 while firing at a point rather than at a soldier.
     std::int32_t fire_mode = kNone;
+    std::uint8_t firing = 0;
     SoldierIndex tracked_enemy = kNone;
     SoldierIndex preferred_target = kNone;
     std::array<std::int32_t, 6> combat_ids{kNone, kNone, kNone, kNone, kNone, kNone};
@@ -316,6 +331,12 @@ public:
     Waypoints waypoints{};
     std::int32_t next_waypoint = kNone;
     std::int32_t waypoint_count = kNone;
+    // The movement mode index of the last move started (0 quick, 1 crouched, 2 crawling).
+    std::int32_t move_mode = 0;
+    // The second point of his route, where the curve first heads.
+    engine::Vector3 next_point{};
+    // The building whose floor he stands on, -1 none or unknown.
+    std::int32_t building = kNone;
 
     // State.
     // Becomes `status` when the fall ends.
@@ -346,11 +367,22 @@ public:
     // Reach of his default defend order.
     std::int32_t defend_range = 0;
 
-    // Path: the spline from `position` to `move_target` and the path builder's buffer, both his own.
+    // Path: the route curve from `position` to `move_target` (his own), how far along it he is (0.001 at the start,
+    // 1 at the end), and the cells it crosses, from his cell to the target's.
     std::uint8_t path_flag = 0;
     engine::Spline* path = nullptr;
-    std::array<float, 4> path_values{};
-    std::vector<std::int32_t> path_buffer;
+    float route_progress = 0.0f;
+    float route_length = 0.0f;
+    float progress_per_step = 0.0f;
+    // 1 forward, -1 reversing.
+    std::int32_t route_direction = 1;
+    // The curve was cut into thirds: a route of 1 to 3 cells.
+    std::uint8_t route_subdivided = 0;
+    // Cells minus one; the entry whose cell he is in.
+    std::int32_t route_count = 0;
+    std::int32_t route_position = 0;
+    // route_count + 2 entries while he has a route: the cells, then one left as allocated.
+    std::vector<RouteEntry> route;
 
     // This machine's view of him: left out of the battle's hash and read by no simulation.
     std::uint8_t visible = 0;

@@ -1,6 +1,7 @@
 #include "battle/SoldierConduct.h"
 
 #include "battle/Soldier.h"
+#include "engine/world/toolkits/Spline.h"
 
 #include <cmath>
 #include <numbers>
@@ -47,10 +48,39 @@ std::int32_t SoldierConduct::turn_towards(soldier& member, const engine::Vector3
 bool SoldierConduct::stop_moving(soldier& member) {
     member.next_waypoint = 0;
     member.waypoint_count = 0;
+    if (member.path == nullptr) {
+        return true;
+    }
+    clear_path(member);
     member.destination = member.position;
     member.clear_actions();
+    member.sequence_requests = {};
     queue_action(member, kIdleAction, kNone, 0, 0);
     return true;
+}
+
+void SoldierConduct::clear_path(soldier& member) {
+    if (member.path != nullptr) {
+        engine::SplineDestroy(member.path);
+        member.path = nullptr;
+    }
+    member.route.clear();
+    member.route_count = 0;
+    member.route_position = 0;
+}
+
+bool SoldierConduct::should_reverse(const soldier& member) {
+    constexpr std::int32_t kReversingKind = 2;
+    // A route shorter than this, or one cut into thirds, is short enough to back along.
+    constexpr float kShortRoute = 20.0f;
+    constexpr float kFarOffHeading = -0.5f;
+    if (member.kind != kReversingKind || member.path == nullptr ||
+        !(member.route_length < kShortRoute || member.route_subdivided != 0)) {
+        return false;
+    }
+    const float dx = member.move_target.x - member.position.x;
+    const float dz = member.move_target.z - member.position.z;
+    return std::cos(member.heading - std::atan2(dx, -dz)) <= kFarOffHeading;
 }
 
 } // namespace battle

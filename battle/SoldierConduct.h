@@ -14,7 +14,8 @@ class soldier;
 // choice, the unit blocking his way, restarting and stopping his movement, and his two sight tests. Movement and
 // engagement lean on these, and the soldier's own step provides them when it comes. Until then the base class
 // stands in: it places him at the point with the heading folded into one turn, queues by the record's own rule,
-// turns at once, finds no cover, sees nothing and lets every occupant pass.
+// turns at once, finds no cover, sees nothing, lets every occupant pass and drops a route without touching the
+// grids.
 class SoldierConduct {
 public:
     virtual ~SoldierConduct() = default;
@@ -37,6 +38,10 @@ public:
     virtual bool restart_orders(soldier& /*member*/) { return false; }
     // Stops him where he stands.
     virtual bool stop_moving(soldier& member);
+    // Drops his route: the curve and its cells.
+    virtual void clear_path(soldier& member);
+    // A vehicle backs up to its move target rather than turning round.
+    virtual bool should_reverse(const soldier& member);
     virtual bool can_see_soldier(const soldier& /*member*/, const soldier& /*other*/) { return false; }
     virtual bool can_see_point(const soldier& /*member*/, const engine::Vector3& /*point*/) { return false; }
 };

@@ -61,8 +61,9 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
             previous_cell, target_cell, placement_work, square, block);
     add_all(hasher, own_record, vehicle_id, riding, vehicle_flag, kind, shot_pending, vehicle_value);
     const UnitAnimationRecord& a = animation;
-    add_all(hasher, a.posture, a.requested_posture, a.animation_number, a.action_code, a.forced, a.forced_code,
-            a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed, a.step_factor);
+    add_all(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.action_code, a.forced,
+            a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed,
+            a.step_factor);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
     add_all(hasher, facts.ratings, facts.profile_values, facts.profile_extra, facts.unit_class, facts.unit_id,
             facts.role_code, facts.rank_class, facts.profile_value, facts.action_counts, facts.ids, facts.medals,
@@ -81,21 +82,22 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     add_all(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset, nearest_enemy_values,
             close_assault, rounds_available);
     target.AddToStateHash(hasher);
-    add_all(hasher, fire_mode, tracked_enemy, preferred_target, combat_ids, line_obscuration, combat_counts,
+    add_all(hasher, fire_mode, firing, tracked_enemy, preferred_target, combat_ids, line_obscuration, combat_counts,
             combat_values, area_target, target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length,
             main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot, forced_kind,
             preferred_slot, weapon_position, resupply_timer);
     add_all(hasher, destination, move_target);
     battle::AddToStateHash(hasher, waypoints);
-    add_all(hasher, next_waypoint, waypoint_count);
+    add_all(hasher, next_waypoint, waypoint_count, move_mode, next_point, building);
     add_all(hasher, pending_status, status, life_state, hits_taken, state_work, morale_level, morale_strength,
             state_values, square_threat, cell_costs, grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading,
             state_ids, out_of_play, out_of_action, delay_factor, defend_range);
-    add_all(hasher, path_flag, path_values);
+    add_all(hasher, path_flag, route_progress, route_length, progress_per_step, route_direction, route_subdivided,
+            route_count, route_position);
     add_path(hasher, path);
-    add(hasher, static_cast<std::int32_t>(path_buffer.size()));
-    for (const std::int32_t value : path_buffer) {
-        add(hasher, value);
+    add(hasher, static_cast<std::int32_t>(route.size()));
+    for (const RouteEntry& entry : route) {
+        add_all(hasher, entry.x, entry.z, entry.direction);
     }
     add_all(hasher, spotted, spotted_timer, closing_in, spare_ids, spare_values);
     add_all(hasher, engaged_by, engagement_flags, threat_source, engagement_value, engaged_timer);

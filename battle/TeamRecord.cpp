@@ -78,8 +78,9 @@ void team_record::AddToStateHash(QN_Util::StateHasher& hasher) const {
                                     turret_present, hatch_open, path_flag}) {
         hasher.AddUInt32(flag);
     }
-    for (const std::int32_t value : {crew_class, exposure_timer, vehicle_object_index, team_id, group_index, team_value,
-                                     index, side, nationality, movement_state, hatch_type, mobility_type, main_mount}) {
+    for (const std::int32_t value :
+         {crew_class, exposure_timer, vehicle_object_index, team_id, group_index, team_value, index, side, nationality,
+          movement_state, hatch_type, mobility_type, main_mount, model_base, model_value}) {
         hasher.AddInt32(value);
     }
     for (const std::int32_t value : team_values) {

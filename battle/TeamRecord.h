@@ -154,6 +154,10 @@ struct team_record {
     std::int32_t movement_mode = 6;
     float base_speed = 0.0f;
     float current_speed = 0.0f;
+    // The vehicle's model number and the first of its type's numbers; a destroyed or immobilised vehicle shows a
+    // model a fixed step past the first.
+    std::int32_t model_base = 0;
+    std::int32_t model_value = 0;
     // The crew figures drawn on the model; what they show is this machine's view only.
     std::array<engine::Atomic*, kCrewFigures> crew_figures{};
 

@@ -1,8 +1,12 @@
 #include "combat/CombatGridLink.h"
 
+#include "battle/Soldier.h"
 #include "combat/CombatGrids.h"
 #include "combat/Engagement.h"
+#include "combat/LineOfSight.h"
+#include "combat/UnitMovement.h"
 #include "combat/WeaponChoice.h"
+#include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
 
 #include <string>
@@ -43,6 +47,57 @@ bool CombatGridLink::has_weapon_in_range(const battle::soldier& member, std::int
 
 std::int32_t CombatGridLink::max_weapon_range(const battle::soldier& member) {
     return combat::max_weapon_range(member);
+}
+
+void CombatGridLink::start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode,
+                                std::int32_t range, std::int32_t delay) {
+    UnitMovement(grids_).start_move(member, target, mode, range, delay);
+}
+
+void CombatGridLink::move_towards(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& target) {
+    UnitMovement(grids_).move_towards(member, from, target);
+}
+
+void CombatGridLink::move_step(battle::soldier& member) {
+    UnitMovement(grids_).move_step(member, shell::StepSeconds);
+}
+
+std::int32_t CombatGridLink::set_posture(battle::soldier& member, std::int32_t posture) {
+    return UnitMovement(grids_).set_posture(member, posture);
+}
+
+std::int32_t CombatGridLink::cell_posture(battle::soldier& member) {
+    return UnitMovement(grids_).cell_posture(member);
+}
+
+void CombatGridLink::ground_height_at(battle::soldier& member, engine::Vector3& point) {
+    UnitMovement(grids_).ground_height_at(member, point);
+}
+
+void CombatGridLink::incapacitate(battle::soldier& member) {
+    UnitMovement(grids_).incapacitate(member);
+}
+
+void CombatGridLink::fall_casualty(battle::soldier& member) {
+    UnitMovement(grids_).fall_casualty(member);
+}
+
+void CombatGridLink::vehicle_destroyed_stop(battle::soldier& member) {
+    UnitMovement(grids_).vehicle_destroyed_stop(member);
+}
+
+void CombatGridLink::vehicle_immobilized_stop(battle::soldier& member) {
+    UnitMovement(grids_).vehicle_immobilized_stop(member);
+}
+
+bool CombatGridLink::has_line_of_sight(battle::soldier& member, const engine::Vector3& from,
+                                       const engine::Vector3& to) {
+    return !grids_.Exists() || combat::has_line_of_sight(grids_.cells, from, to, member.line_obscuration);
+}
+
+bool CombatGridLink::line_clearance(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to,
+                                    float& distance) {
+    return !grids_.Exists() || combat::line_clearance(grids_.cells, from, to, distance, member.line_obscuration);
 }
 
 } // namespace combat

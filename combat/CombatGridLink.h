@@ -6,8 +6,9 @@ namespace combat {
 
 class CombatGrids;
 
-// The battle's way to the grids: its creation and free make and drop them. The grids' sizes come from the map, so
-// they are built when the battle grid takes the loaded world.
+// The battle's way to the grids and to movement over them: its creation and free make and drop the grids (their sizes
+// come from the map, so they are built when the battle grid takes the loaded world), and its soldiers move, stop and
+// look over them.
 class CombatGridLink : public battle::CombatLink {
 public:
     explicit CombatGridLink(CombatGrids& grids) : grids_(grids) {}
@@ -22,6 +23,23 @@ public:
     bool engage_point(battle::soldier& member, const engine::Vector3& point, bool smoke, bool mayThrow) override;
     bool has_weapon_in_range(const battle::soldier& member, std::int32_t distance) override;
     std::int32_t max_weapon_range(const battle::soldier& member) override;
+
+    // Movement along cells, and the line walks that keep the soldier's last sight opacity.
+    void start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode, std::int32_t range,
+                    std::int32_t delay) override;
+    void move_towards(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& target) override;
+    // A step of the shell's step length.
+    void move_step(battle::soldier& member) override;
+    std::int32_t set_posture(battle::soldier& member, std::int32_t posture) override;
+    std::int32_t cell_posture(battle::soldier& member) override;
+    void ground_height_at(battle::soldier& member, engine::Vector3& point) override;
+    void incapacitate(battle::soldier& member) override;
+    void fall_casualty(battle::soldier& member) override;
+    void vehicle_destroyed_stop(battle::soldier& member) override;
+    void vehicle_immobilized_stop(battle::soldier& member) override;
+    bool has_line_of_sight(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to) override;
+    bool line_clearance(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to,
+                        float& distance) override;
 
 private:
     CombatGrids& grids_;

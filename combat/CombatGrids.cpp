@@ -1,6 +1,8 @@
 #include "combat/CombatGrids.h"
 
+#include "battle/ShellSoldier.h"
 #include "combat/CellWord.h"
+#include "combat/UnitMovement.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cmath>
@@ -52,6 +54,10 @@ void CombatGrids::MarkAllOccupancy() {
     if (Exists() && units != nullptr) {
         occupancy.MarkAll(*units);
     }
+}
+
+void CombatGrids::FallCasualty(shell::Soldier& soldier) {
+    UnitMovement(*this).fall_casualty(battle::soldier_of(soldier));
 }
 
 std::int32_t CombatGrids::ElementTypeAt(float x, float z) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/BattleGrid.h"
+#include "combat/BattleUnits.h"
 #include "combat/OccupancyGrid.h"
 #include "combat/PathSearch.h"
 #include "combat/SquareGrid.h"
@@ -36,6 +37,8 @@ public:
     void DecayGrid() override;
     // Every mark made again from the battle's units, when both exist.
     void MarkAllOccupancy() override;
+    // The developer's click: the soldier falls as a casualty.
+    void FallCasualty(shell::Soldier& soldier) override;
 
     std::int32_t ElementTypeAt(float x, float z) const override;
     // Cell words, squares, blocks, the decay timer and occupancy cells.
@@ -46,10 +49,11 @@ public:
     block_grid blocks;
     OccupancyGrid occupancy;
     PathSearch paths;
-    // The battle's soldiers as the grids see them; the battle lends them while it runs.
-    GridUnits* units = nullptr;
+    // The battle's soldiers as the grids see them: the loaded battle's, unless a test lends its own.
+    GridUnits* units = &battleUnits_;
 
 private:
+    BattleUnits battleUnits_;
     bool installed_ = false;
 };
 

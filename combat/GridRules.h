@@ -39,6 +39,12 @@
 // Movement modes 3-6 scale speed and turning by 0.1, 0.4, 0.95 and 1.0; any other mode moves at full speed, so a
 // record that never had a mode set is not left standing still.
 //
+// Terrain under a moving unit: its step distance reads the foot slots 24-26 by posture as a percentage of the
+// posture's pace (0 also keeps it off the cell), and a vehicle's the slots 27-31 of its class; the data kit's values
+// make sense as both.
+//
+// A destroyed vehicle shows the model of its record's model base + 28, an immobilised one base + 27.
+//
 // Danger decay: each decay moves a current value above its floor to floor + (current - floor) * 3 / 4 in integers.
 // The distance to the floor shrinks by at least 1 every decay (3d / 4 < d for every d >= 1), so every value reaches
 // its floor; a value at or below the floor becomes the floor.
@@ -89,6 +95,11 @@ constexpr int kTurretRate = 27;
 constexpr int kHullWidth = 28;
 constexpr int kMobilityClass = 29;
 } // namespace vehicle_column
+
+namespace vehicle_model {
+constexpr std::int32_t kImmobilized = 27;
+constexpr std::int32_t kDestroyed = 28;
+} // namespace vehicle_model
 
 constexpr std::int32_t kMobilityClasses = 5;
 constexpr std::int32_t kPostures = 3;

@@ -38,11 +38,14 @@ struct GridUnit {
     bool Alive() const { return Living(lifeState); }
 };
 
-// The battle's soldiers in list order, for the grids' passes.
+// The battle's soldiers, for the grids' passes: they walk them in list order and look them up by index.
 class GridUnits {
 public:
     virtual ~GridUnits() = default;
+    // How many are listed; a pass takes it once, before it walks the list.
     virtual std::int32_t Count() const = 0;
+    // The index of the soldier at a place in the list.
+    virtual SoldierIndex InListOrder(std::int32_t position) const { return position; }
     // Null for an empty slot.
     virtual const GridUnit* Unit(SoldierIndex index) const = 0;
     // The unit found its own cell already occupied when the occupancy was rebuilt.

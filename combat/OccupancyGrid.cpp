@@ -162,7 +162,9 @@ void OccupancyGrid::MarkAll(GridUnits& units) {
         cell.flags = static_cast<std::uint8_t>(WithSide(cell.flags, kNoSide) & ~kInfantryMark);
         grid_->word(index) &= ~(cell_word::kVehicleBody | cell_word::kOccupied);
     }
-    for (SoldierIndex soldier = 0; soldier < units.Count(); ++soldier) {
+    const std::int32_t count = units.Count();
+    for (std::int32_t position = 0; position < count; ++position) {
+        const SoldierIndex soldier = units.InListOrder(position);
         const GridUnit* unit = units.Unit(soldier);
         if (unit == nullptr || !(unit->Alive() || IsVehicleOrGun(unit->kind)) || unit->outOfActionSecond ||
             unit->riding || unit->cell < 0 || unit->cell >= std::ssize(cells_)) {

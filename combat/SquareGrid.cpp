@@ -216,8 +216,9 @@ std::int32_t square_grid::contest_owner(std::int32_t square, const OccupancyGrid
 
 void square_grid::update_all_owners(const OccupancyGrid& occupancy, const GridUnits& units) {
     std::vector<std::int32_t> recheck;
-    for (SoldierIndex index = 0; index < units.Count(); ++index) {
-        const GridUnit* unit = units.Unit(index);
+    const std::int32_t count = units.Count();
+    for (std::int32_t position = 0; position < count; ++position) {
+        const GridUnit* unit = units.Unit(units.InListOrder(position));
         if (unit == nullptr || !(unit->Alive() || IsVehicleOrGun(unit->kind))) {
             continue;
         }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-// Angles shared by the vehicle motion code: headings in radians, frame angles in degrees.
+// Angles shared by the motion code: headings in radians (0 faces -z, a quarter turn +x), frame angles in degrees.
 namespace combat {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -24,6 +24,15 @@ inline float Degrees(float radians) {
 inline float WrapHeading(float heading) {
     const float wrapped = std::fmod(heading, kTwoPi);
     return wrapped < 0.0f ? wrapped + kTwoPi : (wrapped >= kTwoPi ? 0.0f : wrapped);
+}
+
+// The unit vector a heading faces on the ground, and the heading of a direction on the ground.
+inline engine::Vector3 ForwardOf(float heading) {
+    return {std::sin(heading), 0.0f, -std::cos(heading)};
+}
+
+inline float HeadingOf(const engine::Vector3& direction) {
+    return std::atan2(direction.x, -direction.z);
 }
 
 // Into [0, 360).

@@ -5,6 +5,7 @@
 #include "battleview/CameraControllerClass.h"
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
+#include "combat/GridConduct.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/WindowStackLink.h"
@@ -39,6 +40,8 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     const QN_Util::ScopedInstall useCombat(shell::combatServices, static_cast<shell::CombatServices&>(grids));
     combat::CombatRecordsLink recordsLink(grids);
     const QN_Util::ScopedInstall useCombatLink(battle::combatLink, static_cast<battle::CombatLink&>(recordsLink));
+    combat::GridConduct conduct(grids);
+    const QN_Util::ScopedInstall useConduct(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));

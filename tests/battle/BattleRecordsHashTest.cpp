@@ -130,6 +130,8 @@ TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
              [](battle::team_record& r) { r.movement_mode = 3; },
              [](battle::team_record& r) { r.base_speed = 6.0f; },
              [](battle::team_record& r) { r.current_speed = 6.0f; },
+             [](battle::team_record& r) { r.model_base = 40; },
+             [](battle::team_record& r) { r.model_value = 68; },
          }) {
         battle::team_record changed;
         change(changed);
@@ -142,6 +144,39 @@ TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
     unit.animation.step_factor = 1.0f;
     EXPECT_NE(moving, still);
     EXPECT_NE(HashOf(unit), moving);
+}
+
+TEST(BattleRecordsTest, EveryRouteSpeedAndPostureFieldIsHashed) {
+    using Change = void (*)(battle::soldier&);
+    const battle::soldier plain;
+    for (const Change change : std::initializer_list<Change>{
+             [](battle::soldier& s) { s.route_progress = 0.5f; },
+             [](battle::soldier& s) { s.route_length = 7.5f; },
+             [](battle::soldier& s) { s.progress_per_step = 0.01f; },
+             [](battle::soldier& s) { s.route_direction = -1; },
+             [](battle::soldier& s) { s.route_subdivided = 1; },
+             [](battle::soldier& s) { s.route_count = 3; },
+             [](battle::soldier& s) { s.route_position = 1; },
+             [](battle::soldier& s) { s.route.push_back({}); },
+             [](battle::soldier& s) { s.animation.speed_factor = 0.5f; },
+             [](battle::soldier& s) { s.animation.speed_ceiling = 0.5f; },
+             [](battle::soldier& s) { s.animation.previous_posture = 2; },
+             [](battle::soldier& s) { s.animation.pending_posture = 1; },
+             [](battle::soldier& s) { s.animation.next_animation = 53; },
+             [](battle::soldier& s) { s.move_mode = 2; },
+             [](battle::soldier& s) { s.next_point.x = 1.0f; },
+             [](battle::soldier& s) { s.building = 4; },
+             [](battle::soldier& s) { s.firing = 1; },
+         }) {
+        battle::soldier changed;
+        change(changed);
+        EXPECT_NE(HashOf(changed), HashOf(plain));
+    }
+    battle::soldier routed;
+    routed.route = {{1, 2, 3}, {}};
+    const std::uint64_t first = HashOf(routed);
+    routed.route[0].direction = 4;
+    EXPECT_NE(HashOf(routed), first);
 }
 
 TEST(BattleRecordsTest, ClearingATargetKeepsItAsThePreviousOne) {

@@ -13,7 +13,7 @@ struct ElementValues {
     std::int32_t height;
     std::array<std::int32_t, 3> speed; // slots 9-11, also the direct cover values
     std::array<std::int32_t, 4> sight; // slots 17-20
-    std::array<std::int32_t, 3> foot;  // slots 24-26 (26 also the infantry cost term)
+    std::array<std::int32_t, 3> foot;  // slots 24-26: pace percentages (26 also the infantry cost term)
     std::int32_t vehicle;              // slots 27-31
     std::int32_t flags;
 };
@@ -21,7 +21,7 @@ struct ElementValues {
 std::unique_ptr<RV_GameSystem::ElementDataBase> MakeElements() {
     auto table = std::make_unique<RV_GameSystem::ElementDataBase>();
     const std::map<std::int32_t, ElementValues> types{
-        {kind::kOpen, {0, {50, 60, 70}, {0, 0, 0, 0}, {1, 1, 60}, 50, 0}},
+        {kind::kOpen, {0, {50, 60, 70}, {0, 0, 0, 0}, {27, 45, 60}, 50, 0}},
         {kind::kWall, {24, {90, 90, 90}, {0, 0, 0, 0}, {0, 0, 0}, 0, element_flag::kSolid}},
         {kind::kHedge, {16, {70, 70, 80}, {200, 150, 100, 50}, {1, 1, 40}, 30, element_flag::kFlammable}},
         {kind::kHall, {20, {80, 80, 80}, {0, 0, 0, 0}, {1, 1, 60}, 50, element_flag::kVehicleEntry}},

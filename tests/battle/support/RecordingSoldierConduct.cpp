@@ -52,6 +52,11 @@ bool RecordingSoldierConduct::stop_moving(battle::soldier& member) {
     return true;
 }
 
+void RecordingSoldierConduct::clear_path(battle::soldier& member) {
+    calls.push_back("clear path " + who(member));
+    SoldierConduct::clear_path(member);
+}
+
 bool RecordingSoldierConduct::can_see_soldier(const battle::soldier& member, const battle::soldier& other) {
     calls.push_back("sees " + who(member) + " soldier " + who(other));
     return seesSoldiers;

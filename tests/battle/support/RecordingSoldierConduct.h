@@ -9,8 +9,8 @@
 namespace battletest {
 
 // The soldier's conduct as movement and engagement see it: every call is written down ("place 3", "queue 3 21",
-// ...), the stand-in's placing and queueing still happen so the records move, and the other answers are the test's
-// to choose.
+// ...), the stand-in's placing, queueing and route clearing still happen so the records move, and the other answers
+// are the test's to choose.
 class RecordingSoldierConduct : public battle::SoldierConduct {
 public:
     RecordingSoldierConduct() { battle::soldierConduct.Install(*this); }
@@ -28,6 +28,7 @@ public:
     std::int32_t relation_to_cell_occupant(battle::soldier& member, std::int32_t cell) override;
     bool restart_orders(battle::soldier& member) override;
     bool stop_moving(battle::soldier& member) override;
+    void clear_path(battle::soldier& member) override;
     bool can_see_soldier(const battle::soldier& member, const battle::soldier& other) override;
     bool can_see_point(const battle::soldier& member, const engine::Vector3& point) override;
 

@@ -1,0 +1,117 @@
+#include "combat/UnitMovement.h"
+
+#include "battle/BattleTables.h"
+#include "battle/Soldier.h"
+#include "battle/SoldierConduct.h"
+#include "battle/TeamRecord.h"
+#include "combat/BattleUnits.h"
+#include "combat/CombatGrids.h"
+#include "combat/GridRules.h"
+#include "combat/UnitActions.h"
+#include "combat/VehicleAngles.h"
+#include "engine/world/toolkits/Random.h"
+#include "util/RandomDraws.h"
+
+namespace combat {
+namespace {
+
+constexpr std::int32_t kOutOfAction = 3;
+constexpr std::int32_t kDead = 4;
+constexpr std::int32_t kGoingDown = 6;
+constexpr std::uint32_t kFallSpread = 20;
+
+std::uint32_t engine_draw() {
+    ++QN_Util::EngineRandDrawCount;
+    return engine::RandomNext();
+}
+
+} // namespace
+
+void UnitMovement::halt(battle::soldier& member, float heading) {
+    battle::SoldierConduct& conduct = battle::conduct();
+    member.clear_actions();
+    member.sequence_requests = {};
+    conduct.clear_path(member);
+    conduct.place(member, member.position, heading);
+}
+
+void UnitMovement::incapacitate(battle::soldier& member) {
+    member.out_of_action = 1;
+    if (member.riding != 0 || member.kind == kTrackedVehicle) {
+        return;
+    }
+    if (member.kind == kVehicle) {
+        vehicle_destroyed_stop(member);
+    }
+    if (member.status != kOutOfAction && (member.action == unit_action::kFalling || member.status == kDead ||
+                                          member.action == unit_action::kGoingDown)) {
+        return;
+    }
+    halt(member, member.heading);
+    const GridUnit unit = grid_unit_of(member);
+    grids_.occupancy.ClearMark(member.target_cell, unit);
+    grids_.occupancy.UnmarkUnit(member.cell, member.identity.soldier_index, unit);
+    battle::conduct().queue_action(member, unit_action::kGoingDown, battle::kNone, 0, 0);
+    // From here on his queue takes only the fall.
+    member.casualty_state = kGoingDown;
+    member.firing = 0;
+}
+
+void UnitMovement::fall_casualty(battle::soldier& member) {
+    if (member.status != kOutOfAction && (member.action == unit_action::kFalling || member.status == kDead)) {
+        return;
+    }
+    if (member.riding == 0) {
+        float heading = member.heading;
+        if (!member.is_vehicle()) {
+            const std::uint32_t spread = engine_draw();
+            const std::uint32_t side = engine_draw();
+            const float turn = static_cast<float>(spread % kFallSpread) * 0.01f * kPi;
+            heading += (side & 1U) != 0 ? -turn : turn;
+        }
+        halt(member, heading);
+        if (member.status != kOutOfAction) {
+            battle::conduct().queue_action(member, unit_action::kFalling, battle::kNone, 0, 0);
+        }
+        member.firing = 0;
+    }
+    member.life_state = kDead;
+    ++member.hits_taken;
+}
+
+void UnitMovement::stop_vehicle(battle::soldier& member, std::int32_t modelStep, std::int32_t action) {
+    if (battle::team_record* record = battle::team_record_at(member.own_record)) {
+        record->model_value = record->model_base + modelStep;
+    }
+    halt(member, member.heading);
+    member.move_target = member.position;
+    battle::conduct().queue_action(member, action, battle::kNone, 0, 0);
+}
+
+void UnitMovement::vehicle_destroyed_stop(battle::soldier& member) {
+    if (member.kind == kTrackedVehicle || member.action == unit_action::kDestroyed) {
+        return;
+    }
+    stop_vehicle(member, vehicle_model::kDestroyed, unit_action::kDestroyed);
+}
+
+void UnitMovement::vehicle_immobilized_stop(battle::soldier& member) {
+    if (member.kind != kTrackedVehicle) {
+        if (member.action != unit_action::kImmobilized) {
+            stop_vehicle(member, vehicle_model::kImmobilized, unit_action::kImmobilized);
+        }
+        return;
+    }
+    if (member.action == unit_action::kTurning) {
+        member.target_heading = member.heading;
+        battle::conduct().queue_action(member, unit_action::kIdle, unit_action::kTurnStop, 0, 0);
+    } else if (member.action >= unit_action::kFirstMoving && member.action <= unit_action::kLastMoving) {
+        const GridUnit unit = grid_unit_of(member);
+        grids_.occupancy.ClearMark(member.target_cell, unit);
+        member.move_target = member.position;
+        member.target_cell = grids_.occupancy.CellOfPoint(member.position);
+        grids_.occupancy.MarkUnit(member.target_cell, unit);
+    }
+}
+
+} // namespace combat

@@ -1,0 +1,101 @@
+#include "battle/Scenario.h"
+#include "battle/ShellSoldier.h"
+#include "combat/CellWord.h"
+#include "combat/CombatGridLink.h"
+#include "combat/GridConduct.h"
+#include "combat/LineOfSight.h"
+#include "tests/combat/MovementFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace combat::test {
+namespace {
+
+engine::Vector3 Raised(engine::Vector3 point) {
+    point.y += 6.75f;
+    return point;
+}
+
+TEST_F(MovementTest, TheLinksLineWalksStoreHisOpacityAndEveryLineIsClearWithoutGrids) {
+    CombatGridLink link(grids);
+    battle::soldier viewer;
+    viewer.line_obscuration = -7;
+    float distance = -1.0f;
+    EXPECT_TRUE(link.has_line_of_sight(viewer, {1.0f, 6.0f, 1.0f}, {20.0f, 6.0f, 1.0f}));
+    EXPECT_TRUE(link.line_clearance(viewer, {1.0f, 6.0f, 1.0f}, {20.0f, 6.0f, 1.0f}, distance));
+    EXPECT_EQ(viewer.line_obscuration, -7);
+
+    auto map = OpenMap(12);
+    map[4][0] = 'h';
+    map[6][0] = '#';
+    UseMap(map);
+    const engine::Vector3 eye = Raised(Centre(1, 0));
+    const engine::Vector3 beyondHedge = Raised(Centre(5, 0));
+    std::int32_t expected = 0;
+    ASSERT_TRUE(combat::has_line_of_sight(grids.cells, eye, beyondHedge, expected));
+    EXPECT_TRUE(link.has_line_of_sight(viewer, eye, beyondHedge));
+    EXPECT_EQ(viewer.line_obscuration, expected);
+    EXPECT_GT(expected, 0);
+
+    const engine::Vector3 beyondWall = Raised(Centre(9, 0));
+    EXPECT_FALSE(link.line_clearance(viewer, eye, beyondWall, distance));
+    EXPECT_FLOAT_EQ(distance, 5.0f);
+}
+
+TEST_F(MovementTest, TheShellsCasualtyClickFellsTheBattlesSoldier) {
+    UseMap(OpenMap(8));
+    battle::soldier& unit = Add(0, 0, 3, 3);
+    shell::CombatServices& services = grids;
+    services.FallCasualty(*battle::shell_handle(&unit));
+    EXPECT_EQ(unit.life_state, 4);
+    EXPECT_EQ(unit.pending_actions[0].type, 26);
+}
+
+TEST_F(MovementTest, OccupancyIsRebuiltFromTheBattlesSoldiersInChainOrder) {
+    UseMap(OpenMap(8));
+    battle::soldier& first = Add(0, 0, 3, 3);
+    battle::soldier& second = Add(0, 1, 5, 5);
+    battle::soldier& third = Add(0, 1, 3, 3);
+    battle::scenario battle;
+    battle.soldier_list = &third;
+    third.next_in_battle = &first;
+    first.next_in_battle = &second;
+    battle::scenario* const loaded = battle::scenario_instance;
+    battle::scenario_instance = &battle;
+    grids.MarkAllOccupancy();
+    battle::scenario_instance = loaded;
+    battle.soldier_list = nullptr;
+    // The chain's first on the shared cell keeps it; the other is told he stands crowded.
+    EXPECT_EQ(grids.occupancy.Cell(Index(3, 3)).occupant, third.identity.soldier_index);
+    EXPECT_EQ(first.crowded, 1);
+    EXPECT_EQ(third.crowded, 0);
+    EXPECT_EQ(grids.occupancy.Cell(Index(5, 5)).occupant, second.identity.soldier_index);
+}
+
+TEST_F(MovementTest, PlacingOnTheGridsMovesHisOccupancyAndHisPlaceOnTheRoute) {
+    UseMap(OpenMap(10));
+    GridConduct conduct(grids);
+    battle::soldier& unit = Add(0, 0, 2, 2);
+    battle::soldier& other = Add(0, 0, 7, 7);
+    movement.move_towards(unit, unit.position, Centre(6, 2));
+    ASSERT_NE(unit.path, nullptr);
+    conduct.place(unit, Centre(3, 2), 1.0f);
+    EXPECT_EQ(unit.route_position, 1);
+    EXPECT_EQ(unit.cell, Index(3, 2));
+    EXPECT_EQ(unit.grid_x, 3);
+    EXPECT_EQ(unit.previous_grid_x, 2);
+    EXPECT_EQ(grids.occupancy.Cell(Index(3, 2)).occupant, unit.identity.soldier_index);
+    EXPECT_EQ(grids.cells.word(Index(2, 2)) & cell_word::kOccupied, 0u);
+    // A cell off his route leaves his place on it.
+    conduct.place(unit, Centre(5, 5), 1.0f);
+    EXPECT_EQ(unit.route_position, 1);
+    // Whoever holds the cell a newcomer's record names as his last keeps his mark.
+    battle::soldier& newcomer = Add(0, 1, 1, 1);
+    newcomer.previous_cell = other.cell;
+    conduct.place(newcomer, Centre(1, 8), 0.0f);
+    EXPECT_EQ(grids.occupancy.Cell(other.cell).occupant, other.identity.soldier_index);
+    EXPECT_NE(grids.cells.word(other.cell) & cell_word::kOccupied, 0u);
+}
+
+} // namespace
+} // namespace combat::test
