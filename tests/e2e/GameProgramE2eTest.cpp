@@ -279,9 +279,11 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
         "minus", [&](std::uint32_t top, std::uint32_t now) { return darker(top, sky) && darker(now, ground); });
     EXPECT_TRUE(darker(At(dim, 5, 5), sky)) << Hex(At(dim, 5, 5));
     EXPECT_TRUE(darker(At(dim, 512, 700), ground)) << Hex(At(dim, 512, 700));
+    // A white cloud cannot get brighter than it was: the brightened sky is set against the darkened one.
+    const std::uint32_t dimSky = At(dim, 5, 5);
     const Pixels bright = HoldUntil(
-        "equal", [&](std::uint32_t top, std::uint32_t now) { return darker(sky, top) && darker(ground, now); });
-    EXPECT_TRUE(darker(sky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
+        "equal", [&](std::uint32_t top, std::uint32_t now) { return darker(dimSky, top) && darker(ground, now); });
+    EXPECT_TRUE(darker(dimSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
     EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));

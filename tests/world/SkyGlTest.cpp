@@ -141,8 +141,8 @@ TEST_F(SkyGlTest, TheHorizonBandAddsItsHazeToWhatIsBehindIt) {
 TEST_F(SkyGlTest, ACloudPictureWithoutAMaskFileIsReadWhole) {
     folder_.WriteFile("textures/sky/plain.bmp", datakit::Bmp24File(datakit::Picture(64, 64, datakit::kSkyCloudColour)));
     SkyClass& sky = *TheEnvironment.sky;
-    ASSERT_TRUE(sky.SetCloudTexture("sky7.bmp"));
-    EXPECT_STREQ(sky.CloudTexture().Get()->mask, "sky7Mask.bmp");
+    ASSERT_TRUE(sky.SetCloudTexture("hill108_clouds.bmp"));
+    EXPECT_STREQ(sky.CloudTexture().Get()->mask, "hill108_cloudsMask.bmp");
     ASSERT_TRUE(sky.SetCloudTexture("plain.bmp"));
     EXPECT_STREQ(sky.CloudTexture().Get()->mask, "");
     PlaceCamera(kLowEye, kUp);

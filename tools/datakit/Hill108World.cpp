@@ -183,9 +183,9 @@ WldSettings Hill108Settings() {
     settings.ambient = {0.4f, 0.4f, 0.4f};
     settings.sun = {0.9f, 0.85f, 0.7f};
     // Found through the texture folders, which hold the sky's pictures in their "Sky" folder.
-    settings.cloud = "sky7.bmp";
-    settings.background = "skybg_standardblue2.bmp";
-    settings.horizon = "horizon2.bmp";
+    settings.cloud = "hill108_clouds.bmp";
+    settings.background = "hill108_sky.bmp";
+    settings.horizon = "hill108_horizon.bmp";
     return settings;
 }
 

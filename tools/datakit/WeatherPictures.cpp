@@ -42,10 +42,10 @@ std::vector<TextureFile> SkyPictureFiles() {
             }
         }
     }
-    return {{"skybg_standardblue2.bmp", Bmp(LabelledPicture("SKY", kSide, kSide, kSkyBackgroundColour))},
-            {"sky7.bmp", Bmp(LabelledPicture("CLOUDS", kSide, kSide, kSkyCloudColour))},
-            {"sky7Mask.bmp", Bmp(cloudMask)},
-            {"horizon2.bmp", Bmp(LabelledPicture("HORIZON", kSide, kSide, kSkyHorizonColour))}};
+    return {{"hill108_sky.bmp", Bmp(LabelledPicture("SKY", kSide, kSide, kSkyBackgroundColour))},
+            {"hill108_clouds.bmp", Bmp(LabelledPicture("CLOUDS", kSide, kSide, kSkyCloudColour))},
+            {"hill108_cloudsMask.bmp", Bmp(cloudMask)},
+            {"hill108_horizon.bmp", Bmp(LabelledPicture("HORIZON", kSide, kSide, kSkyHorizonColour))}};
 }
 
 std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour) {

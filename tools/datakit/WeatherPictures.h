@@ -8,9 +8,10 @@
 
 namespace datakit {
 
-// The sky's three pictures, each labelled: "skybg_standardblue2.bmp" (blue), "sky7.bmp" (white clouds, with
-// "sky7Mask.bmp" clear between them in a checker of 32-pixel squares) and "horizon2.bmp" (a warm haze added to what is
-// behind it). Names as the data set holds them, under "textures/sky/".
+// Hill 108's three sky pictures, each labelled: "hill108_sky.bmp" (blue), "hill108_clouds.bmp" (white clouds, with
+// "hill108_cloudsMask.bmp" clear between them in a checker of 32-pixel squares) and "hill108_horizon.bmp" (a warm
+// haze added to what is behind it), under "textures/sky/". The sky's own default names are left out of the data set,
+// so that until a world names its pictures no sky is drawn.
 inline constexpr std::uint32_t kSkyBackgroundColour = 0x2850A0;
 inline constexpr std::uint32_t kSkyCloudColour = 0xF0F0F0;
 inline constexpr std::uint32_t kSkyHorizonColour = 0x806040;
