@@ -49,7 +49,6 @@ public:
     const engine::Vector3& LastViewerPosition() const { return lastViewer_; }
     const DomeVertices& CloudDome() const { return cloudDome_; }
     const DomeVertices& BackgroundDome() const { return backgroundDome_; }
-    const HorizonVertices& HorizonBand() const { return horizonBand_; }
 
 private:
     DomeVertices cloudDome_;

@@ -32,8 +32,6 @@ public:
     void Render() override;
     std::int32_t GetRenderKind() override { return 0; }
 
-    const std::vector<MeshSnapshot::Vertex>& PartVertices(std::size_t part) const { return vertices_[part]; }
-
 private:
     struct Part {
         std::unique_ptr<MeshSnapshot> mesh;

@@ -34,7 +34,6 @@ public:
     std::int32_t FrameCount() const { return frameCount_; }
     std::int32_t CurrentFrame() const { return currentFrame_; }
     const MeshSnapshot* Mesh() const { return mesh_.get(); }
-    const QN_Util::Texture* Frame(std::int32_t index) const { return frames_[static_cast<std::size_t>(index)].Get(); }
 
 private:
     bool Drawn() const;
