@@ -25,6 +25,7 @@
 #include "world/sky/SkyClass.h"
 #include "world/terrain/HeightField.h"
 #include "world/textures/TextureManager.h"
+#include "world/weather/WorldConsoleServices.h"
 
 #include <memory>
 
@@ -141,6 +142,7 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
     InstallWorldStateShare();
+    InstallWorldConsoleServices();
     return true;
 }
 
@@ -203,6 +205,7 @@ bool ResetEnvironment() {
 
 bool ShutdownEnvironmentSystem() {
     RemoveWorldStateShare();
+    RemoveWorldConsoleServices();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);

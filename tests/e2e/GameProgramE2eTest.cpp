@@ -250,13 +250,18 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
-// The world's test mode loads Hill 108 and looks at it from above its south edge: the frame is cleared to the map's
-// fog colour and its two fields show below the horizon. The brightness keys darken and brighten the whole frame.
-TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
+// The world's test mode loads Hill 108 and looks at it from above its south edge: the kit's sky (blue between white
+// clouds) shows above the hill, not the map's fog colour the frame is cleared to, and the two fields show below it. The
+// brightness keys darken and brighten the whole frame.
+TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
-    const Pixels shown = WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
+    const auto isSky = [](std::uint32_t colour) {
+        return !Near(colour, kHillSky, 12) && (colour & 0xFF) >= (colour >> 16 & 0xFF) + 8;
+    };
+    const Pixels shown = WaitForLook([&](std::uint32_t sky, std::uint32_t) { return isSky(sky); });
     ASSERT_FALSE(shown.empty());
-    ASSERT_TRUE(Near(At(shown, 5, 5), kHillSky, 4)) << Hex(At(shown, 5, 5)) << Log();
+    const std::uint32_t sky = At(shown, 5, 5);
+    ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
     // Looking north, the engine's view has east on the left: "FIELD B" (yellow) left, "FIELD A" (green) right.
     const std::uint32_t fieldB = At(shown, 200, 700);
     const std::uint32_t fieldA = At(shown, 800, 700);
@@ -271,12 +276,14 @@ TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
         return brightness(now) + 60 < brightness(before);
     };
     const Pixels dim = HoldUntil(
-        "minus", [&](std::uint32_t sky, std::uint32_t now) { return darker(sky, kHillSky) && darker(now, ground); });
-    EXPECT_TRUE(darker(At(dim, 5, 5), kHillSky)) << Hex(At(dim, 5, 5));
+        "minus", [&](std::uint32_t top, std::uint32_t now) { return darker(top, sky) && darker(now, ground); });
+    EXPECT_TRUE(darker(At(dim, 5, 5), sky)) << Hex(At(dim, 5, 5));
     EXPECT_TRUE(darker(At(dim, 512, 700), ground)) << Hex(At(dim, 512, 700));
+    // A white cloud cannot get brighter than it was: the brightened sky is set against the darkened one.
+    const std::uint32_t dimSky = At(dim, 5, 5);
     const Pixels bright = HoldUntil(
-        "equal", [&](std::uint32_t sky, std::uint32_t now) { return darker(kHillSky, sky) && darker(ground, now); });
-    EXPECT_TRUE(darker(kHillSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
+        "equal", [&](std::uint32_t top, std::uint32_t now) { return darker(dimSky, top) && darker(ground, now); });
+    EXPECT_TRUE(darker(dimSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
     EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));

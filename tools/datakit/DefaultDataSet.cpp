@@ -15,6 +15,7 @@
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WeatherPictures.h"
 #include "tools/datakit/WorldFileKit.h"
 
 #include <array>
@@ -79,6 +80,13 @@ std::vector<SampleFile> SampleFiles() {
         }
     }
     files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
+    // The sky's pictures in the sky's folder; the weather globe's frames and the bird's picture.
+    for (TextureFile& texture : SkyPictureFiles()) {
+        files.push_back({"textures/sky/" + texture.name, std::move(texture.bytes)});
+    }
+    for (TextureFile& texture : WeatherPictureFiles()) {
+        files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
+    }
     // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),
     // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.
     files.push_back({"models/world/hill 108.wld", Hill108World()});

@@ -182,6 +182,10 @@ WldSettings Hill108Settings() {
     settings.fogColour = {150, 180, 210};
     settings.ambient = {0.4f, 0.4f, 0.4f};
     settings.sun = {0.9f, 0.85f, 0.7f};
+    // Found through the texture folders, which hold the sky's pictures in their "Sky" folder.
+    settings.cloud = "hill108_clouds.bmp";
+    settings.background = "hill108_sky.bmp";
+    settings.horizon = "hill108_horizon.bmp";
     return settings;
 }
 

@@ -141,6 +141,16 @@ std::string CampaignFile(const std::vector<std::string>& operationPaths) {
     return file.Bytes();
 }
 
+namespace {
+
+BattleSample RainBattle() {
+    BattleSample battle = SampleBattle("Hill 108 Rain", 2);
+    battle.weather = 1;
+    return battle;
+}
+
+} // namespace
+
 std::vector<ScenarioFileSample> SampleScenarioFiles() {
     const std::array<std::string, 3> battles = {
         "game\\battles\\Hill 108 Small.btl", "game\\battles\\Hill 108 Medium.btl", "game\\battles\\Hill 108 Large.btl"};
@@ -154,6 +164,7 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
         {"game/battles/hill 108 small.btl", BattleFile(SampleBattle("Hill 108 Small", 2))},
         {"game/battles/hill 108 medium.btl", BattleFile(SampleBattle("Hill 108 Medium", 6))},
         {"game/battles/hill 108 large.btl", BattleFile(SampleBattle("Hill 108 Large", 12))},
+        {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},
         {"game/operations/advance.op", OperationFile(advance)},
         {"game/operations/counterattack.op", OperationFile(counterAttack)},
         {"game/campaigns/normandy.cpn",

@@ -66,7 +66,8 @@ struct ScenarioFileSample {
     std::string bytes;
 };
 
-// The default data set's scenarios: three battles (small, medium and large forces) in "game/battles", two
+// The default data set's scenarios: three battles (small, medium and large forces) and a small one in rain in
+// "game/battles", two
 // operations of those three linked by result in "game/operations", a campaign of both in "game/campaigns" and
 // "data/base/victorytext.txt".
 std::vector<ScenarioFileSample> SampleScenarioFiles();

@@ -3,6 +3,7 @@
 
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/KitWorld.h"
+#include "tools/modelkit/WeatherModels.h"
 
 #include <cstdio>
 #include <fstream>
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-modelkit: the engine could not make the models\n");
         return 1;
     }
+    const std::vector<modelkit::ModelFile> weather = modelkit::WeatherModelFiles();
+    if (weather.empty()) {
+        std::fprintf(stderr, "tavo-modelkit: the engine could not make the weather globe\n");
+        return 1;
+    }
+    files.insert(files.end(), weather.begin(), weather.end());
     for (const modelkit::ModelFile& file : files) {
         std::ofstream out(root + "/" + file.name, std::ios::binary | std::ios::trunc);
         out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));

@@ -1,22 +1,70 @@
 #pragma once
 
+#include "engine/core/math/Vector.h"
+#include "shell/base/Renderable.h"
+#include "shell/base/Updateable.h"
+#include "world/sky/SkyGeometry.h"
+#include "world/sky/SkyTexture.h"
+
+#include <cstdint>
 #include <string>
 
-// The sky as far as it stands: it keeps the names of its three pictures and draws nothing. The domes, the drifting
-// clouds and the horizon band come with the sky's own drawing.
-class SkyClass {
+// The sky behind everything else, centred on the viewer: a far background dome, a nearer cloud dome whose texture
+// drifts with time and slides with the viewer's walk, and an additive horizon band. It is the first thing drawn in a
+// frame, without depth, so whatever comes later covers it. It is view state: nothing of the battle reads it.
+class SkyClass : public shell::Updateable, public shell::Renderable {
 public:
-    // Each keeps the name and answers whether the picture was loaded: never, so far.
+    static constexpr std::int32_t kUpdatePriority = 1;
+    static constexpr std::int32_t kRenderPriority = -1000;
+
+    // Reads the default pictures and builds the domes and the band.
+    SkyClass();
+    ~SkyClass() override = default;
+    SkyClass(const SkyClass&) = delete;
+    SkyClass& operator=(const SkyClass&) = delete;
+
+    // Each lets go of the layer's picture and reads the named one, with "<name>Mask.bmp" (the name without its
+    // extension) as its alpha when that file is in a texture folder: true when the picture was read. A layer without
+    // a picture is not drawn.
     bool SetCloudTexture(const char* name);
     bool SetBackgroundTexture(const char* name);
     bool SetHorizonTexture(const char* name);
+    // The background picture repeats `tiling` times across its dome.
+    void SetBackgroundTiling(std::int32_t tiling);
 
-    const std::string& CloudTextureName() const { return cloud_; }
-    const std::string& BackgroundTextureName() const { return background_; }
-    const std::string& HorizonTextureName() const { return horizon_; }
+    void Update(float stepSeconds) override;
+    void Render() override;
+    std::int32_t GetRenderKind() override { return -1; }
+
+    // What each layer asked for last, and what the sky holds now.
+    const std::string& CloudTextureName() const { return cloudName_; }
+    const std::string& BackgroundTextureName() const { return backgroundName_; }
+    const std::string& HorizonTextureName() const { return horizonName_; }
+    const SkyTexture& CloudTexture() const { return cloud_; }
+    const SkyTexture& BackgroundTexture() const { return background_; }
+    const SkyTexture& HorizonTexture() const { return horizon_; }
+    float CloudOffsetU() const { return cloudOffsetU_; }
+    float CloudOffsetV() const { return cloudOffsetV_; }
+    std::int32_t BackgroundTiling() const { return backgroundTiling_; }
+    const engine::Vector3& LastViewerPosition() const { return lastViewer_; }
+    const DomeVertices& CloudDome() const { return cloudDome_; }
+    const DomeVertices& BackgroundDome() const { return backgroundDome_; }
 
 private:
-    std::string cloud_ = "sky7.bmp";
-    std::string background_ = "skybg_standardblue2.bmp";
-    std::string horizon_ = "horizon2.bmp";
+    DomeVertices cloudDome_;
+    DomeVertices cloudDomeRest_;
+    DomeVertices backgroundDome_;
+    HorizonVertices horizonBand_;
+    DomeIndices domeIndices_;
+    HorizonIndices horizonIndices_;
+    SkyTexture cloud_;
+    SkyTexture background_;
+    SkyTexture horizon_;
+    std::string cloudName_;
+    std::string backgroundName_;
+    std::string horizonName_;
+    engine::Vector3 lastViewer_{0.0f, 0.0f, 0.0f};
+    float cloudOffsetU_ = 0.0f;
+    float cloudOffsetV_ = 0.0f;
+    std::int32_t backgroundTiling_ = 1;
 };

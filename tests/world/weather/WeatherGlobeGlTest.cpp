@@ -1,0 +1,177 @@
+#include "engine/core/frame/Frame.h"
+#include "gamedata/AIOptionsC.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/RenderState.h"
+#include "platform/d3d/TextureStageState.h"
+#include "shell/EnginePlugins.h"
+#include "shell/base/Renderable.h"
+#include "tests/engine/core/device/support/CameraRig.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/Picture.h"
+#include "tools/modelkit/ModelEngine.h"
+#include "tools/modelkit/WeatherModels.h"
+#include "util/RefPtr.h"
+#include "world/EnvironmentSystem.h"
+#include "world/ViewerPosition.h"
+#include "world/weather/WeatherGlobeClass.h"
+#include "world/weather/WeatherGlobeState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace worldtest {
+namespace {
+
+using enginetest::CameraRig;
+using enginetest::PixelAt;
+using TS = platform::d3d::TextureStageState;
+
+constexpr std::uint32_t kClear = 0x203040;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kSnow = 0xFFFFFF;
+// The camera stands at the origin looking along +z, the viewer the globe surrounds with it.
+constexpr std::int32_t kCentreX = 512;
+constexpr std::int32_t kCentreY = 384;
+
+bool AttachGamePlugins() {
+    return shell::AttachEnginePlugins() != 0;
+}
+
+std::string Solid(std::uint32_t colour) {
+    return datakit::Bmp24File(datakit::Picture(8, 8, colour));
+}
+
+// The game's engine with its plugins and the environment on its device, in a folder holding the kit's globe model,
+// three rain frames (red, green, blue) and one snow frame; the options' weather switch on.
+class WeatherGlobeGlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen, 0, AttachGamePlugins));
+        engine::Clump* globe = modelkit::MakeWeatherGlobe();
+        ASSERT_NE(globe, nullptr);
+        folder_.WriteFile("models/world/weather_globe_rain_0.dff", modelkit::ClumpFile(globe));
+        engine::ClumpDestroy(globe);
+        const std::uint32_t rain[] = {kRed, kGreen, kBlue};
+        for (std::size_t frame = 0; frame < 3; ++frame) {
+            folder_.WriteFile("textures/weatherglobe/globe_rain_" + std::to_string(frame) + ".bmp", Solid(rain[frame]));
+        }
+        folder_.WriteFile("textures/weatherglobe/globe_snow_0.bmp", Solid(kSnow));
+        EnvironmentInitParams params;
+        params.camera = rig_.Camera();
+        params.createSky = false;
+        ASSERT_TRUE(InitEnvironmentSystem(params));
+        ViewerPosition = {0.0f, 0.0f, 0.0f};
+    }
+    void TearDown() override {
+        ShutdownEnvironmentSystem();
+        rig_.Stop();
+        TheWeatherGlobeState = WeatherGlobeState{};
+    }
+
+    // One frame of the drawables after the world, with lighting off as the globe's frames are to show unlit.
+    std::vector<std::uint32_t> Draw() {
+        EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
+        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
+        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::CullMode, platform::d3d::Cull::None);
+        shell::Renderable::RenderAfterWorld();
+        EXPECT_TRUE(rig_.End());
+        return rig_.Pixels();
+    }
+    std::uint32_t Centre() { return PixelAt(Draw(), kCentreX, kCentreY) & 0xFFFFFF; }
+
+    CameraRig rig_;
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC};
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions_{QN_AI::TheOptions, *options_};
+};
+
+TEST_F(WeatherGlobeGlTest, ARainGlobeShowsItsFramesInTurnOnePerRenderedFrame) {
+    WeatherGlobeClass globe(WeatherGlobeClass::kBattleRain, 0.0f);
+    ASSERT_NE(globe.Mesh(), nullptr);
+    EXPECT_EQ(globe.FrameCount(), 3);
+    EXPECT_TRUE(TheWeatherGlobeState.loaded);
+    for (const std::uint32_t expected : {kRed, kGreen, kBlue, kRed, kGreen}) {
+        EXPECT_EQ(Centre(), expected);
+    }
+    // The wind's heading turns the globe but it still surrounds the viewer.
+    WeatherGlobeClass turned(WeatherGlobeClass::kBattleRain, 90.0f);
+    EXPECT_NE(Centre(), kClear);
+}
+
+TEST_F(WeatherGlobeGlTest, ASnowGlobeReadsTheSnowFramesOnTheRainModel) {
+    WeatherGlobeClass globe(WeatherGlobeClass::kBattleSnow, 0.0f);
+    EXPECT_EQ(globe.GetWeather(), WeatherGlobeClass::Snow);
+    EXPECT_EQ(globe.FrameCount(), 1);
+    ASSERT_NE(globe.Mesh(), nullptr);
+    EXPECT_EQ(Centre(), kSnow);
+}
+
+TEST_F(WeatherGlobeGlTest, NothingIsDrawnWithoutRainOrSnowTheOptionsSwitchTheConsoleOrTheCamera) {
+    for (const std::int32_t weather : {0, 2, 3, 4}) {
+        WeatherGlobeClass globe(weather, 0.0f);
+        EXPECT_EQ(globe.Mesh(), nullptr) << weather;
+        EXPECT_EQ(Centre(), kClear) << weather;
+    }
+    WeatherGlobeClass globe(WeatherGlobeClass::kBattleRain, 0.0f);
+    options_->showWeatherGlobe = false;
+    EXPECT_EQ(Centre(), kClear) << "the options' switch off";
+    options_->showWeatherGlobe = true;
+    TheWeatherGlobeState.shown = false;
+    EXPECT_EQ(Centre(), kClear) << "hidden from the console";
+    TheWeatherGlobeState.shown = true;
+    TheWeatherGlobeState.enabled = false;
+    EXPECT_EQ(Centre(), kClear) << "under a roof";
+    EXPECT_EQ(globe.CurrentFrame(), 0) << "a frame not drawn is not used up";
+    TheWeatherGlobeState.enabled = true;
+    EXPECT_EQ(Centre(), kRed);
+}
+
+TEST_F(WeatherGlobeGlTest, AScaledGlobePutsBackTheStatesItChanges) {
+    WeatherGlobeClass globe(WeatherGlobeClass::kBattleRain, 0.0f);
+    platform::d3d::Device& device = *TheEnvironment.device;
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        TheWeatherGlobeState.scale = scale;
+        EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
+        device.SetTextureStageState(0, TS::MinFilter, platform::d3d::MinFilter::Linear);
+        device.SetTextureStageState(0, TS::MagFilter, platform::d3d::MagFilter::Linear);
+        device.SetTextureStageState(0, TS::AlphaArg1, platform::d3d::TextureArg::Texture);
+        device.SetTextureStageState(0, TS::AlphaArg2, platform::d3d::TextureArg::Diffuse);
+        device.SetTextureStageState(0, TS::AlphaOp, platform::d3d::TextureOp::SelectArg1);
+        device.SetRenderState(platform::d3d::RenderState::AlphaBlendEnable, 0);
+        globe.Render();
+        const std::pair<std::uint32_t, std::uint32_t> expected[] = {
+            {TS::MinFilter, platform::d3d::MinFilter::Linear},
+            {TS::MagFilter, platform::d3d::MagFilter::Linear},
+            {TS::AlphaArg1, platform::d3d::TextureArg::Texture},
+            {TS::AlphaArg2, platform::d3d::TextureArg::Diffuse},
+            {TS::AlphaOp, platform::d3d::TextureOp::SelectArg1}};
+        for (const auto& [state, value] : expected) {
+            std::uint32_t now = 0;
+            device.GetTextureStageState(0, state, now);
+            EXPECT_EQ(now, value) << "stage state " << state;
+        }
+        std::uint32_t blending = 1;
+        device.GetRenderState(platform::d3d::RenderState::AlphaBlendEnable, blending);
+        EXPECT_EQ(blending, 0u);
+        EXPECT_TRUE(rig_.End());
+    }
+}
+
+TEST_F(WeatherGlobeGlTest, ASequenceStopsAtTwentyFrames) {
+    for (std::int32_t frame = 3; frame < 25; ++frame) {
+        folder_.WriteFile("textures/weatherglobe/globe_rain_" + std::to_string(frame) + ".bmp", Solid(kRed));
+    }
+    const WeatherGlobeClass globe(WeatherGlobeClass::kBattleRain, 0.0f);
+    EXPECT_EQ(globe.FrameCount(), 20);
+}
+
+} // namespace
+} // namespace worldtest

@@ -1,0 +1,76 @@
+#include "tools/datakit/WeatherPictures.h"
+
+#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/TestPictures.h"
+
+namespace datakit {
+namespace {
+
+constexpr std::int32_t kSide = 128;
+constexpr std::int32_t kCloudSquare = 32;
+constexpr std::int32_t kStreakSpacing = 8;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kQuarter = 0x404040;
+constexpr std::uint32_t kStreak = 0xFFFFFF;
+constexpr std::uint32_t kBirdColour = 0x202020;
+constexpr std::int32_t kBirdSide = 32;
+
+std::string Bmp(const Picture& picture) {
+    return BmpWriter(picture).Bytes();
+}
+
+// Slanted streaks, shifted down by the frame number so that the sequence seems to fall.
+void DrawStreaks(Picture& picture, std::int32_t frame, std::uint32_t colour) {
+    for (std::int32_t x = 0; x < picture.Width(); x += kStreakSpacing) {
+        for (std::int32_t y = 0; y < picture.Height(); ++y) {
+            if ((y + frame * 4 + x) % 16 < 6) {
+                picture.Set(x + y / 16, y, colour);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<TextureFile> SkyPictureFiles() {
+    Picture cloudMask(kSide, kSide, kBlack);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            if ((x / kCloudSquare + y / kCloudSquare) % 2 == 0) {
+                cloudMask.Set(x, y, kWhite);
+            }
+        }
+    }
+    return {{"hill108_sky.bmp", Bmp(LabelledPicture("SKY", kSide, kSide, kSkyBackgroundColour))},
+            {"hill108_clouds.bmp", Bmp(LabelledPicture("CLOUDS", kSide, kSide, kSkyCloudColour))},
+            {"hill108_cloudsMask.bmp", Bmp(cloudMask)},
+            {"hill108_horizon.bmp", Bmp(LabelledPicture("HORIZON", kSide, kSide, kSkyHorizonColour))}};
+}
+
+std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour) {
+    std::vector<TextureFile> files;
+    for (std::int32_t frame = 0; frame < count; ++frame) {
+        const std::string stem = "globe_" + weather + "_" + std::to_string(frame);
+        Picture picture = LabelledPicture(weather + " " + std::to_string(frame), kSide, kSide, colour);
+        DrawStreaks(picture, frame, kStreak);
+        Picture mask(kSide, kSide, kQuarter);
+        DrawStreaks(mask, frame, kWhite);
+        files.push_back({stem + ".bmp", Bmp(picture)});
+        files.push_back({stem + "MASK.bmp", Bmp(mask)});
+    }
+    return files;
+}
+
+std::vector<TextureFile> WeatherPictureFiles() {
+    std::vector<TextureFile> files;
+    for (const auto& [weather, colour] : {std::pair{"rain", 0x8090A0u}, std::pair{"snow", 0xE0E0E8u}}) {
+        for (TextureFile& file : GlobeFrameFiles(weather, 4, colour)) {
+            files.push_back({"weatherglobe/" + file.name, std::move(file.bytes)});
+        }
+    }
+    files.push_back({"darkbird.bmp", Bmp(LabelledPicture("BIRD", kBirdSide * 2, kBirdSide, kBirdColour))});
+    return files;
+}
+
+} // namespace datakit
