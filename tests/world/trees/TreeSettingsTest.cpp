@@ -139,7 +139,8 @@ TEST_F(TreeSettingsTest, KeysFillTheMapDistancesAndSwitchesAndTheLeanSpeedKeyIsA
     EXPECT_EQ(TreeModel(0, 0), nullptr) << "and no species model is loaded";
 
     ResetTreeSettings();
-    WriteMiniData("15", [](datakit::KeyedTextWriter&) {}, "90");
+    WriteMiniData(
+        "15", [](datakit::KeyedTextWriter&) {}, "90");
     LoadMiniData();
     EXPECT_EQ(WindHeading, 90);
 }
