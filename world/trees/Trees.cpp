@@ -1,5 +1,6 @@
 #include "world/trees/Trees.h"
 
+#include "engine/core/base/EngineInstance.h"
 #include "engine/core/texture/Texture.h"
 #include "engine/world/toolkits/Random.h"
 #include "gamedata/AIOptionsC.h"
@@ -243,8 +244,11 @@ bool BuildTreesFromChunk(WorldStream& stream, std::int32_t payloadEnd) {
         DestroyTrees();
     }
     renderer = std::make_unique<TreeUpdaterRenderer>();
-    engine::TextureSetMipmapping(0);
-    engine::TextureSetAutoMipmapping(0);
+    // A headless reader (tools, the fuzz target) has no engine whose textures would care.
+    if (engine::engineInstance != nullptr && engine::engineInstance->status >= engine::EngineStatusOpen) {
+        engine::TextureSetMipmapping(0);
+        engine::TextureSetAutoMipmapping(0);
+    }
     std::vector<Record> records;
     if (!ReadRecords(stream, payloadEnd, records)) {
         DestroyTrees();
