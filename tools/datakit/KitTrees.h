@@ -17,12 +17,12 @@ struct KitTreeSpecies {
 };
 
 inline constexpr std::array<KitTreeSpecies, 6> kKitTreeSpecies = {{
-    {0, "oak", "OAK", 0x2E7D32},
-    {3, "maple", "MAPLE", 0xB0A020},
-    {7, "fir", "FIR", 0x1B5E20},
-    {13, "bush", "BUSH", 0x558B2F},
+    {0, "oak", "OAK", 0xA03C28},
+    {3, "maple", "MAPLE", 0xE08C1E},
+    {7, "fir", "FIR", 0x2A5A7A},
+    {13, "bush", "BUSH", 0x6A4A8A},
     {24, "wire", "WIRE", 0x808080},
-    {26, "grass", "GRASS", 0x7CB342},
+    {26, "grass", "GRASS", 0xC8C83C},
 }};
 
 // The stored kinds of the kit's worlds and the species they show.
