@@ -18,6 +18,7 @@
 #include "world/Environment.h"
 #include "world/EnvironmentSystem.h"
 #include "world/ViewerPosition.h"
+#include "world/collide/MeshSnapshot.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/trees/TreeSettings.h"
 #include "world/trees/TreeSpeciesModels.h"
@@ -250,6 +251,10 @@ TEST_F(TreesGlTest, SpeciesLoadAsFarAsTheCountReachesAndShareTheirSourcesTexture
     EXPECT_EQ(TreeTexture(14), TreeTexture(13)) << "14 draws with 13's texture though its own file exists";
     EXPECT_EQ(TreeTexture(0), TreeTexture(13)) << "both oak.bmp";
     EXPECT_EQ(TreeModel(1, 0), nullptr) << "no name, no model";
+    for (const MeshSnapshot::Vertex& v : TreeModel(0, 3)->Vertices()) {
+        ASSERT_EQ(v.ny, 1.0f) << "every normal points up, so a crown is lit alike on every side";
+        ASSERT_EQ(v.nx, 0.0f);
+    }
 
     TreeSpeciesCount = 25;
     ReleaseTrees();

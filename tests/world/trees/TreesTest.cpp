@@ -1,6 +1,7 @@
 #include "world/trees/Trees.h"
 
 #include "engine/world/toolkits/Random.h"
+#include "gamedata/AIOptionsC.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
@@ -8,7 +9,9 @@
 #include "tests/world/support/LandFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
 #include "tools/datakit/WorldFileKit.h"
+#include "util/Installed.h"
 #include "util/RandomDraws.h"
+#include "util/RefPtr.h"
 #include "world/ViewerPosition.h"
 #include "world/land/LandSystem.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -297,6 +300,28 @@ TEST_F(TreesTest, TheSwayTurnsBackPastItsLimitsAtTheTurnLength) {
         delete tree;
         shell::netServices.Remove(net);
     }
+}
+
+TEST_F(TreesTest, WithTheTreesOptionOffNothingIsUpdated) {
+    ASSERT_TRUE(Build({}));
+    land.Tile(0).SetVisible(true);
+    auto* tree = new TreeInstance(20.0f, 0.0f, 10.0f, 1.0f, 0, 0.0f);
+    tree->landTile = 0;
+    tree->twistSpeed = 1.0f;
+    tree->twistMax = 10.0f;
+    tree->twistMin = -10.0f;
+    const QN_Util::RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC());
+    options->showTrees = false;
+    {
+        const QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> installed(QN_AI::TheOptions, *options);
+        UpdateTrees();
+        EXPECT_FALSE(tree->visible);
+        EXPECT_EQ(tree->twist, 0.0f);
+        EXPECT_EQ(TreeDrawList[0], nullptr);
+    }
+    UpdateTrees();
+    EXPECT_TRUE(tree->visible);
+    EXPECT_EQ(TreeDrawList[0], tree);
 }
 
 TEST_F(TreesTest, TheDrawListHoldsTheVisibleFarthestFirstUpToItsSize) {
