@@ -13,9 +13,13 @@ constexpr std::array<const char*, kWeatherCount> kWeatherKeys = {"CLEAR",    "RA
 
 } // namespace
 
+std::string MiniDataPath() {
+    return std::string(kDataFolder) + "MINI_DATA.TXT";
+}
+
 bool LoadMiniDataTriggers() {
     QN_Util::ParserClass parser;
-    if (!parser.ParseFile((std::string(kDataFolder) + "MINI_DATA.TXT").c_str())) {
+    if (!parser.ParseFile(MiniDataPath().c_str())) {
         return false;
     }
     if (parser.SetKey("WEATHER")) {

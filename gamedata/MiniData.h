@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace RV_GameSystem {
 
@@ -9,6 +10,9 @@ namespace RV_GameSystem {
 // light fog, heavy fog, night, snow.
 constexpr int kWeatherCount = 6;
 inline std::array<std::int32_t, kWeatherCount> WeatherValues{};
+
+// Where the mini-data file lies; the world reads its vegetation sections from the same file.
+std::string MiniDataPath();
 
 // Reads the weather values of "data\base\MINI_DATA.TXT"; a key the file lacks keeps its value. False when the
 // file cannot be read.

@@ -20,12 +20,14 @@
 #include "world/WorldStateShare.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/models/TranslucentAtomics.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
 #include "world/sky/SkyClass.h"
 #include "world/terrain/HeightField.h"
 #include "world/textures/TextureManager.h"
 #include "world/weather/WorldConsoleServices.h"
+#include "world/trees/Trees.h"
 
 #include <memory>
 
@@ -64,8 +66,19 @@ public:
     std::int32_t PayloadSize() override { return EnvironmentTerrainLogic->FileSize(); }
 };
 
+// The trees have no writer: the chunk is only read.
+class TreesChunk : public WorldChunkOwner {
+public:
+    bool ReadPayload(WorldStream& stream, std::int32_t payloadEnd) override {
+        return BuildTreesFromChunk(stream, payloadEnd);
+    }
+    void WritePayload(WorldStream& /*stream*/) override {}
+    std::int32_t PayloadSize() override { return 0; }
+};
+
 LandChunk landChunk;
 TerrainLogicChunk terrainLogicChunk;
+TreesChunk treesChunk;
 Owned owned;
 
 // The environment's device: the one place outside the engine that holds it.
@@ -194,9 +207,13 @@ bool LoadEnvironment(const char* path) {
 void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
     chunks.SetOwner(ChunkLand, EnvironmentLand != nullptr ? &landChunk : nullptr);
     chunks.SetOwner(ChunkTerrainLogic, EnvironmentTerrainLogic != nullptr ? &terrainLogicChunk : nullptr);
+    chunks.SetOwner(ChunkTrees, &treesChunk);
 }
 
 bool ResetEnvironment() {
+    // The trees go before the land whose tiles they stand on.
+    DestroyTrees();
+    ClearTranslucentAtomics();
     if (EnvironmentLand != nullptr) {
         EnvironmentLand->Clear();
     }
@@ -206,6 +223,8 @@ bool ResetEnvironment() {
 bool ShutdownEnvironmentSystem() {
     RemoveWorldStateShare();
     RemoveWorldConsoleServices();
+    DestroyTrees();
+    ClearTranslucentAtomics();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);

@@ -1,13 +1,17 @@
 #include "world/ShellEnvironment.h"
 
+#include "engine/world/sectors/World.h"
 #include "platform/d3d/Device.h"
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
 #include "world/models/ClumpWrapper.h"
+#include "world/models/TranslucentAtomics.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
 #include "world/textures/TextureFolders.h"
 #include "world/textures/WriteSurfaceBitmap.h"
+#include "world/trees/TreeSettings.h"
+#include "world/trees/TreeSpeciesModels.h"
 
 bool ShellEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) {
     EnvironmentInitParams params;
@@ -18,6 +22,21 @@ bool ShellEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::Eng
 
 void ShellEnvironment::ShutdownEnvironmentSystem() {
     ::ShutdownEnvironmentSystem();
+}
+
+void ShellEnvironment::ClearTrees() {
+    ::ClearTrees();
+}
+
+void ShellEnvironment::LoadMiniData() {
+    ::LoadMiniData();
+}
+
+void ShellEnvironment::RenderWorld(engine::EngineWorld* world) {
+    engine::WorldRender(world);
+    if (TreeAlphaSort != 0) {
+        FreeTranslucentAtomics();
+    }
 }
 
 void ShellEnvironment::CleanupAllClumps() {

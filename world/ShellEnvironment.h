@@ -3,17 +3,20 @@
 #include "shell/base/Neighbours.h"
 
 // The environment as the shell reaches it: the world's singletons, the world file, the look settings and the screen
-// gamma. Trees, buildings, the mini data and the world objects of a battle come with their own parts of the world;
+// gamma. Buildings and the world objects of a battle come with their own parts of the world;
 // until then the shell's stand-in answers for them.
 class ShellEnvironment : public shell::EnvironmentServices {
 public:
     bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
     void ShutdownEnvironmentSystem() override;
+    void ClearTrees() override;
     void CleanupAllClumps() override;
+    void LoadMiniData() override;
     void SetImageSearchPath() override;
     engine::EngineWorld* CreateBattleWorld() override;
     void AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera) override;
     void RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera) override;
+    void RenderWorld(engine::EngineWorld* world) override;
     void LoadEnvironment(const std::string& path) override;
     void ResetEnvironment() override;
     void SetViewerPosition(float x, float y, float z) override;

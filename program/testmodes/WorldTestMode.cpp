@@ -18,22 +18,20 @@ const engine::Vector3 kYawAndPitch{std::numbers::pi_v<float>, std::atan2(0.6f, 1
 class WorldTestEnvironment : public ShellEnvironment {
 public:
     explicit WorldTestEnvironment(std::string path) : path_(std::move(path)) {}
-    bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
+    // The world loads once the vegetation is read, as a battle's does: its trees need the species.
+    void LoadMiniData() override;
 
 private:
     std::string path_;
 };
 
-bool WorldTestEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) {
-    if (!ShellEnvironment::InitEnvironmentSystem(camera, world)) {
-        return false;
-    }
+void WorldTestEnvironment::LoadMiniData() {
+    ShellEnvironment::LoadMiniData();
     shell::LoadWorld(path_);
     WorldBounds::Initialize();
     // Through the controller, so its step on the battle screen keeps the view instead of its own defaults.
     TheCameraController.SetPosition(kEye);
     TheCameraController.SetOrientation(kYawAndPitch);
-    return true;
 }
 
 } // namespace

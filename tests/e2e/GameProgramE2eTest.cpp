@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -286,6 +288,23 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     EXPECT_TRUE(darker(dimSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
     EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
 
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// Hill 108's trees stand on the hill in their species' colours, drawn from the kit's species models once the
+// vegetation of the mini-data file is read: the firs, the maples and the hedge along the field.
+TEST_F(GameProgramTest, ShowsHill108sTrees) {
+    Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
+    const Pixels shown = WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
+    ASSERT_FALSE(shown.empty());
+    const auto count = [&](std::uint32_t colour) {
+        return std::count_if(shown.begin(), shown.end(), [&](std::uint32_t p) { return Near(p, colour, 24); });
+    };
+    EXPECT_GT(count(0x2A5A7A), 100) << "fir";
+    EXPECT_GT(count(0xE08C1E), 100) << "maple";
+    EXPECT_GT(count(0x6A4A8A), 50) << "hedge";
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();

@@ -80,7 +80,9 @@ TEST_F(Hill108GlTest, LoadsIntoTheEnvironmentWithOneDrawACell) {
     EXPECT_FLOAT_EQ(height, datakit::Hill108Height(180.0f, 170.0f));
     ASSERT_NE(EnvironmentTerrainLogic, nullptr);
     EXPECT_EQ(EnvironmentTerrainLogic->Columns(), 144);
-    EXPECT_EQ(QN_Util::EngineRandDrawCount - draws, 144 * 144);
+    // One draw a cell, then a scale for each tree record: no mini data was read, so no heading and no grass.
+    EXPECT_EQ(QN_Util::EngineRandDrawCount - draws,
+              144 * 144 + static_cast<std::int32_t>(datakit::Hill108Trees().size()));
     EXPECT_FALSE(LoadEnvironment("models\\world\\missing.wld"));
 }
 

@@ -8,6 +8,7 @@
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/GameSounds.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/KitTrees.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/PngWriter.h"
@@ -27,7 +28,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 15> kFolders = {
+constexpr std::array<std::string_view, 16> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
@@ -37,6 +38,7 @@ constexpr std::array<std::string_view, 15> kFolders = {
     "game/save/custombattles",
     "game/save/operations",
     "game/save/campaigns",
+    "models/trees",
     "models/units",
     "models/world",
     "textures",
@@ -78,6 +80,11 @@ std::vector<SampleFile> SampleFiles() {
         for (TextureFile& texture : textures) {
             files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
         }
+    }
+    // The tree species' textures (the model kit writes their models).
+    for (const KitTreeSpecies& tree : kKitTreeSpecies) {
+        files.push_back({"textures/" + std::string(tree.name) + ".bmp",
+                         Bmp24File(LabelledPicture(tree.label, kModelTextureSize, kModelTextureSize, tree.colour))});
     }
     files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
     // The sky's pictures in the sky's folder; the weather globe's frames and the bird's picture.

@@ -1,3 +1,4 @@
+#include "tools/datakit/KitTrees.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/WorldFileKit.h"
 
@@ -168,6 +169,25 @@ WldDividerPoint WallPoint(float z) {
 
 } // namespace
 
+std::vector<WldTree> Hill108Trees() {
+    std::vector<WldTree> trees = {{40.0f, 40.0f, kKitOakKind},   {60.0f, 320.0f, kKitMapleKind},
+                                  {300.0f, 300.0f, kKitFirKind}, {320.0f, 40.0f, kKitGrassKind},
+                                  {140.0f, 60.0f, kKitOakKind},  {210.0f, 230.0f, kKitMapleKind},
+                                  {110.0f, 250.0f, kKitFirKind}};
+    // A hedge along the field south of the fence, barbed wire across the road and grass on the meadows.
+    for (float x = 60.0f; x <= 150.0f; x += 5.0f) {
+        trees.push_back({x, 130.0f, kKitHedgeKind});
+    }
+    for (float x = 165.0f; x <= 195.0f; x += 3.0f) {
+        trees.push_back({x, 20.0f, kKitWireKind});
+    }
+    for (std::int32_t k = 0; k < 12; ++k) {
+        trees.push_back({250.0f + 8.0f * static_cast<float>(k % 4), 160.0f + 10.0f * static_cast<float>(k / 4),
+                         kKitGrassKind + k % 4});
+    }
+    return trees;
+}
+
 float Hill108Height(float x, float z) {
     constexpr float kPeak = 30.0f;
     constexpr float kBase = 2.0f;
@@ -211,8 +231,7 @@ std::string Hill108World() {
     bytes += WldChunk(8, WldDividerPayload(0, 0.3f, 1.5f, "wall.bmp", {WallPoint(200.0f), WallPoint(260.0f)}));
     bytes += WldChunk(21, WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {245.0f, houseY, 75.0f}}}));
     bytes += WldChunk(29, WldPlacementPayload({{"1234567water_2.DFF", 0.0f, {60.0f, 1.0f, 305.0f}}}));
-    bytes += WldChunk(
-        19, WldTreesPayload({{40.0f, 40.0f, 1}, {60.0f, 320.0f, 2}, {300.0f, 300.0f, 3}, {320.0f, 40.0f, 26}}));
+    bytes += WldChunk(19, WldTreesPayload(Hill108Trees()));
     bytes += WldEndChunk();
     return bytes;
 }

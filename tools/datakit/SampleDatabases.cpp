@@ -2,6 +2,7 @@
 
 #include "tools/datakit/BattleElements.h"
 #include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/KitTrees.h"
 
 #include <algorithm>
 #include <array>
@@ -599,7 +600,54 @@ std::string MiniDataFile(const std::vector<int>& weather) {
     for (int trigger = 0; trigger < 20; ++trigger) {
         writer.Int("TRIGGER_" + std::to_string(trigger), trigger * 5);
     }
+    WriteVegetationSections(writer);
     return writer.Bytes();
+}
+
+void WriteVegetationSections(KeyedTextWriter& writer) {
+    // Kinds 1 to 5 are the kit's trees, hedge and wire; every other kind shows the species of its own number.
+    constexpr std::array<std::pair<int, int>, 5> kKinds = {
+        {{kKitOakKind, 0}, {kKitMapleKind, 3}, {kKitFirKind, 7}, {kKitHedgeKind, 13}, {kKitWireKind, 24}}};
+    writer.Comment("Species drawn for each stored tree kind").Section("USE_TREE_FLAG");
+    for (int kind = 0; kind < 36; ++kind) {
+        int species = kind;
+        for (const auto& [mapped, to] : kKinds) {
+            species = mapped == kind ? to : species;
+        }
+        writer.Int("TREE_" + std::to_string(kind), species);
+    }
+    writer.Section("TREE_LOD_DISTANCE");
+    for (int band = 0; band < 10; ++band) {
+        writer.Float("TREE_LOD_" + std::to_string(band), 30.0 * (band + 1));
+    }
+    writer.Section("TREE_NUMBER_LODS")
+        .Int("TREE_LOD_NUMBER", 5)
+        .Int("TREE_RANDOM_HEADING", 1)
+        .Int("TREE_ANIMATE", 1)
+        .Float("WIND_SPEED", 15)
+        .Float("TREE_X_DELTA", 0.5)
+        .Float("TREE_X_MAX", 3)
+        .Float("TREE_X_MIN", -3)
+        .Float("TREE_Y_DELTA", 0.5)
+        .Float("TREE_Y_MAX", 4)
+        .Float("TREE_Y_MIN", -4)
+        .Int("NUMBER_OF_TREES_USED", 29);
+    const std::array<std::pair<const char*, const char*>, 9> kNames = {{{"OAK_TREE", "oak"},
+                                                                        {"MAPLE_TREE", "maple"},
+                                                                        {"FIR_TREE", "fir"},
+                                                                        {"BUSH_A_TREE", "bush"},
+                                                                        {"BARBEDWIRE_C", "wire"},
+                                                                        {"TX26", "grass"},
+                                                                        {"TX27", "grass"},
+                                                                        {"TX28", "grass"},
+                                                                        {"TX29", "grass"}}};
+    for (const auto& [prefix, name] : kNames) {
+        writer.Text(std::string(prefix) + "_NAME", name);
+    }
+    // The firs sway more than the rest.
+    writer.Int("FIR_TREE_ON", 1).Float("FIR_TREE_Y_DELTA", 1).Float("FIR_TREE_X_DELTA", 1).Float("FIR_TREE_X_MAX", 5);
+    writer.Int("FIR_B_TREE_ON", 0);
+    writer.Int("TREE_ALPHASORT", 0);
 }
 
 std::vector<DataFileSample> SampleDataFiles() {

@@ -7,6 +7,8 @@
 
 namespace datakit {
 
+class KeyedTextWriter;
+
 // The number of columns of each table's lines.
 constexpr int kUnitColumns = 49;
 constexpr int kWeaponColumns = 146;
@@ -54,7 +56,9 @@ std::vector<DataRow> SampleAnimations();
 std::string ElementFile(const std::vector<DataRow>& rows, std::int32_t version = 0);
 std::vector<DataRow> SampleElements();
 // "MINI_DATA.TXT" with the six weather values in order clear, rain, light fog, heavy fog, night, snow.
+// Its vegetation sections follow: the kit's tree species, their levels of detail and the wind, sorting off.
 std::string MiniDataFile(const std::vector<int>& weather);
+void WriteVegetationSections(KeyedTextWriter& writer);
 
 struct DataFileSample {
     std::string name;

@@ -138,6 +138,8 @@ std::string Hill108World();
 WldSettings Hill108Settings();
 WldLand Hill108Land();
 std::string Hill108TerrainLogicPayload();
+// Its trees, hedge, wire and grass, in the kit's tree kinds.
+std::vector<WldTree> Hill108Trees();
 // The hill's ground height at world (x, z).
 float Hill108Height(float x, float z);
 // The element types of its terrain-logic cells, as the battle elements number them.

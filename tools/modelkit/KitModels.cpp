@@ -234,6 +234,16 @@ engine::Clump* MakeTree() {
                            {root, {0, 5.5f, 0}, {2, 2, 2}, "tree_leaves", {40, 140, 40, kLeafAlpha}}});
 }
 
+engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level) {
+    // One box a level, drawn through a mesh snapshot of the first atomic; farther levels are a little slimmer.
+    const float half = tree.height * (0.3f - 0.02f * static_cast<float>(4 - level));
+    engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
+    const std::string texture(tree.name);
+    return Assemble(
+        root,
+        {{root, {0, tree.height * 0.5f, 0}, {half, tree.height * 0.5f, half}, texture.c_str(), {255, 255, 255, 255}}});
+}
+
 engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList) {
     const engine::StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<char*>(skeletonFrameList.data())),
                                       static_cast<std::uint32_t>(skeletonFrameList.size())};
@@ -289,6 +299,15 @@ std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk) 
         if (model.clump != nullptr) {
             files.push_back({model.name, ClumpFile(model.clump)});
             engine::ClumpDestroy(model.clump);
+        }
+    }
+    for (const KitTreeModel& tree : kKitTreeModels) {
+        for (std::int32_t level = 0; level < kTreeLevels; ++level) {
+            if (engine::Clump* clump = MakeTreeSpeciesLevel(tree, level)) {
+                files.push_back({"models/trees/" + std::string(tree.name) + "_" + std::to_string(level) + ".dff",
+                                 ClumpFile(clump)});
+                engine::ClumpDestroy(clump);
+            }
         }
     }
     return files;

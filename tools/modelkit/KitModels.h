@@ -2,6 +2,9 @@
 
 #include "engine/world/atomic/Atomic.h"
 
+#include <array>
+#include <string_view>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +20,19 @@ engine::Clump* MakeBoxHouse();
 engine::Clump* MakeTankLikeVehicle();
 // A trunk and a crown of translucent leaves.
 engine::Clump* MakeTree();
+// The tree species of the default data set (the data kit writes their textures, of the same names): five levels of
+// detail each, "models/trees/<name>_<level>.dff".
+struct KitTreeModel {
+    std::string_view name;
+    float height;
+};
+inline constexpr std::array<KitTreeModel, 6> kKitTreeModels = {
+    {{"oak", 8.0f}, {"maple", 7.0f}, {"fir", 10.0f}, {"bush", 2.0f}, {"wire", 1.0f}, {"grass", 0.5f}}};
+// One level of detail (0 farthest to 4 nearest) of a tree species: a textured box standing on the origin.
+engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level);
+constexpr std::int32_t kTreeLevels = 5;
+// Models written besides the trees' levels: house, tree, tank and soldier.
+constexpr std::size_t kKitModelCount = 4;
 // A skinned figure on a skeleton given as a frame-list chunk's contents (the data kit's soldier, whose root frame
 // carries the animation hierarchy): one atomic on the root frame whose geometry holds a box on every bone, each
 // box following its bone. The atomic is bound to the hierarchy and drawn through the skinning pipeline. Null when the

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     const std::string skeleton{std::istreambuf_iterator<char>(skeletonFile), std::istreambuf_iterator<char>()};
     std::vector<modelkit::ModelFile> files = modelkit::KitModelFiles(skeleton);
     files.push_back({modelkit::kKitWorldName, modelkit::KitWorldFile()});
-    if (files.size() != 5 || files.back().bytes.empty()) {
+    const std::size_t expected = modelkit::kKitModelCount + modelkit::kKitTreeModels.size() * modelkit::kTreeLevels + 1;
+    if (files.size() != expected || files.back().bytes.empty()) {
         std::fprintf(stderr, "tavo-modelkit: the engine could not make the models\n");
         return 1;
     }

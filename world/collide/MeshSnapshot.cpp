@@ -64,14 +64,29 @@ MeshSnapshot::~MeshSnapshot() {
 }
 
 void MeshSnapshot::Draw(platform::d3d::Device& device) const {
-    for (const MaterialGroup& group : groups_) {
+    for (std::size_t index = 0; index < groups_.size(); ++index) {
+        const MaterialGroup& group = groups_[index];
         device.SetTexture(0, group.texture != nullptr ? engine::D3D7RasterGetTextureSurface(group.texture->raster)
                                                       : nullptr);
-        if (!group.indices.empty()) {
-            device.DrawIndexedPrimitive(platform::d3d::PrimitiveType::TriangleList, kVertexFormat, vertices_.data(),
-                                        static_cast<std::uint32_t>(vertices_.size()), group.indices.data(),
-                                        static_cast<std::uint32_t>(group.indices.size()), 0);
-        }
+        DrawGroup(device, index);
+    }
+}
+
+void MeshSnapshot::DrawGroup(platform::d3d::Device& device, std::size_t index) const {
+    if (index >= groups_.size() || groups_[index].indices.empty()) {
+        return;
+    }
+    const MaterialGroup& group = groups_[index];
+    device.DrawIndexedPrimitive(platform::d3d::PrimitiveType::TriangleList, kVertexFormat, vertices_.data(),
+                                static_cast<std::uint32_t>(vertices_.size()), group.indices.data(),
+                                static_cast<std::uint32_t>(group.indices.size()), 0);
+}
+
+void MeshSnapshot::SetNormals(float nx, float ny, float nz) {
+    for (Vertex& v : vertices_) {
+        v.nx = nx;
+        v.ny = ny;
+        v.nz = nz;
     }
 }
 

@@ -45,7 +45,11 @@ public:
 
     // Each group with its texture on stage 0; nothing in play draws a snapshot this way.
     void Draw(platform::d3d::Device& device) const;
+    // One group's triangles with whatever texture the device holds; nothing for a group it does not have.
+    void DrawGroup(platform::d3d::Device& device, std::size_t index) const;
     void Scale(float factor);
+    // Every vertex normal becomes the one given.
+    void SetNormals(float nx, float ny, float nz);
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<MaterialGroup>& Groups() const { return groups_; }

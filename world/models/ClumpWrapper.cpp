@@ -14,6 +14,8 @@
 #include "world/collide/SegmentTests.h"
 #include "world/models/ClumpAtomics.h"
 #include "world/models/ModelFiles.h"
+#include "world/models/TranslucentAtomics.h"
+#include "world/trees/TreeSettings.h"
 
 #include <cmath>
 
@@ -46,7 +48,7 @@ ClumpWrapperClass::~ClumpWrapperClass() {
             WorldDebug("~ClumpWrapperClass() - Clump %s was still in world.\n", name_.data());
             RemoveFromWorld();
         }
-        engine::ClumpDestroy(clump_);
+        DestroyOwnClump();
     }
     for (ClumpWrapperClass** link = &first_; *link != nullptr; link = &(*link)->next_) {
         if (*link == this) {
@@ -92,8 +94,7 @@ void ClumpWrapperClass::EmptyWrapper() {
         return;
     }
     RemoveFromWorld();
-    engine::ClumpDestroy(clump_);
-    clump_ = nullptr;
+    DestroyOwnClump();
     flags_ = 0;
     partCount_ = 0;
     // The spheres of the parts that went must not answer sphere queries any more.
@@ -113,6 +114,12 @@ void ClumpWrapperClass::DestroyClump() {
         flags_ &= ~InWorld;
         RemoveClumpFromWorld(clump_);
     }
+    DestroyOwnClump();
+}
+
+void ClumpWrapperClass::DestroyOwnClump() {
+    // Its atomics leave the translucent list first: a later atomic at the same address is another model's.
+    UnregisterTranslucentAtomics(clump_);
     engine::ClumpDestroy(clump_);
     clump_ = nullptr;
 }
@@ -126,7 +133,14 @@ void ClumpWrapperClass::AddToWorld() {
     if (TheEnvironment.world == nullptr || engine::WorldAddClump(TheEnvironment.world, clump_) == nullptr) {
         return;
     }
-    // Sorted translucent drawing is off until the world sorts its translucent atomics: nothing to register.
+    if (TreeAlphaSort != 0) {
+        if ((flags_ & AllTranslucent) != 0) {
+            RegisterAllAtomicsTranslucent(clump_);
+        } else {
+            RegisterTranslucentAtomics(clump_);
+            InstallSortedDrawing(clump_, TreeAlphaSort);
+        }
+    }
     flags_ |= InWorld;
 }
 
@@ -292,12 +306,9 @@ void ClumpWrapperClass::RenderAllClumps() {
 }
 
 void ClumpWrapperClass::EnableSortedDrawingForAllClumps() {
-    // With translucent sorting off every atomic draws itself, as the engine's default does.
     for (ClumpWrapperClass* wrapper = first_; wrapper != nullptr; wrapper = wrapper->next_) {
         if (wrapper->clump_ != nullptr) {
-            for (engine::Atomic* atomic : ClumpAtomics(wrapper->clump_)) {
-                atomic->render = engine::AtomicDefaultRender;
-            }
+            InstallSortedDrawing(wrapper->clump_, TreeAlphaSort);
         }
     }
 }

@@ -113,6 +113,7 @@ private:
     // Steps 1, 3 and 4 of a load: empty, read, in the world with its bounds. False when no clump came.
     bool TakeClump(engine::Clump* clump);
     void EmptyWrapper();
+    void DestroyOwnClump();
     void MakeParts(std::int32_t partMode);
     void MakeAtomicParts();
     // False when no atomic carries the part tag.

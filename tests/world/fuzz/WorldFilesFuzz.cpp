@@ -1,7 +1,7 @@
-// Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land and a
-// terrain-logic grid through the chunk loop, a texture picture (BMP), the terrain-logic grid's element table
-// ("3D_Elements.txt") or its debug colours ("TerrainColors.txt"); the rest is the file. The text files go through a
-// folder in memory, since their readers take names.
+// Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land, a
+// terrain-logic grid and the trees through the chunk loop, a texture picture (BMP), the terrain-logic grid's element
+// table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the vegetation sections of the mini-data file;
+// the rest is the file. The text files go through a folder in memory, since their readers take names.
 
 #include "world/EnvironmentSystem.h"
 #include "world/WorldTextureSource.h"
@@ -10,6 +10,9 @@
 #include "world/settings/EnvironmentSettings.h"
 #include "world/terrainlogic/TerrainLogicUI.h"
 #include "world/textures/TexturePicture.h"
+#include "world/trees/TreeSettings.h"
+#include "world/trees/TreeSpeciesModels.h"
+#include "world/trees/Trees.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +25,7 @@
 
 namespace {
 
-enum Form : std::uint8_t { WorldFile, Picture, Elements, Colours, FormCount };
+enum Form : std::uint8_t { WorldFile, Picture, Elements, Colours, MiniData, FormCount };
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -84,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             EnvironmentTerrainLogic = &grid;
             SetEnvironmentChunkOwners(reader);
             reader.ReadChunks();
+            DestroyTrees();
             EnvironmentLand = nullptr;
             EnvironmentTerrainLogic = nullptr;
             break;
@@ -102,6 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::filesystem::path here = std::filesystem::current_path();
             std::filesystem::current_path(MemoryFolder());
             { const TerrainLogicUIClass view(grid, textures); }
+            std::filesystem::current_path(here);
+            break;
+        }
+        case MiniData: {
+            std::filesystem::create_directories(MemoryFolder() + "/data/base");
+            WriteMemoryFile("data/base/MINI_DATA.TXT", data + 1, size - 1);
+            const std::filesystem::path here = std::filesystem::current_path();
+            std::filesystem::current_path(MemoryFolder());
+            LoadMiniData();
+            ClearTrees();
+            ResetTreeSettings();
             std::filesystem::current_path(here);
             break;
         }

@@ -1,7 +1,9 @@
 // Writes the seeds of the world files' fuzz target into the folder given: the default data set's world, small worlds,
-// a picture and the terrain-logic grid's two text files, each behind the byte that chooses its form.
+// a picture, the terrain-logic grid's two text files and the mini-data file, each behind the byte that chooses its
+// form.
 
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/WorldFileKit.h"
 
@@ -22,6 +24,11 @@ int main(int argc, char** argv) {
         std::string(1, '\1') + datakit::Bmp24File(datakit::LabelledPicture("P", 9, 5, 0x123456)),
         std::string(1, '\2') + datakit::TerrainElementsFile(),
         std::string(1, '\3') + datakit::TerrainColorsFile(),
+        std::string(1, '\0') + datakit::WldHeaderChunk() +
+            datakit::WldChunk(25, datakit::WldLandPayload(datakit::Hill108Land())) +
+            datakit::WldChunk(19, datakit::WldTreesPayload({{1.5f, 3, -1}, {200, 200, 27}, {10, 10, 99}})) +
+            datakit::WldEndChunk(),
+        std::string(1, '\4') + datakit::MiniDataFile({1, 2, 3, 4, 5, 6}),
     };
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i), std::ios::binary);

@@ -12,12 +12,15 @@
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/SoldierSkeleton.h"
+#include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
 #include "world/Environment.h"
 #include "world/EnvironmentSystem.h"
 #include "world/collide/LineHitList.h"
+#include "world/models/ClumpAtomics.h"
 #include "world/models/ClumpWrapper.h"
+#include "world/models/TranslucentAtomics.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,47 @@ TEST_F(PlacedModelGlTest, AFigureAnimatesFromItsAnimationFile) {
     engine::Animation* walk = wrapper->GetAnimation();
     delete wrapper;
     engine::AnimationDestroy(walk);
+}
+
+TEST_F(PlacedModelGlTest, ATranslucentModelIsDrawnAfterTheOpaqueOnesBehindIt) {
+    // Half-clear blue glass four units ahead of an opaque red wall, the glass added to the world first.
+    const auto pane = [](const Vector3& half, engine::Rgba colour) {
+        engine::EngineFrame* root = modelkit::FrameAt(nullptr, {0, 0, 0});
+        engine::Clump* clump = modelkit::Assemble(root, {{root, {0, 0, 0}, half, "pane", colour}});
+        // Drawn in the material's colour and alpha.
+        for (engine::Atomic* atomic : ClumpAtomics(clump)) {
+            atomic->geometry->flags |= engine::GeometryModulateMaterialColor;
+        }
+        return clump;
+    };
+    const std::string glass = WriteModel("models/glass.dff", pane({1, 1, 0.1f}, {0, 0, 255, 128}));
+    const std::string wall = WriteModel("models/wall.dff", pane({3, 3, 0.1f}, {255, 0, 0, 255}));
+    auto* front = new ClumpWrapperClass();
+    ASSERT_EQ(front->LoadClump(glass.c_str(), ClumpWrapperClass::kPartsNone), 1);
+    front->SetPosition(kAhead);
+    auto* back = new ClumpWrapperClass();
+    ASSERT_EQ(back->LoadClump(wall.c_str(), ClumpWrapperClass::kPartsNone), 1);
+    back->SetPosition({kAhead.x, kAhead.y, kAhead.z + 4});
+
+    shell::Updateable::UpdateAll(0.035f, 0);
+    engine::FrameSyncDirty();
+    engine::CameraBuildSectorList(rig_.Camera());
+    ASSERT_TRUE(rig_.Begin(0xFF000000 | kClear));
+    engine::WorldRender(world_);
+    EXPECT_EQ(SortedTranslucentCount(), 1) << "the glass waits for the end of the world render";
+    FreeTranslucentAtomics();
+    const std::vector<std::uint32_t> pixels = rig_.Pixels();
+    ASSERT_TRUE(rig_.End());
+    const std::uint32_t middle = enginetest::PixelAt(pixels, kScreenWidth / 2, kMiddleRow);
+    EXPECT_GT(middle >> 16 & 0xFF, 0x50u) << "the wall shows through the glass: " << std::hex << middle;
+    EXPECT_GT(middle & 0xFF, 0x50u) << "tinted by it: " << std::hex << middle;
+    // Beside the glass the wall is red alone.
+    std::int32_t redAlone = 0;
+    for (std::int32_t x = 0; x < kScreenWidth; ++x) {
+        const std::uint32_t p = enginetest::PixelAt(pixels, x, kMiddleRow);
+        redAlone += (p >> 16 & 0xFF) > 0x50 && (p & 0xFF) < 0x20 ? 1 : 0;
+    }
+    EXPECT_GT(redAlone, 20);
 }
 
 } // namespace
