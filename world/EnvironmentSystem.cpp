@@ -18,8 +18,10 @@
 #include "world/ViewerPosition.h"
 #include "world/WorldDebug.h"
 #include "world/WorldStateShare.h"
+#include "world/buildings/Buildings.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/models/ModelManager.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
 #include "world/sky/SkyClass.h"
@@ -42,6 +44,7 @@ struct Owned {
     std::unique_ptr<LandSystemClass> land;
     std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
+    std::unique_ptr<ModelManager> models;
 };
 
 // The land's and the terrain-logic grid's chunks, through their own readers and writers.
@@ -65,6 +68,8 @@ public:
 
 LandChunk landChunk;
 TerrainLogicChunk terrainLogicChunk;
+BuildingsChunk buildingsChunk;
+ModelsChunk modelsChunk;
 Owned owned;
 
 // The environment's device: the one place outside the engine that holds it.
@@ -140,6 +145,8 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
+    owned.models = std::make_unique<ModelManager>();
+    TheModelManager = owned.models.get();
     InstallWorldStateShare();
     return true;
 }
@@ -192,9 +199,15 @@ bool LoadEnvironment(const char* path) {
 void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
     chunks.SetOwner(ChunkLand, EnvironmentLand != nullptr ? &landChunk : nullptr);
     chunks.SetOwner(ChunkTerrainLogic, EnvironmentTerrainLogic != nullptr ? &terrainLogicChunk : nullptr);
+    chunks.SetOwner(ChunkBuildings, &buildingsChunk);
+    chunks.SetOwner(ChunkModels, TheModelManager != nullptr ? &modelsChunk : nullptr);
 }
 
 bool ResetEnvironment() {
+    if (TheModelManager != nullptr) {
+        TheModelManager->Clear();
+    }
+    FreeBuildings();
     if (EnvironmentLand != nullptr) {
         EnvironmentLand->Clear();
     }
@@ -203,6 +216,8 @@ bool ResetEnvironment() {
 
 bool ShutdownEnvironmentSystem() {
     RemoveWorldStateShare();
+    // Its models go now, while the engine world they stand in still exists.
+    Delete(owned.models, TheModelManager);
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);

@@ -3,6 +3,7 @@
 #include "platform/d3d/Device.h"
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
+#include "world/buildings/Buildings.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
@@ -18,6 +19,10 @@ bool ShellEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::Eng
 
 void ShellEnvironment::ShutdownEnvironmentSystem() {
     ::ShutdownEnvironmentSystem();
+}
+
+void ShellEnvironment::FreeBuildings() {
+    ::FreeBuildings();
 }
 
 void ShellEnvironment::CleanupAllClumps() {
@@ -50,6 +55,10 @@ void ShellEnvironment::ResetEnvironment() {
 
 void ShellEnvironment::SetViewerPosition(float x, float y, float z) {
     ::SetViewerPosition(x, y, z);
+}
+
+void ShellEnvironment::UpdateBattleWorld() {
+    UpdateBuildingVisibility();
 }
 
 shell::EnvironmentServices::Colour ShellEnvironment::SkyColour() const {

@@ -3,12 +3,13 @@
 #include "shell/base/Neighbours.h"
 
 // The environment as the shell reaches it: the world's singletons, the world file, the look settings and the screen
-// gamma. Trees, buildings, the mini data and the world objects of a battle come with their own parts of the world;
+// gamma, the buildings. Trees, the mini data and the world objects of a battle come with their own parts of the world;
 // until then the shell's stand-in answers for them.
 class ShellEnvironment : public shell::EnvironmentServices {
 public:
     bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
     void ShutdownEnvironmentSystem() override;
+    void FreeBuildings() override;
     void CleanupAllClumps() override;
     void SetImageSearchPath() override;
     engine::EngineWorld* CreateBattleWorld() override;
@@ -17,6 +18,7 @@ public:
     void LoadEnvironment(const std::string& path) override;
     void ResetEnvironment() override;
     void SetViewerPosition(float x, float y, float z) override;
+    void UpdateBattleWorld() override;
     Colour SkyColour() const override;
     void SetGamma(float value) override;
     void PrepareFrame() override;
