@@ -46,8 +46,8 @@ protected:
         const std::map<char, std::uint8_t> types{{'.', kOpen}, {'B', kHouse}, {'F', kFence}};
         for (std::int32_t x = 0; x < n; ++x) {
             for (std::int32_t z = 0; z < n; ++z) {
-                terrain_.GetCell(x, z)->bytes = {types.at(lines[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)]),
-                                                 0, 0, 0};
+                terrain_.GetCell(x, z)->bytes = {
+                    types.at(lines[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)]), 0, 0, 0};
             }
         }
         std::string message;

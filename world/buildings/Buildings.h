@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-
 struct TerrainCell;
 
 namespace QN_Util {

@@ -67,10 +67,9 @@ std::int32_t PlacementRecordsSize(std::size_t count) {
 }
 
 std::string NameInFolder(const std::string& path, const std::string& folder) {
-    const bool inside = path.size() > folder.size() &&
-                        std::equal(folder.begin(), folder.end(), path.begin(), [](char a, char b) {
-                            return std::tolower(static_cast<unsigned char>(a)) ==
-                                   std::tolower(static_cast<unsigned char>(b));
-                        });
+    const bool inside =
+        path.size() > folder.size() && std::equal(folder.begin(), folder.end(), path.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
     return inside ? path.substr(folder.size()) : path;
 }

@@ -91,8 +91,8 @@ bool ModelsChunk::ReadPayload(WorldStream& stream, std::int32_t payloadEnd) {
 
 void ModelsChunk::WritePayload(WorldStream& stream) {
     std::vector<PlacementRecord> records;
-    for (const ManagedModel* model = TheModelManager != nullptr ? TheModelManager->First() : nullptr;
-         model != nullptr; model = model->next) {
+    for (const ManagedModel* model = TheModelManager != nullptr ? TheModelManager->First() : nullptr; model != nullptr;
+         model = model->next) {
         PlacementRecord record;
         record.fileName = NameInFolder(model->ModelName(), ModelManager::kFolder);
         record.heading = model->GetHeading();
@@ -105,8 +105,8 @@ void ModelsChunk::WritePayload(WorldStream& stream) {
 
 std::int32_t ModelsChunk::PayloadSize() {
     std::size_t count = 0;
-    for (const ManagedModel* model = TheModelManager != nullptr ? TheModelManager->First() : nullptr;
-         model != nullptr; model = model->next) {
+    for (const ManagedModel* model = TheModelManager != nullptr ? TheModelManager->First() : nullptr; model != nullptr;
+         model = model->next) {
         ++count;
     }
     return PlacementRecordsSize(count);

@@ -28,14 +28,10 @@ TEST_F(BuildingTest, ABuildingTakesItsModelOrTheDefaultHouse) {
         std::int32_t standard;
     } cases[] = {
         {"its own", datakit::WldPlacementPayload({{"1234567barn.dff", 0.0f, {}}}), "models\\Buildings\\barn.dff", 0},
-        {"a standard model",
-         datakit::WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {}}}),
-         "models\\Buildings\\house_vm_01.DFF",
-         1},
-        {"a standard name in another case",
-         datakit::WldPlacementPayload({{"1234567house_vm_01.dff", 0.0f, {}}}),
-         "models\\Buildings\\house_vm_01.dff",
-         0},
+        {"a standard model", datakit::WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {}}}),
+         "models\\Buildings\\house_vm_01.DFF", 1},
+        {"a standard name in another case", datakit::WldPlacementPayload({{"1234567house_vm_01.dff", 0.0f, {}}}),
+         "models\\Buildings\\house_vm_01.dff", 0},
         {"a missing file", datakit::WldPlacementPayload({{"1234567gone.dff", 0.0f, {}}}), kDefault, 0},
         {"only the fillers", datakit::WldPlacementPayload({{"1234567", 0.0f, {}}}), kDefault, 0},
         {"shorter than the fillers", datakit::WldPlacementPayload({{"123", 0.0f, {}}}), kDefault, 0},
@@ -95,8 +91,8 @@ TEST_F(BuildingTest, PiecesTakeTheirCodesAndWallsTheirDirections) {
     std::sort(pieces.begin(), pieces.end());
     // Heading 2: the second side's wall turns past a full turn and is brought back below it.
     const std::vector<Piece> expected{
-        {-1, -1, 0.0f}, {-1, -1, 0.0f},        {0, 11, 2.0f + 3.1415927f}, {12, 35, 2.0f + 4.712389f - 6.2831855f},
-        {20, 27, 2.0f}, {27, -1, 2.0f},        {31, -1, 2.0f + 1.5707964f}, {55, -1, 0.0f},
+        {-1, -1, 0.0f}, {-1, -1, 0.0f}, {0, 11, 2.0f + 3.1415927f},  {12, 35, 2.0f + 4.712389f - 6.2831855f},
+        {20, 27, 2.0f}, {27, -1, 2.0f}, {31, -1, 2.0f + 1.5707964f}, {55, -1, 0.0f},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(pieces[i].code, expected[i].code) << i;
