@@ -3,6 +3,7 @@
 #include "tests/world/buildings/BuildingFixture.h"
 #include "util/StateHash.h"
 #include "world/buildings/BuildingViewers.h"
+#include "world/models/ModelManager.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,67 @@ TEST_F(BuildingVisibilityTest, TheHashTakesDamageButNotTheView) {
         *field = kept;
     }
     EXPECT_EQ(hash(), start);
+}
+
+} // namespace
+} // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+TEST_F(BuildingTest, TheEnvironmentEmptiesBuildingsAndSceneryBeforeTheWrappersAreCleanedUp) {
+    WriteBuildingModel("barn.dff", {"0"});
+    Write("models/wrenns_objects/tree.dff", FileOf(modelkit::MakeTaggedModel({{{0, 0, 0}, {}}}, 1.0f)));
+    std::string file = datakit::WldHeaderChunk();
+    file += datakit::WldChunk(21, datakit::WldPlacementPayload({{"1234567barn.dff", 0.0f, {5.0f, 0.0f, 5.0f}}}));
+    file += datakit::WldChunk(29, datakit::WldPlacementPayload({{"1234567tree.dff", 0.0f, {9.0f, 0.0f, 9.0f}}}));
+    file += datakit::WldEndChunk();
+    Write("models/world/small.wld", file);
+
+    EnvironmentInitParams params;
+    params.world = TheEnvironment.world;
+    ASSERT_TRUE(InitEnvironmentSystem(params));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(LoadEnvironment("models\\world\\small.wld"));
+        EXPECT_EQ(TheBuildings.count, 1);
+        ASSERT_NE(TheModelManager, nullptr);
+        EXPECT_NE(TheModelManager->First(), nullptr);
+        ResetEnvironment();
+        EXPECT_EQ(TheBuildings.count, 0);
+        EXPECT_EQ(TheModelManager->First(), nullptr);
+        EXPECT_EQ(ClumpWrapperClass::FirstWrapper(), nullptr);
+    }
+    ASSERT_TRUE(LoadEnvironment("models\\world\\small.wld"));
+    ShutdownEnvironmentSystem();
+    EXPECT_EQ(TheModelManager, nullptr);
+    // The shell frees the buildings before it cleans up whatever wrapper is left.
+    FreeBuildings();
+    EXPECT_EQ(ClumpWrapperClass::FirstWrapper(), nullptr);
+}
+
+} // namespace
+} // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+TEST_F(BuildingTest, TheChunkWrittenBackReadsAsTheSameBuildings) {
+    WriteBuildingModel("barn.dff", {"0"});
+    ASSERT_TRUE(ReadBuildings(datakit::WldPlacementPayload(
+        {{"1234567barn.dff", 0.5f, {30.0f, 4.0f, 40.0f}}, {"1234567gone.dff", 1.5f, {1.0f, 2.0f, 3.0f}}})));
+    BuildingsChunk chunk;
+    MemoryWorldStream written;
+    chunk.WritePayload(written);
+    EXPECT_EQ(static_cast<std::int32_t>(written.Bytes().size()), chunk.PayloadSize());
+    FreeBuildings();
+    const std::vector<std::uint8_t>& bytes = written.Bytes();
+    ASSERT_TRUE(ReadBuildings(std::string(bytes.begin(), bytes.end())));
+    ASSERT_EQ(TheBuildings.count, 2);
+    EXPECT_STREQ(BuildingAt(0)->model->ModelName(), "models\\Buildings\\barn.dff");
+    EXPECT_STREQ(BuildingAt(1)->model->ModelName(), kDefault);
+    EXPECT_FLOAT_EQ(BuildingAt(1)->heading, 1.5f);
+    EXPECT_NEAR(BuildingAt(0)->position.y, 4.36f, 1e-5f);
+    EXPECT_FLOAT_EQ(BuildingAt(0)->position.z, 40.0f);
 }
 
 } // namespace

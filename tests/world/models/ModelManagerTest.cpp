@@ -1,3 +1,4 @@
+#include "world/models/ModelManager.h"
 #include "engine/world/atomic/Atomic.h"
 #include "tests/world/models/ModelFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
@@ -6,7 +7,6 @@
 #include "world/ViewerPosition.h"
 #include "world/collide/LineHitList.h"
 #include "world/models/ClumpAtomics.h"
-#include "world/models/ModelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -118,9 +118,7 @@ TEST_F(ModelManagerTest, OnlyNearOnlyModelsHideFarFromTheViewer) {
     ManagedModel* near = nearOnly.release();
     manager_.AddToList(near);
     const ManagedModel* always = near->next;
-    const auto flags = [](const ManagedModel* model) {
-        return ClumpAtomics(model->GetClump()).front()->object.flags;
-    };
+    const auto flags = [](const ManagedModel* model) { return ClumpAtomics(model->GetClump()).front()->object.flags; };
     const std::uint8_t shown = engine::AtomicRender | engine::AtomicCollisionTest;
     const struct {
         engine::Vector3 viewer;
