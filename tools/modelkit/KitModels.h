@@ -32,7 +32,9 @@ struct ModelFile {
     std::string bytes;
 };
 
-// Every model as the engine writes it, the soldier from the skeleton's frame-list chunk (header included).
+// Every model as the engine writes it (kKitModelCount of them when the engine made them all), the soldier from the
+// skeleton's frame-list chunk (header included).
 std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk);
+constexpr std::size_t kKitModelCount = 9;
 
 } // namespace modelkit
