@@ -2,6 +2,7 @@
 
 #include "combat/CombatGrids.h"
 #include "world/EnvironmentSystem.h"
+#include "world/buildings/Buildings.h"
 
 #include <string>
 
@@ -24,7 +25,9 @@ void CombatGridLink::attach_battle_grid_to_world() {
     const HeightField* heights = world.land != nullptr ? world.land->GetHeightField() : nullptr;
     // A refused map leaves no grid, which every grid query answers as off the map.
     std::string message;
-    grids_.SetUp(*world.terrainLogic, heights, message);
+    if (grids_.SetUp(*world.terrainLogic, heights, message)) {
+        LinkBuildingsToMap();
+    }
 }
 
 } // namespace combat
