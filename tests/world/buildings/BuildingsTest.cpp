@@ -354,3 +354,26 @@ TEST_F(BuildingTest, TheChunkWrittenBackReadsAsTheSameBuildings) {
 
 } // namespace
 } // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+TEST_F(BuildingTest, ABurningBuildingFallsAStageAStepUntilItsLast) {
+    for (const char* name : {"barn.dff", "barnd1.dff", "barnd2.dff"}) {
+        WriteBuildingModel(name, {"0 15"});
+    }
+    Building& building = Place("barn.dff");
+    building.BurnStep();
+    EXPECT_EQ(building.stage, 0) << "not burning";
+    building.fireMarker = 1;
+    const std::int32_t stages[] = {1, 2, 2};
+    const std::int32_t markers[] = {1, 1, 0};
+    for (std::size_t step = 0; step < 3; ++step) {
+        building.BurnStep();
+        EXPECT_EQ(building.stage, stages[step]) << step;
+        EXPECT_EQ(building.fireMarker, markers[step]) << step;
+    }
+}
+
+} // namespace
+} // namespace worldtest
