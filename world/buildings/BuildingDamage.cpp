@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,18 @@ float SquaredDistance(const engine::Vector3& a, const engine::Vector3& b) {
     const float dy = a.y - b.y;
     const float dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
+}
+
+// The damage with the amount added, truncated; a sum beyond the integer's range (or no number) stays at its limit
+// instead of wrapping.
+std::int32_t AddDamage(std::int32_t damage, float amount) {
+    const double sum = static_cast<double>(static_cast<float>(damage) + amount);
+    if (!(sum > static_cast<double>(std::numeric_limits<std::int32_t>::min()))) {
+        return sum != sum ? damage : std::numeric_limits<std::int32_t>::min();
+    }
+    return sum < static_cast<double>(std::numeric_limits<std::int32_t>::max())
+               ? static_cast<std::int32_t>(sum)
+               : std::numeric_limits<std::int32_t>::max();
 }
 
 } // namespace
@@ -157,7 +170,7 @@ void FindNearestBuilding(const engine::Vector3& point, float amount, std::int32_
         return;
     }
     if (amount != 0.0f) {
-        nearest->damage = static_cast<std::int32_t>(static_cast<float>(nearest->damage) + amount);
+        nearest->damage = AddDamage(nearest->damage, amount);
         if (nearest->damage > nearest->Threshold()) {
             nearest->AdvanceDamage(1);
             return;

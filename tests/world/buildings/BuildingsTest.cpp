@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace worldtest {
 namespace {
@@ -179,6 +180,11 @@ TEST_F(BuildingTest, ABuildingWithoutStageFilesOnlyGathersDamage) {
     EXPECT_EQ(building.stage, 0);
     EXPECT_EQ(building.fireMarker, 0);
     EXPECT_STREQ(building.model->ModelName(), "models\\Buildings\\lone.dff");
+    // Shots beyond any count keep the sum at its limit.
+    FindNearestBuilding(building.position, 1e30f, 0);
+    EXPECT_EQ(building.damage, std::numeric_limits<std::int32_t>::max());
+    FindNearestBuilding(building.position, std::nanf(""), 0);
+    EXPECT_EQ(building.damage, std::numeric_limits<std::int32_t>::max());
 }
 
 // The local machine's view, as the battle and its camera will install it.
