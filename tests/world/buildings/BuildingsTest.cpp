@@ -2,6 +2,7 @@
 #include "gamedata/ElementTable.h"
 #include "tests/world/buildings/BuildingFixture.h"
 #include "util/StateHash.h"
+#include "world/WorldStateShare.h"
 #include "world/buildings/BuildingViewers.h"
 #include "world/models/ModelManager.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -277,11 +278,11 @@ TEST_F(BuildingVisibilityTest, OpenAndClosedBuildingsShowTheirWallsAndRoofsByThe
     }
 }
 
-TEST_F(BuildingVisibilityTest, TheHashTakesDamageButNotTheView) {
+TEST_F(BuildingVisibilityTest, TheWorldsShareOfTheHashTakesDamageButNotTheView) {
     Building& building = Place("walls.dff");
     const auto hash = [] {
         QN_Util::StateHasher hasher;
-        AddBuildingsToStateHash(hasher);
+        WorldStateShare().AddToStateHash(hasher);
         return hasher.Value();
     };
     const std::uint64_t start = hash();
