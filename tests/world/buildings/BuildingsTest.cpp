@@ -1,9 +1,12 @@
 #include "engine/world/atomic/Atomic.h"
 #include "gamedata/ElementTable.h"
 #include "tests/world/buildings/BuildingFixture.h"
+#include "tools/modelkit/KitParts.h"
 #include "util/StateHash.h"
 #include "world/WorldStateShare.h"
+#include "world/buildings/BarnPosterVariant.h"
 #include "world/buildings/BuildingViewers.h"
+#include "world/models/ClumpAtomics.h"
 #include "world/models/ModelManager.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
@@ -379,6 +382,25 @@ TEST_F(BuildingTest, ABurningBuildingFallsAStageAStepUntilItsLast) {
         building.BurnStep();
         EXPECT_EQ(building.stage, stages[step]) << step;
         EXPECT_EQ(building.fireMarker, markers[step]) << step;
+    }
+}
+
+} // namespace
+} // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+TEST_F(BuildingTest, TheBarnComesInTenPosterVariants) {
+    EXPECT_TRUE(MakeBarnPosterVariant().empty()) << "no barn";
+    engine::EngineFrame* root = modelkit::FrameAt(nullptr, {0, 0, 0});
+    Write("models/Buildings/barn_b_01.dff",
+          FileOf(modelkit::Assemble(root, {{root, {0, 1, 0}, {2, 1, 2}, "bldg_barn01_poster", {255, 255, 255, 255}}})));
+    const std::vector<engine::Clump*> variants = MakeBarnPosterVariant();
+    EXPECT_EQ(variants.size(), 10u);
+    for (engine::Clump* variant : variants) {
+        EXPECT_EQ(ClumpAtomics(variant).size(), 1u);
+        engine::ClumpDestroy(variant);
     }
 }
 
