@@ -93,6 +93,8 @@ TEST_F(BuildingCellsTest, LinkingFillsEachAreaWithItsBuildingsNumber) {
         std::vector<std::pair<std::int32_t, std::int32_t>> buildings;
         std::vector<std::string> owners;
         std::vector<std::int32_t> mapNumbers;
+        // The first building's seed cell already holds its number, as a map written after linking would.
+        bool numberedSeed = false;
     } cases[] = {
         {"two areas apart",
          {"......", ".BB...", ".BB...", "......", "...BB.", "......"},
@@ -119,12 +121,21 @@ TEST_F(BuildingCellsTest, LinkingFillsEachAreaWithItsBuildingsNumber) {
          {{0, 0}},
          {"000000", "0-----", "0-0000", "0-0--0", "000--0", "------"},
          {1}},
+        {"a seed that holds the number already fills only its own span",
+         {"......", ".BB...", ".BB...", "......", "......", "......"},
+         {{1, 1}},
+         {"------", "-0----", "-0----", "------", "------", "------"},
+         {1},
+         true},
     };
     for (const auto& c : cases) {
         FreeBuildings();
         Map(c.map);
         for (const auto& [x, z] : c.buildings) {
             Add(x, z);
+        }
+        if (c.numberedSeed) {
+            terrain_.GetCell(c.buildings[0].first, c.buildings[0].second)->bytes[1] = 1;
         }
         LinkBuildingsToMap();
         EXPECT_EQ(Owners(), c.owners) << c.what;
