@@ -8,6 +8,7 @@
 #include "combat/WeaponChoice.h"
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
+#include "world/buildings/Buildings.h"
 
 #include <string>
 
@@ -30,7 +31,9 @@ void CombatGridLink::attach_battle_grid_to_world() {
     const HeightField* heights = world.land != nullptr ? world.land->GetHeightField() : nullptr;
     // A refused map leaves no grid, which every grid query answers as off the map.
     std::string message;
-    grids_.SetUp(*world.terrainLogic, heights, message);
+    if (grids_.SetUp(*world.terrainLogic, heights, message)) {
+        LinkBuildingsToMap();
+    }
 }
 
 bool CombatGridLink::engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) {

@@ -15,7 +15,8 @@ public:
 
     void free_battle_grid() override;
     void free_movement_grids() override;
-    // Builds every grid on the loaded world's terrain map and ground; nothing without a world.
+    // Builds every grid on the loaded world's terrain map and ground and ties the buildings to their cells; nothing
+    // without a world.
     void attach_battle_grid_to_world() override;
 
     // Engagements and the range questions over a soldier's weapons.

@@ -27,6 +27,7 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
     occupancy.Build(cells);
     occupancy.occupants = units;
     groundCells.Install(*this);
+    buildingGrid.Install(*this);
     QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Install(*this);
     installed_ = true;
     return true;
@@ -35,6 +36,7 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
 void CombatGrids::TearDown() {
     if (installed_) {
         groundCells.Remove(*this);
+        buildingGrid.Remove(*this);
         QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Remove(*this);
         installed_ = false;
     }
@@ -72,6 +74,27 @@ std::int32_t CombatGrids::ElementTypeAt(float x, float z) const {
     }
     return cell_word::Element(
         cells.word(cells.index_of(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))));
+}
+
+std::vector<std::int32_t> CombatGrids::SquareCells(const engine::Vector3& point, std::int32_t side) {
+    const std::span<const std::int32_t> cellsAround = cells.footprint_cells(point, side, 0, 0);
+    return {cellsAround.begin(), cellsAround.end()};
+}
+
+void CombatGrids::SetBurning(std::int32_t cell, bool on) {
+    if (cell < 0 || cell >= cells.cell_count) {
+        return;
+    }
+    std::uint32_t& word = cells.word(cell);
+    word = on ? word | cell_word::kBurning : word & ~cell_word::kBurning;
+}
+
+void CombatGrids::SetElement(std::int32_t cell, std::int32_t type) {
+    if (cell < 0 || cell >= cells.cell_count) {
+        return;
+    }
+    std::uint32_t& word = cells.word(cell);
+    word = (word & ~cell_word::kElementMask) | (static_cast<std::uint32_t>(type) & cell_word::kElementMask);
 }
 
 void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {

@@ -8,6 +8,7 @@
 #include "shell/base/Neighbours.h"
 #include "util/Installed.h"
 #include "util/StateHash.h"
+#include "world/buildings/BuildingGrid.h"
 #include "world/terrain/GroundCells.h"
 
 #include <string>
@@ -18,9 +19,12 @@ class TerrainLogicGrid;
 namespace combat {
 
 // The battle's grids together: made at battle set-up from the terrain map, freed at tear-down. While they exist
-// they answer the ground snap's cell lookups and feed the battle-state digest; the shell's step reaches their
-// timed passes through the combat services.
-class CombatGrids : public shell::CombatServices, public GroundCells, public QN_Util::StateHashContributor {
+// they answer the ground snap's cell lookups and the buildings' cell marks and feed the battle-state digest; the
+// shell's step reaches their timed passes through the combat services.
+class CombatGrids : public shell::CombatServices,
+                    public GroundCells,
+                    public BuildingGrid,
+                    public QN_Util::StateHashContributor {
 public:
     CombatGrids() = default;
     CombatGrids(const CombatGrids&) = delete;
@@ -41,6 +45,9 @@ public:
     void FallCasualty(shell::Soldier& soldier) override;
 
     std::int32_t ElementTypeAt(float x, float z) const override;
+    std::vector<std::int32_t> SquareCells(const engine::Vector3& point, std::int32_t side) override;
+    void SetBurning(std::int32_t cell, bool on) override;
+    void SetElement(std::int32_t cell, std::int32_t type) override;
     // Cell words, squares, blocks, the decay timer and occupancy cells.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 

@@ -18,8 +18,10 @@
 #include "world/ViewerPosition.h"
 #include "world/WorldDebug.h"
 #include "world/WorldStateShare.h"
+#include "world/buildings/Buildings.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/models/ModelManager.h"
 #include "world/models/TranslucentAtomics.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
@@ -45,6 +47,7 @@ struct Owned {
     std::unique_ptr<LandSystemClass> land;
     std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
+    std::unique_ptr<ModelManager> models;
 };
 
 // The land's and the terrain-logic grid's chunks, through their own readers and writers.
@@ -79,6 +82,8 @@ public:
 LandChunk landChunk;
 TerrainLogicChunk terrainLogicChunk;
 TreesChunk treesChunk;
+BuildingsChunk buildingsChunk;
+ModelsChunk modelsChunk;
 Owned owned;
 
 // The environment's device: the one place outside the engine that holds it.
@@ -154,6 +159,8 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
+    owned.models = std::make_unique<ModelManager>();
+    TheModelManager = owned.models.get();
     InstallWorldStateShare();
     InstallWorldConsoleServices();
     return true;
@@ -208,12 +215,18 @@ void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
     chunks.SetOwner(ChunkLand, EnvironmentLand != nullptr ? &landChunk : nullptr);
     chunks.SetOwner(ChunkTerrainLogic, EnvironmentTerrainLogic != nullptr ? &terrainLogicChunk : nullptr);
     chunks.SetOwner(ChunkTrees, &treesChunk);
+    chunks.SetOwner(ChunkBuildings, &buildingsChunk);
+    chunks.SetOwner(ChunkModels, TheModelManager != nullptr ? &modelsChunk : nullptr);
 }
 
 bool ResetEnvironment() {
     // The trees go before the land whose tiles they stand on.
     DestroyTrees();
     ClearTranslucentAtomics();
+    if (TheModelManager != nullptr) {
+        TheModelManager->Clear();
+    }
+    FreeBuildings();
     if (EnvironmentLand != nullptr) {
         EnvironmentLand->Clear();
     }
@@ -225,6 +238,8 @@ bool ShutdownEnvironmentSystem() {
     RemoveWorldConsoleServices();
     DestroyTrees();
     ClearTranslucentAtomics();
+    // Its models go now, while the engine world they stand in still exists.
+    Delete(owned.models, TheModelManager);
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);

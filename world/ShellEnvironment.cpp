@@ -4,6 +4,7 @@
 #include "platform/d3d/Device.h"
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
+#include "world/buildings/Buildings.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/models/TranslucentAtomics.h"
 #include "world/settings/EnvironmentSettings.h"
@@ -39,6 +40,10 @@ void ShellEnvironment::RenderWorld(engine::EngineWorld* world) {
     }
 }
 
+void ShellEnvironment::FreeBuildings() {
+    ::FreeBuildings();
+}
+
 void ShellEnvironment::CleanupAllClumps() {
     ::CleanupAllClumps();
 }
@@ -69,6 +74,10 @@ void ShellEnvironment::ResetEnvironment() {
 
 void ShellEnvironment::SetViewerPosition(float x, float y, float z) {
     ::SetViewerPosition(x, y, z);
+}
+
+void ShellEnvironment::UpdateBattleWorld() {
+    UpdateBuildingVisibility();
 }
 
 shell::EnvironmentServices::Colour ShellEnvironment::SkyColour() const {

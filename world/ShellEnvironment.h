@@ -3,13 +3,15 @@
 #include "shell/base/Neighbours.h"
 
 // The environment as the shell reaches it: the world's singletons, the world file, the look settings and the screen
-// gamma. Buildings and the world objects of a battle come with their own parts of the world;
+// gamma, the buildings, the trees and the mini data. The world objects of a battle come with their own parts of the
+// world;
 // until then the shell's stand-in answers for them.
 class ShellEnvironment : public shell::EnvironmentServices {
 public:
     bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;
     void ShutdownEnvironmentSystem() override;
     void ClearTrees() override;
+    void FreeBuildings() override;
     void CleanupAllClumps() override;
     void LoadMiniData() override;
     void SetImageSearchPath() override;
@@ -20,6 +22,7 @@ public:
     void LoadEnvironment(const std::string& path) override;
     void ResetEnvironment() override;
     void SetViewerPosition(float x, float y, float z) override;
+    void UpdateBattleWorld() override;
     Colour SkyColour() const override;
     void SetGamma(float value) override;
     void PrepareFrame() override;

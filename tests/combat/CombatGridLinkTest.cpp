@@ -7,6 +7,7 @@
 #include "combat/WeaponData.h"
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
+#include "world/buildings/Buildings.h"
 
 #include "tests/combat/GridFixture.h"
 #include "tests/combat/WeaponTableFixture.h"
@@ -54,6 +55,22 @@ TEST_F(CombatGridLinkTest, EitherCreationBuildsTheGridsOnTheLoadedMapAndFreeDrop
         EXPECT_FALSE(grids.Exists());
         EXPECT_NE(&Ground(), static_cast<GroundCells*>(&grids));
     }
+}
+
+TEST_F(CombatGridLinkTest, TheGridsTieTheBuildingsToTheirCells) {
+    const RV_GameSystem::ElementDataBase saved = RV_GameSystem::elements_data_base;
+    constexpr std::uint8_t kHouse = 40;
+    RV_GameSystem::elements_data_base.records[kHouse][RV_GameSystem::element_slot::kFlags] = 8;
+    world.terrainLogic->Allocate(16, 16, {0.0f, 0.0f, 0.0f});
+    world.terrainLogic->GetCell(4, 5)->bytes = {kHouse, 0, 0, 0};
+    TheBuildings.slots[0] = std::make_unique<Building>(0);
+    TheBuildings.slots[0]->position = {11.0f, 0.0f, 13.0f};
+    TheBuildings.count = 1;
+    battle::create_battle_from_scenario(0, 0);
+    EXPECT_EQ(TheBuildings.slots[0]->mapNumber, 1);
+    EXPECT_EQ(FindBuildingAtCell(grids.cells.index_of(4, 5)), 0);
+    FreeBuildings();
+    RV_GameSystem::elements_data_base = saved;
 }
 
 TEST_F(CombatGridLinkTest, WithoutAMapOrWithOneTheGridsRefuseThereAreNoGrids) {

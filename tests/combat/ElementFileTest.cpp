@@ -3,6 +3,7 @@
 #include "tests/gamedata/support/DataFolder.h"
 #include "tools/datakit/BattleElements.h"
 #include "tools/datakit/SampleDatabases.h"
+#include "world/buildings/BuildingElements.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,10 @@ TEST_F(ElementFileTest, TheKitsElementsCarryTheirMeaningsIntoTheGridsSlots) {
     }
     EXPECT_EQ(Slot(datakit::HedgerowElement, element_slot::kSightCost), 300);
     EXPECT_EQ(Slot(datakit::HedgerowElement, element_slot::kSightCost + 3), 40);
+    // A destroyed house's cells turn to rubble.
+    EXPECT_EQ(DestroyedElement(element_type::kLargeBuilding), datakit::RubbleElement);
+    EXPECT_EQ(DestroyedElement(datakit::FarmhouseElement), datakit::RubbleElement);
+    EXPECT_EQ(DestroyedElement(datakit::RoadElement), 0);
 }
 
 } // namespace

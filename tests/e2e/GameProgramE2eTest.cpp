@@ -253,8 +253,8 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
 }
 
 // The world's test mode loads Hill 108 and looks at it from above its south edge: the kit's sky (blue between white
-// clouds) shows above the hill, not the map's fog colour the frame is cleared to, and the two fields show below it. The
-// brightness keys darken and brighten the whole frame.
+// clouds) shows above the hill, not the map's fog colour the frame is cleared to, the two fields show below it and
+// the house and scenery stand on them. The brightness keys darken and brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
     const auto isSky = [](std::uint32_t colour) {
@@ -265,11 +265,19 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     const std::uint32_t sky = At(shown, 5, 5);
     ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
     // Looking north, the engine's view has east on the left: "FIELD B" (yellow) left, "FIELD A" (green) right.
-    const std::uint32_t fieldB = At(shown, 200, 700);
+    const std::uint32_t fieldB = At(shown, 400, 600);
     const std::uint32_t fieldA = At(shown, 800, 700);
     EXPECT_GT(static_cast<int>(fieldA >> 8 & 0xFF) - 40, static_cast<int>(fieldA >> 16 & 0xFF)) << Hex(fieldA);
     EXPECT_GT(static_cast<int>(fieldB >> 16 & 0xFF) - 40, static_cast<int>(fieldB & 0xFF)) << Hex(fieldB);
     const std::uint32_t ground = At(shown, 512, 700);
+    // Below on the left the house (its near corner at the frame's edge) and the bush beside it stand on field B, dark
+    // without the map's lights.
+    const auto dark = [](std::uint32_t colour) {
+        return (colour >> 16 & 0xFF) < 40 && (colour >> 8 & 0xFF) < 40 && (colour & 0xFF) < 40;
+    };
+    EXPECT_TRUE(dark(At(shown, 15, 700))) << "house " << Hex(At(shown, 15, 700));
+    EXPECT_TRUE(dark(At(shown, 220, 690))) << "bush " << Hex(At(shown, 220, 690));
+    EXPECT_FALSE(dark(At(shown, 120, 690))) << "between them " << Hex(At(shown, 120, 690));
 
     const auto brightness = [](std::uint32_t colour) {
         return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);

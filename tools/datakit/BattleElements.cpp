@@ -25,6 +25,7 @@ struct Ground {
     std::array<std::int32_t, 3> foot;   // slots 24-26: pace percentages; 26 is also the infantry cost term
     std::array<std::int32_t, 5> wheels; // slots 27-31, by mobility class
     std::int32_t flags;                 // slot 34
+    std::int32_t destroyed = 0;         // slot 36: what a destroyed building's cells become
 };
 
 constexpr Ground kOpen{"Open Field",         0, {50, 60, 70}, {5, 5, 0, 5, 5}, {0, 0, 0, 0}, {27, 45, 60},
@@ -43,7 +44,8 @@ const std::map<std::int32_t, Ground>& Grounds() {
           {0, 0, 0, 0},
           {22, 38, 50},
           {0, 0, 0, 0, 0},
-          kSolid | kVehicleEntry | kBuilding}},
+          kSolid | kVehicleEntry | kBuilding,
+          RubbleElement}},
         {StreamElement,
          {"Stream", 0, {20, 20, 20}, {10, 0, 0, 10, 0}, {0, 0, 0, 0}, {9, 15, 20}, {0, 0, 20, 20, 20}, 0}},
         {HedgerowElement,
@@ -106,7 +108,8 @@ const std::map<std::int32_t, Ground>& Grounds() {
           {0, 0, 0, 0},
           {22, 38, 50},
           {0, 0, 0, 0, 0},
-          kSolid | kVehicleEntry | kBuilding}},
+          kSolid | kVehicleEntry | kBuilding,
+          RubbleElement}},
         {CraterElement,
          {"Crater", 0, {40, 35, 35}, {60, 50, 60, 60, 50}, {0, 0, 0, 0}, {18, 30, 40}, {30, 30, 30, 30, 30}, 0}},
     };
@@ -122,6 +125,9 @@ int ColumnOfSlot(int slot) {
 int ColumnOfFlagBit(int bit) {
     return bit < 2 ? 15 + bit : 28 + bit;
 }
+
+// Slots 35-39 stand in columns 47-51.
+constexpr int kDestroyedColumn = 48;
 
 DataRow Row(const Ground& ground, const std::string& name) {
     DataRow row(kElementColumns);
@@ -140,6 +146,7 @@ DataRow Row(const Ground& ground, const std::string& name) {
     for (int bit = 0; bit <= 18; ++bit) {
         row.Set(ColumnOfFlagBit(bit), (ground.flags >> bit) & 1);
     }
+    row.Set(kDestroyedColumn, ground.destroyed);
     return row;
 }
 

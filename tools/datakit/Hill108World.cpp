@@ -230,7 +230,9 @@ std::string Hill108World() {
     bytes += WldChunk(23, WldLightsPayload(0, {0.4f, 0.4f, 0.4f, 1.0f}, {sun}));
     bytes += WldChunk(8, WldDividerPayload(0, 0.3f, 1.5f, "wall.bmp", {WallPoint(200.0f), WallPoint(260.0f)}));
     bytes += WldChunk(21, WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {245.0f, houseY, 75.0f}}}));
-    bytes += WldChunk(29, WldPlacementPayload({{"1234567water_2.DFF", 0.0f, {60.0f, 1.0f, 305.0f}}}));
+    bytes += WldChunk(
+        29, WldPlacementPayload({{"1234567water_2.DFF", 0.0f, {60.0f, 1.0f, 305.0f}},
+                                 {"1234567bush_01.dff", 0.0f, {215.0f, Hill108Height(215.0f, 75.0f), 75.0f}}}));
     bytes += WldChunk(19, WldTreesPayload(Hill108Trees()));
     bytes += WldEndChunk();
     return bytes;

@@ -14,7 +14,7 @@ struct ModelTexture {
     std::uint32_t colour;
 };
 
-inline constexpr std::array<ModelTexture, 7> kModelTextures = {{
+inline constexpr std::array<ModelTexture, 8> kModelTextures = {{
     {"house_wall", "HOUSE WALL", 0xE6DCBE},
     {"house_roof", "HOUSE ROOF", 0x96281E},
     {"tank_hull", "TANK HULL", 0x505A3C},
@@ -22,6 +22,7 @@ inline constexpr std::array<ModelTexture, 7> kModelTextures = {{
     {"tree_bark", "TREE BARK", 0x6E5032},
     {"tree_leaves", "TREE LEAVES", 0x288C28},
     {"soldier_uniform", "UNIFORM", 0x46503C},
+    {"bldg_wall", "WALL", 0xC8B48C},
 }};
 
 } // namespace datakit

@@ -6,6 +6,7 @@
 #include "engine/core/texture/Texture.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/skin/Skin.h"
+#include "tools/modelkit/KitBuildings.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 
@@ -208,8 +209,8 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
 } // namespace
 
 const std::vector<std::string>& KitModelTextureNames() {
-    static const std::vector<std::string> names{"house_wall", "house_roof",  "tank_hull",      "tank_turret",
-                                                "tree_bark",  "tree_leaves", "soldier_uniform"};
+    static const std::vector<std::string> names{"house_wall", "house_roof",  "tank_hull",       "tank_turret",
+                                                "tree_bark",  "tree_leaves", "soldier_uniform", kBuildingWallTexture};
     return names;
 }
 
@@ -294,7 +295,12 @@ std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk) 
         {"models/world/house.dff", MakeBoxHouse()},
         {"models/world/tree.dff", MakeTree()},
         {"models/units/tank.dff", MakeTankLikeVehicle()},
-        {"models/units/soldier.dff", MakeSoldierFigure(skeletonFrameListChunk.substr(engine::kChunkHeaderSize))}};
+        {"models/units/soldier.dff", MakeSoldierFigure(skeletonFrameListChunk.substr(engine::kChunkHeaderSize))},
+        {"models/buildings/house_vm_01.dff", MakeTaggedHouse(0)},
+        {"models/buildings/house_vm_01d1.dff", MakeTaggedHouse(1)},
+        {"models/buildings/house_vm_01d2.dff", MakeTaggedHouse(2)},
+        {"models/buildings/house_a_01.dff", MakeBoxHouse()},
+        {"models/wrenns_objects/bush_01.dff", MakeTree()}};
     for (const auto& model : models) {
         if (model.clump != nullptr) {
             files.push_back({model.name, ClumpFile(model.clump)});

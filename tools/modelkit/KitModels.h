@@ -31,8 +31,9 @@ inline constexpr std::array<KitTreeModel, 6> kKitTreeModels = {
 // One level of detail (0 farthest to 4 nearest) of a tree species: a textured box standing on the origin.
 engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level);
 constexpr std::int32_t kTreeLevels = 5;
-// Models written besides the trees' levels: house, tree, tank and soldier.
-constexpr std::size_t kKitModelCount = 4;
+// Models written besides the trees' levels: house, tree, tank, soldier, the tagged house and its two stages, the
+// fallback house and the bush.
+constexpr std::size_t kKitModelCount = 9;
 // A skinned figure on a skeleton given as a frame-list chunk's contents (the data kit's soldier, whose root frame
 // carries the animation hierarchy): one atomic on the root frame whose geometry holds a box on every bone, each
 // box following its bone. The atomic is bound to the hierarchy and drawn through the skinning pipeline. Null when the
@@ -48,7 +49,8 @@ struct ModelFile {
     std::string bytes;
 };
 
-// Every model as the engine writes it, the soldier from the skeleton's frame-list chunk (header included).
+// Every model as the engine writes it (kKitModelCount of them when the engine made them all), the soldier from the
+// skeleton's frame-list chunk (header included).
 std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk);
 
 } // namespace modelkit

@@ -8,6 +8,7 @@
 #include "engine/world/plugin/WorldPlugin.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/skin/Skin.h"
+#include "engine/world/toolkits/userdata/UserData.h"
 
 namespace modelkit {
 namespace {
@@ -48,7 +49,7 @@ std::int32_t Answer(std::int32_t request, void* out, void*, std::int32_t in) {
 
 bool AttachModelPlugins() {
     return engine::WorldPluginAttach() != 0 && engine::HierarchicalAnimationPluginAttach() != 0 &&
-           engine::SkinPluginAttach() != 0;
+           engine::SkinPluginAttach() != 0 && engine::UserDataPluginAttach() != 0;
 }
 
 ModelEngine::ModelEngine() {

@@ -6,7 +6,8 @@
 
 namespace modelkit {
 
-// The plugins the models need: the world, hierarchical animation and skinning. True when all attached.
+// The plugins the models need: the world, hierarchical animation, skinning and the frames' user data (building
+// tags). True when all attached.
 bool AttachModelPlugins();
 
 // The engine started for writing models only: the model plugins attached, on a device that draws nothing (the writers

@@ -45,6 +45,10 @@ std::string Chunk(std::uint32_t type, const std::string& contents) {
 
 } // namespace
 
+void AddFrameTag(engine::EngineFrame* frame, const std::string& text) {
+    AddUserArray(frame, {{text}, false});
+}
+
 engine::Clump* MakeTaggedModel(const std::vector<TaggedBox>& boxes, float half) {
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
     std::vector<engine::EngineFrame*> frames;

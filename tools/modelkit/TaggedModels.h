@@ -23,6 +23,9 @@ struct TaggedBox {
     std::vector<FrameUserArray> arrays;
 };
 
+// Gives the frame a user-data array of one string: the tag text.
+void AddFrameTag(engine::EngineFrame* frame, const std::string& text);
+
 // The boxes' atomics, cubes of the half extent sharing one geometry, in the order given (the engine lists them newest
 // first). Null when the engine runs out.
 engine::Clump* MakeTaggedModel(const std::vector<TaggedBox>& boxes, float half);

@@ -6,6 +6,7 @@
 #include "tools/modelkit/WeatherModels.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,9 +26,10 @@ int main(int argc, char** argv) {
     std::ifstream skeletonFile(root + kSkeleton, std::ios::binary);
     const std::string skeleton{std::istreambuf_iterator<char>(skeletonFile), std::istreambuf_iterator<char>()};
     std::vector<modelkit::ModelFile> files = modelkit::KitModelFiles(skeleton);
+    const std::size_t models = files.size();
     files.push_back({modelkit::kKitWorldName, modelkit::KitWorldFile()});
-    const std::size_t expected = modelkit::kKitModelCount + modelkit::kKitTreeModels.size() * modelkit::kTreeLevels + 1;
-    if (files.size() != expected || files.back().bytes.empty()) {
+    const std::size_t expected = modelkit::kKitModelCount + modelkit::kKitTreeModels.size() * modelkit::kTreeLevels;
+    if (models != expected || files.back().bytes.empty()) {
         std::fprintf(stderr, "tavo-modelkit: the engine could not make the models\n");
         return 1;
     }
@@ -38,7 +40,10 @@ int main(int argc, char** argv) {
     }
     files.insert(files.end(), weather.begin(), weather.end());
     for (const modelkit::ModelFile& file : files) {
-        std::ofstream out(root + "/" + file.name, std::ios::binary | std::ios::trunc);
+        const std::filesystem::path path = root + "/" + file.name;
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
         if (!out) {
             std::fprintf(stderr, "tavo-modelkit: cannot write %s/%s\n", root.c_str(), file.name.c_str());

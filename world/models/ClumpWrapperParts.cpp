@@ -1,18 +1,15 @@
 #include "world/models/ClumpWrapper.h"
 
 #include "engine/world/atomic/Atomic.h"
-#include "engine/world/toolkits/userdata/UserData.h"
+#include "world/models/AtomicTags.h"
 #include "world/models/ClumpAtomics.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
-
-constexpr std::size_t kTagTextSize = 256;
-constexpr const char* kTokenSeparators = " \t\n\r";
 
 bool IsPartTag(const char* token) {
     errno = 0;
@@ -50,34 +47,19 @@ void ClumpWrapperClass::MakeAtomicParts() {
     SetUpParts();
 }
 
-// The n-th string array of an atomic's frame holds the atomic's tags in its n-th string. A model with more tagged
-// atomics than there are parts keeps the first ones; longer tag texts are cut to the buffer; an array without an n-th
-// string, or without strings, says nothing.
+// A model with more tagged atomics than there are parts keeps the first ones.
 bool ClumpWrapperClass::MakeTaggedParts() {
     partCount_ = 0;
     bool tagged = false;
     for (engine::Atomic* atomic : ClumpAtomics(clump_)) {
-        const engine::EngineFrame* frame = engine::AtomicGetFrame(atomic);
-        const std::int32_t arrays = engine::FrameGetUserDataArrayCount(frame);
-        for (std::int32_t n = 0; n < arrays; ++n) {
-            const engine::UserDataArray* array = engine::FrameGetUserDataArray(frame, n);
-            if (engine::UserDataArrayGetFormat(array) != engine::UserDataString ||
-                n >= engine::UserDataArrayGetNumElements(array)) {
-                continue;
-            }
-            const char* text = engine::UserDataArrayGetString(array, n);
-            std::array<char, kTagTextSize> buffer{};
-            if (text != nullptr) {
-                std::strncpy(buffer.data(), text, kTagTextSize - 1);
-            }
-            char* rest = nullptr;
-            char* token = strtok_r(buffer.data(), kTokenSeparators, &rest);
-            if (token == nullptr) {
+        for (const std::string& text : AtomicTagTexts(atomic)) {
+            const std::vector<std::string> tokens = TagTokens(text);
+            if (tokens.empty()) {
                 AddPart(atomic);
                 break;
             }
-            for (; token != nullptr; token = strtok_r(nullptr, kTokenSeparators, &rest)) {
-                if (IsPartTag(token)) {
+            for (const std::string& token : tokens) {
+                if (IsPartTag(token.c_str())) {
                     AddPart(atomic);
                     atomic->object.flags = 0;
                     tagged = true;

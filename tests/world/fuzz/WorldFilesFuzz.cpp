@@ -1,12 +1,17 @@
 // Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land, a
-// terrain-logic grid and the trees through the chunk loop, a texture picture (BMP), the terrain-logic grid's element
-// table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the vegetation sections of the mini-data file;
-// the rest is the file. The text files go through a folder in memory, since their readers take names.
+// terrain-logic grid, the trees, the buildings and the scenery models through the chunk loop (the engine runs, so
+// that the models the placements name are looked for), a texture picture (BMP), the terrain-logic grid's element
+// table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the vegetation sections of the mini-data
+// file; the rest is the file. The text files go through a folder in memory, since their readers take names.
 
+#include "shell/EnginePlugins.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
 #include "world/EnvironmentSystem.h"
 #include "world/WorldTextureSource.h"
+#include "world/buildings/Buildings.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/models/ModelManager.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/terrainlogic/TerrainLogicUI.h"
 #include "world/textures/TexturePicture.h"
@@ -73,6 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static NoTextures textures;
     static LandSystemClass land(&textures);
     static TerrainLogicGrid grid;
+    static const bool started =
+        enginetest::StartEngineOnScriptedDevice([] { return shell::AttachEnginePlugins() != 0; });
+    static ModelManager models;
+    if (!started) {
+        return 0;
+    }
     const auto form = static_cast<Form>(data[0] % FormCount);
     std::unique_ptr<std::FILE, FileCloser> file(fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1, "rb"));
     if (!file) {
@@ -85,9 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             WorldFileReader reader(stream, &settings);
             EnvironmentLand = &land;
             EnvironmentTerrainLogic = &grid;
+            TheModelManager = &models;
             SetEnvironmentChunkOwners(reader);
             reader.ReadChunks();
             DestroyTrees();
+            FreeBuildings();
+            models.Clear();
+            TheModelManager = nullptr;
             EnvironmentLand = nullptr;
             EnvironmentTerrainLogic = nullptr;
             break;

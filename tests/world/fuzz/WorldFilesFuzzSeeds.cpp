@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
         std::string(1, '\0') + datakit::Hill108World(),
         std::string(1, '\0') + datakit::WldHeaderChunk() + datakit::WldSettingsChunk({}) + datakit::WldEndChunk(),
         std::string(1, '\0') + datakit::WldOldHeaderChunk(1, 0) + datakit::WldEndChunk(),
+        std::string(1, '\0') + datakit::WldHeaderChunk() +
+            datakit::WldChunk(21, datakit::WldPlacementPayload({{"123", 0.0f, {}}, {"1234567house.dff", 1.0f, {}}})) +
+            datakit::WldChunk(29, datakit::WldPlacementPayload({{"1234567", 0.0f, {}}})) + datakit::WldEndChunk(),
         std::string(1, '\1') + datakit::Bmp24File(datakit::LabelledPicture("P", 9, 5, 0x123456)),
         std::string(1, '\2') + datakit::TerrainElementsFile(),
         std::string(1, '\3') + datakit::TerrainColorsFile(),
