@@ -2,6 +2,7 @@
 
 #include "combat/BattleGrid.h"
 #include "combat/OccupancyGrid.h"
+#include "combat/OverlayPathLines.h"
 #include "combat/PathSearch.h"
 #include "combat/SquareGrid.h"
 #include "shell/base/Neighbours.h"
@@ -46,6 +47,8 @@ public:
     block_grid blocks;
     OccupancyGrid occupancy;
     PathSearch paths;
+    // Where the searches draw while the grids exist.
+    OverlayPathLines pathLines{cells};
     // The battle's soldiers as the grids see them; the battle lends them while it runs.
     GridUnits* units = nullptr;
 

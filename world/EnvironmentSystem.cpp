@@ -18,13 +18,17 @@
 #include "world/ViewerPosition.h"
 #include "world/WorldDebug.h"
 #include "world/WorldStateShare.h"
+#include "world/dividers/DividerChunk.h"
+#include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/lines/LineOverlay.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/settings/ScreenGamma.h"
 #include "world/sky/SkyClass.h"
 #include "world/terrain/HeightField.h"
 #include "world/textures/TextureManager.h"
+#include "world/water/WaterAnimClass.h"
 
 #include <memory>
 
@@ -42,6 +46,9 @@ struct Owned {
     std::unique_ptr<LandSystemClass> land;
     std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
+    std::unique_ptr<LineClass> lineOverlay;
+    std::unique_ptr<PLineClass> pathOverlay;
+    std::unique_ptr<WaterAnimClass> water;
 };
 
 // The land's and the terrain-logic grid's chunks, through their own readers and writers.
@@ -64,6 +71,7 @@ public:
 };
 
 LandChunk landChunk;
+DividerChunk dividerChunk;
 TerrainLogicChunk terrainLogicChunk;
 Owned owned;
 
@@ -137,6 +145,10 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     EnvironmentLand = owned.land.get();
     owned.terrainLogic = std::make_unique<TerrainLogicGrid>();
     EnvironmentTerrainLogic = owned.terrainLogic.get();
+    owned.lineOverlay = std::make_unique<LineClass>();
+    TheEnvironment.lineOverlay = owned.lineOverlay.get();
+    owned.pathOverlay = std::make_unique<PLineClass>();
+    TheEnvironment.pathOverlay = owned.pathOverlay.get();
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
@@ -175,6 +187,10 @@ bool LoadEnvironment(const char* path) {
         return false;
     }
     WorldDebug("LoadEnvironment() - Loading file: %s\n", path);
+    // The water comes first: the world's models are offered to it as they are read.
+    Delete(owned.water, TheWaterAnim);
+    owned.water = std::make_unique<WaterAnimClass>();
+    TheWaterAnim = owned.water.get();
     WorldFileStream stream(path, "rb");
     bool result = false;
     if (stream.IsOpen()) {
@@ -192,9 +208,12 @@ bool LoadEnvironment(const char* path) {
 void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
     chunks.SetOwner(ChunkLand, EnvironmentLand != nullptr ? &landChunk : nullptr);
     chunks.SetOwner(ChunkTerrainLogic, EnvironmentTerrainLogic != nullptr ? &terrainLogicChunk : nullptr);
+    chunks.SetOwner(ChunkDivider, &dividerChunk);
 }
 
 bool ResetEnvironment() {
+    Delete(owned.water, TheWaterAnim);
+    FreeAllDividers();
     if (EnvironmentLand != nullptr) {
         EnvironmentLand->Clear();
     }
@@ -203,10 +222,14 @@ bool ResetEnvironment() {
 
 bool ShutdownEnvironmentSystem() {
     RemoveWorldStateShare();
+    Delete(owned.water, TheWaterAnim);
+    FreeAllDividers();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);
     Delete(owned.terrainLogic, EnvironmentTerrainLogic);
+    Delete(owned.lineOverlay, TheEnvironment.lineOverlay);
+    Delete(owned.pathOverlay, TheEnvironment.pathOverlay);
     // The device goes back before the textures made on it.
     GiveBackDevice();
     Delete(owned.textureManager, TheEnvironment.textureManager);
@@ -257,6 +280,7 @@ std::int32_t SplinePosition(engine::Matrix* matrix, const engine::Spline* spline
 }
 
 void ShutdownEnvironmentParts(bool land, bool settings, bool sky, bool textureManager) {
+    FreeAllDividers();
     if (land) {
         Delete(owned.land, EnvironmentLand);
     }

@@ -1,5 +1,6 @@
 #include "world/WorldStateShare.h"
 
+#include "world/dividers/DividerClass.h"
 #include "world/land/LandSystem.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -25,6 +26,7 @@ void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
         EnvironmentTerrainLogic->AddToStateHash(hasher);
     }
     ClumpWrapperClass::AddAllToStateHash(hasher);
+    DividerClass::AddAllToStateHash(hasher);
 }
 
 void InstallWorldStateShare() {
