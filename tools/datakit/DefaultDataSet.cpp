@@ -15,6 +15,7 @@
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WorldFileKit.h"
 
 #include <array>
@@ -26,7 +27,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 15> kFolders = {
+constexpr std::array<std::string_view, 16> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
@@ -38,6 +39,7 @@ constexpr std::array<std::string_view, 15> kFolders = {
     "game/save/campaigns",
     "models/units",
     "models/world",
+    "models/wrenns_objects",
     "textures",
     "textures/models",
     "textureslr",
@@ -83,6 +85,11 @@ std::vector<SampleFile> SampleFiles() {
     // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.
     files.push_back({"models/world/hill 108.wld", Hill108World()});
     files.push_back({"textures/detail.bmp", Bmp24File(LabelledPicture("DETAIL", 64, 64, 0x808080))});
+    // Its wall's texture and the frames of its pond (the model kit writes the pond's model).
+    for (auto& [name, bytes] : WaterFrameFiles(kKitWaterSet, kKitWaterFrames)) {
+        files.push_back({name, std::move(bytes)});
+    }
+    files.push_back({WallTextureFile().first, WallTextureFile().second});
     files.push_back({"3d_elements.txt", TerrainElementsFile()});
     files.push_back({"terraincolors.txt", TerrainColorsFile()});
     for (const InterfacePicture& picture : InterfacePictures()) {

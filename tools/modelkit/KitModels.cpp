@@ -234,6 +234,12 @@ engine::Clump* MakeTree() {
                            {root, {0, 5.5f, 0}, {2, 2, 2}, "tree_leaves", {40, 140, 40, kLeafAlpha}}});
 }
 
+engine::Clump* MakeWaterSurface() {
+    engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
+    engine::EngineFrame* surface = FrameAt(root, {0, kWaterSurfaceLift, 0});
+    return Assemble(root, {{surface, {0, 0, 0}, {10, 0.05f, 10}, "house_wall", {255, 255, 255, 255}}});
+}
+
 engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList) {
     const engine::StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<char*>(skeletonFrameList.data())),
                                       static_cast<std::uint32_t>(skeletonFrameList.size())};
@@ -283,6 +289,7 @@ std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk) 
     } models[] = {
         {"models/world/house.dff", MakeBoxHouse()},
         {"models/world/tree.dff", MakeTree()},
+        {"models/wrenns_objects/water_2.dff", MakeWaterSurface()},
         {"models/units/tank.dff", MakeTankLikeVehicle()},
         {"models/units/soldier.dff", MakeSoldierFigure(skeletonFrameListChunk.substr(engine::kChunkHeaderSize))}};
     for (const auto& model : models) {

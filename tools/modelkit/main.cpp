@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const std::string skeleton{std::istreambuf_iterator<char>(skeletonFile), std::istreambuf_iterator<char>()};
     std::vector<modelkit::ModelFile> files = modelkit::KitModelFiles(skeleton);
     files.push_back({modelkit::kKitWorldName, modelkit::KitWorldFile()});
-    if (files.size() != 5 || files.back().bytes.empty()) {
+    if (files.size() != 6 || files.back().bytes.empty()) {
         std::fprintf(stderr, "tavo-modelkit: the engine could not make the models\n");
         return 1;
     }

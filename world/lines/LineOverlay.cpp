@@ -157,6 +157,8 @@ void LineOverlay::Render() {
     device->SetRenderState(d3d::RenderState::Lighting, 0);
     engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
     engine::RenderStateSet(engine::RenderStateZTestEnable, 0);
+    // The lines carry no texture coordinates: a texture left bound by an earlier drawing would tint them.
+    device->SetTexture(0, nullptr);
     device->DrawPrimitive(d3d::PrimitiveType::LineList, kVertexFormat, vertices_.data(),
                           static_cast<std::uint32_t>(vertices_.size()), 0);
     device->SetRenderState(d3d::RenderState::Lighting, 1);

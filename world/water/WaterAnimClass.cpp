@@ -26,8 +26,6 @@ constexpr float kRaise = 0.1f;
 constexpr float kPlacementTurn = 180.0f;
 constexpr char kFirstNames[2][20] = {"pegasus_water.DFF", "80_80water.DFF"};
 
-std::int32_t tickAccumulator = 0;
-
 void AddPlacement(WaterModelRecord& record, const engine::Vector3& p, float heading) {
     if (record.placementCount >= WaterModelRecord::kMaxPlacements) {
         return;
@@ -162,10 +160,10 @@ bool WaterAnimClass::AddWaterModel(const char* name, const engine::Vector3& posi
 
 void WaterAnimClass::Render() {
     namespace d3d = platform::d3d;
-    tickAccumulator += QN_Util::GetWaterTimeDelta();
+    tickAccumulator_ += QN_Util::GetWaterTimeDelta();
     bool tick = false;
-    if (tickAccumulator >= kTickMilliseconds) {
-        tickAccumulator = 0;
+    if (tickAccumulator_ >= kTickMilliseconds) {
+        tickAccumulator_ = 0;
         tick = true;
     }
     d3d::Device* device = EnvironmentDevice();

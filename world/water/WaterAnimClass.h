@@ -61,6 +61,10 @@ public:
 
     // Records 0-29 serve sets 0-29.
     static std::array<WaterModelRecord, kRecords> records;
+
+private:
+    // Milliseconds towards the next tick.
+    std::int32_t tickAccumulator_ = 0;
 };
 
 // The set (0-29) whose model file has exactly this name, case included; -1 for none.
