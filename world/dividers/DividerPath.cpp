@@ -1,5 +1,6 @@
 #include "world/dividers/DividerPath.h"
 
+#include "engine/core/base/Engine.h"
 #include "engine/world/toolkits/Spline.h"
 
 #include <algorithm>
@@ -21,7 +22,10 @@ float Distance(const engine::Vector3& a, const engine::Vector3& b) {
 DividerPath::DividerPath(const std::vector<engine::Vector3>& points) {
     const auto count = static_cast<std::int32_t>(points.size());
     if (count >= kMinSplinePoints) {
-        spline_ = engine::SplineCreate(count, engine::SplineTypeOpen, points.data());
+        // The spline's tables live in the open engine: without one (a tool reading a map) there is no curve.
+        if (engine::EngineIsOpen() && engine::EngineGetPluginOffset(engine::kSplinePluginId) >= 0) {
+            spline_ = engine::SplineCreate(count, engine::SplineTypeOpen, points.data());
+        }
         return;
     }
     if (count < 2) {

@@ -14,7 +14,8 @@ struct Spline;
 // spread by length.
 class DividerPath {
 public:
-    // Empty (Valid false) for fewer than 2 points or when the spline cannot be made.
+    // Empty (Valid false) for fewer than 2 points, or when the spline cannot be made (no open engine with the
+    // spline's plugin among them).
     explicit DividerPath(const std::vector<engine::Vector3>& points);
     ~DividerPath();
     DividerPath(const DividerPath&) = delete;

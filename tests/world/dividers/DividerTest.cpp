@@ -1,7 +1,14 @@
 #include "world/dividers/DividerClass.h"
 
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/support/MemoryWorldStream.h"
+#include "tools/datakit/WorldFileKit.h"
+#include "util/FileBytes.h"
 #include "world/collide/LineHitList.h"
+#include "world/dividers/DividerChunk.h"
+#include "world/file/WorldFileChunks.h"
+#include "world/file/WorldFileStream.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +189,41 @@ TEST_F(DividerTest, RefusesChunksThatCannotBeRight) {
     DividerClass& divider = Make();
     ASSERT_TRUE(divider.Read(unterminated, 0));
     EXPECT_EQ(std::strlen(divider.TextureName()), 255u);
+}
+
+TEST_F(DividerTest, TheWorldFileReadsDividersByTheirCountAndWritesTheirTrueSize) {
+    std::vector<datakit::WldDividerPoint> points(3);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i].position = {6.0f * static_cast<float>(i), 0.0f, 0.0f};
+    }
+    const std::string payload = datakit::WldDividerPayload(0, 1.0f, 1.0f, "wall.bmp", points);
+    // The old writer's size, right for one point only, then a divider after it.
+    const std::string file = datakit::WldHeaderChunk() + datakit::WldChunk(ChunkDivider, 336, payload) +
+                             datakit::WldChunk(ChunkDivider, payload) + datakit::WldEndChunk();
+    testsupport::FixtureFolder folder;
+    testsupport::ScopedCurrentFolder inside(folder.Path());
+    folder.WriteFile("map.wld", file);
+    DividerChunk owner;
+    {
+        WorldFileStream stream("map.wld", "rb");
+        WorldFileReader reader(stream, nullptr);
+        reader.SetOwner(ChunkDivider, &owner);
+        ASSERT_TRUE(reader.ReadChunks());
+    }
+    ASSERT_NE(DividerClass::First(), nullptr);
+    ASSERT_NE(DividerClass::First()->Next(), nullptr);
+    EXPECT_EQ(DividerClass::First()->Next()->SegmentCount(), 4);
+    {
+        WorldFileStream stream("written.wld", "wb");
+        WorldFileWriter writer(stream, nullptr);
+        writer.SetOwner(ChunkDivider, &owner);
+        ASSERT_TRUE(writer.WriteWorld());
+    }
+    const std::string expected =
+        datakit::WldHeaderChunk() + datakit::WldChunk(ChunkDivider, payload) + datakit::WldChunk(ChunkDivider, payload);
+    const std::vector<std::uint8_t> bytes = *QN_Util::ReadFileBytes("written.wld");
+    const std::string written(bytes.begin(), bytes.end());
+    EXPECT_EQ(written.substr(0, expected.size()), expected);
 }
 
 TEST_F(DividerTest, TheListHoldsEveryDividerNewestFirst) {

@@ -1,10 +1,12 @@
-// Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land and a
-// terrain-logic grid through the chunk loop, a texture picture (BMP), the terrain-logic grid's element table
+// Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land, a
+// terrain-logic grid and dividers through the chunk loop, a texture picture (BMP), the terrain-logic grid's element
+// table
 // ("3D_Elements.txt") or its debug colours ("TerrainColors.txt"); the rest is the file. The text files go through a
 // folder in memory, since their readers take names.
 
 #include "world/EnvironmentSystem.h"
 #include "world/WorldTextureSource.h"
+#include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/settings/EnvironmentSettings.h"
@@ -84,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             EnvironmentTerrainLogic = &grid;
             SetEnvironmentChunkOwners(reader);
             reader.ReadChunks();
+            FreeAllDividers();
             EnvironmentLand = nullptr;
             EnvironmentTerrainLogic = nullptr;
             break;
