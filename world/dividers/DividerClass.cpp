@@ -13,6 +13,7 @@
 #include "world/file/WorldStreamFields.h"
 #include "world/land/LandSystem.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -32,6 +33,16 @@ float Distance(const engine::Vector3& a, const engine::Vector3& b) {
     const float dy = b.y - a.y;
     const float dz = b.z - a.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The ground under (x, z), taken at the nearest point of the field for points beyond it: a wall running off the
+// map keeps the height of the edge instead of following the edge cell's slope out into the air or underground.
+float GroundHeight(const HeightField& ground, float x, float z) {
+    const float farX = HeightField::kSpacing * static_cast<float>(std::max(ground.Columns() - 1, 0));
+    const float farZ = HeightField::kSpacing * static_cast<float>(std::max(ground.Rows() - 1, 0));
+    float height = 0.0f;
+    ground.GetHeight(std::clamp(x, 0.0f, farX), std::clamp(z, 0.0f, farZ), height);
+    return height;
 }
 
 } // namespace
@@ -177,7 +188,7 @@ std::int32_t DividerClass::BuildFromPath(const PointList& points, float width, f
                 return 0;
             }
             if (ground != nullptr) {
-                ground->GetHeight(s.x, s.z, s.y);
+                s.y = GroundHeight(*ground, s.x, s.z);
             }
             const float along = end == i ? 0.0f : u[end];
             const engine::Vector3 g{-tangent.z * width, 0.0f, tangent.x * width};

@@ -2,6 +2,8 @@
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/FakeWorldTextures.h"
+#include "tests/world/support/LandFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
 #include "tools/datakit/WorldFileKit.h"
 #include "util/FileBytes.h"
@@ -9,6 +11,8 @@
 #include "world/dividers/DividerChunk.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/file/WorldFileVersion.h"
+#include "world/land/LandSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,40 @@ TEST_F(DividerTest, BrokenSegmentsLeaveGapsClosedByCaps) {
     EXPECT_TRUE(divider.Segment(2).HitsLine({7.5f, 0.5f, -5}, {7.5f, 0.5f, 5}));
     divider.Segment(1).SetBroken(false);
     EXPECT_EQ(divider.Digest(), whole);
+}
+
+TEST_F(DividerTest, TheBandStandsOnTheGroundOrItsNearestEdge) {
+    // Ground rising with x over a land of 2 x 2 tiles from (0, 0).
+    FakeWorldTextures textures;
+    LandSystemClass land(&textures);
+    LandFixture fixture;
+    fixture.ground = [](float x, float) { return 5.0f + 0.1f * x; };
+    MemoryWorldStream written;
+    const std::int32_t end = fixture.Write(written, textures);
+    MemoryWorldStream file(written.Bytes());
+    WorldFileVersion = 2;
+    ASSERT_TRUE(land.Read(file, end));
+    struct GroundCase {
+        const char* name;
+        float x0;
+        bool withLand;
+        float baseY; // the first vertex
+    };
+    const GroundCase cases[] = {
+        {"on the land", 10.0f, true, 6.0f},
+        {"off its edge: the edge's height", -30.0f, true, 5.0f},
+        {"without a land the path's own height", 10.0f, false, 99.0f},
+    };
+    for (const GroundCase& c : cases) {
+        EnvironmentLand = c.withLand ? &land : nullptr;
+        DividerClass& divider = Make();
+        ASSERT_EQ(divider.BuildFromPath(Path({{c.x0, 99, 50}, {c.x0 + 12, 99, 50}}), 1, 1, "wall.bmp"), 4) << c.name;
+        EXPECT_NEAR(divider.Vertices()[0].y, c.baseY, 0.01f) << c.name;
+        EXPECT_NEAR(divider.Vertices()[1].y, c.baseY + 1.0f, 0.01f) << c.name << ": the top";
+        delete &divider;
+    }
+    EnvironmentLand = nullptr;
+    WorldFileVersion = -1;
 }
 
 TEST_F(DividerTest, LineQueriesAddOneHitPerTriangleCrossed) {
