@@ -251,7 +251,8 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
 }
 
 // The world's test mode loads Hill 108 and looks at it from above its south edge: the frame is cleared to the map's
-// fog colour and its two fields show below the horizon. The brightness keys darken and brighten the whole frame.
+// fog colour, its two fields show below the horizon and its wall stands on them. The brightness keys darken and
+// brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
     const Pixels shown = WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
@@ -263,6 +264,16 @@ TEST_F(GameProgramTest, ShowsHill108AndItsBrightnessFollowsTheKeys) {
     EXPECT_GT(static_cast<int>(fieldA >> 8 & 0xFF) - 40, static_cast<int>(fieldA >> 16 & 0xFF)) << Hex(fieldA);
     EXPECT_GT(static_cast<int>(fieldB >> 16 & 0xFF) - 40, static_cast<int>(fieldB & 0xFF)) << Hex(fieldB);
     const std::uint32_t ground = At(shown, 512, 700);
+    // The red wall west of the hill (on the right), a sliver seen from its east side.
+    std::int32_t wall = 0;
+    for (std::int32_t y = 0; y < 768; ++y) {
+        for (std::int32_t x = 512; x < 1024; ++x) {
+            const std::uint32_t p = At(shown, x, y);
+            const auto red = static_cast<int>(p >> 16 & 0xFF);
+            wall += red - 60 > static_cast<int>(p >> 8 & 0xFF) && red - 60 > static_cast<int>(p & 0xFF) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wall, 100);
 
     const auto brightness = [](std::uint32_t colour) {
         return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
