@@ -16,7 +16,7 @@ constexpr std::int32_t kSize = 64;
 std::uint32_t WaterFrameColour(std::int32_t frame) {
     // From dark to light blue, far enough apart to tell any two frames by their pixels.
     const auto step = static_cast<std::uint32_t>(frame % kKitWaterFrames);
-    return (0x10u + 0x10u * step) << 16 | (0x30u + 0x10u * step) << 8 | 0x80u + 0x0Cu * step;
+    return (0x10u + 0x10u * step) << 16 | (0x30u + 0x10u * step) << 8 | (0x80u + 0x0Cu * step);
 }
 
 std::vector<std::pair<std::string, std::string>> WaterFrameFiles(std::int32_t set, std::int32_t count) {
@@ -24,7 +24,7 @@ std::vector<std::pair<std::string, std::string>> WaterFrameFiles(std::int32_t se
     for (std::int32_t frame = 0; frame < count; ++frame) {
         char name[64];
         std::snprintf(name, sizeof name, "textures/water_%d_%02d.bmp", set, frame);
-        char label[16];
+        char label[24];
         std::snprintf(label, sizeof label, "WATER %d", frame);
         files.emplace_back(name, Bmp24File(LabelledPicture(label, kSize, kSize, WaterFrameColour(frame))));
     }
