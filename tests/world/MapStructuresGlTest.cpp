@@ -195,6 +195,22 @@ TEST_F(MapStructuresGlTest, WaterPlacementsPastTwentyAndFramesPastTheLimitAreLef
     EXPECT_FALSE(WaterAnimClass::records[2].used);
 }
 
+TEST_F(MapStructuresGlTest, ASetPlacedTwiceAdvancesOnceForEachPlacement) {
+    ASSERT_TRUE(LoadEnvironment(kWorldPath));
+    ASSERT_TRUE(TheWaterAnim->AddWaterModel("water_2.DFF", kPond, 0.0f));
+    ASSERT_TRUE(TheWaterAnim->AddWaterModel("water_2.DFF", {kPond.x + 30.0f, kPond.y, kPond.z}, 90.0f));
+    EXPECT_FLOAT_EQ(WaterAnimClass::records[2].placements[1].x, kPond.x + 30.0f);
+    EXPECT_FLOAT_EQ(WaterAnimClass::records[2].headings[1], 270.0f);
+    Draw();
+    clock_.Advance(100);
+    Draw();
+    EXPECT_EQ(WaterAnimClass::records[2].frameCounter, 2)
+        << "both placements show one frame, the cycle runs twice as fast";
+    clock_.Advance(99);
+    Draw();
+    EXPECT_EQ(WaterAnimClass::records[2].frameCounter, 2) << "no tick before 100 ms";
+}
+
 TEST_F(MapStructuresGlTest, OverlayLinesShowThroughTheHill) {
     ASSERT_TRUE(LoadEnvironment(kWorldPath));
     // Looking at the hill's side from the south, low: the line runs behind the hill.
