@@ -26,6 +26,7 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
     }
     occupancy.Build(cells);
     occupancy.occupants = units;
+    paths.display = &pathLines;
     groundCells.Install(*this);
     buildingGrid.Install(*this);
     QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Install(*this);
@@ -40,6 +41,8 @@ void CombatGrids::TearDown() {
         QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Remove(*this);
         installed_ = false;
     }
+    pathLines.RemoveAll();
+    paths.display = nullptr;
     occupancy.Free();
     cells.free();
     squares.free();

@@ -3,6 +3,7 @@
 #include "combat/BattleGrid.h"
 #include "combat/BattleUnits.h"
 #include "combat/OccupancyGrid.h"
+#include "combat/OverlayPathLines.h"
 #include "combat/PathSearch.h"
 #include "combat/SquareGrid.h"
 #include "shell/base/Neighbours.h"
@@ -56,6 +57,8 @@ public:
     block_grid blocks;
     OccupancyGrid occupancy;
     PathSearch paths;
+    // Where the searches draw while the grids exist.
+    OverlayPathLines pathLines{cells};
     // The battle's soldiers as the grids see them: the loaded battle's, unless a test lends its own.
     GridUnits* units = &battleUnits_;
 

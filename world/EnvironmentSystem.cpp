@@ -19,8 +19,11 @@
 #include "world/WorldDebug.h"
 #include "world/WorldStateShare.h"
 #include "world/buildings/Buildings.h"
+#include "world/dividers/DividerChunk.h"
+#include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/lines/LineOverlay.h"
 #include "world/models/ModelManager.h"
 #include "world/models/TranslucentAtomics.h"
 #include "world/settings/EnvironmentSettings.h"
@@ -28,8 +31,9 @@
 #include "world/sky/SkyClass.h"
 #include "world/terrain/HeightField.h"
 #include "world/textures/TextureManager.h"
-#include "world/weather/WorldConsoleServices.h"
 #include "world/trees/Trees.h"
+#include "world/water/WaterAnimClass.h"
+#include "world/weather/WorldConsoleServices.h"
 
 #include <memory>
 
@@ -48,6 +52,9 @@ struct Owned {
     std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
     std::unique_ptr<ModelManager> models;
+    std::unique_ptr<LineClass> lineOverlay;
+    std::unique_ptr<PLineClass> pathOverlay;
+    std::unique_ptr<WaterAnimClass> water;
 };
 
 // The land's and the terrain-logic grid's chunks, through their own readers and writers.
@@ -79,7 +86,17 @@ public:
     std::int32_t PayloadSize() override { return 0; }
 };
 
+// The scenery chunk's models go to the water of the world being loaded first.
+class WaterModels : public SceneryModelTaker {
+public:
+    bool TakeModel(const std::string& name, const engine::Vector3& position, float heading) override {
+        return TheWaterAnim != nullptr && TheWaterAnim->AddWaterModel(name.c_str(), position, heading);
+    }
+};
+
+WaterModels waterModels;
 LandChunk landChunk;
+DividerChunk dividerChunk;
 TerrainLogicChunk terrainLogicChunk;
 TreesChunk treesChunk;
 BuildingsChunk buildingsChunk;
@@ -156,11 +173,16 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     EnvironmentLand = owned.land.get();
     owned.terrainLogic = std::make_unique<TerrainLogicGrid>();
     EnvironmentTerrainLogic = owned.terrainLogic.get();
+    owned.lineOverlay = std::make_unique<LineClass>();
+    TheEnvironment.lineOverlay = owned.lineOverlay.get();
+    owned.pathOverlay = std::make_unique<PLineClass>();
+    TheEnvironment.pathOverlay = owned.pathOverlay.get();
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
     owned.models = std::make_unique<ModelManager>();
     TheModelManager = owned.models.get();
+    waterModelTaker.Install(waterModels);
     InstallWorldStateShare();
     InstallWorldConsoleServices();
     return true;
@@ -197,6 +219,10 @@ bool LoadEnvironment(const char* path) {
         return false;
     }
     WorldDebug("LoadEnvironment() - Loading file: %s\n", path);
+    // The water comes first: the world's models are offered to it as they are read.
+    Delete(owned.water, TheWaterAnim);
+    owned.water = std::make_unique<WaterAnimClass>();
+    TheWaterAnim = owned.water.get();
     WorldFileStream stream(path, "rb");
     bool result = false;
     if (stream.IsOpen()) {
@@ -217,6 +243,7 @@ void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
     chunks.SetOwner(ChunkTrees, &treesChunk);
     chunks.SetOwner(ChunkBuildings, &buildingsChunk);
     chunks.SetOwner(ChunkModels, TheModelManager != nullptr ? &modelsChunk : nullptr);
+    chunks.SetOwner(ChunkDivider, &dividerChunk);
 }
 
 bool ResetEnvironment() {
@@ -227,6 +254,8 @@ bool ResetEnvironment() {
         TheModelManager->Clear();
     }
     FreeBuildings();
+    Delete(owned.water, TheWaterAnim);
+    FreeAllDividers();
     if (EnvironmentLand != nullptr) {
         EnvironmentLand->Clear();
     }
@@ -238,12 +267,17 @@ bool ShutdownEnvironmentSystem() {
     RemoveWorldConsoleServices();
     DestroyTrees();
     ClearTranslucentAtomics();
+    waterModelTaker.Remove(waterModels);
     // Its models go now, while the engine world they stand in still exists.
     Delete(owned.models, TheModelManager);
+    Delete(owned.water, TheWaterAnim);
+    FreeAllDividers();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
     Delete(owned.sky, TheEnvironment.sky);
     Delete(owned.terrainLogic, EnvironmentTerrainLogic);
+    Delete(owned.lineOverlay, TheEnvironment.lineOverlay);
+    Delete(owned.pathOverlay, TheEnvironment.pathOverlay);
     // The device goes back before the textures made on it.
     GiveBackDevice();
     Delete(owned.textureManager, TheEnvironment.textureManager);
@@ -294,6 +328,7 @@ std::int32_t SplinePosition(engine::Matrix* matrix, const engine::Spline* spline
 }
 
 void ShutdownEnvironmentParts(bool land, bool settings, bool sky, bool textureManager) {
+    FreeAllDividers();
     if (land) {
         Delete(owned.land, EnvironmentLand);
     }

@@ -2,8 +2,9 @@
 
 #include "util/StateHash.h"
 
-// The battlefield world's share of the battle-state hash: the land's heights, the terrain-logic grid and every placed
-// model's position and angles, in that order. The environment installs it in the world's place while it runs.
+// The battlefield world's share of the battle-state hash: the land's heights, the terrain-logic grid, every placed
+// model's position and angles and the dividers' digests taken at load, in that order. The environment installs it in
+// the world's place while it runs.
 class WorldStateShare : public QN_Util::StateHashContributor {
 public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;

@@ -254,7 +254,7 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
 
 // The world's test mode loads Hill 108 and looks at it from above its south edge: the kit's sky (blue between white
 // clouds) shows above the hill, not the map's fog colour the frame is cleared to, the two fields show below it and
-// the house and scenery stand on them. The brightness keys darken and brighten the whole frame.
+// the house, the scenery and the wall stand on them. The brightness keys darken and brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
     const auto isSky = [](std::uint32_t colour) {
@@ -278,6 +278,16 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     EXPECT_TRUE(dark(At(shown, 15, 700))) << "house " << Hex(At(shown, 15, 700));
     EXPECT_TRUE(dark(At(shown, 220, 690))) << "bush " << Hex(At(shown, 220, 690));
     EXPECT_FALSE(dark(At(shown, 120, 690))) << "between them " << Hex(At(shown, 120, 690));
+    // The red wall west of the hill (on the right), a sliver seen from its east side.
+    std::int32_t wall = 0;
+    for (std::int32_t y = 0; y < 768; ++y) {
+        for (std::int32_t x = 512; x < 1024; ++x) {
+            const std::uint32_t p = At(shown, x, y);
+            const auto red = static_cast<int>(p >> 16 & 0xFF);
+            wall += red - 60 > static_cast<int>(p >> 8 & 0xFF) && red - 60 > static_cast<int>(p & 0xFF) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wall, 100);
 
     const auto brightness = [](std::uint32_t colour) {
         return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);

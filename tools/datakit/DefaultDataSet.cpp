@@ -16,6 +16,7 @@
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WeatherPictures.h"
 #include "tools/datakit/WorldFileKit.h"
 
@@ -41,6 +42,7 @@ constexpr std::array<std::string_view, 16> kFolders = {
     "models/trees",
     "models/units",
     "models/world",
+    "models/wrenns_objects",
     "textures",
     "textures/models",
     "textureslr",
@@ -98,6 +100,11 @@ std::vector<SampleFile> SampleFiles() {
     // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.
     files.push_back({"models/world/hill 108.wld", Hill108World()});
     files.push_back({"textures/detail.bmp", Bmp24File(LabelledPicture("DETAIL", 64, 64, 0x808080))});
+    // Its wall's texture and the frames of its pond (the model kit writes the pond's model).
+    for (auto& [name, bytes] : WaterFrameFiles(kKitWaterSet, kKitWaterFrames)) {
+        files.push_back({name, std::move(bytes)});
+    }
+    files.push_back({WallTextureFile().first, WallTextureFile().second});
     files.push_back({"3d_elements.txt", TerrainElementsFile()});
     files.push_back({"terraincolors.txt", TerrainColorsFile()});
     for (const InterfacePicture& picture : InterfacePictures()) {

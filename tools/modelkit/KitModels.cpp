@@ -245,6 +245,11 @@ engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level
         {{root, {0, tree.height * 0.5f, 0}, {half, tree.height * 0.5f, half}, texture.c_str(), {255, 255, 255, 255}}});
 }
 
+engine::Clump* MakeWaterSurface() {
+    engine::EngineFrame* surface = FrameAt(root, {0, kWaterSurfaceLift, 0});
+    return Assemble(root, {{surface, {0, 0, 0}, {10, 0.05f, 10}, "house_wall", {255, 255, 255, 255}}});
+}
+
 engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList) {
     const engine::StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<char*>(skeletonFrameList.data())),
                                       static_cast<std::uint32_t>(skeletonFrameList.size())};
@@ -294,6 +299,7 @@ std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk) 
     } models[] = {
         {"models/world/house.dff", MakeBoxHouse()},
         {"models/world/tree.dff", MakeTree()},
+        {"models/wrenns_objects/water_2.dff", MakeWaterSurface()},
         {"models/units/tank.dff", MakeTankLikeVehicle()},
         {"models/units/soldier.dff", MakeSoldierFigure(skeletonFrameListChunk.substr(engine::kChunkHeaderSize))},
         {"models/buildings/house_vm_01.dff", MakeTaggedHouse(0)},

@@ -32,8 +32,12 @@ inline constexpr std::array<KitTreeModel, 6> kKitTreeModels = {
 engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level);
 constexpr std::int32_t kTreeLevels = 5;
 // Models written besides the trees' levels: house, tree, tank, soldier, the tagged house and its two stages, the
-// fallback house and the bush.
-constexpr std::size_t kKitModelCount = 9;
+// fallback house, the bush and the pond.
+constexpr std::size_t kKitModelCount = 10;
+// A flat pond 20 units square whose atomic stands on a frame 2.5 units above the model's origin (the water's drawing
+// adds that offset to each placement); the water animation textures it.
+engine::Clump* MakeWaterSurface();
+inline constexpr float kWaterSurfaceLift = 2.5f;
 // A skinned figure on a skeleton given as a frame-list chunk's contents (the data kit's soldier, whose root frame
 // carries the animation hierarchy): one atomic on the root frame whose geometry holds a box on every bone, each
 // box following its bone. The atomic is bound to the hierarchy and drawn through the skinning pipeline. Null when the

@@ -1,6 +1,7 @@
 #include "world/file/WorldFileChunks.h"
 
 #include "world/WorldDebug.h"
+#include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileStream.h"
 #include "world/file/WorldStreamFields.h"
 #include "world/settings/EnvironmentSettings.h"
@@ -142,6 +143,13 @@ bool WorldFileWriter::WriteWorld() {
     }
     for (const ChunkType type : {ChunkLand, ChunkTerrainLogic, ChunkLights}) {
         WriteOwnedChunk(type);
+    }
+    if (OwnerOf(ChunkDivider) != nullptr) {
+        for (const DividerClass* divider = DividerClass::First(); divider != nullptr; divider = divider->Next()) {
+            BeginChunk(ChunkDivider);
+            divider->Write(stream_);
+            WriteInt32(stream_, EndMarker(ChunkDivider));
+        }
     }
     BeginChunk(ChunkEnd);
     WriteInt32(stream_, kEndSize);

@@ -78,7 +78,8 @@ private:
 };
 
 // Writes the world held in memory: header, settings, then land, terrain logic and lights (those that have an owner),
-// then the end chunk. Dividers come with their own class; trees, buildings and models have no writer.
+// every divider (when the divider chunk has an owner), then the end chunk. Trees, buildings and models have no
+// writer.
 class WorldFileWriter : public WorldFileChunks {
 public:
     using WorldFileChunks::WorldFileChunks;

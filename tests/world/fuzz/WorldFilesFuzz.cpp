@@ -1,14 +1,15 @@
 // Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land, a
-// terrain-logic grid, the trees, the buildings and the scenery models through the chunk loop (the engine runs, so
-// that the models the placements name are looked for), a texture picture (BMP), the terrain-logic grid's element
-// table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the vegetation sections of the mini-data
-// file; the rest is the file. The text files go through a folder in memory, since their readers take names.
+// terrain-logic grid, the dividers, the trees, the buildings and the scenery models through the chunk loop (the engine
+// runs, so that the models the placements name are looked for), a texture picture (BMP), the terrain-logic grid's
+// element table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the vegetation sections of the
+// mini-data file; the rest is the file. The text files go through a folder in memory, since their readers take names.
 
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 #include "world/EnvironmentSystem.h"
 #include "world/WorldTextureSource.h"
 #include "world/buildings/Buildings.h"
+#include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/models/ModelManager.h"
@@ -103,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FreeBuildings();
             models.Clear();
             TheModelManager = nullptr;
+            FreeAllDividers();
             EnvironmentLand = nullptr;
             EnvironmentTerrainLogic = nullptr;
             break;

@@ -12,6 +12,18 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+std::vector<datakit::WldDividerPoint> ThreePoints() {
+    std::vector<datakit::WldDividerPoint> points(3);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i].position = {10.0f * static_cast<float>(i), 0.0f, 5.0f * static_cast<float>(i % 2)};
+    }
+    return points;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: tavo_world_files_seeds <folder>\n");
@@ -24,6 +36,10 @@ int main(int argc, char** argv) {
         std::string(1, '\0') + datakit::WldHeaderChunk() +
             datakit::WldChunk(21, datakit::WldPlacementPayload({{"123", 0.0f, {}}, {"1234567house.dff", 1.0f, {}}})) +
             datakit::WldChunk(29, datakit::WldPlacementPayload({{"1234567", 0.0f, {}}})) + datakit::WldEndChunk(),
+        // Dividers: three points in a straight run, and the old writer's size that fits one point only.
+            datakit::WldChunk(8, datakit::WldDividerPayload(1, 0.5f, 1.0f, "wall.bmp", ThreePoints())) +
+            datakit::WldChunk(8, 336, datakit::WldDividerPayload(1, 0.5f, 1.0f, "wall.bmp", ThreePoints())) +
+            datakit::WldEndChunk(),
         std::string(1, '\1') + datakit::Bmp24File(datakit::LabelledPicture("P", 9, 5, 0x123456)),
         std::string(1, '\2') + datakit::TerrainElementsFile(),
         std::string(1, '\3') + datakit::TerrainColorsFile(),

@@ -1,6 +1,7 @@
 #include "world/WorldStateShare.h"
 
 #include "world/EnvironmentSystem.h"
+#include "world/dividers/DividerClass.h"
 #include "world/models/ClumpWrapper.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,34 @@ TEST(WorldStateShareTest, TheEnvironmentHashesItsPlacedModelsWhileItRuns) {
 
     EXPECT_TRUE(ShutdownEnvironmentSystem());
     EXPECT_EQ(WorldShareOnly()[static_cast<std::size_t>(QN_Util::StateHashSlot::World)], nullptr);
+}
+
+TEST(WorldStateShareTest, DividersJoinTheHashAsBuilt) {
+    EnvironmentInitParams params;
+    params.createSky = false;
+    ASSERT_TRUE(InitEnvironmentSystem(params));
+    const std::uint64_t empty = QN_Util::ComputeStateHash(WorldShareOnly());
+    PointList path;
+    path.count = 2;
+    path.points[1].position = {12.0f, 0.0f, 0.0f};
+    auto build = [&](float width) {
+        auto* divider = new DividerClass();
+        divider->BuildFromPath(path, width, 1.0f, "wall.bmp");
+        return divider;
+    };
+    DividerClass* wall = build(1.0f);
+    const std::uint64_t built = QN_Util::ComputeStateHash(WorldShareOnly());
+    EXPECT_NE(built, empty);
+    wall->Segment(2).SetBroken(true);
+    EXPECT_NE(QN_Util::ComputeStateHash(WorldShareOnly()), built);
+    FreeAllDividers();
+    build(1.0f);
+    EXPECT_EQ(QN_Util::ComputeStateHash(WorldShareOnly()), built) << "built twice alike, hashed alike";
+    FreeAllDividers();
+    build(0.5f);
+    EXPECT_NE(QN_Util::ComputeStateHash(WorldShareOnly()), built);
+    EXPECT_TRUE(ShutdownEnvironmentSystem());
+    EXPECT_EQ(DividerClass::First(), nullptr) << "shut-down deletes every divider";
 }
 
 } // namespace
