@@ -13,6 +13,7 @@
 #include "combat/CombatGrids.h"
 #include "combat/FireControl.h"
 #include "combat/TargetGeometry.h"
+#include "combat/UnitMovement.h"
 #include "combat/WeaponChoice.h"
 #include "combat/WeaponData.h"
 #include "combat/WeaponRatings.h"
@@ -144,7 +145,9 @@ void mark_under_fire(const battle::soldier& shooter, battle::soldier& target) {
 }
 
 void stand_up(battle::soldier& member) {
-    member.animation.requested_posture = kStanding;
+    if (CombatGrids* grids = battleGrids.Get(); grids != nullptr) {
+        UnitMovement(*grids).set_posture(member, kStanding);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "battle/TeamRecord.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatGrids.h"
+#include "combat/NearestEnemy.h"
 #include "combat/UnitActions.h"
 #include "engine/world/toolkits/Spline.h"
 #include "platform/crt/CrtRandom.h"
@@ -119,12 +120,6 @@ RoutedUnit routed_unit(const battle::soldier& member) {
     return routed;
 }
 
-// Members of an armed team keep to small cover searches whatever their pace.
-bool team_is_armed(const battle::soldier& member) {
-    const battle::team* own = battle::team_at(member.identity.team_index);
-    return own != nullptr && own->armed != 0;
-}
-
 } // namespace
 
 void UnitMovement::start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode,
@@ -145,7 +140,8 @@ void UnitMovement::start_move(battle::soldier& member, const engine::Vector3& ta
             record->movement_mode = kVehicleModeByMode[at];
         }
     } else {
-        member.cover_search_size = team_is_armed(member) ? kHeavyCoverSize : kCoverSizeByMode[at];
+        // Members of an armed team keep to small cover searches whatever their pace.
+        member.cover_search_size = team_flag(member) != 0 ? kHeavyCoverSize : kCoverSizeByMode[at];
     }
     battle::SoldierConduct& conduct = battle::conduct();
     engine::Vector3 point = target;

@@ -36,6 +36,7 @@
 #include "world/weather/WorldConsoleServices.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 

@@ -271,10 +271,12 @@ TEST_F(Engagement, CloseAssault) {
     charger.animation.posture = 1;
     ASSERT_TRUE(engage_unit(charger, far.identity.soldier_index, false, false));
     EXPECT_EQ(charger.close_assault, 1);
-    EXPECT_EQ(charger.animation.requested_posture, 2);
+    EXPECT_EQ(charger.animation.posture, 2);
+    EXPECT_EQ(charger.animation.pending_posture, 2);
     EXPECT_FLOAT_EQ(charger.destination.z, 96.0f);
-    EXPECT_EQ(charger.pending_actions[0].type, 21);
-    EXPECT_EQ(charger.pending_actions[0].value, 1000);
+    EXPECT_TRUE(
+        std::any_of(charger.pending_actions.begin(), charger.pending_actions.end(),
+                    [](const battle::PendingAction& action) { return action.type == 21 && action.value == 1000; }));
     EXPECT_TRUE(log_.draws.empty());
 }
 

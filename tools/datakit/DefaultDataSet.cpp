@@ -29,7 +29,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 16> kFolders = {
+constexpr std::array<std::string_view, 17> kFolders = {
     "data/base",
     "data/music",
     "data/effects",

@@ -246,6 +246,7 @@ engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level
 }
 
 engine::Clump* MakeWaterSurface() {
+    engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
     engine::EngineFrame* surface = FrameAt(root, {0, kWaterSurfaceLift, 0});
     return Assemble(root, {{surface, {0, 0, 0}, {10, 0.05f, 10}, "house_wall", {255, 255, 255, 255}}});
 }

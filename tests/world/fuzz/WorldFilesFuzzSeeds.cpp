@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             datakit::WldChunk(21, datakit::WldPlacementPayload({{"123", 0.0f, {}}, {"1234567house.dff", 1.0f, {}}})) +
             datakit::WldChunk(29, datakit::WldPlacementPayload({{"1234567", 0.0f, {}}})) + datakit::WldEndChunk(),
         // Dividers: three points in a straight run, and the old writer's size that fits one point only.
-            datakit::WldChunk(8, datakit::WldDividerPayload(1, 0.5f, 1.0f, "wall.bmp", ThreePoints())) +
+        datakit::WldChunk(8, datakit::WldDividerPayload(1, 0.5f, 1.0f, "wall.bmp", ThreePoints())) +
             datakit::WldChunk(8, 336, datakit::WldDividerPayload(1, 0.5f, 1.0f, "wall.bmp", ThreePoints())) +
             datakit::WldEndChunk(),
         std::string(1, '\1') + datakit::Bmp24File(datakit::LabelledPicture("P", 9, 5, 0x123456)),
