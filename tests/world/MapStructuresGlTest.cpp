@@ -33,8 +33,9 @@ using enginetest::CameraRig;
 using enginetest::PixelAt;
 
 constexpr const char* kWorldPath = "models\\world\\Hill 108.wld";
-// Where Hill 108 places its pond.
+// Where Hill 108 places its pond; the scenery chunk lowers every model it places by 0.1.
 constexpr engine::Vector3 kPond{60.0f, 1.0f, 305.0f};
+constexpr float kPlacedPondY = kPond.y - 0.1f;
 
 bool AttachGamePlugins() {
     return shell::AttachEnginePlugins() != 0;
@@ -131,17 +132,19 @@ TEST_F(MapStructuresGlTest, TheWallStandsAsATexturedBandThatLineQueriesHit) {
 }
 
 TEST_F(MapStructuresGlTest, WaterTakesItsModelsAndAnimatesTheirFrames) {
+    // The map's scenery chunk hands its pond to the water.
     ASSERT_TRUE(LoadEnvironment(kWorldPath));
     ASSERT_NE(TheWaterAnim, nullptr);
     WaterAnimClass& water = *TheWaterAnim;
+    const WaterModelRecord& record = WaterAnimClass::records[2];
+    ASSERT_TRUE(record.used);
+    ASSERT_EQ(record.placementCount, 1);
     EXPECT_FALSE(water.AddWaterModel("Water_2.DFF", kPond, 0.0f)) << "names are compared with their case";
     EXPECT_FALSE(water.AddWaterModel("water_30.DFF", kPond, 0.0f));
-    ASSERT_TRUE(water.AddWaterModel("water_2.DFF", kPond, 0.0f));
-    const WaterModelRecord& record = WaterAnimClass::records[2];
     EXPECT_EQ(record.frameCount, datakit::kKitWaterFrames);
     EXPECT_EQ(record.setIndex, 2);
     EXPECT_FLOAT_EQ(record.modelOffset.y, modelkit::kWaterSurfaceLift);
-    EXPECT_FLOAT_EQ(WaterLevel, kPond.y + modelkit::kWaterSurfaceLift) << "the offset's sign as the placement's";
+    EXPECT_FLOAT_EQ(WaterLevel, kPlacedPondY + modelkit::kWaterSurfaceLift) << "the offset's sign as the placement's";
     EXPECT_FLOAT_EQ(record.headings[0], 180.0f);
     EXPECT_FALSE(water.AddWaterModel("water_3.DFF", kPond, 0.0f)) << "a model without frames goes back";
     EXPECT_TRUE(water.AddWaterModel("water_4.DFF", kPond, 0.0f)) << "a model that cannot be read is dropped";
@@ -177,7 +180,8 @@ TEST_F(MapStructuresGlTest, WaterPlacementsPastTwentyAndFramesPastTheLimitAreLef
     shell::FRAME_NUMBER = 5;
     ASSERT_TRUE(LoadEnvironment(kWorldPath));
     WaterAnimClass& water = *TheWaterAnim;
-    for (std::int32_t n = 0; n < 25; ++n) {
+    // The map's pond is the first placement.
+    for (std::int32_t n = 1; n <= 25; ++n) {
         EXPECT_TRUE(water.AddWaterModel("water_2.DFF", {static_cast<float>(n), 0.0f, 0.0f}, 0.0f));
     }
     const WaterModelRecord& record = WaterAnimClass::records[2];
@@ -186,18 +190,17 @@ TEST_F(MapStructuresGlTest, WaterPlacementsPastTwentyAndFramesPastTheLimitAreLef
     EXPECT_FLOAT_EQ(record.placements[19].x, 19.0f);
     Draw();
 
-    // The next world starts without water: its level goes back to 0 and every record is free.
+    // The next world starts afresh: only its own pond is placed, at its own level.
     ResetEnvironment();
     EXPECT_EQ(TheWaterAnim, nullptr);
     ASSERT_TRUE(LoadEnvironment(kWorldPath));
-    EXPECT_FLOAT_EQ(WaterLevel, 0.0f);
-    EXPECT_EQ(WaterAnimClass::records[2].setIndex, -1);
-    EXPECT_FALSE(WaterAnimClass::records[2].used);
+    EXPECT_EQ(WaterAnimClass::records[2].placementCount, 1);
+    EXPECT_FLOAT_EQ(WaterLevel, kPlacedPondY + modelkit::kWaterSurfaceLift);
 }
 
 TEST_F(MapStructuresGlTest, ASetPlacedTwiceAdvancesOnceForEachPlacement) {
+    // The map's pond, then a second placement of its set.
     ASSERT_TRUE(LoadEnvironment(kWorldPath));
-    ASSERT_TRUE(TheWaterAnim->AddWaterModel("water_2.DFF", kPond, 0.0f));
     ASSERT_TRUE(TheWaterAnim->AddWaterModel("water_2.DFF", {kPond.x + 30.0f, kPond.y, kPond.z}, 90.0f));
     EXPECT_FLOAT_EQ(WaterAnimClass::records[2].placements[1].x, kPond.x + 30.0f);
     EXPECT_FLOAT_EQ(WaterAnimClass::records[2].headings[1], 270.0f);
