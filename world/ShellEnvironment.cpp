@@ -11,8 +11,8 @@
 #include "world/settings/ScreenGamma.h"
 #include "world/textures/TextureFolders.h"
 #include "world/textures/WriteSurfaceBitmap.h"
+#include "world/trees/TreeModels.h"
 #include "world/trees/TreeSettings.h"
-#include "world/trees/TreeSpeciesModels.h"
 
 bool ShellEnvironment::InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) {
     EnvironmentInitParams params;

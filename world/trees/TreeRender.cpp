@@ -6,8 +6,8 @@
 #include "platform/d3dx/MatrixMath.h"
 #include "world/EnvironmentSystem.h"
 #include "world/collide/MeshSnapshot.h"
+#include "world/trees/TreeModels.h"
 #include "world/trees/TreeSettings.h"
-#include "world/trees/TreeSpeciesModels.h"
 #include "world/trees/Trees.h"
 
 #include <cmath>

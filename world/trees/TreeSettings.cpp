@@ -4,7 +4,7 @@
 #include "gamedata/MiniData.h"
 #include "util/ParserClass.h"
 #include "util/RandomDraws.h"
-#include "world/trees/TreeSpeciesModels.h"
+#include "world/trees/TreeModels.h"
 
 #include <algorithm>
 #include <string>

@@ -16,8 +16,8 @@
 #include "world/settings/EnvironmentSettings.h"
 #include "world/terrainlogic/TerrainLogicUI.h"
 #include "world/textures/TexturePicture.h"
+#include "world/trees/TreeModels.h"
 #include "world/trees/TreeSettings.h"
-#include "world/trees/TreeSpeciesModels.h"
 #include "world/trees/Trees.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/KeyedTextWriter.h"
 #include "util/RandomDraws.h"
-#include "world/trees/TreeSpeciesModels.h"
+#include "world/trees/TreeModels.h"
 
 #include <gtest/gtest.h>
 

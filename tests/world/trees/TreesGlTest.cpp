@@ -20,8 +20,8 @@
 #include "world/ViewerPosition.h"
 #include "world/collide/MeshSnapshot.h"
 #include "world/settings/EnvironmentSettings.h"
+#include "world/trees/TreeModels.h"
 #include "world/trees/TreeSettings.h"
-#include "world/trees/TreeSpeciesModels.h"
 #include "world/trees/Trees.h"
 
 #include <gtest/gtest.h>

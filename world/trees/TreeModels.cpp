@@ -1,4 +1,4 @@
-#include "world/trees/TreeSpeciesModels.h"
+#include "world/trees/TreeModels.h"
 
 #include "engine/world/atomic/Atomic.h"
 #include "util/RefPtr.h"
