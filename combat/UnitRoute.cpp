@@ -6,12 +6,11 @@
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
 #include "combat/BattleUnits.h"
+#include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 #include "combat/NearestEnemy.h"
 #include "combat/UnitActions.h"
 #include "engine/world/toolkits/Spline.h"
-#include "platform/crt/CrtRandom.h"
-#include "util/RandomDraws.h"
 #include "world/terrain/SnapToGround.h"
 
 #include <algorithm>
@@ -151,8 +150,7 @@ void UnitMovement::start_move(battle::soldier& member, const engine::Vector3& ta
     member.move_target = point;
     member.firing = 0;
     conduct.queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
-    const std::int32_t draw = platform::crt::rand();
-    ++QN_Util::CRandDrawCount;
+    const std::int32_t draw = general_draw();
     // The draw is taken even with no range to spread over, so both machines stay in step.
     conduct.queue_action(member, unit_action::kMove, battle::kNone, delay + (range != 0 ? draw % range : 0), 0);
 }
