@@ -3,12 +3,12 @@
 #include "battle/GroundHeight.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierConduct.h"
-#include "combat/BuildingFloors.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
 #include "combat/UnitActions.h"
+#include "world/buildings/Buildings.h"
 
 namespace combat {
 namespace {
@@ -78,11 +78,11 @@ void UnitMovement::ground_height_at(battle::soldier& member, engine::Vector3& po
         point.y = terrain;
         return;
     }
-    if (member.building == BuildingFloors::kNoBuilding) {
-        member.building = floors().FindBuilding(cell);
+    if (member.building == BuildingTable::kNone) {
+        member.building = FindBuilding(cell);
     }
-    point.y = member.building != BuildingFloors::kNoBuilding ? floors().FloorHeight(member.building, point)
-                                                             : terrain + kAboveTerrain;
+    const Building* building = BuildingAt(member.building);
+    point.y = building != nullptr ? building->floorHeight : terrain + kAboveTerrain;
 }
 
 } // namespace combat
