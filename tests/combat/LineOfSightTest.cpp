@@ -1,10 +1,15 @@
 #include "combat/LineOfSight.h"
 #include "combat/CellWord.h"
+#include "combat/GridRules.h"
 #include "tests/combat/GridFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <random>
 
 namespace combat::test {
 namespace {
@@ -103,6 +108,128 @@ TEST(LineOfSight, SlopesStepTheLineHeightInFixedPoint) {
     f.grid.word(f.Index(2, 6)) = (f.grid.word(f.Index(2, 6)) & ~cell_word::kElementMask) | kind::kWall;
     EXPECT_TRUE(WalkSightLine(f.grid, f.Centre(2, 1, kEye), f.Centre(2, 10, kEye + 5.0f), true).clear);
     EXPECT_FALSE(WalkSightLine(f.grid, f.Centre(2, 1, kEye), f.Centre(2, 10, kEye), true).clear);
+}
+
+// The walk cell by cell in its plainest form, with every bounds and table check in the loop: the fast walk must
+// answer exactly as this does.
+SightWalk ReferenceWalk(const battle_grid& grid, engine::Vector3 from, engine::Vector3 to, bool countSmoke) {
+    const float fromY = from.y;
+    const float toY = to.y;
+    grid.transform.world_to_grid(from);
+    grid.transform.world_to_grid(to);
+    const auto ax = static_cast<std::int32_t>(from.x);
+    const auto az = static_cast<std::int32_t>(from.z);
+    const auto ay = static_cast<std::int32_t>(fromY * 8.0f);
+    const auto bx = static_cast<std::int32_t>(to.x);
+    const auto bz = static_cast<std::int32_t>(to.z);
+    const auto by = static_cast<std::int32_t>(toY * 8.0f);
+    const std::int32_t dx = std::abs(bx - ax);
+    const std::int32_t dz = std::abs(bz - az);
+    const bool xMajor = dz < dx;
+    const std::int32_t n = xMajor ? dx : dz;
+    const std::int32_t minor = xMajor ? dz : dx;
+    if (n == 0) {
+        return {};
+    }
+    std::int64_t h = static_cast<std::int64_t>(ay) * 65536;
+    const std::int64_t slope = static_cast<std::int64_t>(by - ay) * 65536 / n;
+    std::int32_t error = n / 2;
+    std::int32_t x = ax;
+    std::int32_t z = az;
+    std::int64_t opacity = 0;
+    const auto blocked = [&] {
+        const auto fx = static_cast<float>(x - ax);
+        const auto fz = static_cast<float>(z - az);
+        return SightWalk{false, static_cast<std::int32_t>(std::min<std::int64_t>(opacity, SightWalk::kOpaque)),
+                         std::sqrt(fx * fx + fz * fz)};
+    };
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (grid.inside(x, z)) {
+            const std::uint32_t word = grid.word(grid.index_of(x, z));
+            const std::int64_t line = (h >> 16) + ((h & 0x8000) != 0 ? 1 : 0);
+            const std::int64_t clearance = line - cell_word::Height(word);
+            if (clearance <= 0) {
+                return blocked();
+            }
+            if (i > 0) {
+                if (countSmoke) {
+                    opacity += static_cast<std::int64_t>(cell_word::Smoke(word)) * 128;
+                }
+                const std::int32_t type = cell_word::Element(word);
+                if (grid.element_value(type, element_slot::kHeight) >= clearance) {
+                    if ((grid.element_value(type, element_slot::kFlags) & element_flag::kSolid) != 0) {
+                        return blocked();
+                    }
+                    const std::int64_t band = std::min<std::int64_t>(clearance, 17);
+                    const std::int32_t slot = band > 16 ? 3 : band > 12 ? 2 : band > 6 ? 1 : 0;
+                    opacity = std::max<std::int64_t>(
+                        2 * opacity + grid.element_value(type, element_slot::kSightCost + slot), INT32_MIN);
+                }
+            }
+        }
+        opacity += grid.weather_sight_cost;
+        if (opacity >= SightWalk::kOpaque) {
+            return blocked();
+        }
+        h += slope;
+        error += minor;
+        if (error >= n) {
+            error -= n;
+            (xMajor ? z : x) += (xMajor ? bz >= az : bx >= ax) ? 1 : -1;
+        }
+        (xMajor ? x : z) += (xMajor ? bx >= ax : bz >= az) ? 1 : -1;
+    }
+    return {true, static_cast<std::int32_t>(opacity), 0.0f};
+}
+
+// Random lines, many starting or ending beyond the map, over rough ground of every fixture element with smoke,
+// under several weathers and tables (none at all, and one whose costs are negative).
+TEST(LineOfSight, AnswersAsTheCellByCellWalk) {
+    auto map = OpenMap(24);
+    std::mt19937 random(36);
+    const std::string kinds = "......hhhso#rm";
+    for (std::string& line : map) {
+        for (char& cell : line) {
+            cell = kinds[random() % kinds.size()];
+        }
+    }
+    GridFixture f(map);
+    for (std::int32_t index = 0; index < 24 * 24; ++index) {
+        std::uint32_t& word = f.grid.word(index);
+        word = (word & 0xFFFFu & ~cell_word::kSmokeMask) | ((random() % 4 == 0 ? random() % 4 : 0) << 12) |
+               ((36u + random() % 8) << 16);
+    }
+    auto negative = std::make_unique<RV_GameSystem::ElementDataBase>(FixtureElements());
+    for (std::int32_t slot = 0; slot < 4; ++slot) {
+        negative->records[kind::kHedge][static_cast<std::size_t>(element_slot::kSightCost + slot)] = -400;
+    }
+    struct Setting {
+        std::int32_t weather;
+        const RV_GameSystem::ElementDataBase* elements;
+    };
+    const Setting settings[] = {{0, &FixtureElements()}, {7, &FixtureElements()}, {-3, negative.get()}, {40, nullptr}};
+    std::uniform_real_distribution<float> across(-12.0f, 72.0f);
+    std::uniform_real_distribution<float> up(4.0f, 8.0f);
+    std::int32_t blocked = 0;
+    std::int32_t clear = 0;
+    for (const Setting& setting : settings) {
+        f.grid.weather_sight_cost = setting.weather;
+        f.grid.elements = setting.elements;
+        for (std::int32_t k = 0; k < 3000; ++k) {
+            const engine::Vector3 from{across(random), up(random), across(random)};
+            const engine::Vector3 to{across(random), up(random), across(random)};
+            const bool countSmoke = k % 2 == 0;
+            const SightWalk expected = ReferenceWalk(f.grid, from, to, countSmoke);
+            const SightWalk walk = WalkSightLine(f.grid, from, to, countSmoke);
+            ASSERT_EQ(walk.clear, expected.clear) << setting.weather << " line " << k;
+            ASSERT_EQ(walk.opacity, expected.opacity) << setting.weather << " line " << k;
+            ASSERT_EQ(walk.blockDistance, expected.blockDistance) << setting.weather << " line " << k;
+            (expected.clear ? clear : blocked) += 1;
+        }
+    }
+    // Both answers must be common for the comparison to mean anything.
+    EXPECT_GT(clear, 1000);
+    EXPECT_GT(blocked, 1000);
 }
 
 } // namespace
