@@ -5,9 +5,11 @@
 #include "combat/GridRules.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace combat {
 
@@ -46,7 +48,8 @@ SightWalk Blocked(const CellPoint& start, std::int32_t x, std::int32_t z, std::i
             std::sqrt(dx * dx + dz * dz)};
 }
 
-const RV_GameSystem::ElementRecord kNoElement{};
+// Stands in for a missing table: every element a cell can name, all zero.
+const std::array<RV_GameSystem::ElementRecord, cell_word::kElementMask + 1> kNoElements{};
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -74,7 +77,12 @@ struct LineSteps {
         minorStep = xMajor ? stepZ : stepX;
         majorStride = (xMajor ? grid.cols : 1) * majorStep;
         minorStride = (xMajor ? 1 : grid.cols) * minorStep;
-        ClipTo(xMajor ? grid.cols : grid.rows, xMajor ? grid.rows : grid.cols);
+        // Both ends on the grid put every cell between them on it, with no dividing to find the run.
+        if (grid.inside(a.x, a.z) && grid.inside(b.x, b.z)) {
+            last = n;
+        } else {
+            ClipTo(xMajor ? grid.cols : grid.rows, xMajor ? grid.rows : grid.cols);
+        }
     }
 
     std::int64_t MinorSteps(std::int64_t i) const { return (n / 2 + i * minor) / n; }
@@ -130,9 +138,7 @@ SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, co
     }
     static_assert(cell_word::kElementMask < RV_GameSystem::kElementCapacity);
     const RV_GameSystem::ElementRecord* records =
-        grid.elements != nullptr ? grid.elements->records.data() : &kNoElement;
-    const std::uint32_t elementMask = grid.elements != nullptr ? cell_word::kElementMask : 0;
-    const std::uint32_t smokeMask = countSmoke ? cell_word::kSmokeMask : 0;
+        grid.elements != nullptr ? grid.elements->records.data() : kNoElements.data();
     const std::int64_t weather = grid.weather_sight_cost;
     const std::uint32_t* cells = grid.cells.data();
     const auto blocked = [&](std::int64_t i, std::int64_t opacity) {
@@ -140,6 +146,7 @@ SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, co
     };
 
     std::int64_t opacity = 0;
+    SightWalk result;
     for (std::int64_t i = 0; i < line.first; ++i) {
         opacity += weather;
         if (opacity >= SightWalk::kOpaque) {
@@ -149,38 +156,54 @@ SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, co
     const std::int64_t slope = static_cast<std::int64_t>(b.y - a.y) * kOne / n;
     // The line's height plus a half, so that a shift rounds it to whole eighths half up.
     std::int64_t h = static_cast<std::int64_t>(a.y) * kOne + kHalf + line.first * slope;
-    std::int64_t error = (n / 2 + line.first * line.minor) % n;
-    std::int64_t index = static_cast<std::int64_t>(line.X(line.first)) * grid.cols + line.Z(line.first);
-    for (std::int64_t i = line.first; i < line.last; ++i) {
-        const std::uint32_t word = cells[index];
-        const std::int64_t clearance = (h >> 16) - cell_word::Height(word);
-        if (clearance <= 0) {
-            return blocked(i, opacity);
-        }
-        // The first cell is the viewer's own: only its ground counts.
-        if (i > 0) {
-            opacity += static_cast<std::int64_t>(cell_word::Smoke(word & smokeMask)) * kSmokeOpacity;
-            const RV_GameSystem::ElementRecord& element = records[word & elementMask];
-            if (element[element_slot::kHeight] >= clearance) {
-                if ((element[element_slot::kFlags] & element_flag::kSolid) != 0) {
-                    return blocked(i, opacity);
-                }
-                const auto band = static_cast<std::int32_t>(std::min<std::int64_t>(clearance, 17));
-                // Negative costs in a broken table must not double without bound.
-                opacity =
-                    std::max<std::int64_t>(2 * opacity + element[static_cast<std::size_t>(SightSlot(band))], INT32_MIN);
+    std::int64_t error = n / 2;
+    std::int64_t index = static_cast<std::int64_t>(a.x) * grid.cols + a.z;
+    if (line.first > 0) {
+        error = (n / 2 + line.first * line.minor) % n;
+        index = static_cast<std::int64_t>(line.X(line.first)) * grid.cols + line.Z(line.first);
+    }
+    // One loop per smoke rule, so that the rule costs nothing per cell.
+    const auto walkGrid = [&](auto smokeCounts) -> bool {
+        for (std::int64_t i = line.first; i < line.last; ++i) {
+            const std::uint32_t word = cells[index];
+            const std::int64_t clearance = (h >> 16) - cell_word::Height(word);
+            if (clearance <= 0) {
+                result = blocked(i, opacity);
+                return false;
             }
+            // The first cell is the viewer's own: only its ground counts.
+            if (i > 0) {
+                if constexpr (decltype(smokeCounts)::value) {
+                    opacity += static_cast<std::int64_t>(cell_word::Smoke(word)) * kSmokeOpacity;
+                }
+                const RV_GameSystem::ElementRecord& element = records[cell_word::Element(word)];
+                if (element[element_slot::kHeight] >= clearance) {
+                    if ((element[element_slot::kFlags] & element_flag::kSolid) != 0) {
+                        result = blocked(i, opacity);
+                        return false;
+                    }
+                    const auto band = static_cast<std::int32_t>(std::min<std::int64_t>(clearance, 17));
+                    // Negative costs in a broken table must not double without bound.
+                    opacity = std::max<std::int64_t>(2 * opacity + element[static_cast<std::size_t>(SightSlot(band))],
+                                                     INT32_MIN);
+                }
+            }
+            opacity += weather;
+            if (opacity >= SightWalk::kOpaque) {
+                result = blocked(i, opacity);
+                return false;
+            }
+            h += slope;
+            // The minor step as a mask, so that the loop does not branch on the line's slope.
+            error += line.minor;
+            const std::int64_t carry = -static_cast<std::int64_t>(error >= n);
+            error -= n & carry;
+            index += (line.minorStride & carry) + line.majorStride;
         }
-        opacity += weather;
-        if (opacity >= SightWalk::kOpaque) {
-            return blocked(i, opacity);
-        }
-        h += slope;
-        // The minor step as a mask, so that the loop does not branch on the line's slope.
-        error += line.minor;
-        const std::int64_t carry = -static_cast<std::int64_t>(error >= n);
-        error -= n & carry;
-        index += (line.minorStride & carry) + line.majorStride;
+        return true;
+    };
+    if (!(countSmoke ? walkGrid(std::true_type{}) : walkGrid(std::false_type{}))) {
+        return result;
     }
     for (std::int64_t i = line.last; i < n; ++i) {
         opacity += weather;
