@@ -80,8 +80,9 @@ bool looks_at(const battle::soldier& viewer, const battle::soldier& target, floa
     if (within_engage_distance(viewer, target, distance)) {
         return true;
     }
-    if (outside_view(heading, QN_Util::VectorYaw(offset), target) ||
-        hidden_by_concealment(distance, target.concealment)) {
+    // Concealment first: it needs no angle, and both tests only refuse.
+    if (hidden_by_concealment(distance, target.concealment) ||
+        outside_view(heading, QN_Util::VectorYaw(offset), target)) {
         return false;
     }
     const CombatGrids* grids = battleGrids.Get();
