@@ -162,43 +162,56 @@ SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, co
         error = (n / 2 + line.first * line.minor) % n;
         index = static_cast<std::int64_t>(line.X(line.first)) * grid.cols + line.Z(line.first);
     }
+    const auto step = [&] {
+        h += slope;
+        // The minor step as a mask, so that the loop does not branch on the line's slope.
+        error += line.minor;
+        const std::int64_t carry = -static_cast<std::int64_t>(error >= n);
+        error -= n & carry;
+        index += (line.minorStride & carry) + line.majorStride;
+    };
+    std::int64_t next = line.first;
+    // The first cell is the viewer's own: only its ground counts.
+    if (next == 0 && next < line.last) {
+        if ((h >> 16) - cell_word::Height(cells[index]) <= 0) {
+            return blocked(0, opacity);
+        }
+        opacity += weather;
+        if (opacity >= SightWalk::kOpaque) {
+            return blocked(0, opacity);
+        }
+        step();
+        ++next;
+    }
     // One loop per smoke rule, so that the rule costs nothing per cell.
     const auto walkGrid = [&](auto smokeCounts) -> bool {
-        for (std::int64_t i = line.first; i < line.last; ++i) {
+        for (std::int64_t i = next; i < line.last; ++i) {
             const std::uint32_t word = cells[index];
             const std::int64_t clearance = (h >> 16) - cell_word::Height(word);
             if (clearance <= 0) {
                 result = blocked(i, opacity);
                 return false;
             }
-            // The first cell is the viewer's own: only its ground counts.
-            if (i > 0) {
-                if constexpr (decltype(smokeCounts)::value) {
-                    opacity += static_cast<std::int64_t>(cell_word::Smoke(word)) * kSmokeOpacity;
+            if constexpr (decltype(smokeCounts)::value) {
+                opacity += static_cast<std::int64_t>(cell_word::Smoke(word)) * kSmokeOpacity;
+            }
+            const RV_GameSystem::ElementRecord& element = records[cell_word::Element(word)];
+            if (element[element_slot::kHeight] >= clearance) {
+                if ((element[element_slot::kFlags] & element_flag::kSolid) != 0) {
+                    result = blocked(i, opacity);
+                    return false;
                 }
-                const RV_GameSystem::ElementRecord& element = records[cell_word::Element(word)];
-                if (element[element_slot::kHeight] >= clearance) {
-                    if ((element[element_slot::kFlags] & element_flag::kSolid) != 0) {
-                        result = blocked(i, opacity);
-                        return false;
-                    }
-                    const auto band = static_cast<std::int32_t>(std::min<std::int64_t>(clearance, 17));
-                    // Negative costs in a broken table must not double without bound.
-                    opacity = std::max<std::int64_t>(2 * opacity + element[static_cast<std::size_t>(SightSlot(band))],
-                                                     INT32_MIN);
-                }
+                const auto band = static_cast<std::int32_t>(std::min<std::int64_t>(clearance, 17));
+                // Negative costs in a broken table must not double without bound.
+                opacity =
+                    std::max<std::int64_t>(2 * opacity + element[static_cast<std::size_t>(SightSlot(band))], INT32_MIN);
             }
             opacity += weather;
             if (opacity >= SightWalk::kOpaque) {
                 result = blocked(i, opacity);
                 return false;
             }
-            h += slope;
-            // The minor step as a mask, so that the loop does not branch on the line's slope.
-            error += line.minor;
-            const std::int64_t carry = -static_cast<std::int64_t>(error >= n);
-            error -= n & carry;
-            index += (line.minorStride & carry) + line.majorStride;
+            step();
         }
         return true;
     };
