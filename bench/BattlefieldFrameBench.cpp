@@ -11,6 +11,8 @@
 #include "engine/core/frame/Frame.h"
 #include "engine/core/image/ImageFile.h"
 #include "engine/core/texture/Texture.h"
+#include "engine/world/lights/Light.h"
+#include "engine/world/lights/LightTies.h"
 #include "engine/world/sectors/World.h"
 #include "engine/world/toolkits/Bmp.h"
 #include "engine/world/toolkits/Png.h"
@@ -106,6 +108,7 @@ struct Battlefield {
     GreyAmbient lights;
     QN_Util::RefPtr<QN_AI::AIOptionsC> options{new QN_AI::AIOptionsC};
     std::unique_ptr<QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)>> useOptions;
+    std::vector<engine::Light*> worldLights;
     std::vector<ClumpWrapperClass*> models;
     std::unique_ptr<WeatherGlobeClass> globe;
     engine::EngineTexture* effectTexture = nullptr;
@@ -157,6 +160,15 @@ struct Battlefield {
             return false;
         }
         TheEnvironment.lights = &lights;
+        for (const auto& [type, colour] :
+             {std::pair{engine::LightAmbient, engine::LightColor{0.4f, 0.4f, 0.4f, 1.0f}},
+              std::pair{engine::LightDirectional, engine::LightColor{0.7f, 0.7f, 0.6f, 1.0f}}}) {
+            engine::Light* light = engine::LightCreate(type);
+            engine::LightSetFrame(light, engine::FrameCreate());
+            engine::LightSetColor(light, &colour);
+            engine::WorldAddLight(world, light);
+            worldLights.push_back(light);
+        }
         // The full-size texture set, which the data set holds.
         SetTextureFolders(1);
         LoadMiniData();
@@ -291,12 +303,18 @@ struct Battlefield {
             }
         }
         TheEnvironment.lights = nullptr;
-        ReleaseTrees();
+        ClearTrees();
         // In the program's order: the battle map, then the environment, then whatever models are left.
         ResetEnvironment();
         FreeBuildings();
         ShutdownEnvironmentSystem();
         CleanupAllClumps();
+        for (engine::Light* light : worldLights) {
+            engine::WorldRemoveLight(world, light);
+            engine::EngineFrame* frame = engine::LightGetFrame(light);
+            engine::LightDestroy(light);
+            engine::FrameDestroy(frame);
+        }
         if (world != nullptr) {
             RemoveCameraFromWorld(world, rig.Camera());
             engine::WorldDestroy(world);
