@@ -1,5 +1,5 @@
 // One battlefield frame at 1024x768 as the battle screen draws it: Hill 108 from the default data set (its land,
-// buildings, trees and grass, under the sky), soldiers and tanks as placed models, a rain globe, and the effect
+// buildings, trees and grass, under the sky), posed soldiers and tanks as placed models, a rain globe, and the effect
 // sprites a full set of effect pools would hold, each drawn as its own textured quad through the device's immediate
 // primitives (the effects themselves are not built yet). The same frame is then drawn straight through OpenGL: its
 // draws, recorded as OpenGL received them (vertices, indices, programs, uniforms, textures and switches), replayed
@@ -10,6 +10,7 @@
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/core/image/ImageFile.h"
+#include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/texture/Texture.h"
 #include "engine/world/lights/Light.h"
 #include "engine/world/lights/LightTies.h"
@@ -34,6 +35,8 @@
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/WorldFileKit.h"
 #include "tools/modelkit/KitModels.h"
+#include "tools/modelkit/ModelEngine.h"
+#include "tools/modelkit/TaggedModels.h"
 #include "tools/modelkit/WeatherModels.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"
@@ -65,9 +68,10 @@ namespace {
 namespace d3d = platform::d3d;
 using engine::Vector3;
 
-// Low over the south-west field, looking north-east across the hedge towards the hill, as a player's camera would.
-constexpr Vector3 kEye{100.0f, 22.0f, 30.0f};
-constexpr Vector3 kLook{0.35f, -0.25f, 1.0f};
+// Low over the map's south edge, looking north towards the hill with the house and the meadow's grass in view, as a
+// player's camera would.
+constexpr Vector3 kEye{200.0f, 20.0f, 0.0f};
+constexpr Vector3 kLook{0.2f, -0.2f, 1.0f};
 
 // Quads a full set of effect pools would draw: dirt kick-ups 200; explosions 20 (flash and smoke); muzzle flashes
 // 200 (flash and front quad); tracers 64 (a streak of two quads); thrown grenades 200.
@@ -126,10 +130,22 @@ struct Battlefield {
             std::ofstream(folder / name, std::ios::binary) << bytes;
         };
         // The model kit starts and stops an engine of its own, so its models are written before the bench's starts.
-        std::vector<modelkit::ModelFile> files =
-            modelkit::KitModelFiles(datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton()));
+        const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+        std::vector<modelkit::ModelFile> files = modelkit::KitModelFiles(skeleton);
         for (modelkit::ModelFile& file : modelkit::WeatherModelFiles()) {
             files.push_back(std::move(file));
+        }
+        // The soldiers: the kit's skinned figure hung below a bare root, the form a placed model draws (the data set's
+        // soldier.dff, its skeleton on the clump's own frame, draws nothing as a placed model).
+        {
+            const modelkit::ModelEngine started;
+            engine::Clump* figure = started.Started()
+                                        ? modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize))
+                                        : nullptr;
+            if (figure != nullptr) {
+                files.push_back({"models/units/figure.dff", modelkit::ClumpFile(figure)});
+                engine::ClumpDestroy(figure);
+            }
         }
         for (const modelkit::ModelFile& file : files) {
             write(file.name, file.bytes);
@@ -197,22 +213,27 @@ struct Battlefield {
         return true;
     }
 
-    // A battle step's two passes: the early one, then the full one.
-    static void Step() {
+    // A battle step's two passes: the early one, which places the models, then the full one; the figures are posed
+    // where they now stand.
+    void Step() {
         shell::Updateable::UpdateAll(0.035f, 0);
         shell::Updateable::UpdateAll(0.035f, 1);
+        for (ClumpWrapperClass* model : models) {
+            if (model->GetHierarchy() != nullptr) {
+                engine::HierarchyUpdateMatrices(model->GetHierarchy());
+            }
+        }
     }
 
     // Squads of soldiers in rows on the slope ahead, tanks behind them.
     void PlaceModels() {
-        const auto place = [&](const char* file, float x, float z) {
+        const auto place = [&](const char* file, const char* animation, float x, float z) {
             auto* model = new ClumpWrapperClass();
             if (model->LoadClump(file, ClumpWrapperClass::kPartsAtomics) == 1) {
                 model->SetPosition({x, Ground(x, z), z});
-                // A figure stands in the first pose of its idle animation.
-                if (model->GetHierarchy() != nullptr && model->LoadAnimation("models\\units\\soldier_idle.anm")) {
+                // A figure's skin follows its skeleton, which stands in the first pose of the animation.
+                if (animation != nullptr && model->LoadAnimation(animation) && model->GetHierarchy() != nullptr) {
                     engine::HierarchySetAnimationTime(model->GetHierarchy(), 0.0f);
-                    engine::HierarchyUpdateMatrices(model->GetHierarchy());
                 }
                 models.push_back(model);
             } else {
@@ -221,20 +242,20 @@ struct Battlefield {
         };
         for (std::int32_t row = 0; row < kSoldierRows; ++row) {
             for (std::int32_t column = 0; column < kSoldierColumns; ++column) {
-                place("models\\units\\soldier.dff", 105.0f + 3.0f * static_cast<float>(column),
-                      52.0f + 3.0f * static_cast<float>(row));
+                place("models\\units\\figure.dff", "models\\units\\soldier_idle.anm",
+                      190.0f + 3.0f * static_cast<float>(column), 40.0f + 3.0f * static_cast<float>(row));
             }
         }
         for (std::int32_t tank = 0; tank < kTanks; ++tank) {
-            place("models\\units\\tank.dff", 110.0f + 12.0f * static_cast<float>(tank), 95.0f);
+            place("models\\units\\tank.dff", nullptr, 195.0f + 12.0f * static_cast<float>(tank), 62.0f);
         }
     }
 
     // Upright sprites scattered over the ground ahead, each its own draw, as each pooled effect is.
     void MakeEffects() {
         for (std::int32_t quad = 0; quad < kEffectQuads; ++quad) {
-            const float x = 100.0f + static_cast<float>(quad % 40) * 2.0f;
-            const float z = 85.0f + static_cast<float>(quad / 40) * 3.0f;
+            const float x = 180.0f + static_cast<float>(quad % 40) * 2.0f;
+            const float z = 70.0f + static_cast<float>(quad / 40) * 3.0f;
             const float y = Ground(x, z);
             const std::uint32_t colour = 0xA0FFFFFF;
             effects.insert(effects.end(), {{x - 1.0f, y, z, colour, 0.0f, 1.0f},
