@@ -254,13 +254,24 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
 
 // The world's test mode loads Hill 108 and looks at it from above its south edge: the kit's sky (blue between white
 // clouds) shows above the hill, not the map's fog colour the frame is cleared to, the two fields show below it and
-// the house, the scenery and the wall stand on them. The brightness keys darken and brighten the whole frame.
+// the house, the scenery, the wall and the pond stand on them. The brightness keys darken and brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
     const auto isSky = [](std::uint32_t colour) {
         return !Near(colour, kHillSky, 12) && (colour & 0xFF) >= (colour >> 16 & 0xFF) + 8;
     };
-    const Pixels shown = WaitForLook([&](std::uint32_t sky, std::uint32_t) { return isSky(sky); });
+    // The frame fades in: the fields are read once two pictures in a row show them alike.
+    std::uint32_t lastA = 0;
+    std::uint32_t lastB = 0;
+    const Pixels shown = WaitForScreen(
+        [&](const Pixels& pixels) {
+            const bool settled =
+                isSky(At(pixels, 5, 5)) && At(pixels, 800, 700) == lastA && At(pixels, 400, 600) == lastB;
+            lastA = At(pixels, 800, 700);
+            lastB = At(pixels, 400, 600);
+            return settled;
+        },
+        kWorldPatience);
     ASSERT_FALSE(shown.empty());
     const std::uint32_t sky = At(shown, 5, 5);
     ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
@@ -288,6 +299,19 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
         }
     }
     EXPECT_GT(wall, 100);
+    // The pond beyond the hill on the right: one of its frames' deep blues.
+    std::int32_t pond = 0;
+    for (std::int32_t y = 150; y < 260; ++y) {
+        for (std::int32_t x = 700; x < 950; ++x) {
+            const std::uint32_t p = At(shown, x, y);
+            const auto blue = static_cast<int>(p & 0xFF);
+            pond += blue > 90 && blue >= static_cast<int>(p >> 16 & 0xFF) + 50 &&
+                            blue >= static_cast<int>(p >> 8 & 0xFF) + 30
+                        ? 1
+                        : 0;
+        }
+    }
+    EXPECT_GT(pond, 200);
 
     const auto brightness = [](std::uint32_t colour) {
         return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
