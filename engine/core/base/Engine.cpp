@@ -169,7 +169,7 @@ bool EngineIsOpen() {
 }
 
 void* EnginePluginData(std::int32_t offset) {
-    if (offset < 0 || !EngineIsOpen()) {
+    if (offset < 0 || !EngineIsOpen() || !PluginRegistryHoldsOffset(&engineRegistry, offset)) {
         return nullptr;
     }
     return reinterpret_cast<std::byte*>(engineInstance) + offset;

@@ -29,7 +29,8 @@ std::int32_t EngineGetVersion();
 
 bool EngineIsOpen();
 
-// The block at `offset` in the open instance; null while no engine is open or for offset -1.
+// The block at `offset` in the open instance; null while no engine is open or no plugin of this engine holds
+// `offset` (-1, or one a toolkit kept from an engine since terminated).
 void* EnginePluginData(std::int32_t offset);
 
 // The engine instance is a type of its own: its plugins' blocks follow the instance record.

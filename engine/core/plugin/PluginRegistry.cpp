@@ -95,6 +95,15 @@ PluginRegistryEntry* PluginRegistryFindEntry(const PluginRegistry* registry, std
     return nullptr;
 }
 
+bool PluginRegistryHoldsOffset(const PluginRegistry* registry, std::int32_t offset) {
+    for (const PluginRegistryEntry* entry = registry->firstEntry; entry != nullptr; entry = entry->next) {
+        if (entry->offset == offset) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t PluginRegistryGetPluginOffset(const PluginRegistry* registry, std::uint32_t pluginId) {
     const PluginRegistryEntry* entry = PluginRegistryFindEntry(registry, pluginId);
     return entry != nullptr ? entry->offset : -1;

@@ -70,6 +70,8 @@ std::int32_t PluginRegistryAddPlugin(PluginRegistry* registry, std::int32_t size
                                      PluginConstructor constructor, PluginDestructor destructor, PluginCopy copy);
 std::int32_t PluginRegistryGetPluginOffset(const PluginRegistry* registry, std::uint32_t pluginId);
 PluginRegistryEntry* PluginRegistryFindEntry(const PluginRegistry* registry, std::uint32_t pluginId);
+// Whether a registered plugin's block starts at `offset`: an offset kept from an earlier engine may not.
+bool PluginRegistryHoldsOffset(const PluginRegistry* registry, std::int32_t offset);
 
 // Constructors in registration order; when one fails, the earlier ones are undone and the result is null.
 PluginRegistry* PluginRegistryInitObject(PluginRegistry* registry, void* object);

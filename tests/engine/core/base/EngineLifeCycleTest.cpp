@@ -171,6 +171,19 @@ TEST_F(EngineLifeCycleTest, EnginePluginsStartInOrderAndStopInReverse) {
     EXPECT_EQ(pluginLog, (std::vector<std::string>{"start " + a, "start " + b, "stop " + b, "stop " + a}));
 }
 
+TEST_F(EngineLifeCycleTest, AnOffsetKeptFromAnEarlierEngineReachesNoData) {
+    ASSERT_EQ(EngineInit(nullptr, 0), 1);
+    const std::int32_t offset = EngineRegisterPlugin(64, 0x7003, LogStart, LogStop);
+    ASSERT_EQ(EngineOpen(&window_), 1);
+    EXPECT_NE(EnginePluginData(offset), nullptr);
+    ASSERT_EQ(EngineClose(), 1);
+    EngineTerm();
+
+    ASSERT_EQ(EngineInit(nullptr, 0), 1);
+    ASSERT_EQ(EngineOpen(&window_), 1);
+    EXPECT_EQ(EnginePluginData(offset), nullptr) << "the instance no longer reaches that far";
+}
+
 TEST_F(EngineLifeCycleTest, AFailingPluginStartUndoesTheOthersAndStopsTheDevice) {
     ASSERT_EQ(EngineInit(nullptr, 0), 1);
     const std::int32_t logged = EngineRegisterPlugin(4, 0x7003, LogStart, LogStop);
