@@ -1,6 +1,8 @@
 #include "battle/ActionTimers.h"
+#include "battle/BattleNeighbours.h"
 #include "battle/IdleSequences.h"
 #include "battle/Scenario.h"
+#include "battle/ShellBattle.h"
 #include "util/StateHash.h"
 
 #include "tests/battle/support/RecordingCombatLink.h"
@@ -25,7 +27,7 @@ protected:
         std::vector<int> at;
         for (int tick = 1; tick <= ticks; ++tick) {
             link.calls.clear();
-            battle::action_timers.Tick(35);
+            shell.TickActionTimers(0.035f);
             if (std::ranges::count(link.calls, "refresh squares") > 0) {
                 at.push_back(tick);
             }
@@ -34,6 +36,8 @@ protected:
     }
 
     RecordingCombatLink link;
+    // Ticks come as the shell's step, in seconds.
+    battle::ShellBattle shell;
 };
 
 TEST_F(ActionTimersTest, TheSquareRefreshRunsAtTick58AndEvery58thAfter) {
@@ -52,8 +56,14 @@ TEST_F(ActionTimersTest, EverySetUpStartsFromAnEmptyBankWithOneRefreshTimer) {
     bank.Tick(700);
     EXPECT_EQ(bank.count, ActionTimers::kSlots);
 
-    for (int setUp = 0; setUp < 3; ++setUp) {
-        battle::set_up_timed_actions();
+    battle::scenario battleState;
+    for (int setUp = 0; setUp < 4; ++setUp) {
+        // Either set-up path, as often as the machine went through them.
+        if (setUp % 2 == 0) {
+            battle::neighbours().setup_battle(battleState, 0);
+        } else {
+            battle::neighbours().setup_world_only(battleState, 0);
+        }
         EXPECT_EQ(bank.count, 1);
         EXPECT_EQ(std::ranges::count(bank.slots, ActionTimers::kFree, &ActionTimers::Slot::id),
                   ActionTimers::kSlots - 1);
