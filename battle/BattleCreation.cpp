@@ -2,6 +2,7 @@
 
 #include "battle/BattleNeighbours.h"
 #include "battle/CombatLink.h"
+#include "battle/IdleSequences.h"
 #include "battle/Scenario.h"
 #include "battle/WeaponTable.h"
 #include "shell/Application.h"
@@ -27,10 +28,11 @@ void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
     install_scenario(new scenario());
 }
 
-// What every set-up starts with: empty tables and the battle state's set-up values.
+// What every set-up starts with: empty tables, the battle state's set-up values and fresh timed actions.
 void ResetBattle(scenario& battle) {
     clear_battle_tables();
     battle.reset_for_setup();
+    set_up_timed_actions();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "battle/BattleTables.h"
 #include "battle/Soldier.h"
+#include "battle/SoldierConduct.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
 #include "battle/WeaponTable.h"
@@ -10,6 +11,10 @@ namespace battle {
 
 CombatLink& combat() {
     return QN_Util::InstalledOrStandIn(combatLink);
+}
+
+std::int32_t CombatLink::turn_towards(soldier& member, const engine::Vector3& point, std::int32_t mode) {
+    return conduct().turn_towards(member, point, mode);
 }
 
 std::int32_t CombatLink::assign_crew(team_record& record) {

@@ -49,10 +49,8 @@ public:
                               bool /*mayThrow*/) {
         return false;
     }
-    // The turn time in milliseconds, or 0.
-    virtual std::int32_t turn_towards(soldier& /*member*/, const engine::Vector3& /*point*/, std::int32_t /*mode*/) {
-        return 0;
-    }
+    // The turn time in milliseconds, or 0: the soldier's conduct turns him.
+    virtual std::int32_t turn_towards(soldier& member, const engine::Vector3& point, std::int32_t mode);
     // His best visible target in the group, -1 none.
     virtual SoldierIndex best_visible_target(soldier& /*member*/, GroupIndex /*group*/) { return kNone; }
     // A hit that incapacitates him, and going out of action without one.
@@ -69,6 +67,10 @@ public:
     virtual void create_movement_grids() {}
     virtual void free_movement_grids() {}
     virtual void attach_battle_grid_to_world() {}
+    // The square grid's timed refresh of owners and danger, when the grids exist.
+    virtual void refresh_squares() {}
+    // The grid's debug points of one step.
+    virtual void clear_debug_points() {}
 
     // Movement over the battlefield's cells; `mode` 0-2 is quick, crouched or crawling. The stand-in moves nobody.
     virtual void start_move(soldier& /*member*/, const engine::Vector3& /*target*/, std::int32_t /*mode*/,

@@ -1,5 +1,6 @@
 #include "battle/Scenario.h"
 
+#include "battle/ActionTimers.h"
 #include "battle/BattleLog.h"
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
@@ -448,6 +449,8 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     HashTable(hasher, soldier_table);
     HashTable(hasher, team_record_table);
     HashTable(hasher, weapon_instance_table);
+    action_timers.AddToStateHash(hasher);
+    hasher.AddUInt32(pause_animation_requested);
 }
 
 void clear_battle_tables() {

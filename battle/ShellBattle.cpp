@@ -1,8 +1,12 @@
 #include "battle/ShellBattle.h"
 
+#include "battle/ActionTimers.h"
 #include "battle/BattleCreation.h"
+#include "battle/CombatLink.h"
 #include "battle/GameTables.h"
 #include "battle/Scenario.h"
+
+#include <cmath>
 
 namespace battle {
 
@@ -28,6 +32,15 @@ bool ShellBattle::BattleStarted() const {
 
 bool ShellBattle::BattleFinished() const {
     return scenario_instance != nullptr && scenario_instance->finished != 0;
+}
+
+void ShellBattle::ClearDebugPoints() {
+    combat().clear_debug_points();
+}
+
+void ShellBattle::TickActionTimers(float stepSeconds) {
+    constexpr float kMsPerSecond = 1000.0f;
+    action_timers.Tick(static_cast<std::int32_t>(std::lround(stepSeconds * kMsPerSecond)));
 }
 
 std::int32_t ShellBattle::SoldierCount() const {

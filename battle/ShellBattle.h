@@ -14,6 +14,8 @@ public:
     bool ScenarioExists() const override;
     bool BattleStarted() const override;
     bool BattleFinished() const override;
+    void ClearDebugPoints() override;
+    void TickActionTimers(float stepSeconds) override;
     std::int32_t SoldierCount() const override;
     std::int32_t TeamCount() const override;
     std::int32_t GroupCount() const override;

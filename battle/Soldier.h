@@ -49,7 +49,8 @@ struct UnitAnimationRecord {
     std::int32_t previous_posture = 0;
     std::int32_t pending_posture = kNone;
     std::int32_t animation_number = kNone;
-    std::int32_t action_code = kNone;
+    // The action code last chosen for him.
+    std::int32_t chosen_animation = kNone;
     std::uint8_t forced = 0;
     std::int32_t forced_code = kNone;
     // The animation an inserted action plays next (crossing a low obstacle), -1 none.
@@ -189,7 +190,25 @@ public:
     // Appends an action to the pending queue by its rules: nothing while riding or beyond eight entries, only
     // the fall while going down, and an idle entry at the end gives way to what follows.
     void queue_action(std::int32_t type, std::int32_t animationNumber, std::int32_t value, std::int32_t flag);
+    // Entry 0 goes to the recent list and the rest move up; the last entry keeps what it held.
+    void pop_action();
+    void push_recent_action(const PendingAction& entry);
     void clear_actions();
+    // Index of the first entry with that type or animation, -1 none.
+    std::int32_t find_queued_action(std::int32_t type) const;
+    std::int32_t find_queued_animation(std::int32_t animationNumber) const;
+    std::int32_t find_recent_action(std::int32_t animationNumber) const;
+    std::int32_t find_recent_action_by_type(std::int32_t type) const;
+    void remove_queued_action(std::int32_t type);
+    // Drops every entry in front of the first one of that type: 1, or -1 when none is pending.
+    std::int32_t bring_action_forward(std::int32_t type);
+    void queue_pause_animation();
+
+    // Idle-sequence requests: a request for the sequence he already follows, or one with every entry taken, is
+    // dropped.
+    void request_idle_sequence(std::int32_t sequence, std::int32_t delay, const engine::Vector3* point);
+    void pop_idle_request();
+    void clear_event_slots();
 
     bool add_point_order(bool append, std::int32_t kind, std::int32_t turn, const engine::Vector3& offset);
     bool add_fire_at_point_order(bool append, std::int32_t kind, std::int32_t turn, const engine::Vector3& point);
@@ -309,6 +328,8 @@ public:
     // Milliseconds until the next shot; below 0 ready.
     std::int32_t fire_timer = 0;
     std::int32_t burst_length = 0;
+    // Shots of the present burst fired so far.
+    std::int32_t burst_count = 0;
     // Rounds of the chosen slot and kind when the engagement began.
     std::int32_t rounds_available = 0;
     std::uint8_t main_gun_hit_pending = 0;
@@ -425,6 +446,9 @@ public:
 };
 
 int RegisterClass_soldier();
+
+// Set by a soldier's pause request; nothing reads it back.
+inline std::uint8_t pause_animation_requested = 0;
 
 // The name text of a weapon-table row; empty for a row outside the table.
 std::string weapon_name(std::int32_t row);

@@ -1,5 +1,6 @@
 #include "battle/SoldierConduct.h"
 
+#include "battle/BattleTables.h"
 #include "battle/Soldier.h"
 #include "engine/world/toolkits/Spline.h"
 
@@ -45,6 +46,10 @@ std::int32_t SoldierConduct::turn_towards(soldier& member, const engine::Vector3
     return 0;
 }
 
+void SoldierConduct::set_move_target(soldier& member, const engine::Vector3& point) {
+    member.move_target = point;
+}
+
 bool SoldierConduct::stop_moving(soldier& member) {
     member.next_waypoint = 0;
     member.waypoint_count = 0;
@@ -54,7 +59,7 @@ bool SoldierConduct::stop_moving(soldier& member) {
     clear_path(member);
     member.destination = member.position;
     member.clear_actions();
-    member.sequence_requests = {};
+    member.clear_event_slots();
     queue_action(member, kIdleAction, kNone, 0, 0);
     return true;
 }
@@ -67,6 +72,14 @@ void SoldierConduct::clear_path(soldier& member) {
     member.route.clear();
     member.route_count = 0;
     member.route_position = 0;
+}
+
+void SoldierConduct::drop_engagements(soldier& member) {
+    if (soldier* enemy = soldier_at(member.tracked_enemy); enemy != nullptr && enemy->engaged_by > 0) {
+        --enemy->engaged_by;
+    }
+    member.tracked_enemy = kNone;
+    member.closing_in = {};
 }
 
 bool SoldierConduct::should_reverse(const soldier& member) {

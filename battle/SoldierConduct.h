@@ -14,8 +14,8 @@ class soldier;
 // choice, the unit blocking his way, restarting and stopping his movement, and his two sight tests. Movement and
 // engagement lean on these, and the soldier's own step provides them when it comes. Until then the base class
 // stands in: it places him at the point with the heading folded into one turn, queues by the record's own rule,
-// turns at once, finds no cover, sees nothing, lets every occupant pass and drops a route without touching the
-// grids.
+// turns at once, finds no cover, takes a move target as it stands, sees nothing, lets every occupant pass, drops a
+// route without touching the grids and, when he goes down, only lets go of the enemy he tracks.
 class SoldierConduct {
 public:
     virtual ~SoldierConduct() = default;
@@ -32,6 +32,8 @@ public:
                                                std::int32_t /*footprintArgument*/) {
         return kNone;
     }
+    // Makes the point his move target.
+    virtual void set_move_target(soldier& member, const engine::Vector3& point);
     // What he does about the unit holding the next cell of his route; the relation code.
     virtual std::int32_t relation_to_cell_occupant(soldier& /*member*/, std::int32_t /*cell*/) { return 0; }
     // True when his movement started again after an interruption.
@@ -42,6 +44,8 @@ public:
     virtual void clear_path(soldier& member);
     // A vehicle backs up to its move target rather than turning round.
     virtual bool should_reverse(const soldier& member);
+    // He goes down: his tracked enemy is no longer tracked by him, and whoever engaged him lets go.
+    virtual void drop_engagements(soldier& member);
     virtual bool can_see_soldier(const soldier& /*member*/, const soldier& /*other*/) { return false; }
     virtual bool can_see_point(const soldier& /*member*/, const engine::Vector3& /*point*/) { return false; }
 };

@@ -61,7 +61,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
             previous_cell, target_cell, placement_work, square, block);
     add_all(hasher, own_record, vehicle_id, riding, vehicle_flag, kind, shot_pending, vehicle_value);
     const UnitAnimationRecord& a = animation;
-    add_all(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.action_code, a.forced,
+    add_all(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.chosen_animation, a.forced,
             a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed,
             a.step_factor);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
@@ -84,8 +84,8 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     target.AddToStateHash(hasher);
     add_all(hasher, fire_mode, firing, tracked_enemy, preferred_target, combat_ids, line_obscuration, combat_counts,
             combat_values, area_target, target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length,
-            main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot, forced_kind,
-            preferred_slot, weapon_position, resupply_timer);
+            burst_count, main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot,
+            forced_kind, preferred_slot, weapon_position, resupply_timer);
     add_all(hasher, destination, move_target);
     battle::AddToStateHash(hasher, waypoints);
     add_all(hasher, next_waypoint, waypoint_count, move_mode, next_point, building);

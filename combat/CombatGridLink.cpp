@@ -2,6 +2,7 @@
 
 #include "battle/Soldier.h"
 #include "combat/CombatGrids.h"
+#include "combat/DebugPointList.h"
 #include "combat/Engagement.h"
 #include "combat/LineOfSight.h"
 #include "combat/UnitMovement.h"
@@ -20,6 +21,16 @@ void CombatGridLink::free_battle_grid() {
 
 void CombatGridLink::free_movement_grids() {
     grids_.TearDown();
+}
+
+void CombatGridLink::refresh_squares() {
+    if (grids_.Exists()) {
+        grids_.squares.update_owners_action(grids_.occupancy, *grids_.units);
+    }
+}
+
+void CombatGridLink::clear_debug_points() {
+    debug_points.Clear();
 }
 
 void CombatGridLink::attach_battle_grid_to_world() {

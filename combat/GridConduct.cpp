@@ -6,6 +6,7 @@
 #include "combat/CombatGrids.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
+#include "combat/UnitTurning.h"
 
 namespace combat {
 
@@ -53,6 +54,10 @@ bool GridConduct::restart_orders(battle::soldier& member) {
     member.action = unit_action::kMove;
     UnitMovement(grids_).move_towards(member, member.position, leg.point);
     return true;
+}
+
+std::int32_t GridConduct::turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) {
+    return combat::turn_towards(member, point, mode);
 }
 
 } // namespace combat

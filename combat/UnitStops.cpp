@@ -30,7 +30,7 @@ std::uint32_t engine_draw() {
 void UnitMovement::halt(battle::soldier& member, float heading) {
     battle::SoldierConduct& conduct = battle::conduct();
     member.clear_actions();
-    member.sequence_requests = {};
+    member.clear_event_slots();
     conduct.clear_path(member);
     conduct.place(member, member.position, heading);
 }

@@ -34,6 +34,7 @@ public:
     void create_movement_grids() override { calls.push_back("+movement"); }
     void free_movement_grids() override { calls.push_back("-movement"); }
     void attach_battle_grid_to_world() override { calls.push_back("attach"); }
+    void refresh_squares() override { calls.push_back("refresh squares"); }
 
     std::vector<std::string> calls;
     // The answers.
