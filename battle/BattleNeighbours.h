@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/math/Vector.h"
 #include "util/Installed.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
 
     // The computer opponent: the map manager shuts down, the player manager lets its players go.
     virtual void release_opponent() {}
+    // The player manager's reference vector of a side, which a team faces before the battle runs.
+    virtual engine::Vector3 side_reference_vector(std::int32_t /*side*/) { return {}; }
 };
 
 inline QN_Util::Installed<BattleNeighbours> battleNeighbours;

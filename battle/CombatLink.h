@@ -85,6 +85,10 @@ public:
     virtual std::int32_t cell_posture(soldier& /*member*/) { return 0; }
     // Sets the point's height to the ground under him.
     virtual void ground_height_at(soldier& /*member*/, engine::Vector3& /*point*/) {}
+    // Occupancy: his marks taken off the grid (his cell's and his move target's), and his footprint marked at the
+    // cell of his `move_target`, which becomes his `target_cell`. The stand-in keeps no grid.
+    virtual void leave_occupancy(soldier& /*member*/) {}
+    virtual void mark_move_target(soldier& /*member*/) {}
     virtual void fall_casualty(soldier& /*member*/) {}
     virtual void vehicle_destroyed_stop(soldier& /*member*/) {}
     virtual void vehicle_immobilized_stop(soldier& /*member*/) {}

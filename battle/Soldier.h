@@ -216,12 +216,35 @@ public:
     bool add_around_target_order(bool append, std::int32_t kind, std::int32_t turn, std::int32_t facing,
                                  std::int32_t radius, std::int32_t arc);
 
+    // Set-up for a battle: the battle state reset, then `scen_init_unit`. Draws, in order: the two timer phases,
+    // then two for every database ammunition value of 1 or more (slot by slot, kind by kind).
+    void prepare_for_battle();
+    // Weapons, ammunition by the side's supply, timers and the default slot from the unit database. A negative
+    // unit class is logged and leaves him unarmed without reading the database.
+    void scen_init_unit();
+    // The weapon instance of one weapon slot, loaded from his stock of that slot; -1 when the table is full.
+    WeaponInstanceIndex new_weapon_instance(std::int32_t weaponRow, std::int32_t slot, Side side, std::int32_t firstId,
+                                            std::int32_t secondId, std::int32_t thirdId);
+    void set_rank_class();
+    // Ratings 1-7 from his unit's profile, then (unless ratings are fixed) varied by rank, group quality and two
+    // draws each.
+    void randomise_ratings();
+    // Last battle's man, when he can come back; else a new recruit.
+    void carry_over_from(const soldier& previous, bool keepRank);
+    // A random name of his nationality (one name draw) and randomised ratings.
+    void new_recruit();
+    // Puts him at a deployment point: off the occupancy grid, onto a cover cell near the point, with that cell as
+    // his destination.
+    void deploy_at(const engine::Vector3& point, bool faceTeam);
+
     void award_medal(std::int32_t medalKind);
     void revoke_medal(std::int32_t medalKind);
 
     // The name as a text (the record's characters up to the terminator).
     std::string name() const;
     void set_name(std::string_view text);
+    // Names him in both of his records: the unit row and the personal record.
+    void give_name(std::string_view text);
 
     // Every simulation field; what only this machine's view uses is left out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;

@@ -77,6 +77,15 @@ public:
     std::int32_t best_weapon(std::int32_t& range, std::int32_t& value) const;
     bool What_info(std::int32_t kind) const;
 
+    // Formation: the ordered-members table (mode 0 and 1 order by role class, any other mode keeps chain order),
+    // the lay-out of the members around `destination`, the heading a team at a point faces, the staggered march
+    // to `destination` (one shuffle drawn) and the nearest free comrade within 300 units.
+    void order_members(std::int32_t mode);
+    void lay_out_at_destination();
+    float enemy_heading(const engine::Vector3& point) const;
+    void move_to_destination(std::int32_t mode, std::int32_t startDelayMs);
+    soldier* nearest_visible_member(const soldier& other, bool mustSee) const;
+
     bool is_vehicle_team() const { return vehicle_kind >= 1 && vehicle_kind <= 3; }
     full_group* group() const;
     std::string name_text() const;
@@ -115,6 +124,8 @@ public:
     float facing = 0.0f;
     std::array<SoldierIndex, kMaxMembers> members{};
     std::int32_t member_count = 0;
+    // Rebuilt by `order_members` before each march.
+    std::array<soldier*, kMaxMembers> ordered_members{};
     team_record* vehicle_team_record = nullptr;
     std::array<char, kNameBytes> name{};
     std::int32_t team_state = 0;

@@ -11,6 +11,11 @@ void SeedCRand(std::uint32_t seed) {
     CRandDrawCount2 = 0;
 }
 
+std::int32_t CountedCRand() {
+    ++CRandDrawCount;
+    return platform::crt::rand();
+}
+
 void SeedEngineRand(std::uint32_t seed) {
     engine::RandomSeed(seed);
     EngineRandDrawCount = 0;

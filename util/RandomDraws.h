@@ -12,6 +12,8 @@ inline std::int32_t CRandDrawCount2 = 0;
 inline std::int32_t EngineRandDrawCount = 0;
 inline std::int32_t EngineRandDrawCount2 = 0;
 
+// One draw of the C library generator, counted in CRandDrawCount.
+std::int32_t CountedCRand();
 // Seeds the C library generator and resets its two counters.
 void SeedCRand(std::uint32_t seed);
 // Seeds the engine's generator and resets its two counters.
