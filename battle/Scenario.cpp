@@ -448,6 +448,7 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     HashTable(hasher, soldier_table);
     HashTable(hasher, team_record_table);
     HashTable(hasher, weapon_instance_table);
+    medal_state.AddToStateHash(hasher);
 }
 
 void clear_battle_tables() {
