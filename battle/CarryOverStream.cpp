@@ -1,4 +1,5 @@
 #include "battle/BattleLog.h"
+#include "battle/CarryOver.h"
 #include "battle/FullGroup.h"
 #include "battle/Scenario.h"
 #include "battle/Soldier.h"
@@ -9,10 +10,6 @@
 
 namespace battle {
 namespace {
-
-bool lost(const soldier& member) {
-    return (member.life_state >= 2 && member.life_state <= 4) || member.out_of_action != 0;
-}
 
 template <class T>
 T* as(QN_Util::Object* object) {
@@ -91,7 +88,7 @@ bool scenario::add_live_objects_to_stream(QN_Util::ObjectStream& stream) {
             }
             stream.AddObject(member);
             ++written;
-            sound = sound && !lost(*member);
+            sound = sound && !lost_to_carry_over(*member);
         }
         sound = sound && written == group->initial_strength;
     }
