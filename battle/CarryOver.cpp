@@ -142,7 +142,7 @@ void replace_losses(const Carried& group, std::vector<Carried>& groups) {
 void cut_force_list(std::vector<Carried>& groups, Side side) {
     PlayerForces* players = playerForces.Get();
     const std::int32_t slot = players != nullptr ? players->FindPlayerBySide(side) : kNone;
-    if (slot == kNone) {
+    if (slot < 0) {
         return;
     }
     RVI::GroupList forces = players->GetPlayerGroups(slot);
