@@ -110,10 +110,12 @@ TEST_F(SettlementTest, ExperienceGrowsWithWhatTheSurvivorsDid) {
 
 TEST_F(SettlementTest, ExperienceLeavesVehiclesAlone) {
     full_group& panzers = PlacedGroup(1, kPanzerGroup, 0.0f);
+    soldier& crewman = *VehicleOf(panzers).next_in_group;
     VehicleOf(panzers).facts.ratings[3] = 400;
+    crewman.facts.ratings[3] = 400;
     Battle().award_experience();
     EXPECT_EQ(VehicleOf(panzers).facts.ratings[3], 400);
-    EXPECT_GT(VehicleOf(panzers).next_in_group->facts.ratings[3], 0) << "the crew are infantrymen";
+    EXPECT_GT(crewman.facts.ratings[3], 400) << "the crew are infantrymen";
 }
 
 TEST_F(SettlementTest, TheBeatenSideAndDamagedVehiclesNearTheEnemyGoOutOfAction) {
