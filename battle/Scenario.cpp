@@ -451,6 +451,7 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     HashTable(hasher, weapon_instance_table);
     action_timers.AddToStateHash(hasher);
     hasher.AddUInt32(pause_animation_requested);
+    medal_state.AddToStateHash(hasher);
 }
 
 void clear_battle_tables() {

@@ -2,6 +2,7 @@
 
 #include "battle/BattleLimits.h"
 #include "battle/BattleTables.h"
+#include "battle/Medals.h"
 #include "util/Object.h"
 #include "util/StateHash.h"
 #include "util/String.h"
@@ -71,7 +72,28 @@ public:
     full_group* find_carried_group(GroupIndex index) const;
     soldier* find_carried_soldier(SoldierIndex index) override;
 
-    // Every field of the battle, then the five tables slot by slot, empty slots too.
+    // The end of battle, in this order: vehicles lost near the enemy and the beaten side put out of action,
+    // experience for the surviving infantry, and, in an operation or campaign, the forces copied to the carry-over
+    // list, where weak groups are dropped, lost men replaced and the players' force lists cut to what survived.
+    void mark_lost_vehicles();
+    void award_experience();
+    void carry_over_forces();
+    // Adds the carry-over's groups in action with their infantry, after a battle-state record giving their number.
+    // False when a written soldier is lost or a group's written men differ from its strength; all is written either
+    // way. The stream holds the carried objects: it is written and cleared before the carry-over is released.
+    bool add_live_objects_to_stream(QN_Util::ObjectStream& stream);
+
+    // Medals, per side 0-3 (any other side is refused): wound medals for the lost infantry, then either the stock a
+    // human player hands out himself or, `manual` clear, the computer player's medals given at once.
+    void award_medals(Side side, std::int32_t result, bool manual);
+    // With soldier -1 the side's stock is reset to the row `kindOrRow` (false for a row outside the table, which
+    // gives the empty row); otherwise one medal of that kind is given to the soldier or, `give` clear, taken back.
+    bool award_medal(Side side, SoldierIndex soldier, std::int32_t kindOrRow, bool give);
+    std::int32_t medals_left(Side side, std::int32_t kind) const;
+    // 0: the side's lost infantry; 1: its lost vehicles of crew class 1; 2 or 3: of crew class 2; else -1.
+    std::int32_t count_soldiers(Side side, std::int32_t statistic) const;
+
+    // Every field of the battle, then the five tables slot by slot, empty slots too, and the medal state.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
     std::array<std::int32_t, kControllerSlots> controller_slots{};
@@ -138,5 +160,12 @@ void install_scenario(scenario* battle);
 full_group* take_carried_group(full_group*& head, GroupTypeId typeId);
 // Frees the chain's groups and every soldier chained from them.
 void release_carried_groups(full_group* head);
+
+// The carried groups of a saved game's file, each with its infantry chained; null when the file holds none. A file
+// that cannot be read whole is logged, and what was read whole before the fault is kept.
+full_group* read_carry_over_file(const QN_Util::String& path);
+// Takes the carried groups following the stream's first battle-state record out of the stream: the list returned
+// holds the only reference to each group and soldier. A group whose men run short ends at the next group.
+full_group* read_carried_groups(QN_Util::ObjectStream& stream);
 
 } // namespace battle

@@ -1,6 +1,8 @@
 #include "battle/TeamRecord.h"
 
 #include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
+#include "battle/Soldier.h"
 #include "battle/Waypoint.h"
 #include "battle/WeaponInstance.h"
 #include "util/StateHash.h"
@@ -34,6 +36,14 @@ void team_record::reset(TeamRecordIndex slot) {
     factor = kStartFactor;
     index = slot;
     movement_state = kStartMovementState;
+}
+
+bool team_record::is_out_of_action() const {
+    const full_group* group = group_at(group_index);
+    if (group != nullptr && group->group_state == full_group::kOutOfBattle) {
+        return true;
+    }
+    return vehicle_object != nullptr && vehicle_object->out_of_action != 0;
 }
 
 bool team_record::slot_in_use(int list, int mount) const {

@@ -91,6 +91,8 @@ struct team_record {
     bool slot_counts_kind(int list, int mount, int kind) const;
 
     bool out_of_the_fight() const { return destroyed != 0 || knocked_out != 0; }
+    // The record's group has left the battle, or its vehicle is out of action.
+    bool is_out_of_action() const;
 
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 

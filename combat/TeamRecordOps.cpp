@@ -288,11 +288,7 @@ bool weapon_can_bear(const team_record& record, float direction, battle::WeaponI
 }
 
 bool is_out_of_action(const team_record& record) {
-    const battle::full_group* group = battle::group_at(record.group_index);
-    if (group != nullptr && group->group_state == battle::full_group::kOutOfBattle) {
-        return true;
-    }
-    return record.vehicle_object != nullptr && record.vehicle_object->out_of_action != 0;
+    return record.is_out_of_action();
 }
 
 battle::team_record* team_record_of(const battle::soldier& member) {

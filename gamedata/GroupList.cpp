@@ -12,7 +12,16 @@ constexpr int kCountBytes = 4;
 constexpr int kEntryBytes = 12;
 constexpr int kMemoryBytes = 16;
 
+bool InGroupTable(std::int32_t groupType) {
+    return groupType >= 0 && groupType < RV_GameSystem::Group_data_base.count;
+}
+
 } // namespace
+
+std::vector<GroupList::Entry>::iterator GroupList::FindEntry(std::int32_t groupType) {
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [groupType](const Entry& entry) { return entry.groupType == groupType; });
+}
 
 void GroupList::Read(QN_Util::ObjectStream& stream) {
     Object::Read(stream);
@@ -60,15 +69,32 @@ std::int32_t GroupList::GetTotal() const {
 }
 
 bool GroupList::AddGroup(std::int32_t groupType) {
-    if (groupType < 0 || groupType >= RV_GameSystem::Group_data_base.count) {
+    if (!InGroupTable(groupType)) {
         return false;
     }
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [groupType](const Entry& e) { return e.groupType == groupType; });
+    const auto found = FindEntry(groupType);
     if (found != entries_.end()) {
         ++found->count;
     } else {
         entries_.push_back({groupType, 1, 0});
+    }
+    return true;
+}
+
+bool GroupList::RemoveGroup(std::int32_t groupType) {
+    const auto found = InGroupTable(groupType) ? FindEntry(groupType) : entries_.end();
+    if (found == entries_.end()) {
+        return false;
+    }
+    if (found->reserveCount > 0) {
+        --found->reserveCount;
+    } else if (found->count > 0) {
+        --found->count;
+    } else {
+        return false;
+    }
+    if (found->count == 0 && found->reserveCount == 0) {
+        entries_.erase(found);
     }
     return true;
 }

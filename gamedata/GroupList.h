@@ -39,8 +39,13 @@ public:
     void Clear() { entries_.clear(); }
     // One more group of a type of the group table; false for a position outside it.
     bool AddGroup(std::int32_t groupType);
+    // One group of the type fewer, its reserves first; the entry goes when both counts are 0. False, changing
+    // nothing, for a type outside the group table or one the list has none of.
+    bool RemoveGroup(std::int32_t groupType);
 
 private:
+    std::vector<Entry>::iterator FindEntry(std::int32_t groupType);
+
     std::vector<Entry> entries_;
 };
 

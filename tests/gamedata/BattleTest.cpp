@@ -2,6 +2,7 @@
 
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/GameSystemLog.h"
+#include "gamedata/TypeTables.h"
 #include "tools/datakit/KeyedTextWriter.h"
 #include "util/DataFileChecksums.h"
 #include "util/ObjectStream.h"
@@ -420,6 +421,22 @@ TEST_F(BattleTest, AStreamWhoseTopRecordIsAGroupListMakesNoObject) {
     ObjectStream stream;
     EXPECT_FALSE(stream.Parse(BytesOf(*list)));
     EXPECT_EQ(stream.GetObjectCount(), 0);
+}
+
+TEST_F(BattleTest, RemovingTheLastGroupOfATypeTakesItsEntryOut) {
+    const std::int32_t squad = RV_GameSystem::FindGroupIndex(1);
+    const std::int32_t tanks = RV_GameSystem::FindGroupIndex(105);
+    RVI::GroupList list;
+    ASSERT_TRUE(list.AddGroup(squad) && list.AddGroup(squad) && list.AddGroup(tanks));
+    EXPECT_TRUE(list.RemoveGroup(squad));
+    EXPECT_EQ(list.GetEntry(0), (RVI::GroupList::Entry{squad, 1, 0}));
+    EXPECT_TRUE(list.RemoveGroup(squad));
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetEntry(0), (RVI::GroupList::Entry{tanks, 1, 0}));
+    EXPECT_FALSE(list.RemoveGroup(squad));
+    EXPECT_FALSE(list.RemoveGroup(-1));
+    EXPECT_FALSE(list.RemoveGroup(RV_GameSystem::Group_data_base.count));
+    EXPECT_EQ(list.GetCount(), 1);
 }
 
 TEST_F(BattleTest, TheChecksumIsTheExclusiveOrOfTheFileBytes) {
