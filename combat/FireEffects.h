@@ -28,6 +28,9 @@ public:
     virtual void add_smoke(std::int32_t /*count*/, const engine::Vector3& /*point*/, float /*size*/,
                            std::int32_t /*particles*/, float /*smallSize*/, float /*largeSize*/,
                            std::int32_t /*type*/) {}
+    // A thrown grenade drawn along its arc; combat times its landing itself.
+    virtual void launch_grenade(std::int32_t /*side*/, const engine::Vector3& /*from*/, const engine::Vector3& /*to*/,
+                                float /*arcHeight*/) {}
     // The building nearest a blast reacts to it.
     virtual void shake_nearest_building(const engine::Vector3& /*point*/, float /*size*/) {}
 };
