@@ -35,6 +35,8 @@ public:
     virtual void post_soldier_event(std::int32_t /*type*/, std::int32_t /*soldierIndex*/) {}
     virtual void post_vehicle_event(std::int32_t /*type*/, std::int32_t /*teamRecord*/) {}
     virtual void queue_team_action(battle::soldier& /*member*/, std::int32_t /*step*/) {}
+    // The group's mode; a wounded man of a group in mode 2 keeps his pace.
+    virtual std::int32_t group_mode(std::int32_t /*groupIndex*/) { return 0; }
     // Level 0-6.
     virtual void set_speed_level(battle::soldier& member, std::int32_t level);
 };
