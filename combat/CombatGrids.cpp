@@ -156,6 +156,14 @@ void CombatGrids::SetElement(std::int32_t cell, std::int32_t type) {
     word = (word & ~cell_word::kElementMask) | (static_cast<std::uint32_t>(type) & cell_word::kElementMask);
 }
 
+std::int32_t ground_value(const engine::Vector3& point, int slot) {
+    const CombatGrids* grids = battleGrids.Get();
+    if (grids == nullptr) {
+        return 0;
+    }
+    return grids->cells.element_value(grids->ElementTypeAt(point.x, point.z), slot);
+}
+
 void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {
     cells.AddToStateHash(hasher);
     squares.AddToStateHash(hasher);

@@ -89,4 +89,7 @@ private:
 // The program's grids, for the battle's set-up and tear-down to make and free.
 inline QN_Util::Installed<CombatGrids> battleGrids;
 
+// The element slot of the ground under the point; 0 without grids or off them.
+std::int32_t ground_value(const engine::Vector3& point, int slot);
+
 } // namespace combat

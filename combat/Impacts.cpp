@@ -39,15 +39,6 @@ bool in_the_open(const battle::soldier& member) {
     return member.riding == 0 && member.life_state >= kFit && member.life_state <= kOutOfAction;
 }
 
-// The element slot of the ground under the point; 0 without a grid.
-std::int32_t ground_value(const engine::Vector3& point, int slot) {
-    const CombatGrids* grids = battleGrids.Get();
-    if (grids == nullptr) {
-        return 0;
-    }
-    return grids->cells.element_value(grids->ElementTypeAt(point.x, point.z), slot);
-}
-
 // Ground that hides a vehicle shields it with its blast cover; open ground with its prone cover value.
 std::int32_t vehicle_blast_cover(const engine::Vector3& point) {
     return ground_value(point, element_slot::kConcealsVehicles) != 0

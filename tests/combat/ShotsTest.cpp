@@ -8,6 +8,7 @@
 #include "combat/ChebyshevDistance.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/ShotsFixture.h"
+#include "util/StateHash.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,21 @@ TEST_F(ShotsTest, FlightTimesFollowTheClassSpeedInWholeStepsOf1Over700) {
             << c.row << " at " << c.distance;
         EXPECT_EQ(shot_list.back().countdown, c.countdown);
     }
+}
+
+TEST_F(ShotsTest, TheShotsInFlightAreBattleState) {
+    Blast(kShellRow, {.weaponClass = 9});
+    const auto digest = [this] {
+        QN_Util::StateHasher hasher;
+        grids_.AddToStateHash(hasher);
+        return hasher.Value();
+    };
+    const std::uint64_t empty = digest();
+    create_shot(kShellRow, {0.0f, 5.0f, 0.0f}, {70.0f, 5.0f, 0.0f}, 1, false, battle::kNone);
+    const std::uint64_t flying = digest();
+    EXPECT_NE(flying, empty);
+    update_shots(35);
+    EXPECT_NE(digest(), flying);
 }
 
 TEST_F(ShotsTest, AGrenadeIsTimedByItsOwnArcAndOnlyDrawnByTheEffects) {

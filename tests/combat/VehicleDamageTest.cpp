@@ -1,6 +1,7 @@
 #include "combat/VehicleDamage.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
+#include "battle/ShellSoldier.h"
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
@@ -207,6 +208,22 @@ TEST_F(VehicleDamageTest, DamageCodesPutMountsOutOfUseAndImmobilise) {
     // The immobilised reaction (action 24) is started.
     EXPECT_TRUE(std::any_of(conduct_.calls.begin(), conduct_.calls.end(),
                             [](const std::string& call) { return call.find(" 24 -1 0") != std::string::npos; }));
+}
+
+TEST_F(VehicleDamageTest, TheDevelopersSwitchesActOnTheClickedVehicle) {
+    shell::Soldier& clicked = *battle::shell_handle(tank_.vehicle_object);
+    grids_.ToggleVehicleFlag(clicked);
+    EXPECT_EQ(tank_.vehicle_object->vehicle_flag, 1);
+    EXPECT_FALSE(grids_.VehicleImmobilised(clicked));
+    grids_.SetVehicleImmobilised(clicked);
+    EXPECT_TRUE(grids_.VehicleImmobilised(clicked));
+    grids_.SetVehicleDestroyed(clicked);
+    EXPECT_EQ(tank_.knocked_out, 1);
+    EXPECT_EQ(tank_.destroyed, 0);
+    // A man on foot has no vehicle record to switch.
+    battle::soldier& man = Man(0, 10.0f, 10.0f);
+    grids_.SetVehicleDestroyed(*battle::shell_handle(&man));
+    EXPECT_FALSE(grids_.VehicleImmobilised(*battle::shell_handle(&man)));
 }
 
 TEST_F(VehicleDamageTest, AWreckIsCreditedByItsGroupClass) {
