@@ -20,6 +20,7 @@ constexpr std::int32_t kStepMs = 35;
 
 struct Played {
     std::vector<std::uint64_t> digests;
+    // Steps that ended with a man of the squad wounded.
     std::int32_t wounded = 0;
     std::int32_t dead = 0;
     bool wrecked = false;
@@ -61,9 +62,11 @@ protected:
             }
             tank.AddToStateHash(hasher);
             played.digests.push_back(hasher.Value());
+            for (const battle::soldier* man : squad) {
+                played.wounded += man->life_state == 2 ? 1 : 0;
+            }
         }
         for (const battle::soldier* man : squad) {
-            played.wounded += man->life_state == 2 ? 1 : 0;
             played.dead += man->life_state == 4 ? 1 : 0;
         }
         played.wrecked = tank.destroyed != 0;
@@ -74,6 +77,7 @@ protected:
 TEST_F(ShotsBattleTest, AMortarBarrageWoundsKillsAndWrecksAndTwoRunsHashAlike) {
     const Played first = Play();
     EXPECT_GT(first.dead, 0);
+    EXPECT_GT(first.wounded, 0);
     EXPECT_TRUE(first.wrecked);
     const Played second = Play();
     ASSERT_EQ(second.digests.size(), first.digests.size());
