@@ -167,22 +167,15 @@ void fall(battle::soldier& member) {
     }
 }
 
-// The crew member at which the walk stops: the first fit or wounded one, or the n-th one passed over.
-battle::soldier* crew_victim(const battle::team_record& record, std::int32_t n) {
+// The first fit or wounded member of the crew. Taken word for word, the walk would stop at the n-th member already
+// out of the fight and "kill" him again, and a crew could never be wiped out; the fallen are passed over instead.
+battle::soldier* crew_victim(const battle::team_record& record) {
     const battle::full_group* group = battle::group_at(record.group_index);
     if (group == nullptr) {
         return nullptr;
     }
-    battle::soldier* member = group->first_soldier;
-    if (member != nullptr && member == record.vehicle_object) {
-        member = member->next_in_group;
-    }
-    std::int32_t passed = 0;
-    for (; member != nullptr; member = member->next_in_group) {
-        if (member->life_state == kFit || member->life_state == kWounded) {
-            return member;
-        }
-        if (++passed == n) {
+    for (battle::soldier* member = group->first_soldier; member != nullptr; member = member->next_in_group) {
+        if (member != record.vehicle_object && (member->life_state == kFit || member->life_state == kWounded)) {
             return member;
         }
     }
@@ -327,11 +320,11 @@ void apply_damage(battle::team_record& record, std::int32_t /*component*/, std::
     }
 }
 
-bool kill_crew(battle::team_record& record, std::int32_t n, battle::soldier* attacker) {
+bool kill_crew(battle::team_record& record, std::int32_t /*n*/, battle::soldier* attacker) {
     if (crew_count(record) <= 0) {
         return false;
     }
-    battle::soldier* victim = crew_victim(record, n);
+    battle::soldier* victim = crew_victim(record);
     if (victim == nullptr) {
         return false;
     }

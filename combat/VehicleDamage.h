@@ -46,7 +46,8 @@ void apply_damage(battle::team_record& record, std::int32_t component, std::int3
 void strike_vehicle(battle::team_record& record, std::int32_t component, std::int32_t aspect, std::int32_t kind,
                     std::int32_t strength, std::int32_t cover, battle::soldier* attacker);
 
-// Victim `n` of the crew falls (see the walk in the .cpp); false with no crew left or no victim.
+// A crew member still in the fight falls (`n`, drawn by the caller, picks nobody: see the walk in the .cpp);
+// false with no crew left or no victim.
 bool kill_crew(battle::team_record& record, std::int32_t n, battle::soldier* attacker);
 void kill_all_crew(battle::team_record& record, battle::soldier* attacker);
 // False for a mount outside 0-3 or a set outside 0-1; true when the position is empty.
