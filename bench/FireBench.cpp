@@ -8,9 +8,11 @@
 #include "combat/FireResolution.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/WeaponTableFixture.h"
+#include "util/RandomDraws.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -87,7 +89,8 @@ struct Skirmish {
             record.target_soldier = atPoint ? battle::kNone : target.identity.soldier_index;
             shooter.target_point = target.position;
             shooter.aim_vector = engine::Vector3Sub(target.position, shooter.position);
-            shooter.aim_distance = engine::Vector3Length(shooter.aim_vector);
+            const engine::Vector3& v = shooter.aim_vector;
+            shooter.aim_distance = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
             shooter.burst_length = 1;
         }
     }
@@ -101,6 +104,7 @@ struct Skirmish {
 void Shoot(benchmark::State& state, bool atPoint) {
     Skirmish skirmish;
     std::int64_t shots = 0;
+    std::int64_t drawsBefore = QN_Util::CRandDrawCount + QN_Util::CRandDrawCount2;
     for (auto _ : state) {
         state.PauseTiming();
         skirmish.Aim(atPoint);
@@ -112,6 +116,10 @@ void Shoot(benchmark::State& state, bool atPoint) {
         shots += kPerSide;
     }
     state.SetItemsProcessed(shots);
+    // About 1 draw a shot means the engagements ended; a hit or a miss takes 3 to 5.
+    state.counters["draws_per_shot"] =
+        static_cast<double>(QN_Util::CRandDrawCount + QN_Util::CRandDrawCount2 - drawsBefore) /
+        static_cast<double>(shots);
 }
 
 void BM_FireAtTarget(benchmark::State& state) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-// What combat shows and plays of its shots: tracers, muzzle flashes, explosions, smoke, buildings shaken by a
-// blast, and sounds. None of it feeds the battle back, so it is this machine's alone. The world's effects install
-// theirs; until then the base class stands in and shows nothing.
+// What combat shows and plays of its shots: tracers, muzzle flashes, explosions, smoke and sounds. None of it feeds the
+// battle back, so it is this machine's alone. The world's effects install theirs; until then the base class stands in
+// and shows nothing.
 namespace combat {
 
 class FireEffects {
@@ -31,8 +31,6 @@ public:
     // A thrown grenade drawn along its arc; combat times its landing itself.
     virtual void launch_grenade(std::int32_t /*side*/, const engine::Vector3& /*from*/, const engine::Vector3& /*to*/,
                                 float /*arcHeight*/) {}
-    // The building nearest a blast reacts to it.
-    virtual void shake_nearest_building(const engine::Vector3& /*point*/, float /*size*/) {}
 };
 
 inline QN_Util::Installed<FireEffects> fireEffects;

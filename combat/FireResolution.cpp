@@ -2,7 +2,6 @@
 
 #include "battle/BattleTables.h"
 #include "battle/CombatLink.h"
-#include "battle/GroundHeight.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierConduct.h"
 #include "battle/TeamRecord.h"

@@ -2,6 +2,7 @@
 
 #include "battle/BattleTables.h"
 #include "battle/WeaponInstance.h"
+#include "combat/Shots.h"
 #include "platform/crt/CrtRandom.h"
 #include "util/RandomDraws.h"
 
@@ -51,6 +52,10 @@ FireTest::FireTest() {
     Gun(kRifle, {.weaponClass = 4, .range = static_cast<std::int32_t>(kReach)});
     conduct_.seesSoldiers = true;
     conduct_.seesPoints = true;
+}
+
+FireTest::~FireTest() {
+    free_shots();
 }
 
 battle::soldier& FireTest::Marksman(float x, float z) {

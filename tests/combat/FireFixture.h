@@ -43,6 +43,7 @@ protected:
     static constexpr float kReach = 300.0f;
 
     FireTest();
+    ~FireTest() override;
 
     // A man of side 0 whose accuracy factor is 1 against a crouching man, with a rifle of ten rounds loaded.
     battle::soldier& Marksman(float x, float z);

@@ -4,6 +4,7 @@
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
 #include "combat/WeaponData.h"
+#include "tests/combat/FireDriver.h"
 #include "tests/combat/FireFixture.h"
 #include "util/RandomDraws.h"
 
@@ -354,6 +355,21 @@ TEST_F(FireResolution, EndingFire) {
     shooter.target.indirect = 1;
     release_target(shooter);
     EXPECT_EQ(target.engaged_by, 1);
+}
+
+TEST_F(FireResolution, TheFireActionFiresOnceItsTimerRunsOut) {
+    battle::soldier& target = Target(100.0f, 20.0f);
+    battle::soldier& shooter = Marksman(100.0f, 100.0f);
+    Aim(shooter, target);
+    start_fire_cycle(shooter);
+    // 500 ms of aim and 1001 of reload: nothing at 1500 ms, the shot in the step that passes 1501.
+    run_fire_actions(1500);
+    EXPECT_TRUE(log_.draws.empty());
+    run_fire_actions(10);
+    EXPECT_FALSE(log_.draws.empty());
+    // A burst of one: the target released, and a pause of 3000 ms before another engagement.
+    EXPECT_EQ(shooter.target.engaged, 0);
+    EXPECT_EQ(shooter.fire_timer, 3000);
 }
 
 } // namespace

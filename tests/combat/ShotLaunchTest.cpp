@@ -4,6 +4,7 @@
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
 #include "combat/FireResolution.h"
+#include "combat/Shots.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/FireFixture.h"
 #include "util/StateHash.h"
@@ -133,6 +134,23 @@ TEST_F(ShotLaunch, AMainGunHitWithoutABlastLandsWhenFiredInTheSameDrawOrder) {
     ASSERT_TRUE(fire_at_target(second));
     EXPECT_EQ(Tallies(), (std::vector<DrawTally>{DrawTally::Fire}));
     EXPECT_EQ(second.main_gun_hit_pending, 1);
+}
+
+TEST_F(ShotLaunch, AFlameRoundAt70UnitsFlies3465Ms) {
+    // 70 x (1/700) x 1000 gives 99 with the products in double, and class 5 covers 20 units a second: 35 x 99.
+    constexpr std::int32_t kFlamer = 6;
+    Gun(kFlamer, {.weaponClass = 5, .range = 100});
+    weapons_.Set(kFlamer, {{weapon_col::kBlastRadius, 3}});
+    battle::soldier& target = Target(100.0f, 30.0f);
+    battle::soldier& flamer = Marksman(100.0f, 100.0f);
+    battle::weapon_instance_at(flamer.weapons[0])->weapon_row = kFlamer;
+    Aim(flamer, target);
+    flamer.aim_point = {100.0f, kGround + 1.0f, 30.0f};
+    launch_round(flamer);
+    ASSERT_EQ(shot_list.size(), 1u);
+    EXPECT_EQ(shot_list.back().countdown, 3465);
+    EXPECT_EQ(shot_list.back().shooter, flamer.identity.soldier_index);
+    EXPECT_EQ(effects_.calls, (std::vector<std::string>{"tracer"}));
 }
 
 } // namespace
