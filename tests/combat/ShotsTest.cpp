@@ -8,6 +8,7 @@
 #include "combat/ChebyshevDistance.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/ShotsFixture.h"
+#include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
 #include <gtest/gtest.h>
@@ -139,11 +140,15 @@ TEST_F(ShotsTest, ABlastHitsInsideItsRadiusAndMakesThoseWithinTwiceItTakeCover) 
         each->life_state = battle::kFit;
     }
 
+    QN_Util::SeedCRand(39);
     apply_impact(point, battle::kNone, kShellRow, 0);
 
     const std::string nearIndex = std::to_string(near.identity.soldier_index);
     const std::string atIndex = std::to_string(atRadius.identity.soldier_index);
-    EXPECT_EQ(reactions_.calls, (Strings{"team action 1 for " + nearIndex, "team action 1 for " + atIndex}));
+    // Both take cover; the near man, hit from seed 39, is put out of the fight before the next is looked at.
+    EXPECT_EQ(reactions_.calls, (Strings{"team action 1 for " + nearIndex, "team action 6 for " + nearIndex,
+                                         "team action 1 for " + atIndex}));
+    EXPECT_GE(near.life_state, 3);
     // Only the soldier inside the radius takes the location draw (and, uncovered, no save draw).
     const Strings draws = TakeDraws();
     ASSERT_GE(draws.size(), 2u);
