@@ -16,4 +16,8 @@ inline soldier& soldier_of(shell::Soldier& handle) {
     return reinterpret_cast<soldier&>(handle);
 }
 
+inline const soldier& soldier_of(const shell::Soldier& handle) {
+    return reinterpret_cast<const soldier&>(handle);
+}
+
 } // namespace battle

@@ -111,6 +111,9 @@ soldier::soldier(const soldier& other) : soldier() {
     out_of_play = other.out_of_play;
     out_of_action = other.out_of_action;
     delay_factor = other.delay_factor;
+    location_protection = other.location_protection;
+    speed_level = other.speed_level;
+    ordered_speed_level = other.ordered_speed_level;
     spare_ids = other.spare_ids;
     owns_world_model = 0;
 }

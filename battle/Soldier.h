@@ -411,6 +411,14 @@ public:
     // Reach of his default defend order.
     std::int32_t defend_range = 0;
 
+    // Casualties: his armour by hit location (upper, middle, lower), who put him out of action (-1 none), the
+    // animation a hit asks for, and his speed level (0-6) with the one his orders set.
+    std::array<std::int32_t, 3> location_protection{};
+    SoldierIndex killer = kNone;
+    std::int32_t animation_code = kNone;
+    std::int32_t speed_level = 2;
+    std::int32_t ordered_speed_level = 2;
+
     // Path: the route curve from `position` to `move_target` (his own), how far along it he is (0.001 at the start,
     // 1 at the end), and the cells it crosses, from his cell to the target's.
     std::uint8_t path_flag = 0;

@@ -39,6 +39,8 @@ public:
     virtual bool restart_orders(soldier& /*member*/) { return false; }
     // Stops him where he stands.
     virtual bool stop_moving(soldier& member);
+    // Takes up his stored route again after firing.
+    virtual void advance_path(soldier& /*member*/, std::int32_t /*step*/) {}
     // Drops his route: the curve and its cells.
     virtual void clear_path(soldier& member);
     // A vehicle backs up to its move target rather than turning round.

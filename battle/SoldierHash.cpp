@@ -92,6 +92,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     add_all(hasher, pending_status, status, life_state, hits_taken, state_work, morale_level, morale_strength,
             state_values, square_threat, cell_costs, grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading,
             state_ids, out_of_play, out_of_action, delay_factor, defend_range);
+    add_all(hasher, location_protection, killer, animation_code, speed_level, ordered_speed_level);
     add_all(hasher, path_flag, route_progress, route_length, progress_per_step, route_direction, route_subdivided,
             route_count, route_position);
     add_path(hasher, path);

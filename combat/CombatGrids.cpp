@@ -1,8 +1,16 @@
 #include "combat/CombatGrids.h"
 
 #include "battle/ShellSoldier.h"
+#include "battle/Soldier.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponTable.h"
 #include "combat/CellWord.h"
+#include "combat/Shots.h"
+#include "combat/TeamRecordOps.h"
 #include "combat/UnitMovement.h"
+#include "combat/VehicleDamage.h"
+#include "gamedata/DatabaseLookups.h"
+#include "shell/base/SharedState.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cmath>
@@ -24,11 +32,14 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
         TearDown();
         return false;
     }
+    cells.mineShots = this;
     occupancy.Build(cells);
     occupancy.occupants = units;
     paths.display = &pathLines;
     groundCells.Install(*this);
     buildingGrid.Install(*this);
+    battle::supportImpacts.Install(*this);
+    fireAreaEffects.Install(*this);
     QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Install(*this);
     installed_ = true;
     return true;
@@ -38,6 +49,8 @@ void CombatGrids::TearDown() {
     if (installed_) {
         groundCells.Remove(*this);
         buildingGrid.Remove(*this);
+        battle::supportImpacts.Remove(*this);
+        fireAreaEffects.Remove(*this);
         QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Remove(*this);
         installed_ = false;
     }
@@ -47,6 +60,49 @@ void CombatGrids::TearDown() {
     cells.free();
     squares.free();
     blocks.free();
+}
+
+void CombatGrids::UpdateShots() {
+    update_shots(shell::StepMs);
+}
+
+void CombatGrids::FreeShots() {
+    free_shots();
+}
+
+void CombatGrids::apply_support_impact(std::int32_t weaponRow, std::int32_t kind, const engine::Vector3& point,
+                                       battle::soldier* unitHit) {
+    combat::apply_support_impact(weaponRow, kind, point, unitHit);
+}
+
+void CombatGrids::apply_area_effect(const engine::Vector3& centre, float radius) {
+    combat::apply_area_effect(centre, radius);
+}
+
+void CombatGrids::StartMineShot(const engine::Vector3& point) {
+    create_shot(RV_GameSystem::FindWeaponIndex(battle::kMineShotId), point, point, 0, false, battle::kNone);
+}
+
+void CombatGrids::ToggleVehicleFlag(shell::Soldier& soldier) {
+    battle::soldier& member = battle::soldier_of(soldier);
+    member.vehicle_flag = member.vehicle_flag != 0 ? 0 : 1;
+}
+
+void CombatGrids::SetVehicleDestroyed(shell::Soldier& soldier) {
+    if (battle::team_record* record = team_record_of(battle::soldier_of(soldier))) {
+        set_destroyed(*record);
+    }
+}
+
+bool CombatGrids::VehicleImmobilised(const shell::Soldier& soldier) const {
+    const battle::team_record* record = team_record_of(battle::soldier_of(soldier));
+    return record != nullptr && record->immobilized != 0;
+}
+
+void CombatGrids::SetVehicleImmobilised(shell::Soldier& soldier) {
+    if (battle::team_record* record = team_record_of(battle::soldier_of(soldier))) {
+        set_immobilized(*record);
+    }
 }
 
 void CombatGrids::DecayGrid() {
@@ -100,11 +156,20 @@ void CombatGrids::SetElement(std::int32_t cell, std::int32_t type) {
     word = (word & ~cell_word::kElementMask) | (static_cast<std::uint32_t>(type) & cell_word::kElementMask);
 }
 
+std::int32_t ground_value(const engine::Vector3& point, int slot) {
+    const CombatGrids* grids = battleGrids.Get();
+    if (grids == nullptr) {
+        return 0;
+    }
+    return grids->cells.element_value(grids->ElementTypeAt(point.x, point.z), slot);
+}
+
 void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {
     cells.AddToStateHash(hasher);
     squares.AddToStateHash(hasher);
     blocks.AddToStateHash(hasher);
     occupancy.AddToStateHash(hasher);
+    add_shots_to_state_hash(hasher);
 }
 
 } // namespace combat

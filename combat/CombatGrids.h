@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/SupportImpacts.h"
 #include "combat/BattleGrid.h"
 #include "combat/BattleUnits.h"
 #include "combat/OccupancyGrid.h"
@@ -9,6 +10,7 @@
 #include "shell/base/Neighbours.h"
 #include "util/Installed.h"
 #include "util/StateHash.h"
+#include "world/FireAreaEffects.h"
 #include "world/buildings/BuildingGrid.h"
 #include "world/terrain/GroundCells.h"
 
@@ -23,8 +25,11 @@ namespace combat {
 // they answer the ground snap's cell lookups and the buildings' cell marks and feed the battle-state digest; the
 // shell's step reaches their timed passes through the combat services.
 class CombatGrids : public shell::CombatServices,
+                    public MineShots,
                     public GroundCells,
                     public BuildingGrid,
+                    public battle::SupportImpacts,
+                    public FireAreaEffects,
                     public QN_Util::StateHashContributor {
 public:
     CombatGrids() = default;
@@ -38,18 +43,32 @@ public:
     void TearDown();
     bool Exists() const { return cells.built(); }
 
+    // The shots in flight over one step of the shell's step length, and all of them dropped at battle unload.
+    void UpdateShots() override;
+    void FreeShots() override;
     // The decay on the game clock, when the grid exists.
     void DecayGrid() override;
     // Every mark made again from the battle's units, when both exist.
     void MarkAllOccupancy() override;
-    // The developer's click: the soldier falls as a casualty.
+    // The developer's clicks: the vehicle's flag byte, its record knocked out or immobilised, the soldier fallen
+    // as a casualty. A soldier without a vehicle record is left alone.
+    void ToggleVehicleFlag(shell::Soldier& soldier) override;
+    void SetVehicleDestroyed(shell::Soldier& soldier) override;
+    bool VehicleImmobilised(const shell::Soldier& soldier) const override;
+    void SetVehicleImmobilised(shell::Soldier& soldier) override;
     void FallCasualty(shell::Soldier& soldier) override;
+    // The scenario's support-fire strikes and the fires that start, while the grids exist.
+    void apply_support_impact(std::int32_t weaponRow, std::int32_t kind, const engine::Vector3& point,
+                              battle::soldier* unitHit) override;
+    void apply_area_effect(const engine::Vector3& centre, float radius) override;
+    // A mine going off fires the mine weapon's round at the point; a table without that weapon fires nothing.
+    void StartMineShot(const engine::Vector3& point) override;
 
     std::int32_t ElementTypeAt(float x, float z) const override;
     std::vector<std::int32_t> SquareCells(const engine::Vector3& point, std::int32_t side) override;
     void SetBurning(std::int32_t cell, bool on) override;
     void SetElement(std::int32_t cell, std::int32_t type) override;
-    // Cell words, squares, blocks, the decay timer and occupancy cells.
+    // Cell words, squares, blocks, the decay timer, occupancy cells and the shots in flight.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
     battle_grid cells;
@@ -69,5 +88,8 @@ private:
 
 // The program's grids, for the battle's set-up and tear-down to make and free.
 inline QN_Util::Installed<CombatGrids> battleGrids;
+
+// The element slot of the ground under the point; 0 without grids or off them.
+std::int32_t ground_value(const engine::Vector3& point, int slot);
 
 } // namespace combat

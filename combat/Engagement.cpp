@@ -11,7 +11,8 @@
 #include "battle/WeaponInstance.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
-#include "combat/FireControl.h"
+#include "combat/FireAim.h"
+#include "combat/FireResolution.h"
 #include "combat/TargetGeometry.h"
 #include "combat/UnitMovement.h"
 #include "combat/WeaponChoice.h"
@@ -107,23 +108,9 @@ void set_burst_length(battle::soldier& shooter, bool pointFire, bool smoke) {
     }
 }
 
-// The first shot's aim: the target point scattered by the shooter's accuracy (four fire draws a, b, c, e), kept on
-// the battle grid and put on the ground.
+// The first shot's aim: the target point scattered by the shooter's accuracy.
 void first_aim_point(battle::soldier& shooter) {
-    const float factor = fire_control().hit_chance_factor(shooter);
-    const std::int32_t a = fire_draw();
-    const std::int32_t b = fire_draw();
-    const std::int32_t c = fire_draw();
-    const std::int32_t e = fire_draw();
-    const float scale = (1.5f - factor) * 0.25f * shooter.aim_distance;
-    const float dx = static_cast<float>((b % 1000) - (a % 1000)) * 0.001f * scale;
-    const float dz = static_cast<float>((e % 1000) - (c % 1000)) * 0.001f * scale;
-    engine::Vector3 point{shooter.target_point.x + dx, shooter.target_point.y, shooter.target_point.z + dz};
-    if (const CombatGrids* grids = battleGrids.Get(); grids != nullptr && grids->Exists()) {
-        grids->cells.transform.grid_to_world(grids->cells.clamp_to_grid(grids->cells.transform.world_to_grid(point)));
-    }
-    point.y = battle::ground_height(point.x, point.z);
-    shooter.aim_point = point;
+    scatter_aim_point(shooter, (1.5f - hit_chance_factor(shooter)) * 0.25f * shooter.aim_distance);
 }
 
 void mark_under_fire(const battle::soldier& shooter, battle::soldier& target) {
@@ -200,7 +187,7 @@ bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, boo
         if (!react_to_enemy(shooter, true)) {
             return fails(shooter);
         }
-        shooter.fire_timer = fire_control().fire_delay(shooter);
+        shooter.fire_timer = fire_delay(shooter);
         shooter.burst_length = kCloseBurst;
         return true;
     }
@@ -208,7 +195,7 @@ bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, boo
     if (!within_weapon_range(shooter)) {
         return fails(shooter);
     }
-    fire_control().start_fire_cycle(shooter);
+    start_fire_cycle(shooter);
     set_burst_length(shooter, false, false);
     first_aim_point(shooter);
     return true;
@@ -248,7 +235,7 @@ bool engage_point(battle::soldier& shooter, const engine::Vector3& point, bool s
     if (!within_weapon_range(shooter)) {
         return fails(shooter);
     }
-    fire_control().start_fire_cycle(shooter);
+    start_fire_cycle(shooter);
     set_burst_length(shooter, true, smoke);
     first_aim_point(shooter);
     return true;

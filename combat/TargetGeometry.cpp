@@ -17,15 +17,6 @@ constexpr int kVehicleConcealment = 9;
 constexpr int kOpenVehicleConcealment = 11;
 constexpr int kOpenVehicleProtection = 15;
 
-// The element slot of the ground under the point; 0 without a grid or off it.
-std::int32_t ground_value(const engine::Vector3& point, int slot) {
-    const CombatGrids* grids = battleGrids.Get();
-    if (grids == nullptr) {
-        return 0;
-    }
-    return grids->cells.element_value(grids->ElementTypeAt(point.x, point.z), slot);
-}
-
 } // namespace
 
 bool update_geometry(battle::soldier& shooter, bool keepPoint) {

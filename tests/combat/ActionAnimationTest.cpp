@@ -2,7 +2,7 @@
 #include "battle/BattleLog.h"
 #include "battle/SoldierConduct.h"
 #include "combat/DebugPointList.h"
-#include "combat/FireControl.h"
+#include "combat/FireActions.h"
 #include "combat/UnitAnimation.h"
 #include "gamedata/AnimationTable.h"
 #include "tests/combat/MovementFixture.h"
@@ -37,11 +37,11 @@ public:
     std::set<std::int32_t> missing;
 };
 
-// Shots and burst ends written down; the stand-in's release and stop still happen.
-class RecordingFire : public FireControl {
+// Shots and burst ends written down; the release and the stop still happen.
+class RecordingFire : public FireActions {
 public:
-    RecordingFire() { fireControl.Install(*this); }
-    ~RecordingFire() override { fireControl.Remove(*this); }
+    RecordingFire() { fireActions.Install(*this); }
+    ~RecordingFire() override { fireActions.Remove(*this); }
     RecordingFire(const RecordingFire&) = delete;
     RecordingFire& operator=(const RecordingFire&) = delete;
 
@@ -52,11 +52,11 @@ public:
     void heavy_weapon_fire_step(battle::soldier& /*shooter*/) override { calls.emplace_back("heavy"); }
     void release_target(battle::soldier& shooter) override {
         calls.emplace_back("release");
-        FireControl::release_target(shooter);
+        FireActions::release_target(shooter);
     }
     void stop_firing(battle::soldier& shooter) override {
         calls.emplace_back("stop");
-        FireControl::stop_firing(shooter);
+        FireActions::stop_firing(shooter);
     }
 
     std::vector<std::string> calls;

@@ -2,7 +2,6 @@
 
 #include "battle/Soldier.h"
 #include "combat/CombatGrids.h"
-#include "combat/FireControl.h"
 #include "tests/battle/support/RecordingSoldierConduct.h"
 #include "tests/battle/support/TestBattle.h"
 #include "tests/combat/GridFixture.h"
@@ -15,21 +14,6 @@
 #include <vector>
 
 namespace combat::test {
-
-// Fire control whose accuracy factor and delay the test sets.
-class FixedFireControl : public FireControl {
-public:
-    FixedFireControl() { fireControl.Install(*this); }
-    ~FixedFireControl() override { fireControl.Remove(*this); }
-    FixedFireControl(const FixedFireControl&) = delete;
-    FixedFireControl& operator=(const FixedFireControl&) = delete;
-
-    std::int32_t fire_delay(const battle::soldier& /*shooter*/) override { return delay; }
-    float hit_chance_factor(const battle::soldier& /*shooter*/) override { return factor; }
-
-    float factor = 1.0f;
-    std::int32_t delay = 700;
-};
 
 // A weapon row of the engagement tests: rated by penetration, one round per shot, ten rounds per stock unit, every
 // kind reaching `range`.
@@ -45,7 +29,7 @@ struct GunRow {
 };
 
 // A battle of the default data set on an open map of 100 x 100 cells (250 units; the ground 5 units up), with the
-// grids lent to combat, the soldier's conduct recorded and the fire control fixed. Each side's soldiers stand in
+// grids lent to combat, and the soldier's conduct recorded. Each side's soldiers stand in
 // one group whose spotting class the test picks.
 class EngageTest : public battletest::BattleTest {
 protected:
@@ -70,7 +54,6 @@ protected:
     std::unique_ptr<GridFixture> map_;
     CombatGrids grids_;
     battletest::RecordingSoldierConduct conduct_;
-    FixedFireControl fire_;
     // Rows 0-7 are the tests' own; row 8 is the mine's shot that a battle must hold to be created.
     combat_test::WeaponTableFixture weapons_{9};
 

@@ -6,6 +6,7 @@
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
 #include "combat/CombatDraws.h"
+#include "combat/FireResolution.h"
 #include "combat/NearestEnemy.h"
 #include "combat/WeaponData.h"
 #include "platform/crt/CrtRandom.h"
@@ -87,9 +88,9 @@ TEST_F(Engagement, ASquadEngagingASoldierAndAPointDrawsInOrder) {
     EXPECT_EQ(submachineGunner.burst_length, 1 + log_.draws[8].value % 7);
     EXPECT_EQ(pointShooter.burst_length, 1 + (log_.draws[13].value & 3));
 
-    // The rifleman's first aim point: the target point scattered by (b - a) and (e - c) at factor 1.
+    // The rifleman's first aim point: the target point scattered by (b - a) and (e - c) by his accuracy.
     const auto& d = log_.draws;
-    const float scale = 0.5f * 0.25f * rifleman.aim_distance;
+    const float scale = (1.5f - hit_chance_factor(rifleman)) * 0.25f * rifleman.aim_distance;
     EXPECT_FLOAT_EQ(rifleman.aim_point.x,
                     100.0f + static_cast<float>(d[1].value % 1000 - d[0].value % 1000) * 0.001f * scale);
     EXPECT_FLOAT_EQ(rifleman.aim_point.z,
@@ -97,7 +98,7 @@ TEST_F(Engagement, ASquadEngagingASoldierAndAPointDrawsInOrder) {
     for (const battle::soldier* shooter : {&rifleman, &gunner, &submachineGunner}) {
         EXPECT_EQ(shooter->target.target_soldier, target.identity.soldier_index);
         EXPECT_EQ(shooter->target.engaged, 1);
-        EXPECT_EQ(shooter->fire_timer, fire_.delay);
+        EXPECT_EQ(shooter->fire_timer, fire_delay(*shooter));
     }
     EXPECT_EQ(pointShooter.target.target_soldier, battle::kNone);
     EXPECT_EQ(pointShooter.target.target_concealment, -1);
@@ -232,7 +233,6 @@ TEST_F(Engagement, RefusalsLeaveNoEngagement) {
 }
 
 TEST_F(Engagement, TheFirstAimPointStaysOnTheGrid) {
-    fire_.factor = -40.0f;
     for (const float corner : {1.0f, 249.0f}) {
         SCOPED_TRACE(corner);
         for (int shot = 0; shot < 6; ++shot) {
@@ -240,13 +240,15 @@ TEST_F(Engagement, TheFirstAimPointStaysOnTheGrid) {
             battle::soldier& atSoldier = Armed(125.0f, corner, kRifle);
             battle::soldier& atPoint = Armed(125.0f, corner, kRifle);
             atSoldier.heading = atPoint.heading = corner < 100.0f ? 4.712389f : 1.5707964f;
+            // Green and running: the widest scatter.
+            atSoldier.speed_level = atPoint.speed_level = 6;
             ASSERT_TRUE(engage_unit(atSoldier, target.identity.soldier_index, false, false));
             ASSERT_TRUE(engage_point(atPoint, {corner, 0.0f, corner}, false, false));
             for (const battle::soldier* shooter : {&atSoldier, &atPoint}) {
                 EXPECT_GE(shooter->aim_point.x, 0.0f);
-                EXPECT_LE(shooter->aim_point.x, 247.5f);
+                EXPECT_LT(shooter->aim_point.x, 250.0f);
                 EXPECT_GE(shooter->aim_point.z, 0.0f);
-                EXPECT_LE(shooter->aim_point.z, 247.5f);
+                EXPECT_LT(shooter->aim_point.z, 250.0f);
             }
         }
     }
@@ -259,7 +261,7 @@ TEST_F(Engagement, CloseAssault) {
     ASSERT_TRUE(engage_unit(attacker, target.identity.soldier_index, false, false));
     EXPECT_EQ(attacker.target.slot, 4);
     EXPECT_EQ(attacker.burst_length, 6);
-    EXPECT_EQ(attacker.fire_timer, fire_.delay);
+    EXPECT_EQ(attacker.fire_timer, fire_delay(attacker));
     EXPECT_EQ(attacker.pending_actions[0].type, 23);
     EXPECT_EQ(attacker.close_assault, 0);
     EXPECT_EQ(target.target.target_soldier, attacker.identity.soldier_index);

@@ -1,0 +1,186 @@
+#include "combat/Casualties.h"
+
+#include "battle/BattleTables.h"
+#include "battle/WeaponInstance.h"
+#include "tests/combat/FireFixture.h"
+#include "util/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace combat::test {
+namespace {
+
+class Casualties : public FireTest {};
+
+struct SaveCase {
+    std::string name;
+    std::int32_t armour;
+    std::int32_t strength;
+    std::int32_t draw;
+    bool stopped;
+};
+
+TEST_F(Casualties, TheSaveRollTakesItsDrawAndStopsAboveX) {
+    const std::vector<SaveCase> cases{
+        {"half strength: x = 0, a draw of 0 gets through", 100, 50, 0, false},
+        {"half strength: any draw above 0 stops it", 100, 50, 1, true},
+        {"below half never gets through", 100, 49, 0, true},
+        {"equal: x = 0.5", 100, 100, 500, false},
+        {"equal: 0.501 stops it", 100, 100, 501, true},
+        {"twice the armour always gets through", 100, 200, 999, false},
+        {"no armour left saves nothing", 0, 50, 999, false},
+        {"armour below 0 saves nothing", -5, 50, 999, false},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.draws.clear();
+        SeedForNextDraw(c.draw);
+        EXPECT_EQ(save_roll(c.armour, c.strength), c.stopped);
+        EXPECT_EQ(Tallies(), (std::vector<DrawTally>{DrawTally::Fire}));
+    }
+}
+
+TEST_F(Casualties, ProtectionSaveDrawsOnlyWhenArmourOrCoverIsAboveZero) {
+    battle::soldier& man = Target(100.0f, 100.0f);
+    man.location_protection = {0, 5, 0};
+    // Upper armour 0 and no cover: no draw, no save.
+    EXPECT_FALSE(protection_save(man, hit_location::kUpper, 50, 0));
+    EXPECT_TRUE(log_.draws.empty());
+    // Middle armour 5 against cover -5: the draw is taken, and nothing is saved.
+    SeedForNextDraw(999);
+    EXPECT_FALSE(protection_save(man, hit_location::kMiddle, 50, -5));
+    EXPECT_EQ(log_.draws.size(), 1u);
+    // Fire hits at location 0 count as the middle.
+    SeedForNextDraw(999);
+    EXPECT_TRUE(protection_save(man, hit_location::kFire, 1, 0));
+}
+
+struct TableCase {
+    std::int32_t draw;
+    std::int32_t location;
+    std::int32_t band;
+    std::int32_t expected;
+};
+
+TEST_F(Casualties, LocationAndSeverityTables) {
+    for (const TableCase& c : std::vector<TableCase>{
+             {0, 0, 0, 2}, {99, 0, 0, 2}, {100, 0, 0, 3}, {699, 0, 0, 3}, {700, 0, 0, 4}, {999, 0, 0, 4}}) {
+        SCOPED_TRACE(c.draw);
+        SeedForNextDraw(c.draw);
+        EXPECT_EQ(draw_hit_location(), c.expected);
+    }
+    const std::vector<TableCase> severities{
+        {0, 3, 1, 1},   {399, 3, 1, 1}, {400, 3, 1, 2}, {699, 3, 1, 2}, {700, 3, 1, 3}, {99, 2, 1, 1},
+        {100, 2, 1, 2}, {400, 2, 1, 3}, {499, 2, 0, 0}, {500, 2, 0, 1}, {899, 4, 0, 1}, {974, 4, 0, 2},
+        {49, 2, 2, 1},  {50, 2, 2, 2},  {699, 4, 2, 2}, {700, 4, 2, 3}, {0, 0, 1, 1},   {999, 0, 1, 3},
+    };
+    for (const TableCase& c : severities) {
+        SCOPED_TRACE(std::to_string(c.draw) + " at " + std::to_string(c.location) + " band " + std::to_string(c.band));
+        SeedForNextDraw(c.draw);
+        EXPECT_EQ(draw_severity(c.location, c.band), c.expected);
+    }
+}
+
+TEST_F(Casualties, OutcomeBySeverityAndState) {
+    battle::soldier& man = Target(100.0f, 100.0f);
+    const std::vector<std::vector<std::int32_t>> outcomes{{0, 1, 2, 3, 3}, {0, 2, 3, 3, 3}, {0, 3, 3, 3, 3}};
+    for (std::int32_t state = battle::kFit; state <= battle::kIncapacitated; ++state) {
+        man.life_state = state;
+        for (std::int32_t severity = 0; severity <= 4; ++severity) {
+            EXPECT_EQ(hit_outcome(man, severity),
+                      outcomes[static_cast<std::size_t>(state - 1)][static_cast<std::size_t>(severity)])
+                << state << " " << severity;
+        }
+    }
+    man.life_state = battle::kDead;
+    EXPECT_EQ(hit_outcome(man, 3), 0);
+}
+
+struct HitCase {
+    std::string name;
+    std::int32_t lifeState;
+    std::int32_t severity;
+    bool enemyAttacker;
+    std::int32_t rank;
+    std::int32_t casualtyState;
+    bool killerSet;
+    std::int32_t menKilled;
+    std::int32_t officersKilled;
+    std::int32_t message;
+};
+
+TEST_F(Casualties, TakingAHit) {
+    const std::vector<HitCase> cases{
+        {"fit, severity 0: nothing", 1, 0, true, 0, battle::kNone, false, 0, 0, 0},
+        {"fit, severity 1: wounded", 1, 1, true, 0, battle::kNone, false, 0, 0, 35},
+        {"fit, severity 2: incapacitated, no kill counted", 1, 2, true, 0, 3, true, 0, 0, 36},
+        {"incapacitated, severity 1: dead", 3, 1, true, 0, 4, true, 1, 0, 37},
+        {"an officer killed", 1, 3, true, 5, 4, true, 0, 1, 37},
+        {"own fire: no killer, no credit", 1, 3, false, 0, 4, false, 0, 0, 37},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle::soldier& man = Target(100.0f, 100.0f);
+        battle::soldier& attacker = c.enemyAttacker ? Marksman(100.0f, 150.0f) : Man(1, 100.0f, 150.0f);
+        man.life_state = c.lifeState;
+        man.facts.ratings[0] = c.rank;
+        reactions_.calls.clear();
+        log_.draws.clear();
+        take_hit(man, hit_location::kMiddle, c.severity, &attacker);
+        EXPECT_EQ(man.casualty_state, c.casualtyState);
+        EXPECT_EQ(man.killer, c.killerSet ? attacker.identity.soldier_index : battle::kNone);
+        EXPECT_EQ(attacker.facts.action_counts[3], c.menKilled);
+        EXPECT_EQ(attacker.facts.action_counts[4], c.officersKilled);
+        const std::string who = std::to_string(man.identity.soldier_index);
+        if (c.message == 0) {
+            EXPECT_TRUE(reactions_.calls.empty());
+        } else {
+            ASSERT_FALSE(reactions_.calls.empty());
+            EXPECT_EQ(reactions_.calls.front(), "event " + std::to_string(c.message) + " " + who);
+            EXPECT_EQ(reactions_.calls.back(), "team " + who + (c.message == 35 ? " 4" : " 6"));
+        }
+        // No carried explosive: no draw.
+        EXPECT_TRUE(log_.draws.empty());
+    }
+}
+
+TEST_F(Casualties, AWoundedManSlowsByTwoLevelsUnlessOutsideTheScale) {
+    for (const auto& [ordered, level] : std::vector<std::pair<std::int32_t, std::int32_t>>{{4, 2}, {2, 0}, {1, 6}}) {
+        battle::soldier& man = Target(100.0f, 100.0f);
+        man.ordered_speed_level = ordered;
+        take_hit(man, hit_location::kMiddle, 1, nullptr);
+        EXPECT_EQ(man.life_state, battle::kWounded);
+        EXPECT_EQ(man.hits_taken, 1);
+        EXPECT_EQ(man.speed_level, level) << ordered;
+    }
+}
+
+TEST_F(Casualties, ACarriedExplosiveGoesOffOnlyOnce) {
+    constexpr std::int32_t kCharge = 6;
+    Gun(kCharge, {.weaponClass = 12, .range = 10, .id = 1021});
+    battle::soldier& man = Target(100.0f, 100.0f);
+    Give(man, 1, kCharge, 0, 1);
+    const battle::weapon_instance& charge = *battle::weapon_instance_at(man.weapons[1]);
+
+    // A draw of 500 or more leaves it; below 500 sets it off; once off, it stays spent.
+    SeedForNextDraw(500);
+    take_hit(man, hit_location::kMiddle, 1, nullptr);
+    EXPECT_EQ(charge.flags & battle::weapon_instance::kOutOfUse, 0);
+    SeedForNextDraw(499);
+    take_hit(man, hit_location::kMiddle, 1, nullptr);
+    EXPECT_NE(charge.flags & battle::weapon_instance::kOutOfUse, 0);
+    SeedForNextDraw(0);
+    take_hit(man, hit_location::kMiddle, 1, nullptr);
+    // Three hits with outcomes (wounded, incapacitated, dead), one draw each; a dead man (his fall, which the
+    // battle's link stands in for here, leaves him at 4) takes no more.
+    EXPECT_EQ(Tallies(), (std::vector<DrawTally>{DrawTally::General, DrawTally::General, DrawTally::General}));
+    man.life_state = battle::kDead;
+    take_hit(man, hit_location::kMiddle, 1, nullptr);
+    EXPECT_EQ(log_.draws.size(), 3u);
+}
+
+} // namespace
+} // namespace combat::test

@@ -1,0 +1,113 @@
+#include "battle/BattleTables.h"
+#include "battle/Soldier.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponInstance.h"
+#include "combat/FireResolution.h"
+#include "combat/ShotLaunch.h"
+#include "combat/Shots.h"
+#include "combat/WeaponData.h"
+#include "tests/combat/ShotsFixture.h"
+#include "util/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace combat::test {
+namespace {
+
+constexpr std::int32_t kRifleRow = 2;
+constexpr std::int32_t kMortarRow = 3;
+
+// Three riflemen of side 0 fire at a tank of side 1 while that side's mortar lobs a round onto them.
+class DuelTest : public ShotsTest {
+protected:
+    battle::soldier& Armed(battle::Side side, float x, float z, std::int32_t row) {
+        battle::soldier& man = Man(side, x, z);
+        man.life_state = battle::kFit;
+        man.facts.ratings[3] = 500;
+        man.facts.ratings[7] = 500;
+        Give(man, 0, row, 0, 5);
+        battle::weapon_instance_at(man.weapons[0])->loaded_rounds = 10;
+        battle::TargetRecord& record = man.target;
+        record.slot = 0;
+        record.kind = 0;
+        record.weapon_class = weapon_class_of(row);
+        record.engaged = 1;
+        man.burst_length = 1;
+        return man;
+    }
+    void AimAt(battle::soldier& shooter, const engine::Vector3& point) {
+        shooter.target_point = point;
+        shooter.aim_vector = engine::Vector3Sub(point, shooter.position);
+        shooter.aim_distance = engine::Vector3Length(shooter.aim_vector);
+    }
+};
+
+TEST_F(DuelTest, RifleSquadTankAndMortarDrawInTheContractsOrder) {
+    conduct_.seesSoldiers = true;
+    conduct_.seesPoints = true;
+    Gun(kRifleRow, {.weaponClass = 4, .range = 300, .penetration = {60, 0, 0, 0}});
+    Gun(kMortarRow, {.weaponClass = 9, .fireMode = 1, .range = 300});
+    for (int kind = 0; kind < 5; ++kind) {
+        weapons_.Set(kMortarRow, {{weapon_col::kBlastRadius + kind, 12}, {weapon_col::kExplosionSize + kind, 3}});
+        for (int band = 0; band < weapon_col::kBlastBands; ++band) {
+            weapons_.Set(kMortarRow, {{weapon_col::kBlastDamage + 5 * band + kind, 200}});
+        }
+    }
+    battle::team_record& tank = Tank(1, 100.0f, 40.0f);
+    SetArmour(tank, 20);
+    for (int c = 120; c <= 133; ++c) {
+        tank.vehicle[static_cast<std::size_t>(c)] = 10;
+    }
+    std::vector<battle::soldier*> squad;
+    for (const float x : {94.0f, 100.0f, 106.0f}) {
+        battle::soldier& rifleman = Armed(0, x, 100.0f, kRifleRow);
+        rifleman.location_protection = {20, 10, 0};
+        rifleman.target.target_vehicle = tank.index;
+        rifleman.target.target_side = 1;
+        rifleman.target.penetration = 60;
+        AimAt(rifleman, tank.position);
+        squad.push_back(&rifleman);
+    }
+    battle::soldier& mortar = Armed(1, 100.0f, 10.0f, kMortarRow);
+    mortar.target.indirect = 1;
+    AimAt(mortar, {100.0f, kGround, 100.0f});
+
+    QN_Util::SeedCRand(1944);
+    TakeDraws();
+    for (battle::soldier* rifleman : squad) {
+        fire_at_target(*rifleman);
+    }
+    fire_at_area(mortar);
+    // The mortar's fire frame, which its animation will give once models drive firing.
+    launch_round(mortar);
+    ASSERT_EQ(shot_list.size(), 1u);
+    for (int step = 0; step < 400 && !shot_list.empty(); ++step) {
+        update_shots(35);
+    }
+    // Worked by hand from the contract (values mod 1000 in the notes). Rifleman 1: hit 386; top 0.405 not above
+    // t = -0.25; rear, as his shot travels the way the tank faces (0.107 < |cos 0|); component 583 mod 60 = 43:
+    // component 4; armour 371 against 60 / 20 x 0.5: through; losses 416 (row 4: 1), code 658 (row 4: 9); the one
+    // crew loss draws its victim. Rifleman 2: hit 110; 320, 236 rear; 423 mod 60 = 3: component 0; armour 733
+    // through; losses 931 (row 0: all), code 645 (row 0: 9, made 10 without the explosion): the tank is wrecked.
+    // Rifleman 3 finds his target gone and draws nothing. The mortar: 897, then four scatter draws. Landing, in
+    // soldier order: rifleman 1 location 782 (lower, armour 0 and cover 0: no save draw), severity 42; rifleman 2
+    // location 191 (middle: armour 10), save 795 against 200 / 10 x 0.5: through, severity 551; rifleman 3
+    // location 785, severity 178; then
+    // the nine cells of the fire spread (radius 12: n = 1), none flammable, no mines.
+    const std::vector<std::string> golden{
+        "F 6386",  "F 29405", "F 15107", "G 21583", "F 6371",  "G 10416", "G 29658", "G 10527", "F 29110",
+        "F 6320",  "F 13236", "G 15423", "F 14733", "G 20931", "G 6645",  "F 2897",  "F 9235",  "F 29496",
+        "F 22971", "F 2511",  "G 28782", "G 13042", "G 14191", "F 30795", "G 29551", "G 3785",  "G 1178",
+        "G 16635", "G 4620",  "G 11565", "G 3578",  "G 32116", "G 16401", "G 12556", "G 12246", "G 2486"};
+    EXPECT_EQ(TakeDraws(), golden);
+    EXPECT_EQ(tank.destroyed, 1);
+    EXPECT_EQ(tank.immobilized, 1);
+    EXPECT_EQ(squad[2]->target.engaged, 0);
+}
+
+} // namespace
+} // namespace combat::test
