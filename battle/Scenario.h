@@ -9,6 +9,10 @@
 #include <array>
 #include <cstdint>
 
+namespace QN_Util {
+class ParserClass;
+}
+
 namespace battle {
 
 // The battle that is loaded: the chains of its groups, teams and soldiers (whose objects it owns), the counts
@@ -71,6 +75,16 @@ public:
     full_group* find_carried_group(GroupIndex index) const;
     soldier* find_carried_soldier(SoldierIndex index) override;
 
+    // The battle file's keys. Supply statuses are held to 0-3, the four the supply tables know; false when the
+    // parser holds no file (every supply status is then 1).
+    bool read_battle_settings(QN_Util::ParserClass& file);
+    bool read_linked_battles(QN_Util::ParserClass& file);
+    // A player slot whose side is neither 0 nor 1 gets no support.
+    bool read_support_lists(QN_Util::ParserClass& file);
+    // Every team stands on the ground at its start point (or, without one, at a point further on for each team),
+    // its members laid out around it.
+    void place_teams_on_ground();
+
     // Every field of the battle, then the five tables slot by slot, empty slots too.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
@@ -116,6 +130,10 @@ private:
 
 // The loaded battle; null when there is none.
 inline scenario* scenario_instance = nullptr;
+
+// The sight cost of the battle's weather, which line-of-sight walks and the cover map add per cell. A battle file
+// without a known weather keeps the value the battle before it had.
+inline std::int32_t current_weather_value = 0;
 
 // One past the highest slot each table has filled since it was last cleared. Removals lower the counts and leave
 // holes, so loops over a table run to these, not to the counts.

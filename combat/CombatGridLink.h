@@ -18,6 +18,7 @@ public:
     // Builds every grid on the loaded world's terrain map and ground and ties the buildings to their cells; nothing
     // without a world.
     void attach_battle_grid_to_world() override;
+    void set_weather_sight_cost(std::int32_t cost) override;
 
     // Engagements and the range questions over a soldier's weapons.
     bool engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) override;

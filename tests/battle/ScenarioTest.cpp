@@ -359,13 +359,13 @@ public:
     Neighbours() { battleNeighbours.Install(*this); }
     ~Neighbours() override { battleNeighbours.Remove(*this); }
 
-    void setup_battle(scenario& battle, std::int32_t argument) override {
+    bool setup_battle(scenario& battle, std::int32_t argument) override {
         calls.push_back("setup " + std::to_string(argument));
-        BattleNeighbours::setup_battle(battle, argument);
+        return BattleNeighbours::setup_battle(battle, argument);
     }
-    void setup_world_only(scenario& battle, std::int32_t argument) override {
+    bool setup_world_only(scenario& battle, std::int32_t argument) override {
         calls.push_back("world only " + std::to_string(argument));
-        BattleNeighbours::setup_world_only(battle, argument);
+        return BattleNeighbours::setup_world_only(battle, argument);
     }
     void create_cover_map() override { calls.push_back("+cover"); }
     void free_cover_map() override { calls.push_back("-cover"); }
