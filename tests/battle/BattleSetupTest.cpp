@@ -16,6 +16,7 @@
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 #include "world/EnvironmentSystem.h"
+#include "world/weather/BattleWeatherGlobe.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include "tests/battle/support/LoadedBattle.h"
@@ -229,6 +230,10 @@ TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideLis
     }
     EXPECT_EQ(battle_factors[22], 16.0f);
     EXPECT_EQ(setup.camera_start.position.y, 50.0f);
+    EXPECT_NE(CurrentWeatherGlobe(), nullptr);
+    free_battle();
+    EXPECT_EQ(CurrentWeatherGlobe(), nullptr);
+    EXPECT_EQ(RV_GameSystem::SideSoldierLists[0].first, nullptr) << "no list leads to a freed soldier";
 }
 
 TEST_F(BattleSetupTest, OneSeedSetsUpOneBattle) {
