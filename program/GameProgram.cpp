@@ -1,5 +1,6 @@
 #include "program/GameProgram.h"
 
+#include "battle/BattleConsoleServices.h"
 #include "battle/ShellBattle.h"
 #include "battleview/BattleViewLink.h"
 #include "battleview/CameraControllerClass.h"
@@ -28,6 +29,9 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
                                                 static_cast<shell::EnvironmentServices&>(*setup.environment));
     const QN_Util::ScopedInstall useBattle(shell::battleServices, static_cast<shell::BattleServices&>(battle));
+    battle::BattleConsoleServices battleConsole;
+    const QN_Util::ScopedInstall useBattleConsole(shell::consoleBattleServices,
+                                                  static_cast<shell::ConsoleBattleServices&>(battleConsole));
     const QN_Util::ScopedInstall useScreens(shell::screenServices, static_cast<shell::ScreenServices&>(windowStack));
     WorldTextureLink worldTextures;
     const QN_Util::ScopedInstall useWorldTextures(screens::textureSettings,

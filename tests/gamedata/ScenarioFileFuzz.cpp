@@ -1,11 +1,8 @@
 // Reads arbitrary bytes as a battle, operation or campaign file (the first byte chooses which) beside the default
 // data set's tables and scenarios, loads it as mission selection does and plays whatever loads to its end.
 #include "gamedata/Campaign.h"
-#include "gamedata/GameTables.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/SampleDatabases.h"
-#include "tools/datakit/ScenarioFiles.h"
 
+#include "tests/gamedata/support/FuzzDataSet.h"
 #include "tests/gamedata/support/FuzzFolder.h"
 #include "tests/gamedata/support/ScenarioChecks.h"
 
@@ -36,21 +33,11 @@ constexpr std::array<FuzzedFile, 3> kFiles = {{
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gamedatatest::EnterFuzzFolder();
-    // The default data set's tables and scenarios, and the files the inputs go into.
-    std::vector<datakit::ScenarioFileSample> files = datakit::SampleScenarioFiles();
-    for (datakit::DataFileSample& table : datakit::SampleDataFiles()) {
-        files.push_back({std::move(table.name), std::move(table.bytes)});
-    }
+    std::vector<std::string> inputs;
     for (const FuzzedFile& fuzzed : kFiles) {
-        files.push_back({fuzzed.fileName, ""});
+        inputs.emplace_back(fuzzed.fileName);
     }
-    const datakit::DataSetWriter writer(std::filesystem::current_path().string());
-    for (const datakit::ScenarioFileSample& file : files) {
-        if (!writer.WriteFile(file.name, file.bytes)) {
-            std::abort();
-        }
-    }
-    RV_GameSystem::LoadDatabases();
+    gamedatatest::WriteFuzzDataSet(inputs);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/datakit/DefaultDataSet.h"
 
 #include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/BattleSettingsFiles.h"
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
@@ -109,6 +110,9 @@ std::vector<SampleFile> SampleFiles() {
     files.push_back({"terraincolors.txt", TerrainColorsFile()});
     for (const InterfacePicture& picture : InterfacePictures()) {
         files.push_back({picture.file, Bmp24File(InterfacePictureOf(picture))});
+    }
+    for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
+        files.push_back({name, std::move(bytes)});
     }
     return files;
 }

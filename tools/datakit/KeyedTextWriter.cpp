@@ -1,50 +1,33 @@
 #include "tools/datakit/KeyedTextWriter.h"
 
-#include "util/String.h"
-
-#include <initializer_list>
+#include "util/KeyFileLines.h"
 
 namespace datakit {
-namespace {
 
-constexpr int kFloatPrecision = 10;
-
-std::string Number(double value) {
-    return QN_Util::String::FromDouble(value, kFloatPrecision).ToChars();
-}
-
-std::string Join(std::initializer_list<std::string_view> parts) {
-    std::string joined;
-    for (const std::string_view part : parts) {
-        joined.append(part);
-    }
-    return joined;
-}
-
-} // namespace
+namespace Lines = QN_Util::KeyFileLines;
 
 KeyedTextWriter& KeyedTextWriter::Section(std::string_view name) {
-    return Line(Join({"[", name, "]"}));
+    return Line(Lines::Section(name));
 }
 
 KeyedTextWriter& KeyedTextWriter::Int(std::string_view name, std::int32_t value) {
-    return Line(Join({name, " = ", std::to_string(value)}));
+    return Line(Lines::Int(name, value));
 }
 
 KeyedTextWriter& KeyedTextWriter::Float(std::string_view name, double value) {
-    return Line(Join({name, " = ", Number(value)}));
+    return Line(Lines::Float(name, value));
 }
 
 KeyedTextWriter& KeyedTextWriter::Vector(std::string_view name, double x, double y, double z) {
-    return Line(Join({name, " = <", Number(x), " ", Number(y), " ", Number(z), ">"}));
+    return Line(Lines::Vector(name, x, y, z));
 }
 
 KeyedTextWriter& KeyedTextWriter::Text(std::string_view name, std::string_view text) {
-    return Line(Join({name, " = \"", text, "\""}));
+    return Line(Lines::Text(name, text));
 }
 
 KeyedTextWriter& KeyedTextWriter::Comment(std::string_view text) {
-    return Line(Join({"# ", text}));
+    return Line(Lines::Comment(text));
 }
 
 KeyedTextWriter& KeyedTextWriter::EmptyLine() {
