@@ -15,6 +15,7 @@ constexpr std::uint32_t kNoPeriod = static_cast<std::uint32_t>(-1);
 constexpr std::uint32_t kEngagedPeriod = 120000;
 constexpr int kMoraleRating = 2;
 constexpr int kMedalsThatRaiseMorale = 5;
+constexpr int kUnitNameChars = 25;
 // How much of the way to a perfect morale rating each medal kind takes him, per mille.
 constexpr std::array<std::int32_t, kMedalsThatRaiseMorale> kMedalMoraleFactor{100, 70, 50, 30, 20};
 
@@ -136,6 +137,11 @@ void soldier::set_name(std::string_view text) {
     facts.name.fill('\0');
     const std::size_t length = std::min(text.size(), facts.name.size() - 1);
     std::copy_n(text.begin(), length, facts.name.begin());
+}
+
+void soldier::give_name(std::string_view text) {
+    set_name(text);
+    unit_row.SetText(0, kUnitNameChars, name());
 }
 
 bool soldier::add_point_order(bool append, std::int32_t orderKind, std::int32_t turn, const engine::Vector3& offset) {

@@ -226,6 +226,8 @@ public:
     // The name as a text (the record's characters up to the terminator).
     std::string name() const;
     void set_name(std::string_view text);
+    // Names him in both of his records: the unit row and the personal record.
+    void give_name(std::string_view text);
 
     // Every simulation field; what only this machine's view uses is left out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;

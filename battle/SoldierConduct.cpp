@@ -45,6 +45,12 @@ std::int32_t SoldierConduct::turn_towards(soldier& member, const engine::Vector3
     return 0;
 }
 
+std::int32_t SoldierConduct::choose_cover_position(soldier& member, engine::Vector3& /*point*/, std::int32_t /*size*/,
+                                                   float /*heading*/, std::int32_t /*postureIndex*/,
+                                                   std::int32_t /*footprintArgument*/) {
+    return member.riding != 0 ? kNone : 0;
+}
+
 bool SoldierConduct::stop_moving(soldier& member) {
     member.next_waypoint = 0;
     member.waypoint_count = 0;

@@ -14,8 +14,8 @@ class soldier;
 // choice, the unit blocking his way, restarting and stopping his movement, and his two sight tests. Movement and
 // engagement lean on these, and the soldier's own step provides them when it comes. Until then the base class
 // stands in: it places him at the point with the heading folded into one turn, queues by the record's own rule,
-// turns at once, finds no cover, sees nothing, lets every occupant pass and drops a route without touching the
-// grids.
+// turns at once, keeps the point as cover, sees nothing, lets every occupant pass and drops a route without touching
+// the grids.
 class SoldierConduct {
 public:
     virtual ~SoldierConduct() = default;
@@ -26,12 +26,11 @@ public:
                               std::int32_t flag);
     // The turn time in milliseconds, or 0 for a turn done at once.
     virtual std::int32_t turn_towards(soldier& member, const engine::Vector3& point, std::int32_t mode);
-    // Moves `point` to the chosen cell and answers its index in the searched footprint, or -1 (point unchanged).
-    virtual std::int32_t choose_cover_position(soldier& /*member*/, engine::Vector3& /*point*/, std::int32_t /*size*/,
-                                               float /*heading*/, std::int32_t /*postureIndex*/,
-                                               std::int32_t /*footprintArgument*/) {
-        return kNone;
-    }
+    // Moves `point` to the chosen cell and answers its index in the searched footprint; -1 refuses (point
+    // unchanged). The search refuses only a riding soldier, so the stand-in keeps the point for anyone else.
+    virtual std::int32_t choose_cover_position(soldier& member, engine::Vector3& point, std::int32_t size,
+                                               float heading, std::int32_t postureIndex,
+                                               std::int32_t footprintArgument);
     // What he does about the unit holding the next cell of his route; the relation code.
     virtual std::int32_t relation_to_cell_occupant(soldier& /*member*/, std::int32_t /*cell*/) { return 0; }
     // True when his movement started again after an interruption.

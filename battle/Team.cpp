@@ -18,7 +18,6 @@ namespace battle {
 namespace {
 
 constexpr std::string_view kUnknown = "Unknown";
-constexpr int kUnitNameChars = 25;
 // One member in three may throw between two thinks.
 constexpr std::int32_t kThrowsPerBudgetMember = 3;
 
@@ -26,12 +25,6 @@ template <std::size_t N>
 void put_text(std::array<char, N>& field, std::string_view text) {
     field.fill('\0');
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field.begin());
-}
-
-// Names the soldier in both of his records: the unit row and the personal record.
-void give_name(soldier& member, std::string_view text) {
-    member.set_name(text);
-    member.unit_row.SetText(0, kUnitNameChars, member.name());
 }
 
 } // namespace
@@ -86,22 +79,30 @@ std::int32_t team::add_soldier(SoldierIndex index, bool isNew, const soldier* te
     id.type_values = {type_values[1], type_values[2]};
     member->team_slot = member_count;
 
-    // A new soldier is named here; his preparation for battle comes with the battle set-up.
+    // A new soldier is prepared for battle, then named: after last battle's man when one is given, else afresh.
     if (isNew) {
+        member->prepare_for_battle();
         if (member->kind >= 1 && member->kind <= 3) {
             vehicle_kind = member->kind;
         }
         if (templateSoldier != nullptr && templateSoldier->facts.unit_id == member->facts.unit_id) {
-            give_name(*member, templateSoldier->name());
-            member->facts.ratings = templateSoldier->facts.ratings;
+            member->give_name(templateSoldier->name());
+            member->facts.ratings[0] = templateSoldier->facts.ratings[0];
+            member->set_rank_class();
+            std::copy(templateSoldier->facts.ratings.begin() + 1, templateSoldier->facts.ratings.begin() + 8,
+                      member->facts.ratings.begin() + 1);
             member->facts.action_counts = templateSoldier->facts.action_counts;
             member->facts.medals = templateSoldier->facts.medals;
-        } else if (member->is_vehicle() && vehicle_team_record != nullptr) {
-            give_name(*member, std::string_view(vehicle_team_record->name.data()));
         } else {
-            RV_GameSystem::SoldierName drawn{};
-            RV_GameSystem::PickRandomName(id.nationality, drawn);
-            give_name(*member, std::string_view(drawn.data()));
+            if (member->is_vehicle() && vehicle_team_record != nullptr) {
+                member->give_name(std::string_view(vehicle_team_record->name.data()));
+            } else {
+                RV_GameSystem::SoldierName drawn{};
+                RV_GameSystem::PickRandomName(id.nationality, drawn);
+                member->give_name(std::string_view(drawn.data()));
+            }
+            member->set_rank_class();
+            member->randomise_ratings();
         }
     }
 

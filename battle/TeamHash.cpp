@@ -42,6 +42,9 @@ void team::AddToStateHash(QN_Util::StateHasher& hasher) const {
         hasher.AddInt32(member);
     }
     hasher.AddInt32(member_count);
+    for (const soldier* member : ordered_members) {
+        hasher.AddInt32(index_of(member));
+    }
     hasher.AddInt32(vehicle_team_record != nullptr ? vehicle_team_record->index : kNone);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
     hasher.AddInt32(team_state);

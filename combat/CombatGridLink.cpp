@@ -1,6 +1,7 @@
 #include "combat/CombatGridLink.h"
 
 #include "battle/Soldier.h"
+#include "combat/BattleUnits.h"
 #include "combat/CombatGrids.h"
 #include "combat/Engagement.h"
 #include "combat/LineOfSight.h"
@@ -79,6 +80,27 @@ std::int32_t CombatGridLink::cell_posture(battle::soldier& member) {
 
 void CombatGridLink::ground_height_at(battle::soldier& member, engine::Vector3& point) {
     UnitMovement(grids_).ground_height_at(member, point);
+}
+
+void CombatGridLink::leave_occupancy(battle::soldier& member) {
+    if (!grids_.Exists()) {
+        return;
+    }
+    OccupancyGrid& occupancy = grids_.occupancy;
+    const GridUnit unit = grid_unit_of(member);
+    occupancy.ClearMark(member.target_cell, unit);
+    if (member.cell >= 0 && member.cell < grids_.cells.cell_count &&
+        occupancy.Cell(member.cell).occupant == member.identity.soldier_index) {
+        occupancy.UnmarkUnit(member.cell, member.identity.soldier_index, unit);
+    }
+}
+
+void CombatGridLink::mark_move_target(battle::soldier& member) {
+    if (!grids_.Exists()) {
+        return;
+    }
+    member.target_cell = grids_.occupancy.CellOfPoint(member.move_target);
+    grids_.occupancy.MarkUnit(member.target_cell, grid_unit_of(member));
 }
 
 void CombatGridLink::incapacitate(battle::soldier& member) {

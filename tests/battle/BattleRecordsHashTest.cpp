@@ -44,6 +44,7 @@ protected:
     // A rifle squad against a tank, named by the seeded generator.
     std::uint64_t BuildBattle() {
         QN_Util::SeedEngineRand(1944);
+        QN_Util::SeedCRand(1944);
         RV_GameSystem::ResetUsedNames();
         NewGroup(0).setup_from_type(1);
         NewGroup(1).setup_from_type(105);

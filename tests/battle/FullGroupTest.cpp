@@ -220,9 +220,9 @@ TEST_F(FullGroupTest, AnInfantryGroupTakesItsTypesValuesAndTheLastTypeHasNoThird
     const auto& type = RV_GameSystem::Group_data_base.records[0];
     EXPECT_EQ(squad.type_values[0], type[182]);
     EXPECT_EQ(squad.type_values[2], RV_GameSystem::Group_data_base.records[1][0]);
-    // Nobody is prepared for battle yet, so nobody carries a weapon.
-    EXPECT_EQ(squad.first_team->armed, 0);
-    EXPECT_EQ(squad.first_soldier->cover_search_size, 0);
+    // Every new member is prepared for battle with his unit's weapons.
+    EXPECT_EQ(squad.first_team->armed, 1);
+    EXPECT_EQ(squad.first_soldier->cover_search_size, 5);
 
     const std::int32_t last = RV_GameSystem::Group_data_base.count - 1;
     full_group& tail = NewGroup(1);

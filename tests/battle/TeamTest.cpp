@@ -53,10 +53,8 @@ TEST_F(TeamTest, JoiningSoldiersTakeTheTeamsValuesAndANewOneANameFromHisNationsL
     EXPECT_EQ(member.identity.nationality, 4);
     EXPECT_EQ(member.identity.soldier_index, index);
     EXPECT_EQ(member.facts.unit_id, 12002);
-    // The unit's profile: its seven personal values follow its template value.
+    // The unit's profile gives his rank; his ratings are varied from it as he is prepared.
     EXPECT_EQ(member.facts.ratings[0], 1);
-    EXPECT_EQ(member.facts.ratings[1], 60);
-    EXPECT_EQ(member.facts.ratings[7], 50);
     EXPECT_FALSE(member.name().empty());
     EXPECT_EQ(member.unit_row.GetText(0, 25), member.name());
     EXPECT_EQ(group.soldier_count, 1);

@@ -50,6 +50,11 @@ bool RecordingCombatLink::engage_point(battle::soldier& member, const engine::Ve
     return engages;
 }
 
+void RecordingCombatLink::start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode,
+                                     std::int32_t range, std::int32_t delay) {
+    moves.push_back({member.identity.soldier_index, target, mode, range, delay});
+}
+
 std::int32_t RecordingCombatLink::turn_towards(battle::soldier& member, const engine::Vector3& point,
                                                std::int32_t mode) {
     calls.push_back("turn " + who(member) + " to " + std::to_string(static_cast<int>(point.x)) + " mode " +

@@ -34,8 +34,19 @@ public:
     void create_movement_grids() override { calls.push_back("+movement"); }
     void free_movement_grids() override { calls.push_back("-movement"); }
     void attach_battle_grid_to_world() override { calls.push_back("attach"); }
+    void start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode, std::int32_t range,
+                    std::int32_t delay) override;
+
+    struct Move {
+        battle::SoldierIndex soldier;
+        engine::Vector3 target;
+        std::int32_t mode;
+        std::int32_t range;
+        std::int32_t delay;
+    };
 
     std::vector<std::string> calls;
+    std::vector<Move> moves;
     // The answers.
     bool engages = true;
     // Weapons reach up to this distance.

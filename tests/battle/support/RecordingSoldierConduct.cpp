@@ -29,12 +29,12 @@ std::int32_t RecordingSoldierConduct::turn_towards(battle::soldier& member, cons
     return turnTime;
 }
 
-std::int32_t RecordingSoldierConduct::choose_cover_position(battle::soldier& member, engine::Vector3& /*point*/,
-                                                            std::int32_t size, float /*heading*/,
-                                                            std::int32_t postureIndex, std::int32_t footprintArgument) {
+std::int32_t RecordingSoldierConduct::choose_cover_position(battle::soldier& member, engine::Vector3& point,
+                                                            std::int32_t size, float heading, std::int32_t postureIndex,
+                                                            std::int32_t footprintArgument) {
     calls.push_back("cover " + who(member) + " size " + std::to_string(size) + " posture " +
                     std::to_string(postureIndex) + " footprint " + std::to_string(footprintArgument));
-    return battle::kNone;
+    return SoldierConduct::choose_cover_position(member, point, size, heading, postureIndex, footprintArgument);
 }
 
 std::int32_t RecordingSoldierConduct::relation_to_cell_occupant(battle::soldier& member, std::int32_t cell) {
