@@ -2,10 +2,13 @@
 
 #include "battle/BattleTables.h"
 #include "battle/CombatLink.h"
+#include "battle/DefaultBattleSettings.h"
 #include "battle/ForceManagers.h"
 #include "battle/FullGroup.h"
 #include "battle/GroupTypes.h"
+#include "battle/MapSize.h"
 #include "battle/Scenario.h"
+#include "battle/SetupStore.h"
 #include "battle/ShellSoldier.h"
 #include "battle/Soldier.h"
 #include "gamedata/AIOptionsC.h"
@@ -21,6 +24,9 @@
 #include "world/land/LandSystem.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 #include "world/weather/BattleWeatherGlobe.h"
+
+#include <algorithm>
+#include <string>
 
 namespace battle {
 namespace {
@@ -42,6 +48,28 @@ void load_campaign_world(const RV_GameSystem::Campaign& campaign) {
     if (!campaign.GetWorldFileName().IsEmpty()) {
         shell::LoadWorld(campaign.GetWorldFilePath().ToChars());
     }
+}
+
+// The map size the map manager works with: the world file's name without its extension names the world.
+void size_map_for_world(const RV_GameSystem::Campaign& campaign, ForceManagers& players) {
+    std::string name = campaign.GetWorldFileName().ToChars();
+    if (name.empty()) {
+        return;
+    }
+    name.erase(std::min(name.size(), name.rfind('.')));
+    std::int32_t xCells = 0;
+    std::int32_t zCells = 0;
+    get_map_size_cells(QN_Util::String(name.c_str()), xCells, zCells);
+    players.set_map_size(xCells);
+}
+
+// The "default.ext" step: the enemy table, the console lines and what the store keeps for fire and models. The file
+// is this machine's own.
+void apply_default_settings(const QN_AI::AIOptionsC* options) {
+    const std::int32_t firing = options != nullptr ? options->accuracyLevel : QN_AI::AIOptionsC().accuracyLevel;
+    const DefaultBattleSettings defaults = read_default_battle_settings(firing, false);
+    setup_store.default_file_loaded = defaults.default_file_loaded;
+    setup_store.firing_modifier = defaults.firing_modifier;
 }
 
 // Every group each player slot bought, built from its type; a group of a type the last battle kept takes over that
@@ -137,6 +165,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     players.init_map_manager();
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     if (campaign != nullptr) {
+        size_map_for_world(*campaign, players);
         load_campaign_world(*campaign);
     }
     QN_Util::ParserClass file;
@@ -151,6 +180,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     players.load_map_cells();
     battle.read_linked_battles(file);
     battle.read_support_lists(file);
+    apply_default_settings(options);
 
     CreateBattleWeatherGlobe(battle.weather);
     bind_selection(soldier_at(0));

@@ -9,6 +9,7 @@
 #include "battle/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
+#include "shell/base/SharedState.h"
 #include "util/ClassRegistry.h"
 #include "util/ObjectStream.h"
 
@@ -429,6 +430,11 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(current_weather_value);
     hasher.AddFloat(setup_store.firing_modifier);
     hasher.AddUInt32(setup_store.default_file_loaded);
+    for (std::int32_t side = 0; side < shell::EnemySideTable::kSides; ++side) {
+        for (std::int32_t slot = 0; slot < shell::EnemySideTable::kSlots; ++slot) {
+            hasher.AddInt32(shell::EnemySides.Get(side, slot));
+        }
+    }
     // The side lists the target choice walks, in their order.
     for (const RV_GameSystem::SoldierSideList& list : RV_GameSystem::SideSoldierLists) {
         hasher.AddInt32(list.slot);

@@ -1,4 +1,6 @@
+#include "battle/BattleTables.h"
 #include "battle/Scenario.h"
+#include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "world/terrain/SnapToGround.h"
 
@@ -30,6 +32,13 @@ void scenario::place_teams_on_ground() {
         // this every team would gather at the origin.
         member->destination = point;
         member->lay_out_at_destination();
+        // The lay-out places no one riding inside the vehicle, and the team's position counts its riders: left at the
+        // origin they would pull it far off its vehicle.
+        for (soldier* rider = member->first_soldier; rider != nullptr; rider = rider->next_in_team) {
+            if (const soldier* vehicle = rider->riding == 1 ? soldier_at(rider->vehicle_id) : nullptr) {
+                rider->position = vehicle->position;
+            }
+        }
         member->update_position();
     }
 }

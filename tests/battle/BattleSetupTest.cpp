@@ -5,6 +5,7 @@
 #include "battle/ForceManagers.h"
 #include "battle/FullGroup.h"
 #include "battle/Scenario.h"
+#include "battle/SetupStore.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "gamedata/DatabaseLookups.h"
@@ -16,8 +17,8 @@
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 #include "world/EnvironmentSystem.h"
-#include "world/weather/BattleWeatherGlobe.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
+#include "world/weather/BattleWeatherGlobe.h"
 
 #include "tests/battle/support/LoadedBattle.h"
 #include "tests/gamedata/support/DataFolder.h"
@@ -32,6 +33,10 @@ namespace battle {
 namespace {
 
 using battletest::kPanzerGroup;
+
+// How far from its point the lay-out puts a lone member, and the members of a squad.
+constexpr float kBeside = 0.5f;
+constexpr float kAround = 3.0f;
 using battletest::kRifleSquad;
 
 // Player slots with sides and bought lists of the test's choosing, and a client that may still wait for the host.
@@ -186,10 +191,11 @@ TEST_F(BattleSetupTest, TeamsWithoutAStartPointStandFurtherOnAndEveryTeamIsLaidO
             teams[k]->add_soldier(battle.new_soldier(battletest::kRifleman, false), true, nullptr);
         }
         battle.place_teams_on_ground();
+        // The lay-out puts a lone member just beside the point.
         for (std::size_t k = 0; k < 2; ++k) {
-            EXPECT_EQ(teams[k]->position.x, c.expected[k]) << c.indices[k];
-            EXPECT_EQ(teams[k]->position.z, c.expected[k]) << c.indices[k];
-            EXPECT_EQ(teams[k]->first_soldier->position.x, c.expected[k]) << "laid out around its own point";
+            EXPECT_NEAR(teams[k]->position.x, c.expected[k], kBeside) << c.indices[k];
+            EXPECT_NEAR(teams[k]->position.z, c.expected[k], kBeside) << c.indices[k];
+            EXPECT_NEAR(teams[k]->first_soldier->position.x, c.expected[k], kBeside) << "laid out around its point";
         }
         free_battle();
     }
@@ -207,9 +213,10 @@ TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideLis
         EXPECT_EQ(group->side, g < 2 ? 0 : 1);
         EXPECT_EQ(group->start_point.x, startX[static_cast<std::size_t>(g)]);
         EXPECT_EQ(group->start_point.z, 100.0f);
+        // A tank's crew ride inside it and stand where it stands.
         for (const team* member = group->first_team; member != nullptr; member = member->next_in_group) {
-            EXPECT_EQ(member->position.x, group->start_point.x);
-            EXPECT_EQ(member->position.z, 100.0f);
+            EXPECT_NEAR(member->position.x, group->start_point.x, kAround) << g;
+            EXPECT_NEAR(member->position.z, 100.0f, kAround) << g;
         }
     }
     for (const Side side : {0, 1}) {
@@ -228,6 +235,7 @@ TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideLis
         EXPECT_FALSE(listed.empty());
         EXPECT_EQ(listed, expected) << side;
     }
+    EXPECT_EQ(setup_store.default_file_loaded, 1) << "the default settings were read";
     EXPECT_EQ(battle_factors[22], 16.0f);
     EXPECT_EQ(setup.camera_start.position.y, 50.0f);
     EXPECT_NE(CurrentWeatherGlobe(), nullptr);

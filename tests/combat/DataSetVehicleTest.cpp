@@ -48,13 +48,11 @@ TEST_F(DataSetVehicleTest, TheTanksTurretGunIsMannedFirstThenItsHullAndTurretMac
     EXPECT_TRUE(main->is_loaded());
     EXPECT_EQ(main->loaded_kind, 0);
 
-    // The set-up gives no soldier his life state yet, so nobody was fit to man a position; fit, they are
-    // assigned as after any damage: mount 0 of the main set, mount 0 of the hull's set, then mount 1 of the main set.
-    EXPECT_EQ(record.crew_positions[4], battle::kNone);
-    for (battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
-        member->life_state = battle::kFit;
+    // Set up fit, the crew man the tank as it is built: mount 0 of the main set, mount 0 of the hull's set, then
+    // mount 1 of the main set.
+    for (const battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
+        EXPECT_EQ(member->life_state, battle::kFit);
     }
-    EXPECT_EQ(combat::assign_crew(*group.vehicle), 1);
     const battle::soldier* crew = record.vehicle_object->next_in_group;
     for (const int position : {4, 0, 5}) {
         ASSERT_NE(crew, nullptr);
