@@ -1,7 +1,9 @@
 #include "combat/CombatGrids.h"
 
 #include "battle/ShellSoldier.h"
+#include "combat/CellTests.h"
 #include "combat/CellWord.h"
+#include "combat/LineOfSight.h"
 #include "combat/UnitMovement.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
@@ -29,6 +31,7 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
     paths.display = &pathLines;
     groundCells.Install(*this);
     buildingGrid.Install(*this);
+    coverGrid.Install(*this);
     QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Install(*this);
     installed_ = true;
     return true;
@@ -38,6 +41,7 @@ void CombatGrids::TearDown() {
     if (installed_) {
         groundCells.Remove(*this);
         buildingGrid.Remove(*this);
+        coverGrid.Remove(*this);
         QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Remove(*this);
         installed_ = false;
     }
@@ -105,6 +109,26 @@ void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {
     squares.AddToStateHash(hasher);
     blocks.AddToStateHash(hasher);
     occupancy.AddToStateHash(hasher);
+}
+
+bool CombatGrids::LineClearance(const engine::Vector3& from, const engine::Vector3& to, float& distance) const {
+    std::int32_t scratch = 0;
+    return combat::line_clearance(cells, from, to, distance, scratch);
+}
+
+float CombatGrids::FlatGround() const {
+    return battle_grid::kFlatGround + cells.transform.origin.y;
+}
+
+std::int32_t CombatGrids::HeadingSector(float heading) const {
+    return heading_to_octant(heading);
+}
+
+std::int32_t CombatGrids::ElementValue(std::int32_t cell, std::int32_t slot) const {
+    if (cell < 0 || cell >= cells.cell_count) {
+        return 0;
+    }
+    return cells.element_value(cell_word::Element(cells.word(cell)), slot);
 }
 
 } // namespace combat

@@ -17,6 +17,8 @@ public:
     virtual std::int32_t LineCount() const { return 0; }
     // The world point of cell (0, 0)'s corner.
     virtual engine::Vector3 Origin() const { return {}; }
+    // The ground the grid's cells stand on when the map has no height field.
+    virtual float FlatGround() const { return Origin().y; }
     // The sight cost every crossed cell adds to a walk; the build raises it and puts it back.
     virtual std::int32_t SightCost() const { return 0; }
     virtual void SetSightCost(std::int32_t /*cost*/) {}

@@ -57,9 +57,9 @@ public:
     // Forgets the arrays and the grid (battle creation, before allocating).
     void Clear();
     // The zeroed arrays for the grid, which must outlive the map's use of it: W x H + 2 records, W + 2 line-table
-    // entries, (W / 4) x (H / 4) + 2 blocks. The ground gives the lines' heights (none: the grid origin's). False,
+    // entries, (W / 4) x (H / 4) + 2 blocks. The ground gives the lines' heights (none: the grid's flat ground). False,
     // holding nothing, for a grid without cells or one whose two sizes differ.
-    bool Allocate(const CoverGrid& grid, const HeightField* heights);
+    bool Allocate(CoverGrid& grid, const HeightField* heights);
     void Free();
 
     // Loads the world file's cover map, or builds and saves it when the file is missing or does not fit the grid;
@@ -109,7 +109,7 @@ private:
     void ShowLineDone(std::int32_t line) const;
     void TakeDigest();
 
-    const CoverGrid* grid_ = nullptr;
+    CoverGrid* grid_ = nullptr;
     const HeightField* heights_ = nullptr;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
