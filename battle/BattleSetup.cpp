@@ -15,12 +15,15 @@
 #include "gamedata/Campaign.h"
 #include "gamedata/SoldierSideList.h"
 #include "shell/Application.h"
+#include "shell/Step.h"
 #include "shell/base/SharedState.h"
 #include "shell/input/UnitSelection.h"
 #include "util/DebugLog.h"
 #include "util/ErrorBox.h"
 #include "util/ParserClass.h"
 #include "world/EnvironmentSystem.h"
+#include "world/cover/CoverGrid.h"
+#include "world/cover/CoverMap.h"
 #include "world/land/LandSystem.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 #include "world/weather/BattleWeatherGlobe.h"
@@ -102,16 +105,15 @@ void build_bought_groups(scenario& battle, ForceManagers& players, full_group*& 
     }
 }
 
-// The battle grid and the occupancy grid on the loaded world; false, with the error box, without one.
-bool build_grids_on_world() {
+// Without a world there are no cells to stand on: going on would place every unit off the map. False, with the
+// error box, then.
+bool require_world() {
     EnvironmentSystemInfo world;
     GetEnvironmentSystem(&world);
     if (world.terrainLogic == nullptr || world.terrainLogic->Columns() <= 0) {
-        // Without a world there are no cells to stand on: going on would place every unit off the map.
         QN_Util::ShowErrorBox("Need a Main World at this time HOB");
         return false;
     }
-    combat().attach_battle_grid_to_world();
     return true;
 }
 
@@ -168,6 +170,9 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
         size_map_for_world(*campaign, players);
         load_campaign_world(*campaign);
     }
+    if (!require_world()) {
+        return false;
+    }
     QN_Util::ParserClass file;
     if (campaign != nullptr) {
         file.ParseFile(campaign->GetBattleFileName());
@@ -185,11 +190,10 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     CreateBattleWeatherGlobe(battle.weather);
     bind_selection(soldier_at(0));
     reset_battle_factors();
-    if (!build_grids_on_world()) {
-        return false;
-    }
+    combat().attach_battle_grid_to_world();
     fill_world_bounds();
     combat().set_weather_sight_cost(current_weather_value);
+    create_cover_map();
     build_side_soldier_list(0);
     build_side_soldier_list(1);
     battle.place_teams_on_ground();
@@ -213,12 +217,31 @@ bool BattleSetup::setup_world_only(scenario& battle, std::int32_t argument) {
     }
     bind_selection(nullptr);
     reset_battle_factors();
-    if (!build_grids_on_world()) {
+    if (!require_world()) {
         return false;
     }
+    combat().attach_battle_grid_to_world();
     fill_world_bounds();
     place_camera_over_world(*this);
     return true;
+}
+
+void BattleSetup::create_cover_map() {
+    TheCoverMap.Clear();
+    const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
+    // Only a campaign's world has a file the map belongs beside.
+    if (campaign == nullptr || campaign->GetWorldFileName().IsEmpty()) {
+        return;
+    }
+    const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
+    if (TheCoverMap.Allocate(CoverCells(), heights)) {
+        TheCoverMap.renderFrame = &shell::Render;
+        TheCoverMap.LoadOrBuild(campaign->GetWorldFilePath().ToChars());
+    }
+}
+
+void BattleSetup::free_cover_map() {
+    TheCoverMap.Free();
 }
 
 void BattleSetup::free_weather_globe() {

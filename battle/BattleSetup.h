@@ -16,6 +16,9 @@ public:
     bool setup_battle(scenario& battle, std::int32_t argument) override;
     bool setup_world_only(scenario& battle, std::int32_t argument) override;
     void free_weather_globe() override;
+    // The world's cover map over the battle grid, loaded from beside the world file or built and saved there.
+    void create_cover_map() override;
+    void free_cover_map() override;
 };
 
 // Per soldier action, a rate of fatigue that only an action nothing calls reads.

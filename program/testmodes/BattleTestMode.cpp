@@ -5,6 +5,7 @@
 #include "battle/Scenario.h"
 #include "gamedata/Campaign.h"
 #include "shell/base/SharedState.h"
+#include "world/cover/CoverMap.h"
 
 #include <cstdio>
 #include <string>
@@ -14,8 +15,9 @@ namespace {
 // Counts the battle's objects and frees the battle again.
 void ReportAndFree() {
     const battle::scenario& made = *battle::scenario_instance;
-    std::fprintf(stderr, "BattleTest: created %d groups, %d teams, %d soldiers, weather %d\n", made.group_count,
-                 made.team_count, made.soldier_count, made.weather);
+    std::fprintf(stderr, "BattleTest: created %d groups, %d teams, %d soldiers, weather %d, cover map %d x %d\n",
+                 made.group_count, made.team_count, made.soldier_count, made.weather, TheCoverMap.LineLength(),
+                 TheCoverMap.LineCount());
     battle::free_battle();
     std::fprintf(stderr, "BattleTest: freed, %s\n", battle::scenario_instance == nullptr ? "no battle" : "a battle");
 }

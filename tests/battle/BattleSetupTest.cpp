@@ -268,11 +268,12 @@ TEST_F(BattleSetupTest, WithoutAWorldOrBeforeTheHostsChoiceTheBattleIsNotCreated
     managers.adopted = true;
     ShutdownEnvironmentSystem();
     StartEnvironment(false);
-    const std::string boxes = ErrorBoxesOf([] { create_battle_from_task_forces(0, 0); });
-    EXPECT_NE(boxes.find("Need a Main World at this time HOB"), std::string::npos);
-    EXPECT_FALSE(shell::BattleCreated);
-    scenario worldOnly;
-    EXPECT_FALSE(setup.setup_world_only(worldOnly, 0));
+    for (const auto create : {&create_battle_from_task_forces, &create_battle_from_scenario}) {
+        const std::string boxes = ErrorBoxesOf([create] { create(0, 0); });
+        EXPECT_NE(boxes.find("Need a Main World at this time HOB"), std::string::npos);
+        EXPECT_FALSE(shell::BattleCreated);
+        EXPECT_EQ(group_at(0), nullptr) << "no group is built for a battle without a world";
+    }
 }
 
 } // namespace
