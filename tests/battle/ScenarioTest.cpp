@@ -4,10 +4,12 @@
 #include "battle/BattleLog.h"
 #include "battle/BattleNeighbours.h"
 #include "battle/FullGroup.h"
+#include "battle/SetupStore.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
+#include "gamedata/SoldierSideList.h"
 #include "gamedata/TypeTables.h"
 #include "shell/base/SharedState.h"
 #include "tools/datakit/ObjectStreamWriter.h"
@@ -344,6 +346,12 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
          [] { scenario_instance->flagged_soldiers = nullptr; }},
         {"a carried group", [] { scenario_instance->carry_over_groups = group_at(1); },
          [] { scenario_instance->carry_over_groups = nullptr; }},
+        {"the weather's sight cost", [] { ++current_weather_value; }, [] { --current_weather_value; }},
+        {"the firing modifier", [] { setup_store.firing_modifier = 2.0f; }, [] { setup_store.firing_modifier = 0.0f; }},
+        {"the enemy table", [] { shell::EnemySides.Set(0, 1, shell::EnemySides.Get(0, 1) + 1); },
+         [] { shell::EnemySides.Set(0, 1, shell::EnemySides.Get(0, 1) - 1); }},
+        {"a side list", [] { RV_GameSystem::SideSoldierLists[1].Append(*soldier_at(0)); },
+         [] { RV_GameSystem::SideSoldierLists[1].Remove(*soldier_at(0)); }},
     };
     for (const Change& change : changes) {
         change.make();
