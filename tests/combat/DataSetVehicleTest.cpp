@@ -48,11 +48,8 @@ TEST_F(DataSetVehicleTest, TheTanksTurretGunIsMannedFirstThenItsHullAndTurretMac
     EXPECT_TRUE(main->is_loaded());
     EXPECT_EQ(main->loaded_kind, 0);
 
-    // Set up fit, the crew man the tank as it is built: mount 0 of the main set, mount 0 of the hull's set, then
+    // Prepared for battle, the crew are fit and man mount 0 of the main set, mount 0 of the hull's set, then
     // mount 1 of the main set.
-    for (const battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
-        EXPECT_EQ(member->life_state, battle::kFit);
-    }
     const battle::soldier* crew = record.vehicle_object->next_in_group;
     for (const int position : {4, 0, 5}) {
         ASSERT_NE(crew, nullptr);

@@ -1,0 +1,62 @@
+#include "battle/Soldier.h"
+#include "battle/SoldierConduct.h"
+#include "combat/CellWord.h"
+#include "combat/CombatGridLink.h"
+#include "combat/GridConduct.h"
+#include "combat/OccupancyGrid.h"
+#include "tests/combat/MovementFixture.h"
+#include "util/Installed.h"
+
+#include <gtest/gtest.h>
+
+namespace combat::test {
+namespace {
+
+// Deployment over the real grids: the program's link and conduct installed.
+class SoldierDeployTest : public MovementTest {
+protected:
+    void SetUp() override {
+        MovementTest::SetUp();
+        UseMap(OpenMap(16));
+    }
+
+    bool Occupied(std::int32_t x, std::int32_t z) {
+        return (Word(x, z) & cell_word::kOccupied) != 0 && grids.occupancy.Cell(Index(x, z)).occupant >= 0;
+    }
+    bool Marked(std::int32_t x, std::int32_t z) {
+        return (grids.occupancy.Cell(Index(x, z)).flags & OccupancyGrid::kInfantryMark) != 0;
+    }
+
+    CombatGridLink link_{grids};
+    GridConduct conduct_{grids};
+    QN_Util::ScopedInstall<decltype(battle::combatLink)> installLink_{battle::combatLink, link_};
+    QN_Util::ScopedInstall<decltype(battle::soldierConduct)> installConduct_{battle::soldierConduct, conduct_};
+};
+
+TEST_F(SoldierDeployTest, ADeployedSoldierMovesHisOwnMarksAndLeavesOthersAlone) {
+    battle::soldier& holder = Add(0, 0, 3, 3);
+    battle::soldier& member = Add(0, 0, 12, 12);
+    // As preparation leaves him: cell numbers that are not his place on the grid, one of them another's cell.
+    grids.occupancy.UnmarkUnit(member.cell, member.identity.soldier_index, grid_unit_of(member));
+    member.cell = Index(3, 3);
+    member.previous_cell = -1000;
+    member.target_cell = -1000;
+
+    member.deploy_at(Centre(8, 8), false);
+    EXPECT_TRUE(Occupied(3, 3));
+    EXPECT_EQ(grids.occupancy.Cell(Index(3, 3)).occupant, holder.identity.soldier_index);
+    EXPECT_TRUE(Occupied(8, 8));
+    EXPECT_TRUE(Marked(8, 8));
+    EXPECT_EQ(member.target_cell, Index(8, 8));
+    EXPECT_EQ(member.cell, Index(8, 8));
+
+    member.deploy_at(Centre(10, 4), false);
+    EXPECT_FALSE(Occupied(8, 8));
+    EXPECT_FALSE(Marked(8, 8));
+    EXPECT_TRUE(Occupied(10, 4));
+    EXPECT_TRUE(Marked(10, 4));
+    EXPECT_EQ(member.deploy_position.x, member.position.x);
+}
+
+} // namespace
+} // namespace combat::test
