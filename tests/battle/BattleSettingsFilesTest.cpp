@@ -207,5 +207,17 @@ TEST_F(BattleSettingsFilesTest, MapSizesInUnitsAndCells) {
     }
 }
 
+TEST_F(BattleSettingsFilesTest, TheDataSetsFiles) {
+    fixture_.WriteDefaultDataSet();
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    EXPECT_TRUE(battle::get_map_size_cells("Hill 108", x, z));
+    EXPECT_EQ(std::vector<std::int32_t>({x, z}), std::vector<std::int32_t>({36, 36}));
+    battle::read_default_battle_settings(2, false);
+    EXPECT_EQ(std::vector<std::int32_t>({shell::EnemySides.Get(0, 0), shell::EnemySides.Get(1, 0)}),
+              std::vector<std::int32_t>({1, 0}));
+    EXPECT_EQ(ConsoleLines(), std::vector<std::string>());
+}
+
 } // namespace
 } // namespace battletest

@@ -5,6 +5,7 @@
 #include "battle/Scenario.h"
 #include "gamedata/Campaign.h"
 #include "shell/base/SharedState.h"
+#include "shell/console/ConsoleCommands.h"
 #include "util/ParserClass.h"
 
 #include "tests/battle/support/TestBattle.h"
@@ -85,10 +86,12 @@ TEST_F(CustomBattleFileTest, SaveScenarioThenReadGivesTheSameBattle) {
     ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
     SetCounts(Battle(), 4, 12, 40);
     battle::BattleConsoleServices console;
-    ASSERT_TRUE(console.SaveCustomBattle("Hill Copy"));
+    const QN_Util::ScopedInstall useConsole(shell::consoleBattleServices,
+                                            static_cast<shell::ConsoleBattleServices&>(console));
+    shell::ConsoleSaveScenario("Hill_Copy");
 
     QN_Util::ParserClass file;
-    ASSERT_TRUE(file.ParseFile("game\\save\\custombattles\\Hill Copy.btl"));
+    ASSERT_TRUE(file.ParseFile("game\\save\\custombattles\\Hill_Copy.btl"));
     ASSERT_TRUE(file.SetKey("General"));
     std::vector<std::int32_t> counts;
     for (const char* key : {"NUMGROUPS", "NUMTEAMS", "NUMUNITS"}) {
@@ -98,7 +101,7 @@ TEST_F(CustomBattleFileTest, SaveScenarioThenReadGivesTheSameBattle) {
     ASSERT_TRUE(file.SetKey("Environment"));
     EXPECT_EQ(file.GetValue("WORLDFILE")->text, RV_GameSystem::CurrentCampaign->GetWorldFilePath());
 
-    std::filesystem::copy_file(fixture_.PathOf("game/save/custombattles/Hill Copy.btl"),
+    std::filesystem::copy_file(fixture_.PathOf("game/save/custombattles/Hill_Copy.btl"),
                                fixture_.PathOf("game/battles/default.ext"),
                                std::filesystem::copy_options::overwrite_existing);
     shell::EnemySides.Clear();
