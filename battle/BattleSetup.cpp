@@ -42,7 +42,7 @@ constexpr float kCameraHeight = 50.0f;
 constexpr float kTileSize = 180.0f;
 const engine::Vector3 kCameraOrientation{0.01f, 0.01f, 0.0f};
 
-// The factors by action: resting and walking cost nothing, fighting the most.
+// By action; only a fatigue rate that nothing in play calls reads them.
 constexpr std::array<float, kBattleFactors> kBattleFactorValues{
     0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f,  1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
     2.0f, 2.0f, 1.0f, 1.0f, 8.0f, 4.0f, 16.0f, 24.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f, 1.0f, 0.0f};
