@@ -5,6 +5,7 @@
 #include "battle/IdleSequences.h"
 #include "battle/Scenario.h"
 #include "battle/WeaponTable.h"
+#include "gamedata/SoldierSideList.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
@@ -37,12 +38,14 @@ void ResetBattle(scenario& battle) {
 
 } // namespace
 
-void BattleNeighbours::setup_battle(scenario& battle, std::int32_t /*argument*/) {
+bool BattleNeighbours::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     ResetBattle(battle);
+    return true;
 }
 
-void BattleNeighbours::setup_world_only(scenario& battle, std::int32_t /*argument*/) {
+bool BattleNeighbours::setup_world_only(scenario& battle, std::int32_t /*argument*/) {
     ResetBattle(battle);
+    return true;
 }
 
 BattleNeighbours& neighbours() {
@@ -64,7 +67,9 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
     around.free_shell_holes();
     around.create_shell_holes();
     combat().attach_battle_grid_to_world();
-    around.setup_battle(*scenario_instance, argument);
+    if (!around.setup_battle(*scenario_instance, argument)) {
+        return;
+    }
     around.reset_camera_controller();
     shell::BattleCreated = true;
 }
@@ -73,7 +78,9 @@ void create_battle_from_scenario(std::int32_t /*unused*/, std::int32_t argument)
     BattleNeighbours& around = neighbours();
     MakeGridsAndBattle(around, false);
     combat().attach_battle_grid_to_world();
-    around.setup_world_only(*scenario_instance, argument);
+    if (!around.setup_world_only(*scenario_instance, argument)) {
+        return;
+    }
     around.reset_camera_controller();
     around.set_camera_free_mode();
 }
@@ -100,6 +107,8 @@ void free_battle() {
         battle->free_weapon_instances();
     }
     install_scenario(nullptr);
+    // The side lists thread through the soldiers just freed.
+    RV_GameSystem::ClearSideSoldierLists();
     shell::Environment().FreeBuildings();
     QN_Util::EvictTextureCache();
     shell::BattleCreated = false;

@@ -18,8 +18,9 @@ public:
     virtual ~BattleNeighbours() = default;
 
     // The battle's set-up from its file and bought forces, with the creator's argument; and the world-only one.
-    virtual void setup_battle(scenario& battle, std::int32_t argument);
-    virtual void setup_world_only(scenario& battle, std::int32_t argument);
+    // False when the battle cannot be set up (no world to fight on): its creation fails.
+    virtual bool setup_battle(scenario& battle, std::int32_t argument);
+    virtual bool setup_world_only(scenario& battle, std::int32_t argument);
 
     // The world's battle parts.
     virtual void create_cover_map() {}
@@ -34,6 +35,17 @@ public:
     virtual void create_shell_holes() {}
     virtual void free_shell_holes() {}
     virtual void reset_camera_controller() {}
+    // The world bounds from the loaded world, and where the battle's camera starts: position and orientation (yaw,
+    // pitch, roll). The stand-in records the camera for the battle view to come.
+    virtual void fill_world_bounds() {}
+    virtual void place_camera(const engine::Vector3& position, const engine::Vector3& orientation) {
+        camera_start = {position, orientation};
+    }
+    struct CameraStart {
+        engine::Vector3 position{};
+        engine::Vector3 orientation{};
+    };
+    CameraStart camera_start;
     virtual void set_camera_free_mode() {}
 
     // The computer opponent: the map manager shuts down, the player manager lets its players go.

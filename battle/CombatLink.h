@@ -71,6 +71,8 @@ public:
     virtual void refresh_squares() {}
     // The grid's debug points of one step.
     virtual void clear_debug_points() {}
+    // The battle's weather as the sight cost every crossed cell adds.
+    virtual void set_weather_sight_cost(std::int32_t /*cost*/) {}
 
     // Movement over the battlefield's cells; `mode` 0-2 is quick, crouched or crawling. The stand-in moves nobody.
     virtual void start_move(soldier& /*member*/, const engine::Vector3& /*target*/, std::int32_t /*mode*/,

@@ -3,12 +3,14 @@
 #include "battle/ActionTimers.h"
 #include "battle/BattleLog.h"
 #include "battle/FullGroup.h"
+#include "battle/SetupStore.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
+#include "shell/base/SharedState.h"
 #include "util/ClassRegistry.h"
 #include "util/ObjectStream.h"
 
@@ -424,6 +426,22 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     for (const QN_Util::String& name : linked_battles) {
         const std::string text = name.ToChars();
         hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        hasher.AddInt32(kNone);
+    }
+    hasher.AddInt32(current_weather_value);
+    hasher.AddFloat(setup_store.firing_modifier);
+    hasher.AddUInt32(setup_store.default_file_loaded);
+    for (std::int32_t side = 0; side < shell::EnemySideTable::kSides; ++side) {
+        for (std::int32_t slot = 0; slot < shell::EnemySideTable::kSlots; ++slot) {
+            hasher.AddInt32(shell::EnemySides.Get(side, slot));
+        }
+    }
+    // The side lists the target choice walks, in their order.
+    for (const RV_GameSystem::SoldierSideList& list : RV_GameSystem::SideSoldierLists) {
+        hasher.AddInt32(list.slot);
+        for (const RV_GameSystem::SideListMember* walk = list.first; walk != nullptr; walk = list.Next(*walk)) {
+            hasher.AddInt32(static_cast<const soldier*>(walk)->identity.soldier_index);
+        }
         hasher.AddInt32(kNone);
     }
     const auto groupIndex = [](const full_group& group) { return group.group_index; };

@@ -10,6 +10,10 @@
 #include <array>
 #include <cstdint>
 
+namespace QN_Util {
+class ParserClass;
+}
+
 namespace battle {
 
 // The battle that is loaded: the chains of its groups, teams and soldiers (whose objects it owns), the counts
@@ -93,6 +97,16 @@ public:
     // 0: the side's lost infantry; 1: its lost vehicles of crew class 1; 2 or 3: of crew class 2; else -1.
     std::int32_t count_soldiers(Side side, std::int32_t statistic) const;
 
+    // The battle file's keys. Supply statuses are held to 0-3, the four the supply tables know; false when the
+    // parser holds no file (every supply status is then 1).
+    bool read_battle_settings(QN_Util::ParserClass& file);
+    bool read_linked_battles(QN_Util::ParserClass& file);
+    // A player slot whose side is neither 0 nor 1 gets no support.
+    bool read_support_lists(QN_Util::ParserClass& file);
+    // Every team stands on the ground at its start point (or, without one, at a point further on for each team),
+    // its members laid out around it.
+    void place_teams_on_ground();
+
     // Every field of the battle, then the five tables slot by slot, empty slots too, and the medal state.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
@@ -138,6 +152,10 @@ private:
 
 // The loaded battle; null when there is none.
 inline scenario* scenario_instance = nullptr;
+
+// The sight cost of the battle's weather, which line-of-sight walks and the cover map add per cell. A battle file
+// without a known weather keeps the value the battle before it had.
+inline std::int32_t current_weather_value = 0;
 
 // One past the highest slot each table has filled since it was last cleared. Removals lower the counts and leave
 // holes, so loops over a table run to these, not to the counts.

@@ -5,6 +5,7 @@
 #include "battle/TargetRecord.h"
 #include "battle/Waypoint.h"
 #include "engine/core/math/Vector.h"
+#include "gamedata/SoldierSideList.h"
 #include "gamedata/TypeTables.h"
 #include "util/GameTimer.h"
 #include "util/Object.h"
@@ -151,8 +152,9 @@ struct SequenceRequest {
 };
 
 // One unit of the battle: an infantryman, or a vehicle or gun, or a crew member manning a vehicle's weapon.
-// Plain data over which the battle and combat code work; only its personal part streams.
-class soldier : public QN_Util::Object {
+// Plain data over which the battle and combat code work; only its personal part streams. The side lists thread
+// through him.
+class soldier : public QN_Util::Object, public RV_GameSystem::SideListMember {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "soldier"};
     static constexpr int kPendingActions = 10;

@@ -70,7 +70,7 @@ bool battle_grid::build_cells(const TerrainLogicGrid& map, const HeightField* he
         row_table[static_cast<std::size_t>(x)] = x * cols;
         for (std::int32_t z = 0; z < rows; ++z) {
             // The fallback first: the field leaves the sample alone outside itself.
-            float ground = 2.0f * grid_transform::kCellSize + origin.y;
+            float ground = kFlatGround + origin.y;
             if (heights_ != nullptr) {
                 heights_->GetHeight((static_cast<float>(x) + 1.25f) * grid_transform::kCellSize + origin.x,
                                     (static_cast<float>(z) + 1.25f) * grid_transform::kCellSize + origin.z, ground);

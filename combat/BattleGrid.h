@@ -41,6 +41,8 @@ public:
     static constexpr std::int32_t kLayers = 80;
     static constexpr std::int32_t kMaxFootprint = 30;
     static constexpr std::int32_t kNoCell = -1;
+    // The ground above the origin of a map without a height field.
+    static constexpr float kFlatGround = 2.0f * grid_transform::kCellSize;
 
     grid_transform transform;
     // The sight cost every crossed cell adds to a line of sight: the battle's weather, raised while the cover map

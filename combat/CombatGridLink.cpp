@@ -48,6 +48,10 @@ void CombatGridLink::attach_battle_grid_to_world() {
     }
 }
 
+void CombatGridLink::set_weather_sight_cost(std::int32_t cost) {
+    grids_.cells.weather_sight_cost = cost;
+}
+
 bool CombatGridLink::engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) {
     return combat::engage_unit(member, target, reserved, mayThrow);
 }

@@ -20,6 +20,7 @@ public:
     void attach_battle_grid_to_world() override;
     void refresh_squares() override;
     void clear_debug_points() override;
+    void set_weather_sight_cost(std::int32_t cost) override;
 
     // Engagements and the range questions over a soldier's weapons.
     bool engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) override;

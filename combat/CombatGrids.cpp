@@ -5,6 +5,8 @@
 #include "battle/TeamRecord.h"
 #include "battle/WeaponTable.h"
 #include "combat/CellWord.h"
+#include "combat/CellTests.h"
+#include "combat/LineOfSight.h"
 #include "combat/Shots.h"
 #include "combat/TeamRecordOps.h"
 #include "combat/UnitMovement.h"
@@ -40,6 +42,7 @@ bool CombatGrids::SetUp(const TerrainLogicGrid& map, const HeightField* heights,
     buildingGrid.Install(*this);
     battle::supportImpacts.Install(*this);
     fireAreaEffects.Install(*this);
+    coverGrid.Install(*this);
     QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Install(*this);
     installed_ = true;
     return true;
@@ -51,6 +54,7 @@ void CombatGrids::TearDown() {
         buildingGrid.Remove(*this);
         battle::supportImpacts.Remove(*this);
         fireAreaEffects.Remove(*this);
+        coverGrid.Remove(*this);
         QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Combat)].Remove(*this);
         installed_ = false;
     }
@@ -170,6 +174,26 @@ void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {
     blocks.AddToStateHash(hasher);
     occupancy.AddToStateHash(hasher);
     add_shots_to_state_hash(hasher);
+}
+
+bool CombatGrids::LineClearance(const engine::Vector3& from, const engine::Vector3& to, float& distance) const {
+    std::int32_t scratch = 0;
+    return combat::line_clearance(cells, from, to, distance, scratch);
+}
+
+float CombatGrids::FlatGround() const {
+    return battle_grid::kFlatGround + cells.transform.origin.y;
+}
+
+std::int32_t CombatGrids::HeadingSector(float heading) const {
+    return heading_to_octant(heading);
+}
+
+std::int32_t CombatGrids::ElementValue(std::int32_t cell, std::int32_t slot) const {
+    if (cell < 0 || cell >= cells.cell_count) {
+        return 0;
+    }
+    return cells.element_value(cell_word::Element(cells.word(cell)), slot);
 }
 
 } // namespace combat

@@ -12,6 +12,7 @@
 #include "util/StateHash.h"
 #include "world/FireAreaEffects.h"
 #include "world/buildings/BuildingGrid.h"
+#include "world/cover/CoverGrid.h"
 #include "world/terrain/GroundCells.h"
 
 #include <string>
@@ -22,14 +23,15 @@ class TerrainLogicGrid;
 namespace combat {
 
 // The battle's grids together: made at battle set-up from the terrain map, freed at tear-down. While they exist
-// they answer the ground snap's cell lookups and the buildings' cell marks and feed the battle-state digest; the
-// shell's step reaches their timed passes through the combat services.
+// they answer the ground snap's cell lookups, the buildings' cell marks and the cover map's walks and feed the
+// battle-state digest; the shell's step reaches their timed passes through the combat services.
 class CombatGrids : public shell::CombatServices,
                     public MineShots,
                     public GroundCells,
                     public BuildingGrid,
                     public battle::SupportImpacts,
                     public FireAreaEffects,
+                    public CoverGrid,
                     public QN_Util::StateHashContributor {
 public:
     CombatGrids() = default;
@@ -68,6 +70,16 @@ public:
     std::vector<std::int32_t> SquareCells(const engine::Vector3& point, std::int32_t side) override;
     void SetBurning(std::int32_t cell, bool on) override;
     void SetElement(std::int32_t cell, std::int32_t type) override;
+    std::int32_t LineLength() const override { return cells.cols; }
+    std::int32_t LineCount() const override { return cells.rows; }
+    engine::Vector3 Origin() const override { return cells.transform.origin; }
+    float FlatGround() const override;
+    std::int32_t SightCost() const override { return cells.weather_sight_cost; }
+    void SetSightCost(std::int32_t cost) override { cells.weather_sight_cost = cost; }
+    // The walk keeps its opacity in a scratch value: no soldier is read or written.
+    bool LineClearance(const engine::Vector3& from, const engine::Vector3& to, float& distance) const override;
+    std::int32_t HeadingSector(float heading) const override;
+    std::int32_t ElementValue(std::int32_t cell, std::int32_t slot) const override;
     // Cell words, squares, blocks, the decay timer, occupancy cells and the shots in flight.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 

@@ -9,6 +9,7 @@
 #include "combat/GridConduct.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
+#include "program/BattleSetupLink.h"
 #include "program/WindowStackLink.h"
 #include "program/WorldTextureLink.h"
 #include "shell/Application.h"
@@ -46,6 +47,9 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     const QN_Util::ScopedInstall useCombatLink(battle::combatLink, static_cast<battle::CombatLink&>(recordsLink));
     combat::GridConduct conduct(grids);
     const QN_Util::ScopedInstall useConduct(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
+    BattleSetupLink battleSetup;
+    const QN_Util::ScopedInstall useSetup(battle::battleNeighbours,
+                                          static_cast<battle::BattleNeighbours&>(battleSetup));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));

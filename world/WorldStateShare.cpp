@@ -1,6 +1,7 @@
 #include "world/WorldStateShare.h"
 
 #include "world/buildings/Buildings.h"
+#include "world/cover/CoverMap.h"
 #include "world/dividers/DividerClass.h"
 #include "world/land/LandSystem.h"
 #include "world/models/ClumpWrapper.h"
@@ -29,6 +30,7 @@ void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
     ClumpWrapperClass::AddAllToStateHash(hasher);
     AddBuildingsToStateHash(hasher);
     DividerClass::AddAllToStateHash(hasher);
+    TheCoverMap.AddToStateHash(hasher);
 }
 
 void InstallWorldStateShare() {

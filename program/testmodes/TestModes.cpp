@@ -1,5 +1,6 @@
 #include "program/testmodes/TestModes.h"
 
+#include "program/testmodes/BattleTestMode.h"
 #include "program/testmodes/ConsoleTestMode.h"
 #include "program/testmodes/InputTestScreens.h"
 #include "program/testmodes/ScriptedRun.h"
@@ -17,6 +18,7 @@ struct TestMode {
 };
 
 constexpr TestMode kTestModes[] = {
+    {"TAVO_TEST_BATTLE", EnterBattleTestMode},
     {"TAVO_TEST_CONSOLE", EnterConsoleTestMode},
     {"TAVO_TEST_SCREEN", inputtest::EnterInputTestScreens},
     {"TAVO_TEST_SCRIPT", EnterScriptedRun},

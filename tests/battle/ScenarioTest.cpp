@@ -4,10 +4,12 @@
 #include "battle/BattleLog.h"
 #include "battle/BattleNeighbours.h"
 #include "battle/FullGroup.h"
+#include "battle/SetupStore.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
+#include "gamedata/SoldierSideList.h"
 #include "gamedata/TypeTables.h"
 #include "shell/base/SharedState.h"
 #include "tools/datakit/ObjectStreamWriter.h"
@@ -344,6 +346,13 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
          [] { scenario_instance->flagged_soldiers = nullptr; }},
         {"a carried group", [] { scenario_instance->carry_over_groups = group_at(1); },
          [] { scenario_instance->carry_over_groups = nullptr; }},
+        {"the weather's sight cost", [] { ++current_weather_value; }, [] { --current_weather_value; }},
+        {"the firing modifier", [] { setup_store.firing_modifier += 2.0f; },
+         [] { setup_store.firing_modifier -= 2.0f; }},
+        {"the enemy table", [] { shell::EnemySides.Set(0, 1, shell::EnemySides.Get(0, 1) + 1); },
+         [] { shell::EnemySides.Set(0, 1, shell::EnemySides.Get(0, 1) - 1); }},
+        {"a side list", [] { RV_GameSystem::SideSoldierLists[1].Append(*soldier_at(0)); },
+         [] { RV_GameSystem::SideSoldierLists[1].Remove(*soldier_at(0)); }},
     };
     for (const Change& change : changes) {
         change.make();
@@ -359,13 +368,13 @@ public:
     Neighbours() { battleNeighbours.Install(*this); }
     ~Neighbours() override { battleNeighbours.Remove(*this); }
 
-    void setup_battle(scenario& battle, std::int32_t argument) override {
+    bool setup_battle(scenario& battle, std::int32_t argument) override {
         calls.push_back("setup " + std::to_string(argument));
-        BattleNeighbours::setup_battle(battle, argument);
+        return BattleNeighbours::setup_battle(battle, argument);
     }
-    void setup_world_only(scenario& battle, std::int32_t argument) override {
+    bool setup_world_only(scenario& battle, std::int32_t argument) override {
         calls.push_back("world only " + std::to_string(argument));
-        BattleNeighbours::setup_world_only(battle, argument);
+        return BattleNeighbours::setup_world_only(battle, argument);
     }
     void create_cover_map() override { calls.push_back("+cover"); }
     void free_cover_map() override { calls.push_back("-cover"); }

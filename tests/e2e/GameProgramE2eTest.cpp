@@ -352,5 +352,18 @@ TEST_F(GameProgramTest, ShowsHill108sTrees) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
+// The battle's test mode creates Hill 108 Small from the forces its file lists, on its world, then frees it again.
+TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
+    Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"}});
+    ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle")) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("BattleTest: created 4 groups"), std::string::npos) << log;
+    EXPECT_NE(log.find("cover map 144 x 144"), std::string::npos) << "the data set's own cover map " << log;
+    EXPECT_EQ(log.find("Need a Main World"), std::string::npos) << log;
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
 } // namespace
 } // namespace e2e

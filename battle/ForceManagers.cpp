@@ -1,0 +1,25 @@
+#include "battle/ForceManagers.h"
+
+#include "gamedata/Campaign.h"
+
+namespace battle {
+
+std::vector<BoughtGroups> ForceManagers::bought_groups(std::int32_t slot) {
+    std::vector<BoughtGroups> bought;
+    const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
+    if (campaign == nullptr) {
+        return bought;
+    }
+    const RVI::GroupList& list = campaign->GetGroupList(side_of_slot(slot));
+    for (int k = 0; k < list.GetCount(); ++k) {
+        const RVI::GroupList::Entry& entry = list.GetEntry(k);
+        bought.push_back({entry.groupType, entry.count});
+    }
+    return bought;
+}
+
+ForceManagers& force_managers() {
+    return QN_Util::InstalledOrStandIn(forceManagers);
+}
+
+} // namespace battle

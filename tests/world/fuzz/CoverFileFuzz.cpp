@@ -1,0 +1,61 @@
+// Reads bytes as a ".cov" cover-map file: the first byte chooses the side of the square grid (1 to 16 cells) the
+// map is for, the rest is the file. A file that loads has its blocks computed from it.
+
+#include "world/cover/CoverGrid.h"
+#include "world/cover/CoverMap.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Cells of element values that differ from cell to cell; no walk is ever taken.
+class SquareGrid : public CoverGrid {
+public:
+    std::int32_t LineLength() const override { return side; }
+    std::int32_t LineCount() const override { return side; }
+    std::int32_t ElementValue(std::int32_t cell, std::int32_t slot) const override { return cell * 37 + slot; }
+
+    std::int32_t side = 1;
+};
+
+constexpr const char* kName = "map.wld.cov";
+
+// A folder in memory, removed at exit. The path outlives every static object, so that the removal can still read it.
+const std::string& MemoryFolder() {
+    static const std::string* const folder = [] {
+        auto* path = new std::string("/dev/shm/tavo-cover-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(MemoryFolder(), ignored);
+        });
+        return path;
+    }();
+    return *folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    std::ofstream(MemoryFolder() + "/" + kName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    // The game opens only names inside its folder; libFuzzer's own files stay where they were.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(MemoryFolder());
+    SquareGrid grid;
+    grid.side = data[0] % 16 + 1;
+    CoverMap map;
+    if (map.Allocate(grid, nullptr) && map.Load(kName)) {
+        map.BuildBlocks();
+    }
+    std::filesystem::current_path(here);
+    return 0;
+}
