@@ -53,6 +53,7 @@ constexpr int kSecondNameBytes = 26;
 constexpr int kNameLength = 25;
 constexpr int kCategory = 13;
 constexpr int kTypeId = 14;
+constexpr int kCost = 15;
 constexpr int kNationAndRole = 17;
 constexpr int kVehicle = 23;
 constexpr int kFirstMember = 24;
