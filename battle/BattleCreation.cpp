@@ -29,10 +29,12 @@ void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
     install_scenario(new scenario());
 }
 
-// What every set-up starts with: empty tables, the battle state's set-up values and fresh timed actions.
+// What every set-up starts with: empty tables, the battle state's set-up values, the weather a fresh program
+// has (a battle file without one must not inherit the last battle's) and fresh timed actions.
 void ResetBattle(scenario& battle) {
     clear_battle_tables();
     battle.reset_for_setup();
+    current_weather_value = 0;
     set_up_timed_actions();
 }
 

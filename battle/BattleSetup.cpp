@@ -178,8 +178,11 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
         file.ParseFile(campaign->GetBattleFileName());
     }
     battle.read_battle_settings(file);
-    // The groups the last battle of an operation kept; none until their reader comes.
+    // The groups the last battle kept carry their men over; the campaign's first battle has none.
     full_group* carried = nullptr;
+    if (campaign != nullptr && !campaign->IsFirstBattle() && options != nullptr) {
+        carried = read_carry_over_file(options->GetSavePath());
+    }
     build_bought_groups(battle, players, carried);
     release_carried_groups(carried);
     players.load_map_cells();

@@ -153,8 +153,8 @@ private:
 // The loaded battle; null when there is none.
 inline scenario* scenario_instance = nullptr;
 
-// The sight cost of the battle's weather, which line-of-sight walks and the cover map add per cell. A battle file
-// without a known weather keeps the value the battle before it had.
+// The sight cost of the battle's weather, which line-of-sight walks and the cover map add per cell. Every set-up
+// starts it at 0; a battle file without a known weather leaves it there.
 inline std::int32_t current_weather_value = 0;
 
 // One past the highest slot each table has filled since it was last cleared. Removals lower the counts and leave

@@ -248,7 +248,11 @@ TEST_F(BattleSetupTest, OneSeedSetsUpOneBattle) {
     managers.bought[0] = {{Row(kRifleSquad), 2}};
     managers.bought[1] = {{Row(kPanzerGroup), 1}};
     std::array<std::uint64_t, 2> hashes{};
-    for (std::uint64_t& hash : hashes) {
+    // The second machine fought a rainy battle before this one, whose file names no weather.
+    const std::array<std::int32_t, 2> weatherBefore{0, 250};
+    for (std::size_t run = 0; run < hashes.size(); ++run) {
+        std::uint64_t& hash = hashes[run];
+        current_weather_value = weatherBefore[run];
         QN_Util::SeedCRand(1944);
         create_battle_from_task_forces(0, 0);
         ASSERT_TRUE(shell::BattleCreated);

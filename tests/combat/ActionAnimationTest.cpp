@@ -211,6 +211,8 @@ TEST_F(AnimationTest, BurstsFireEachShotAndTheLastEndsTheBurst) {
         unit.burst_length = c.length;
         unit.firing = 1;
         unit.tracked_enemy = c.tracked ? target.identity.soldier_index : -1;
+        unit.target.engaged = 1;
+        unit.target.target_soldier = unit.tracked_enemy;
         Ends(kBase + c.rel, -1);
         fire.calls.clear();
         for (int shot = 0; shot < 3; ++shot) {
@@ -218,7 +220,7 @@ TEST_F(AnimationTest, BurstsFireEachShotAndTheLastEndsTheBurst) {
         }
         EXPECT_EQ(fire.calls, c.calls) << c.name;
         EXPECT_EQ(unit.burst_count, 0) << c.name;
-        EXPECT_EQ(unit.firing, 0) << c.name;
+        EXPECT_EQ(unit.target.engaged, 0) << c.name;
         EXPECT_EQ(target.engaged_by, c.tracked ? 0 : 1) << c.name;
     }
 }

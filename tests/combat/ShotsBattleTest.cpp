@@ -48,6 +48,8 @@ protected:
         }
         SetGroupClass(*battle::group_at(tank.group_index), 14);
 
+        // Seeded again once the men stand, so that their set-up's draws leave the barrage's as they were.
+        QN_Util::SeedCRand(1944);
         Played played;
         for (int step = 0; step < kSteps; ++step) {
             if (step % 10 == 0) {
