@@ -1,6 +1,7 @@
 // Reads bytes as a ".cov" cover-map file: the first byte chooses the side of the square grid (1 to 16 cells) the
 // map is for, the rest is the file. A file that loads has its blocks computed from it.
 
+#include "tests/world/fuzz/FuzzMemoryFolder.h"
 #include "world/cover/CoverGrid.h"
 #include "world/cover/CoverMap.h"
 
@@ -25,18 +26,8 @@ public:
 
 constexpr const char* kName = "map.wld.cov";
 
-// A folder in memory, removed at exit. The path outlives every static object, so that the removal can still read it.
 const std::string& MemoryFolder() {
-    static const std::string* const folder = [] {
-        auto* path = new std::string("/dev/shm/tavo-cover-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(*path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(MemoryFolder(), ignored);
-        });
-        return path;
-    }();
-    return *folder;
+    return worldtest::FuzzMemoryFolder("cover-fuzz");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/fs/FileSystem.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/world/fuzz/FuzzMemoryFolder.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/models/ModelFiles.h"
 
@@ -32,18 +33,8 @@ bool AttachGamePlugins() {
     return shell::AttachEnginePlugins() != 0;
 }
 
-// A folder in memory for the model file; removed at exit.
 const std::string& MemoryFolder() {
-    static const std::string* const folder = [] {
-        auto* path = new std::string("/dev/shm/tavo-model-files-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(*path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(MemoryFolder(), ignored);
-        });
-        return path;
-    }();
-    return *folder;
+    return worldtest::FuzzMemoryFolder("model-files-fuzz");
 }
 
 // Read as the game names model files, relative to the current folder, which is the fuzzer's own again afterwards.

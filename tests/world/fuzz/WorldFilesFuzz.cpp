@@ -6,6 +6,7 @@
 
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/world/fuzz/FuzzMemoryFolder.h"
 #include "world/EnvironmentSystem.h"
 #include "world/WorldTextureSource.h"
 #include "world/buildings/Buildings.h"
@@ -47,19 +48,8 @@ public:
     std::unique_ptr<WorldStream> OpenWorldFile(const std::string&) override { return nullptr; }
 };
 
-// A folder in memory for the text files; removed at exit.
-// The path outlives every static object, so that the removal at exit can still read it.
 const std::string& MemoryFolder() {
-    static const std::string* const folder = [] {
-        auto* path = new std::string("/dev/shm/tavo-world-files-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(*path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(MemoryFolder(), ignored);
-        });
-        return path;
-    }();
-    return *folder;
+    return worldtest::FuzzMemoryFolder("world-files-fuzz");
 }
 
 // The file's path.
