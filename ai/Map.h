@@ -38,6 +38,8 @@ public:
     // Between map cells and world units over the world's extent less 2 units; the grid's origin takes no part.
     void CellToWorld(float& x, float& z) const;
     MapPoint WorldToCell(float x, float z) const;
+    // The world point of the map corner (column, row), on the ground.
+    engine::Vector3 GroundCorner(std::int32_t column, std::int32_t row) const;
     // True when the point lay off the map; it is pulled onto the nearest edge cell.
     bool ClampPoint(MapPoint& point) const;
 
