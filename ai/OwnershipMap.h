@@ -83,7 +83,7 @@ public:
     std::int32_t GetVictoryValue(std::int32_t side) const;
     std::int32_t GetVictoryPoints(std::int32_t side) const;
 
-    // Every cell, the claimed targets, frontlines, zones, the location list, the updates flag and the refresh timer.
+    // Every cell, the claimed targets, frontlines, zones, the location list and the running refresh with its timer.
     // The outlines are the local screen's and stay out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
