@@ -3,6 +3,7 @@
 #include "battle/Scenario.h"
 #include "util/DebugLog.h"
 #include "util/StateHash.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include "tests/ai/MapFixture.h"
 #include "tests/support/FixtureFolder.h"
@@ -259,7 +260,17 @@ TEST_F(MapSizeTest, TheMapTakesTheSquareGridsSizeAndADisagreeingEntryIsReported)
         }
     }
 
+    // Before the grids are made the loaded terrain map tells the squares they will have.
     grids_.squares.free();
+    TerrainLogicGrid terrain;
+    ASSERT_TRUE(terrain.Allocate(150, 150, {0.0f, 0.0f, 0.0f}));
+    EnvironmentTerrainLogic = &terrain;
+    CMapManager early;
+    EXPECT_TRUE(early.SizeToSquareGrid("Hill 108"));
+    EXPECT_EQ(early.GetColumns(), 37);
+    EXPECT_EQ(early.GetRows(), 37);
+
+    EnvironmentTerrainLogic = nullptr;
     CMapManager manager;
     EXPECT_FALSE(manager.SizeToSquareGrid("Hill 108"));
     EXPECT_EQ(manager.GetColumns(), 0);
