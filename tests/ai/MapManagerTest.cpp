@@ -291,5 +291,27 @@ TEST_F(SquareGridTest, TheManagersUpdateRefreshesOnlyWhileActive) {
     EXPECT_EQ(manager.GetVictoryPoints(0), 50);
 }
 
+TEST_F(SquareGridTest, CornersSpanTheBattleGridLessTwoUnits) {
+    TerrainLogicGrid terrain;
+    ASSERT_TRUE(terrain.Allocate(146, 146, {0.0f, 0.0f, 0.0f}));
+    std::string message;
+    ASSERT_NE(grids_.cells.init_size(146, 146, message), 0) << message;
+    ASSERT_TRUE(grids_.cells.build_cells(terrain, nullptr, message)) << message;
+    CMapManager manager;
+    manager.SetSize(36, 36);
+    manager.RefreshCells();
+    // 146 cells of 2.5 units: 365 units, of which 363 are spread over the 36 map cells.
+    const CMapCell cell = manager.GetCell({2, 3});
+    EXPECT_FLOAT_EQ(cell.cornerMin.x, 363.0f * 2.0f / 36.0f);
+    EXPECT_FLOAT_EQ(cell.cornerMin.z, 363.0f * 3.0f / 36.0f);
+    EXPECT_FLOAT_EQ(cell.cornerMax.x, 363.0f * 3.0f / 36.0f);
+    EXPECT_FLOAT_EQ(cell.cornerMax.z, 363.0f * 4.0f / 36.0f);
+    float x = 36.0f;
+    float z = 18.0f;
+    manager.CellToWorld(x, z);
+    EXPECT_FLOAT_EQ(x, 363.0f);
+    EXPECT_FLOAT_EQ(z, 181.5f);
+}
+
 } // namespace
 } // namespace aitest
