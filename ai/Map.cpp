@@ -64,13 +64,14 @@ const CMapCell* CMap::GetCell(std::int32_t column, std::int32_t row) const {
 
 std::vector<CellPosition> CMap::GetNeighbourPositions(std::int32_t x, std::int32_t y, std::int32_t r) const {
     std::vector<CellPosition> positions;
-    const std::int32_t reach = r + 1;
-    for (std::int32_t dx = -reach; dx <= reach; ++dx) {
-        for (std::int32_t dy = -reach; dy <= reach; ++dy) {
-            const std::int32_t column = x + dx;
-            const std::int32_t row = y + dy;
+    // Wide sums: battle files may place a control point at any 32-bit position.
+    const std::int64_t reach = std::int64_t{r} + 1;
+    for (std::int64_t dx = -reach; dx <= reach; ++dx) {
+        for (std::int64_t dy = -reach; dy <= reach; ++dy) {
+            const std::int64_t column = x + dx;
+            const std::int64_t row = y + dy;
             if ((dx != 0 || dy != 0) && column >= 0 && column < columns && row >= 0 && row < rows) {
-                positions.push_back({column, row});
+                positions.push_back({static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)});
             }
         }
     }

@@ -180,8 +180,16 @@ TEST(StrategicMapTest, AControlPointBesideTheOtherSidesZoneIsRefused) {
         InfluenceRecord record;
         bool accepted;
     } cases[] = {
-        {{1, 2, 1, 0}, false}, {{3, 0, 1, 0}, false}, {{4, 3, 1, 0}, true},  {{3, 2, 1, 1}, true},
-        {{1, 2, 1, 2}, true},  {{1, 2, 1, 1}, false}, {{5, 0, 0, 0}, false}, {{-1, 3, 1, 1}, false},
+        {{1, 2, 1, 0}, false},
+        {{3, 0, 1, 0}, false},
+        {{4, 3, 1, 0}, true},
+        {{3, 2, 1, 1}, true},
+        {{1, 2, 1, 2}, true},
+        {{1, 2, 1, 1}, false},
+        {{5, 0, 0, 0}, false},
+        {{-1, 3, 1, 1}, false},
+        // Far off the map no cell is beside it.
+        {{2147483647, -2147483647 - 1, 1, 1}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(map.CanApplyInfluence(c.record), c.accepted)
