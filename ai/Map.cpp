@@ -89,6 +89,10 @@ std::vector<CMapCell> CMap::GetNeighbourCells(std::int32_t x, std::int32_t y, st
 }
 
 void CMap::CellToWorld(float& x, float& z) const {
+    // An unsized map has no cells to convert from: the point stays.
+    if (columns <= 0 || rows <= 0) {
+        return;
+    }
     const MapPoint extent = WorldExtent(*this);
     x = (extent.x - kExtentMargin) * x / static_cast<float>(columns);
     z = (extent.z - kExtentMargin) * z / static_cast<float>(rows);
@@ -96,8 +100,11 @@ void CMap::CellToWorld(float& x, float& z) const {
 
 MapPoint CMap::WorldToCell(float x, float z) const {
     const MapPoint extent = WorldExtent(*this);
-    return {static_cast<float>(columns) * x / (extent.x - kExtentMargin),
-            static_cast<float>(rows) * z / (extent.z - kExtentMargin)};
+    // A world no wider than the margin has no cells to fall in but the first.
+    const auto cell = [](std::int32_t count, float value, float span) {
+        return span > 0.0f ? static_cast<float>(count) * value / span : 0.0f;
+    };
+    return {cell(columns, x, extent.x - kExtentMargin), cell(rows, z, extent.z - kExtentMargin)};
 }
 
 engine::Vector3 CMap::GroundCorner(std::int32_t column, std::int32_t row) const {

@@ -77,6 +77,11 @@ TEST(StrategicMapTest, AMapWithoutCellsAnswersMinusOneAndEmptyLists) {
         map->SetLocation({39, 39}, {0, 0, 3});
         EXPECT_EQ(map->NeighbourCell(CMapCell{}, 1).GetOwner(), -1);
     }
+    float x = 4.0f;
+    float z = 5.0f;
+    unsized.CellToWorld(x, z);
+    EXPECT_EQ(std::vector<float>({x, z}), std::vector<float>({4.0f, 5.0f}));
+    EXPECT_EQ(unsized.WorldToCell(40.0f, 50.0f).x, 0.0f);
     EXPECT_TRUE(unsized.CellsOwnedBy(2).empty());
     EXPECT_TRUE(unsized.locationCells.empty());
     unsized.RecomputeFrontlines();
