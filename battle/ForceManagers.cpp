@@ -1,5 +1,7 @@
 #include "battle/ForceManagers.h"
 
+#include "battle/FullGroup.h"
+#include "battle/Scenario.h"
 #include "gamedata/Campaign.h"
 
 namespace battle {
@@ -16,6 +18,17 @@ std::vector<BoughtGroups> ForceManagers::bought_groups(std::int32_t slot) {
         bought.push_back({entry.groupType, entry.count});
     }
     return bought;
+}
+
+std::int32_t ForceManagers::player_group_value(std::int32_t slot) {
+    const Side side = side_of_slot(slot);
+    for (const full_group* group = scenario_instance != nullptr ? scenario_instance->group_list : nullptr;
+         group != nullptr; group = group->next_in_battle) {
+        if (group->side == side) {
+            return group->type_values[0];
+        }
+    }
+    return kNone;
 }
 
 ForceManagers& force_managers() {

@@ -34,6 +34,10 @@ public:
     virtual std::int32_t player_slot_count() { return kStandInSlots; }
     virtual Side side_of_slot(std::int32_t slot) { return slot; }
     virtual std::vector<BoughtGroups> bought_groups(std::int32_t slot);
+    // This machine's player slot: 1 on a network client, else 0.
+    virtual std::int32_t client_slot() { return 0; }
+    // The nationality of the first group of the slot's side; kNone when there is none.
+    virtual std::int32_t player_group_value(std::int32_t slot);
     // The map manager's cells and their records, then after placement their refresh and the owners.
     virtual void load_map_cells() {}
     virtual void refresh_map_cells() {}

@@ -4,6 +4,7 @@
 #include "battle/GroupTypes.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
+#include "gamedata/DatabaseLookups.h"
 #include "util/ClassRegistry.h"
 #include "util/DebugLog.h"
 
@@ -119,6 +120,11 @@ bool full_group::is_vehicle_group() const {
 std::string full_group::type_name_text() const {
     return {type_name.data(),
             static_cast<std::size_t>(std::find(type_name.begin(), type_name.end(), '\0') - type_name.begin())};
+}
+
+QN_Util::String& full_group::get_type_name(QN_Util::String& name) const {
+    name = RV_GameSystem::GroupDatabase::GetName(type_index);
+    return name;
 }
 
 void full_group::add_team(TeamIndex index) {

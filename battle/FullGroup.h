@@ -6,6 +6,7 @@
 #include "engine/core/math/Vector.h"
 #include "util/GameTimer.h"
 #include "util/Object.h"
+#include "util/String.h"
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,8 @@ public:
     std::int32_t group_class() const;
     bool is_vehicle_group() const;
     std::string type_name_text() const;
+    // The name of its type in the group database, into `name`; empty without a type.
+    QN_Util::String& get_type_name(QN_Util::String& name) const;
 
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 

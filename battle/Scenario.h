@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/BattleLimits.h"
+#include "battle/BattleMessages.h"
 #include "battle/BattleTables.h"
 #include "battle/Medals.h"
 #include "util/Object.h"
@@ -142,6 +143,8 @@ public:
     std::uint8_t freeze = 0;
     std::array<std::array<std::int32_t, kSupportSlots>, kPlayerSlots> support_counts{};
     std::array<QN_Util::String, kLinkedBattles> linked_battles;
+    // This machine's texts for the message panel: no part of the hash or the stream.
+    BattleMessageQueue messages;
 
 private:
     friend void install_scenario(scenario* battle);

@@ -136,6 +136,11 @@ std::string soldier::name() const {
             static_cast<std::size_t>(std::find(facts.name.begin(), facts.name.end(), '\0') - facts.name.begin())};
 }
 
+QN_Util::String& soldier::get_name(QN_Util::String& text) const {
+    text = QN_Util::String(name().c_str());
+    return text;
+}
+
 void soldier::set_name(std::string_view text) {
     facts.name.fill('\0');
     const std::size_t length = std::min(text.size(), facts.name.size() - 1);

@@ -9,6 +9,7 @@
 #include "gamedata/TypeTables.h"
 #include "util/GameTimer.h"
 #include "util/Object.h"
+#include "util/String.h"
 
 #include <array>
 #include <cstdint>
@@ -244,6 +245,8 @@ public:
 
     // The name as a text (the record's characters up to the terminator).
     std::string name() const;
+    // The name converted from the record's code page, into `text`.
+    QN_Util::String& get_name(QN_Util::String& text) const;
     void set_name(std::string_view text);
     // Names him in both of his records: the unit row and the personal record.
     void give_name(std::string_view text);

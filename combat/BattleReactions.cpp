@@ -1,8 +1,21 @@
 #include "combat/BattleReactions.h"
 
+#include "battle/Scenario.h"
 #include "battle/Soldier.h"
 
 namespace combat {
+
+void BattleReactions::post_soldier_event(std::int32_t type, std::int32_t soldierIndex) {
+    if (battle::scenario_instance != nullptr) {
+        battle::scenario_instance->messages.PostSoldierEvent(type, soldierIndex);
+    }
+}
+
+void BattleReactions::post_vehicle_event(std::int32_t type, std::int32_t teamRecord) {
+    if (battle::scenario_instance != nullptr) {
+        battle::scenario_instance->messages.PostVehicleEvent(type, teamRecord);
+    }
+}
 
 void BattleReactions::set_speed_level(battle::soldier& member, std::int32_t level) {
     member.speed_level = level;

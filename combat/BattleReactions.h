@@ -9,18 +9,9 @@ class soldier;
 }
 
 // What the battle does about combat's outcomes: its messages, a team's reaction to a member under fire, wounded or
-// out of action, and a soldier's speed level. The battle's own installs them; until then the base class stands in:
-// it posts nothing, queues no reaction and only records the speed level.
+// out of action, and a soldier's speed level. The base class posts the messages to the battle's queue; until the
+// battle's thinking installs its own, it queues no reaction and only records the speed level.
 namespace combat {
-
-namespace battle_message {
-constexpr std::int32_t kWounded = 35;
-constexpr std::int32_t kIncapacitated = 36;
-constexpr std::int32_t kDead = 37;
-constexpr std::int32_t kVehicleDamaged = 40;
-constexpr std::int32_t kVehicleImmobilized = 41;
-constexpr std::int32_t kVehicleDestroyed = 42;
-} // namespace battle_message
 
 namespace team_reaction {
 constexpr std::int32_t kUnderFire = 1;
@@ -32,8 +23,9 @@ class BattleReactions {
 public:
     virtual ~BattleReactions() = default;
 
-    virtual void post_soldier_event(std::int32_t /*type*/, std::int32_t /*soldierIndex*/) {}
-    virtual void post_vehicle_event(std::int32_t /*type*/, std::int32_t /*teamRecord*/) {}
+    // Types of battle::battle_message; nothing without a battle.
+    virtual void post_soldier_event(std::int32_t type, std::int32_t soldierIndex);
+    virtual void post_vehicle_event(std::int32_t type, std::int32_t teamRecord);
     virtual void queue_team_action(battle::soldier& /*member*/, std::int32_t /*step*/) {}
     // The group's mode; a wounded man of a group in mode 2 keeps his pace.
     virtual std::int32_t group_mode(std::int32_t /*groupIndex*/) { return 0; }

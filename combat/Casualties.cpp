@@ -1,5 +1,6 @@
 #include "combat/Casualties.h"
 
+#include "battle/BattleMessages.h"
 #include "battle/BattleTables.h"
 #include "battle/CombatLink.h"
 #include "battle/Soldier.h"
@@ -59,7 +60,7 @@ void wound(battle::soldier& target) {
     target.animation_code = kWoundAnimation;
     battle::conduct().queue_action(target, battle::kNone, kWoundReaction, kWoundReactionValue, 0);
     BattleReactions& reactions = battle_reactions();
-    reactions.post_soldier_event(battle_message::kWounded, target.identity.soldier_index);
+    reactions.post_soldier_event(battle::battle_message::kWounded, target.identity.soldier_index);
     if (reactions.group_mode(target.identity.group_index) != kSteadyGroupMode) {
         const std::int32_t level = target.ordered_speed_level - kWoundSlowdown;
         reactions.set_speed_level(target, level >= 0 && level <= kSlowestLevel ? level : kSlowestLevel);
@@ -83,10 +84,10 @@ void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::so
     if (outcome == kIncapacitatedOutcome) {
         target.life_state = battle::kIncapacitated;
         target.casualty_state = battle::kIncapacitated;
-        reactions.post_soldier_event(battle_message::kIncapacitated, target.identity.soldier_index);
+        reactions.post_soldier_event(battle::battle_message::kIncapacitated, target.identity.soldier_index);
     } else {
         target.casualty_state = battle::kDead;
-        reactions.post_soldier_event(battle_message::kDead, target.identity.soldier_index);
+        reactions.post_soldier_event(battle::battle_message::kDead, target.identity.soldier_index);
     }
     reactions.set_speed_level(target, kSlowestLevel);
     reactions.queue_team_action(target, team_reaction::kOutOfAction);

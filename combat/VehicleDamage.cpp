@@ -1,5 +1,6 @@
 #include "combat/VehicleDamage.h"
 
+#include "battle/BattleMessages.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
@@ -352,7 +353,7 @@ bool damage_mount(battle::team_record& record, std::int32_t set, std::int32_t mo
     }
     record.mount_damaged[static_cast<std::size_t>(mount + battle::team_record::kMounts * set)] = 1;
     weapon->flags |= battle::weapon_instance::kOutOfUse;
-    battle_reactions().post_vehicle_event(battle_message::kVehicleDamaged, record.index);
+    battle_reactions().post_vehicle_event(battle::battle_message::kVehicleDamaged, record.index);
     return true;
 }
 
@@ -365,7 +366,7 @@ bool set_immobilized(battle::team_record& record) {
     if (battle::group_at(record.group_index) == nullptr) {
         return false;
     }
-    battle_reactions().post_vehicle_event(battle_message::kVehicleImmobilized, record.index);
+    battle_reactions().post_vehicle_event(battle::battle_message::kVehicleImmobilized, record.index);
     return true;
 }
 
@@ -383,7 +384,7 @@ bool wreck(battle::team_record& record, battle::soldier* attacker, bool explode)
         grids->squares.record_vehicle_loss(cell, record.side, grids->cells.cols);
     }
     group->set_destroyed();
-    battle_reactions().post_vehicle_event(battle_message::kVehicleDestroyed, record.index);
+    battle_reactions().post_vehicle_event(battle::battle_message::kVehicleDestroyed, record.index);
     const std::int32_t tally = vehicle_tally(group->group_class());
     if (tally == battle::kNone) {
         return false;

@@ -1,12 +1,10 @@
 #include "shell/audio/SoundSystem.h"
 
-#include "engine/world/toolkits/Random.h"
 #include "gamedata/AIOptionsC.h"
 #include "shell/audio/Audio.h"
 #include "shell/audio/SoundScene.h"
 #include "shell/audio/SoundVariantTable.h"
 #include "shell/base/SharedState.h"
-#include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <random>
 #include <string_view>
 
 namespace shell {
@@ -35,6 +34,13 @@ constexpr const char* kBirdsAmbience = "birds.wav";
 constexpr const char* kGunfireAmbience = "amb_gunshotsnobirds(lower).wav";
 constexpr std::int32_t kBirdsSetting = 0;
 constexpr std::int32_t kGunfireSetting = 1;
+
+// Which of a cue's variants plays is this machine's own business: the draw stays off the lock-step generators, so
+// an acknowledgement only the ordering machine plays moves nothing the other machine must match.
+std::uint32_t NextVariantDraw() {
+    static std::minstd_rand generator;
+    return static_cast<std::uint32_t>(generator());
+}
 
 bool BattleRunning() {
     const SoundScene* scene = soundScene.Get();
@@ -97,8 +103,7 @@ std::int32_t SoundSystem::PlayRandomSound(std::int32_t group, std::int32_t natio
     if (!BattleRunning()) {
         return kNoChannel;
     }
-    ++QN_Util::EngineRandDrawCount;
-    const std::uint32_t draw = engine::RandomNext();
+    const std::uint32_t draw = NextVariantDraw();
     const std::optional<SoundVariants> variants = SoundVariantGroup(group);
     if (!variants) {
         return kInvalidSound;

@@ -27,7 +27,7 @@ public:
     // too far, the file does not play) or kInvalidSound.
     std::int32_t PlaySoundAt(std::int32_t id, const engine::Vector3& position, bool loop, bool takeOldest,
                              std::int32_t nation);
-    // One of the group's three variants, drawn from the engine's generator.
+    // One of the group's three variants, drawn from a generator of this machine's own (not the lock-step ones).
     std::int32_t PlayRandomSound(std::int32_t group, std::int32_t nation, const engine::Vector3& position, bool loop);
     // Moves a playing sound's volume and pan with its position; without keepPlaying it stops at the next beat.
     std::int32_t UpdatePositional(std::int32_t channel, const engine::Vector3& position, bool keepPlaying);

@@ -211,7 +211,8 @@ TEST_F(SoundSystemTest, SoundsPlayOnlyWhileTheBattleRuns) {
     EXPECT_FALSE(sounds_.IsPlaying(loop));
 }
 
-TEST_F(SoundSystemTest, RandomSoundsDrawOnceAndKeepToTheirGroup) {
+// The variant is this machine's own choice: the engine's generator and its tally stay where they were.
+TEST_F(SoundSystemTest, RandomSoundsKeepToTheirGroupAndLeaveTheLockStepGeneratorsAlone) {
     struct Case {
         std::int32_t group;
         std::int32_t nation;
@@ -232,8 +233,13 @@ TEST_F(SoundSystemTest, RandomSoundsDrawOnceAndKeepToTheirGroup) {
         options_->germanVoicesNative = c.native;
         log_.clear();
         const std::int32_t draws = QN_Util::EngineRandDrawCount;
+        engine::RandomSnapshot before{};
+        ASSERT_TRUE(engine::RandomGetState(before));
         const std::int32_t channel = sounds_.PlayRandomSound(c.group, c.nation, {0.0f, 0.0f, 0.0f}, false);
-        EXPECT_EQ(QN_Util::EngineRandDrawCount, draws + 1) << c.group;
+        EXPECT_EQ(QN_Util::EngineRandDrawCount, draws) << c.group;
+        engine::RandomSnapshot after{};
+        ASSERT_TRUE(engine::RandomGetState(after));
+        EXPECT_EQ(before, after) << c.group;
         if (c.file == nullptr) {
             EXPECT_EQ(channel, c.channel) << c.group;
             continue;
