@@ -64,13 +64,14 @@ const CMapCell* CMap::GetCell(std::int32_t column, std::int32_t row) const {
 
 std::vector<CellPosition> CMap::GetNeighbourPositions(std::int32_t x, std::int32_t y, std::int32_t r) const {
     std::vector<CellPosition> positions;
-    const std::int32_t reach = r + 1;
-    for (std::int32_t dx = -reach; dx <= reach; ++dx) {
-        for (std::int32_t dy = -reach; dy <= reach; ++dy) {
-            const std::int32_t column = x + dx;
-            const std::int32_t row = y + dy;
+    // Wide sums: battle files may place a control point at any 32-bit position.
+    const std::int64_t reach = std::int64_t{r} + 1;
+    for (std::int64_t dx = -reach; dx <= reach; ++dx) {
+        for (std::int64_t dy = -reach; dy <= reach; ++dy) {
+            const std::int64_t column = x + dx;
+            const std::int64_t row = y + dy;
             if ((dx != 0 || dy != 0) && column >= 0 && column < columns && row >= 0 && row < rows) {
-                positions.push_back({column, row});
+                positions.push_back({static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)});
             }
         }
     }
@@ -88,6 +89,10 @@ std::vector<CMapCell> CMap::GetNeighbourCells(std::int32_t x, std::int32_t y, st
 }
 
 void CMap::CellToWorld(float& x, float& z) const {
+    // An unsized map has no cells to convert from: the point stays.
+    if (columns <= 0 || rows <= 0) {
+        return;
+    }
     const MapPoint extent = WorldExtent(*this);
     x = (extent.x - kExtentMargin) * x / static_cast<float>(columns);
     z = (extent.z - kExtentMargin) * z / static_cast<float>(rows);
@@ -95,8 +100,11 @@ void CMap::CellToWorld(float& x, float& z) const {
 
 MapPoint CMap::WorldToCell(float x, float z) const {
     const MapPoint extent = WorldExtent(*this);
-    return {static_cast<float>(columns) * x / (extent.x - kExtentMargin),
-            static_cast<float>(rows) * z / (extent.z - kExtentMargin)};
+    // A world no wider than the margin has no cells to fall in but the first.
+    const auto cell = [](std::int32_t count, float value, float span) {
+        return span > 0.0f ? static_cast<float>(count) * value / span : 0.0f;
+    };
+    return {cell(columns, x, extent.x - kExtentMargin), cell(rows, z, extent.z - kExtentMargin)};
 }
 
 engine::Vector3 CMap::GroundCorner(std::int32_t column, std::int32_t row) const {

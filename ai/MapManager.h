@@ -31,9 +31,9 @@ public:
     void Shutdown();
     void Update();
     void SetSize(std::int32_t columns, std::int32_t rows);
-    // Sizes the map to the battle's square grid, which every location lookup reads. A "MapSize.txt" entry for the
-    // world that disagrees is reported; the square grid's size is used all the same. False without a square grid
-    // (the map is then left unsized).
+    // Sizes the map to the battle's square grid, which every location lookup reads (before the grids are made, to
+    // the one the loaded terrain map will give). A "MapSize.txt" entry for the world that disagrees is reported; the
+    // square grid's size is used all the same. False without either (the map is then left unsized).
     bool SizeToSquareGrid(const QN_Util::String& worldName);
     void EnableOwnershipUpdates();
     void DisableOwnershipUpdates();

@@ -230,9 +230,10 @@ void COwnershipMap::ClearAssignedGroups() {
 void COwnershipMap::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(columns);
     hasher.AddInt32(rows);
-    hasher.AddBool(updatesEnabled);
-    hasher.AddBool(refreshArmed);
-    hasher.AddInt32(updateTimer.start);
+    // Arming follows the local screen's load; only a refresh whose timer a frame has started is shared state.
+    const bool running = updatesEnabled && !refreshArmed;
+    hasher.AddBool(running);
+    hasher.AddInt32(running ? updateTimer.start : 0);
     AddCells(hasher, cells);
     AddInts(hasher, claimedTargets);
     AddCells(hasher, frontline[0]);

@@ -104,7 +104,7 @@ public:
     CMapCell PickDispersedCell(const CMapCell& cell) const;
     bool CountOwnedBy(const std::vector<CMapCell>& list, std::int32_t side, std::int32_t limit) const;
 
-    // Every cell, the claimed targets, frontlines, zones, the location list, the updates flag and the refresh timer.
+    // Every cell, the claimed targets, frontlines, zones, the location list and the running refresh with its timer.
     // The outlines are the local screen's and stay out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 

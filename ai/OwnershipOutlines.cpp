@@ -24,7 +24,7 @@ void COwnershipMap::DrawOutline(const CMapCell& cell) {
     if (overlay == nullptr || (owner != battle::OtherSide(local) && owner != local)) {
         return;
     }
-    const Colour colour = owner == local ? kOwnZone : kEnemyZone;
+    const Colour colour = owner == battle::OtherSide(local) ? kEnemyZone : kOwnZone;
     const std::int32_t c = cell.GetColumn();
     const std::int32_t r = cell.GetRow();
     const std::array<engine::Vector3, 4> corners{GroundCorner(c, r), GroundCorner(c + 1, r), GroundCorner(c + 1, r + 1),

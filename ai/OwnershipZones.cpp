@@ -23,7 +23,7 @@ void COwnershipMap::FloodZone(const CMapCell& start, std::vector<CMapCell>& area
     // Depth first as a recursion would go, with the pending neighbours of each open cell kept on a stack of our own:
     // a zone filling a large map would be too deep for the call stack.
     struct Open {
-        std::vector<CMapCell> neighbours;
+        std::vector<CellPosition> neighbours;
         std::size_t next = 0;
     };
     std::vector<bool> joined(cells.size(), false);
@@ -35,7 +35,7 @@ void COwnershipMap::FloodZone(const CMapCell& start, std::vector<CMapCell>& area
         }
         joined[static_cast<std::size_t>(index)] = true;
         area.push_back(cell);
-        stack.push_back({GetNeighbourCells(cell.GetColumn(), cell.GetRow()), 0});
+        stack.push_back({GetNeighbourPositions(cell.GetColumn(), cell.GetRow(), 0), 0});
     };
     join(start);
     while (!stack.empty()) {
@@ -44,9 +44,10 @@ void COwnershipMap::FloodZone(const CMapCell& start, std::vector<CMapCell>& area
             stack.pop_back();
             continue;
         }
-        const CMapCell neighbour = top.neighbours[top.next++];
-        if (neighbour.GetOwner() == start.GetOwner()) {
-            join(neighbour);
+        const CellPosition next = top.neighbours[top.next++];
+        const CMapCell* neighbour = GetCell(next.column, next.row);
+        if (neighbour != nullptr && neighbour->GetOwner() == start.GetOwner()) {
+            join(*neighbour);
         }
     }
 }
