@@ -43,6 +43,11 @@ public:
     // The world corners at (column, row) and (column + 1, row + 1), each on the ground.
     void ComputeCorners(const CMap& map);
 
+    // The middle of the cell's corners in whole units, on the ground.
+    engine::Vector3 GetCentre() const;
+    // Every occurrence; the others keep their order.
+    void RemoveAssignedGroup(std::int32_t group);
+
     std::int32_t GetColumn() const { return current.column; }
     std::int32_t GetRow() const { return current.row; }
     // 0 or 1 for a side's zone, 2 for nobody's, -1 before the first computation.

@@ -2,6 +2,7 @@
 
 #include "ai/Map.h"
 #include "ai/MapRecords.h"
+#include "engine/core/math/Vector.h"
 #include "util/GameTimer.h"
 
 #include <array>
@@ -82,6 +83,26 @@ public:
     // and may score.
     std::int32_t GetVictoryValue(std::int32_t side) const;
     std::int32_t GetVictoryPoints(std::int32_t side) const;
+
+    // The planners' queries; distances are in cells, with the engine's 2-vector length.
+    // The enemy's or nobody's unclaimed victory location that first reaches the highest value, taken nearer than
+    // the cells picked before it; the answer is claimed for the life of the map. -1 when none qualifies.
+    std::int32_t FindTargetCell(std::int32_t side, const engine::Vector3& point);
+    // Indices of the side's zone cells whose location the side, or either side, may score.
+    std::vector<std::int32_t> DefendableLocations(std::int32_t side) const;
+    // {side 0's cell, side 1's cell} of the first nearest pair, nearer counted in whole cells; empty unless both
+    // sides have a zone.
+    std::vector<CMapCell> ClosestOpposingCells() const;
+    // Stable: cells at one distance keep their order.
+    std::vector<CMapCell> SortByDistance(std::vector<CMapCell> list, const CMapCell& reference) const;
+    // Whether the cell, or a cell of its owner's within two cells of it, already has a group sent to it.
+    bool IsAreaAssigned(const CMapCell& cell) const;
+    // The cell's index, or that of a free ring neighbour of its owner's with strictly more cover.
+    std::int32_t BestCoverCell(const CMapCell& cell) const;
+    // Nothing calls these three.
+    std::vector<CMapCell> CellsAlongLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) const;
+    CMapCell PickDispersedCell(const CMapCell& cell) const;
+    bool CountOwnedBy(const std::vector<CMapCell>& list, std::int32_t side, std::int32_t limit) const;
 
     // Every cell, the claimed targets, frontlines, zones, the location list and the running refresh with its timer.
     // The outlines are the local screen's and stay out.

@@ -62,8 +62,9 @@ void size_map_for_world(const RV_GameSystem::Campaign& campaign, ForceManagers& 
     name.erase(std::min(name.size(), name.rfind('.')));
     std::int32_t xCells = 0;
     std::int32_t zCells = 0;
-    get_map_size_cells(QN_Util::String(name.c_str()), xCells, zCells);
-    players.set_map_size(xCells);
+    const QN_Util::String world(name.c_str());
+    get_map_size_cells(world, xCells, zCells);
+    players.set_map_size(world, xCells);
 }
 
 // The "default.ext" step: the enemy table, the console lines and what the store keeps for fire and models. The file
@@ -167,7 +168,6 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     players.init_map_manager();
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     if (campaign != nullptr) {
-        size_map_for_world(*campaign, players);
         load_campaign_world(*campaign);
     }
     if (!require_world()) {
@@ -185,7 +185,6 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     }
     build_bought_groups(battle, players, carried);
     release_carried_groups(carried);
-    players.load_map_cells();
     battle.read_linked_battles(file);
     battle.read_support_lists(file);
     apply_default_settings(options);
@@ -194,6 +193,11 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     bind_selection(soldier_at(0));
     reset_battle_factors();
     combat().attach_battle_grid_to_world();
+    // The map manager's map lies over the square grid of the world just loaded, so it is sized and loaded now.
+    if (campaign != nullptr) {
+        size_map_for_world(*campaign, players);
+    }
+    players.load_map_cells();
     fill_world_bounds();
     combat().set_weather_sight_cost(current_weather_value);
     create_cover_map();

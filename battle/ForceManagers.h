@@ -2,6 +2,7 @@
 
 #include "battle/BattleLimits.h"
 #include "util/Installed.h"
+#include "util/String.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,8 @@ public:
 
     virtual void buy_computer_forces() {}
     virtual void init_map_manager() {}
-    virtual void set_map_size(std::int32_t cells) { map_size_cells = cells; }
+    // The map of the named world, once its battle grids stand: its "MapSize.txt" entry gives `cells`.
+    virtual void set_map_size(const QN_Util::String& /*world_name*/, std::int32_t cells) { map_size_cells = cells; }
     virtual std::int32_t player_slot_count() { return kStandInSlots; }
     virtual Side side_of_slot(std::int32_t slot) { return slot; }
     virtual std::vector<BoughtGroups> bought_groups(std::int32_t slot);

@@ -71,6 +71,7 @@ void NetManager::Update() {
             recordingLog_ != nullptr ? FrameBytes(*hostFrame) : std::vector<std::uint8_t>();
         const std::int32_t requested = requestedPhase;
         ExecuteFrame();
+        Battle().OnFrameExecuted();
         if (recordingLog_ != nullptr) {
             recordingLog_->Add({turn, requested, std::move(executed)});
         }

@@ -57,6 +57,8 @@ public:
     // The map's extent in world x and z, for clamping order targets; false without a battle.
     virtual bool MapExtent(float& /*minX*/, float& /*minZ*/, float& /*maxX*/, float& /*maxZ*/) const { return false; }
     virtual void ClearOutlines() {}
+    // After each frame's events ran: what must start on the same turn on every machine starts here.
+    virtual void OnFrameExecuted() {}
 };
 
 // What a message box's button does.

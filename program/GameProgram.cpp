@@ -1,5 +1,8 @@
 #include "program/GameProgram.h"
 
+#include "ai/MapManager.h"
+#include "ai/OpponentSetup.h"
+#include "ai/OpponentUpdates.h"
 #include "battle/BattleConsoleServices.h"
 #include "battle/ShellBattle.h"
 #include "battleview/BattleViewLink.h"
@@ -10,6 +13,7 @@
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/BattleSetupLink.h"
+#include "program/NetBattleLink.h"
 #include "program/WindowStackLink.h"
 #include "program/WorldTextureLink.h"
 #include "shell/Application.h"
@@ -47,9 +51,22 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     const QN_Util::ScopedInstall useCombatLink(battle::combatLink, static_cast<battle::CombatLink&>(recordsLink));
     combat::GridConduct conduct(grids);
     const QN_Util::ScopedInstall useConduct(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
-    BattleSetupLink battleSetup;
+    // The computer opponent's map manager is the program's static one.
+    RVI::CMapManager& maps = *RVI::theMapManager;
+    BattleSetupLink battleSetup(maps);
     const QN_Util::ScopedInstall useSetup(battle::battleNeighbours,
                                           static_cast<battle::BattleNeighbours&>(battleSetup));
+    RVI::OpponentSetup opponentSetup(maps);
+    const QN_Util::ScopedInstall useOpponentSetup(battle::forceManagers,
+                                                  static_cast<battle::ForceManagers&>(opponentSetup));
+    RVI::OpponentUpdates opponentUpdates(maps);
+    const QN_Util::ScopedInstall useOpponent(shell::opponentServices,
+                                             static_cast<shell::OpponentServices&>(opponentUpdates));
+    NetBattleLink netBattle(maps);
+    const QN_Util::ScopedInstall useNetBattle(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(netBattle));
+    const QN_Util::ScopedInstall useMapHash(
+        QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)],
+        static_cast<const QN_Util::StateHashContributor&>(maps));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));

@@ -1,5 +1,6 @@
 #include "program/testmodes/BattleTestMode.h"
 
+#include "ai/MapManager.h"
 #include "battle/BattleCreation.h"
 #include "battle/BattleTables.h"
 #include "battle/Scenario.h"
@@ -18,7 +19,11 @@ void ReportAndFree() {
     std::fprintf(stderr, "BattleTest: created %d groups, %d teams, %d soldiers, weather %d, cover map %d x %d\n",
                  made.group_count, made.team_count, made.soldier_count, made.weather, TheCoverMap.LineLength(),
                  TheCoverMap.LineCount());
+    const RVI::CMapManager& maps = *RVI::theMapManager;
+    std::fprintf(stderr, "BattleTest: strategic map %d x %d, victory points %d and %d\n", maps.GetColumns(),
+                 maps.GetRows(), maps.GetVictoryPoints(0), maps.GetVictoryPoints(1));
     battle::free_battle();
+    std::fprintf(stderr, "BattleTest: map manager %s\n", maps.IsActive() ? "active" : "shut down");
     std::fprintf(stderr, "BattleTest: freed, %s\n", battle::scenario_instance == nullptr ? "no battle" : "a battle");
 }
 

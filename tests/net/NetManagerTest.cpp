@@ -57,6 +57,15 @@ TEST_F(NetManagerTest, OfflineAnEventRunsNineToEighteenTurnsAfterItWasPosted) {
     EXPECT_FALSE(Manager().stalled);
 }
 
+TEST_F(NetManagerTest, TheBattleHearsOfEachExecutedFrameAtItsBoundary) {
+    Steps(35);
+    EXPECT_EQ(machine_.battle.framesExecutedAt, (std::vector<std::int64_t>{10, 20, 30}));
+    const std::size_t executed = machine_.battle.framesExecutedAt.size();
+    Manager().turnClockRunning = false;
+    Steps(20);
+    EXPECT_EQ(machine_.battle.framesExecutedAt.size(), executed) << "no frame while the turn stands";
+}
+
 TEST_F(NetManagerTest, WithoutTheTurnClockNoBoundaryIsReached) {
     Manager().turnClockRunning = false;
     std::int64_t ranAt = -1;

@@ -1,5 +1,6 @@
 #include "tools/datakit/ScenarioFiles.h"
 
+#include "tools/datakit/Hill108Battles.h"
 #include "tools/datakit/KeyedTextWriter.h"
 
 namespace datakit {
@@ -11,7 +12,7 @@ constexpr int kSupportSlots = 9;
 // The sample groups' type ids: Allied 1-6, German 101-106.
 constexpr std::array<std::int32_t, kScenarioSides> kFirstGroupId = {1, 101};
 constexpr int kGroupKinds = 6;
-// The kit's battles stand on a map 64 cells wide; each side deploys along its own edge.
+// SampleBattle's zones lie on a map 64 cells wide; each side deploys along its own edge.
 constexpr int kMapCells = 64;
 constexpr std::array<int, kScenarioSides> kZoneRows = {2, 61};
 
@@ -144,7 +145,7 @@ std::string CampaignFile(const std::vector<std::string>& operationPaths) {
 namespace {
 
 BattleSample RainBattle() {
-    BattleSample battle = SampleBattle("Hill 108 Rain", 2);
+    BattleSample battle = Hill108Battle("Hill 108 Rain", 2);
     battle.weather = 1;
     return battle;
 }
@@ -161,9 +162,9 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     const std::vector<OperationBattleSample> counterAttack = {
         {battles[2], {1, 1, 1, 2, 2}}, {battles[1], {-1, 2, 2, -1, -1}}, {battles[0], {-1, -1, -1, -1, -1}}};
     return {
-        {"game/battles/hill 108 small.btl", BattleFile(SampleBattle("Hill 108 Small", 2))},
-        {"game/battles/hill 108 medium.btl", BattleFile(SampleBattle("Hill 108 Medium", 6))},
-        {"game/battles/hill 108 large.btl", BattleFile(SampleBattle("Hill 108 Large", 12))},
+        {"game/battles/hill 108 small.btl", BattleFile(Hill108Battle("Hill 108 Small", 2))},
+        {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
+        {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12))},
         {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},
         {"game/operations/advance.op", OperationFile(advance)},
         {"game/operations/counterattack.op", OperationFile(counterAttack)},

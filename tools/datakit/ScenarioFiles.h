@@ -66,10 +66,9 @@ struct ScenarioFileSample {
     std::string bytes;
 };
 
-// The default data set's scenarios: three battles (small, medium and large forces) and a small one in rain in
-// "game/battles", two
-// operations of those three linked by result in "game/operations", a campaign of both in "game/campaigns" and
-// "data/base/victorytext.txt".
+// The default data set's scenarios: three Hill108Battle battles (small, medium and large forces) and a small one in
+// rain in "game/battles", two operations of those three linked by result in "game/operations", a campaign of both in
+// "game/campaigns" and "data/base/victorytext.txt".
 std::vector<ScenarioFileSample> SampleScenarioFiles();
 
 } // namespace datakit

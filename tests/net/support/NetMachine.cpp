@@ -14,6 +14,10 @@ bool RecordingBattle::ApplyOrderEvent(const QN_Util::RefPtr<QN_Net::Order>& orde
     return true;
 }
 
+void RecordingBattle::OnFrameExecuted() {
+    framesExecutedAt.push_back(QN_Net::TheNetManager != nullptr ? QN_Net::TheNetManager->turn : -1);
+}
+
 std::int32_t RecordingBattle::GroupSide(std::int32_t group) const {
     const auto found = groupSides.find(group);
     return found != groupSides.end() ? found->second : -1;

@@ -19,6 +19,7 @@ public:
     void Stop() override { ++stops; }
     void Resume() override { ++resumes; }
     void SetSurrenderingSide(std::int32_t side) override { surrenderingSide = side; }
+    void OnFrameExecuted() override;
     std::int32_t GroupSide(std::int32_t group) const override;
     bool MapExtent(float& minX, float& minZ, float& maxX, float& maxZ) const override;
 
@@ -29,6 +30,8 @@ public:
     int stops = 0;
     int resumes = 0;
     std::int32_t surrenderingSide = -1;
+    // The running manager's turn at the end of each executed frame.
+    std::vector<std::int64_t> framesExecutedAt;
 };
 
 // Every call of the screens, as a line: "box 1 1 The host has left the game.", "debriefing" and the like.

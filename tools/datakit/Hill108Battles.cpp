@@ -1,0 +1,38 @@
+#include "tools/datakit/Hill108Battles.h"
+
+namespace datakit {
+namespace {
+
+constexpr int kZoneColumns = 12;
+constexpr int kZoneRows = 2;
+constexpr int kMinControlPoints = 20;
+
+void AddZone(std::vector<GridCell>& zone, int firstColumn, int firstRow, int columns, int rows) {
+    for (int column = firstColumn; column < firstColumn + columns; ++column) {
+        for (int row = firstRow; row < firstRow + rows; ++row) {
+            zone.push_back({static_cast<double>(column), static_cast<double>(row)});
+        }
+    }
+}
+
+} // namespace
+
+BattleSample Hill108Battle(const std::string& name, int groupsPerSide) {
+    BattleSample battle = SampleBattle(name, groupsPerSide, 0);
+    AddZone(battle.controlZones[0], 0, 0, kZoneColumns, kZoneRows);
+    AddZone(battle.controlZones[1], kHill108MapCells - kZoneColumns, kHill108MapCells - kZoneRows, kZoneColumns,
+            kZoneRows);
+    battle.controlZones[1].push_back({kZoneColumns, kZoneRows});
+    battle.victoryLocations = {{{5, 1}, 2, 1}, {{18, 18}, 2, 3}};
+    return battle;
+}
+
+BattleSample OneZoneBattle(const std::string& name) {
+    BattleSample battle = SampleBattle(name, 2, 0);
+    AddZone(battle.controlZones[0], 0, 0, kHill108MapCells, kHill108MapCells);
+    AddZone(battle.controlZones[1], 0, kHill108MapCells / 2, kMinControlPoints, 1);
+    battle.victoryLocations = Hill108Battle(name, 1).victoryLocations;
+    return battle;
+}
+
+} // namespace datakit
