@@ -116,7 +116,9 @@ bool load_model_bytes(std::int32_t modelId, const ModelLook& look, engine::Strea
     if (buffer.start == nullptr) {
         return false;
     }
-    std::memcpy(buffer.start, file->data(), file->size());
+    if (!file->empty()) {
+        std::memcpy(buffer.start, file->data(), file->size());
+    }
     std::memset(buffer.start + file->size(), 0, kSlack);
     buffer.size = static_cast<std::uint32_t>(file->size());
     const std::span<std::uint8_t> bytes = bytes_of(buffer);

@@ -132,6 +132,14 @@ TEST_F(UnitModels, AMissingFileLeavesTheBlockEmptyAndIsStillCompared) {
     EXPECT_EQ(find_model_index(1001), -1);
 }
 
+TEST_F(UnitModels, AnEmptyFileGivesAnEmptyBlockThatReadsAsNoClump) {
+    Write("models/unit_dff/1004.dff", "");
+    engine::StreamMemory block{};
+    ASSERT_TRUE(load_model_bytes(1004, ModelLook{}, block, 0));
+    EXPECT_EQ(block.size, 0u);
+    EXPECT_EQ(read_dff_from_memory(&block, 0), nullptr);
+}
+
 TEST_F(UnitModels, SkinVariantsMoveOnWithEachLevelNineFile) {
     WriteModel("models/unit_dff/1001u.dff", UnitModel("us_skin_export00", "Qn_face_export00"));
     battle::soldier unit;
