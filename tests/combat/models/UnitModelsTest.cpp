@@ -2,10 +2,13 @@
 
 #include "battle/Soldier.h"
 #include "combat/ModelNamePatch.h"
+#include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "tests/world/models/ModelFixture.h"
+#include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/KitParts.h"
+#include "tools/modelkit/UnitModelKit.h"
 #include "util/SimulationFiles.h"
 #include "world/models/ClumpAtomics.h"
 #include "world/models/ModelFiles.h"
@@ -100,6 +103,19 @@ TEST_F(UnitModels, PatchesSkinAndFaceWhereTheyFit) {
         const auto [skin, face] = Load(c.id, c.look, c.level, skin_texture_name(c.look.nationality));
         EXPECT_EQ(skin, c.skin) << c.name;
         EXPECT_EQ(face, c.face) << c.name;
+    }
+}
+
+TEST_F(UnitModels, TheKitSoldiersLeaveRoomForTwoDigits) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    for (const bool german : {false, true}) {
+        const std::int32_t id = german ? modelkit::kGermanSoldierModel : modelkit::kAlliedSoldierModel;
+        WriteModel("models/unit_dff/" + std::to_string(id) + ".dff",
+                   modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), german));
+        const ModelLook look{german ? 4 : 0, 11, 23};
+        const auto [skin, face] = Load(id, look, 0, skin_texture_name(look.nationality));
+        EXPECT_EQ(skin, skin_texture_name(look.nationality) + "11");
+        EXPECT_EQ(face, "Qn_face_export23");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/TaggedModels.h"
+#include "tools/modelkit/UnitModelKit.h"
 #include "util/RandomDraws.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ protected:
 
     // Reads the boxes' model into a fresh record of the kind whose turret mount 0 holds the gun.
     team_record& Read(const std::vector<TaggedBox>& boxes, std::int32_t kind = kTankKind) {
+        return Read(modelkit::MakeTaggedModel(boxes, 0.25f), kind);
+    }
+    team_record& Read(engine::Clump* clump, std::int32_t kind) {
         if (clump_ != nullptr) {
             engine::ClumpDestroy(clump_);
         }
@@ -80,7 +84,7 @@ protected:
             }
         }
         record_->vehicle[static_cast<std::size_t>(team_record::mount_weapon_column(1, 0))] = kGunInstance;
-        clump_ = modelkit::MakeTaggedModel(boxes, 0.25f);
+        clump_ = clump;
         EXPECT_NE(clump_, nullptr);
         EXPECT_EQ(read_model_frames(*record_, clump_), 1);
         return *record_;
@@ -200,6 +204,21 @@ TEST_F(VehicleFrames, MuzzlesGoToTheMountOfTheirWeapon) {
     // A muzzle of a weapon no mount carries goes nowhere; the special frame is kept.
     EXPECT_EQ(record.mounts[5].muzzle, nullptr);
     EXPECT_NE(record.special_frames[0], nullptr);
+}
+
+TEST_F(VehicleFrames, TheKitTankNamesEveryPart) {
+    const team_record& record = Read(modelkit::MakeCodedVehicle({8001, true, kGunId, 0, 2}), kTankKind);
+    EXPECT_EQ(record.wheel_count, 8);
+    EXPECT_EQ(record.turret_present, 1);
+    EXPECT_EQ(record.mounts[4].frame, record.turret_frame);
+    EXPECT_NE(record.mounts[5].frame, nullptr);
+    EXPECT_EQ(record.mounts[0].arc, 90);
+    EXPECT_EQ(record.mounts[0].limit, 90);
+    ASSERT_NE(record.mounts[4].muzzle, nullptr);
+    EXPECT_NEAR(Distance(record.mounts[4].muzzle_offset, {0, 0, 0}), std::sqrt(0.3f * 0.3f + 3.0f * 3.0f), 1e-4f);
+    EXPECT_GT(record.sight_distance, 0.0f);
+    EXPECT_EQ(record.crew_figure_count, 1);
+    EXPECT_NE(record.hidden_parts[0], nullptr);
 }
 
 TEST_F(VehicleFrames, WheelAnglesRepeatFromOneSeed) {
