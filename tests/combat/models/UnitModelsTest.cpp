@@ -10,6 +10,7 @@
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/UnitModelKit.h"
 #include "util/SimulationFiles.h"
+#include "world/models/AtomicTags.h"
 #include "world/models/ClumpAtomics.h"
 #include "world/models/ModelFiles.h"
 
@@ -229,6 +230,23 @@ TEST_F(UnitModels, DetailLevelsComeFromTheLevelFilesThatStartThem) {
         EXPECT_NE(std::find(read.begin(), read.end(), name), read.end()) << name;
     }
     EXPECT_EQ(std::find(read.begin(), read.end(), "models\\unit_dff\\1001m.dff"), read.end());
+}
+
+TEST_F(UnitModels, TreeModelsReadThreeFilesAndTagOnlyWhenAsked) {
+    for (int n = 0; n < 3; ++n) {
+        WriteModel("models/oak" + std::to_string(n) + ".dff", UnitModel("tree_bark", "tree_leaves"));
+    }
+    for (const bool tag : {false, true}) {
+        const TreeModels trees = load_tree_models("models\\oak", tag);
+        for (std::size_t n = 0; n < trees.levels.size(); ++n) {
+            ASSERT_NE(trees.levels[n], nullptr) << n;
+            EXPECT_EQ(first_atomic_geometry(trees.levels[n]), ClumpAtomics(trees.levels[n]).front()->geometry);
+            const std::vector<std::string> texts = AtomicTagTexts(ClumpAtomics(trees.levels[n]).front());
+            EXPECT_EQ(texts, tag ? std::vector<std::string>{std::to_string(22000 + n)} : std::vector<std::string>{});
+            engine::ClumpDestroy(trees.levels[n]);
+        }
+    }
+    EXPECT_EQ(first_atomic_geometry(nullptr), nullptr);
 }
 
 } // namespace
