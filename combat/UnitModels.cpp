@@ -228,6 +228,7 @@ TreeModels load_tree_models(const std::string& name, bool tag) {
     TreeModels trees;
     for (std::int32_t n = 0; n < kTreeFiles; ++n) {
         const std::string file = name + std::to_string(n) + ".dff";
+        QN_Util::NoteSimulationFile(file);
         engine::Clump* clump = read_dff_file(file.c_str(), nullptr);
         trees.levels[static_cast<std::size_t>(n)] = clump;
         if (clump == nullptr || !tag) {
