@@ -67,6 +67,8 @@ struct UnitAnimationRecord {
     // The ground covered per step and this step's share of it; a turn in place holds both at 0 once done.
     float ground_speed = 0.0f;
     float step_factor = 0.0f;
+    // The face texture his model shows.
+    std::int32_t face_number = 0;
 };
 
 // The soldier's personal record, laid out as his unit's profile in the unit database.

@@ -63,7 +63,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     const UnitAnimationRecord& a = animation;
     add_all(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.chosen_animation, a.forced,
             a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed,
-            a.step_factor);
+            a.step_factor, a.face_number);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
     add_all(hasher, facts.ratings, facts.profile_values, facts.profile_extra, facts.unit_class, facts.unit_id,
             facts.role_code, facts.rank_class, facts.profile_value, facts.action_counts, facts.ids, facts.medals,

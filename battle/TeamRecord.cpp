@@ -126,15 +126,22 @@ void team_record::AddToStateHash(QN_Util::StateHasher& hasher) const {
         hasher.AddFloat(wheel.size);
         hasher.AddFloat(wheel.angle);
     }
-    for (const VehicleMount& mount : mounts) {
-        for (const std::int32_t value : {mount.arc, mount.limit, mount.centre, mount.rate}) {
-            hasher.AddInt32(value);
+    const auto addMounts = [&hasher](const auto& table) {
+        for (const VehicleMount& mount : table) {
+            for (const std::int32_t value : {mount.arc, mount.limit, mount.centre, mount.rate}) {
+                hasher.AddInt32(value);
+            }
+            for (const float value : {mount.angle, mount.wanted_heading, mount.heading}) {
+                hasher.AddFloat(value);
+            }
+            battle::AddToStateHash(hasher, mount.muzzle_offset);
         }
-        for (const float value : {mount.angle, mount.wanted_heading, mount.heading}) {
-            hasher.AddFloat(value);
-        }
-        battle::AddToStateHash(hasher, mount.muzzle_offset);
-    }
+    };
+    addMounts(mounts);
+    addMounts(hull_mounts);
+    addMounts(turret_mounts);
+    hasher.AddInt32(wheel_count);
+    hasher.AddFloat(sight_distance);
     for (const float value : {turret_angle, last_turret_step, wanted_turret_heading, last_hull_turn_step, hull_width,
                               base_speed, current_speed}) {
         hasher.AddFloat(value);

@@ -162,6 +162,17 @@ struct team_record {
     std::int32_t model_value = 0;
     // The crew figures drawn on the model; what they show is this machine's view only.
     std::array<engine::Atomic*, kCrewFigures> crew_figures{};
+    std::int32_t crew_figure_count = 0;
+    // What the model's frames name (see combat's VehicleFrames): the four mounts on the hull and on the turret as
+    // the model gives them, before the mount table above takes them over.
+    std::array<VehicleMount, kMounts> hull_mounts{};
+    std::array<VehicleMount, kMounts> turret_mounts{};
+    std::int32_t wheel_count = 0;
+    engine::EngineFrame* sight_frame = nullptr;
+    // From the sight to the main muzzle.
+    float sight_distance = 0.0f;
+    std::array<engine::Atomic*, 2> hidden_parts{};
+    std::array<engine::EngineFrame*, 2> special_frames{};
 
     // The soldier manning each weapon position, mount + 4 x list.
     std::array<SoldierIndex, kPositions> crew_positions{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};

@@ -5,12 +5,11 @@
 #include "battle/SoldierConduct.h"
 #include "battle/TeamRecord.h"
 #include "combat/BattleUnits.h"
+#include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
 #include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
-#include "engine/world/toolkits/Random.h"
-#include "util/RandomDraws.h"
 
 namespace combat {
 namespace {
@@ -19,11 +18,6 @@ constexpr std::int32_t kOutOfAction = 3;
 constexpr std::int32_t kDead = 4;
 constexpr std::int32_t kGoingDown = 6;
 constexpr std::uint32_t kFallSpread = 20;
-
-std::uint32_t engine_draw() {
-    ++QN_Util::EngineRandDrawCount;
-    return engine::RandomNext();
-}
 
 } // namespace
 

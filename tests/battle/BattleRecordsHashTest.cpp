@@ -133,6 +133,12 @@ TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
              [](battle::team_record& r) { r.current_speed = 6.0f; },
              [](battle::team_record& r) { r.model_base = 40; },
              [](battle::team_record& r) { r.model_value = 68; },
+             [](battle::team_record& r) { r.hull_mounts[3].angle = 2.0f; },
+             [](battle::team_record& r) { r.hull_mounts[3].muzzle_offset.z = 1.0f; },
+             [](battle::team_record& r) { r.turret_mounts[3].arc = 45; },
+             [](battle::team_record& r) { r.turret_mounts[3].muzzle_offset.x = 1.0f; },
+             [](battle::team_record& r) { r.wheel_count = 2; },
+             [](battle::team_record& r) { r.sight_distance = 2.5f; },
          }) {
         battle::team_record changed;
         change(changed);

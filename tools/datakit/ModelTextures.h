@@ -25,4 +25,12 @@ inline constexpr std::array<ModelTexture, 8> kModelTextures = {{
     {"bldg_wall", "WALL", 0xC8B48C},
 }};
 
+// The soldiers' uniforms and faces: the game writes "<nation>_skin_export<variant>" and "Qn_face_export<face>" into
+// the texture names of a soldier's model (the model kit writes the models); faces count from 1.
+inline constexpr std::array<std::string_view, 2> kSkinNations = {"us", "ge"};
+inline constexpr int kKitSkinVariants = 6;
+inline constexpr int kKitFaces = 3;
+inline constexpr std::array<std::uint32_t, 2> kSkinColours = {0x46503C, 0x5A5A5A};
+inline constexpr std::uint32_t kFaceColour = 0xD2A078;
+
 } // namespace datakit

@@ -175,9 +175,11 @@ namespace {
 
 // One box on every bone, in the modelled pose (the skeleton's own), each box's vertices following its bone alone.
 // Vertices lie where the bones' world matrices put them, and each bone's skin-to-bone matrix undoes its world matrix.
-engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames, const engine::Hierarchy* hierarchy) {
+engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames, const engine::Hierarchy* hierarchy,
+                                const FigureTextures& textures) {
     const auto count = static_cast<std::int32_t>(frames.size());
-    engine::Material* material = TexturedMaterial("soldier_uniform", kUniform);
+    engine::Material* material = TexturedMaterial(textures.uniform, kUniform);
+    engine::Material* face = TexturedMaterial(textures.face, kUniform);
     engine::Geometry* figure = BoxesGeometry(count);
     std::vector<engine::Matrix> skinToBone(frames.size(), engine::kMatrixIdentity);
     std::vector<engine::SkinVertexWeights> weights(static_cast<std::size_t>(count * kBoxVertices),
@@ -188,10 +190,12 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
         const std::int32_t node =
             engine::HierarchyGetNodeIndex(hierarchy, engine::FrameGetNodeId(frames[static_cast<std::size_t>(bone)]));
         engine::MatrixInvert(&skinToBone[static_cast<std::size_t>(node)], world);
-        FillBox(figure, bone, world->position, kLimbHalf, material);
+        const bool head = engine::FrameGetNodeId(frames[static_cast<std::size_t>(bone)]) == kHeadNodeId;
+        FillBox(figure, bone, world->position, kLimbHalf, head ? face : material);
         std::fill_n(indices.begin() + bone * kBoxVertices, kBoxVertices, static_cast<std::uint32_t>(node));
     }
     engine::MaterialDestroy(material);
+    engine::MaterialDestroy(face);
     if (figure == nullptr) {
         return nullptr;
     }
@@ -251,7 +255,7 @@ engine::Clump* MakeWaterSurface() {
     return Assemble(root, {{surface, {0, 0, 0}, {10, 0.05f, 10}, "house_wall", {255, 255, 255, 255}}});
 }
 
-engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList) {
+engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures) {
     const engine::StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<char*>(skeletonFrameList.data())),
                                       static_cast<std::uint32_t>(skeletonFrameList.size())};
     engine::Stream* stream = engine::StreamOpen(engine::StreamTypeMemory, engine::StreamAccessRead, &memory);
@@ -271,7 +275,7 @@ engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList) {
         engine::FrameDestroyHierarchy(root);
         return nullptr;
     }
-    engine::Geometry* figure = SkinnedFigure(frames, hierarchy);
+    engine::Geometry* figure = SkinnedFigure(frames, hierarchy, textures);
     engine::Clump* clump = figure != nullptr ? engine::ClumpCreate() : nullptr;
     if (clump == nullptr) {
         if (figure != nullptr) {

@@ -43,7 +43,13 @@ inline constexpr float kWaterSurfaceLift = 2.5f;
 // box following its bone. The atomic is bound to the hierarchy and drawn through the skinning pipeline. Null when the
 // skeleton cannot be read or has no hierarchy of all its frames. The engine must have the hierarchical animation and
 // skinning plugins (AttachModelPlugins).
-engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList);
+// The textures of a soldier figure: its uniform, and its head's (the bone of node id kHeadNodeId).
+struct FigureTextures {
+    const char* uniform = "soldier_uniform";
+    const char* face = "soldier_uniform";
+};
+constexpr std::int32_t kHeadNodeId = 5;
+engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures = {});
 
 // The names of the pictures the models' materials are textured with.
 const std::vector<std::string>& KitModelTextureNames();

@@ -3,6 +3,7 @@
 
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/KitWorld.h"
+#include "tools/modelkit/UnitModelKit.h"
 #include "tools/modelkit/WeatherModels.h"
 
 #include <cstdio>
@@ -39,6 +40,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     files.insert(files.end(), weather.begin(), weather.end());
+    const std::vector<modelkit::ModelFile> units = modelkit::UnitModelFiles(skeleton);
+    if (units.size() != modelkit::kUnitModelCount) {
+        std::fprintf(stderr, "tavo-modelkit: the engine could not make the unit models\n");
+        return 1;
+    }
+    files.insert(files.end(), units.begin(), units.end());
     for (const modelkit::ModelFile& file : files) {
         const std::filesystem::path path = root + "/" + file.name;
         std::error_code ignored;

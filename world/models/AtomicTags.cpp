@@ -11,8 +11,11 @@ constexpr const char* kTokenSeparators = " \t\n\r";
 } // namespace
 
 std::vector<std::string> AtomicTagTexts(const engine::Atomic* atomic) {
+    return FrameTagTexts(engine::AtomicGetFrame(atomic));
+}
+
+std::vector<std::string> FrameTagTexts(const engine::EngineFrame* frame) {
     std::vector<std::string> texts;
-    const engine::EngineFrame* frame = engine::AtomicGetFrame(atomic);
     const std::int32_t arrays = engine::FrameGetUserDataArrayCount(frame);
     for (std::int32_t n = 0; n < arrays; ++n) {
         const engine::UserDataArray* array = engine::FrameGetUserDataArray(frame, n);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/world/atomic/Atomic.h"
+#include "tools/modelkit/KitModels.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modelkit {
+
+// The units' models of the default data set, named as the game names them by model id: soldiers in
+// "models/unit_dff/", vehicles and guns in "models/vehicle/", and the two models a failed load falls back to. The
+// texture names a soldier's model carries are placeholders with room for two digits, which the game rewrites for
+// each soldier (his nationality's skin and variant, his face).
+
+constexpr std::int32_t kAlliedSoldierModel = 1001;
+constexpr std::int32_t kGermanSoldierModel = 12001;
+constexpr std::int32_t kFallbackModel = 22001;
+constexpr std::int32_t kSecondFallbackModel = 22002;
+
+// A tank or a gun whose frames carry the codes that name wheels, turret, mounts, muzzles (by the weapon ids of the
+// data set's vehicle of that side), sight, crew and hidden parts.
+struct KitVehicleModel {
+    std::int32_t id;
+    bool turret;
+    // Weapon ids: the turret's gun and the machine gun beside it, and the hull's weapon (0 none).
+    std::int32_t mainGun;
+    std::int32_t coaxialGun;
+    std::int32_t hullGun;
+};
+inline constexpr std::array<KitVehicleModel, 4> kKitVehicleModels = {{
+    {8001, true, 5, 6, 2},
+    {8101, true, 6005, 6006, 6002},
+    {8003, false, 0, 0, 4},
+    {8103, false, 0, 0, 6004},
+}};
+
+// The skinned soldier (on a frame-list chunk's contents) with his skin and face placeholders: "us_skin_export00" or
+// "ge_skin_export00" on the body, "Qn_face_export00" on the head.
+engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german);
+engine::Clump* MakeCodedVehicle(const KitVehicleModel& model);
+
+// Every unit model as the engine writes it, the soldiers on the skeleton's frame-list chunk (header included); empty
+// when the engine cannot start.
+std::vector<ModelFile> UnitModelFiles(const std::string& skeletonFrameListChunk);
+// The soldiers (two, with nine detail files each), the vehicles and the two fallbacks.
+constexpr std::size_t kUnitModelCount = 2 * 10 + kKitVehicleModels.size() + 2;
+
+} // namespace modelkit
