@@ -281,14 +281,19 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     EXPECT_GT(static_cast<int>(fieldA >> 8 & 0xFF) - 40, static_cast<int>(fieldA >> 16 & 0xFF)) << Hex(fieldA);
     EXPECT_GT(static_cast<int>(fieldB >> 16 & 0xFF) - 40, static_cast<int>(fieldB & 0xFF)) << Hex(fieldB);
     const std::uint32_t ground = At(shown, 512, 700);
-    // Below on the left the house (its near corner at the frame's edge) and the bush beside it stand on field B, dark
-    // without the map's lights.
-    const auto dark = [](std::uint32_t colour) {
-        return (colour >> 16 & 0xFF) < 40 && (colour >> 8 & 0xFF) < 40 && (colour & 0xFF) < 40;
+    // Below on the left the house (its near corner at the frame's edge) and the bush beside it stand on field B, lit
+    // by the map's own lights (a sun and an ambient grey): the house's red and the bush's green, dimmer than the field.
+    const auto tinted = [](std::uint32_t colour, int shift) {
+        const int strong = static_cast<int>(colour >> shift & 0xFF);
+        int others = 0;
+        for (const int other : {16, 8, 0}) {
+            others = other == shift ? others : std::max(others, static_cast<int>(colour >> other & 0xFF));
+        }
+        return strong >= others + 24 && strong < 0xA0;
     };
-    EXPECT_TRUE(dark(At(shown, 15, 700))) << "house " << Hex(At(shown, 15, 700));
-    EXPECT_TRUE(dark(At(shown, 220, 690))) << "bush " << Hex(At(shown, 220, 690));
-    EXPECT_FALSE(dark(At(shown, 120, 690))) << "between them " << Hex(At(shown, 120, 690));
+    EXPECT_TRUE(tinted(At(shown, 15, 700), 16)) << "house " << Hex(At(shown, 15, 700));
+    EXPECT_TRUE(tinted(At(shown, 220, 690), 8)) << "bush " << Hex(At(shown, 220, 690));
+    EXPECT_FALSE(tinted(At(shown, 120, 690), 8)) << "between them " << Hex(At(shown, 120, 690));
     // The red wall west of the hill (on the right), a sliver seen from its east side.
     std::int32_t wall = 0;
     for (std::int32_t y = 0; y < 768; ++y) {
