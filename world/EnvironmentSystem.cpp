@@ -23,6 +23,7 @@
 #include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/lights/LightSystemClass.h"
 #include "world/lines/LineOverlay.h"
 #include "world/models/ModelManager.h"
 #include "world/models/TranslucentAtomics.h"
@@ -49,6 +50,7 @@ struct Owned {
     std::unique_ptr<TextureManager> textureManager;
     std::unique_ptr<EnvironmentSettings> settings;
     std::unique_ptr<SkyClass> sky;
+    std::unique_ptr<LightSystemClass> lights;
     std::unique_ptr<LandSystemClass> land;
     std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
@@ -57,6 +59,8 @@ struct Owned {
     std::unique_ptr<PLineClass> pathOverlay;
     std::unique_ptr<WaterAnimClass> water;
 };
+
+Owned owned;
 
 // The land's and the terrain-logic grid's chunks, through their own readers and writers.
 class LandChunk : public WorldChunkOwner {
@@ -75,6 +79,22 @@ public:
     }
     void WritePayload(WorldStream& stream) override { EnvironmentTerrainLogic->Write(stream); }
     std::int32_t PayloadSize() override { return EnvironmentTerrainLogic->FileSize(); }
+};
+
+// The lights chunk, refused when its size leaves no room for the whole payload (it would be read from the chunks
+// after it).
+class LightsChunk : public WorldChunkOwner {
+public:
+    bool ReadPayload(WorldStream& stream, std::int32_t payloadEnd) override {
+        if (payloadEnd - stream.Tell() < LightSystemClass::kPayloadSize) {
+            WorldDebug("The lights chunk is too short for its %d bytes; the lights stay as they were.\n",
+                       LightSystemClass::kPayloadSize);
+            return false;
+        }
+        return EnvironmentLights->Read(&stream);
+    }
+    void WritePayload(WorldStream& stream) override { EnvironmentLights->Write(stream); }
+    std::int32_t PayloadSize() override { return EnvironmentLights->GetSerializedSize(); }
 };
 
 // The trees have no writer: the chunk is only read.
@@ -96,13 +116,13 @@ public:
 };
 
 WaterModels waterModels;
+LightsChunk lightsChunk;
 LandChunk landChunk;
 DividerChunk dividerChunk;
 TerrainLogicChunk terrainLogicChunk;
 TreesChunk treesChunk;
 BuildingsChunk buildingsChunk;
 ModelsChunk modelsChunk;
-Owned owned;
 
 // The environment's device: the one place outside the engine that holds it.
 platform::ddraw::Ref<platform::d3d::Device> keptDevice;
@@ -170,6 +190,9 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
         owned.sky = std::make_unique<SkyClass>();
         TheEnvironment.sky = owned.sky.get();
     }
+    owned.lights = std::make_unique<LightSystemClass>(params.world);
+    TheEnvironment.lights = owned.lights.get();
+    EnvironmentLights = owned.lights.get();
     owned.land = std::make_unique<LandSystemClass>(owned.textureManager.get());
     EnvironmentLand = owned.land.get();
     owned.terrainLogic = std::make_unique<TerrainLogicGrid>();
@@ -241,6 +264,7 @@ bool LoadEnvironment(const char* path) {
 void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
     chunks.SetOwner(ChunkLand, EnvironmentLand != nullptr ? &landChunk : nullptr);
     chunks.SetOwner(ChunkTerrainLogic, EnvironmentTerrainLogic != nullptr ? &terrainLogicChunk : nullptr);
+    chunks.SetOwner(ChunkLights, EnvironmentLights != nullptr ? &lightsChunk : nullptr);
     chunks.SetOwner(ChunkTrees, &treesChunk);
     chunks.SetOwner(ChunkBuildings, &buildingsChunk);
     chunks.SetOwner(ChunkModels, TheModelManager != nullptr ? &modelsChunk : nullptr);
@@ -260,6 +284,9 @@ bool ResetEnvironment() {
     if (EnvironmentLand != nullptr) {
         EnvironmentLand->Clear();
     }
+    if (EnvironmentLights != nullptr) {
+        EnvironmentLights->Reset();
+    }
     return true;
 }
 
@@ -275,6 +302,9 @@ bool ShutdownEnvironmentSystem() {
     FreeAllDividers();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
+    owned.lights.reset();
+    TheEnvironment.lights = nullptr;
+    EnvironmentLights = nullptr;
     Delete(owned.sky, TheEnvironment.sky);
     Delete(owned.terrainLogic, EnvironmentTerrainLogic);
     Delete(owned.lineOverlay, TheEnvironment.lineOverlay);

@@ -29,12 +29,16 @@ void WorldTestEnvironment::LoadMiniData() {
     ShellEnvironment::LoadMiniData();
     shell::LoadWorld(path_);
     WorldBounds::Initialize();
+    PlaceTestCamera();
+}
+
+} // namespace
+
+void PlaceTestCamera() {
     // Through the controller, so its step on the battle screen keeps the view instead of its own defaults.
     TheCameraController.SetPosition(kEye);
     TheCameraController.SetOrientation(kYawAndPitch);
 }
-
-} // namespace
 
 void EnterWorldTestMode(ProgramSetup& setup, const char* name) {
     setup.environment = std::make_unique<WorldTestEnvironment>(std::string("models\\world\\") + name + ".wld");

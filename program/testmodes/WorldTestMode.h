@@ -7,3 +7,6 @@
 // its south edge, since no battle or camera controller loads and moves them yet; the battle screen's stand-in opens
 // first, so that no front-end screen covers the world.
 void EnterWorldTestMode(ProgramSetup& setup, const char* name);
+
+// The test modes' camera: over the map's south edge, looking north and down at the hill.
+void PlaceTestCamera();

@@ -281,14 +281,19 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     EXPECT_GT(static_cast<int>(fieldA >> 8 & 0xFF) - 40, static_cast<int>(fieldA >> 16 & 0xFF)) << Hex(fieldA);
     EXPECT_GT(static_cast<int>(fieldB >> 16 & 0xFF) - 40, static_cast<int>(fieldB & 0xFF)) << Hex(fieldB);
     const std::uint32_t ground = At(shown, 512, 700);
-    // Below on the left the house (its near corner at the frame's edge) and the bush beside it stand on field B, dark
-    // without the map's lights.
-    const auto dark = [](std::uint32_t colour) {
-        return (colour >> 16 & 0xFF) < 40 && (colour >> 8 & 0xFF) < 40 && (colour & 0xFF) < 40;
+    // Below on the left the house (its near corner at the frame's edge) and the bush beside it stand on field B, lit
+    // by the map's own lights (a sun and an ambient grey): the house's red and the bush's green, dimmer than the field.
+    const auto tinted = [](std::uint32_t colour, int shift) {
+        const int strong = static_cast<int>(colour >> shift & 0xFF);
+        int others = 0;
+        for (const int other : {16, 8, 0}) {
+            others = other == shift ? others : std::max(others, static_cast<int>(colour >> other & 0xFF));
+        }
+        return strong >= others + 24 && strong < 0xA0;
     };
-    EXPECT_TRUE(dark(At(shown, 15, 700))) << "house " << Hex(At(shown, 15, 700));
-    EXPECT_TRUE(dark(At(shown, 220, 690))) << "bush " << Hex(At(shown, 220, 690));
-    EXPECT_FALSE(dark(At(shown, 120, 690))) << "between them " << Hex(At(shown, 120, 690));
+    EXPECT_TRUE(tinted(At(shown, 15, 700), 16)) << "house " << Hex(At(shown, 15, 700));
+    EXPECT_TRUE(tinted(At(shown, 220, 690), 8)) << "bush " << Hex(At(shown, 220, 690));
+    EXPECT_FALSE(tinted(At(shown, 120, 690), 8)) << "between them " << Hex(At(shown, 120, 690));
     // The red wall west of the hill (on the right), a sliver seen from its east side.
     std::int32_t wall = 0;
     for (std::int32_t y = 0; y < 768; ++y) {
@@ -366,6 +371,54 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// The battle's test mode keeps Hill 108 Rain on the screen (for more frames than the test waits), seen from the
+// world test's camera: the rain globe around the viewer turns its frames one per rendered frame, so the falling streaks
+// change the ground from one picture to the next, where a dry battle's ground stands still. Closing the window frees
+// the battle.
+TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
+    struct Case {
+        const char* battle;
+        const char* created; // the end of the set-up line
+        bool rain;
+    };
+    const Case cases[] = {
+        {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
+        {"Hill 108 Small", "cover map 144 x 144", false},
+    };
+    // Pixels of the ground (the lower 300 rows) that differ between two pictures.
+    const auto changed = [](const Pixels& a, const Pixels& b) {
+        std::int64_t count = 0;
+        for (int y = kHeight - 300; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                count += Near(At(a, x, y), At(b, x, y), 24) ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    for (const Case& c : cases) {
+        Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
+        ASSERT_TRUE(WaitForLog(c.created)) << Log();
+        // Past the fade-in: a few pictures apart, the most of the ground that changed between two in a row.
+        std::this_thread::sleep_for(3s);
+        std::int64_t most = 0;
+        Pixels last = screen_.Capture();
+        for (int k = 0; k < 5; ++k) {
+            std::this_thread::sleep_for(200ms);
+            const Pixels next = screen_.Capture();
+            most = std::max(most, changed(last, next));
+            last = next;
+        }
+        if (c.rain) {
+            EXPECT_GT(most, kWidth * 300 / 10) << c.battle << ": " << most;
+        } else {
+            EXPECT_LT(most, kWidth * 300 / 100) << c.battle << ": " << most;
+        }
+        ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+        EXPECT_EQ(WaitForExit(), 0) << Log();
+        EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+    }
 }
 
 } // namespace

@@ -128,6 +128,8 @@ TEST_F(Hill108GlTest, TheWriterWritesBackWhatWasReadByteForByte) {
     const std::string expected = datakit::WldHeaderChunk(2) + datakit::WldSettingsChunk(datakit::Hill108Settings()) +
                                  datakit::WldChunk(ChunkLand, datakit::WldLandPayload(datakit::Hill108Land())) +
                                  datakit::WldChunk(ChunkTerrainLogic, datakit::Hill108TerrainLogicPayload()) +
+                                 datakit::WldChunk(ChunkLights, datakit::WldLightsPayload(3, {0.4f, 0.4f, 0.4f, 1.0f},
+                                                                                          datakit::Hill108Lights())) +
                                  datakit::WldEndChunk();
     folder_.WriteFile("models/world/plain.wld", expected);
     ASSERT_TRUE(LoadEnvironment("models\\world\\plain.wld"));

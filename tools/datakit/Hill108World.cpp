@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace datakit {
 namespace {
@@ -213,7 +214,7 @@ std::string Hill108TerrainLogicPayload() {
     return WldTerrainLogicPayload(kCells, kCells, {0.0f, 0.0f, 0.0f}, TerrainCells());
 }
 
-std::string Hill108World() {
+std::vector<WldLight> Hill108Lights() {
     WldLight sun;
     sun.inWorld = true;
     sun.active = true;
@@ -222,12 +223,31 @@ std::string Hill108World() {
     sun.range = 2000.0f;
     sun.diffuse = {0.9f, 0.85f, 0.7f, 1.0f};
     sun.direction = {0.5f, -1.0f, 0.5f};
+    std::vector<WldLight> lights = {sun};
+    // Warm lamps on either side of the road, 5 units up, fading out over about 40 units.
+    for (const auto& [name, x, z] :
+         {std::tuple{"Road lamp west", 165.0f, 110.0f}, {"Road lamp east", 195.0f, 220.0f}}) {
+        WldLight lamp;
+        lamp.inWorld = true;
+        lamp.active = true;
+        lamp.name = name;
+        lamp.type = 1;
+        lamp.range = 40.0f;
+        lamp.diffuse = {1.0f, 0.8f, 0.4f, 1.0f};
+        lamp.attenuation = {1.0f, 0.05f, 0.0f};
+        lamp.position = {x, Hill108Height(x, z) + 5.0f, z};
+        lights.push_back(lamp);
+    }
+    return lights;
+}
+
+std::string Hill108World() {
     const float houseY = Hill108Height(245.0f, 75.0f);
     std::string bytes = WldHeaderChunk(2);
     bytes += WldSettingsChunk(Hill108Settings());
     bytes += WldChunk(25, WldLandPayload(Hill108Land()));
     bytes += WldChunk(13, Hill108TerrainLogicPayload());
-    bytes += WldChunk(23, WldLightsPayload(0, {0.4f, 0.4f, 0.4f, 1.0f}, {sun}));
+    bytes += WldChunk(23, WldLightsPayload(0, {0.4f, 0.4f, 0.4f, 1.0f}, Hill108Lights()));
     bytes += WldChunk(8, WldDividerPayload(0, 0.3f, 1.5f, "wall.bmp", {WallPoint(200.0f), WallPoint(260.0f)}));
     bytes += WldChunk(21, WldPlacementPayload({{"1234567house_vm_01.DFF", 0.0f, {245.0f, houseY, 75.0f}}}));
     bytes += WldChunk(

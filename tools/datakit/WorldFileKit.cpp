@@ -214,7 +214,8 @@ std::string WldLightsPayload(std::int32_t storedValue, const std::array<float, 4
         PutInt(bytes, 0);
         PutReal(bytes, light.range);
         PutReals(bytes, light.diffuse);
-        PutZeros(bytes, 2 * 4 * sizeof(float) + 3 * sizeof(float));
+        PutZeros(bytes, 2 * 4 * sizeof(float));
+        PutReals(bytes, light.attenuation);
         PutReal(bytes, 1.0f);
         PutReals(bytes, light.position);
         PutReals(bytes, light.direction);

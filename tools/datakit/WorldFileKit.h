@@ -97,6 +97,8 @@ struct WldLight {
     std::int32_t type = 0;
     float range = 0.0f;
     std::array<float, 4> diffuse{};
+    // Constant, linear and quadratic: how a point or spot light fades with distance.
+    std::array<float, 3> attenuation{};
     std::array<float, 3> position{};
     std::array<float, 3> direction{0.0f, -1.0f, 0.0f};
 };
@@ -132,12 +134,15 @@ std::string WldTreesPayload(const std::vector<WldTree>& trees);
 WldLandTexture LandTextureOf(const Picture& picture);
 
 // Hill 108: 2 x 2 tiles over a hill (37 x 37 heights), two labelled land textures, a 144 x 144 terrain-logic grid,
-// a sun light, a wall, a house, a scenery model and trees, chunks in the order the game's editor writes them.
+// a sun light and two lamps by the road, a wall, a house, a scenery model and trees, chunks in the order the game's
+// editor writes them.
 std::string Hill108World();
 // Its pieces: the look, the land and the terrain-logic grid's payload.
 WldSettings Hill108Settings();
 WldLand Hill108Land();
 std::string Hill108TerrainLogicPayload();
+// Its sun and its two lamps by the road.
+std::vector<WldLight> Hill108Lights();
 // Its trees, hedge, wire and grass, in the kit's tree kinds.
 std::vector<WldTree> Hill108Trees();
 // The hill's ground height at world (x, z).

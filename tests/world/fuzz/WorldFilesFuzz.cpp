@@ -1,8 +1,9 @@
 // Reads bytes as one of the world's files: the first byte chooses a world file (".wld") read into a land, a
-// terrain-logic grid, the dividers, the trees, the buildings and the scenery models through the chunk loop (the engine
-// runs, so that the models the placements name are looked for), a texture picture (BMP), the terrain-logic grid's
-// element table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the vegetation sections of the
-// mini-data file; the rest is the file. The text files go through a folder in memory, since their readers take names.
+// terrain-logic grid, the lights (in a battle world), the dividers, the trees, the buildings and the scenery models
+// through the chunk loop (the engine runs, so that the models the placements name are looked for), a texture picture
+// (BMP), the terrain-logic grid's element table ("3D_Elements.txt"), its debug colours ("TerrainColors.txt") or the
+// vegetation sections of the mini-data file; the rest is the file. The text files go through a folder in memory, since
+// their readers take names.
 
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
@@ -13,6 +14,7 @@
 #include "world/dividers/DividerClass.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
+#include "world/lights/LightSystemClass.h"
 #include "world/models/ModelManager.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/terrainlogic/TerrainLogicUI.h"
@@ -72,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started =
         enginetest::StartEngineOnScriptedDevice([] { return shell::AttachEnginePlugins() != 0; });
     static ModelManager models;
+    static engine::EngineWorld* const world = started ? CreateBattleWorld() : nullptr;
+    static LightSystemClass lights(world);
     if (!started) {
         return 0;
     }
@@ -88,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             EnvironmentLand = &land;
             EnvironmentTerrainLogic = &grid;
             TheModelManager = &models;
+            EnvironmentLights = &lights;
             SetEnvironmentChunkOwners(reader);
             reader.ReadChunks();
             DestroyTrees();
@@ -95,6 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             models.Clear();
             TheModelManager = nullptr;
             FreeAllDividers();
+            // The lights live on from one file to the next, as they do from one battle map to the next.
+            lights.Reset();
+            EnvironmentLights = nullptr;
             EnvironmentLand = nullptr;
             EnvironmentTerrainLogic = nullptr;
             break;

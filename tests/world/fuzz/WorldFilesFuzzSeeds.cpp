@@ -22,6 +22,19 @@ std::vector<datakit::WldDividerPoint> ThreePoints() {
     return points;
 }
 
+// A spot out of the world, a point lamp in it and an inactive record between them.
+std::vector<datakit::WldLight> SomeLights() {
+    std::vector<datakit::WldLight> lights(3);
+    lights[0].active = true;
+    lights[0].type = 2;
+    lights[0].range = 30.0f;
+    lights[2] = lights[0];
+    lights[2].inWorld = true;
+    lights[2].type = 1;
+    lights[2].position = {50.0f, 5.0f, 50.0f};
+    return lights;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +46,8 @@ int main(int argc, char** argv) {
         std::string(1, '\0') + datakit::Hill108World(),
         std::string(1, '\0') + datakit::WldHeaderChunk() + datakit::WldSettingsChunk({}) + datakit::WldEndChunk(),
         std::string(1, '\0') + datakit::WldOldHeaderChunk(1, 0) + datakit::WldEndChunk(),
+        std::string(1, '\0') + datakit::WldHeaderChunk() +
+            datakit::WldChunk(23, datakit::WldLightsPayload(3, {1, 1, 1, 1}, SomeLights())) + datakit::WldEndChunk(),
         std::string(1, '\0') + datakit::WldHeaderChunk() +
             datakit::WldChunk(21, datakit::WldPlacementPayload({{"123", 0.0f, {}}, {"1234567house.dff", 1.0f, {}}})) +
             datakit::WldChunk(29, datakit::WldPlacementPayload({{"1234567", 0.0f, {}}})) + datakit::WldEndChunk(),

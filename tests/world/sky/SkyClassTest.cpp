@@ -1,6 +1,7 @@
 #include "world/sky/SkyClass.h"
 
 #include "shell/base/Neighbours.h"
+#include "tests/world/support/FrozenNet.h"
 #include "world/ViewerPosition.h"
 #include "world/sky/SkyTexture.h"
 
@@ -8,15 +9,7 @@
 
 namespace {
 
-class FrozenNet : public shell::NetServices {
-public:
-    explicit FrozenNet(bool stalled) : stalled_(stalled) {}
-    bool Paused() const override { return !stalled_; }
-    bool Stalled() const override { return stalled_; }
-
-private:
-    bool stalled_;
-};
+using worldtest::FrozenNet;
 
 // Without an engine no picture can be read: the sky keeps the names and draws nothing.
 class SkyClassTest : public testing::Test {

@@ -15,6 +15,7 @@
 #include "util/RefPtr.h"
 #include "world/EnvironmentSystem.h"
 #include "world/ViewerPosition.h"
+#include "world/lights/LightSystemClass.h"
 #include "world/weather/WeatherGlobeClass.h"
 #include "world/weather/WeatherGlobeState.h"
 
@@ -66,6 +67,8 @@ protected:
         params.camera = rig_.Camera();
         params.createSky = false;
         ASSERT_TRUE(InitEnvironmentSystem(params));
+        // The globe is lit by the world's lights: under a full white ambient light its frames show their own colours.
+        EnvironmentLights->SetAmbient(1.0f, 1.0f, 1.0f, 1.0f);
         ViewerPosition = {0.0f, 0.0f, 0.0f};
     }
     void TearDown() override {
@@ -74,7 +77,7 @@ protected:
         TheWeatherGlobeState = WeatherGlobeState{};
     }
 
-    // One frame of the drawables after the world, with lighting off as the globe's frames are to show unlit.
+    // One frame of the drawables after the world, begun with lighting off: the globe turns on the world's lights.
     std::vector<std::uint32_t> Draw() {
         EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
         TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
@@ -100,6 +103,9 @@ TEST_F(WeatherGlobeGlTest, ARainGlobeShowsItsFramesInTurnOnePerRenderedFrame) {
     for (const std::uint32_t expected : {kRed, kGreen, kBlue, kRed, kGreen}) {
         EXPECT_EQ(Centre(), expected);
     }
+    EnvironmentLights->SetAmbient(0.6f, 0.6f, 0.6f, 1.0f);
+    EXPECT_EQ(Centre(), 0x000099u) << "the blue frame's turn, under a map's ambient light of 0.6";
+    EnvironmentLights->SetAmbient(1.0f, 1.0f, 1.0f, 1.0f);
     // The wind's heading turns the globe but it still surrounds the viewer.
     WeatherGlobeClass turned(WeatherGlobeClass::kBattleRain, 90.0f);
     EXPECT_NE(Centre(), kClear);
