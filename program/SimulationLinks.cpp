@@ -1,0 +1,11 @@
+#include "program/SimulationLinks.h"
+
+SimulationLinks::SimulationLinks(ShellEnvironment& environment)
+    : useEnvironment_(shell::environmentServices, static_cast<shell::EnvironmentServices&>(environment)),
+      useBattle_(shell::battleServices, static_cast<shell::BattleServices&>(battle_)),
+      useGrids_(combat::battleGrids, grids_),
+      useCombat_(shell::combatServices, static_cast<shell::CombatServices&>(grids_)),
+      useRecords_(battle::combatLink, static_cast<battle::CombatLink&>(records_)),
+      useConduct_(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct_)),
+      useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),
+      useNet_(shell::netServices, static_cast<shell::NetServices&>(net_)) {}
