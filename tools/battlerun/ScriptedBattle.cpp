@@ -2,6 +2,7 @@
 
 #include "net/NetManager.h"
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -17,6 +18,23 @@ QN_AI::SelectList Selection(const ScriptedOrder& order) {
         selection.AddGroup(group);
     }
     return selection;
+}
+
+// Each subsystem's share of the digest on its own: where two runs part, this names the part of the state.
+std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
+    QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
+    shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = &manager;
+    std::string line = "BattleRun: step " + std::to_string(step) + " shares";
+    for (const QN_Util::StateHashContributor* share : shares) {
+        QN_Util::StateHashShares alone{};
+        if (share != nullptr) {
+            alone[0] = share;
+        }
+        char digits[24];
+        std::snprintf(digits, sizeof digits, " %016" PRIx64, QN_Util::ComputeStateHash(alone));
+        line += digits;
+    }
+    return line;
 }
 
 } // namespace
@@ -101,6 +119,7 @@ void ScriptedBattle::OnStep(std::uint64_t hash) {
         char line[64];
         std::snprintf(line, sizeof line, "BattleRun: step %" PRId32 " hash %016" PRIx64, step_, hash);
         report_(line);
+        report_(SharesLine(step_, *manager_));
     }
     PostDueOrders();
 }

@@ -27,7 +27,8 @@ QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order);
 
 // One battle played from an order file through the lock-step manager, by the headless runner and by the game's own
 // loop alike, so that both post the same events at the same steps and report the digest in the same words:
-// "BattleRun: step <n> hash <16 hex digits>".
+// "BattleRun: step <n> hash <16 hex digits>", followed by "BattleRun: step <n> shares" and the digest of each
+// subsystem's share alone (network, battle, world, combat, opponent).
 class ScriptedBattle {
 public:
     using Report = std::function<void(const std::string& line)>;
