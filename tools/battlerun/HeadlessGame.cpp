@@ -88,8 +88,12 @@ bool HeadlessGame::CreateBattle(const std::string& name, std::string& message) {
 }
 
 void HeadlessGame::Step() {
-    shell::UpdateStep(shell::CurrentStepLength());
+    UpdateShell();
     FinishStep();
+}
+
+void HeadlessGame::UpdateShell() {
+    shell::UpdateStep(shell::CurrentStepLength());
 }
 
 void HeadlessGame::FinishStep() {

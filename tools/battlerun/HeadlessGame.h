@@ -25,6 +25,8 @@ public:
     bool CreateBattle(const std::string& name, std::string& message);
     // One step of the game's loop: the shell's update, then the manager's.
     void Step();
+    // The shell's update alone: the simulation's step.
+    void UpdateShell();
     // The manager's update alone: what follows the creation of a battle in the step of the game's loop that made it.
     void FinishStep();
 
