@@ -7,6 +7,7 @@
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/GridConduct.h"
+#include "net/BattleOrders.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
 #include "program/BattleSetupLink.h"
@@ -50,6 +51,8 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     BattleSetupLink battleSetup;
     const QN_Util::ScopedInstall useSetup(battle::battleNeighbours,
                                           static_cast<battle::BattleNeighbours&>(battleSetup));
+    QN_Net::BattleOrders battleOrders;
+    const QN_Util::ScopedInstall useBattleOrders(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(battleOrders));
     QN_Net::ShellNet net;
     const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
