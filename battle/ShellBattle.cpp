@@ -55,4 +55,16 @@ std::int32_t ShellBattle::GroupCount() const {
     return scenario_instance != nullptr ? scenario_instance->group_count : 0;
 }
 
+void ShellBattle::UpdateGroupStatus() {
+    if (scenario_instance != nullptr) {
+        scenario_instance->update_group_status();
+    }
+}
+
+void ShellBattle::UpdateAi() {
+    if (scenario_instance != nullptr) {
+        scenario_instance->update_ai();
+    }
+}
+
 } // namespace battle

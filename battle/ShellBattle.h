@@ -19,6 +19,8 @@ public:
     std::int32_t SoldierCount() const override;
     std::int32_t TeamCount() const override;
     std::int32_t GroupCount() const override;
+    void UpdateGroupStatus() override;
+    void UpdateAi() override;
 };
 
 } // namespace battle

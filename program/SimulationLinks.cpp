@@ -8,4 +8,5 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useRecords_(battle::combatLink, static_cast<battle::CombatLink&>(records_)),
       useConduct_(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct_)),
       useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),
+      useOrders_(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(orders_)),
       useNet_(shell::netServices, static_cast<shell::NetServices&>(net_)) {}

@@ -7,6 +7,8 @@
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/GridConduct.h"
+#include "net/BattleOrders.h"
+#include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
 #include "shell/base/Neighbours.h"
@@ -14,8 +16,9 @@
 #include "world/ShellEnvironment.h"
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
-// the grids and their links, the set-up and the lock-step network), installed while this lives. The game program
-// and the headless battle runner build their battles on the same links, so that both run one simulation.
+// the grids and their links, the set-up, the orders' way into the battle and the lock-step network), installed while
+// this lives. The game program and the headless battle runner build their battles on the same links, so that both
+// run one simulation.
 class SimulationLinks {
 public:
     explicit SimulationLinks(ShellEnvironment& environment);
@@ -38,6 +41,8 @@ private:
     Install<decltype(battle::soldierConduct)> useConduct_;
     BattleSetupLink setup_;
     Install<decltype(battle::battleNeighbours)> useSetup_;
+    QN_Net::BattleOrders orders_;
+    Install<decltype(QN_Net::netBattle)> useOrders_;
     QN_Net::ShellNet net_;
     Install<decltype(shell::netServices)> useNet_;
 };
