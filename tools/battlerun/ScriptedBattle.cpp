@@ -1,5 +1,6 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
+#include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
@@ -98,7 +99,11 @@ void ScriptedBattle::PostDueOrders() {
     while (next_ < script_.orders.size() && script_.orders[next_].step <= step_) {
         const ScriptedOrder& order = script_.orders[next_++];
         if (order.verb == OrderVerb::Start) {
-            manager_->StartGame();
+            // The deployment's start, whatever phase the manager is in when it is posted: posted before the phase
+            // change executes, the manager's own poster would file it under the phase it leaves, never to run.
+            const QN_Util::RefPtr<QN_Net::Event> start(new QN_Net::EventStartGame(
+                QN_Net::Event::kDeploymentPhase, manager_->nextFrameTurn, manager_->LocalSlot()));
+            manager_->EnqueueEvent(start.Get());
             continue;
         }
         const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);

@@ -22,7 +22,7 @@ struct RunPlan {
 };
 
 // The event a line of an order file posts: one of the five orders, or the start of the game (null then: the
-// manager posts that one itself).
+// scripted battle posts that one itself, for the deployment phase).
 QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order);
 
 // One battle played from an order file through the lock-step manager, by the headless runner and by the game's own
