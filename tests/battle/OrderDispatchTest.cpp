@@ -291,13 +291,17 @@ TEST_F(OrderDispatchTest, AGroupThatCannotTakeTheOrderFailsAlone) {
     battle::full_group& free = Group(20.0f, 10.0f);
     battle::full_group& broken = Group(30.0f, 10.0f);
     battle::full_group& gone = Group(40.0f, 10.0f);
+    // Selected, but of a side the order does not command: passed over like a group out of action.
+    battle::full_group& enemy = Group(50.0f, 10.0f, 1);
     stuck.can_move = 0;
     broken.orders.morale.state = 1;
     gone.group_state = battle::full_group::kOutOfBattle;
     Battle().started = 1;
-    EXPECT_FALSE(battle::apply_order_event(Move({&stuck, &free, &broken, &gone}, {20.0f, 0.0f, 50.0f})));
+    EXPECT_FALSE(battle::apply_order_event(Move({&stuck, &free, &broken, &gone, &enemy}, {20.0f, 0.0f, 50.0f})));
     EXPECT_EQ(stuck.orders.count, 0);
     EXPECT_EQ(gone.orders.count, 0);
+    EXPECT_EQ(enemy.orders.count, 0);
+    EXPECT_EQ(enemy.first_soldier->orders.count, 0);
     EXPECT_EQ(free.orders.count, 1);
     EXPECT_EQ(free.orders.follow_list, 1);
     // Broken: the order is stored, but the group goes its own way.
