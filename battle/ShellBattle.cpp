@@ -5,6 +5,8 @@
 #include "battle/CombatLink.h"
 #include "battle/GameTables.h"
 #include "battle/Scenario.h"
+#include "battle/SoldierStep.h"
+#include "shell/base/SharedState.h"
 
 #include <cmath>
 
@@ -36,6 +38,14 @@ bool ShellBattle::BattleFinished() const {
 
 void ShellBattle::ClearDebugPoints() {
     combat().clear_debug_points();
+}
+
+void ShellBattle::SpottingPass() {
+    spotting_pass();
+}
+
+void ShellBattle::UpdateSoldiers() {
+    update_soldiers(shell::StepMs);
 }
 
 void ShellBattle::TickActionTimers(float stepSeconds) {

@@ -15,6 +15,8 @@ public:
     bool BattleStarted() const override;
     bool BattleFinished() const override;
     void ClearDebugPoints() override;
+    void SpottingPass() override;
+    void UpdateSoldiers() override;
     void TickActionTimers(float stepSeconds) override;
     std::int32_t SoldierCount() const override;
     std::int32_t TeamCount() const override;

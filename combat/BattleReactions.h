@@ -22,6 +22,11 @@ constexpr std::int32_t kVehicleImmobilized = 41;
 constexpr std::int32_t kVehicleDestroyed = 42;
 } // namespace battle_message
 
+namespace group_event {
+// " has triggered a mine!"
+constexpr std::int32_t kTriggeredMine = 21;
+} // namespace group_event
+
 namespace team_reaction {
 constexpr std::int32_t kUnderFire = 1;
 constexpr std::int32_t kWounded = 4;
@@ -34,6 +39,8 @@ public:
 
     virtual void post_soldier_event(std::int32_t /*type*/, std::int32_t /*soldierIndex*/) {}
     virtual void post_vehicle_event(std::int32_t /*type*/, std::int32_t /*teamRecord*/) {}
+    // A message of the soldier's group about him (the group's messages come with group thinking).
+    virtual void post_group_event(std::int32_t /*type*/, std::int32_t /*groupIndex*/, std::int32_t /*soldierIndex*/) {}
     virtual void queue_team_action(battle::soldier& /*member*/, std::int32_t /*step*/) {}
     // The group's mode; a wounded man of a group in mode 2 keeps his pace.
     virtual std::int32_t group_mode(std::int32_t /*groupIndex*/) { return 0; }
