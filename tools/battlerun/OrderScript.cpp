@@ -174,7 +174,9 @@ private:
                     return {};
                 }
             }
-            return "\"" + std::string(mode) + "\" is no mode of " + std::string(verb);
+            // Appended piece by piece: g++ 12 warns wrongly on this chain of additions of temporaries.
+            std::string fault = "\"";
+            return fault.append(mode).append("\" is no mode of ").append(verb);
         }
         return "unknown order \"" + std::string(verb) + "\" (move, defend, attack, support)";
     }
