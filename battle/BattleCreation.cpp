@@ -4,6 +4,7 @@
 #include "battle/CombatLink.h"
 #include "battle/IdleSequences.h"
 #include "battle/Scenario.h"
+#include "battle/ThinkScheduler.h"
 #include "battle/WeaponTable.h"
 #include "gamedata/SoldierSideList.h"
 #include "shell/Application.h"
@@ -30,12 +31,14 @@ void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
 }
 
 // What every set-up starts with: empty tables, the battle state's set-up values, the weather a fresh program
-// has (a battle file without one must not inherit the last battle's) and fresh timed actions.
+// has (a battle file without one must not inherit the last battle's), fresh timed actions and a fresh thinking
+// scheduler.
 void ResetBattle(scenario& battle) {
     clear_battle_tables();
     battle.reset_for_setup();
     current_weather_value = 0;
     set_up_timed_actions();
+    think_scheduler.reset();
 }
 
 } // namespace

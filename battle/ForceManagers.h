@@ -44,6 +44,11 @@ public:
     virtual void load_map_cells() {}
     virtual void refresh_map_cells() {}
     virtual void init_player_manager() {}
+    // The player manager's state; a training battle puts it to kTrainingState when it starts.
+    static constexpr std::int32_t kTrainingState = 8;
+    virtual void set_player_manager_state(std::int32_t state) { player_manager_state = state; }
+
+    std::int32_t player_manager_state = 0;
 
     std::int32_t map_size_cells = 0;
 };

@@ -31,6 +31,9 @@ public:
     static constexpr std::int32_t kDestroyed = 5;
     static constexpr std::int32_t kNoContactTime = -60000;
     static constexpr std::uint32_t kUnderFirePeriod = 180000;
+    // Degrees added to a defend order's facing for each active soldier in turn, so that they watch a spread.
+    static constexpr std::array<std::int32_t, 12> kFacingOffsets{0, -45, 45, -15, 15, -60, 60, 0, -30, 30, -15, 15};
+    static constexpr std::uint32_t kTeamStartDelayMs = 2000;
 
     full_group();
     // The carried-over group: identity, type, statistics and threat memory, but no teams or soldiers attached,
@@ -66,6 +69,27 @@ public:
     bool in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const;
     void set_destroyed();
     void disband();
+
+    // An order handed to every team (whatever its state) and every active soldier of the group. A member appends
+    // it only when `chain` is set and his own list ends in a move; otherwise it replaces his list. True when
+    // every member took it. A point order moves each member by `displacement` from his own last leg or position.
+    bool propagate_point_order(bool chain, std::int32_t kind, std::int32_t issueTurn, const engine::Vector3& target,
+                               const engine::Vector3& displacement);
+    bool propagate_around_target_order(bool chain, std::int32_t kind, std::int32_t issueTurn, std::int32_t facing,
+                                       std::int32_t radius, std::int32_t arc);
+    bool propagate_fire_at_point_order(bool chain, std::int32_t kind, std::int32_t issueTurn,
+                                       const engine::Vector3& point);
+    bool propagate_fire_at_group_order(bool chain, std::int32_t kind, std::int32_t issueTurn, GroupIndex target);
+    // Written on the group, its teams and its active soldiers.
+    void set_follow_list(bool follow);
+    void set_done(bool isDone);
+    // Carries out the list's current order; false without one or for a fire order at a group that cannot be
+    // fired at. With `keepPoint` clear a move's point becomes where the members actually head.
+    bool start_list_order(bool keepPoint);
+    // Every soldier of the group not riding inside a vehicle stops where he stands.
+    void stop_soldiers();
+    // The teams laid out at `destination`, then the default order taken up (issued in that turn).
+    void deploy_to_destination(std::int32_t issueTurn);
 
     // The group class code of its type (below 8 and 17 infantry); -1 without a type.
     std::int32_t group_class() const;

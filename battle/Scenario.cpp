@@ -7,6 +7,7 @@
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "battle/TeamRecord.h"
+#include "battle/ThinkScheduler.h"
 #include "battle/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
@@ -468,6 +469,7 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     HashTable(hasher, team_record_table);
     HashTable(hasher, weapon_instance_table);
     action_timers.AddToStateHash(hasher);
+    think_scheduler.AddToStateHash(hasher);
     hasher.AddUInt32(pause_animation_requested);
     medal_state.AddToStateHash(hasher);
 }

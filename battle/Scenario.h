@@ -108,6 +108,21 @@ public:
     // its members laid out around it.
     void place_teams_on_ground();
 
+    // The thinking scheduler, once per step: on most steps every fit or wounded soldier from the cursor on thinks,
+    // and once 1000 ms of game clock have passed every group does instead; then the due support missions and the
+    // side test. Nothing while the battle is not running, and nothing for the developer's switch unless the game is
+    // one machine's own.
+    void update_ai();
+    // Each group's engaged and exposed status from its members' view of the enemy (this machine's own).
+    void update_group_status();
+    // Sets `decided`, and `losing_side` to the first side without a fighting infantryman; answers `decided`.
+    bool check_sides();
+    // The battle flags as the start, end, pause and unpause of the battle change them; all answer true.
+    bool start();
+    bool finish();
+    bool stop();
+    bool resume();
+
     // Every field of the battle, then the five tables slot by slot, empty slots too, and the medal state.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 

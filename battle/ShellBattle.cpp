@@ -5,6 +5,8 @@
 #include "battle/CombatLink.h"
 #include "battle/GameTables.h"
 #include "battle/Scenario.h"
+#include "battle/SoldierStep.h"
+#include "shell/base/SharedState.h"
 
 #include <cmath>
 
@@ -38,6 +40,14 @@ void ShellBattle::ClearDebugPoints() {
     combat().clear_debug_points();
 }
 
+void ShellBattle::SpottingPass() {
+    spotting_pass();
+}
+
+void ShellBattle::UpdateSoldiers() {
+    update_soldiers(shell::StepMs);
+}
+
 void ShellBattle::TickActionTimers(float stepSeconds) {
     constexpr float kMsPerSecond = 1000.0f;
     action_timers.Tick(static_cast<std::int32_t>(std::lround(stepSeconds * kMsPerSecond)));
@@ -53,6 +63,18 @@ std::int32_t ShellBattle::TeamCount() const {
 
 std::int32_t ShellBattle::GroupCount() const {
     return scenario_instance != nullptr ? scenario_instance->group_count : 0;
+}
+
+void ShellBattle::UpdateGroupStatus() {
+    if (scenario_instance != nullptr) {
+        scenario_instance->update_group_status();
+    }
+}
+
+void ShellBattle::UpdateAi() {
+    if (scenario_instance != nullptr) {
+        scenario_instance->update_ai();
+    }
 }
 
 } // namespace battle

@@ -15,10 +15,14 @@ public:
     bool BattleStarted() const override;
     bool BattleFinished() const override;
     void ClearDebugPoints() override;
+    void SpottingPass() override;
+    void UpdateSoldiers() override;
     void TickActionTimers(float stepSeconds) override;
     std::int32_t SoldierCount() const override;
     std::int32_t TeamCount() const override;
     std::int32_t GroupCount() const override;
+    void UpdateGroupStatus() override;
+    void UpdateAi() override;
 };
 
 } // namespace battle

@@ -253,6 +253,12 @@ public:
     // Names him in both of his records: the unit row and the personal record.
     void give_name(std::string_view text);
 
+    // One battle step of `stepMs` for him: timers, action queue, animation, movement, facing, visibility and engine
+    // sound, through the installed conduct. Nothing for a soldier out of action.
+    void update(std::int32_t stepMs);
+    // Marks every enemy he can see as spotted.
+    void spot_enemies();
+
     // Every simulation field; what only this machine's view uses is left out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
@@ -341,8 +347,10 @@ public:
     TargetRecord target{};
     // 1 while firing at a point rather than at a soldier.
     std::int32_t fire_mode = kNone;
-    std::uint8_t firing = 0;
-    SoldierIndex tracked_enemy = kNone;
+    // Fire resolution's record is the one truth of his engagement: he is firing while it is engaged, at the soldier
+    // it names (-1: at a point).
+    std::uint8_t& firing = target.engaged;
+    SoldierIndex& tracked_enemy = target.target_soldier;
     SoldierIndex preferred_target = kNone;
     std::array<std::int32_t, 6> combat_ids{kNone, kNone, kNone, kNone, kNone, kNone};
     // The obscuration sum of the last line-of-sight walk.
@@ -448,6 +456,8 @@ public:
     std::uint8_t shown = 0;
     std::int32_t contact_level = kNone;
     std::int32_t exposed = kNone;
+    // From the camera, or 45678 beyond the view distance.
+    float camera_distance = 0.0f;
 
     // An enemy saw him in the last spotting pass, and how long he stays seen.
     std::uint8_t spotted = 0;
@@ -459,7 +469,7 @@ public:
     // Engagement: how many enemies track him, and who engaged him last.
     std::int32_t engaged_by = 0;
     std::array<std::uint8_t, 2> engagement_flags{};
-    SoldierIndex threat_source = 0;
+    SoldierIndex threat_source = kNone;
     std::int32_t engagement_value = 0;
     QN_Util::GameTimer engaged_timer;
 

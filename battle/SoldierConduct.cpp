@@ -46,8 +46,17 @@ std::int32_t SoldierConduct::turn_towards(soldier& member, const engine::Vector3
     return 0;
 }
 
-void SoldierConduct::set_move_target(soldier& member, const engine::Vector3& point) {
+void SoldierConduct::set_move_target(soldier& member, const engine::Vector3& point, std::int32_t /*team*/) {
     member.move_target = point;
+}
+
+void SoldierConduct::set_destination(soldier& member, const engine::Vector3& point, std::int32_t team) {
+    member.destination = point;
+    set_move_target(member, point, team);
+}
+
+void SoldierConduct::place_mounted(soldier& member, const engine::Vector3& point, float heading) {
+    place(member, point, heading);
 }
 
 std::int32_t SoldierConduct::choose_cover_position(soldier& member, engine::Vector3& /*point*/, std::int32_t /*size*/,
@@ -67,6 +76,16 @@ bool SoldierConduct::stop_moving(soldier& member) {
     member.clear_actions();
     member.clear_event_slots();
     queue_action(member, kIdleAction, kNone, 0, 0);
+    return true;
+}
+
+bool SoldierConduct::stop_and_wait(soldier& member) {
+    constexpr std::int32_t kMoveAction = 21;
+    constexpr std::int32_t kPauseMs = 3000;
+    member.clear_actions();
+    queue_action(member, kIdleAction, kNone, 0, 0);
+    queue_action(member, kMoveAction, kNone, kPauseMs, 0);
+    member.action = kIdleAction;
     return true;
 }
 

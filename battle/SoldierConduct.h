@@ -31,14 +31,20 @@ public:
     virtual std::int32_t choose_cover_position(soldier& member, engine::Vector3& point, std::int32_t size,
                                                float heading, std::int32_t postureIndex,
                                                std::int32_t footprintArgument);
-    // Makes the point his move target.
-    virtual void set_move_target(soldier& member, const engine::Vector3& point);
+    // Makes the point, on the ground, his move target and his route's goal; `team` is passed on to the ground snap.
+    virtual void set_move_target(soldier& member, const engine::Vector3& point, std::int32_t team);
+    // Makes the point his destination as well as his move target.
+    virtual void set_destination(soldier& member, const engine::Vector3& point, std::int32_t team);
+    // A crew member riding his vehicle, at its point.
+    virtual void place_mounted(soldier& member, const engine::Vector3& point, float heading);
     // What he does about the unit holding the next cell of his route; the relation code.
     virtual std::int32_t relation_to_cell_occupant(soldier& /*member*/, std::int32_t /*cell*/) { return 0; }
     // True when his movement started again after an interruption.
     virtual bool restart_orders(soldier& /*member*/) { return false; }
     // Stops him where he stands.
     virtual bool stop_moving(soldier& member);
+    // Stops him and has him move on after a pause.
+    virtual bool stop_and_wait(soldier& member);
     // Takes up his stored route again after firing.
     virtual void advance_path(soldier& /*member*/, std::int32_t /*step*/) {}
     // Drops his route: the curve and its cells.
@@ -49,6 +55,9 @@ public:
     virtual void drop_engagements(soldier& member);
     virtual bool can_see_soldier(const soldier& /*member*/, const soldier& /*other*/) { return false; }
     virtual bool can_see_point(const soldier& /*member*/, const engine::Vector3& /*point*/) { return false; }
+    // One battle step of `stepMs` for him, and his part of the spotting pass.
+    virtual void update(soldier& /*member*/, std::int32_t /*stepMs*/) {}
+    virtual void spot_enemies(soldier& /*member*/) {}
 };
 
 inline QN_Util::Installed<SoldierConduct> soldierConduct;

@@ -82,10 +82,10 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     add_all(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset, nearest_enemy_values,
             close_assault, rounds_available);
     target.AddToStateHash(hasher);
-    add_all(hasher, fire_mode, firing, tracked_enemy, preferred_target, combat_ids, line_obscuration, combat_counts,
-            combat_values, area_target, target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length,
-            burst_count, main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot,
-            forced_kind, preferred_slot, weapon_position, resupply_timer);
+    add_all(hasher, fire_mode, preferred_target, combat_ids, line_obscuration, combat_counts, combat_values,
+            area_target, target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length, burst_count,
+            main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot, forced_kind,
+            preferred_slot, weapon_position, resupply_timer);
     add_all(hasher, destination, move_target);
     battle::AddToStateHash(hasher, waypoints);
     add_all(hasher, next_waypoint, waypoint_count, move_mode, next_point, building);

@@ -105,7 +105,7 @@ void soldier::prepare_for_battle() {
     animation.side_step = 1;
     riding = 0;
     engagement_flags = {};
-    threat_source = 0;
+    threat_source = kNone;
     engagement_value = 0;
     // An expired timer: his first think clears `engaged_by` and starts it again.
     engaged_timer.start = 0;

@@ -17,6 +17,12 @@ void BattleReactions::post_vehicle_event(std::int32_t type, std::int32_t teamRec
     }
 }
 
+void BattleReactions::post_group_event(std::int32_t type, std::int32_t groupIndex, std::int32_t /*soldierIndex*/) {
+    if (battle::scenario_instance != nullptr) {
+        battle::scenario_instance->messages.PostGroupEvent(type, groupIndex);
+    }
+}
+
 void BattleReactions::set_speed_level(battle::soldier& member, std::int32_t level) {
     member.speed_level = level;
 }

@@ -26,6 +26,8 @@ public:
     // Types of battle::battle_message; nothing without a battle.
     virtual void post_soldier_event(std::int32_t type, std::int32_t soldierIndex);
     virtual void post_vehicle_event(std::int32_t type, std::int32_t teamRecord);
+    // A group message about one of its soldiers: the mine he set off.
+    virtual void post_group_event(std::int32_t type, std::int32_t groupIndex, std::int32_t soldierIndex);
     virtual void queue_team_action(battle::soldier& /*member*/, std::int32_t /*step*/) {}
     // The group's mode; a wounded man of a group in mode 2 keeps his pace.
     virtual std::int32_t group_mode(std::int32_t /*groupIndex*/) { return 0; }

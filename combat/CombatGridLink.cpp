@@ -48,6 +48,23 @@ void CombatGridLink::attach_battle_grid_to_world() {
     }
 }
 
+engine::Vector3 CombatGridLink::clamp_to_grid(const engine::Vector3& point) {
+    engine::Vector3 snapped = point;
+    if (grids_.Exists()) {
+        const auto& cells = grids_.cells;
+        cells.transform.grid_to_world(cells.clamp_to_grid(cells.transform.world_to_grid(snapped)));
+    }
+    return snapped;
+}
+
+engine::Vector3 CombatGridLink::world_to_grid(const engine::Vector3& point) {
+    engine::Vector3 converted = point;
+    if (grids_.Exists()) {
+        grids_.cells.transform.world_to_grid(converted);
+    }
+    return converted;
+}
+
 void CombatGridLink::set_weather_sight_cost(std::int32_t cost) {
     grids_.cells.weather_sight_cost = cost;
 }

@@ -69,11 +69,17 @@ constexpr int kFootPass = 24;
 constexpr int kInfantryCost = 26;
 constexpr int kVehicleValue = 27;
 constexpr int kFlags = 34;
+// The cover search's two values by posture 0-3: a quarter of the first and ten times the second add to a cell's
+// score. Slots of their own after the file's first 41, so that they never read the name.
+constexpr int kCoverChoice = 41;
+constexpr int kCoverChoiceBonus = 45;
 } // namespace element_slot
 
 namespace element_flag {
 constexpr std::int32_t kSolid = 1;
 constexpr std::int32_t kVehicleEntry = 4;
+// The same bit keeps the cover search off the cell.
+constexpr std::int32_t kNoCoverSearch = kVehicleEntry;
 constexpr std::int32_t kBuilding = 8;
 constexpr std::int32_t kMined = 0x800;
 constexpr std::int32_t kFlammable = 0x20000;

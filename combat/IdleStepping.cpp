@@ -39,8 +39,9 @@ void call_behaviour(battle::soldier& member, std::int32_t behaviour) {
     }
 }
 
-// A request whose delay has run out starts its sequence; false while the first request still waits.
-bool take_request(battle::soldier& member, std::int32_t stepMs) {
+} // namespace
+
+bool serve_idle_requests(battle::soldier& member, std::int32_t stepMs) {
     battle::SequenceRequest& first = member.sequence_requests[0];
     if (first.delay > 0) {
         first.delay -= stepMs;
@@ -59,8 +60,6 @@ bool take_request(battle::soldier& member, std::int32_t stepMs) {
     return true;
 }
 
-} // namespace
-
 void load_idle_step(battle::soldier& member) {
     if (!known_sequence(member.idle.sequence) || member.idle.step < 0 ||
         member.idle.step >= battle::IdleSequence::kSteps) {
@@ -78,7 +77,13 @@ void load_idle_step(battle::soldier& member) {
 }
 
 void step_idle_sequence(battle::soldier& member, std::int32_t stepMs) {
-    if (!take_request(member, stepMs) || member.idle.sequence == 0 || !known_sequence(member.idle.sequence)) {
+    if (serve_idle_requests(member, stepMs)) {
+        count_down_idle_step(member, stepMs);
+    }
+}
+
+void count_down_idle_step(battle::soldier& member, std::int32_t stepMs) {
+    if (member.idle.sequence == 0 || !known_sequence(member.idle.sequence)) {
         return;
     }
     battle::IdleStep& copy = member.idle.current;
@@ -120,7 +125,7 @@ void idle_seek_cover(battle::soldier& member) {
                                                 kCoverFootprint) == battle::kNone) {
         return;
     }
-    battle::conduct().set_move_target(member, cover);
+    battle::conduct().set_move_target(member, cover, battle::kNone);
     battle::combat().move_towards(member, member.position, member.move_target);
     if (member.path == nullptr) {
         return;

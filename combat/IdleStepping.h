@@ -12,6 +12,10 @@ namespace combat {
 
 // One step of `stepMs` for a soldier who is not riding.
 void step_idle_sequence(battle::soldier& member, std::int32_t stepMs);
+// The two halves of a step, which the soldier's own step takes apart: the first request counts down and, once due,
+// starts its sequence (false while it still waits); the current step counts down and, once over, runs.
+bool serve_idle_requests(battle::soldier& member, std::int32_t stepMs);
+void count_down_idle_step(battle::soldier& member, std::int32_t stepMs);
 // Copies step `member.idle.step` of his sequence into his step copy; a spread takes one counted draw.
 void load_idle_step(battle::soldier& member);
 

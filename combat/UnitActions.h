@@ -26,6 +26,8 @@ constexpr std::int32_t kGoingDown = 14;
 constexpr std::int32_t kFirstMoving = 20;
 constexpr std::int32_t kMove = 21;
 constexpr std::int32_t kLastMoving = 22;
+// Taken with sound 801 at his position; a walk ending meanwhile changes nothing.
+constexpr std::int32_t kSignal = 23;
 constexpr std::int32_t kImmobilized = 24;
 constexpr std::int32_t kDestroyed = 25;
 constexpr std::int32_t kFalling = 26;

@@ -17,6 +17,7 @@ constexpr ColumnRun kElementColumns[] = {
     {"flag word", kNone, element_slot::kFlags, 1},
     {"values", 47, 35, 5},
     {"float", kNone, element_slot::kFloat, 1, SlotKind::Float},
+    {"cover search", 52, element_slot::kCoverSearch, element_slot::kCoverSearchValues},
 };
 
 // Bit 0 and bit 1 of the flag word come from columns 15 and 16, bits 2-18 from columns 30-46; each is the low

@@ -15,10 +15,13 @@ constexpr int kElementCapacity = 500;
 namespace element_slot {
 constexpr int kFlags = 34;
 constexpr int kFloat = 40;
+// Columns 52-59 fill slots 41-48: the cover search's values, kept clear of the name in slots 0-6.
+constexpr int kCoverSearch = 41;
+constexpr int kCoverSearchValues = 8;
 } // namespace element_slot
 
 // The map elements the battle grid keys its cells by, in file order.
-using ElementRecord = SlotRecord<41>;
+using ElementRecord = SlotRecord<49>;
 
 struct ElementDataBase {
     static constexpr int kCapacity = kElementCapacity;

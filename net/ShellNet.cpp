@@ -32,6 +32,10 @@ bool ShellNet::Stalled() const {
     return TheNetManager != nullptr && TheNetManager->stalled;
 }
 
+bool ShellNet::NetworkGame() const {
+    return TheNetManager != nullptr && TheNetManager->IsNetworkGame();
+}
+
 bool ShellNet::LoadReplay(const std::string& name) {
     return TheNetManager != nullptr && TheNetManager->replay.Load(QN_Util::String(name.c_str()));
 }

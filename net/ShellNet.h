@@ -20,6 +20,7 @@ public:
     std::int32_t TurnLengthMs() const override;
     bool Paused() const override;
     bool Stalled() const override;
+    bool NetworkGame() const override;
 
     bool LoadReplay(const std::string& name) override;
     bool SaveReplay(const std::string& name) override;

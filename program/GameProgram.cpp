@@ -1,19 +1,11 @@
 #include "program/GameProgram.h"
 
-#include "ai/MapManager.h"
-#include "ai/OpponentSetup.h"
-#include "ai/OpponentUpdates.h"
 #include "battle/BattleConsoleServices.h"
-#include "battle/ShellBattle.h"
 #include "battleview/BattleViewLink.h"
 #include "battleview/CameraControllerClass.h"
-#include "combat/CombatGrids.h"
-#include "combat/CombatRecordsLink.h"
-#include "combat/GridConduct.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
-#include "program/BattleSetupLink.h"
-#include "program/NetBattleLink.h"
+#include "program/SimulationLinks.h"
 #include "program/WindowStackLink.h"
 #include "program/WorldTextureLink.h"
 #include "shell/Application.h"
@@ -28,11 +20,8 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     if (!setup.environment) {
         setup.environment = std::make_unique<ShellEnvironment>();
     }
-    battle::ShellBattle battle;
     WindowStackLink windowStack(*setup.firstScreen);
-    const QN_Util::ScopedInstall useEnvironment(shell::environmentServices,
-                                                static_cast<shell::EnvironmentServices&>(*setup.environment));
-    const QN_Util::ScopedInstall useBattle(shell::battleServices, static_cast<shell::BattleServices&>(battle));
+    const SimulationLinks simulation(*setup.environment);
     battle::BattleConsoleServices battleConsole;
     const QN_Util::ScopedInstall useBattleConsole(shell::consoleBattleServices,
                                                   static_cast<shell::ConsoleBattleServices&>(battleConsole));
@@ -44,32 +33,9 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     BattleViewLink battleView;
     const QN_Util::ScopedInstall useBattleView(shell::battleViewServices,
                                                static_cast<shell::BattleViewServices&>(battleView));
-    combat::CombatGrids grids;
-    const QN_Util::ScopedInstall useGrids(combat::battleGrids, grids);
-    const QN_Util::ScopedInstall useCombat(shell::combatServices, static_cast<shell::CombatServices&>(grids));
-    combat::CombatRecordsLink recordsLink(grids);
-    const QN_Util::ScopedInstall useCombatLink(battle::combatLink, static_cast<battle::CombatLink&>(recordsLink));
-    combat::GridConduct conduct(grids);
-    const QN_Util::ScopedInstall useConduct(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
-    // The computer opponent's map manager is the program's static one.
-    RVI::CMapManager& maps = *RVI::theMapManager;
-    BattleSetupLink battleSetup(maps);
-    const QN_Util::ScopedInstall useSetup(battle::battleNeighbours,
-                                          static_cast<battle::BattleNeighbours&>(battleSetup));
-    RVI::OpponentSetup opponentSetup(maps);
-    const QN_Util::ScopedInstall useOpponentSetup(battle::forceManagers,
-                                                  static_cast<battle::ForceManagers&>(opponentSetup));
-    RVI::OpponentUpdates opponentUpdates(maps);
-    const QN_Util::ScopedInstall useOpponent(shell::opponentServices,
-                                             static_cast<shell::OpponentServices&>(opponentUpdates));
-    NetBattleLink netBattle(maps);
-    const QN_Util::ScopedInstall useNetBattle(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(netBattle));
-    const QN_Util::ScopedInstall useMapHash(
-        QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)],
-        static_cast<const QN_Util::StateHashContributor&>(maps));
-    QN_Net::ShellNet net;
-    const QN_Util::ScopedInstall useNet(shell::netServices, static_cast<shell::NetServices&>(net));
-    const QN_Util::ScopedInstall useReplays(shell::consoleNetServices, static_cast<shell::ConsoleNetServices&>(net));
+    QN_Net::ShellNet replays;
+    const QN_Util::ScopedInstall useReplays(shell::consoleNetServices,
+                                            static_cast<shell::ConsoleNetServices&>(replays));
     // The program's own path is no argument: only what follows it chooses anything.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return shell::WinMain(arguments, setup.messages ? *setup.messages : shell::WindowMessageSource());

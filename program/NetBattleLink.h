@@ -1,14 +1,14 @@
 #pragma once
 
-#include "net/NetNeighbours.h"
+#include "net/BattleOrders.h"
 
 namespace RVI {
 class CMapManager;
 }
 
-// What the lock-step layer asks of the battle and the strategic map: the map manager's part. The battle's part keeps
-// the stand-in's answers until the battle installs its own.
-class NetBattleLink : public QN_Net::NetBattle {
+// What the lock-step layer asks of the battle and the strategic map: the battle's orders and flags, and the map
+// manager's part.
+class NetBattleLink : public QN_Net::BattleOrders {
 public:
     explicit NetBattleLink(RVI::CMapManager& maps) : maps_(maps) {}
 

@@ -44,8 +44,9 @@ bool Expired(const QN_Util::GameTimer& timer) {
 
 void RunBattlePasses() {
     BattleServices& battle = Battle();
-    if ((Expired(*spottingTimer) && battle.BattleStarted()) || SpottingEveryStep != 0) {
+    if ((Expired(*spottingTimer) && battle.BattleStarted()) || SpottingEveryStepOn()) {
         battle.SpottingPass();
+        battle.UpdateGroupStatus();
         spottingTimer->period = kSpottingPeriodMs;
         spottingTimer->Reset();
     }

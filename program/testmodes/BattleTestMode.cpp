@@ -7,11 +7,14 @@
 #include "battle/BattleTables.h"
 #include "battle/Scenario.h"
 #include "gamedata/Campaign.h"
+#include "net/NetManager.h"
 #include "shell/base/SharedState.h"
+#include "tools/battlerun/ScriptedBattle.h"
 #include "world/cover/CoverMap.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,23 +36,68 @@ void Free() {
     std::fprintf(stderr, "BattleTest: freed, %s\n", battle::scenario_instance == nullptr ? "no battle" : "a battle");
 }
 
+bool CreateNamedBattle(const std::string& name) {
+    RV_GameSystem::CurrentCampaign =
+        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, name.c_str());
+    if (RV_GameSystem::CurrentCampaign.Get() == nullptr) {
+        std::fprintf(stderr, "BattleTest: no battle \"%s\"\n", name.c_str());
+        return false;
+    }
+    battle::create_battle_from_task_forces(0, 0);
+    if (!shell::BattleCreated) {
+        std::fprintf(stderr, "BattleTest: not created\n");
+        return false;
+    }
+    return true;
+}
+
+// The variable's number, or the fallback when it is not set; false when it is set to anything else.
+bool RunNumber(const char* variable, std::int64_t fallback, std::int64_t least, std::int64_t most,
+               std::int64_t& value) {
+    const char* text = std::getenv(variable);
+    value = fallback;
+    if (text == nullptr || battlerun::ReadRunNumber(text, least, most, value)) {
+        return true;
+    }
+    std::fprintf(stderr, "BattleTest: %s is no number from %lld to %lld\n", variable, static_cast<long long>(least),
+                 static_cast<long long>(most));
+    return false;
+}
+
+// The order file's run, or null (with the reason logged) when the file or a number is bad.
+std::unique_ptr<battlerun::ScriptedBattle> ScriptedRun(const char* path) {
+    constexpr std::int64_t kMostSteps = 10'000'000;
+    constexpr std::int64_t kLargestSeed = 0xFFFFFFFF;
+    const battlerun::RunPlan defaults;
+    std::int64_t steps = 0;
+    std::int64_t every = 0;
+    std::int64_t seed = 0;
+    if (!RunNumber("TAVO_TEST_STEPS", defaults.steps, 1, kMostSteps, steps) ||
+        !RunNumber("TAVO_TEST_EVERY", defaults.every, 1, kMostSteps, every) ||
+        !RunNumber("TAVO_TEST_SEED", defaults.seed, 0, kLargestSeed, seed)) {
+        return nullptr;
+    }
+    battlerun::OrderScript script;
+    std::string message;
+    if (!battlerun::ReadOrderScript(path, script, message)) {
+        std::fprintf(stderr, "BattleTest: %s\n", message.c_str());
+        return nullptr;
+    }
+    const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
+                                  static_cast<std::uint32_t>(seed)};
+    return std::make_unique<battlerun::ScriptedBattle>(
+        std::move(script), plan, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+}
+
 class BattleTestScreen : public screens::InGameScreen {
 public:
     void Load() override {
         InGameScreen::Load();
-        if (tried_) {
+        if (tried_ || !orders.empty()) {
             return;
         }
         tried_ = true;
-        RV_GameSystem::CurrentCampaign =
-            RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, name.c_str());
-        if (RV_GameSystem::CurrentCampaign.Get() == nullptr) {
-            std::fprintf(stderr, "BattleTest: no battle \"%s\"\n", name.c_str());
-            return;
-        }
-        battle::create_battle_from_task_forces(0, 0);
-        if (!shell::BattleCreated) {
-            std::fprintf(stderr, "BattleTest: not created\n");
+        if (!CreateNamedBattle(name)) {
             return;
         }
         Report();
@@ -72,7 +120,37 @@ public:
         Free();
     }
 
+    // A scripted battle is made inside the game's loop, at its first step, so that the loop's steps drive it from
+    // its creation on as the runner's do.
+    void Update(float step) override {
+        InGameScreen::Update(step);
+        if (orders.empty()) {
+            return;
+        }
+        if (!tried_) {
+            tried_ = true;
+            run_ = ScriptedRun(orders.c_str());
+            if (!run_) {
+                return;
+            }
+            run_->SeedGenerators();
+            if (!CreateNamedBattle(name) || QN_Net::TheNetManager == nullptr) {
+                run_.reset();
+                return;
+            }
+            run_->Begin(*QN_Net::TheNetManager);
+            return;
+        }
+        if (run_ && run_->Done()) {
+            run_.reset();
+            std::fprintf(stderr, "BattleTest: played the order file\n");
+            Report();
+            Free();
+        }
+    }
+
     std::string name;
+    std::string orders;
     // How many frames the battle stays on the screen before it is freed (TAVO_TEST_BATTLE_FRAMES; none by default).
     std::int32_t keptFrames = 0;
 
@@ -80,6 +158,7 @@ private:
     bool tried_ = false;
     // Frames drawn since the battle was made; -1 while there is none to show.
     std::int32_t shown_ = -1;
+    std::unique_ptr<battlerun::ScriptedBattle> run_;
 };
 
 BattleTestScreen battleTestScreen;
@@ -88,6 +167,8 @@ BattleTestScreen battleTestScreen;
 
 void EnterBattleTestMode(ProgramSetup& setup, const char* name) {
     battleTestScreen.name = name;
+    const char* orders = std::getenv("TAVO_TEST_ORDERS");
+    battleTestScreen.orders = orders != nullptr ? orders : "";
     if (const char* frames = std::getenv("TAVO_TEST_BATTLE_FRAMES")) {
         battleTestScreen.keptFrames = std::atoi(frames);
     }

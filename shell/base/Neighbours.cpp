@@ -1,5 +1,7 @@
 #include "shell/base/Neighbours.h"
 
+#include "shell/base/SharedState.h"
+
 #include "engine/core/math/BBox.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/World.h"
@@ -53,6 +55,14 @@ BattleViewServices& BattleView() {
 }
 ScreenServices& Screens() {
     return InstalledOrStandIn(screenServices);
+}
+
+bool ThinkingSwitchedOn() {
+    return AiEnabled || Net().NetworkGame();
+}
+
+bool SpottingEveryStepOn() {
+    return SpottingEveryStep != 0 && !Net().NetworkGame();
 }
 
 } // namespace shell

@@ -90,6 +90,8 @@ public:
     virtual void ClearDebugPoints() {}
     // Clears every spotted flag, lets the eligible soldiers spot and recomputes the groups' engagement.
     virtual void SpottingPass() {}
+    // Each group's engaged and exposed status, right after a spotting pass.
+    virtual void UpdateGroupStatus() {}
     virtual void UpdateSoldiers() {}
     virtual void TickActionTimers(float /*stepSeconds*/) {}
     virtual void UpdateAi() {}
@@ -140,6 +142,8 @@ public:
     virtual std::int32_t TurnLengthMs() const { return kTurnMs; }
     virtual bool Paused() const { return false; }
     virtual bool Stalled() const { return false; }
+    // Two machines share the battle: nothing local to one of them may change it.
+    virtual bool NetworkGame() const { return false; }
 };
 
 // The computer opponent (ai/).
@@ -213,5 +217,10 @@ NetServices& Net();
 OpponentServices& Opponent();
 BattleViewServices& BattleView();
 ScreenServices& Screens();
+
+// The developer's switches as the battle may read them. Each is one machine's own, so in a network game thinking
+// counts as on and spotting every step as off: the two machines must decide alike.
+bool ThinkingSwitchedOn();
+bool SpottingEveryStepOn();
 
 } // namespace shell

@@ -12,7 +12,7 @@
 namespace combat::test {
 namespace {
 
-constexpr float kStep = 0.1f;
+constexpr std::int32_t kStepMs = 100;
 constexpr int kSteps = 300;
 
 // What a run of the battle below shows: every step's digest, and what the units did on the way.
@@ -56,8 +56,9 @@ protected:
 
         Played played;
         for (int step = 0; step < kSteps; ++step) {
+            // Each unit's own step: its queued actions, then its movement along its route.
             for (battle::soldier* unit : {&leader, &follower, &vehicle}) {
-                movement.move_step(*unit, kStep);
+                unit->update(kStepMs);
             }
             QN_Util::StateHasher hasher;
             hasher.AddInt64(static_cast<std::int64_t>(QN_Util::ComputeStateHash()));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace combat::test {
 namespace {
 
@@ -40,6 +42,24 @@ TEST_F(MovementTest, TheLinksLineWalksStoreHisOpacityAndEveryLineIsClearWithoutG
     const engine::Vector3 beyondWall = Raised(Centre(9, 0));
     EXPECT_FALSE(link.line_clearance(viewer, eye, beyondWall, distance));
     EXPECT_FLOAT_EQ(distance, 5.0f);
+}
+
+TEST_F(MovementTest, TheLinkHoldsOrderPointsInsideTheGrid) {
+    CombatGridLink link(grids);
+    const engine::Vector3 far{-500.0f, 3.0f, 900.0f};
+    EXPECT_EQ(link.clamp_to_grid(far).x, far.x);
+
+    UseMap(OpenMap(8));
+    const engine::Vector3 inside = Centre(3, 5);
+    EXPECT_NEAR(link.clamp_to_grid(inside).x, inside.x, 1e-4f);
+    EXPECT_NEAR(link.clamp_to_grid(inside).z, inside.z, 1e-4f);
+    // Beyond an edge a point comes to rest on that edge (half a cell from the last centre), wherever beyond it was.
+    const engine::Vector3 corner = link.clamp_to_grid(far);
+    const engine::Vector3 further = link.clamp_to_grid({far.x * 3.0f, far.y, far.z * 3.0f});
+    EXPECT_EQ(corner.x, further.x);
+    EXPECT_EQ(corner.z, further.z);
+    EXPECT_LE(std::abs(corner.x - Centre(0, 7).x), 1.25f);
+    EXPECT_LE(std::abs(corner.z - Centre(0, 7).z), 1.25f);
 }
 
 TEST_F(MovementTest, TheShellsCasualtyClickFellsTheBattlesSoldier) {

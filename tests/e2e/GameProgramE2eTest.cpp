@@ -1,5 +1,6 @@
 #include "engine/world/toolkits/CharsetFont.h"
 #include "tests/e2e/GameProgram.h"
+#include "tests/support/CommandOutput.h"
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/Picture.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -419,6 +421,41 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         EXPECT_EQ(WaitForExit(), 0) << Log();
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
     }
+}
+
+// The digest lines of a log or an output, in their order.
+std::vector<std::string> DigestLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("BattleRun: step ", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The game's own loop plays an order file as the headless runner does: one battle, the same digests at the same
+// steps.
+TEST_F(GameProgramTest, PlaysAnOrderFileAsTheHeadlessRunnerDoes) {
+    const std::string orders = fixture_.PathOf("orders/hill 108 small.txt");
+    Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"},
+                           {"TAVO_TEST_ORDERS", orders},
+                           {"TAVO_TEST_STEPS", "60"},
+                           {"TAVO_TEST_EVERY", "10"},
+                           {"TAVO_TEST_SEED", "7"}});
+    ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle")) << Log();
+    const std::vector<std::string> played = DigestLines(Log());
+    const testsupport::CommandOutput runner = testsupport::RunCommand(
+        testsupport::ShellQuoted(TAVO_BATTLERUN) + " " + testsupport::ShellQuoted(fixture_.Path()) +
+        " 'Hill 108 Small' 60 10 " + testsupport::ShellQuoted(orders) + " 7");
+    ASSERT_EQ(runner.status, 0) << runner.text;
+    // A digest and its shares every 10 of 60 steps.
+    EXPECT_EQ(played.size(), 12u) << Log();
+    EXPECT_EQ(played, DigestLines(runner.text)) << Log();
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
 } // namespace

@@ -115,6 +115,9 @@ TEST_F(ElementTest, ColumnsLandInTheirSlotsAndTheLowBitsFormTheFlagWord) {
     EXPECT_EQ(hedge[35], 147);
     EXPECT_EQ(hedge[39], 151);
     EXPECT_EQ(hedge.GetFloat(element_slot::kFloat), -1000.0F);
+    // The cover search's values stand in columns of their own, after the name and every other value.
+    EXPECT_EQ(hedge[element_slot::kCoverSearch], 152);
+    EXPECT_EQ(hedge[element_slot::kCoverSearch + element_slot::kCoverSearchValues - 1], 159);
     const ElementRecord& flagged = elements_data_base.records[1];
     EXPECT_EQ(flagged.GetText(0, 24), "A very long element name");
     EXPECT_EQ(flagged[element_slot::kFlags], 0x1 | 0x4 | (1 << 18))

@@ -128,6 +128,10 @@ int ColumnOfFlagBit(int bit) {
 
 // Slots 35-39 stand in columns 47-51.
 constexpr int kDestroyedColumn = 48;
+// Slots 41-48 (the cover search's two values for postures 0-3) stand in columns 52-59. The kit settles both from
+// the direct cover: twice it for the first value, a thirtieth of it for the second, alike in every posture.
+constexpr int kCoverSearchColumn = 52;
+constexpr int kCoverSearchPostures = 4;
 
 DataRow Row(const Ground& ground, const std::string& name) {
     DataRow row(kElementColumns);
@@ -147,6 +151,10 @@ DataRow Row(const Ground& ground, const std::string& name) {
         row.Set(ColumnOfFlagBit(bit), (ground.flags >> bit) & 1);
     }
     row.Set(kDestroyedColumn, ground.destroyed);
+    for (int stance = 0; stance < kCoverSearchPostures; ++stance) {
+        row.Set(kCoverSearchColumn + stance, 2 * ground.cover[0]);
+        row.Set(kCoverSearchColumn + kCoverSearchPostures + stance, ground.cover[0] / 30);
+    }
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/datakit/DefaultDataSet.h"
 
 #include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/BattleOrderFiles.h"
 #include "tools/datakit/BattleSettingsFiles.h"
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
@@ -174,7 +175,11 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
             return false;
         }
     }
-    for (const ScenarioFileSample& file : SampleScenarioFiles()) {
+    std::vector<ScenarioFileSample> scenarioFiles = SampleScenarioFiles();
+    for (ScenarioFileSample& orders : SampleOrderFiles()) {
+        scenarioFiles.push_back(std::move(orders));
+    }
+    for (const ScenarioFileSample& file : scenarioFiles) {
         if (!writer.WriteFile(file.name, file.bytes)) {
             error = "cannot write " + root + "/" + file.name;
             return false;

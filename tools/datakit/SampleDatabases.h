@@ -14,7 +14,7 @@ constexpr int kUnitColumns = 49;
 constexpr int kWeaponColumns = 146;
 constexpr int kVehicleColumns = 143;
 constexpr int kGroupColumns = 30;
-constexpr int kElementColumns = 52;
+constexpr int kElementColumns = 60;
 constexpr int kAnimationColumns = 10;
 
 enum class Side { Allied, German };

@@ -52,10 +52,10 @@ bool AttachModelPlugins() {
            engine::SkinPluginAttach() != 0 && engine::UserDataPluginAttach() != 0;
 }
 
-ModelEngine::ModelEngine() {
+ModelEngine::ModelEngine(bool (*attachPlugins)()) {
     static int window = 0;
     engine::EngineSetDevice(&kSilentDevice);
-    started_ = engine::EngineInit(nullptr, 0) != 0 && AttachModelPlugins() && engine::EngineOpen(&window) != 0 &&
+    started_ = engine::EngineInit(nullptr, 0) != 0 && attachPlugins() && engine::EngineOpen(&window) != 0 &&
                engine::EngineStart() != 0;
 }
 

@@ -11,10 +11,12 @@ namespace modelkit {
 bool AttachModelPlugins();
 
 // The engine started for writing models only: the model plugins attached, on a device that draws nothing (the writers
-// need a started engine, not a screen). One at a time; the engine stops when it goes.
+// need a started engine, not a screen). One at a time; the engine stops when it goes. Tools that run the game's
+// simulation without a screen attach the game's own plugins instead.
 class ModelEngine {
 public:
-    ModelEngine();
+    ModelEngine() : ModelEngine(AttachModelPlugins) {}
+    explicit ModelEngine(bool (*attachPlugins)());
     ~ModelEngine();
     ModelEngine(const ModelEngine&) = delete;
     ModelEngine& operator=(const ModelEngine&) = delete;

@@ -9,6 +9,7 @@
 #include "platform/d3d/TextureStageState.h"
 #include "platform/d3d/TransformState.h"
 #include "shell/base/SharedState.h"
+#include "util/2d/TextureFiles.h"
 #include "util/TimeDeltaClock.h"
 #include "world/EnvironmentSystem.h"
 #include "world/collide/RowMatrix.h"
@@ -78,7 +79,19 @@ std::int32_t LoadWaterFrames(std::int32_t set) {
     WaterModelRecord& record = WaterAnimClass::records[static_cast<std::size_t>(set)];
     record.frameCount = 0;
     const std::int32_t most = std::clamp(shell::FRAME_NUMBER, 0, WaterModelRecord::kMaxFrames);
+    // Without a device (the headless battle runner) no texture can be made: the frames whose files a drawing machine
+    // would load count instead, so that the water takes the same models, and the world keeps the same scenery, as
+    // there.
+    const bool drawing = EnvironmentDevice() != nullptr;
     for (std::int32_t i = 0; i < most; ++i) {
+        if (!drawing) {
+            QN_Util::String path(WaterFrameName(set, i).c_str());
+            if (!QN_Util::LocateTextureFile(path)) {
+                break;
+            }
+            ++record.frameCount;
+            continue;
+        }
         QN_Util::Texture* texture = QN_Util::Texture::Load(QN_Util::String(WaterFrameName(set, i).c_str()),
                                                            QN_Util::TextureFlagReserved, QN_Util::String());
         record.frames[static_cast<std::size_t>(i)] = texture;

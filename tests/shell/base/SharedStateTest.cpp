@@ -1,5 +1,7 @@
 #include "shell/base/SharedState.h"
 
+#include "shell/base/Neighbours.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +34,41 @@ TEST(SharedStateTest, TheEnemySideTableIsFourByFourAndRefusesWritesOutside) {
         EXPECT_FALSE(table.Set(cell.side, cell.slot, 7)) << cell.side << "," << cell.slot;
         EXPECT_EQ(table.Get(cell.side, cell.slot), EnemySideTable::kNoEnemies);
     }
+}
+
+class NetworkPlay : public NetServices {
+public:
+    bool NetworkGame() const override { return true; }
+};
+
+TEST(SharedStateTest, TheDevelopersSwitchesChangeNothingInANetworkGame) {
+    struct Case {
+        bool network;
+        bool aiEnabled;
+        std::int32_t spottingEveryStep;
+        bool thinking;
+        bool spotting;
+    };
+    const Case cases[] = {
+        {false, true, 0, true, false},
+        {false, false, 1, false, true},
+        {true, false, 1, true, false},
+        {true, true, 0, true, false},
+    };
+    NetworkPlay network;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network ? "network game" : "one machine");
+        const bool installed = c.network && netServices.Install(network);
+        AiEnabled = c.aiEnabled;
+        SpottingEveryStep = c.spottingEveryStep;
+        EXPECT_EQ(ThinkingSwitchedOn(), c.thinking);
+        EXPECT_EQ(SpottingEveryStepOn(), c.spotting);
+        if (installed) {
+            netServices.Remove(network);
+        }
+    }
+    AiEnabled = true;
+    SpottingEveryStep = 0;
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "battle/BattleLimits.h"
+#include "engine/core/math/Vector.h"
+#include "util/Installed.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace battle {
+
+class full_group;
+class soldier;
+
+// What the battle's thinking brings to orders and the scheduler: a soldier's and a group's thinking, the support-fire
+// missions, the battle messages and the default defence a deployed group takes up. Thinking installs its own when it
+// comes. Until then the base class stands in: nobody thinks, no mission fires and every support order fails,
+// messages are only recorded, and a deployed group defends facing the threat.
+class BattleThinking {
+public:
+    // Support orders by kind.
+    static constexpr std::int32_t kBarrage = 0;
+    static constexpr std::int32_t kLineStrike = 1;
+    static constexpr std::int32_t kSmokeMission = 2;
+    // The default defence's reach and arc.
+    static constexpr std::int32_t kDefaultRadius = 150;
+    static constexpr std::int32_t kDefaultArc = 90;
+
+    struct PostedMessage {
+        std::int32_t type = kNone;
+        // A side (-1 both) for a battle message, a group index for a group event.
+        std::int32_t to = kNone;
+        bool group_event = false;
+        bool operator==(const PostedMessage&) const = default;
+    };
+
+    virtual ~BattleThinking() = default;
+
+    virtual void think_soldier(soldier& /*member*/) {}
+    virtual void think_group(full_group& /*group*/) {}
+    // The missions whose time has come.
+    virtual void update_support_fire() {}
+    // A support call of a player slot: true when its mission was taken.
+    virtual bool support_order(std::int32_t /*kind*/, std::int32_t /*playerSlot*/, const engine::Vector3& /*point*/) {
+        return false;
+    }
+    virtual void post_battle_message(std::int32_t type, Side side) { posted.push_back({type, side, false}); }
+    virtual void post_group_event(std::int32_t type, GroupIndex group) { posted.push_back({type, group, true}); }
+    // A group placed at its destination before the battle plans its default order, hands it to its teams and
+    // soldiers and starts it.
+    virtual void take_up_default_order(full_group& group, std::int32_t issueTurn);
+
+    std::vector<PostedMessage> posted;
+};
+
+inline QN_Util::Installed<BattleThinking> battleThinking;
+
+// The installed thinking, or the stand-in.
+BattleThinking& thinking();
+
+} // namespace battle

@@ -1,0 +1,31 @@
+#include "battle/GridPoint.h"
+
+#include "battle/CombatLink.h"
+#include "battle/GroundHeight.h"
+#include "util/SimMath.h"
+
+namespace battle {
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+} // namespace
+
+engine::Vector3 snapped_to_grid(const engine::Vector3& point) {
+    return combat().clamp_to_grid(point);
+}
+
+engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
+    engine::Vector3 snapped = snapped_to_grid(point);
+    snapped.y = ground_height(snapped.x, snapped.z);
+    return snapped;
+}
+
+engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facing, std::int32_t radius) {
+    const float heading = static_cast<float>(facing) * kRadiansPerDegree;
+    const auto reach = static_cast<float>(radius);
+    return snapped_to_ground(
+        {centre.x + reach * QN_Util::SimSin(heading), 0.0f, centre.z - reach * QN_Util::SimCos(heading)});
+}
+
+} // namespace battle

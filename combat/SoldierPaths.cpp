@@ -1,0 +1,239 @@
+#include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
+#include "battle/Soldier.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponInstance.h"
+#include "combat/AnimationPace.h"
+#include "combat/BattleReactions.h"
+#include "combat/BattleUnits.h"
+#include "combat/CellWord.h"
+#include "combat/CombatGrids.h"
+#include "combat/Engagement.h"
+#include "combat/FireAim.h"
+#include "combat/GridConduct.h"
+#include "combat/UnitActions.h"
+#include "combat/UnitMovement.h"
+#include "combat/UnitTurning.h"
+#include "combat/VehicleAngles.h"
+#include "engine/world/toolkits/Spline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace combat {
+namespace {
+
+constexpr std::int32_t kLastMoveOrder = 2;
+constexpr std::int32_t kSeekCoverSequence = 2;
+constexpr std::int32_t kWalkRange = 1;
+// The team reactions a walk's end and a firing episode's end ask for.
+constexpr std::int32_t kWalkEnded = 0;
+constexpr std::int32_t kFiringEnded = 9;
+// Relation codes: infantry mover 0-12, vehicle mover 16-28, by the occupant's side and kind.
+constexpr std::int32_t kEnemyCode = 4;
+constexpr std::int32_t kVehicleOccupantCode = 8;
+constexpr std::int32_t kVehicleMoverCode = 16;
+constexpr float kStandingSpeed = 0.1f;
+constexpr float kCloseToOccupant = 2.6f;
+constexpr std::int32_t kSideStepCoverSize = 3;
+constexpr std::int32_t kSideStepPosture = 1;
+constexpr float kPushOn = 1.4f;
+constexpr float kSlowestFactor = 0.3f;
+
+bool is_move_order(std::int32_t kind) {
+    return kind >= 0 && kind <= kLastMoveOrder;
+}
+
+bool is_moving_or_turning(std::int32_t action) {
+    return action == unit_action::kTurning ||
+           (action >= unit_action::kFirstMoving && action <= unit_action::kLastMoving);
+}
+
+std::int32_t group_order_kind(const battle::soldier& member) {
+    const battle::full_group* group = battle::group_at(member.identity.group_index);
+    return group != nullptr ? group->orders.KindAt(group->orders.current) : battle::kNone;
+}
+
+} // namespace
+
+void GridConduct::set_move_target(battle::soldier& member, const engine::Vector3& point, std::int32_t /*team*/) {
+    engine::Vector3 grounded = point;
+    UnitMovement(grids_).ground_height_at(member, grounded);
+    member.move_target = grounded;
+    if (!has_grid()) {
+        return;
+    }
+    OccupancyGrid& occupancy = grids_.occupancy;
+    const GridUnit unit = grid_unit_of(member);
+    const std::int32_t cell = occupancy.CellOfPoint(grounded);
+    // His mark follows his target: a stale one would keep others off a cell he no longer heads for.
+    if (member.target_cell != cell && member.target_cell >= 0 && member.target_cell < grids_.cells.cell_count) {
+        occupancy.ClearMark(member.target_cell, unit);
+    }
+    member.target_cell = cell;
+    if (cell >= 0) {
+        occupancy.MarkUnit(cell, unit);
+    }
+}
+
+void GridConduct::set_destination(battle::soldier& member, const engine::Vector3& point, std::int32_t team) {
+    engine::Vector3 grounded = point;
+    UnitMovement(grids_).ground_height_at(member, grounded);
+    member.destination = grounded;
+    member.move_target = grounded;
+    set_move_target(member, grounded, team);
+}
+
+void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
+    BattleReactions& reactions = battle_reactions();
+    if (step == 1) {
+        member.orders.done = 1;
+        const battle::weapon_instance* weapon = battle::weapon_instance_at(member.weapons[0]);
+        const battle::team_record* record = weapon != nullptr ? battle::team_record_at(weapon->team_record) : nullptr;
+        if (member.riding != 0 && record != nullptr && is_main_gun(*record, *weapon) &&
+            record->vehicle_object != nullptr) {
+            record->vehicle_object->orders.done = 1;
+        }
+        reactions.queue_team_action(member, kFiringEnded);
+        return;
+    }
+    if (step != 0) {
+        return;
+    }
+    if (member.next_waypoint >= 0 && member.next_waypoint < member.waypoint_count) {
+        const battle::Waypoint& leg = member.waypoints[static_cast<std::size_t>(member.next_waypoint)];
+        UnitMovement(grids_).start_move(member, leg.point, leg.mode, kWalkRange, 0);
+        ++member.next_waypoint;
+        return;
+    }
+    member.next_waypoint = 0;
+    member.waypoint_count = 0;
+    if (member.action == unit_action::kSignal) {
+        return;
+    }
+    if (std::any_of(member.closing_in.begin(), member.closing_in.end(), [](std::uint8_t f) { return f != 0; })) {
+        if (member.firing != 0 && react_to_enemy(member, false)) {
+            return;
+        }
+        member.closing_in = {};
+    } else if (member.idle.sequence == kSeekCoverSequence) {
+        queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+    } else {
+        UnitMovement movement(grids_);
+        movement.set_posture(member, movement.cell_posture(member));
+    }
+    const battle::full_group* group = battle::group_at(member.identity.group_index);
+    if (member.stepping_aside == 0 && (group == nullptr || group->orders.contact == 0)) {
+        member.orders.done = 1;
+        reactions.queue_team_action(member, kWalkEnded);
+    }
+}
+
+bool GridConduct::restart_orders(battle::soldier& member) {
+    if (battle::group_at(member.identity.group_index) != nullptr &&
+        !is_move_order(member.orders.KindAt(member.orders.current)) && !is_move_order(group_order_kind(member)) &&
+        std::all_of(member.closing_in.begin(), member.closing_in.end(), [](std::uint8_t f) { return f == 0; }) &&
+        member.stepping_aside == 0) {
+        if (member.path == nullptr && !is_moving_or_turning(member.action)) {
+            return false;
+        }
+        member.stepping_aside = 1;
+    }
+    if (member.animation.side_step == -1) {
+        member.animation.side_step = 1;
+    }
+    clear_path(member);
+    advance_path(member, 0);
+    member.stepping_aside = 0;
+    return true;
+}
+
+bool GridConduct::stop_moving(battle::soldier& member) {
+    member.next_waypoint = 0;
+    member.waypoint_count = 0;
+    if (member.path == nullptr) {
+        return true;
+    }
+    clear_path(member);
+    set_destination(member, member.position, battle::kNone);
+    if (has_grid()) {
+        engine::Vector3 here = member.position;
+        const std::int32_t cell = grids_.cells.clamped_cell(grids_.cells.clamp_to_grid(here));
+        grids_.occupancy.MarkUnit(cell, grid_unit_of(member));
+    }
+    member.clear_actions();
+    member.clear_event_slots();
+    queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+    return true;
+}
+
+void GridConduct::clear_path(battle::soldier& member) {
+    if (member.path != nullptr && has_grid() && member.target_cell >= 0 &&
+        member.target_cell < grids_.cells.cell_count) {
+        grids_.occupancy.MarkUnit(member.target_cell, grid_unit_of(member));
+    }
+    if (member.path != nullptr && member.kind == kVehicle) {
+        if (battle::team_record* record = battle::team_record_at(member.own_record)) {
+            record->path_flag = 0;
+        }
+    }
+    SoldierConduct::clear_path(member);
+}
+
+void GridConduct::route_or_wait(battle::soldier& member) {
+    UnitMovement(grids_).move_towards(member, member.position, member.move_target);
+    if (member.path == nullptr) {
+        stop_and_wait(member);
+    }
+}
+
+std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std::int32_t cell) {
+    if (!has_grid() || cell < 0 || cell >= grids_.cells.cell_count) {
+        return 0;
+    }
+    battle::soldier* occupant = battle::soldier_at(grids_.occupancy.Cell(cell).occupant);
+    if (occupant == nullptr || occupant == &member) {
+        return 0;
+    }
+    const std::int32_t code = (member.is_vehicle() ? kVehicleMoverCode : 0) +
+                              (occupant->identity.side != member.identity.side ? kEnemyCode : 0) +
+                              (occupant->is_vehicle() ? kVehicleOccupantCode : 0);
+    const bool keepsPlace = (grids_.cells.word(cell) & cell_word::kNearObstacle) != 0;
+    if (std::fabs(HeadingGap(member.heading, occupant->heading)) > kPi / 2.0f) {
+        if (!keepsPlace) {
+            route_or_wait(member);
+        }
+        return code;
+    }
+    AnimationPace& animationPace = pace();
+    if (animationPace.ground_speed(*occupant) < kStandingSpeed) {
+        if (keepsPlace) {
+            return 0;
+        }
+        if (std::fabs(member.move_target.x - occupant->position.x) <= kCloseToOccupant &&
+            std::fabs(member.move_target.z - occupant->position.z) <= kCloseToOccupant) {
+            engine::Vector3 goal = member.move_target;
+            choose_cover_position(member, goal, kSideStepCoverSize, member.cover_heading, kSideStepPosture, 0);
+            member.move_target = goal;
+        }
+        route_or_wait(member);
+        return 0;
+    }
+    battle::UnitAnimationRecord& theirs = occupant->animation;
+    theirs.speed_factor = std::min(theirs.speed_factor * kPushOn, theirs.speed_ceiling);
+    battle::UnitAnimationRecord& own = member.animation;
+    own.speed_factor *= 0.5f;
+    if (own.speed_factor < kSlowestFactor) {
+        if (!keepsPlace) {
+            route_or_wait(member);
+        }
+        own.speed_factor = own.speed_ceiling;
+    }
+    return animationPace.ground_speed(*occupant) >= animationPace.ground_speed(member) ? 1 : 0;
+}
+
+std::int32_t GridConduct::turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) {
+    return combat::turn_towards(member, point, mode);
+}
+
+} // namespace combat

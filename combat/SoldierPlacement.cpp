@@ -1,0 +1,208 @@
+#include "battle/BattleMessages.h"
+#include "battle/BattleTables.h"
+#include "battle/Scenario.h"
+#include "battle/Soldier.h"
+#include "battle/TeamRecord.h"
+#include "battle/WeaponInstance.h"
+#include "combat/BattleReactions.h"
+#include "combat/BattleUnits.h"
+#include "combat/Casualties.h"
+#include "combat/CellWord.h"
+#include "combat/CombatDraws.h"
+#include "combat/CombatGrids.h"
+#include "combat/GridConduct.h"
+#include "combat/GridRules.h"
+#include "combat/TeamRecordOps.h"
+#include "combat/UnitActions.h"
+#include "combat/UnitMovement.h"
+#include "combat/VehicleAngles.h"
+#include "util/SimMath.h"
+
+#include <array>
+
+namespace combat {
+namespace {
+
+constexpr float kTiltReach = 2.0f;
+constexpr std::int32_t kMineRoll = 1000;
+// Per mille by posture (prone, crouching, standing); a vehicle, a gun or a rider sets one off half the time.
+constexpr std::array<std::int32_t, 3> kMineChanceByPosture{100, 300, 500};
+constexpr std::int32_t kMountedMineChance = 500;
+constexpr std::int32_t kDeadlySeverity = 3;
+constexpr std::int32_t kNoLocation = 0;
+// A riding crew member: crouched at the hull's mount, mounted at the turret's.
+constexpr std::int32_t kMountedPosture = 3;
+constexpr std::int32_t kHullSet = 0;
+
+float ground_y(UnitMovement& movement, battle::soldier& member, float x, float z) {
+    engine::Vector3 point{x, 0.0f, z};
+    movement.ground_height_at(member, point);
+    return point.y;
+}
+
+bool tilts(const battle::soldier& member) {
+    return member.animation.posture == posture::kProne || member.action == unit_action::kFalling ||
+           IsVehicleOrGun(member.kind);
+}
+
+void take_cell_costs(battle::soldier& member, const battle_grid& grid) {
+    const std::int32_t stance = posture::OnFoot(member.animation.posture) ? member.animation.posture : 0;
+    member.cell_costs[0] = grid.element_value(member.cell_element, element_slot::kSpeed + stance);
+    member.cell_costs[1] = grid.element_value(member.cell_element, element_slot::kBlastCover + stance);
+}
+
+std::int32_t mine_chance(const battle::soldier& member) {
+    if (member.is_vehicle() || member.riding != 0 || !posture::OnFoot(member.animation.posture)) {
+        return kMountedMineChance;
+    }
+    return kMineChanceByPosture[static_cast<std::size_t>(member.animation.posture)];
+}
+
+} // namespace
+
+bool GridConduct::has_grid() const {
+    return grids_.Exists();
+}
+
+void GridConduct::place(battle::soldier& member, const engine::Vector3& point, float heading) {
+    const float h = WrapHeading(heading);
+    UnitMovement movement(grids_);
+    engine::Vector3 grounded = point;
+    movement.ground_height_at(member, grounded);
+    member.heading = h;
+    member.octant = static_cast<std::int32_t>(h * 4.0f / kPi);
+    if (tilts(member) && IsVehicleOrGun(member.kind)) {
+        // Only a vehicle's tilt is kept: a man's lies in his model alone, which the battle does not hold.
+        const engine::Vector3 forward = ForwardOf(h);
+        const engine::Vector3 right{-forward.z, 0.0f, forward.x};
+        const auto across = [&](const engine::Vector3& axis) {
+            const float ahead =
+                ground_y(movement, member, grounded.x + kTiltReach * axis.x, grounded.z + kTiltReach * axis.z);
+            const float behind =
+                ground_y(movement, member, grounded.x - kTiltReach * axis.x, grounded.z - kTiltReach * axis.z);
+            return QN_Util::SimAtan((ahead - behind) / (2.0f * kTiltReach));
+        };
+        if (battle::team_record* record = battle::team_record_at(member.own_record)) {
+            record->position = grounded;
+            record->hull_heading = h;
+            record->pitch = across(forward);
+            record->roll = across(right);
+        }
+    }
+    member.position = grounded;
+    if (has_grid()) {
+        const battle_grid& grid = grids_.cells;
+        member.previous_grid_x = member.grid_x;
+        member.cell = grid.clamped_cell(grounded);
+        member.grid_x = member.cell / grid.cols;
+        member.grid_z = member.cell % grid.cols;
+        member.cell_element = cell_word::Element(grid.word(member.cell));
+        take_cell_costs(member, grid);
+        if (member.cell != member.previous_cell) {
+            enter_cell(member);
+        }
+        member.previous_cell = member.cell;
+    }
+    if (IsVehicleOrGun(member.kind)) {
+        for (battle::soldier* rider = member.next_in_group; rider != nullptr && rider->riding != 0;
+             rider = rider->next_in_group) {
+            place_mounted(*rider, grounded, h);
+        }
+    }
+}
+
+void GridConduct::enter_cell(battle::soldier& member) {
+    const battle_grid& grid = grids_.cells;
+    const std::size_t next = static_cast<std::size_t>(member.route_position) + 1;
+    if (member.path != nullptr && next < member.route.size() && member.route[next].x == member.grid_x &&
+        member.route[next].z == member.grid_z) {
+        ++member.route_position;
+    }
+    const battle::scenario* battle = battle::scenario_instance;
+    if (member.kind == kVehicle && battle != nullptr && battle->running != 0) {
+        overrun(member);
+    }
+    const GridUnit unit = grid_unit_of(member);
+    const battle::SoldierIndex self = member.identity.soldier_index;
+    OccupancyGrid& occupancy = grids_.occupancy;
+    // Only his own mark goes: a first placing must not clear whoever holds the cell he never stood on.
+    if (member.previous_cell >= 0 && member.previous_cell < grid.cell_count &&
+        occupancy.Cell(member.previous_cell).occupant == self) {
+        occupancy.UnmarkUnit(member.previous_cell, self, unit);
+    }
+    occupancy.SetOccupant(member.cell, self, unit);
+    member.square = grids_.squares.square_of_cell(member.cell, grid.cols);
+    member.block = grids_.blocks.block_of_cell(member.cell, grid.cols);
+    if ((grid.element_value(member.cell_element, element_slot::kFlags) & element_flag::kMined) != 0) {
+        enter_mined_cell(member);
+    }
+}
+
+void GridConduct::overrun(const battle::soldier& vehicle) {
+    const OccupancyGrid& occupancy = grids_.occupancy;
+    std::array<std::int32_t, 9> cells{vehicle.cell};
+    for (std::int32_t direction = 0; direction < 8; ++direction) {
+        cells[static_cast<std::size_t>(direction) + 1] = occupancy.Neighbour(vehicle.cell, direction);
+    }
+    for (const std::int32_t cell : cells) {
+        if (cell < 0) {
+            continue;
+        }
+        battle::soldier* victim = battle::soldier_at(occupancy.Cell(cell).occupant);
+        if (victim != nullptr && victim != &vehicle && !victim->is_vehicle() && victim->riding == 0 &&
+            victim->identity.side != vehicle.identity.side) {
+            take_hit(*victim, kNoLocation, kDeadlySeverity, nullptr);
+        }
+    }
+}
+
+void GridConduct::enter_mined_cell(battle::soldier& member) {
+    if (general_draw() % kMineRoll >= mine_chance(member)) {
+        return;
+    }
+    BattleReactions& reactions = battle_reactions();
+    reactions.post_group_event(battle::battle_message::kGroupTriggeredMine, member.identity.group_index,
+                               member.identity.soldier_index);
+    grids_.cells.blast_cell(member.position);
+    reactions.queue_team_action(member, team_reaction::kUnderFire);
+}
+
+void GridConduct::place_mounted(battle::soldier& member, const engine::Vector3& point, float heading) {
+    const float h = WrapHeading(heading);
+    engine::Vector3 grounded = point;
+    UnitMovement(grids_).ground_height_at(member, grounded);
+    member.position = grounded;
+    const battle::weapon_instance* weapon = battle::weapon_instance_at(member.weapons[0]);
+    float facing = h;
+    if (weapon == nullptr) {
+        member.animation.posture = posture::kCrouching;
+    } else if (const battle::team_record* record = battle::team_record_at(weapon->team_record)) {
+        const bool onHull = weapon->set == kHullSet;
+        member.animation.posture = onHull ? posture::kCrouching : kMountedPosture;
+        facing = onHull ? record->hull_heading : record->turret_heading;
+        const std::int32_t position = weapon->mount + battle::team_record::kMounts * weapon->set;
+        if (position >= 0 && position < battle::team_record::kPositions &&
+            record->mount_frames[static_cast<std::size_t>(position)][0] != 0) {
+            facing = mount_heading(*record, position);
+        }
+    }
+    member.heading = WrapHeading(facing);
+    member.octant = static_cast<std::int32_t>(member.heading * 4.0f / kPi);
+    if (!has_grid()) {
+        return;
+    }
+    const battle_grid& grid = grids_.cells;
+    member.previous_grid_x = member.grid_x;
+    member.cell = grid.clamped_cell(grounded);
+    member.grid_x = member.cell / grid.cols;
+    member.grid_z = member.cell % grid.cols;
+    if (member.cell != member.previous_cell) {
+        member.square = grids_.squares.square_of_cell(member.cell, grid.cols);
+        member.block = grids_.blocks.block_of_cell(member.cell, grid.cols);
+        member.previous_cell = member.cell;
+    }
+    member.cell_element = cell_word::Element(grid.word(member.cell));
+    take_cell_costs(member, grid);
+}
+
+} // namespace combat

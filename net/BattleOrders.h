@@ -1,0 +1,24 @@
+#pragma once
+
+#include "battle/OrderDispatch.h"
+#include "net/NetNeighbours.h"
+
+namespace QN_Net {
+
+// The battle state as the lock-step layer reaches it: order events go to the battle's dispatcher, the start,
+// pause and unpause events to its flags.
+class BattleOrders : public NetBattle {
+public:
+    bool ApplyOrderEvent(const QN_Util::RefPtr<Order>& order) override;
+    void Start() override;
+    void Stop() override;
+    void Resume() override;
+    std::int32_t GroupSide(std::int32_t group) const override;
+};
+
+// The order's fields as the dispatcher reads them. A person's orders name a player slot, the computer's its
+// side, and nothing on the wire tells them apart: in a network game (no computer plays) the slot's side alone
+// is commanded; in single play the side the order names may be the computer's as well.
+battle::OrderEvent ToOrderEvent(const Order& order, const PlayerRoles& roles);
+
+} // namespace QN_Net

@@ -1,0 +1,16 @@
+#include "program/SimulationLinks.h"
+
+SimulationLinks::SimulationLinks(ShellEnvironment& environment)
+    : useEnvironment_(shell::environmentServices, static_cast<shell::EnvironmentServices&>(environment)),
+      useBattle_(shell::battleServices, static_cast<shell::BattleServices&>(battle_)),
+      useGrids_(combat::battleGrids, grids_),
+      useCombat_(shell::combatServices, static_cast<shell::CombatServices&>(grids_)),
+      useRecords_(battle::combatLink, static_cast<battle::CombatLink&>(records_)),
+      useConduct_(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct_)),
+      useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),
+      useOpponentSetup_(battle::forceManagers, static_cast<battle::ForceManagers&>(opponentSetup_)),
+      useOpponent_(shell::opponentServices, static_cast<shell::OpponentServices&>(opponentUpdates_)),
+      useMapHash_(QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)],
+                  static_cast<const QN_Util::StateHashContributor&>(maps_)),
+      useOrders_(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(orders_)),
+      useNet_(shell::netServices, static_cast<shell::NetServices&>(net_)) {}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ai/MapManager.h"
+#include "ai/OpponentSetup.h"
+#include "ai/OpponentUpdates.h"
+#include "battle/BattleNeighbours.h"
+#include "battle/CombatLink.h"
+#include "battle/ForceManagers.h"
+#include "battle/ShellBattle.h"
+#include "battle/SoldierConduct.h"
+#include "combat/CombatGrids.h"
+#include "combat/CombatRecordsLink.h"
+#include "combat/GridConduct.h"
+#include "net/NetNeighbours.h"
+#include "net/ShellNet.h"
+#include "program/BattleSetupLink.h"
+#include "program/NetBattleLink.h"
+#include "shell/base/Neighbours.h"
+#include "util/Installed.h"
+#include "util/StateHash.h"
+#include "world/ShellEnvironment.h"
+
+#include <type_traits>
+
+// What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
+// the grids and their links, the set-up, the computer opponent's map manager, the orders' way into the battle and
+// the lock-step network), installed while this lives. The game program and the headless battle runner build their
+// battles on the same links, so that both run one simulation.
+class SimulationLinks {
+public:
+    explicit SimulationLinks(ShellEnvironment& environment);
+    SimulationLinks(const SimulationLinks&) = delete;
+    SimulationLinks& operator=(const SimulationLinks&) = delete;
+
+private:
+    template <class Holder>
+    using Install = QN_Util::ScopedInstall<Holder>;
+
+    Install<decltype(shell::environmentServices)> useEnvironment_;
+    battle::ShellBattle battle_;
+    Install<decltype(shell::battleServices)> useBattle_;
+    combat::CombatGrids grids_;
+    Install<decltype(combat::battleGrids)> useGrids_;
+    Install<decltype(shell::combatServices)> useCombat_;
+    combat::CombatRecordsLink records_{grids_};
+    Install<decltype(battle::combatLink)> useRecords_;
+    combat::GridConduct conduct_{grids_};
+    Install<decltype(battle::soldierConduct)> useConduct_;
+    // The program's one map manager.
+    RVI::CMapManager& maps_{*RVI::theMapManager};
+    BattleSetupLink setup_{maps_};
+    Install<decltype(battle::battleNeighbours)> useSetup_;
+    RVI::OpponentSetup opponentSetup_{maps_};
+    Install<decltype(battle::forceManagers)> useOpponentSetup_;
+    RVI::OpponentUpdates opponentUpdates_{maps_};
+    Install<decltype(shell::opponentServices)> useOpponent_;
+    Install<std::remove_reference_t<decltype(QN_Util::stateHashContributors[0])>> useMapHash_;
+    NetBattleLink orders_{maps_};
+    Install<decltype(QN_Net::netBattle)> useOrders_;
+    QN_Net::ShellNet net_;
+    Install<decltype(shell::netServices)> useNet_;
+};

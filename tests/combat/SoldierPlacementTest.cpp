@@ -1,0 +1,125 @@
+#include "battle/Scenario.h"
+#include "combat/CellWord.h"
+#include "combat/CombatDraws.h"
+#include "combat/GridConduct.h"
+#include "combat/GridRules.h"
+#include "combat/VehicleAngles.h"
+#include "tests/combat/MovementFixture.h"
+#include "util/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+namespace combat::test {
+namespace {
+
+// The seed whose first draw, taken % 1000, is exactly `wanted`.
+std::uint32_t SeedDrawing(std::int32_t wanted) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        QN_Util::SeedCRand(seed);
+        if (QN_Util::CountedCRand() % 1000 == wanted) {
+            return seed;
+        }
+    }
+}
+
+class SoldierPlacementTest : public MovementTest {
+protected:
+    // A fresh battlefield and engine for the next case.
+    void Restart() {
+        TearDown();
+        enginetest::ShutDownEngine();
+        SetUp();
+    }
+    void SetUp() override {
+        MovementTest::SetUp();
+        drawLog.Install(draws);
+    }
+    void TearDown() override {
+        drawLog.Remove(draws);
+        MovementTest::TearDown();
+    }
+
+    DrawLog draws;
+};
+
+TEST_F(SoldierPlacementTest, AMinedCellGoesOffBelowThePostureChanceWithOneDrawPerCellEntered) {
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t posture;
+        std::int32_t riding;
+        std::int32_t chance;
+    };
+    const Case cases[] = {
+        {"prone", 0, 0, 0, 100},   {"crouched", 0, 1, 0, 300}, {"standing", 0, 2, 0, 500},
+        {"vehicle", 2, 0, 0, 500}, {"gun", 3, 0, 0, 500},
+    };
+    for (const Case& c : cases) {
+        for (const bool below : {true, false}) {
+            auto map = OpenMap(8);
+            map[4][5] = 'M';
+            UseMap(map);
+            GridConduct conduct(grids);
+            battle::soldier& unit = Add(c.kind, 0, 4, 3);
+            unit.animation.posture = c.posture;
+            const std::uint32_t seed = SeedDrawing(below ? c.chance - 1 : c.chance);
+            QN_Util::SeedCRand(seed);
+            draws.draws.clear();
+            conduct.place(unit, Centre(4, 4), 0.0f);
+            EXPECT_TRUE(draws.draws.empty()) << c.name << ": open ground draws nothing";
+            conduct.place(unit, Centre(4, 5), 0.0f);
+            EXPECT_EQ(draws.draws.size(), 1u) << c.name;
+            const std::int32_t element = cell_word::Element(grids.cells.word(Index(4, 5)));
+            EXPECT_EQ(element, below ? element_type::kCrater : kind::kMine) << c.name << " below " << below;
+            // Standing on the cell draws no more.
+            conduct.place(unit, Centre(4, 5), 1.0f);
+            EXPECT_EQ(draws.draws.size(), 1u) << c.name;
+            Restart();
+        }
+    }
+}
+
+TEST_F(SoldierPlacementTest, ATankEnteringACellKillsOnlyEnemyMenOnFootBesideIt) {
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t side;
+        std::int32_t x, z;
+        bool running;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"enemy beside", 0, 1, 5, 6, true, true},         {"enemy on the cell ahead", 0, 1, 4, 7, true, true},
+        {"friend beside", 0, 0, 5, 6, true, false},       {"enemy vehicle beside", 2, 1, 5, 6, true, false},
+        {"enemy two cells off", 0, 1, 6, 6, true, false}, {"battle not running", 0, 1, 5, 6, false, false},
+    };
+    for (const Case& c : cases) {
+        UseMap(OpenMap(12));
+        GridConduct conduct(grids);
+        battle::soldier& tank = Add(2, 0, 4, 4);
+        battle::soldier& other = Add(c.kind, c.side, c.x, c.z);
+        battle::scenario battle;
+        battle.running = c.running ? 1 : 0;
+        battle::scenario* const loaded = battle::scenario_instance;
+        battle::scenario_instance = &battle;
+        conduct.place(tank, Centre(4, 6), 0.0f);
+        battle::scenario_instance = loaded;
+        EXPECT_EQ(other.casualty_state == battle::kDead, c.dies) << c.name;
+        Restart();
+    }
+}
+
+TEST_F(SoldierPlacementTest, PlacingTakesTheCellsCostsByPostureAndFoldsTheHeading) {
+    UseMap(OpenMap(8));
+    GridConduct conduct(grids);
+    battle::soldier& unit = Add(0, 0, 2, 2);
+    unit.animation.posture = 1;
+    conduct.place(unit, Centre(3, 3), -0.5f);
+    EXPECT_NEAR(unit.heading, 2.0f * kPi - 0.5f, 1e-5f);
+    EXPECT_EQ(unit.octant, 7);
+    EXPECT_EQ(unit.cell_costs[0], grids.cells.element_value(kind::kOpen, element_slot::kSpeed + 1));
+    EXPECT_EQ(unit.cell_costs[1], grids.cells.element_value(kind::kOpen, element_slot::kBlastCover + 1));
+}
+
+} // namespace
+} // namespace combat::test

@@ -1,0 +1,63 @@
+#include "tests/support/CommandOutput.h"
+#include "tests/support/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::CommandOutput;
+using testsupport::ShellQuoted;
+
+// Runs the runner on the default data set with the arguments after the data folder.
+CommandOutput RunOnDataSet(const std::string& arguments) {
+    return testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+}
+
+const std::string kSmallOrders = ShellQuoted(std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt");
+
+// Lock-step play rests on this: one seed and one order file give one battle, digest for digest.
+TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
+    const std::string arguments = "'Hill 108 Small' 60 10 " + kSmallOrders + " 7";
+    const CommandOutput first = RunOnDataSet(arguments);
+    const CommandOutput second = RunOnDataSet(arguments);
+    ASSERT_EQ(first.status, 0) << first.text;
+    ASSERT_EQ(second.status, 0) << second.text;
+    EXPECT_EQ(first.text, second.text);
+    std::string expected;
+    for (int step = 10; step <= 60; step += 10) {
+        const std::string mark = "BattleRun: step " + std::to_string(step) + " hash ";
+        const std::size_t at = first.text.find(mark);
+        ASSERT_NE(at, std::string::npos) << first.text;
+        EXPECT_EQ(first.text.find('\n', at) - at, mark.size() + 16) << "16 hex digits: " << first.text;
+    }
+    EXPECT_EQ(first.text.find("step 5 "), std::string::npos) << first.text;
+}
+
+TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
+    testsupport::FixtureFolder folder;
+    folder.WriteFile("bad.txt", "0 start\n5 0 fly march 1 2 3\n");
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"'Hill 108 Small' 10", 2, "wrong number of arguments"},
+        {"'Hill 108 Small' 0 10", 2, "steps and every are whole numbers from 1"},
+        {"'Hill 108 Small' 10 x", 2, "steps and every are whole numbers from 1"},
+        {"'Hill 108 Small' 10 5 " + kSmallOrders + " -1", 2, "the seed is a whole number"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("bad.txt")), 2, "bad.txt: line 2: unknown order \"fly\""},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("none.txt")), 2, "cannot read"},
+        {"'No Such Hill' 10 5", 1, "no battle \"No Such Hill\""},
+    };
+    for (const Case& c : cases) {
+        const CommandOutput result = RunOnDataSet(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments << ": " << result.text;
+        EXPECT_NE(result.text.find(c.message), std::string::npos) << c.arguments << ": " << result.text;
+        EXPECT_EQ(result.text.find("BattleRun: step"), std::string::npos) << c.arguments;
+    }
+}
+
+} // namespace

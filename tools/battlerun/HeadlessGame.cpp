@@ -1,0 +1,103 @@
+#include "tools/battlerun/HeadlessGame.h"
+
+#include "battle/BattleCreation.h"
+#include "gamedata/Campaign.h"
+#include "platform/fs/FileSystem.h"
+#include "shell/Application.h"
+#include "shell/EnginePlugins.h"
+#include "shell/MainLoop.h"
+#include "shell/Step.h"
+#include "shell/base/Neighbours.h"
+#include "shell/base/SharedState.h"
+#include "util/2d/UtilLibrary.h"
+
+namespace battlerun {
+
+HeadlessGame::~HeadlessGame() {
+    // The battle goes before the tables it reads, as at the game's shut-down.
+    if (shell::BattleCreated) {
+        shell::Battle().FreeBattle();
+    }
+    if (shell::BattleWorldLoaded) {
+        shell::UnloadWorld();
+    }
+    RV_GameSystem::CurrentCampaign = nullptr;
+    if (tablesLoaded_) {
+        shell::Battle().FreeGameTables();
+    }
+    if (environmentStarted_) {
+        environment_.ShutdownEnvironmentSystem();
+        environment_.ClearTrees();
+    }
+    if (netStarted_) {
+        shell::Net().ShutdownNet();
+    }
+    if (utilStarted_) {
+        QN_Util::ShutdownUtilLibrary();
+    }
+    environment_.FreeBuildings();
+    environment_.CleanupAllClumps();
+    if (shell::MainWorld != nullptr) {
+        environment_.DestroyWorld(shell::MainWorld);
+        shell::MainWorld = nullptr;
+    }
+}
+
+bool HeadlessGame::AttachGamePlugins() {
+    return shell::AttachEnginePlugins() != 0;
+}
+
+bool HeadlessGame::Start(const std::string& installFolder, std::string& message) {
+    if (!platform::fs::SetCurrentFolder(installFolder)) {
+        message = "no install folder " + installFolder;
+        return false;
+    }
+    if (!engine_.Started()) {
+        message = "the engine did not start";
+        return false;
+    }
+    shell::MainWorld = environment_.CreateBattleWorld();
+    environmentStarted_ = shell::MainWorld != nullptr && environment_.InitEnvironmentSystem(nullptr, shell::MainWorld);
+    if (!environmentStarted_) {
+        message = "the environment did not start";
+        return false;
+    }
+    QN_Util::InitUtilLibrary();
+    utilStarted_ = true;
+    shell::Net().InitNet();
+    netStarted_ = true;
+    environment_.LoadMiniData();
+    shell::Battle().InitGameTables();
+    tablesLoaded_ = true;
+    return true;
+}
+
+bool HeadlessGame::CreateBattle(const std::string& name, std::string& message) {
+    RV_GameSystem::CurrentCampaign =
+        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, QN_Util::String(name.c_str()));
+    if (RV_GameSystem::CurrentCampaign.Get() == nullptr) {
+        message = "no battle \"" + name + "\"";
+        return false;
+    }
+    battle::create_battle_from_task_forces(0, 0);
+    if (!shell::BattleCreated) {
+        message = "the battle \"" + name + "\" was not created";
+        return false;
+    }
+    return true;
+}
+
+void HeadlessGame::Step() {
+    UpdateShell();
+    FinishStep();
+}
+
+void HeadlessGame::UpdateShell() {
+    shell::UpdateStep(shell::CurrentStepLength());
+}
+
+void HeadlessGame::FinishStep() {
+    shell::Net().UpdateNet();
+}
+
+} // namespace battlerun

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "program/SimulationLinks.h"
+#include "tools/modelkit/ModelEngine.h"
+#include "world/ShellEnvironment.h"
+
+#include <string>
+
+namespace battlerun {
+
+// The game without a window, sound or screens: the engine on a device that draws nothing with the game's own
+// plugins, the environment, the game tables and the lock-step manager, and the same simulation links the game
+// installs, in the install folder given. Everything stops again in reverse order when it goes.
+class HeadlessGame {
+public:
+    HeadlessGame() = default;
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // False with a message when a part cannot start; what did start stops with this object.
+    bool Start(const std::string& installFolder, std::string& message);
+    // Creates the battle of "game\battles\<name>.btl" from the forces its file lists; false with a message when it
+    // cannot be loaded or created.
+    bool CreateBattle(const std::string& name, std::string& message);
+    // One step of the game's loop: the shell's update, then the manager's.
+    void Step();
+    // The shell's update alone: the simulation's step.
+    void UpdateShell();
+    // The manager's update alone: what follows the creation of a battle in the step of the game's loop that made it.
+    void FinishStep();
+
+private:
+    static bool AttachGamePlugins();
+
+    modelkit::ModelEngine engine_{AttachGamePlugins};
+    ShellEnvironment environment_;
+    SimulationLinks links_{environment_};
+    bool environmentStarted_ = false;
+    bool tablesLoaded_ = false;
+    bool netStarted_ = false;
+    bool utilStarted_ = false;
+};
+
+} // namespace battlerun

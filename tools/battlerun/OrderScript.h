@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace battlerun {
+
+// What a line of an order file asks for: one of the five order events, or the start of the battle.
+enum class OrderVerb { Move, Defend, Attack, Support, Start };
+
+// One line of an order file. `step` counts the battle's turns from its set-up: the order is posted once that many
+// turns have passed, and executes at the next frame boundary like any other.
+struct ScriptedOrder {
+    std::int32_t step = 0;
+    std::int32_t player = 0;
+    OrderVerb verb = OrderVerb::Start;
+    // The event's `kind` (move: 0 assault, 1 march, 2 caution, 3 deploy; defend: 0 defend, 1 ambush, 2 hide;
+    // attack: 0 fire, 1 smoke; support: 0 barrage, 1 line strike, 2 smoke).
+    std::int32_t kind = 0;
+    std::vector<std::int32_t> groups;
+    // An attack on a group names it here; -1 for orders aimed at a point.
+    std::int32_t target_group = -1;
+    float x = 0.0f;
+    float z = 0.0f;
+    bool append = false;
+    // The file's line, for messages.
+    std::int32_t line = 0;
+};
+
+// The orders of a file in the order they are posted, the start among them (first, at step 0, when the file has no
+// start line).
+struct OrderScript {
+    std::vector<ScriptedOrder> orders;
+};
+
+// Reads an order file's text. False with "line N: what is wrong" at the first bad line; nothing is kept then.
+//
+//   # a comment; blank lines are skipped
+//   <step> start
+//   <step> <player> move    assault|march|caution|deploy  <groups> <x> <z>         [append]
+//   <step> <player> defend  defend|ambush|hide            <groups> <x> <z>         [append]
+//   <step> <player> attack  fire|smoke                    <groups> <x> <z>         [append]
+//   <step> <player> attack  fire|smoke                    <groups> group <index>   [append]
+//   <step> <player> support barrage|strike|smoke          -        <x> <z>
+//
+// Steps never go back; <groups> is a comma-separated list of group indices; x and z are map units. At most one
+// start line; deploy moves come before it.
+bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& error);
+// The same for a file; a file that cannot be read is an error too.
+bool ReadOrderScript(const std::string& path, OrderScript& script, std::string& error);
+
+} // namespace battlerun

@@ -1,0 +1,146 @@
+#include "tools/battlerun/ScriptedBattle.h"
+
+#include "net/ControlEvents.h"
+#include "net/NetManager.h"
+#include "util/RandomDraws.h"
+#include "util/StateHash.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+namespace battlerun {
+namespace {
+
+QN_AI::SelectList Selection(const ScriptedOrder& order) {
+    QN_AI::SelectList selection;
+    for (const std::int32_t group : order.groups) {
+        selection.AddGroup(group);
+    }
+    return selection;
+}
+
+// Each subsystem's share of the digest on its own: where two runs part, this names the part of the state.
+std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
+    QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
+    shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = &manager;
+    std::string line = "BattleRun: step " + std::to_string(step) + " shares";
+    for (const QN_Util::StateHashContributor* share : shares) {
+        QN_Util::StateHashShares alone{};
+        if (share != nullptr) {
+            alone[0] = share;
+        }
+        char digits[24];
+        std::snprintf(digits, sizeof digits, " %016" PRIx64, QN_Util::ComputeStateHash(alone));
+        line += digits;
+    }
+    return line;
+}
+
+} // namespace
+
+QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order) {
+    const auto append = static_cast<std::uint8_t>(order.append ? 1 : 0);
+    const engine::Vector3 point{order.x, 0.0f, order.z};
+    switch (order.verb) {
+        case OrderVerb::Move:
+            return QN_Util::RefPtr<QN_Net::Order>(
+                new QN_Net::OrderMove(order.player, Selection(order), order.kind, append, point));
+        case OrderVerb::Defend: {
+            // Its issuers fill kind and target themselves.
+            auto* defend = new QN_Net::OrderDefend(order.player, Selection(order), append);
+            defend->kind = order.kind;
+            defend->target = point;
+            return QN_Util::RefPtr<QN_Net::Order>(defend);
+        }
+        case OrderVerb::Attack:
+            if (order.target_group >= 0) {
+                return QN_Util::RefPtr<QN_Net::Order>(new QN_Net::OrderAttackGroup(
+                    order.player, Selection(order), order.kind, append, order.target_group));
+            }
+            return QN_Util::RefPtr<QN_Net::Order>(
+                new QN_Net::OrderAttackLocation(order.player, Selection(order), order.kind, append, point));
+        case OrderVerb::Support:
+            return QN_Util::RefPtr<QN_Net::Order>(new QN_Net::OrderSupport(order.player, order.kind, append, point));
+        case OrderVerb::Start:
+            break;
+    }
+    return QN_Util::RefPtr<QN_Net::Order>();
+}
+
+ScriptedBattle::ScriptedBattle(OrderScript script, RunPlan plan, Report report)
+    : script_(std::move(script)), plan_(plan), report_(std::move(report)) {}
+
+ScriptedBattle::~ScriptedBattle() {
+    End();
+}
+
+void ScriptedBattle::SeedGenerators() const {
+    QN_Util::SeedCRand(plan_.seed);
+    QN_Util::SeedEngineRand(plan_.seed);
+}
+
+void ScriptedBattle::Begin(QN_Net::NetManager& manager) {
+    manager_ = &manager;
+    next_ = 0;
+    step_ = 0;
+    manager.ResetTurnCounter();
+    manager.SetPhase(QN_Net::Event::kDeploymentPhase);
+    manager.turnClockRunning = true;
+    manager.onStep = [this](std::int64_t, std::uint64_t hash) { OnStep(hash); };
+    PostDueOrders();
+}
+
+void ScriptedBattle::PostDueOrders() {
+    if (manager_ == nullptr) {
+        return;
+    }
+    while (next_ < script_.orders.size() && script_.orders[next_].step <= step_) {
+        const ScriptedOrder& order = script_.orders[next_++];
+        if (order.verb == OrderVerb::Start) {
+            // The deployment's start, whatever phase the manager is in when it is posted: posted before the phase
+            // change executes, the manager's own poster would file it under the phase it leaves, never to run.
+            const QN_Util::RefPtr<QN_Net::Event> start(new QN_Net::EventStartGame(
+                QN_Net::Event::kDeploymentPhase, manager_->nextFrameTurn, manager_->LocalSlot()));
+            manager_->EnqueueEvent(start.Get());
+            continue;
+        }
+        const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);
+        manager_->EnqueueEvent(event.Get());
+    }
+}
+
+void ScriptedBattle::End() {
+    if (manager_ != nullptr) {
+        manager_->onStep = nullptr;
+        manager_ = nullptr;
+    }
+}
+
+void ScriptedBattle::OnStep(std::uint64_t hash) {
+    ++step_;
+    if (step_ % plan_.every == 0 || step_ == plan_.steps) {
+        char line[64];
+        std::snprintf(line, sizeof line, "BattleRun: step %" PRId32 " hash %016" PRIx64, step_, hash);
+        report_(line);
+        report_(SharesLine(step_, *manager_));
+    }
+    PostDueOrders();
+}
+
+bool ReadRunNumber(const char* text, std::int64_t least, std::int64_t most, std::int64_t& value) {
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long read = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || read < least || read > most) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+} // namespace battlerun

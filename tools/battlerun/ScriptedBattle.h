@@ -1,0 +1,68 @@
+#pragma once
+
+#include "net/Order.h"
+#include "tools/battlerun/OrderScript.h"
+#include "util/RefPtr.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace QN_Net {
+class NetManager;
+}
+
+namespace battlerun {
+
+// How long a scripted battle runs, how often it reports its digest and the seed both generators start from.
+struct RunPlan {
+    std::int32_t steps = 200;
+    std::int32_t every = 10;
+    std::uint32_t seed = 1;
+};
+
+// The event a line of an order file posts: one of the five orders, or the start of the game (null then: the
+// scripted battle posts that one itself, for the deployment phase).
+QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order);
+
+// One battle played from an order file through the lock-step manager, by the headless runner and by the game's own
+// loop alike, so that both post the same events at the same steps and report the digest in the same words:
+// "BattleRun: step <n> hash <16 hex digits>", followed by "BattleRun: step <n> shares" and the digest of each
+// subsystem's share alone (network, battle, world, combat, opponent).
+class ScriptedBattle {
+public:
+    using Report = std::function<void(const std::string& line)>;
+
+    ScriptedBattle(OrderScript script, RunPlan plan, Report report);
+    ~ScriptedBattle();
+    ScriptedBattle(const ScriptedBattle&) = delete;
+    ScriptedBattle& operator=(const ScriptedBattle&) = delete;
+
+    // Seeds both lock-step generators (their counters start again): before the battle is created, so that what its
+    // set-up draws is the seed's too.
+    void SeedGenerators() const;
+    // Takes over the manager once the battle exists: a fresh turn count, the deployment phase and a running turn
+    // clock; each step the manager takes is counted, every `every` steps reported, and the orders due at it posted.
+    // Posting inside the manager's own step puts them at one point of the turn whatever loop drives the manager.
+    void Begin(QN_Net::NetManager& manager);
+    bool Done() const { return step_ >= plan_.steps; }
+    std::int32_t Step() const { return step_; }
+    // Lets the manager go; its step hook is cleared.
+    void End();
+
+private:
+    void OnStep(std::uint64_t hash);
+    void PostDueOrders();
+
+    OrderScript script_;
+    RunPlan plan_;
+    Report report_;
+    QN_Net::NetManager* manager_ = nullptr;
+    std::size_t next_ = 0;
+    std::int32_t step_ = 0;
+};
+
+// A whole number from `text` within [least, most]; false for anything else.
+bool ReadRunNumber(const char* text, std::int64_t least, std::int64_t most, std::int64_t& value);
+
+} // namespace battlerun

@@ -1,0 +1,88 @@
+// tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
+// lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
+//
+//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed]
+//
+// The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
+// starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
+// seed and one order file always print the same digests.
+
+#include "net/NetManager.h"
+#include "tools/battlerun/HeadlessGame.h"
+#include "tools/battlerun/ScriptedBattle.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr std::int64_t kMostSteps = 10'000'000;
+constexpr std::int64_t kLargestSeed = 0xFFFFFFFF;
+// A manager that stalls takes no step; the run gives up rather than wait for ever.
+constexpr std::int64_t kStallAllowance = 100;
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "tavo-battlerun: %s\nusage: tavo-battlerun <data folder> <battle> <steps> <every> "
+                 "[orders file] [seed]\n",
+                 why);
+    return kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5 || argc > 7) {
+        return Usage("wrong number of arguments");
+    }
+    std::int64_t steps = 0;
+    std::int64_t every = 0;
+    std::int64_t seed = 1;
+    if (!battlerun::ReadRunNumber(argv[3], 1, kMostSteps, steps) ||
+        !battlerun::ReadRunNumber(argv[4], 1, kMostSteps, every)) {
+        return Usage("steps and every are whole numbers from 1");
+    }
+    if (argc == 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
+        return Usage("the seed is a whole number from 0 to 4294967295");
+    }
+    battlerun::OrderScript script;
+    std::string message;
+    // Read before the install folder becomes the current one, so that a relative path means what it says.
+    const bool withOrders = argc >= 6 && std::string(argv[5]) != "-";
+    if (withOrders && !battlerun::ReadOrderScript(argv[5], script, message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+        return kUsageError;
+    }
+    if (!withOrders) {
+        battlerun::ParseOrderScript("", script, message);
+    }
+    const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
+                                  static_cast<std::uint32_t>(seed)};
+    battlerun::ScriptedBattle run(std::move(script), plan, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    battlerun::HeadlessGame game;
+    if (!game.Start(argv[1], message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+        return 1;
+    }
+    run.SeedGenerators();
+    if (!game.CreateBattle(argv[2], message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+        return 1;
+    }
+    run.Begin(*QN_Net::TheNetManager);
+    // The game creates a battle inside a step of its loop, and the manager's update ends that step.
+    game.FinishStep();
+    for (std::int64_t pass = 0; !run.Done(); ++pass) {
+        if (pass > steps + kStallAllowance) {
+            std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
+            return 1;
+        }
+        game.Step();
+    }
+    run.End();
+    return 0;
+}
