@@ -3,6 +3,7 @@
 #include "battle/BattleNeighbours.h"
 #include "battle/FullGroup.h"
 #include "battle/GridPoint.h"
+#include "battle/Scenario.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "util/VectorAngles.h"
@@ -18,6 +19,18 @@ constexpr float kDegreesPerRadian = 57.295776f;
 
 BattleThinking& thinking() {
     return QN_Util::InstalledOrStandIn(battleThinking);
+}
+
+void BattleThinking::post_battle_message(std::int32_t type, Side side) {
+    if (scenario_instance != nullptr) {
+        scenario_instance->messages.PostSideEvent(type, side);
+    }
+}
+
+void BattleThinking::post_group_event(std::int32_t type, GroupIndex group) {
+    if (scenario_instance != nullptr) {
+        scenario_instance->messages.PostGroupEvent(type, group);
+    }
 }
 
 void BattleThinking::take_up_default_order(full_group& group, std::int32_t issueTurn) {

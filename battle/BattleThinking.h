@@ -15,7 +15,7 @@ class soldier;
 // What the battle's thinking brings to orders and the scheduler: a soldier's and a group's thinking, the support-fire
 // missions, the battle messages and the default defence a deployed group takes up. Thinking installs its own when it
 // comes. Until then the base class stands in: nobody thinks, no mission fires and every support order fails,
-// messages are only recorded, and a deployed group defends facing the threat.
+// and a deployed group defends facing the threat. Its messages go to the battle's queue.
 class BattleThinking {
 public:
     // Support orders by kind.
@@ -25,14 +25,6 @@ public:
     // The default defence's reach and arc.
     static constexpr std::int32_t kDefaultRadius = 150;
     static constexpr std::int32_t kDefaultArc = 90;
-
-    struct PostedMessage {
-        std::int32_t type = kNone;
-        // A side (-1 both) for a battle message, a group index for a group event.
-        std::int32_t to = kNone;
-        bool group_event = false;
-        bool operator==(const PostedMessage&) const = default;
-    };
 
     virtual ~BattleThinking() = default;
 
@@ -44,13 +36,12 @@ public:
     virtual bool support_order(std::int32_t /*kind*/, std::int32_t /*playerSlot*/, const engine::Vector3& /*point*/) {
         return false;
     }
-    virtual void post_battle_message(std::int32_t type, Side side) { posted.push_back({type, side, false}); }
-    virtual void post_group_event(std::int32_t type, GroupIndex group) { posted.push_back({type, group, true}); }
+    // To the battle's message queue.
+    virtual void post_battle_message(std::int32_t type, Side side);
+    virtual void post_group_event(std::int32_t type, GroupIndex group);
     // A group placed at its destination before the battle plans its default order, hands it to its teams and
     // soldiers and starts it.
     virtual void take_up_default_order(full_group& group, std::int32_t issueTurn);
-
-    std::vector<PostedMessage> posted;
 };
 
 inline QN_Util::Installed<BattleThinking> battleThinking;

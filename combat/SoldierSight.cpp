@@ -7,6 +7,7 @@
 #include "combat/GridConduct.h"
 #include "combat/LineOfSight.h"
 #include "combat/Spotting.h"
+#include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void GridConduct::spot_enemies(battle::soldier& member) {
             continue;
         }
         other->spotted = 1;
-        if (shell::SpottingEveryStep == 0) {
+        if (!shell::SpottingEveryStepOn()) {
             other->spotted_timer = kSpottedMs;
         }
     }

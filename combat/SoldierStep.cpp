@@ -18,6 +18,7 @@
 #include "combat/UnitTurning.h"
 #include "combat/VehicleAngles.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ void GridConduct::update(battle::soldier& member, std::int32_t stepMs) {
     if (member.status >= kOutOfAction) {
         return;
     }
-    if (shell::AiEnabled && timed_step(stepMs)) {
+    if (shell::ThinkingSwitchedOn() && timed_step(stepMs)) {
         step_timers(member, stepMs);
     }
     if (member.riding == 0 && timed_step(stepMs) && member.action != unit_action::kFiring &&

@@ -11,6 +11,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "shell/MainCamera.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void GridConduct::visibility(battle::soldier& member, std::int32_t stepMs) {
     bool drawn = member.visible != 0 && (shell::RevealAll || update_camera_distance(member));
     const battle::scenario* battle = battle::scenario_instance;
     if (battle != nullptr && battle->started == 0 && member.identity.side != shell::LocalSide && !revealed &&
-        shell::SpottingEveryStep == 0) {
+        !shell::SpottingEveryStepOn()) {
         member.visible = 0;
         drawn = false;
     }

@@ -1,5 +1,6 @@
 #include "battle/OrderDispatch.h"
 #include "battle/BattleCreation.h"
+#include "battle/BattleMessageTexts.h"
 #include "battle/BattleThinking.h"
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
@@ -253,7 +254,6 @@ TEST_F(OrderDispatchTest, DefenceKindsGiveTheirRadiusAndMessage) {
                           {7, battle::Defend, 40, 23}};
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
-        thinking_.posted.clear();
         battle::full_group& group = Group(10.0f, 10.0f);
         // 40 units straight along +x from the centre: facing 90.
         ASSERT_TRUE(battle::apply_order_event(
@@ -264,9 +264,18 @@ TEST_F(OrderDispatchTest, DefenceKindsGiveTheirRadiusAndMessage) {
         EXPECT_NEAR(order.radius, c.radius, 1);
         EXPECT_EQ(order.arc, 90);
         EXPECT_EQ(order.facing, 90);
-        const battle::BattleThinking::PostedMessage expected{c.message, group.group_index, true};
-        ASSERT_EQ(thinking_.posted.size(), 1u);
-        EXPECT_EQ(thinking_.posted[0], expected);
+        // The group's own line: " defending.", " ambushing." or " hiding.".
+        const int suffix = c.message == 23   ? battle::message_text::kDefending
+                           : c.message == 24 ? battle::message_text::kAmbushing
+                                             : battle::message_text::kHiding;
+        QN_Util::String line;
+        battle::GroupIndex about = battle::kNone;
+        std::int32_t importance = 0;
+        ASSERT_TRUE(Battle().messages.PopMessage(line, about, importance));
+        EXPECT_TRUE(std::string(line.ToChars()).ends_with(battle::battle_message_text(suffix).ToChars()))
+            << line.ToChars();
+        EXPECT_EQ(about, group.group_index);
+        EXPECT_FALSE(Battle().messages.PopMessage(line, about, importance));
     }
 }
 

@@ -232,9 +232,14 @@ TEST_F(ThinkSchedulerTest, StartPauseResumeAndEndMoveTheFlags) {
         EXPECT_TRUE((Battle().*c.operation)());
         EXPECT_EQ((Flags{Battle().running, Battle().started, Battle().finished}), c.after);
     }
-    const std::vector<battle::BattleThinking::PostedMessage> posted{{0, battle::kNone, false},
-                                                                    {1, battle::kNone, false}};
-    EXPECT_EQ(thinking_.posted, posted);
+    std::vector<std::string> lines;
+    QN_Util::String line;
+    battle::GroupIndex group = 0;
+    std::int32_t importance = 0;
+    while (Battle().messages.PopMessage(line, group, importance)) {
+        lines.push_back(line.ToChars());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"The battle has begun!", "The battle has ended!"}));
     EXPECT_EQ(battle::force_managers().player_manager_state, battle::ForceManagers::kTrainingState);
 }
 
