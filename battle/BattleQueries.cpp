@@ -19,8 +19,7 @@ struct FlatBox {
     float min_x, max_x, min_z, max_z;
 
     FlatBox(const engine::Vector3& a, const engine::Vector3& b)
-        : min_x(std::min(a.x, b.x)), max_x(std::max(a.x, b.x)), min_z(std::min(a.z, b.z)),
-          max_z(std::max(a.z, b.z)) {}
+        : min_x(std::min(a.x, b.x)), max_x(std::max(a.x, b.x)), min_z(std::min(a.z, b.z)), max_z(std::max(a.z, b.z)) {}
 
     bool holds(const engine::Vector3& point) const {
         return min_x <= point.x && point.x <= max_x && min_z <= point.z && point.z <= max_z;

@@ -44,9 +44,14 @@ struct SalvoPlan {
 
 constexpr std::int32_t kSalvoShells = 4;
 constexpr std::int32_t kShotKind = 1;
-constexpr SalvoPlan kBarrage{0,  3,     {{{1040, 12075}, {1041, 12076}, {1042, 12077}, {1043, 12078}}},
+constexpr SalvoPlan kBarrage{0,
+                             3,
+                             {{{1040, 12075}, {1041, 12076}, {1042, 12077}, {1043, 12078}}},
                              support_sound::kBarrageWarning,
-                             40.0f, 10.0f, 500, 2000};
+                             40.0f,
+                             10.0f,
+                             500,
+                             2000};
 constexpr SalvoPlan kSmoke{4, 4, {{{1044, 12079}}}, support_sound::kSmokeWarning, 60.0f, 6.0f, 200, 2500};
 
 // Line strikes: two lines of fire, four bombs, one bomb on the strike point, a long line.
@@ -78,8 +83,8 @@ void start_marker_smoke(const engine::Vector3& target) {
 class StrikePattern {
 public:
     StrikePattern(scenario& battle, const engine::Vector3& h, float angle, std::int32_t t)
-        : battle_(battle), h_(h), dir_{std::cos(angle), 0.0f, std::sin(angle)},
-          off_{-std::sin(angle), 0.0f, std::cos(angle)}, t_(t) {}
+        : battle_(battle),
+          h_(h), dir_{std::cos(angle), 0.0f, std::sin(angle)}, off_{-std::sin(angle), 0.0f, std::cos(angle)}, t_(t) {}
 
     bool impact(std::int32_t row, std::int32_t kind, float along, float across, std::int32_t delay) {
         engine::Vector3 point{h_.x + along * dir_.x + across * off_.x, 0.0f, h_.z + along * dir_.z + across * off_.z};
@@ -183,12 +188,12 @@ bool in_range(std::int32_t slot, std::int32_t first, std::int32_t last) {
 
 std::int32_t warning_message(std::int32_t cue) {
     switch (cue) {
-    case support_sound::kStrikeWarning:
-        return battle_message::kAirAttackIncoming;
-    case support_sound::kSmokeWarning:
-        return battle_message::kNavalBarrageIncoming;
-    default:
-        return battle_message::kArtilleryIncoming;
+        case support_sound::kStrikeWarning:
+            return battle_message::kAirAttackIncoming;
+        case support_sound::kSmokeWarning:
+            return battle_message::kNavalBarrageIncoming;
+        default:
+            return battle_message::kArtilleryIncoming;
     }
 }
 
@@ -268,26 +273,25 @@ bool scenario::order_line_strike(std::int32_t player, const engine::Vector3& tar
     const auto warningDelay = static_cast<std::int32_t>(options().lineStrikeDelay);
     bool queued = queue_support_mission(target, warningDelay, kNoWeapon, kNoKind, side, support_sound::kStrikeWarning);
     const std::int32_t t = warningDelay + u % kTimeSpread;
-    const std::int32_t engine =
-        slot == kLastStrikeSlot ? support_sound::kHeavyBombers : support_sound::kFighterBombers;
+    const std::int32_t engine = slot == kLastStrikeSlot ? support_sound::kHeavyBombers : support_sound::kFighterBombers;
     queued &= queue_support_mission(target, t - kEngineLeadMs, kNoWeapon, kNoKind, kToNobody, engine);
 
     StrikePattern pattern(*this, h, angle, t);
     switch (slot) {
-    case 5:
-        queued &= pattern.lines(side);
-        break;
-    case 6:
-        queued &= pattern.lines(side);
-        queued &= pattern.one_bomb(side);
-        break;
-    case 7:
-        queued &= pattern.lines(side);
-        queued &= pattern.four_bombs(side);
-        break;
-    default:
-        queued &= pattern.long_line(side);
-        break;
+        case 5:
+            queued &= pattern.lines(side);
+            break;
+        case 6:
+            queued &= pattern.lines(side);
+            queued &= pattern.one_bomb(side);
+            break;
+        case 7:
+            queued &= pattern.lines(side);
+            queued &= pattern.four_bombs(side);
+            break;
+        default:
+            queued &= pattern.long_line(side);
+            break;
     }
     use_strike_support(player);
     return queued;

@@ -54,12 +54,9 @@ TEST_F(BattleQueriesTest, TheNearestManOrVehicleIsFoundWithinTheRadius) {
         const char* found;
     };
     const Case cases[] = {
-        {"man at 1.0 before a tank at 1.5", 1.0f, 1.5f, "man"},
-        {"tank at 1.0 before a man at 1.2", 1.2f, 1.0f, "tank"},
-        {"tank and man level: the tank", 1.0f, 1.0f, "tank"},
-        {"tank at 2.4 and no man", -1.0f, 2.4f, "tank"},
-        {"tank at 2.5 is out of reach", -1.0f, 2.5f, "none"},
-        {"man at 1.25 is out of reach", 1.25f, -1.0f, "none"},
+        {"man at 1.0 before a tank at 1.5", 1.0f, 1.5f, "man"}, {"tank at 1.0 before a man at 1.2", 1.2f, 1.0f, "tank"},
+        {"tank and man level: the tank", 1.0f, 1.0f, "tank"},   {"tank at 2.4 and no man", -1.0f, 2.4f, "tank"},
+        {"tank at 2.5 is out of reach", -1.0f, 2.5f, "none"},   {"man at 1.25 is out of reach", 1.25f, -1.0f, "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,8 +134,8 @@ TEST_F(BattleQueriesTest, TheContactListRunsFromTheFarthestSoldierSeen) {
         bool visible;
         bool riding;
     };
-    const std::vector<Entry> entries{{30, true, false}, {50, true, false}, {40, true, false}, {60, false, false},
-                                     {70, true, true},  {40, true, false}};
+    const std::vector<Entry> entries{{30, true, false},  {50, true, false}, {40, true, false},
+                                     {60, false, false}, {70, true, true},  {40, true, false}};
     std::vector<soldier*> men;
     for (const Entry& e : entries) {
         soldier& member = Unit(0.0f, 0.0f);

@@ -348,8 +348,8 @@ TEST_F(SupportFireTest, WarningsTellTheirSideAndStirTheMenOnFootNearby) {
         std::int32_t side;
         const char* told;
     };
-    const Case cases[] = {{37, 0, "message 8 to 0"}, {39, 1, "message 9 to 1"}, {41, 0, "message 10 to 0"},
-                          {602, -1, "sound 602"}};
+    const Case cases[] = {
+        {37, 0, "message 8 to 0"}, {39, 1, "message 9 to 1"}, {41, 0, "message 10 to 0"}, {602, -1, "sound 602"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
         signals_.told.clear();
@@ -429,6 +429,28 @@ TEST_F(SupportFireTest, AnOrderWithoutStockDoesNothing) {
     EXPECT_EQ(signals_.marker_smokes, markers + 1);
     EXPECT_EQ(signals_.last_marker_smoke.point.x, kMiddle.x);
     EXPECT_EQ(signals_.last_marker_smoke.sprite_set, 4);
+}
+
+TEST_F(SupportFireTest, AMissingWeaponFailsTheOrderYetUsesItUpAndTheOtherPatternsStillFall) {
+    const auto removeWeapon = [](std::int32_t id) {
+        const std::int32_t row = RV_GameSystem::FindWeaponIndex(id);
+        ASSERT_GE(row, 0);
+        RV_GameSystem::Weapon_data_base.records[static_cast<std::size_t>(row)].slots[RV_GameSystem::weapon_slot::kId] =
+            0;
+    };
+    removeWeapon(1041);
+    removeWeapon(1039);
+    Battle().support_counts[0] = {0, 2, 0, 0, 0, 0, 0, 1, 0};
+    QN_Util::SeedCRand(9);
+    EXPECT_FALSE(Battle().order_barrage(0, kMiddle));
+    EXPECT_EQ(Battle().support_counts[0][1], 1);
+    EXPECT_TRUE(Battle().support_fire_queue.empty());
+    EXPECT_EQ(QN_Util::CRandDrawCount + QN_Util::CRandDrawCount2, 0);
+
+    EXPECT_FALSE(Battle().order_line_strike(0, kMiddle));
+    EXPECT_EQ(Battle().support_counts[0][7], 0);
+    // The warning, the engine and the two lines; no bombs.
+    EXPECT_EQ(Battle().support_fire_queue.size(), 2u + 32u);
 }
 
 } // namespace
