@@ -155,6 +155,7 @@ void scenario::reset_for_setup() {
     soldier_count = 0;
     weapon_instance_count = 0;
     team_record_count = 0;
+    support_fire_queue.clear();
 }
 
 GroupIndex scenario::new_group() {
@@ -424,6 +425,7 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
             hasher.AddInt32(count);
         }
     }
+    support_fire_queue.AddToStateHash(hasher);
     for (const QN_Util::String& name : linked_battles) {
         const std::string text = name.ToChars();
         hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});

@@ -4,6 +4,8 @@
 #include "battle/BattleMessages.h"
 #include "battle/BattleTables.h"
 #include "battle/Medals.h"
+#include "battle/SupportFireQueue.h"
+#include "engine/core/math/Vector.h"
 #include "util/Object.h"
 #include "util/StateHash.h"
 #include "util/String.h"
@@ -13,6 +15,10 @@
 
 namespace QN_Util {
 class ParserClass;
+}
+
+namespace QN_AI {
+class SelectList;
 }
 
 namespace battle {
@@ -123,6 +129,46 @@ public:
     bool stop();
     bool resume();
 
+    // Support stocks by player slot and support slot 0-8; a player or slot outside its range answers -1 (or false)
+    // and changes nothing. Slots 0, 4 and 5 are available only with a positive count; in slots 1-3 and 6-8 a
+    // negative count is available too, and a negative count is never used up: the battle file's unlimited stock.
+    std::int32_t support_count(std::int32_t player, std::int32_t slot) const;
+    std::int32_t barrage_support_slot(std::int32_t player) const;
+    std::int32_t strike_support_slot(std::int32_t player) const;
+    std::int32_t smoke_support_slot(std::int32_t player) const;
+    bool has_barrage_support(std::int32_t player) const;
+    bool has_strike_support(std::int32_t player) const;
+    bool has_smoke_support(std::int32_t player) const;
+    void use_support(std::int32_t player, std::int32_t slot);
+    void use_barrage_support(std::int32_t player);
+    void use_strike_support(std::int32_t player);
+    void use_smoke_support(std::int32_t player);
+
+    // A player's support call at the target: false when he has no mission of the kind (nothing happens), a weapon
+    // is missing or a mission was refused; the rest of the mission is queued either way.
+    bool order_barrage(std::int32_t player, const engine::Vector3& target);
+    bool order_line_strike(std::int32_t player, const engine::Vector3& target);
+    bool order_smoke(std::int32_t player, const engine::Vector3& target);
+    // An impact (sound below 0) off the battlefield, with a weapon row outside the table or a shot kind below -1 is
+    // refused, as is a warning or sound for a side other than -1, 0 or 1.
+    bool queue_support_mission(const engine::Vector3& point, std::int32_t delay, std::int32_t weaponRow,
+                               std::int32_t shotKind, std::int32_t side, std::int32_t sound);
+    // Fires every mission whose time has come, in due order.
+    void update_support_fire();
+
+    // The box's corners in either order; the local side's groups in play found inside go to the selection, which
+    // `replace` empties first. False, leaving the selection as it was, when none was found (without `replace`,
+    // groups already selected are not looked for).
+    bool select_groups_in_box(const engine::Vector3& startCorner, const engine::Vector3& endCorner,
+                              QN_AI::SelectList& selection, bool replace) const;
+    // The nearest soldier in play within the radius of the point, vehicles and guns within twice that; a vehicle
+    // at least as near as the nearest man wins. Null when none.
+    soldier* find_soldier_near(const engine::Vector3& point, float radius) const;
+    // As above, with a radius growing with the camera's distance from the point.
+    soldier* pick_soldier_near(const engine::Vector3& point) const;
+    // The soldiers on foot this machine sees, farthest from the camera first.
+    void build_flagged_soldier_list();
+
     // Every field of the battle, then the five tables slot by slot, empty slots too, and the medal state.
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
@@ -158,6 +204,7 @@ public:
     std::uint8_t freeze = 0;
     std::array<std::array<std::int32_t, kSupportSlots>, kPlayerSlots> support_counts{};
     std::array<QN_Util::String, kLinkedBattles> linked_battles;
+    AISupportFireQueueC support_fire_queue;
     // This machine's texts for the message panel: no part of the hash or the stream.
     BattleMessageQueue messages;
 

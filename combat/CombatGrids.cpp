@@ -139,6 +139,10 @@ std::int32_t CombatGrids::ElementTypeAt(float x, float z) const {
         cells.word(cells.index_of(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))));
 }
 
+bool CombatGrids::on_battlefield(const engine::Vector3& point) const {
+    return ElementTypeAt(point.x, point.z) != kOutside;
+}
+
 std::vector<std::int32_t> CombatGrids::SquareCells(const engine::Vector3& point, std::int32_t side) {
     const std::span<const std::int32_t> cellsAround = cells.footprint_cells(point, side, 0, 0);
     return {cellsAround.begin(), cellsAround.end()};

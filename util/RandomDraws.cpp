@@ -16,6 +16,11 @@ std::int32_t CountedCRand() {
     return platform::crt::rand();
 }
 
+std::int32_t CountedCRand2() {
+    ++CRandDrawCount2;
+    return platform::crt::rand();
+}
+
 void SeedEngineRand(std::uint32_t seed) {
     engine::RandomSeed(seed);
     EngineRandDrawCount = 0;

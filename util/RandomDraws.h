@@ -14,6 +14,8 @@ inline std::int32_t EngineRandDrawCount2 = 0;
 
 // One draw of the C library generator, counted in CRandDrawCount.
 std::int32_t CountedCRand();
+// One draw of the C library generator, counted in CRandDrawCount2.
+std::int32_t CountedCRand2();
 // Seeds the C library generator and resets its two counters.
 void SeedCRand(std::uint32_t seed);
 // Seeds the engine's generator and resets its two counters.

@@ -30,7 +30,7 @@ protected:
 TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     ASSERT_EQ(ErrorBoxesOf([] { EXPECT_TRUE(LoadDatabases()); }), "");
     EXPECT_EQ(Unit_data_base.count, 12);
-    EXPECT_EQ(Weapon_data_base.count, 26);
+    EXPECT_EQ(Weapon_data_base.count, 40);
     EXPECT_EQ(Vehicle_data_base.count, 8);
     EXPECT_EQ(Group_data_base.count, 12);
     EXPECT_EQ(elements_data_base.count, 60);
@@ -39,6 +39,11 @@ TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     EXPECT_EQ(Weapon_data_base.records[1].GetText(0, 25), "Mk 2 Grenade");
     EXPECT_EQ(Weapon_data_base.records[4].GetText(0, 25), "Wreck Explosion");
     EXPECT_GE(FindWeaponIndex(1018), 0);
+    // Every support mission's weapon.
+    for (const std::int32_t id :
+         {1004, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 12065, 12066, 12075, 12076, 12077, 12078, 12079}) {
+        EXPECT_GE(FindWeaponIndex(id), 0) << id;
+    }
     EXPECT_EQ(WeatherValues, (std::array<std::int32_t, kWeatherCount>{0, 100, 150, 250, 300, 200}));
     EXPECT_EQ(AnimationIndex[2003], 2003);
     EXPECT_EQ(AnimationIndex[2004], 4);

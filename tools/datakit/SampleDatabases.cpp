@@ -215,6 +215,27 @@ std::vector<WeaponValue> AntiTank(std::int32_t range, std::int32_t penetration, 
                    Penetration(kKind0Penetration, penetration, drop)});
 }
 
+// A support round: off-map guns' shells and aircraft's lines and bombs, fired only by support missions, which
+// pass the shot kind whose blast the row gives.
+std::vector<WeaponValue> SupportRound(int kind, std::int32_t radius, std::array<std::int32_t, 4> bands,
+                                      std::int32_t gridDamage) {
+    return Joined({{{kClass, 6},
+                    {kFireMode, 3},
+                    {kMagazine, 1},
+                    {kPerShot, 1},
+                    {kExplosion + kind, 6},
+                    {kRange + kind, 5},
+                    {kGridDamage + kind, gridDamage},
+                    {kGridReach + kind, 2}},
+                   Blast(kind, radius, bands)});
+}
+
+// A support smoke round (kind 1) that lays a cloud and harms nobody.
+std::vector<WeaponValue> SupportSmoke() {
+    return Joined({{{kClass, 6}, {kFireMode, 3}, {kMagazine, 1}, {kPerShot, 1}, {kSmokeFires, 1}},
+                   Blast(kHighExplosive, 8, {0, 0, 0, 0})});
+}
+
 // Rows 0-4 and the special ids come first: close combat, grenade, an anti-armour weapon, flame, the wreck
 // explosion, the mine and a carried charge; then the squads' and vehicles' weapons.
 std::vector<WeaponSample> AlliedWeapons() {
@@ -231,8 +252,11 @@ std::vector<WeaponSample> AlliedWeapons() {
                   {kExplosion, 8},
                   {kRange, 5},
                   {kGridDamage, 80},
-                  {kGridReach, 3}},
-                 Blast(0, 15, {100, 70, 40, 20})})},
+                  {kGridReach, 3},
+                  {kGridDamage + kHighExplosive, 80},
+                  {kGridReach + kHighExplosive, 3}},
+                 Blast(0, 15, {100, 70, 40, 20}),
+                 Blast(kHighExplosive, 15, {100, 70, 40, 20})})},
         {"M1A1 AT Mine", 1018,
          Joined({{{kClass, 6}, {kMagazine, 1}, {kExplosion, 5}, {kKind0Penetration, 80}, {kGridDamage, 50}},
                  Blast(0, 6, {120, 80, 40, 20})})},
@@ -244,6 +268,13 @@ std::vector<WeaponSample> AlliedWeapons() {
         {"75mm Gun M3", 5, Gun(750, 80, 50, 180)},
         {"M2HB .50 cal", 6, SmallArm(8, 105, 5, 600, 25)},
         {"M1A1 Thompson", 7, SmallArm(8, 30, 3, 150, 5)},
+        {"P-47 Guns", 1038, SupportRound(0, 3, {60, 40, 20, 10}, 10)},
+        {"500 lb Bomb", 1039, SupportRound(2, 12, {120, 80, 40, 20}, 60)},
+        {"105mm Howitzer", 1040, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
+        {"155mm Howitzer", 1041, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
+        {"4.5in Gun", 1042, SupportRound(kHighExplosive, 11, {90, 55, 28, 14}, 45)},
+        {"Naval 5in Gun", 1043, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
+        {"105mm Smoke", 1044, SupportSmoke()},
     };
 }
 
@@ -261,6 +292,13 @@ std::vector<WeaponSample> GermanWeapons() {
         {"7.5cm KwK 40", 6005, Gun(900, 110, 50, 180)},
         {"MG34", 6006, SmallArm(8, 50, 5, 600, 12)},
         {"MP40", 6007, SmallArm(8, 32, 3, 150, 5)},
+        {"Bf 109 Guns", 12065, SupportRound(0, 3, {60, 40, 20, 10}, 10)},
+        {"250 kg Bomb", 12066, SupportRound(0, 12, {120, 80, 40, 20}, 60)},
+        {"10.5cm leFH 18", 12075, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
+        {"15cm sFH 18", 12076, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
+        {"8.8cm FlaK", 12077, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
+        {"15cm Nebelwerfer", 12078, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
+        {"10.5cm Nebel", 12079, SupportSmoke()},
     };
 }
 

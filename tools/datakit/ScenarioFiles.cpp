@@ -64,7 +64,7 @@ std::string BattleFile(const BattleSample& battle) {
     for (std::size_t side = 0; side < kScenarioSides; ++side) {
         file.Section(Key("SUPPORT_LIST_", side));
         for (std::size_t n = 0; n < kSupportSlots; ++n) {
-            file.Int(Key("SUPPORT_", n), 0);
+            file.Int(Key("SUPPORT_", n), battle.supportCounts[side][n]);
         }
     }
     file.Section("MISCELLANEOUS")
@@ -103,6 +103,7 @@ BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCe
         }
         battle.reserveIds[side].push_back(kFirstGroupId[side]);
         battle.purchasePoints[side] = 100 * groupsPerSide;
+        battle.supportCounts[side] = {2, 0, 0, 0, 1, 1, 0, 0, 0};
         for (int cell = 0; cell < zoneCells; ++cell) {
             battle.controlZones[side].push_back(
                 {static_cast<double>(cell % kMapCells), static_cast<double>(kZoneRows[side])});

@@ -37,13 +37,16 @@ struct BattleSample {
     // Per side, under the keys MAJOR_VICTORY, MINOR_VICTORY, DRAW, MINOR_DEFEAT, MAJOR_DEFEAT in that order.
     std::optional<std::array<std::array<std::string, kResultLevels>, kScenarioSides>> victoryTexts;
     std::int32_t weather = 0;
+    // Support missions by side and support slot 0-8 (barrages 0-3, smoke 4, line strikes 5-8); -1 in slots 1-3 and
+    // 6-8 never runs out.
+    std::array<std::array<std::int32_t, 9>, kScenarioSides> supportCounts{};
 };
 
 std::string BattleFile(const BattleSample& battle);
 
 // A valid battle on the kit's world: `groupsPerSide` force groups of the sample database for each side (Allied ids
 // 1-6, German 101-106, repeating), a control zone of `zoneCells` cells along each side's edge of the map, three
-// victory locations and its texts.
+// victory locations and its texts; each side has two barrages, a smoke mission and a line strike.
 BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells = 24);
 
 // The default victory texts: side then result level as in BattleSample.

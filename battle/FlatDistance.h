@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/math/Vector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+// The battle's distance measures: the larger of the x and z differences, height never counts.
+namespace battle {
+
+// Each difference truncated to whole units before its size is taken.
+inline std::int32_t chebyshev_distance(const engine::Vector3& a, const engine::Vector3& b) {
+    const auto dx = static_cast<std::int32_t>(a.x - b.x);
+    const auto dz = static_cast<std::int32_t>(a.z - b.z);
+    return std::max(std::abs(dx), std::abs(dz));
+}
+
+// Only the z difference is truncated.
+inline float chebyshev_distance_f(const engine::Vector3& a, const engine::Vector3& b) {
+    const float dx = std::fabs(a.x - b.x);
+    const float dz = std::fabs(std::trunc(a.z - b.z));
+    return std::max(dx, dz);
+}
+
+} // namespace battle

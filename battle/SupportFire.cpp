@@ -1,0 +1,68 @@
+#include "battle/BattleTables.h"
+#include "battle/FlatDistance.h"
+#include "battle/Scenario.h"
+#include "battle/Soldier.h"
+#include "battle/SupportFireSignals.h"
+#include "battle/SupportImpacts.h"
+#include "battle/SupportMissions.h"
+#include "battle/Team.h"
+
+namespace battle {
+namespace {
+
+constexpr float kImpactRadius = 1.25f;
+constexpr std::int32_t kAlertReach = 50;
+// The team event that asks for the action fitting an order step.
+constexpr std::int32_t kOrderStepEvent = 1;
+
+void ask_team_for_order_step(soldier& member) {
+    team* own = team_at(member.identity.team_index);
+    if (own == nullptr) {
+        return;
+    }
+    const std::int32_t action = own->report_to_group(member, kOrderStepEvent);
+    if (action >= 0) {
+        member.queue_action(action, kNone, 0, 0);
+    }
+}
+
+// Men on foot near a warning or an aircraft look to their posture and cover at their next thought.
+void alert_soldiers_near(const engine::Vector3& point) {
+    for (int index = 0; index < table_marks.soldiers; ++index) {
+        soldier* member = soldier_table[static_cast<std::size_t>(index)];
+        if (member == nullptr || member->riding != 0 || !IsActive(member->life_state) ||
+            chebyshev_distance(member->position, point) >= kAlertReach) {
+            continue;
+        }
+        ask_team_for_order_step(*member);
+        member->posture_timer.period = 0;
+        member->posture_timer.Reset();
+    }
+}
+
+} // namespace
+
+void scenario::update_support_fire() {
+    while (!support_fire_queue.empty()) {
+        const AISupportFireC& front = support_fire_queue.front();
+        if (front.active == 0 || front.timer.GetElapsed() < front.timer.period) {
+            return;
+        }
+        const AISupportFireC mission = support_fire_queue.pop_front();
+        if (mission.is_impact()) {
+            soldier* hit = find_soldier_near(mission.target, kImpactRadius);
+            if (SupportImpacts* impacts = supportImpacts.Get()) {
+                impacts->apply_support_impact(mission.weapon_row, mission.shot_kind, mission.target, hit);
+            }
+            continue;
+        }
+        if (mission.side == kNone) {
+            support_fire_signals().play_sound(mission.sound, mission.target);
+        } else {
+            support_fire_signals().post_side_event(warning_message(mission.sound), mission.side);
+        }
+        alert_soldiers_near(mission.target);
+    }
+}
+
+} // namespace battle

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "battle/BattleLimits.h"
+#include "engine/core/math/Vector.h"
+#include "util/Installed.h"
+
+#include <cstdint>
+
+namespace battle {
+
+// The smoke that marks a support order's target for everyone.
+struct MarkerSmoke {
+    engine::Vector3 point{};
+    std::int32_t count = 20;
+    std::int32_t lifetime_ms = 15000;
+    std::int32_t emissions = 20;
+    float start_size = 5.0f;
+    float end_size = 10.0f;
+    std::int32_t sprite_set = 4;
+};
+
+// What support fire shows and tells beyond the battle state: the marker smoke, a sound at a point and a warning to
+// a side. None of it feeds the battle back. The base class plays the sound and posts the warning to the battle's
+// message queue; until the world's smoke takes them, marker smokes are only counted, the last one kept.
+class SupportFireSignals {
+public:
+    virtual ~SupportFireSignals() = default;
+
+    virtual void add_marker_smoke(const MarkerSmoke& smoke);
+    virtual void play_sound(std::int32_t sound, const engine::Vector3& point);
+    // Types of battle_message.
+    virtual void post_side_event(std::int32_t type, Side side);
+
+    std::int32_t marker_smokes = 0;
+    MarkerSmoke last_marker_smoke;
+};
+
+inline QN_Util::Installed<SupportFireSignals> supportFireSignals;
+
+// The installed signals, or the stand-in.
+SupportFireSignals& support_fire_signals();
+
+} // namespace battle
