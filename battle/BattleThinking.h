@@ -13,9 +13,9 @@ class full_group;
 class soldier;
 
 // What the battle's thinking brings to orders and the scheduler: a soldier's and a group's thinking, the support-fire
-// missions, the battle messages and the default defence a deployed group takes up. Thinking installs its own when it
-// comes. Until then the base class stands in: nobody thinks, no mission fires and every support order fails,
-// and a deployed group defends facing the threat. Its messages go to the battle's queue.
+// missions, the battle messages and the default defence a deployed group takes up. The base class fires the battle's
+// support missions and posts to its message queue; until thinking installs its own, nobody thinks and a deployed
+// group defends facing the threat.
 class BattleThinking {
 public:
     // Support orders by kind.
@@ -30,12 +30,10 @@ public:
 
     virtual void think_soldier(soldier& /*member*/) {}
     virtual void think_group(full_group& /*group*/) {}
-    // The missions whose time has come.
-    virtual void update_support_fire() {}
-    // A support call of a player slot: true when its mission was taken.
-    virtual bool support_order(std::int32_t /*kind*/, std::int32_t /*playerSlot*/, const engine::Vector3& /*point*/) {
-        return false;
-    }
+    // The battle's missions whose time has come.
+    virtual void update_support_fire();
+    // A support call of a player slot by kind (barrage, line strike, smoke): true when its mission was taken.
+    virtual bool support_order(std::int32_t kind, std::int32_t playerSlot, const engine::Vector3& point);
     // To the battle's message queue.
     virtual void post_battle_message(std::int32_t type, Side side);
     virtual void post_group_event(std::int32_t type, GroupIndex group);

@@ -454,11 +454,9 @@ public:
     // This machine's view of him: left out of the battle's hash and read by no simulation.
     std::uint8_t visible = 0;
     std::uint8_t shown = 0;
-    // From the battle camera, which orders the contact markers.
-    float camera_distance = 0.0f;
     std::int32_t contact_level = kNone;
     std::int32_t exposed = kNone;
-    // From the camera, or 45678 beyond the view distance.
+    // From the camera, or 45678 beyond the view distance; it orders the contact markers.
     float camera_distance = 0.0f;
 
     // An enemy saw him in the last spotting pass, and how long he stays seen.
