@@ -9,7 +9,6 @@
 #include "combat/GridRules.h"
 #include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
-#include "engine/world/toolkits/Random.h"
 #include "util/RandomDraws.h"
 
 namespace combat {
@@ -19,11 +18,6 @@ constexpr std::int32_t kOutOfAction = 3;
 constexpr std::int32_t kDead = 4;
 constexpr std::int32_t kGoingDown = 6;
 constexpr std::uint32_t kFallSpread = 20;
-
-std::uint32_t engine_draw() {
-    ++QN_Util::EngineRandDrawCount;
-    return engine::RandomNext();
-}
 
 } // namespace
 
@@ -64,8 +58,8 @@ void UnitMovement::fall_casualty(battle::soldier& member) {
     if (member.riding == 0) {
         float heading = member.heading;
         if (!member.is_vehicle()) {
-            const std::uint32_t spread = engine_draw();
-            const std::uint32_t side = engine_draw();
+            const std::uint32_t spread = QN_Util::CountedEngineRand();
+            const std::uint32_t side = QN_Util::CountedEngineRand();
             const float turn = static_cast<float>(spread % kFallSpread) * 0.01f * kPi;
             heading += (side & 1U) != 0 ? -turn : turn;
         }

@@ -1,0 +1,132 @@
+#include "battle/Soldier.h"
+#include "combat/AnimationPlayback.h"
+#include "combat/BoneAdjustments.h"
+#include "combat/FireActions.h"
+#include "combat/UnitAnimationLoad.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/world/toolkits/animation/HierarchyPlayback.h"
+#include "gamedata/AnimationTable.h"
+#include "tests/world/models/PlacedModelGlFixture.h"
+#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/UnitAnimations.h"
+#include "tools/modelkit/TaggedModels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace combattest {
+namespace {
+
+using worldtest::Covered;
+using worldtest::kAhead;
+
+// The shots are only counted: this test watches the model.
+class CountedFire : public combat::FireActions {
+public:
+    CountedFire() { combat::fireActions.Install(*this); }
+    ~CountedFire() override { combat::fireActions.Remove(*this); }
+    CountedFire(const CountedFire&) = delete;
+    CountedFire& operator=(const CountedFire&) = delete;
+
+    void launch_round(battle::soldier& /*shooter*/) override { ++shots; }
+    void play_fire_sound(battle::soldier& /*shooter*/) override {}
+
+    int shots = 0;
+};
+
+// The data set's rifleman drawn by the engine: his skinned figure and the kit's animations, the database rows of the
+// kit, and the animation selection switching and playing them.
+class UnitAnimationGlTest : public worldtest::PlacedModelGlTest {
+protected:
+    void SetUp() override {
+        PlacedModelGlTest::SetUp();
+        const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+        WriteModel("models/unit_dff/1001.dff",
+                   modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize)));
+        for (const datakit::UnitAnimationSample& file : datakit::UnitAnimationFiles()) {
+            folder_.WriteFile(file.file, file.bytes);
+        }
+        for (const datakit::DataRow& row : datakit::UnitAnimationRows()) {
+            rows_.push_back(std::stoi(row.Fields()[0]));
+            RV_GameSystem::AnimationEntry& entry =
+                RV_GameSystem::AnimationTable[static_cast<std::size_t>(rows_.back())];
+            entry[0] = rows_.back();
+            entry[1] = std::stoi(row.Fields()[1]);
+            entry[2] = std::stoi(row.Fields()[2]);
+            entry.SetFloat(3, std::stof(row.Fields()[3]));
+            entry[4] = std::stoi(row.Fields()[6]);
+            entry[5] = std::stoi(row.Fields()[4]);
+            entry[6] = std::stoi(row.Fields()[8]);
+            entry[8] = std::stoi(row.Fields()[7]);
+            RV_GameSystem::AnimationIndex[static_cast<std::size_t>(rows_.back())] = rows_.back();
+        }
+        rifleman_.unit_model_type = 1001;
+        rifleman_.animation.posture = 1;
+        rifleman_.animation.step_factor = 1.0f;
+    }
+    void TearDown() override {
+        combat::free_unit_models(rifleman_);
+        for (const std::int32_t number : rows_) {
+            RV_GameSystem::AnimationTable[static_cast<std::size_t>(number)] = {};
+            RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = 0;
+        }
+        PlacedModelGlTest::TearDown();
+    }
+    // His figure seen from the side, the muzzle toward the camera's right.
+    std::vector<std::uint32_t> DrawRifleman() {
+        ClumpWrapperClass* shown = rifleman_.models[static_cast<std::size_t>(rifleman_.model_in_use)];
+        EXPECT_NE(shown, nullptr);
+        if (shown != nullptr) {
+            shown->SetPosition({kAhead.x, kAhead.y - 1.0f, kAhead.z - 7.0f});
+            shown->SetHeading(1.5707964f);
+        }
+        // As in a battle step: the early pass places the model, then his step poses it.
+        shell::Updateable::UpdateAll(0.035f, 0);
+        engine::HierarchyUpdateMatrices(rifleman_.hierarchy);
+        combat::apply_bone_adjustments(rifleman_.hierarchy, rifleman_);
+        return Draw();
+    }
+
+    battle::soldier rifleman_;
+    CountedFire fire_;
+
+private:
+    std::vector<std::int32_t> rows_;
+};
+
+TEST_F(UnitAnimationGlTest, TheMuzzleFlashShowsOnlyInsideTheFireWindow) {
+    ASSERT_EQ(combat::set_animation(rifleman_, 1), 1);
+    ASSERT_EQ(rifleman_.animation.model, 1001) << "his own figure, not the fallback";
+    const std::int32_t resting = Covered(DrawRifleman());
+    EXPECT_GT(resting, 0) << "the crouching rifleman stands in view";
+
+    ASSERT_EQ(combat::set_animation(rifleman_, 19), 1);
+    const std::vector<std::uint32_t> walking = DrawRifleman();
+    combat::play_animation_step(rifleman_, 0.0f, 0.3f);
+    EXPECT_NE(DrawRifleman(), walking) << "the walk moves his limbs";
+
+    ASSERT_EQ(combat::set_animation(rifleman_, 10), 1);
+    ASSERT_EQ(rifleman_.animation.record_index, 10);
+    // A frame of 1/14 s each step: frames 1 to 9, the flash in frames 5-7. The flash bone's pixels are those that
+    // change when the same pose is drawn again with the flash scaled to nothing.
+    std::string flashes;
+    for (int step = 0; step < 9; ++step) {
+        combat::play_animation_step(rifleman_, 0.0f, 1.001f * datakit::kKitFireDuration / (datakit::kKitFrames - 1));
+        const std::vector<std::uint32_t> drawn = DrawRifleman();
+        const float scale = rifleman_.animation.muzzle_scale;
+        rifleman_.animation.muzzle_scale = 0.0f;
+        const std::vector<std::uint32_t> unflashed = DrawRifleman();
+        rifleman_.animation.muzzle_scale = scale;
+        const bool shows = drawn != unflashed;
+        EXPECT_EQ(shows, scale > 0.0f) << "step " << step;
+        EXPECT_GT(Covered(drawn), 0);
+        flashes += shows ? '#' : '.';
+    }
+    EXPECT_EQ(flashes, "....###..");
+    EXPECT_EQ(fire_.shots, 1) << "one shot at the fire frame";
+}
+
+} // namespace
+} // namespace combattest
