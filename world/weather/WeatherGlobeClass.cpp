@@ -47,6 +47,7 @@ struct SavedStates {
     std::uint32_t alphaOp = 0;
     std::uint32_t minFilter = 0;
     std::uint32_t magFilter = 0;
+    d3d::Material material;
     d3d::Matrix world;
 };
 
@@ -62,6 +63,7 @@ SavedStates Save(const d3d::Device& device) {
     device.GetTextureStageState(0, TS::AlphaOp, saved.alphaOp);
     device.GetTextureStageState(0, TS::MinFilter, saved.minFilter);
     device.GetTextureStageState(0, TS::MagFilter, saved.magFilter);
+    device.GetMaterial(saved.material);
     return saved;
 }
 
@@ -80,6 +82,7 @@ void Restore(d3d::Device& device, const SavedStates& saved) {
     device.SetTextureStageState(0, TS::MinFilter, saved.minFilter);
     device.SetTextureStageState(0, TS::MagFilter, saved.magFilter);
     device.SetTransform(d3d::TransformState::World, saved.world);
+    device.SetMaterial(saved.material);
 }
 
 } // namespace
@@ -140,6 +143,12 @@ void WeatherGlobeClass::Render() {
         device->SetTextureStageState(0, TS::AlphaOp, d3d::TextureOp::Modulate);
     }
     engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
+    // Seen from inside: no face may be culled, whichever winding the last drawing left.
+    device->SetRenderState(RenderState::CullMode, d3d::Cull::None);
+    // Lit through a white material of its own, not whatever material the last model drawn left behind.
+    d3d::Material white;
+    white.diffuse = white.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    device->SetMaterial(white);
     device->SetRenderState(RenderState::AlphaBlendEnable, 1);
     device->SetRenderState(RenderState::SrcBlend, d3d::Blend::SrcAlpha);
     device->SetRenderState(RenderState::DestBlend, d3d::Blend::InvSrcAlpha);

@@ -78,10 +78,15 @@ protected:
     }
 
     // One frame of the drawables after the world, begun with lighting off: the globe turns on the world's lights.
+    // The world's models leave their culling and a dark material behind; the globe must not depend on either.
     std::vector<std::uint32_t> Draw() {
         EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
-        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
-        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::CullMode, platform::d3d::Cull::None);
+        platform::d3d::Device& device = *TheEnvironment.device;
+        device.SetRenderState(platform::d3d::RenderState::Lighting, 0);
+        device.SetRenderState(platform::d3d::RenderState::CullMode, platform::d3d::Cull::Clockwise);
+        platform::d3d::Material dark;
+        dark.diffuse = dark.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
+        device.SetMaterial(dark);
         shell::Renderable::RenderAfterWorld();
         EXPECT_TRUE(rig_.End());
         return rig_.Pixels();
