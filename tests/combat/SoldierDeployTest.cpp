@@ -23,9 +23,6 @@ protected:
     bool Occupied(std::int32_t x, std::int32_t z) {
         return (Word(x, z) & cell_word::kOccupied) != 0 && grids.occupancy.Cell(Index(x, z)).occupant >= 0;
     }
-    bool Marked(std::int32_t x, std::int32_t z) {
-        return (grids.occupancy.Cell(Index(x, z)).flags & OccupancyGrid::kInfantryMark) != 0;
-    }
 
     CombatGridLink link_{grids};
     GridConduct conduct_{grids};
@@ -42,19 +39,22 @@ TEST_F(SoldierDeployTest, ADeployedSoldierMovesHisOwnMarksAndLeavesOthersAlone) 
     member.previous_cell = -1000;
     member.target_cell = -1000;
 
+    // On open ground the cover search takes a drawn cell near the point: he stands and is marked where it put him.
     member.deploy_at(Centre(8, 8), false);
     EXPECT_TRUE(Occupied(3, 3));
     EXPECT_EQ(grids.occupancy.Cell(Index(3, 3)).occupant, holder.identity.soldier_index);
-    EXPECT_TRUE(Occupied(8, 8));
-    EXPECT_TRUE(Marked(8, 8));
-    EXPECT_EQ(member.target_cell, Index(8, 8));
-    EXPECT_EQ(member.cell, Index(8, 8));
+    const std::int32_t first = member.cell;
+    ASSERT_NE(first, Index(3, 3));
+    EXPECT_EQ(member.target_cell, first);
+    EXPECT_EQ(grids.occupancy.Cell(first).occupant, member.identity.soldier_index);
+    EXPECT_NE(grids.occupancy.Cell(first).flags & OccupancyGrid::kInfantryMark, 0u);
 
     member.deploy_at(Centre(10, 4), false);
-    EXPECT_FALSE(Occupied(8, 8));
-    EXPECT_FALSE(Marked(8, 8));
-    EXPECT_TRUE(Occupied(10, 4));
-    EXPECT_TRUE(Marked(10, 4));
+    ASSERT_NE(member.cell, first);
+    EXPECT_NE(grids.occupancy.Cell(first).occupant, member.identity.soldier_index);
+    EXPECT_EQ(grids.occupancy.Cell(first).flags & OccupancyGrid::kInfantryMark, 0u);
+    EXPECT_EQ(grids.occupancy.Cell(member.cell).occupant, member.identity.soldier_index);
+    EXPECT_NE(grids.occupancy.Cell(member.cell).flags & OccupancyGrid::kInfantryMark, 0u);
     EXPECT_EQ(member.deploy_position.x, member.position.x);
 }
 

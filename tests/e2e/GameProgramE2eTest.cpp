@@ -413,7 +413,9 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
             last = next;
         }
         if (c.rain) {
-            EXPECT_GT(most, kWidth * 300 / 10) << c.battle << ": " << most;
+            // The thin streaks of the kit's four frames repeat every fourth frame, so a pair of pictures may catch the
+            // same frame; the most of the pairs still changes a few in a hundred.
+            EXPECT_GT(most, kWidth * 300 / 40) << c.battle << ": " << most;
         } else {
             EXPECT_LT(most, kWidth * 300 / 100) << c.battle << ": " << most;
         }
