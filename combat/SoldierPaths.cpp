@@ -3,6 +3,7 @@
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
+#include "combat/AnimationPace.h"
 #include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
 #include "combat/CellWord.h"
@@ -204,7 +205,8 @@ std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std
         }
         return code;
     }
-    if (occupant->animation.ground_speed < kStandingSpeed) {
+    AnimationPace& animationPace = pace();
+    if (animationPace.ground_speed(*occupant) < kStandingSpeed) {
         if (keepsPlace) {
             return 0;
         }
@@ -227,7 +229,7 @@ std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std
         }
         own.speed_factor = own.speed_ceiling;
     }
-    return occupant->animation.ground_speed >= member.animation.ground_speed ? 1 : 0;
+    return animationPace.ground_speed(*occupant) >= animationPace.ground_speed(member) ? 1 : 0;
 }
 
 std::int32_t GridConduct::turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) {
