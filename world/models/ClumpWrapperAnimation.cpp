@@ -28,9 +28,7 @@ engine::Hierarchy* FindHierarchy(engine::EngineFrame* root) {
     return found;
 }
 
-} // namespace
-
-engine::Animation* read_animation_chunk(const engine::StreamMemory* memory) {
+engine::Animation* ReadAnimationChunk(const engine::StreamMemory* memory) {
     engine::Stream* stream = engine::StreamOpen(engine::StreamTypeMemory, engine::StreamAccessRead, memory);
     if (stream == nullptr) {
         return nullptr;
@@ -43,6 +41,8 @@ engine::Animation* read_animation_chunk(const engine::StreamMemory* memory) {
     return animation;
 }
 
+} // namespace
+
 bool ClumpWrapperClass::LoadAnimation(const char* fileName) {
     engine::Animation* animation = engine::AnimationRead(fileName);
     if (animation == nullptr) {
@@ -53,7 +53,7 @@ bool ClumpWrapperClass::LoadAnimation(const char* fileName) {
 }
 
 bool ClumpWrapperClass::LoadAnimationFromMemory(const engine::StreamMemory* memory) {
-    engine::Animation* animation = read_animation_chunk(memory);
+    engine::Animation* animation = ReadAnimationChunk(memory);
     if (animation == nullptr) {
         return false;
     }
