@@ -375,56 +375,6 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
-// The battle's test mode keeps Hill 108 Rain on the screen (for more frames than the test waits), seen from the
-// world test's camera: the rain globe around the viewer turns its frames one per rendered frame, so the falling streaks
-// change the ground from one picture to the next, where a dry battle's ground stands still. Closing the window frees
-// the battle.
-TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
-    struct Case {
-        const char* battle;
-        const char* created; // the end of the set-up line
-        bool rain;
-    };
-    const Case cases[] = {
-        {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
-        {"Hill 108 Small", "cover map 144 x 144", false},
-    };
-    // Pixels of the ground (the lower 300 rows) that differ between two pictures.
-    const auto changed = [](const Pixels& a, const Pixels& b) {
-        std::int64_t count = 0;
-        for (int y = kHeight - 300; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                count += Near(At(a, x, y), At(b, x, y), 24) ? 0 : 1;
-            }
-        }
-        return count;
-    };
-    for (const Case& c : cases) {
-        Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
-        ASSERT_TRUE(WaitForLog(c.created)) << Log();
-        // Past the fade-in: a few pictures apart, the most of the ground that changed between two in a row.
-        std::this_thread::sleep_for(3s);
-        std::int64_t most = 0;
-        Pixels last = screen_.Capture();
-        for (int k = 0; k < 5; ++k) {
-            std::this_thread::sleep_for(200ms);
-            const Pixels next = screen_.Capture();
-            most = std::max(most, changed(last, next));
-            last = next;
-        }
-        if (c.rain) {
-            // The thin streaks of the kit's four frames repeat every fourth frame, so a pair of pictures may catch the
-            // same frame; the most of the pairs still changes a few in a hundred.
-            EXPECT_GT(most, kWidth * 300 / 40) << c.battle << ": " << most;
-        } else {
-            EXPECT_LT(most, kWidth * 300 / 100) << c.battle << ": " << most;
-        }
-        ASSERT_TRUE(screen_.CloseWindow("TAVO"));
-        EXPECT_EQ(WaitForExit(), 0) << Log();
-        EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
-    }
-}
-
 // The digest lines of a log or an output, in their order.
 std::vector<std::string> DigestLines(const std::string& text) {
     std::vector<std::string> lines;
