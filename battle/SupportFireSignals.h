@@ -20,8 +20,8 @@ struct MarkerSmoke {
 };
 
 // What support fire shows and tells beyond the battle state: the marker smoke, a sound at a point and a warning to
-// a side. None of it feeds the battle back. The base class plays the sound and posts the warning to the battle's
-// message queue; until the world's smoke takes them, marker smokes are only counted, the last one kept.
+// a side. The base class plays the sound, posts the warning to the battle's message queue and counts the marker
+// smokes, keeping the last one; the program's signals also start the world's smoke with each.
 class SupportFireSignals {
 public:
     virtual ~SupportFireSignals() = default;

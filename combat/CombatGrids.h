@@ -63,6 +63,11 @@ public:
     void apply_support_impact(std::int32_t weaponRow, std::int32_t kind, const engine::Vector3& point,
                               battle::soldier* unitHit) override;
     void apply_area_effect(const engine::Vector3& centre, float radius) override;
+    void mark_area(const engine::Vector3& centre, std::int32_t radius) override { cells.mark_area(centre, radius); }
+    void unmark_area(const engine::Vector3& centre, std::int32_t radius) override { cells.unmark_area(centre, radius); }
+    void set_area_flag(const engine::Vector3& centre, float radius, bool on) override {
+        cells.set_area_flag(centre, radius, on);
+    }
     bool on_battlefield(const engine::Vector3& point) const override;
     // A mine going off fires the mine weapon's round at the point; a table without that weapon fires nothing.
     void StartMineShot(const engine::Vector3& point) override;

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-// What combat shows and plays of its shots: tracers, muzzle flashes, explosions, smoke and sounds. None of it feeds the
-// battle back, so it is this machine's alone. The world's effects install theirs; until then the base class stands in
-// and shows nothing.
+// What combat shows and plays of its shots: tracers, muzzle flashes, explosions, smoke and sounds. The effect pools
+// are simulation: every machine adds the same shots to them, their updates draw from the shared generator and the
+// smoke marks the battle grid, so no call may depend on this machine's view. The world's effects install theirs;
+// until then the base class stands in and shows nothing.
 namespace combat {
 
 class FireEffects {

@@ -13,4 +13,6 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useMapHash_(QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)],
                   static_cast<const QN_Util::StateHashContributor&>(maps_)),
       useOrders_(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(orders_)),
-      useNet_(shell::netServices, static_cast<shell::NetServices&>(net_)) {}
+      useNet_(shell::netServices, static_cast<shell::NetServices&>(net_)),
+      useEffects_(combat::fireEffects, static_cast<combat::FireEffects&>(effects_)),
+      useSignals_(battle::supportFireSignals, static_cast<battle::SupportFireSignals&>(signals_)) {}

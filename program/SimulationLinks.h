@@ -15,6 +15,7 @@
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
 #include "program/NetBattleLink.h"
+#include "program/WorldFireEffects.h"
 #include "shell/base/Neighbours.h"
 #include "util/Installed.h"
 #include "util/StateHash.h"
@@ -24,8 +25,8 @@
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
 // the grids and their links, the set-up, the computer opponent's map manager, the orders' way into the battle and
-// the lock-step network), installed while this lives. The game program and the headless battle runner build their
-// battles on the same links, so that both run one simulation.
+// the lock-step network, the world's effects of shots and support fire), installed while this lives. The game program
+// and the headless battle runner build their battles on the same links, so that both run one simulation.
 class SimulationLinks {
 public:
     explicit SimulationLinks(ShellEnvironment& environment);
@@ -59,4 +60,8 @@ private:
     Install<decltype(QN_Net::netBattle)> useOrders_;
     QN_Net::ShellNet net_;
     Install<decltype(shell::netServices)> useNet_;
+    WorldFireEffects effects_;
+    Install<decltype(combat::fireEffects)> useEffects_;
+    WorldSupportFireSignals signals_;
+    Install<decltype(battle::supportFireSignals)> useSignals_;
 };

@@ -16,7 +16,7 @@ class SoundSystem;
 class EnvironmentSettings;
 class SkyClass;
 class TextureManager;
-// Singletons whose classes come with later parts of the world: until then they are never made and stay null.
+// Singletons whose classes come with later parts of the world stay null until those parts make them.
 class DirtKickupController;
 class GrenadeExplosionController;
 class LineClass;

@@ -21,6 +21,10 @@
 #include "world/buildings/Buildings.h"
 #include "world/dividers/DividerChunk.h"
 #include "world/dividers/DividerClass.h"
+#include "world/effects/DirtKickupController.h"
+#include "world/effects/GrenadeExplosionController.h"
+#include "world/effects/ProjectileController.h"
+#include "world/effects/SmokeController.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/lights/LightSystemClass.h"
@@ -58,6 +62,10 @@ struct Owned {
     std::unique_ptr<LineClass> lineOverlay;
     std::unique_ptr<PLineClass> pathOverlay;
     std::unique_ptr<WaterAnimClass> water;
+    std::unique_ptr<ProjectileController> projectiles;
+    std::unique_ptr<GrenadeExplosionController> grenadeExplosions;
+    std::unique_ptr<SmokeController> smoke;
+    std::unique_ptr<DirtKickupController> dirtKickups;
 };
 
 Owned owned;
@@ -160,6 +168,23 @@ bool TakeDevice(engine::Camera* camera, const char* caller) {
     return true;
 }
 
+// The effects of one battle end with it. The explosions go too: left live, they would make their holes and throw
+// their debris in the next battle's world.
+void ClearEffects() {
+    if (TheEnvironment.projectiles != nullptr) {
+        TheEnvironment.projectiles->ClearAll();
+    }
+    if (TheEnvironment.smoke != nullptr) {
+        TheEnvironment.smoke->ClearAll();
+    }
+    if (TheEnvironment.dirtKickups != nullptr) {
+        TheEnvironment.dirtKickups->ClearAll();
+    }
+    if (TheEnvironment.grenadeExplosions != nullptr) {
+        TheEnvironment.grenadeExplosions->ClearAll();
+    }
+}
+
 template <class Object>
 void Delete(std::unique_ptr<Object>& object, Object*& global) {
     object.reset();
@@ -201,6 +226,14 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
     TheEnvironment.lineOverlay = owned.lineOverlay.get();
     owned.pathOverlay = std::make_unique<PLineClass>();
     TheEnvironment.pathOverlay = owned.pathOverlay.get();
+    owned.projectiles = std::make_unique<ProjectileController>();
+    TheEnvironment.projectiles = owned.projectiles.get();
+    owned.grenadeExplosions = std::make_unique<GrenadeExplosionController>();
+    TheEnvironment.grenadeExplosions = owned.grenadeExplosions.get();
+    owned.smoke = std::make_unique<SmokeController>();
+    TheEnvironment.smoke = owned.smoke.get();
+    owned.dirtKickups = std::make_unique<DirtKickupController>();
+    TheEnvironment.dirtKickups = owned.dirtKickups.get();
     owned.soundEffects = std::make_unique<shell::SoundSystem>();
     TheEnvironment.soundEffects = owned.soundEffects.get();
     shell::TheSoundSystem.Install(*owned.soundEffects);
@@ -274,6 +307,7 @@ void SetEnvironmentChunkOwners(WorldFileChunks& chunks) {
 bool ResetEnvironment() {
     // The trees go before the land whose tiles they stand on.
     DestroyTrees();
+    ClearEffects();
     ClearTranslucentAtomics();
     if (TheModelManager != nullptr) {
         TheModelManager->Clear();
@@ -292,6 +326,10 @@ bool ResetEnvironment() {
 
 bool ShutdownEnvironmentSystem() {
     RemoveWorldStateShare();
+    Delete(owned.projectiles, TheEnvironment.projectiles);
+    Delete(owned.smoke, TheEnvironment.smoke);
+    Delete(owned.dirtKickups, TheEnvironment.dirtKickups);
+    Delete(owned.grenadeExplosions, TheEnvironment.grenadeExplosions);
     RemoveWorldConsoleServices();
     DestroyTrees();
     ClearTranslucentAtomics();

@@ -3,6 +3,7 @@
 #include "world/buildings/Buildings.h"
 #include "world/cover/CoverMap.h"
 #include "world/dividers/DividerClass.h"
+#include "world/effects/EffectsStateHash.h"
 #include "world/land/LandSystem.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -31,6 +32,7 @@ void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
     AddBuildingsToStateHash(hasher);
     DividerClass::AddAllToStateHash(hasher);
     TheCoverMap.AddToStateHash(hasher);
+    AddEffectsToStateHash(hasher);
 }
 
 void InstallWorldStateShare() {

@@ -1,0 +1,11 @@
+#include "world/effects/ExplosionAftermath.h"
+
+ExplosionDebris& ExplosionDebrisPool() {
+    return QN_Util::InstalledOrStandIn(explosionDebris);
+}
+
+void ShellHole::AddHole(const engine::Vector3& position, std::int32_t kind, float rotation, float scale,
+                        std::uint8_t scorch) {
+    ++added;
+    last = {position, kind, rotation, scale, scorch};
+}
