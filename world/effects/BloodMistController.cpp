@@ -41,15 +41,8 @@ void BloodMistController::Update(float stepSeconds) {
         return;
     }
     for (BloodMist& record : pool_) {
-        if (!record.active) {
-            continue;
-        }
-        record.frameTimer += stepSeconds;
-        while (record.frameTimer >= record.frameDuration) {
-            record.frameTimer -= record.frameDuration;
-            if (++record.frame >= kFrames) {
-                record.active = false;
-            }
+        if (record.active) {
+            AdvanceFrames(record, stepSeconds, kFrames);
         }
     }
 }
@@ -64,7 +57,7 @@ void BloodMistController::Render() {
     if (device == nullptr) {
         return;
     }
-    EffectStates states(*device);
+    SpriteStates states(*device);
     states.SetSpriteBlending(true);
     for (const BloodMist& record : pool_) {
         if (!record.active) {
@@ -75,7 +68,7 @@ void BloodMistController::Render() {
         device->SetTransform(platform::d3d::TransformState::World,
                              BillboardMatrix(record.position, {record.scale, record.scale, record.scale}));
         textures_.Bind(static_cast<std::size_t>(record.frame));
-        DrawEffectQuad(*device, quad_);
+        DrawSpriteQuad(*device, quad_);
     }
     states.Restore();
 }

@@ -41,6 +41,6 @@ public:
 private:
     EffectTextures textures_{kFrames};
     std::array<BloodMist, kPoolSize> pool_{};
-    std::array<EffectVertex, 4> quad_ = StandingQuad();
+    std::array<SpriteVertex, 4> quad_ = StandingQuad();
     platform::d3d::Material material_ = WhiteEffectMaterial();
 };

@@ -55,18 +55,7 @@ void DirtKickupController::Update(float stepSeconds) {
 
 void DirtKickupController::UpdateRecord(std::size_t slot, float stepSeconds) {
     DirtKickup& record = pool_[slot];
-    record.frameTimer += stepSeconds;
-    // A frame duration of 0 or less would never drain the timer: the puff ends at once instead.
-    if (!(record.frameDuration > 0.0f)) {
-        record.active = false;
-        return;
-    }
-    while (record.frameTimer >= record.frameDuration) {
-        record.frameTimer -= record.frameDuration;
-        if (++record.frame >= kFrames) {
-            record.active = false;
-        }
-    }
+    AdvanceFrames(record, stepSeconds, kFrames);
     if (record.trailCount < 1) {
         return;
     }
@@ -93,7 +82,7 @@ void DirtKickupController::Render() {
     if (device == nullptr) {
         return;
     }
-    EffectStates states(*device);
+    SpriteStates states(*device);
     states.SetSpriteBlending(true);
     for (const DirtKickup& record : pool_) {
         if (!record.active) {
@@ -104,7 +93,7 @@ void DirtKickupController::Render() {
         device->SetTransform(platform::d3d::TransformState::World,
                              BillboardMatrix(record.position, {record.scale, record.scale, record.scale}));
         textures_.Bind(static_cast<std::size_t>(record.sequenceSet * kFrames + record.frame));
-        DrawEffectQuad(*device, quad_);
+        DrawSpriteQuad(*device, quad_);
     }
     states.Restore();
 }

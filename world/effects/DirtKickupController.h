@@ -52,6 +52,6 @@ private:
     EffectTextures textures_{kFrames};
     std::int32_t poolCounter_ = 0;
     std::array<DirtKickup, kPoolSize> pool_{};
-    std::array<EffectVertex, 4> quad_ = StandingQuad();
+    std::array<SpriteVertex, 4> quad_ = StandingQuad();
     platform::d3d::Material material_ = WhiteEffectMaterial();
 };

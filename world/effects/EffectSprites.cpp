@@ -14,9 +14,11 @@
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 #include "util/VectorAngles.h"
+#include "world/Environment.h"
 #include "world/ViewerPosition.h"
 #include "world/collide/RowMatrix.h"
 #include "world/land/LandSystem.h"
+#include "world/settings/EnvironmentSettings.h"
 #include "world/terrain/HeightField.h"
 
 #include <cstdio>
@@ -35,14 +37,14 @@ std::string TwoDigits(std::int32_t frame) {
 
 } // namespace
 
-std::array<EffectVertex, 4> StandingQuad() {
+std::array<SpriteVertex, 4> StandingQuad() {
     return {{{-0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
              {0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f},
              {-0.5f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
              {0.5f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f}}};
 }
 
-std::array<EffectVertex, 4> CentredQuad() {
+std::array<SpriteVertex, 4> CentredQuad() {
     return {{{-0.5f, -0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
              {0.5f, -0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f},
              {-0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
@@ -68,13 +70,13 @@ d3d::Matrix BillboardMatrix(const engine::Vector3& point, const engine::Vector3&
     return device;
 }
 
-void DrawEffectQuad(d3d::Device& device, const std::array<EffectVertex, 4>& quad) {
-    device.DrawIndexedPrimitive(d3d::PrimitiveType::TriangleList, kEffectVertexFormat, quad.data(),
-                                static_cast<std::uint32_t>(quad.size()), kEffectQuadIndices.data(),
-                                static_cast<std::uint32_t>(kEffectQuadIndices.size()), 0);
+void DrawSpriteQuad(d3d::Device& device, const std::array<SpriteVertex, 4>& quad) {
+    device.DrawIndexedPrimitive(d3d::PrimitiveType::TriangleList, kSpriteVertexFormat, quad.data(),
+                                static_cast<std::uint32_t>(quad.size()), kSpriteQuadIndices.data(),
+                                static_cast<std::uint32_t>(kSpriteQuadIndices.size()), 0);
 }
 
-EffectStates::EffectStates(d3d::Device& device) : device_(device) {
+SpriteStates::SpriteStates(d3d::Device& device) : device_(device) {
     device.GetRenderState(RenderState::SrcBlend, srcBlend_);
     device.GetRenderState(RenderState::DestBlend, destBlend_);
     device.GetRenderState(RenderState::AlphaBlendEnable, alphaBlend_);
@@ -87,7 +89,7 @@ EffectStates::EffectStates(d3d::Device& device) : device_(device) {
     device.GetTransform(d3d::TransformState::World, world_);
 }
 
-void EffectStates::SetSpriteBlending(bool depthWrite) {
+void SpriteStates::SetSpriteBlending(bool depthWrite) {
     device_.SetTextureStageState(0, TS::AlphaArg1, d3d::TextureArg::Diffuse);
     device_.SetTextureStageState(0, TS::AlphaArg2, d3d::TextureArg::Texture);
     device_.SetTextureStageState(0, TS::AlphaOp, d3d::TextureOp::Modulate);
@@ -100,7 +102,7 @@ void EffectStates::SetSpriteBlending(bool depthWrite) {
     device_.SetRenderState(RenderState::CullMode, d3d::Cull::None);
 }
 
-void EffectStates::Restore() {
+void SpriteStates::Restore() {
     device_.SetTransform(d3d::TransformState::World, world_);
     engine::RenderStateSet(engine::RenderStateZWriteEnable, zWrite_);
     engine::RenderStateSet(engine::RenderStateZTestEnable, zTest_);
@@ -112,6 +114,20 @@ void EffectStates::Restore() {
     device_.SetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
     device_.SetTextureStageState(0, TS::AlphaOp, alphaOp_);
     device_.SetMaterial(material_);
+}
+
+void BeginLitPass() {
+    PrepareEnvironmentLights();
+    if (TheEnvironment.settings != nullptr) {
+        TheEnvironment.settings->ApplyFog();
+    }
+}
+
+void EndLitPass() {
+    ApplyEnvironmentLights();
+    if (TheEnvironment.settings != nullptr) {
+        TheEnvironment.settings->EndFrame();
+    }
 }
 
 EffectTextures::~EffectTextures() {

@@ -25,32 +25,32 @@ class StateHasher;
 // What the effect pools share: their quads, their white material, the camera-facing transform, the device states
 // they change and put back, and their texture tables.
 
-struct EffectVertex {
+struct SpriteVertex {
     float x, y, z;
     float nx, ny, nz;
     float u, v;
 };
 
 // Position, normal, one coordinate pair.
-constexpr std::uint32_t kEffectVertexFormat = 0x112;
-constexpr std::array<std::uint16_t, 6> kEffectQuadIndices = {0, 2, 3, 0, 3, 1};
+constexpr std::uint32_t kSpriteVertexFormat = 0x112;
+constexpr std::array<std::uint16_t, 6> kSpriteQuadIndices = {0, 2, 3, 0, 3, 1};
 
 // One unit wide, standing one unit tall on its foot point.
-std::array<EffectVertex, 4> StandingQuad();
+std::array<SpriteVertex, 4> StandingQuad();
 // One unit each way, centred on its point.
-std::array<EffectVertex, 4> CentredQuad();
+std::array<SpriteVertex, 4> CentredQuad();
 // Diffuse, ambient and specular white, emissive black, power 0.
 platform::d3d::Material WhiteEffectMaterial();
 
 // Facing the viewer from the point, scaled (each axis its own factor) before it is turned and moved there.
 platform::d3d::Matrix BillboardMatrix(const engine::Vector3& point, const engine::Vector3& scale);
-void DrawEffectQuad(platform::d3d::Device& device, const std::array<EffectVertex, 4>& quad);
+void DrawSpriteQuad(platform::d3d::Device& device, const std::array<SpriteVertex, 4>& quad);
 
 // The device states a sprite pass changes: blending, the engine's depth states, stage 0's alpha, the material and the
 // world transform. Restoring leaves culling clockwise, as the rest of the frame expects.
-class EffectStates {
+class SpriteStates {
 public:
-    explicit EffectStates(platform::d3d::Device& device);
+    explicit SpriteStates(platform::d3d::Device& device);
     void Restore();
     // Diffuse alpha times texture alpha, blended over what is drawn, no culling; with `depthWrite` false the pass
     // leaves the depth buffer alone.
@@ -69,6 +69,11 @@ private:
     platform::d3d::Material material_;
     platform::d3d::Matrix world_;
 };
+
+// Around a pass drawn lit and fogged like the rest of the scene: the light system's device lights and the settings'
+// fog, then the lights applied back and the settings' end of the pass.
+void BeginLitPass();
+void EndLitPass();
 
 // A table of engine textures read by name and mask; an entry that cannot be read stays empty and binds no texture.
 class EffectTextures {

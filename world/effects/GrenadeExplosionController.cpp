@@ -89,16 +89,8 @@ void GrenadeExplosionController::Update(float stepSeconds) {
 }
 
 void GrenadeExplosionController::UpdateRecord(GrenadeExplosion& record, float stepSeconds) {
-    record.frameTimer += stepSeconds;
-    if (!(record.frameDuration > 0.0f)) {
-        record.active = false;
-        return;
-    }
-    while (record.frameTimer >= record.frameDuration) {
-        record.frameTimer -= record.frameDuration;
-        if (++record.frame >= kFrames) {
-            record.active = false;
-        }
+    const std::int32_t passed = AdvanceFrames(record, stepSeconds, kFrames);
+    for (std::int32_t frame = 0; frame < passed; ++frame) {
         record.smokePosition.y += kSmokeRise;
     }
     if (record.frame >= 1 && !record.debrisSpawned) {
@@ -135,7 +127,7 @@ void GrenadeExplosionController::Render() {
     if (device == nullptr) {
         return;
     }
-    EffectStates states(*device);
+    SpriteStates states(*device);
     states.SetSpriteBlending(false);
     for (GrenadeExplosion& record : pool_) {
         if (!record.active) {
@@ -149,7 +141,7 @@ void GrenadeExplosionController::Render() {
                                  BillboardMatrix(record.position, {record.scale, record.scale, record.scale}));
             textures_.Bind(base + static_cast<std::size_t>(record.variant * kSequenceFrames + record.frame));
             device->SetRenderState(d3d::RenderState::DestBlend, d3d::Blend::InvSrcAlpha);
-            DrawEffectQuad(*device, quad_);
+            DrawSpriteQuad(*device, quad_);
         }
         material_.diffuse.a = SmokeAlpha(record.frame);
         device->SetMaterial(material_);
@@ -159,7 +151,7 @@ void GrenadeExplosionController::Render() {
         // The puff turns with each drawing, not with the step.
         record.smokeFrame = (record.smokeFrame + 1) % kSmokeFrames;
         device->SetRenderState(d3d::RenderState::DestBlend, d3d::Blend::One);
-        DrawEffectQuad(*device, quad_);
+        DrawSpriteQuad(*device, quad_);
     }
     states.Restore();
 }

@@ -67,6 +67,6 @@ private:
     EffectTextures textures_{static_cast<std::size_t>(kKinds * kKindEntries)};
     std::int32_t poolCounter_ = 0;
     std::array<GrenadeExplosion, kPoolSize> pool_{};
-    std::array<EffectVertex, 4> quad_ = StandingQuad();
+    std::array<SpriteVertex, 4> quad_ = StandingQuad();
     platform::d3d::Material material_ = WhiteEffectMaterial();
 };

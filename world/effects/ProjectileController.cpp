@@ -11,7 +11,6 @@
 #include "world/collide/RowMatrix.h"
 #include "world/effects/EffectPool.h"
 #include "world/models/ClumpWrapper.h"
-#include "world/settings/EnvironmentSettings.h"
 
 #include <cmath>
 
@@ -118,20 +117,14 @@ void ProjectileController::Render() {
     if (device == nullptr) {
         return;
     }
-    EffectStates states(*device);
-    PrepareEnvironmentLights();
-    if (TheEnvironment.settings != nullptr) {
-        TheEnvironment.settings->ApplyFog();
-    }
+    SpriteStates states(*device);
+    BeginLitPass();
     for (const Projectile& record : pool_) {
         if (record.active) {
             DrawRecord(*device, record);
         }
     }
-    ApplyEnvironmentLights();
-    if (TheEnvironment.settings != nullptr) {
-        TheEnvironment.settings->EndFrame();
-    }
+    EndLitPass();
     states.Restore();
 }
 

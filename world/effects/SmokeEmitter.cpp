@@ -7,7 +7,6 @@
 #include "world/EnvironmentSystem.h"
 #include "world/FireAreaEffects.h"
 #include "world/buildings/Buildings.h"
-#include "world/settings/EnvironmentSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,21 +218,15 @@ void SmokeEmitter::Render() {
     if (device == nullptr) {
         return;
     }
-    EffectStates states(*device);
-    PrepareEnvironmentLights();
-    if (TheEnvironment.settings != nullptr) {
-        TheEnvironment.settings->ApplyFog();
-    }
+    SpriteStates states(*device);
+    BeginLitPass();
     states.SetSpriteBlending(false);
     for (const SmokeParticle& particle : particles_) {
         if (!particle.dead) {
             DrawParticle(*device, particle);
         }
     }
-    ApplyEnvironmentLights();
-    if (TheEnvironment.settings != nullptr) {
-        TheEnvironment.settings->EndFrame();
-    }
+    EndLitPass();
     states.Restore();
 }
 
@@ -247,7 +240,7 @@ void SmokeEmitter::DrawParticle(d3d::Device& device, const SmokeParticle& partic
         spriteSets->Bind(static_cast<std::size_t>(set * kTableFrames + std::abs(particle.frame)));
     }
     device.SetTextureStageState(0, d3d::TextureStageState::AlphaOp, d3d::TextureOp::Modulate);
-    DrawEffectQuad(device, quad_);
+    DrawSpriteQuad(device, quad_);
 }
 
 void SmokeEmitter::AddToStateHash(QN_Util::StateHasher& hasher) const {

@@ -74,7 +74,7 @@ private:
     void UpdateParticle(SmokeParticle& particle, float stepSeconds) const;
     void DrawParticle(platform::d3d::Device& device, const SmokeParticle& particle);
 
-    std::array<EffectVertex, 4> quad_ = CentredQuad();
+    std::array<SpriteVertex, 4> quad_ = CentredQuad();
     std::vector<SmokeParticle> particles_;
     engine::Vector3 position_{};
     std::int32_t remaining_ = 0;

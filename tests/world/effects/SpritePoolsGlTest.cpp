@@ -39,7 +39,7 @@ std::uint32_t Brightness(std::uint32_t pixel) {
 
 // The environment on a real device with its effect pools, drawn by the shell's passes over a black clear. The
 // sprite pictures are not in this folder, so each sprite shows as its material's white, faded by its alpha.
-class EffectsGlTest : public testing::Test {
+class SpritePoolsGlTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen, 0, [] { return shell::AttachEnginePlugins() != 0; }));
@@ -90,7 +90,7 @@ protected:
     testsupport::ScopedCurrentFolder inside_{folder_.Path()};
 };
 
-TEST_F(EffectsGlTest, AnExplosionFlashesThenItsAdditivePuffFadesAndNothingShowsAfter) {
+TEST_F(SpritePoolsGlTest, AnExplosionFlashesThenItsAdditivePuffFadesAndNothingShowsAfter) {
     TheEnvironment.grenadeExplosions->Add(1, kTarget.x, kTarget.y, kTarget.z, 4.0f, 1, 0.0f, 1,
                                           GrenadeExplosion::kDefaultFrameDuration);
     const std::uint32_t flash = StepAndDraw(0.0f, 20);
@@ -108,7 +108,7 @@ TEST_F(EffectsGlTest, AnExplosionFlashesThenItsAdditivePuffFadesAndNothingShowsA
     EXPECT_EQ(Brightness(StepAndDraw(0.0f)), 0u);
 }
 
-TEST_F(EffectsGlTest, PausedEffectsAreStillDrawnButDoNotAdvance) {
+TEST_F(SpritePoolsGlTest, PausedEffectsAreStillDrawnButDoNotAdvance) {
     TheEnvironment.dirtKickups->Add(kTarget.x, kTarget.y, kTarget.z, 4.0f, 0, DirtKickup::kDefaultFrameDuration);
     TheEnvironment.smoke->AddSmoke(20, kTarget.x, kTarget.y, kTarget.z + 5.0f, 1.5f, 20, 5.0f, 10.0f, 1);
     StepAndDraw(0.1f);
