@@ -375,6 +375,47 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
+// The battle's test mode keeps a battle on the screen from the world test's camera. The kit's rain streaks are a
+// magenta nothing else of a battle shows: every picture of Hill 108 Rain holds some of them, the globe around the
+// viewer showing one of its frames each frame, and no picture of the dry Hill 108 Small holds any. Closing the window
+// frees the battle.
+TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
+    struct Case {
+        const char* battle;
+        const char* created; // the end of the set-up line
+        bool rain;
+    };
+    const Case cases[] = {
+        {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
+        {"Hill 108 Small", "cover map 144 x 144", false},
+    };
+    // Lighting and fog dim the streaks but keep their hue: red and blue well above a green that stays low.
+    const auto streaks = [](const Pixels& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return r >= 64 && b >= 64 && g * 3 < std::min(r, b);
+        });
+    };
+    for (const Case& c : cases) {
+        Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
+        ASSERT_TRUE(WaitForLog(c.created)) << Log();
+        // Past the fade-in.
+        std::this_thread::sleep_for(3s);
+        for (int k = 0; k < 4; ++k) {
+            const auto count = streaks(screen_.Capture());
+            if (c.rain) {
+                EXPECT_GT(count, kWidth * kHeight / 1000) << c.battle << " picture " << k;
+            } else {
+                EXPECT_EQ(count, 0) << c.battle << " picture " << k;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+        EXPECT_EQ(WaitForExit(), 0) << Log();
+        EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+    }
+}
+
 // The digest lines of a log or an output, in their order.
 std::vector<std::string> DigestLines(const std::string& text) {
     std::vector<std::string> lines;
