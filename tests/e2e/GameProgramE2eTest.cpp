@@ -389,11 +389,12 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
         {"Hill 108 Small", "cover map 144 x 144", false},
     };
-    // Lighting and fog dim the streaks but keep their hue: red and blue well above a green that stays low.
+    // The rain's lights and fog darken the streaks to about 0x500050 but keep their hue: red and blue both well above
+    // green, which nothing of the dry battle shows.
     const auto streaks = [](const Pixels& pixels) {
         return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
             const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            return r >= 64 && b >= 64 && g * 3 < std::min(r, b);
+            return std::min(r, b) >= g + 32;
         });
     };
     for (const Case& c : cases) {
