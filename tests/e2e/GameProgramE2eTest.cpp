@@ -376,9 +376,9 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
 }
 
 // The battle's test mode keeps a battle on the screen from the world test's camera. The kit's rain streaks are a
-// magenta nothing else of a battle shows: every picture of Hill 108 Rain holds some of them, the globe around the
-// viewer showing one of its frames each frame, and no picture of the dry Hill 108 Small holds any. Closing the window
-// frees the battle.
+// magenta nothing else of a battle shows: once the rain battle shows, every picture of it holds some of them, the
+// globe around the viewer showing one of its frames each frame, and no picture of the dry Hill 108 Small holds any.
+// Closing the window frees the battle.
 TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
     struct Case {
         const char* battle;
@@ -400,12 +400,20 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
     for (const Case& c : cases) {
         Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
         ASSERT_TRUE(WaitForLog(c.created)) << Log();
-        // Past the fade-in.
-        std::this_thread::sleep_for(3s);
-        for (int k = 0; k < 4; ++k) {
-            const auto count = streaks(screen_.Capture());
+        // Once the battle shows (the rain's streaks, or the dry battle's ground where the empty frame showed the
+        // environment's fog), every picture a little apart shows streaks, or none.
+        const std::int64_t enough = kWidth * kHeight / 1000;
+        const Pixels first = WaitForScreen(
+            [&](const Pixels& p) {
+                const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
+                return c.rain ? streaks(p) > enough : ground != 0 && !Near(ground, kSky, 8);
+            },
+            kWorldPatience);
+        ASSERT_FALSE(first.empty());
+        for (int k = 0; k < 5; ++k) {
+            const auto count = streaks(k == 0 ? first : screen_.Capture());
             if (c.rain) {
-                EXPECT_GT(count, kWidth * kHeight / 1000) << c.battle << " picture " << k;
+                EXPECT_GT(count, enough) << c.battle << " picture " << k;
             } else {
                 EXPECT_EQ(count, 0) << c.battle << " picture " << k;
             }
