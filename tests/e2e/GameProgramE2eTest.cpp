@@ -376,8 +376,8 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
 }
 
 // The battle's test mode keeps a battle on the screen from the world test's camera. The kit's rain streaks are a
-// magenta nothing else of a battle shows: once the rain battle shows, every picture of it holds some of them, the
-// globe around the viewer showing one of its frames each frame, and no picture of the dry Hill 108 Small holds any.
+// magenta that only the hedge's purple comes near: once the rain battle shows, every picture of it holds many, the
+// globe around the viewer showing one of its frames each frame, and the dry Hill 108 Small's pictures few.
 // Closing the window frees the battle.
 TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
     struct Case {
@@ -390,7 +390,8 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         {"Hill 108 Small", "cover map 144 x 144", false},
     };
     // The rain's lights and fog darken the streaks to about 0x500050 but keep their hue: red and blue both well above
-    // green, which nothing of the dry battle shows.
+    // green. Of the dry battle, under a thousand pixels (the hedge's purple) come near that hue; the rain's streaks
+    // cover ten times as many or more.
     const auto streaks = [](const Pixels& pixels) {
         return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
             const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -401,8 +402,9 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
         ASSERT_TRUE(WaitForLog(c.created)) << Log();
         // Once the battle shows (the rain's streaks, or the dry battle's ground where the empty frame showed the
-        // environment's fog), every picture a little apart shows streaks, or none.
-        const std::int64_t enough = kWidth * kHeight / 1000;
+        // environment's fog), every picture a little apart shows streaks, or next to none.
+        const std::int64_t enough = kWidth * kHeight / 100;
+        const std::int64_t dryMost = kWidth * kHeight / 400;
         const Pixels first = WaitForScreen(
             [&](const Pixels& p) {
                 const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
@@ -415,7 +417,7 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
             if (c.rain) {
                 EXPECT_GT(count, enough) << c.battle << " picture " << k;
             } else {
-                EXPECT_EQ(count, 0) << c.battle << " picture " << k;
+                EXPECT_LT(count, dryMost) << c.battle << " picture " << k;
             }
             std::this_thread::sleep_for(200ms);
         }
