@@ -30,6 +30,8 @@ public:
     virtual void free_debris_pool() {}
     virtual void create_flag_pool() {}
     virtual void free_flag_pool() {}
+    // Once the grids and the strategic map are set up: a flag on each of the battle's victory locations.
+    virtual void place_victory_flags() {}
 
     // The battle view.
     virtual void create_shell_holes() {}

@@ -212,6 +212,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     battle.losing_side = kNone;
     battle.training_game = options != nullptr && options->gameType == kTrainingGameType ? 1 : 0;
     players.refresh_map_cells();
+    place_victory_flags();
     players.init_player_manager();
     return true;
 }

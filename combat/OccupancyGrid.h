@@ -71,6 +71,8 @@ public:
     std::int32_t StepCost(std::int32_t x, std::int32_t z) const;
 
     void SetTerrain(std::int32_t index, std::uint8_t terrain);
+    // Keeps the vehicle classes of the set bits off the cell for the battle (the ground under a victory flag).
+    void AddVehicleFlags(std::int32_t index, std::uint8_t bits) { At(index).flags |= bits; }
     std::uint8_t SideBits(std::int32_t index) const;
 
     bool Inside(std::int32_t x, std::int32_t z) const { return x >= 0 && x < cols_ && z >= 0 && z < rows_; }

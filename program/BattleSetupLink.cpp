@@ -10,3 +10,40 @@ void BattleSetupLink::fill_world_bounds() {
 void BattleSetupLink::release_opponent() {
     maps_.Shutdown();
 }
+
+BattleSetupLink::~BattleSetupLink() {
+    free_flag_pool();
+    free_debris_pool();
+}
+
+void BattleSetupLink::create_debris_pool() {
+    free_debris_pool();
+    debris_ = std::make_unique<DebrisPool>();
+    TheDebris = debris_.get();
+    explosionDebris.Install(*debris_);
+}
+
+void BattleSetupLink::free_debris_pool() {
+    if (debris_ != nullptr) {
+        explosionDebris.Remove(*debris_);
+    }
+    debris_.reset();
+}
+
+void BattleSetupLink::create_flag_pool() {
+    flags_ = std::make_unique<VictoryFlagPool>();
+    TheVictoryFlags = flags_.get();
+    victoryFlagLinks.Install(flagLink_);
+}
+
+void BattleSetupLink::free_flag_pool() {
+    victoryFlagLinks.Remove(flagLink_);
+    flags_.reset();
+}
+
+void BattleSetupLink::place_victory_flags() {
+    if (flags_ != nullptr) {
+        flags_->LoadLocations();
+        flags_->MarkOnGrid();
+    }
+}

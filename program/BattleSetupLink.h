@@ -1,20 +1,35 @@
 #pragma once
 
 #include "battle/BattleSetup.h"
+#include "program/VictoryFlagLink.h"
+#include "world/effects/DebrisPool.h"
+#include "world/effects/VictoryFlagPool.h"
+
+#include <memory>
 
 namespace RVI {
 class CMapManager;
 }
 
 // The battle's set-up with the battle view's part, the world bounds of the world it loaded, and the computer
-// opponent's, whose map manager shuts down with the battle.
+// opponent's, whose map manager shuts down with the battle; and the battle's victory flags and debris, the flags
+// reaching the strategic map and the grids while they exist.
 class BattleSetupLink : public battle::BattleSetup {
 public:
-    explicit BattleSetupLink(RVI::CMapManager& maps) : maps_(maps) {}
+    explicit BattleSetupLink(RVI::CMapManager& maps) : maps_(maps), flagLink_(maps) {}
+    ~BattleSetupLink() override;
 
     void fill_world_bounds() override;
     void release_opponent() override;
+    void create_debris_pool() override;
+    void free_debris_pool() override;
+    void create_flag_pool() override;
+    void free_flag_pool() override;
+    void place_victory_flags() override;
 
 private:
     RVI::CMapManager& maps_;
+    VictoryFlagLink flagLink_;
+    std::unique_ptr<VictoryFlagPool> flags_;
+    std::unique_ptr<DebrisPool> debris_;
 };

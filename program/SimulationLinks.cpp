@@ -15,4 +15,5 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useOrders_(QN_Net::netBattle, static_cast<QN_Net::NetBattle&>(orders_)),
       useNet_(shell::netServices, static_cast<shell::NetServices&>(net_)),
       useEffects_(combat::fireEffects, static_cast<combat::FireEffects&>(effects_)),
+      useTracerLinks_(tracerLinks, static_cast<TracerLinks&>(tracerLinks_)),
       useSignals_(battle::supportFireSignals, static_cast<battle::SupportFireSignals&>(signals_)) {}

@@ -62,6 +62,8 @@ private:
     Install<decltype(shell::netServices)> useNet_;
     WorldFireEffects effects_;
     Install<decltype(combat::fireEffects)> useEffects_;
+    WorldTracerLinks tracerLinks_;
+    Install<decltype(tracerLinks)> useTracerLinks_;
     WorldSupportFireSignals signals_;
     Install<decltype(battle::supportFireSignals)> useSignals_;
 };

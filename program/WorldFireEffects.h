@@ -2,11 +2,17 @@
 
 #include "battle/SupportFireSignals.h"
 #include "combat/FireEffects.h"
+#include "world/effects/TracerLinks.h"
 
 // Combat's shots and support fire's marker smoke shown by the world's effect pools, while the environment has made
 // them; without them they show nothing.
 class WorldFireEffects : public combat::FireEffects {
 public:
+    void add_tracer(const engine::Vector3& from, const engine::Vector3& to, float length, std::int32_t weaponClass,
+                    std::int32_t weaponInstance) override;
+    void add_mount_flash(std::int32_t teamRecord, std::int32_t position, std::int32_t flashType, float scale) override;
+    void add_main_gun_flash(std::int32_t teamRecord, std::int32_t flashFrame, std::int32_t flashType,
+                            float scale) override;
     void add_explosion(std::int32_t weaponRow, const engine::Vector3& point, float size, std::int32_t type,
                        float heading) override;
     void add_smoke(std::int32_t count, const engine::Vector3& point, float lifetime, std::int32_t emissions,
@@ -18,4 +24,11 @@ public:
 class WorldSupportFireSignals : public battle::SupportFireSignals {
 public:
     void add_marker_smoke(const battle::MarkerSmoke& smoke) override;
+};
+
+// Where a tracer ends: the dirt kick-ups and the firing weapon's cartridges per shot from the battle's weapon table.
+class WorldTracerLinks : public TracerLinks {
+public:
+    std::int32_t CartridgesPerShot(std::int32_t weaponInstance) const override;
+    void KickDirt(const DirtKick& kick) override;
 };

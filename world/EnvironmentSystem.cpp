@@ -23,8 +23,10 @@
 #include "world/dividers/DividerClass.h"
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/GrenadeExplosionController.h"
+#include "world/effects/MuzzleFlashController.h"
 #include "world/effects/ProjectileController.h"
 #include "world/effects/SmokeController.h"
+#include "world/effects/TracerController.h"
 #include "world/file/WorldFileChunks.h"
 #include "world/file/WorldFileStream.h"
 #include "world/lights/LightSystemClass.h"
@@ -54,7 +56,9 @@ struct Owned {
     std::unique_ptr<TextureManager> textureManager;
     std::unique_ptr<EnvironmentSettings> settings;
     std::unique_ptr<SkyClass> sky;
+    std::unique_ptr<MuzzleFlashController> muzzleFlashes;
     std::unique_ptr<LightSystemClass> lights;
+    std::unique_ptr<TracerControllerClass> tracers;
     std::unique_ptr<LandSystemClass> land;
     std::unique_ptr<TerrainLogicGrid> terrainLogic;
     std::unique_ptr<shell::SoundSystem> soundEffects;
@@ -215,9 +219,13 @@ bool InitEnvironmentSystem(const EnvironmentInitParams& params) {
         owned.sky = std::make_unique<SkyClass>();
         TheEnvironment.sky = owned.sky.get();
     }
+    owned.muzzleFlashes = std::make_unique<MuzzleFlashController>();
+    TheEnvironment.muzzleFlashes = owned.muzzleFlashes.get();
     owned.lights = std::make_unique<LightSystemClass>(params.world);
     TheEnvironment.lights = owned.lights.get();
     EnvironmentLights = owned.lights.get();
+    owned.tracers = std::make_unique<TracerControllerClass>();
+    TheEnvironment.tracers = owned.tracers.get();
     owned.land = std::make_unique<LandSystemClass>(owned.textureManager.get());
     EnvironmentLand = owned.land.get();
     owned.terrainLogic = std::make_unique<TerrainLogicGrid>();
@@ -321,6 +329,12 @@ bool ResetEnvironment() {
     if (EnvironmentLights != nullptr) {
         EnvironmentLights->Reset();
     }
+    if (TheEnvironment.muzzleFlashes != nullptr) {
+        TheEnvironment.muzzleFlashes->ClearAll();
+    }
+    if (TheEnvironment.tracers != nullptr) {
+        TheEnvironment.tracers->ClearAll();
+    }
     return true;
 }
 
@@ -340,9 +354,11 @@ bool ShutdownEnvironmentSystem() {
     FreeAllDividers();
     Delete(owned.land, EnvironmentLand);
     Delete(owned.settings, TheEnvironment.settings);
+    Delete(owned.tracers, TheEnvironment.tracers);
     owned.lights.reset();
     TheEnvironment.lights = nullptr;
     EnvironmentLights = nullptr;
+    Delete(owned.muzzleFlashes, TheEnvironment.muzzleFlashes);
     Delete(owned.sky, TheEnvironment.sky);
     Delete(owned.terrainLogic, EnvironmentTerrainLogic);
     Delete(owned.lineOverlay, TheEnvironment.lineOverlay);

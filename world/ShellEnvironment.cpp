@@ -5,6 +5,8 @@
 #include "shell/base/SharedState.h"
 #include "world/EnvironmentSystem.h"
 #include "world/buildings/Buildings.h"
+#include "world/effects/DebrisPool.h"
+#include "world/effects/VictoryFlagPool.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/models/TranslucentAtomics.h"
 #include "world/settings/EnvironmentSettings.h"
@@ -78,6 +80,12 @@ void ShellEnvironment::SetViewerPosition(float x, float y, float z) {
 
 void ShellEnvironment::UpdateBattleWorld() {
     UpdateBuildingVisibility();
+    if (TheVictoryFlags != nullptr) {
+        TheVictoryFlags->Update(shell::StepSeconds);
+    }
+    if (TheDebris != nullptr) {
+        TheDebris->Update(shell::StepSeconds);
+    }
 }
 
 shell::EnvironmentServices::Colour ShellEnvironment::SkyColour() const {

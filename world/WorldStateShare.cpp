@@ -1,9 +1,14 @@
 #include "world/WorldStateShare.h"
 
+#include "world/Environment.h"
 #include "world/buildings/Buildings.h"
 #include "world/cover/CoverMap.h"
 #include "world/dividers/DividerClass.h"
+#include "world/effects/DebrisPool.h"
 #include "world/effects/EffectsStateHash.h"
+#include "world/effects/MuzzleFlashController.h"
+#include "world/effects/TracerController.h"
+#include "world/effects/VictoryFlagPool.h"
 #include "world/land/LandSystem.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -32,6 +37,22 @@ void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
     AddBuildingsToStateHash(hasher);
     DividerClass::AddAllToStateHash(hasher);
     TheCoverMap.AddToStateHash(hasher);
+    hasher.AddBool(TheEnvironment.tracers != nullptr);
+    if (TheEnvironment.tracers != nullptr) {
+        TheEnvironment.tracers->AddToStateHash(hasher);
+    }
+    hasher.AddBool(TheEnvironment.muzzleFlashes != nullptr);
+    if (TheEnvironment.muzzleFlashes != nullptr) {
+        TheEnvironment.muzzleFlashes->AddToStateHash(hasher);
+    }
+    hasher.AddBool(TheVictoryFlags != nullptr);
+    if (TheVictoryFlags != nullptr) {
+        TheVictoryFlags->AddToStateHash(hasher);
+    }
+    hasher.AddBool(TheDebris != nullptr);
+    if (TheDebris != nullptr) {
+        TheDebris->AddToStateHash(hasher);
+    }
     AddEffectsToStateHash(hasher);
 }
 

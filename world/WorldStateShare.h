@@ -3,8 +3,9 @@
 #include "util/StateHash.h"
 
 // The battlefield world's share of the battle-state hash: the land's heights, the terrain-logic grid, every placed
-// model's position and angles, the dividers' digests taken at load, the cover map's digest and the effect pools, in
-// that order. The environment installs it in the world's place while it runs.
+// model's position and angles, the dividers' digests taken at load, the cover map's digest, the tracers, the muzzle
+// flashes, the victory flags, the debris and the other effect pools, in that order. The environment installs it in the
+// world's place while it runs.
 class WorldStateShare : public QN_Util::StateHashContributor {
 public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;

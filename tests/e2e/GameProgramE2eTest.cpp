@@ -375,6 +375,58 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
+// The battle's test mode keeps a battle on the screen from the world test's camera. The kit's rain streaks are a
+// magenta that only the hedge's purple comes near: once the rain battle shows, every picture of it holds many, the
+// globe around the viewer showing one of its frames each frame, and the dry Hill 108 Small's pictures few.
+// Closing the window frees the battle.
+TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
+    struct Case {
+        const char* battle;
+        const char* created; // the end of the set-up line
+        bool rain;
+    };
+    const Case cases[] = {
+        {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
+        {"Hill 108 Small", "cover map 144 x 144", false},
+    };
+    // The rain's lights and fog darken the streaks to about 0x500050 but keep their hue: red and blue both well above
+    // green. Of the dry battle, under a thousand pixels (the hedge's purple) come near that hue; the rain's streaks
+    // cover ten times as many or more.
+    const auto streaks = [](const Pixels& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return std::min(r, b) >= g + 32;
+        });
+    };
+    for (const Case& c : cases) {
+        Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
+        ASSERT_TRUE(WaitForLog(c.created)) << Log();
+        // Once the battle shows (the rain's streaks, or the dry battle's ground where the empty frame showed the
+        // environment's fog), every picture a little apart shows streaks, or next to none.
+        const std::int64_t enough = kWidth * kHeight / 100;
+        const std::int64_t dryMost = kWidth * kHeight / 400;
+        const Pixels first = WaitForScreen(
+            [&](const Pixels& p) {
+                const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
+                return c.rain ? streaks(p) > enough : ground != 0 && !Near(ground, kSky, 8);
+            },
+            kWorldPatience);
+        ASSERT_FALSE(first.empty());
+        for (int k = 0; k < 5; ++k) {
+            const auto count = streaks(k == 0 ? first : screen_.Capture());
+            if (c.rain) {
+                EXPECT_GT(count, enough) << c.battle << " picture " << k;
+            } else {
+                EXPECT_LT(count, dryMost) << c.battle << " picture " << k;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+        EXPECT_EQ(WaitForExit(), 0) << Log();
+        EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+    }
+}
+
 // The digest lines of a log or an output, in their order.
 std::vector<std::string> DigestLines(const std::string& text) {
     std::vector<std::string> lines;

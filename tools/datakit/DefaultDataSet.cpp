@@ -6,6 +6,7 @@
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/EffectPictures.h"
 #include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/GameSounds.h"
@@ -31,7 +32,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 17> kFolders = {
+constexpr std::array<std::string_view, 18> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
@@ -43,6 +44,7 @@ constexpr std::array<std::string_view, 17> kFolders = {
     "game/save/campaigns",
     "models/trees",
     "models/units",
+    "models/vflags",
     "models/world",
     "models/wrenns_objects",
     "textures",
@@ -71,6 +73,10 @@ std::vector<SampleFile> SampleFiles() {
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
         {"models/units/soldier_walk.anm", AnimationChunk(PlayOrderedAnimation(SoldierWalk(), kSoldierWalkDuration))},
         {"models/units/soldier_idle.anm", AnimationChunk(PlayOrderedAnimation(SoldierIdle(), kSoldierIdleDuration))}};
+    // The victory flags' and the debris' animations beside their models (the model kit writes the models).
+    for (TextureFile& animation : EffectAnimationFiles()) {
+        files.push_back({std::move(animation.name), std::move(animation.bytes)});
+    }
     // The pictures the models' materials name (the model kit writes the models).
     for (const ModelTexture& texture : kModelTextures) {
         files.push_back(
@@ -104,11 +110,14 @@ std::vector<SampleFile> SampleFiles() {
                          Bmp24File(LabelledPicture(tree.label, kModelTextureSize, kModelTextureSize, tree.colour))});
     }
     files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
-    // The sky's pictures in the sky's folder; the weather globe's frames and the bird's picture.
+    // The sky's pictures in the sky's folder; the weather globe's frames, the bird's picture and the effects' pictures.
     for (TextureFile& texture : SkyPictureFiles()) {
         files.push_back({"textures/sky/" + texture.name, std::move(texture.bytes)});
     }
     for (TextureFile& texture : WeatherPictureFiles()) {
+        files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
+    }
+    for (TextureFile& texture : EffectPictureFiles()) {
         files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
     }
     // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),

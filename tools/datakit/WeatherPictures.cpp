@@ -12,7 +12,6 @@ constexpr std::int32_t kStreakSpacing = 8;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kQuarter = 0x404040;
-constexpr std::uint32_t kStreak = 0xFFFFFF;
 constexpr std::uint32_t kBirdColour = 0x202020;
 constexpr std::int32_t kBirdSide = 32;
 
@@ -48,12 +47,13 @@ std::vector<TextureFile> SkyPictureFiles() {
             {"hill108_horizon.bmp", Bmp(LabelledPicture("HORIZON", kSide, kSide, kSkyHorizonColour))}};
 }
 
-std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour) {
+std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour,
+                                         std::uint32_t streak) {
     std::vector<TextureFile> files;
     for (std::int32_t frame = 0; frame < count; ++frame) {
         const std::string stem = "globe_" + weather + "_" + std::to_string(frame);
         Picture picture = LabelledPicture(weather + " " + std::to_string(frame), kSide, kSide, colour);
-        DrawStreaks(picture, frame, kStreak);
+        DrawStreaks(picture, frame, streak);
         Picture mask(kSide, kSide, kQuarter);
         DrawStreaks(mask, frame, kWhite);
         files.push_back({stem + ".bmp", Bmp(picture)});
@@ -64,8 +64,13 @@ std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_
 
 std::vector<TextureFile> WeatherPictureFiles() {
     std::vector<TextureFile> files;
-    for (const auto& [weather, colour] : {std::pair{"rain", 0x8090A0u}, std::pair{"snow", 0xE0E0E8u}}) {
-        for (TextureFile& file : GlobeFrameFiles(weather, 4, colour)) {
+    struct Weather {
+        const char* name;
+        std::uint32_t colour;
+        std::uint32_t streak;
+    };
+    for (const Weather& weather : {Weather{"rain", 0x8090A0u, kRainStreakColour}, Weather{"snow", 0xE0E0E8u, kWhite}}) {
+        for (TextureFile& file : GlobeFrameFiles(weather.name, 4, weather.colour, weather.streak)) {
             files.push_back({"weatherglobe/" + file.name, std::move(file.bytes)});
         }
     }

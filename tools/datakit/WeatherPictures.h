@@ -18,8 +18,12 @@ inline constexpr std::uint32_t kSkyHorizonColour = 0x806040;
 std::vector<TextureFile> SkyPictureFiles();
 
 // `count` frames of a weather globe's sequence, "globe_<weather>_<n>.bmp" with their "MASK" files: labelled streaks
-// on `colour`, the mask opaque over the streaks and a quarter over the rest.
-std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour);
+// of `streak` on `colour`, the mask opaque over the streaks and a quarter over the rest.
+std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour,
+                                         std::uint32_t streak);
+// The rain's streaks are a magenta that nothing else of a battle shows, so that a picture of a battle tells whether
+// it rains by the streaks' pixels alone.
+inline constexpr std::uint32_t kRainStreakColour = 0xFF00FF;
 // The rain and snow frames as the data set holds them, under "textures/weatherglobe/", and the bird's picture
 // "darkbird.bmp" under "textures/".
 std::vector<TextureFile> WeatherPictureFiles();

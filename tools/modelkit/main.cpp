@@ -1,6 +1,7 @@
 // tavo-modelkit <data folder>: writes the default data set's models and its engine world with the engine's own
 // writers, the soldier on the skeleton the data kit wrote there before.
 
+#include "tools/modelkit/EffectModels.h"
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/KitWorld.h"
 #include "tools/modelkit/UnitModelKit.h"
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     files.insert(files.end(), units.begin(), units.end());
+    const std::vector<modelkit::ModelFile> effects = modelkit::EffectModelFiles();
+    if (effects.empty()) {
+        std::fprintf(stderr, "tavo-modelkit: the engine could not make the flags and the debris\n");
+        return 1;
+    }
+    files.insert(files.end(), effects.begin(), effects.end());
     for (const modelkit::ModelFile& file : files) {
         const std::filesystem::path path = root + "/" + file.name;
         std::error_code ignored;

@@ -1,0 +1,140 @@
+#include "engine/core/frame/Frame.h"
+#include "engine/world/toolkits/Bmp.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/RenderState.h"
+#include "shell/EnginePlugins.h"
+#include "shell/base/Renderable.h"
+#include "tests/engine/core/device/support/CameraRig.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/FrozenNet.h"
+#include "tools/datakit/EffectPictures.h"
+#include "world/EnvironmentSystem.h"
+#include "world/effects/MuzzleFlashController.h"
+#include "world/effects/TracerController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace worldtest {
+namespace {
+
+using enginetest::CameraRig;
+using enginetest::PixelAt;
+
+constexpr std::uint32_t kClear = 0x203040;
+// The camera stands at the origin looking along +z.
+constexpr std::int32_t kCentreX = 512;
+constexpr std::int32_t kCentreY = 384;
+constexpr std::int32_t kWidth = 1024;
+
+bool AttachGamePlugins() {
+    return shell::AttachEnginePlugins() != 0;
+}
+
+std::int32_t Red(std::uint32_t p) {
+    return static_cast<std::int32_t>(p >> 16 & 0xFF);
+}
+std::int32_t Green(std::uint32_t p) {
+    return static_cast<std::int32_t>(p >> 8 & 0xFF);
+}
+std::int32_t Blue(std::uint32_t p) {
+    return static_cast<std::int32_t>(p & 0xFF);
+}
+
+// The game's engine with the environment on its device, in a folder holding the kit's effect pictures, whose
+// tracers and flashes draw in the render passes around the world.
+class EffectsGlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen, 0, AttachGamePlugins));
+        // As the game's start-up does.
+        ASSERT_EQ(engine::BmpRegisterFileFormat(), 1);
+        for (const datakit::TextureFile& file : datakit::EffectPictureFiles()) {
+            folder_.WriteFile("textures/" + file.name, file.bytes);
+        }
+        EnvironmentInitParams params;
+        params.camera = rig_.Camera();
+        params.createSky = false;
+        ASSERT_TRUE(InitEnvironmentSystem(params));
+    }
+    void TearDown() override {
+        ShutdownEnvironmentSystem();
+        rig_.Stop();
+    }
+
+    std::vector<std::uint32_t> Draw() {
+        EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
+        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
+        shell::Renderable::RenderBeforeWorld();
+        shell::Renderable::RenderAfterWorld();
+        EXPECT_TRUE(rig_.End());
+        return rig_.Pixels();
+    }
+
+    CameraRig rig_;
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
+};
+
+// A rifle tracer across the view, halfway along: its streak trails behind the head at the centre towards the muzzle,
+// on one side of the centre only, added onto the background (brighter in every channel, most in red).
+TEST_F(EffectsGlTest, ATracerStreakTrailsItsHeadAdditively) {
+    TracerControllerClass& tracers = *TheEnvironment.tracers;
+    ASSERT_NE(tracers.Texture(1), nullptr);
+    const std::int32_t slot = tracers.AddTracer({-20.0f, 0.0f, 40.0f}, {20.0f, 0.0f, 40.0f}, 100.0f, 1, -1, false);
+    tracers.Update(20.0f / 75.0f);
+    tracers.Update(0.0f);
+    ASSERT_FLOAT_EQ(tracers.Record(slot).progress, 0.5f);
+    const std::vector<std::uint32_t> pixels = Draw();
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::uint32_t p = PixelAt(pixels, x, kCentreY);
+        if (Red(p) > 0xC0 && Green(p) > Green(kClear) && Blue(p) >= Blue(kClear)) {
+            (x < kCentreX ? left : right) += 1;
+        }
+    }
+    EXPECT_GT(std::max(left, right), 20) << left << " " << right;
+    EXPECT_LT(std::min(left, right), 3) << left << " " << right;
+    EXPECT_EQ(PixelAt(pixels, kCentreX, kCentreY - 100) & 0xFFFFFF, kClear) << "nothing but the streak";
+}
+
+// A flash at a barrel 10 units ahead pointing at the camera: its front square shows additively (near white over
+// the background) for two flash frames and is gone once the flash is freed; a frozen network holds it shown.
+TEST_F(EffectsGlTest, AMuzzleFlashShowsUntilItsTwoFramesHavePassed) {
+    engine::EngineFrame* barrel = engine::FrameCreate();
+    const engine::Vector3 up{0.0f, 1.0f, 0.0f};
+    engine::FrameRotate(barrel, &up, 180.0f, engine::MatrixCombineReplace);
+    const engine::Vector3 at{0.0f, 0.0f, 10.0f};
+    engine::FrameTranslate(barrel, &at, engine::MatrixCombinePostConcat);
+    MuzzleFlashController& flashes = *TheEnvironment.muzzleFlashes;
+    const std::int32_t slot = flashes.AddFlashOnObject(barrel, barrel, true, 10);
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(PixelAt(Draw(), kCentreX, kCentreY) & 0xFFFFFF, kClear) << "not yet made visible";
+    flashes.Slot(slot).visible = true;
+    flashes.Slot(slot).repeatPeriod = 0.0125f;
+    const auto shown = [&] {
+        const std::uint32_t p = PixelAt(Draw(), kCentreX, kCentreY);
+        return Red(p) > 0xE0 && Green(p) > 0xE0 && Blue(p) > 0xA0;
+    };
+    EXPECT_TRUE(shown());
+    {
+        FrozenNet frozen(false);
+        QN_Util::ScopedInstall paused(shell::netServices, static_cast<shell::NetServices&>(frozen));
+        for (int i = 0; i < 10; ++i) {
+            flashes.Update(0.035f);
+        }
+        EXPECT_TRUE(shown()) << "drawn but frozen while paused";
+    }
+    for (int i = 0; i < 4; ++i) {
+        flashes.Update(0.035f);
+    }
+    EXPECT_EQ(PixelAt(Draw(), kCentreX, kCentreY) & 0xFFFFFF, kClear);
+    engine::FrameDestroy(barrel);
+}
+
+} // namespace
+} // namespace worldtest

@@ -1,0 +1,91 @@
+#include "tools/datakit/EffectPictures.h"
+
+#include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/TestPictures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace datakit {
+namespace {
+
+constexpr std::int32_t kSide = 32;
+constexpr std::uint32_t kOpaque = 0xFFFFFF;
+constexpr std::uint32_t kClear = 0x000000;
+
+struct Masked {
+    const char* name;
+    const char* mask;
+    std::uint32_t colour;
+};
+
+// Each tracer picture once, though several kinds share one.
+constexpr Masked kTracers[] = {
+    {"Tracer0", "Tracer0Mask", kTracerColour},
+    {"Tracer0_rifle", "Tracer0Mask_rifle", kTracerColour},
+    {"Tracer0_sub", "Tracer0Mask_sub", 0xFFC040},
+    {"Tracer0_AT", "Tracer0Mask_AT", 0xFF4020},
+    {"Tracer0_flame", "Tracer0Mask_flame", 0xFF8000},
+    {"Tracer0_mg", "Tracer0Mask_mg", 0xFFB030},
+    {"Tracer0_Tank", "Tracer0Mask_tank", 0xFF6030},
+    {"Tracer0_pistol", "Tracer0Mask_pistol", 0xFFD060},
+    {"Tracer0_light_mg", "Tracer0Mask_light_mg", 0xFFB040},
+};
+
+constexpr Masked kFlashes[] = {
+    {"qn_us_muzzleflashsmall_qz", "qn_us_muzzleflashsmall_qzmask", kSmallFlashColour},
+    {"qn_us_muzzleflash_qz", "qn_us_muzzleflash_qzmask", kLargeFlashColour},
+    {"qn_us_muzzleflashfront_qz", "qn_us_muzzleflashfront_qzmask", kFrontFlashColour},
+};
+
+// The data set's names are lower case; the game asks for them in any case.
+std::string Lower(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+void AddMasked(std::vector<TextureFile>& files, const Masked& picture, std::int32_t opaqueFrom, std::int32_t opaqueTo) {
+    Picture mask(kSide, kSide, kClear);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        for (std::int32_t x = opaqueFrom; x < opaqueTo; ++x) {
+            mask.Set(x, y, kOpaque);
+        }
+    }
+    files.push_back({"effects/" + Lower(picture.name) + ".bmp",
+                     Bmp24File(LabelledPicture(picture.name, kSide, kSide, picture.colour))});
+    files.push_back({"effects/" + Lower(picture.mask) + ".bmp", Bmp24File(mask)});
+}
+
+} // namespace
+
+std::vector<TextureFile> EffectPictureFiles() {
+    std::vector<TextureFile> files;
+    for (const Masked& tracer : kTracers) {
+        AddMasked(files, tracer, kSide / 4, kSide * 3 / 4);
+    }
+    for (const Masked& flash : kFlashes) {
+        AddMasked(files, flash, 1, kSide - 1);
+    }
+    return files;
+}
+
+std::vector<TextureFile> EffectAnimationFiles() {
+    const AnimationKey still{0.0f, {0, 0, 0, 1}, {0, 0, 0}};
+    const AnimationKey turned{0.5f, {0, 0.7071068f, 0, 0.7071068f}, {0, 0, 0}};
+    const AnimationKey back{1.0f, {0, 0, 0, 1}, {0, 0, 0}};
+    const std::string sway = AnimationChunk(PlayOrderedAnimation({{still, turned, back}}, 1.0f));
+    std::vector<TextureFile> files;
+    for (const char* owner : {"0", "1", "2"}) {
+        for (const char* set : {"0", "1"}) {
+            files.push_back({std::string("models/vflags/vflag_") + owner + set + ".anm", sway});
+        }
+    }
+    for (const char* piece : {"1", "2", "3", "4", "5"}) {
+        files.push_back({std::string("models/vflags/exp_debree_0") + piece + ".anm", sway});
+    }
+    return files;
+}
+
+} // namespace datakit

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/datakit/EngineTextures.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace datakit {
+
+// The tracers' and the muzzle flashes' pictures under "textures/effects/", each labelled with its name and with a
+// mask of its own name: a tracer's streak is opaque down its middle half and clear at the sides, a flash opaque but
+// for a clear border.
+inline constexpr std::uint32_t kTracerColour = 0xFFA020;
+inline constexpr std::uint32_t kSmallFlashColour = 0xFFE040;
+inline constexpr std::uint32_t kLargeFlashColour = 0xFF6010;
+inline constexpr std::uint32_t kFrontFlashColour = 0xFFFFC0;
+std::vector<TextureFile> EffectPictureFiles();
+
+// The victory flags' and the debris' animations, "models/vflags/vflag_<owner><set>.anm" and
+// "models/vflags/exp_debree_0<n>.anm" (beside the model kit's models): one node swaying a quarter turn about the
+// vertical and back each second.
+std::vector<TextureFile> EffectAnimationFiles();
+
+} // namespace datakit
