@@ -7,8 +7,8 @@
 #include "world/Environment.h"
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/GrenadeExplosionController.h"
-#include "world/effects/ProjectileController.h"
 #include "world/effects/MuzzleFlashController.h"
+#include "world/effects/ProjectileController.h"
 #include "world/effects/SmokeController.h"
 #include "world/effects/TracerController.h"
 
