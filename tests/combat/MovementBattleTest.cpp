@@ -52,6 +52,9 @@ protected:
         for (battle::soldier* unit : {&leader, &follower, &vehicle}) {
             unit->action = 21;
         }
+        // The walk upright and the crouched walk.
+        Gait(follower, 1.5f);
+        Gait(leader, 0.962f);
         const float vehicleHeading = vehicle.heading;
 
         Played played;
