@@ -8,6 +8,7 @@
 
 namespace battle {
 
+class scenario;
 class soldier;
 class team;
 struct team_record;
@@ -39,6 +40,8 @@ public:
     // Models: the set chosen from the soldier's weapons and the three model variants made or freed.
     virtual void choose_model_set(soldier& /*member*/) {}
     virtual void free_models(soldier& /*member*/) {}
+    // The face textures there are to draw a soldier's face among; the stand-in knows none.
+    virtual std::int32_t face_texture_count() { return 0; }
 
     // Engagements and what they lead to.
     virtual bool engage_unit(soldier& /*member*/, SoldierIndex /*target*/, bool /*targetIsVehicle*/,
@@ -59,6 +62,9 @@ public:
 
     // Start-up: the rifle animations whose durations the turning reads.
     virtual void preload_rifle_animations() {}
+    // Set-up: everyone on foot starts resting crouched, then the teams stand on the ground (the stand-in only
+    // places the teams).
+    virtual void reset_soldier_animations(scenario& battle);
 
     // The battlefield grids: the battle grid, then the square, block and occupancy grids; the battle grid takes
     // the world that is loaded.

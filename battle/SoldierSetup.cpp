@@ -72,7 +72,7 @@ void soldier::prepare_for_battle() {
     idle = IdleState();
     engine_sound = kNoSound;
     engine_sound_id = 0;
-    animation = UnitAnimationRecord();
+    animation.reset(combat().face_texture_count());
 
     clear_actions();
     sequence_requests.fill(SequenceRequest());

@@ -3,6 +3,7 @@
 #include "tools/datakit/BattleElements.h"
 #include "tools/datakit/KeyedTextWriter.h"
 #include "tools/datakit/KitTrees.h"
+#include "tools/datakit/UnitAnimations.h"
 
 #include <algorithm>
 #include <array>
@@ -598,17 +599,12 @@ std::vector<DataRow> SampleAnimations() {
         std::int32_t loops;
         std::int32_t followOn;
     };
-    // Standing, walking, running, firing and reloading of set 0; a set-4 animation and a vehicle animation.
-    constexpr std::array<Animation, 7> kAnimations = {{
-        {1, "0", 1, -1},
-        {2, "1.6", 1, -1},
-        {3, "3.2", 1, -1},
-        {4, "0", 0, 1},
-        {5, "0", 0, 1},
+    // The soldiers' animations, a set-4 animation and a vehicle animation.
+    constexpr std::array<Animation, 2> kAnimations = {{
         {2003, "1.5", 0, 1234},
         {9000, "4", 0, 8045},
     }};
-    std::vector<DataRow> rows;
+    std::vector<DataRow> rows = UnitAnimationRows();
     for (const Animation& animation : kAnimations) {
         DataRow row(kAnimationColumns);
         row.Set(0, animation.number).Set(1, 10).Set(2, 20).Set(3, animation.distance).Set(4, animation.loops);
