@@ -21,6 +21,9 @@ enum DpEvent : std::int32_t {
 // One entry of the transport's player table.
 struct dp_player {
     QN_Util::String name;
+    std::int32_t id = 0;
+    // A client's IPv4 address as text, when the provider is TCP/IP.
+    QN_Util::String address;
 };
 
 // The connection settings the manager keeps for the transport.
@@ -31,6 +34,11 @@ struct dp_settings {
     std::int32_t port = 1944;
     QN_Util::String phoneNumber;
     QN_Util::String modemName;
+    QN_Util::String comportName;
+    std::int32_t baudRate = 0;
+    std::int32_t stopBits = 0;
+    std::int32_t parity = 0;
+    std::int32_t flowControl = 0;
 };
 
 using dp_callback = std::function<void(std::int32_t code, const dp_player* entry)>;
