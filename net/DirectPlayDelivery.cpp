@@ -27,7 +27,7 @@ void DirectPlayTransport::FileReceived(Side& side, const dplay::Message& message
         return;
     }
     // A peer that floods faster than the game reads is cut off whole, never thinned out.
-    if (side.receivedBytes + message.data.size() > kQueueByteCap) {
+    if (side.receivedBytes + message.data.size() > side.byteCap) {
         side.overflowFrom = message.player != 0 ? message.player : -1;
         return;
     }

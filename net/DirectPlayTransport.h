@@ -159,6 +159,7 @@ public:
     std::uint16_t HostPort() const { return server_ ? server_->Port() : 0; }
     // The time after which a silent link counts as lost, for objects made from now on.
     void SetLinkTimeout(std::uint32_t milliseconds) { linkTimeoutMs_ = milliseconds; }
+    void SetQueueByteCap(std::size_t bytes) { serverSide_.byteCap = clientSide_.byteCap = bytes; }
 
 private:
     struct Received {
@@ -174,6 +175,7 @@ private:
         std::deque<Received> received;
         std::size_t receivedBytes = 0;
         std::int32_t overflowFrom = 0;
+        std::size_t byteCap = kQueueByteCap;
         void Empty();
     };
 
