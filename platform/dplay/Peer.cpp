@@ -74,6 +74,8 @@ bool Peer::Start(std::uint16_t port, bool server) {
     host_->mtu = kMtu;
     host_->maximumPacketSize = kMaxMessageBytes;
     host_->intercept = &Peer::Intercept;
+    // Enumeration may ask the whole local network at once.
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_BROADCAST, 1);
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : port;
     server_ = server;
