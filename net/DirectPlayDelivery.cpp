@@ -152,10 +152,11 @@ void DirectPlayTransport::ClientPump() {
                 break;
             case dplay::DPN_MSGID_TERMINATE_SESSION:
                 // The host closed, refused or went silent: the game learns it now rather than at its own time-out.
+                // Still connected during the call, as after a failed send, so the game ends its session in full.
                 if (connected_) {
                     dp_log("session ended : %08x", static_cast<unsigned>(message.result));
-                    connected_ = false;
                     CallClient(DP_EVENT_CONNECTION_LOST);
+                    connected_ = false;
                 }
                 break;
             default:
@@ -169,10 +170,9 @@ void DirectPlayTransport::ClientPump() {
     }
     if (overflow && connected_) {
         dp_log("receive queue full : link dropped");
-        const dp_callback callback = clientCallback_;
-        ResetClient();
-        if (callback) {
-            callback(DP_EVENT_CONNECTION_LOST, nullptr);
+        CallClient(DP_EVENT_CONNECTION_LOST);
+        if (clientStarted_) {
+            ResetClient();
         }
     }
 }

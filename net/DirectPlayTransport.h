@@ -74,7 +74,8 @@ public:
     ~DirectPlayTransport() override;
 
     // Start-up and the provider list.
-    bool dp_startup(std::uint8_t* flag);
+    bool dp_startup(std::uint8_t* flag) override;
+    bool dp_is_started() const override { return started_; }
     void dp_shutdown() override;
     bool dp_provider_available(std::int32_t kind) const;
     bool dp_build_address(dp_address* device, dp_address* host, const dp_settings& settings);

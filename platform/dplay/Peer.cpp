@@ -108,7 +108,7 @@ void Peer::Run() {
             SendQuery();
             nextQuery_ = now + kEnumRetryMs;
         }
-        if (connectPending_ && static_cast<std::int32_t>(now - connectDeadline_) >= 0) {
+        if (connecting_ && static_cast<std::int32_t>(now - connectDeadline_) >= 0) {
             if (hostPeer_ != nullptr) {
                 enet_peer_disconnect_now(hostPeer_, static_cast<enet_uint32>(kTimedOut));
                 hostPeer_ = nullptr;
@@ -279,6 +279,7 @@ void Peer::FinishConnect(Result result) {
         return;
     }
     connectPending_ = false;
+    connecting_ = false;
     Deliver({.id = DPN_MSGID_CONNECT_COMPLETE, .result = result});
     const std::lock_guard lock(connectLock_);
     connectAnswered_ = true;
@@ -452,6 +453,7 @@ Result Peer::Connect(const std::string& host, std::uint16_t port, const JoinIden
         identity_ = identity;
         hostPeer_ = enet_host_connect(host_, &target, 1, 0);
         connectDeadline_ = enet_time_get() + timeoutMs_;
+        connecting_ = true;
         if (hostPeer_ == nullptr) {
             FinishConnect(DPNERR_NOCONNECTION);
         }
@@ -529,6 +531,7 @@ void Peer::Close() {
     hostPeer_ = nullptr;
     joined_ = false;
     connectPending_ = false;
+    connecting_ = false;
     enumerating_ = false;
 }
 

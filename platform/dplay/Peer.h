@@ -109,6 +109,9 @@ private:
     std::condition_variable connectDone_;
     bool connectAnswered_ = false;
     Result connectResult_ = DPN_OK;
+    // The transport thread's own view of a connect in flight, set once it has started the connect: the caller's
+    // pending flag goes up first, before the deadline exists.
+    bool connecting_ = false;
     std::uint32_t connectDeadline_ = 0;
     // Browsing and synchronous enumeration.
     bool enumerating_ = false;
