@@ -2,6 +2,7 @@
 #include "platform/registry/ProfileFile.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tools/datakit/DpSettingsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -137,32 +138,35 @@ TEST_F(FacilitiesTest, CancellingAConnectNobodyAnswersEndsTheWait) {
 
 TEST_F(FacilitiesTest, SettingsProfileFallsBackOnBadKindOrAdapter) {
     struct Case {
-        const char* what;
-        const char* text;
+        const char* file;
         bool result;
         std::int32_t provider;
-        std::int32_t adapter;
         std::int32_t port;
     };
     const Case cases[] = {
-        {"kind beyond 6", "[DP_SETTINGS]\r\nPROVIDER=7\r\nADAPTER=1\r\nPORT=5\r\n", false, 0, 1, 20000},
-        {"adapter -1", "[DP_SETTINGS]\r\nPROVIDER=2\r\nADAPTER=-1\r\n", false, 0, 1, 20000},
-        {"no section", "[OTHER]\r\nPROVIDER=2\r\n", false, 0, 1, 20000},
-        {"TCP/IP to a host", "[dp_settings]\nprovider=2\nADAPTER=1\nPORT=1944\nIP_ADDRESS=127.0.0.1\n", true, 2, 1,
-         1944},
-        {"IPX is not here", "[DP_SETTINGS]\nPROVIDER=0\nADAPTER=1\nPORT=3\n", false, 0, 1, 3},
-        {"a number with junk", "[DP_SETTINGS]\nPROVIDER=2x\nADAPTER=1\n", false, 0, 1, 20000},
+        {"dp_tcpip.ini", true, 2, 1944},
+        {"dp_provider7.ini", false, 0, 20000},
+        {"dp_noadapter.ini", false, 0, 20000},
+        // A kind this machine does not offer keeps its values but falls back to kind 0 and says so.
+        {"dp_ipx.ini", false, 0, 3},
+        {"absent.ini", false, 0, 20000},
+        {"junk.ini", false, 0, 20000},
+        {"other_section.ini", false, 0, 20000},
     };
+    for (const auto& [name, text] : datakit::SampleDpSettingsFiles()) {
+        folder.WriteFile(name, text);
+    }
+    folder.WriteFile("junk.ini", "[DP_SETTINGS]\nPROVIDER=2x\nADAPTER=1\n");
+    folder.WriteFile("other_section.ini", "[OTHER]\nPROVIDER=2\nADAPTER=1\n");
     for (const Case& c : cases) {
-        folder.WriteFile("dp.ini", c.text);
         dp_settings settings;
-        EXPECT_EQ(client.dp_settings_read(settings, folder.PathOf("dp.ini")), c.result) << c.what;
-        EXPECT_EQ(settings.provider, c.provider) << c.what;
-        EXPECT_EQ(settings.adapter, c.adapter) << c.what;
-        EXPECT_EQ(settings.port, c.port) << c.what;
-        if (!c.result && c.port == 20000) {
-            EXPECT_EQ(settings.baudRate, 57600) << c.what;
-            EXPECT_EQ(settings.flowControl, 4) << c.what;
+        EXPECT_EQ(client.dp_settings_read(settings, folder.PathOf(c.file)), c.result) << c.file;
+        EXPECT_EQ(settings.provider, c.provider) << c.file;
+        EXPECT_EQ(settings.adapter, 1) << c.file;
+        EXPECT_EQ(settings.port, c.port) << c.file;
+        if (c.port == 20000) {
+            EXPECT_EQ(settings.baudRate, 57600) << c.file;
+            EXPECT_EQ(settings.flowControl, 4) << c.file;
         }
     }
 }
