@@ -146,6 +146,13 @@ void DirectPlayTransport::ClientPump() {
                 break;
             case dplay::DPN_MSGID_SEND_COMPLETE:
                 if (message.result != dplay::DPN_OK) {
+                    // A reset link is a lost one: the game hears it once, before the callback is cleared.
+                    if (connected_) {
+                        CallClient(DP_EVENT_CONNECTION_LOST);
+                    }
+                    if (!clientStarted_) {
+                        return;
+                    }
                     ResetClient();
                 }
                 CallClient(DP_EVENT_SEND_COMPLETE);

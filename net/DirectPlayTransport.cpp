@@ -312,10 +312,10 @@ void DirectPlayTransport::ClientClose() {
     if (browsing_) {
         dp_browse_stop();
     }
-    clientHost_ = {};
-    clientDevice_ = {};
     client_->Close();
     client_.reset();
+    clientHost_ = {};
+    clientDevice_ = {};
     clientSide_.Empty();
     connected_ = false;
     clientStarted_ = false;

@@ -4,6 +4,7 @@
 #include "platform/dplay/Peer.h"
 #include "platform/dplay/Wire.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -219,7 +220,8 @@ private:
     std::int32_t playerCount_ = 0;
     std::list<dp_send_record> sendRecords_;
     std::int32_t nextSendId_ = 0;
-    bool rejectConnections_ = false;
+    // Read by the transport thread when a machine asks to join.
+    std::atomic<bool> rejectConnections_{false};
     Side serverSide_;
 
     // Client side.

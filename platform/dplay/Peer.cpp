@@ -13,7 +13,8 @@ namespace {
 
 // A message larger than this is no game message: ENet refuses it rather than assembling it.
 constexpr std::size_t kMaxMessageBytes = 1 << 20;
-constexpr std::uint32_t kServiceWaitMs = 2;
+// How long the transport thread waits on its socket before it looks at the caller's commands again.
+constexpr std::uint32_t kServiceWaitMs = 1;
 
 thread_local Peer* servicing = nullptr;
 
