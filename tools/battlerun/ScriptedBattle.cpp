@@ -81,11 +81,14 @@ void ScriptedBattle::SeedGenerators() const {
     QN_Util::SeedEngineRand(plan_.seed);
 }
 
-void ScriptedBattle::Begin(QN_Net::NetManager& manager) {
+void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     manager_ = &manager;
     next_ = 0;
     step_ = 0;
-    manager.ResetTurnCounter();
+    networked_ = networked;
+    if (!networked) {
+        manager.ResetTurnCounter();
+    }
     manager.SetPhase(QN_Net::Event::kDeploymentPhase);
     manager.turnClockRunning = true;
     manager.onStep = [this](std::int64_t, std::uint64_t hash) { OnStep(hash); };
@@ -104,6 +107,9 @@ void ScriptedBattle::PostDueOrders() {
             const QN_Util::RefPtr<QN_Net::Event> start(new QN_Net::EventStartGame(
                 QN_Net::Event::kDeploymentPhase, manager_->nextFrameTurn, manager_->LocalSlot()));
             manager_->EnqueueEvent(start.Get());
+            continue;
+        }
+        if (networked_ && order.player != manager_->LocalSlot()) {
             continue;
         }
         const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);
