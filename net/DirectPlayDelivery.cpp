@@ -203,9 +203,13 @@ void DirectPlayTransport::ServerPlayerJoined(std::int32_t id) {
     CallServer(DP_EVENT_PLAYER_JOINED, &entry);
 }
 
-void DirectPlayTransport::ServerPlayerLeft(std::int32_t id) {
+void DirectPlayTransport::ServerPlayerLeft(std::int32_t id, dplay::Result result) {
     for (std::int32_t i = 0; i < playerCount_; ++i) {
         if (players_[i].id == id) {
+            if (result == dplay::kProtocolError) {
+                // A peer that broke the wire rules: its messages never reached the game.
+                dp_log("%s cut off : bad message", players_[i].name.ToChars());
+            }
             dp_log("%s left", players_[i].name.ToChars());
             CallServer(DP_EVENT_PLAYER_LEFT, &players_[i]);
             dp_drop_player(id);
@@ -246,7 +250,7 @@ void DirectPlayTransport::ServerPump() {
                 ServerPlayerJoined(message.player);
                 break;
             case dplay::DPN_MSGID_DESTROY_PLAYER:
-                ServerPlayerLeft(message.player);
+                ServerPlayerLeft(message.player, message.result);
                 break;
             case dplay::DPN_MSGID_SEND_COMPLETE:
                 ServerSendComplete(message);

@@ -157,6 +157,8 @@ public:
     // What a join presents beyond the names: the simulation files' hash and whether this machine's own data
     // checks passed.
     void SetChecksumsFailed(bool failed) { checksumsFailed_ = failed; }
+    // What this machine presents when it joins under that name.
+    dplay::JoinIdentity Identity(const QN_Util::String& name, std::size_t limit) const;
     // The port the server listens on (settings may ask for 0, a free one).
     std::uint16_t HostPort() const { return server_ ? server_->Port() : 0; }
     // The time after which a silent link counts as lost, for objects made from now on.
@@ -193,12 +195,11 @@ private:
     void ExpireFoundHosts();
     void ResetClient();
     void ServerPlayerJoined(std::int32_t id);
-    void ServerPlayerLeft(std::int32_t id);
+    void ServerPlayerLeft(std::int32_t id, dplay::Result result);
     void ServerSendComplete(const dplay::Message& message);
     void ServerClose();
     void ClientClose();
     bool CreateClient(const dp_settings& settings);
-    dplay::JoinIdentity Identity(const QN_Util::String& name, std::size_t limit) const;
     static std::vector<std::uint8_t> Padded(std::span<const std::uint8_t> data);
     void CallClient(std::int32_t code);
     void CallServer(std::int32_t code, const dp_player* entry);

@@ -49,7 +49,7 @@ struct SessionInfo {
     Guid instance{};
     std::int32_t maxPlayers = 0;
     std::int32_t currentPlayers = 0;
-    std::string name;
+    std::string name{};
 };
 
 // What a joining machine presents: both ends must run one protocol and one build on the same simulation files,
@@ -59,7 +59,7 @@ struct JoinIdentity {
     std::uint64_t buildId = 0;
     std::uint64_t filesHash = 0;
     bool checksumsGood = true;
-    std::string name;
+    std::string name{};
 };
 
 // One message a handler receives on the transport thread. Fields beyond the id hold what that message carries.
@@ -68,10 +68,10 @@ struct Message {
     PlayerId player = 0;
     Result result = DPN_OK;
     std::uint64_t context = 0;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> data{};
     // Enumeration answers.
-    SessionInfo session;
-    std::string senderHost;
+    SessionInfo session{};
+    std::string senderHost{};
     std::uint16_t senderPort = 0;
     std::int32_t latencyMs = 0;
 };

@@ -1,6 +1,8 @@
 #include "net/DirectPlayTransport.h"
 #include "platform/dplay/DirectPlay8.h"
+#include "platform/dplay/Wire.h"
 #include "tests/support/FixtureFolder.h"
+#include "tests/support/RawEnetPeer.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,31 @@ TEST_F(TransportTest, AFloodPastTheMemoryCapCutsTheLinkOnBothEnds) {
         },
         {&host, &client}));
     EXPECT_EQ(host.dp_player_count(), 1);
+}
+
+TEST_F(TransportTest, AHostilePeerIsCutOffWithOneEventAndOneLogLine) {
+    Host();
+    {
+        // Another build is refused before it ever becomes a player.
+        testsupport::RawEnetPeer other(host.HostPort());
+        other.Send(dplay::wire::EncodeHello({DirectPlayTransport::kProtocol, 0, 0, true, "Other"}));
+        EXPECT_EQ(other.Wait(ENET_EVENT_TYPE_DISCONNECT), static_cast<std::uint32_t>(dplay::kVersionMismatch));
+    }
+    testsupport::RawEnetPeer raw(host.HostPort());
+    raw.Send(dplay::wire::EncodeHello(client.Identity("Raw", dplay::wire::kClientNameMax)));
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host}));
+    raw.Send({dplay::wire::kData});
+    EXPECT_EQ(raw.Wait(ENET_EVENT_TYPE_DISCONNECT), static_cast<std::uint32_t>(dplay::kProtocolError));
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 1; }, {&host}));
+    EXPECT_EQ(hostEvents.codes,
+              (std::vector<std::int32_t>{QN_Net::DP_EVENT_SERVER_PLAYER_JOINED, QN_Net::DP_EVENT_PLAYER_JOINED,
+                                         QN_Net::DP_EVENT_PLAYER_LEFT}));
+    std::vector<std::uint8_t> none;
+    EXPECT_FALSE(host.dp_receive(none));
+    std::ifstream log("dp_log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("DP: Raw cut off : bad message\n"), std::string::npos) << text.str();
 }
 
 TEST_F(TransportTest, AddressesCarryTheProviderAndOnlyTcpIpKindsBuild) {

@@ -125,6 +125,11 @@ void ScriptedBattle::End() {
 }
 
 void ScriptedBattle::OnStep(std::uint64_t hash) {
+    // Two machines begin at their own moments; the phase change executes at one turn on both, so they count from
+    // there.
+    if (networked_ && manager_->phase < QN_Net::Event::kDeploymentPhase) {
+        return;
+    }
     ++step_;
     if (step_ % plan_.every == 0 || step_ == plan_.steps) {
         char line[64];
