@@ -57,4 +57,26 @@ void ShellNet::ResetTurnCounter() {
     }
 }
 
+bool ShellNet::StartTransport() {
+    return TheNetManager != nullptr && TheNetManager->GetTransport().dp_startup(nullptr);
+}
+
+bool ShellNet::TransportConnected() const {
+    if (TheNetManager == nullptr) {
+        return false;
+    }
+    const Transport& transport = TheNetManager->GetTransport();
+    return transport.dp_is_started() || transport.dp_is_connected();
+}
+
+bool ShellNet::HostSession() {
+    return TheNetManager != nullptr && TheNetManager->HostSession();
+}
+
+void ShellNet::Disconnect() {
+    if (TheNetManager != nullptr) {
+        TheNetManager->Disconnect();
+    }
+}
+
 } // namespace QN_Net

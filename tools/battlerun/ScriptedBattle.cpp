@@ -81,11 +81,14 @@ void ScriptedBattle::SeedGenerators() const {
     QN_Util::SeedEngineRand(plan_.seed);
 }
 
-void ScriptedBattle::Begin(QN_Net::NetManager& manager) {
+void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     manager_ = &manager;
     next_ = 0;
     step_ = 0;
-    manager.ResetTurnCounter();
+    networked_ = networked;
+    if (!networked) {
+        manager.ResetTurnCounter();
+    }
     manager.SetPhase(QN_Net::Event::kDeploymentPhase);
     manager.turnClockRunning = true;
     manager.onStep = [this](std::int64_t, std::uint64_t hash) { OnStep(hash); };
@@ -106,6 +109,9 @@ void ScriptedBattle::PostDueOrders() {
             manager_->EnqueueEvent(start.Get());
             continue;
         }
+        if (networked_ && order.player != manager_->LocalSlot()) {
+            continue;
+        }
         const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);
         manager_->EnqueueEvent(event.Get());
     }
@@ -119,6 +125,11 @@ void ScriptedBattle::End() {
 }
 
 void ScriptedBattle::OnStep(std::uint64_t hash) {
+    // Two machines begin at their own moments; the phase change executes at one turn on both, so they count from
+    // there.
+    if (networked_ && manager_->phase < QN_Net::Event::kDeploymentPhase) {
+        return;
+    }
     ++step_;
     if (step_ % plan_.every == 0 || step_ == plan_.steps) {
         char line[64];

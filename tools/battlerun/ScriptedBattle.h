@@ -44,7 +44,9 @@ public:
     // Takes over the manager once the battle exists: a fresh turn count, the deployment phase and a running turn
     // clock; each step the manager takes is counted, every `every` steps reported, and the orders due at it posted.
     // Posting inside the manager's own step puts them at one point of the turn whatever loop drives the manager.
-    void Begin(QN_Net::NetManager& manager);
+    // In a network game the turn count goes on (both machines count alike already) and each machine posts only its
+    // own player's orders.
+    void Begin(QN_Net::NetManager& manager, bool networked = false);
     bool Done() const { return step_ >= plan_.steps; }
     std::int32_t Step() const { return step_; }
     // Lets the manager go; its step hook is cleared.
@@ -60,6 +62,7 @@ private:
     QN_Net::NetManager* manager_ = nullptr;
     std::size_t next_ = 0;
     std::int32_t step_ = 0;
+    bool networked_ = false;
 };
 
 // A whole number from `text` within [least, most]; false for anything else.

@@ -1,18 +1,23 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed]
+//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed] [host[:port] | client -<address>[:port]]
 //
+// With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
+// given); each posts its own player's orders and both print the digests of the same steps.
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
 // seed and one order file always print the same digests.
 
 #include "net/NetManager.h"
 #include "tools/battlerun/HeadlessGame.h"
+#include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -21,11 +26,12 @@ constexpr std::int64_t kMostSteps = 10'000'000;
 constexpr std::int64_t kLargestSeed = 0xFFFFFFFF;
 // A manager that stalls takes no step; the run gives up rather than wait for ever.
 constexpr std::int64_t kStallAllowance = 100;
+constexpr std::int64_t kNetworkPassesPerStep = 5000;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "tavo-battlerun: %s\nusage: tavo-battlerun <data folder> <battle> <steps> <every> "
-                 "[orders file] [seed]\n",
+                 "[orders file] [seed] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
 }
@@ -33,6 +39,12 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    battlerun::NetworkRole role;
+    std::string roleMessage;
+    if (!battlerun::TakeNetworkRole(argc, argv, role, roleMessage)) {
+        return Usage(roleMessage.c_str());
+    }
+    const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
     if (argc < 5 || argc > 7) {
         return Usage("wrong number of arguments");
     }
@@ -73,16 +85,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
-    run.Begin(*QN_Net::TheNetManager);
-    // The game creates a battle inside a step of its loop, and the manager's update ends that step.
-    game.FinishStep();
+    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    if (networked) {
+        // The game creates a battle inside a step of its loop, and the manager's update ends that step.
+        game.FinishStep();
+        if (!battlerun::OpenSession(role, game, manager, message)) {
+            std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+            return 1;
+        }
+    }
+    run.Begin(manager, networked);
+    if (!networked) {
+        game.FinishStep();
+    }
+    // Over the network a step waits for the other machine's frame: many passes may take none.
+    const std::int64_t passes = networked ? steps * kNetworkPassesPerStep + kStallAllowance : steps + kStallAllowance;
     for (std::int64_t pass = 0; !run.Done(); ++pass) {
-        if (pass > steps + kStallAllowance) {
+        if (pass > passes) {
             std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
             return 1;
         }
         game.Step();
+        if (networked && manager.stalled) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
     run.End();
+    if (networked) {
+        battlerun::CloseSession(game, manager);
+    }
     return 0;
 }
