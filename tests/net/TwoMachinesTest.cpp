@@ -1,3 +1,4 @@
+#include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
 #include "net/FrameLog.h"
 #include "net/NetManager.h"
@@ -48,8 +49,10 @@ protected:
         }
         return done();
     }
+    // Both in the lobby, and the client welcomed.
     bool Synchronised() {
-        return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase;
+        return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase &&
+               client_.roles.GetPlayerName(0) == host_.roles.GetPlayerName(0);
     }
     // Both players ask for a phase, as their screens would.
     bool BothEnter(std::int32_t phase) {
@@ -110,6 +113,18 @@ TEST_F(TwoMachinesTest, FromJoinToTheBattlesEndBothMachinesHashAlikeAtEveryStep)
     for (std::size_t i = 0; i < host_.battle.orders.size(); ++i) {
         EXPECT_EQ(nettest::MessageOf(host_.battle.orders[i].Get()), nettest::MessageOf(client_.battle.orders[i].Get()));
     }
+}
+
+TEST_F(TwoMachinesTest, TheJoinWelcomesTheClientWithTheHostsNameAndTheOtherSide) {
+    EXPECT_EQ(client_.roles.GetPlayerName(0), host_.roles.GetPlayerName(0));
+    EXPECT_EQ(client_.roles.GetPlayerSide(1), 1 - host_.roles.GetPlayerSide(0));
+
+    host_.manager.EnqueueEvent(new ClientWelcome("Rommel", 1));
+    ASSERT_TRUE(StepUntil([&] { return client_.roles.GetPlayerSide(0) == 1; }));
+    EXPECT_EQ(client_.roles.GetPlayerName(0), QN_Util::String("Rommel"));
+    EXPECT_EQ(client_.roles.GetPlayerSide(1), 0);
+    EXPECT_EQ(host_.roles.GetPlayerSide(0), 0) << "the host ignores its own welcome";
+    EXPECT_NE(host_.roles.GetPlayerName(0), QN_Util::String("Rommel"));
 }
 
 TEST_F(TwoMachinesTest, TheHostFrameListsItsOwnEventsTheSeedAndThenTheClients) {
