@@ -90,14 +90,14 @@ public:
     virtual void OpenClientLobby() {}
 };
 
-// The session messages: chat and the client's welcome are posted to the running manager; the data checksum, the
+// The session messages: chat, the client's welcome and the data checksum are posted to the running manager; the
 // scenario data and the file transfer are still to come, and their stand-ins post nothing.
 class SessionMessages {
 public:
     virtual ~SessionMessages() = default;
     virtual void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text);
     virtual void PostClientWelcome(const QN_Util::String& hostName, std::int32_t side);
-    virtual void PostDataChecksum() {}
+    virtual void PostDataChecksum();
     virtual void PostScenarioData() {}
     virtual void PostFileXfer(const QN_Util::String& /*fileName*/) {}
 };

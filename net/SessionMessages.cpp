@@ -1,5 +1,6 @@
 #include "net/Chat.h"
 #include "net/ClientWelcome.h"
+#include "net/DataChecksum.h"
 #include "net/NetManager.h"
 #include "net/NetNeighbours.h"
 
@@ -15,6 +16,10 @@ void SessionMessages::PostClientWelcome(const QN_Util::String& hostName, std::in
     if (TheNetManager != nullptr) {
         TheNetManager->EnqueueEvent(new ClientWelcome(hostName, side));
     }
+}
+
+void SessionMessages::PostDataChecksum() {
+    PostLocalDataChecksum();
 }
 
 } // namespace QN_Net

@@ -1,8 +1,11 @@
 #include "net/Chat.h"
 #include "net/ClientWelcome.h"
+#include "net/ControlEvents.h"
+#include "net/DataChecksum.h"
 #include "net/Packet.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/net/support/WireBytes.h"
+#include "util/DataFileChecksums.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,31 @@ TEST(PeerMessagesTest, AWelcomeWithASideOtherThanAlliesOrAxisIsRefused) {
     }
 }
 
+std::vector<std::uint8_t> LocalTable() {
+    return {QN_Util::DataFileChecksums.begin(), QN_Util::DataFileChecksums.end()};
+}
+
+TEST(PeerMessagesTest, AChecksumMessageCarriesExactlyThirteenBytes) {
+    std::vector<std::uint8_t> table(13);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = static_cast<std::uint8_t>(0xA0 + i);
+    }
+    const std::string bytes = MessageOf(new DataChecksum(0, -1, -1, table));
+    ObjectStreamWriter expected;
+    EventHead(expected, "DataChecksum", 0, -1, -1).Int(13).Raw(std::string(table.begin(), table.end()));
+    EXPECT_EQ(bytes.size(), 53u);
+    EXPECT_EQ(bytes, expected.Bytes());
+    const Packet packet = Parse(bytes);
+    ASSERT_NE(As<DataChecksum>(packet), nullptr);
+    EXPECT_EQ(As<DataChecksum>(packet)->checksums, table);
+
+    for (const std::int32_t count : {0, 12, 14, -1, 0x7FFFFFFF}) {
+        ObjectStreamWriter wrong;
+        EventHead(wrong, "DataChecksum", 0, -1, -1).Int(count).Raw(std::string(20, '\x01'));
+        EXPECT_EQ(As<DataChecksum>(Parse(wrong.Bytes())), nullptr) << count;
+    }
+}
+
 // One machine whose manager runs the events, as host (or single play) or as client.
 class ChatLogTest : public testing::Test {
 protected:
@@ -158,6 +186,32 @@ TEST_F(ChatLogTest, AWelcomeChangesNothingOnAHost) {
     welcome->Execute();
     EXPECT_EQ(machine_.roles.GetPlayerSide(0), 0);
     EXPECT_EQ(Chars(machine_.roles.GetPlayerName(1)), "UNINITIALIZED");
+}
+
+TEST_F(ChatLogTest, TheHostPostsTheMismatchForAnyByteThatDiffersFromItsOwnTable) {
+    const auto mismatches = [&] {
+        int found = 0;
+        for (const EventQueue& queue : machine_.manager.queues) {
+            for (const auto& event : queue.Events()) {
+                found += event->GetClassInfo() == &EventFileMismatch::classInfo ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    std::vector<std::uint8_t> oneOff = LocalTable();
+    oneOff[6] ^= 0x01;
+    std::vector<std::uint8_t> shortTable = LocalTable();
+    shortTable.pop_back();
+    const std::vector<std::uint8_t> tables[] = {LocalTable(), oneOff, shortTable};
+    const int expected[] = {0, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        for (EventQueue& queue : machine_.manager.queues) {
+            queue.Clear();
+        }
+        const QN_Util::RefPtr<DataChecksum> checksum(new DataChecksum(0, -1, -1, tables[i]));
+        checksum->Execute();
+        EXPECT_EQ(mismatches(), expected[i]) << i;
+    }
 }
 
 } // namespace

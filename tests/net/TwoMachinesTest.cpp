@@ -1,5 +1,6 @@
 #include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
+#include "net/DataChecksum.h"
 #include "net/FrameLog.h"
 #include "net/NetManager.h"
 #include "net/Order.h"
@@ -9,6 +10,7 @@
 #include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/net/support/WireBytes.h"
+#include "util/DataFileChecksums.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,13 @@ TEST_F(TwoMachinesTest, TheJoinWelcomesTheClientWithTheHostsNameAndTheOtherSide)
     EXPECT_EQ(client_.roles.GetPlayerSide(1), 0);
     EXPECT_EQ(host_.roles.GetPlayerSide(0), 0) << "the host ignores its own welcome";
     EXPECT_NE(host_.roles.GetPlayerName(0), QN_Util::String("Rommel"));
+}
+
+TEST_F(TwoMachinesTest, AClientWithOtherDataIsCutOffOnBothMachines) {
+    std::vector<std::uint8_t> table(QN_Util::DataFileChecksums.begin(), QN_Util::DataFileChecksums.end());
+    table[6] ^= 0x01;
+    client_.manager.EnqueueEvent(new DataChecksum(Event::kAnyPhase, Event::kUnscheduled, Event::kNobody, table));
+    ASSERT_TRUE(StepUntil([&] { return !host_.manager.sessionConnected && !client_.manager.sessionConnected; }));
 }
 
 TEST_F(TwoMachinesTest, TheHostFrameListsItsOwnEventsTheSeedAndThenTheClients) {
