@@ -33,7 +33,8 @@ int RegisterClass_Chat() {
 }
 
 Chat::Chat(std::int32_t originatingPlayer, const QN_Util::String& text, std::int32_t recipient)
-    : Event(kAnyPhase, kUnscheduled, originatingPlayer), text(text), recipient(recipient) {}
+    : Event(kAnyPhase, kUnscheduled, originatingPlayer), text(CleanPeerText(text, kMaxTextBytes)),
+      recipient(recipient) {}
 
 void Chat::Read(QN_Util::ObjectStream& stream) {
     Event::Read(stream);

@@ -20,7 +20,7 @@ int RegisterClass_ClientWelcome() {
 }
 
 ClientWelcome::ClientWelcome(const QN_Util::String& hostName, std::int32_t side)
-    : Event(kLobbyPhase, kUnscheduled, kNobody), hostName(hostName), side(side) {}
+    : Event(kLobbyPhase, kUnscheduled, kNobody), hostName(CleanPeerText(hostName, kMaxNameBytes)), side(side) {}
 
 void ClientWelcome::Read(QN_Util::ObjectStream& stream) {
     Event::Read(stream);

@@ -78,6 +78,8 @@ TEST(PeerMessagesTest, PeerTextLosesControlCharactersAndIsCutToItsLimit) {
         const Packet chatPacket = Parse(chat.Bytes());
         ASSERT_NE(As<Chat>(chatPacket), nullptr) << c.sent;
         EXPECT_EQ(Chars(As<Chat>(chatPacket)->GetText()), c.chat);
+        const QN_Util::RefPtr<Chat> posted(new Chat(0, c.sent.c_str(), Chat::kEveryone));
+        EXPECT_EQ(Chars(posted->GetText()), c.chat) << "the poster keeps what the receiver keeps";
 
         ObjectStreamWriter welcome;
         EventHead(welcome, "ClientWelcome", 1, -1, -1).Text(c.sent).Int(0);
