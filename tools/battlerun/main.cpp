@@ -1,12 +1,16 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed]
+//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed]
+//
+// With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
+// computer players do is printed as it happens.
 //
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
 // seed and one order file always print the same digests.
 
+#include "ai/PlayerManager.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/ScriptedBattle.h"
@@ -24,7 +28,7 @@ constexpr std::int64_t kStallAllowance = 100;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun <data folder> <battle> <steps> <every> "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> "
                  "[orders file] [seed]\n",
                  why);
     return kUsageError;
@@ -33,6 +37,11 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
+    if (computerBoth) {
+        --argc;
+        ++argv;
+    }
     if (argc < 5 || argc > 7) {
         return Usage("wrong number of arguments");
     }
@@ -63,6 +72,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.SetComputerPlaysBothSlots(computerBoth);
+    players.onTrace = [](const std::string& line) {
+        std::printf("BattleRun: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     battlerun::HeadlessGame game;
     if (!game.Start(argv[1], message)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());

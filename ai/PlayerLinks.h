@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ai/LocalSide.h"
+#include "battle/PlayerForces.h"
+#include "net/NetNeighbours.h"
+
+namespace RVI {
+
+class CPlayerManager;
+
+// The player manager behind the interfaces the layers below ask it through: the lock-step layer's roles, the end of
+// battle's force lists and the local side. A manager without slots gets the two default ones, so that a battle
+// always has its two players.
+class PlayerLinks : public QN_Net::PlayerRoles, public battle::PlayerForces, public LocalSide {
+public:
+    explicit PlayerLinks(CPlayerManager& players);
+
+    bool IsNetworkGame() const override;
+    std::int32_t IsClient() const override;
+    void SetupSinglePlayer() override;
+    void SetupHost() override;
+    void SetupClient() override;
+    void SetRemotePlayer(const QN_Util::String& name) override;
+    QN_Util::String GetPlayerName(std::int32_t slot) const override;
+    std::int32_t GetPlayerSide(std::int32_t slot) const override;
+    void StartComputerPlayers() override;
+    void ClearPlayerGroups() override;
+    void OnDeploymentPhase() override;
+
+    std::int32_t FindPlayerBySide(battle::Side side) const override;
+    GroupList GetPlayerGroups(std::int32_t slot) const override;
+    void CopyPlayerGroups(std::int32_t slot, const GroupList& list) override;
+
+    std::int32_t GetLocalSide() const override;
+
+private:
+    CPlayerManager& players_;
+};
+
+} // namespace RVI
