@@ -1,4 +1,6 @@
 #include "net/NetManager.h"
+#include "world/cover/CoverGrid.h"
+#include "world/cover/CoverMap.h"
 
 #include "tests/ai/TaskForceFixture.h"
 
@@ -174,6 +176,33 @@ TEST_F(DeploymentPlannersTest, ADefenderSkipsALocationNearAnEarlierOneAndMovesOt
     Planned(1, 1, 1);
     EXPECT_EQ(Placed(), (Placement{{{1, 1}, {0}}, {{5, 0}, {1}}}));
     EXPECT_EQ(Moves(), (std::vector<std::pair<battle::GroupIndex, Place>>{{1, {5, 0}}, {0, {1, 1}}, {1, {5, 0}}}));
+}
+
+// The battle grid under the 12 x 12 map, 4 x 4 cells to a map cell: every cell under map cell (c, r) has element
+// value v in both slots the cover blocks average, so that map cell's cover score is 2 v.
+class CoverUnderMap : public CoverGrid {
+public:
+    static constexpr std::int32_t kLine = 48;
+    std::int32_t LineLength() const override { return kLine; }
+    std::int32_t LineCount() const override { return kLine; }
+    std::int32_t ElementValue(std::int32_t cell, std::int32_t /*slot*/) const override {
+        const auto found = values.find({cell / kLine / 4, cell % kLine / 4});
+        return found != values.end() ? found->second : 0;
+    }
+    std::map<Place, std::int32_t> values;
+};
+
+TEST_F(DeploymentPlannersTest, ADefenderMovesEachGroupToTheFirstBestCoveredFreeNeighbour) {
+    CoverUnderMap grid;
+    // Two neighbours of 30 above the location's 25: the first in ring order wins.
+    grid.values = {{{1, 1}, 25}, {{0, 2}, 30}, {{2, 0}, 30}};
+    ASSERT_TRUE(TheCoverMap.Allocate(grid, nullptr));
+    TheCoverMap.BuildBlocks();
+    Map().SetLocation({1, 1}, {0, 0, 1});
+    Planned(0, 1, 1);
+    EXPECT_EQ(Placed(), (Placement{{{0, 2}, {0}}}));
+    EXPECT_EQ(Moves(), (std::vector<std::pair<battle::GroupIndex, Place>>{{0, {1, 1}}, {0, {0, 2}}}));
+    TheCoverMap.Clear();
 }
 
 } // namespace
