@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace aitest {
 namespace {
 
@@ -191,6 +193,44 @@ TEST_F(TaskForceMachinesTest, OtherInitialGoalsRunTheirOwnActionsOrNone) {
     EXPECT_EQ(stray.built, 0);
     At(30000, stray);
     EXPECT_EQ(stray.status, CTaskForce::kRunning) << "a released task force is never stepped again";
+}
+
+TEST_F(TaskForceMachinesTest, EachKindRunsItsOwnActionForTheAttackGoal) {
+    const struct {
+        const char* what;
+        std::function<CTaskForce&()> make;
+        const QN_Util::ClassInfo* order;
+    } cases[] = {
+        {"infantry attacks the visible group", [this]() -> CTaskForce& { return NewTaskForce<RVI::CInfantryTF>({0}); },
+         &QN_Net::OrderAttackGroup::classInfo},
+        {"a tank advances on it", [this]() -> CTaskForce& { return NewTaskForce<RVI::CTankTF>({0}); },
+         &QN_Net::OrderMove::classInfo},
+        {"indirect fire fires at it once two minutes have passed",
+         [this]() -> CTaskForce& { return NewTaskForce<RVI::CIndirectFireTF>({0}); },
+         &QN_Net::OrderAttackLocation::classInfo},
+        {"a commander follows the task force it claims",
+         [this]() -> CTaskForce& {
+             NewTaskForce<RVI::CInfantryTF>({1});
+             return NewTaskForce<RVI::CCommanderTF>({0});
+         },
+         &QN_Net::OrderMove::classInfo},
+    };
+    for (const auto& c : cases) {
+        clock_.now = 0;
+        AddBattleGroup({0, 1, 15, 0.0f, 0.0f});
+        AddBattleGroup({1, 1, 1, 0.0f, 40.0f});
+        battle::full_group& enemy = AddBattleGroup({10, 0, 1, 60.0f, 0.0f});
+        enemy.engaged_status = 3;
+        enemy.exposed_status = 3;
+        CTaskForce& taskForce = c.make();
+        Wake(taskForce);
+        At(0, taskForce);
+        EXPECT_EQ(taskForce.goal, 2) << c.what;
+        At(130001, taskForce);
+        ASSERT_EQ(Orders(), 1U) << c.what;
+        EXPECT_EQ(Owner(1).orders[0]->GetClassInfo(), c.order) << c.what;
+        ResetBattle();
+    }
 }
 
 } // namespace
