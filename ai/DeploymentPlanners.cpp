@@ -107,14 +107,10 @@ private:
     std::optional<CMapCell> ownCell_;
 };
 
-COwnershipMap* CurrentMap() {
-    return theMapManager != nullptr ? theMapManager->GetMap() : nullptr;
-}
-
 } // namespace
 
 void CTaskForce::PlanAttackDeployment() {
-    COwnershipMap* map = CurrentMap();
+    COwnershipMap* map = StrategicMap();
     if (map == nullptr) {
         return;
     }
@@ -140,7 +136,7 @@ void CTaskForce::PlanAttackDeployment() {
 }
 
 void CTaskForce::PlanDefenceDeployment() {
-    COwnershipMap* map = CurrentMap();
+    COwnershipMap* map = StrategicMap();
     if (map == nullptr) {
         return;
     }

@@ -183,7 +183,7 @@ void CTaskForce::Replan() {
     }
     const bool searchDue = TimerAbove(ageTimer, kCellSearchAgeMs) || (owner != nullptr && owner->IsEnemyWeakened());
     if (searchDue && targetCell == battle::kNone) {
-        COwnershipMap* map = theMapManager != nullptr ? theMapManager->GetMap() : nullptr;
+        COwnershipMap* map = StrategicMap();
         const std::int32_t found = map != nullptr ? map->FindTargetCell(side, position) : battle::kNone;
         if (found == battle::kNone) {
             goalInput = kToAttack;
@@ -250,6 +250,10 @@ void CTaskForce::PlanByDefensiveFlag() {
 
 TaskForceOwner* CTaskForce::Owner() const {
     return task_force_players().GetTaskForceOwner(playerSlot);
+}
+
+COwnershipMap* CTaskForce::StrategicMap() {
+    return theMapManager != nullptr ? theMapManager->GetMap() : nullptr;
 }
 
 void CTaskForce::Queue(QN_Net::Order* order) const {

@@ -24,6 +24,7 @@ class StateHasher;
 
 namespace RVI {
 
+class COwnershipMap;
 class TaskForceOwner;
 
 // One or two of a player's groups that the computer thinks for as one: it places them for the deployment, then,
@@ -152,6 +153,8 @@ protected:
     void PlanByDefensiveFlag();
     // Null when the player manager knows no player of the slot.
     TaskForceOwner* Owner() const;
+    // The map manager's map; null without one.
+    static COwnershipMap* StrategicMap();
     // Handed to the player, which sends one pending order per update.
     void Queue(QN_Net::Order* order) const;
     void MarchOrDefend(battle::GroupIndex member, battle::GroupIndex target, engine::Vector3& point) const;

@@ -28,10 +28,6 @@ bool IsPriorityClass(std::int32_t groupClass) {
     return (groupClass >= 9 && groupClass <= 16) || (groupClass >= 18 && groupClass <= 20);
 }
 
-COwnershipMap* CurrentMap() {
-    return theMapManager != nullptr ? theMapManager->GetMap() : nullptr;
-}
-
 } // namespace
 
 void CTaskForce::ChooseNearestGroup(bool (*considered)(const battle::full_group& group)) {
@@ -122,7 +118,7 @@ void CTaskForce::ApproachTargetGroup() {
 }
 
 void CTaskForce::MoveToTargetCell() {
-    const COwnershipMap* map = CurrentMap();
+    const COwnershipMap* map = StrategicMap();
     if (targetCell == battle::kNone || map == nullptr || targetCell >= static_cast<std::int32_t>(map->cells.size())) {
         return;
     }
@@ -149,7 +145,7 @@ void CTaskForce::SeekObjective() {
         AdvanceOrDefend();
         return;
     }
-    const COwnershipMap* map = CurrentMap();
+    const COwnershipMap* map = StrategicMap();
     if (defensive != 1 || map == nullptr) {
         return;
     }

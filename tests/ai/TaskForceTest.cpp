@@ -42,6 +42,10 @@ TEST_F(TaskForceMachinesTest, AWokenTaskForceActsEveryTenSecondsAtMostAndAfterTw
     EXPECT_EQ(taskForce.timing, CTaskForce::kActionDue);
     At(0, taskForce);
     EXPECT_EQ(taskForce.status, CTaskForce::kRunning);
+    // Updated every step, the action still comes once the interval has run out.
+    for (std::int32_t now = 35; now <= 10000; now += 35) {
+        At(now, taskForce);
+    }
     At(10000, taskForce);
     EXPECT_EQ(Orders(), 0U) << "not before the interval has passed";
     At(10001, taskForce);
