@@ -1,10 +1,13 @@
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 
 #include "tests/ai/TaskForceFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace aitest {
 namespace {
@@ -235,6 +238,48 @@ TEST_F(TaskForceMachinesTest, EachKindRunsItsOwnActionForTheAttackGoal) {
         EXPECT_EQ(Owner(1).orders[0]->GetClassInfo(), c.order) << c.what;
         ResetBattle();
     }
+}
+
+std::uint64_t HashOf(const CTaskForce& taskForce) {
+    QN_Util::StateHasher hasher;
+    taskForce.AddToStateHash(hasher);
+    return hasher.Value();
+}
+
+TEST_F(TaskForceMachinesTest, EveryFieldThatSteersATaskForceIsInTheBattleHash) {
+    AddBattleGroup({0, 1, 1, 0.0f, 0.0f});
+    AddBattleGroup({1, 1, 1, 0.0f, 0.0f});
+    const std::vector<std::pair<const char*, std::function<void(RVI::CTaskForce&)>>> changes = {
+        {"target group", [](CTaskForce& t) { t.targetGroup = 4; }},
+        {"approach group", [](CTaskForce& t) { t.approachGroup = 4; }},
+        {"position", [](CTaskForce& t) { t.position.z = 1.0f; }},
+        {"status input", [](CTaskForce& t) { t.statusInput = 5; }},
+        {"status", [](CTaskForce& t) { t.status = 1; }},
+        {"status machine", [](CTaskForce& t) { t.statusMachine->Transition(5); }},
+        {"goal input", [](CTaskForce& t) { t.goalInput = 7; }},
+        {"goal machine", [](CTaskForce& t) { t.goalMachine->Transition(7); }},
+        {"timing input", [](CTaskForce& t) { t.timingInput = 3; }},
+        {"timing machine", [](CTaskForce& t) { t.timingMachine->Transition(3); }},
+        {"claimed", [](CTaskForce& t) { t.SetClaimed(); }},
+        {"target point", [](CTaskForce& t) { t.targetRow = 2.0f; }},
+        {"a timer", [](CTaskForce& t) { t.thinkTimer.start = 99; }},
+        {"think delay", [](CTaskForce& t) { t.thinkDelay += 100; }},
+        {"target cell", [](CTaskForce& t) { t.targetCell = 3; }},
+        {"members", [](CTaskForce& t) { t.AddGroup(1); }},
+        {"released", [](CTaskForce& t) { t.Release(); }},
+        {"commanded task force", [](CTaskForce& t) { dynamic_cast<RVI::CCommanderTF&>(t).SetCommandedTaskForce(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        CTaskForce& taskForce = NewTaskForce<RVI::CCommanderTF>({0});
+        const std::uint64_t before = HashOf(taskForce);
+        change(taskForce);
+        EXPECT_NE(HashOf(taskForce), before) << what;
+    }
+    auto& battery = NewTaskForce<RVI::CIndirectFireTF>({0});
+    const std::uint64_t before = HashOf(battery);
+    clock_.now = 5;
+    battery.OnActivate();
+    EXPECT_NE(HashOf(battery), before) << "fire timer";
 }
 
 } // namespace
