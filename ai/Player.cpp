@@ -2,7 +2,7 @@
 
 #include "ai/MapManager.h"
 #include "ai/PlayerManager.h"
-#include "ai/TaskForce.h"
+#include "ai/TaskForces.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/GroupTypes.h"

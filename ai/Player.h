@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/FiniteStateMachine.h"
+#include "ai/TaskForceOwner.h"
 #include "battle/BattleLimits.h"
 #include "gamedata/GroupList.h"
 #include "net/Order.h"
@@ -32,7 +33,7 @@ using battle::Side;
 // One player slot of a battle, human or computer: the player's record (identity, force, what is still for sale,
 // points), and the computer's machinery. At deployment every slot sorts its groups into task forces that plan where
 // they deploy; a computer slot then wakes them when the battle starts and sends one of their orders per update.
-class CPlayer : public QN_Util::Object {
+class CPlayer : public QN_Util::Object, public TaskForceOwner {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "CPlayer"};
 
@@ -78,17 +79,20 @@ public:
     void GiveInput(std::int32_t input) { input_ = input; }
 
     // Services for the task forces.
-    std::int32_t QueueOrder(QN_Util::RefPtr<QN_Net::Order> order);
-    std::int32_t IsGroupReady(GroupIndex group) const;
+    std::int32_t QueueOrder(QN_Util::RefPtr<QN_Net::Order> order) override;
+    std::int32_t IsGroupReady(GroupIndex group) const override;
     void ClearGroupReady(GroupIndex group);
-    CTaskForce* FindTaskForce(std::int32_t id) const;
-    void ClaimTaskForce(CCommanderTF& commander);
-    void RequestHelp(std::int32_t callerId, GroupIndex group);
-    bool IsEnemyWeakened() const;
-    std::map<GroupIndex, battle::full_group*> CopyGroups() const { return groups_; }
+    CTaskForce* FindTaskForce(std::int32_t id) const override;
+    void ClaimTaskForce(CCommanderTF& commander) override;
+    void RequestHelp(std::int32_t callerId, GroupIndex group) override;
+    bool IsEnemyWeakened() const override;
+    std::map<GroupIndex, battle::full_group*> CopyGroups() const override { return groups_; }
+    std::int32_t GetDefensive() const override { return defensive; }
     // False when the strategic map had no pair of opposing cells: base point and enemy direction are then (0, 0)
     // and the planners skip what needs the own cell.
-    bool HasBasePoint() const { return hasBasePoint; }
+    bool HasBasePoint() const override { return hasBasePoint; }
+    engine::Vector3 GetBasePoint() const override { return {basePoint[0], 0.0f, basePoint[1]}; }
+    engine::Vector3 GetEnemyDirection() const override { return {enemyDirection[0], 0.0f, enemyDirection[1]}; }
 
     // The record.
     std::int32_t GetSlot() const { return slot_; }

@@ -71,4 +71,16 @@ std::int32_t PlayerLinks::GetLocalSide() const {
     return players_.GetLocalSide();
 }
 
+TaskForceOwner* PlayerLinks::GetTaskForceOwner(std::int32_t slot) {
+    return players_.GetPlayer(slot);
+}
+
+std::vector<TaskForceOwner*> PlayerLinks::GetEnemyTaskForceOwners(battle::Side side) {
+    std::vector<TaskForceOwner*> enemies;
+    for (const QN_Util::RefPtr<CPlayer>& player : players_.GetEnemyPlayers(side)) {
+        enemies.push_back(player.Get());
+    }
+    return enemies;
+}
+
 } // namespace RVI

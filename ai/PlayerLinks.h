@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/LocalSide.h"
+#include "ai/TaskForceOwner.h"
 #include "battle/PlayerForces.h"
 #include "net/NetNeighbours.h"
 
@@ -9,9 +10,9 @@ namespace RVI {
 class CPlayerManager;
 
 // The player manager behind the interfaces the layers below ask it through: the lock-step layer's roles, the end of
-// battle's force lists and the local side. A manager without slots gets the two default ones, so that a battle
-// always has its two players.
-class PlayerLinks : public QN_Net::PlayerRoles, public battle::PlayerForces, public LocalSide {
+// battle's force lists, the local side and the task forces' players. A manager without slots gets the two default ones,
+// so that a battle always has its two players.
+class PlayerLinks : public QN_Net::PlayerRoles, public battle::PlayerForces, public LocalSide, public TaskForcePlayers {
 public:
     explicit PlayerLinks(CPlayerManager& players);
 
@@ -32,6 +33,9 @@ public:
     void CopyPlayerGroups(std::int32_t slot, const GroupList& list) override;
 
     std::int32_t GetLocalSide() const override;
+
+    TaskForceOwner* GetTaskForceOwner(std::int32_t slot) override;
+    std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side side) override;
 
 private:
     CPlayerManager& players_;

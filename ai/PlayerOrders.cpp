@@ -1,7 +1,7 @@
 #include "ai/MapManager.h"
 #include "ai/Player.h"
 #include "ai/PlayerManager.h"
-#include "ai/TaskForce.h"
+#include "ai/TaskForces.h"
 #include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/GroupTypes.h"

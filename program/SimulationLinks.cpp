@@ -11,6 +11,7 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useRoles_(QN_Net::playerRoles, static_cast<QN_Net::PlayerRoles&>(playerLinks_)),
       usePlayerForces_(battle::playerForces, static_cast<battle::PlayerForces&>(playerLinks_)),
       useLocalSide_(RVI::localSide, static_cast<const RVI::LocalSide&>(playerLinks_)),
+      useTaskForcePlayers_(RVI::taskForcePlayers, static_cast<RVI::TaskForcePlayers&>(playerLinks_)),
       useOpponentSetup_(battle::forceManagers, static_cast<battle::ForceManagers&>(opponentSetup_)),
       useOpponent_(shell::opponentServices, static_cast<shell::OpponentServices&>(opponentUpdates_)),
       useOpponentHash_(QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)],

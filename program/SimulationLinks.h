@@ -58,6 +58,7 @@ private:
     Install<decltype(QN_Net::playerRoles)> useRoles_;
     Install<decltype(battle::playerForces)> usePlayerForces_;
     Install<decltype(RVI::localSide)> useLocalSide_;
+    Install<decltype(RVI::taskForcePlayers)> useTaskForcePlayers_;
     RVI::OpponentSetup opponentSetup_{maps_, players_};
     Install<decltype(battle::forceManagers)> useOpponentSetup_;
     RVI::OpponentUpdates opponentUpdates_{maps_, players_};

@@ -1,4 +1,4 @@
-#include "ai/TaskForce.h"
+#include "ai/TaskForces.h"
 #include "net/Order.h"
 #include "util/RandomDraws.h"
 
