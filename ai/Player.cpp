@@ -35,12 +35,6 @@ void MoveSmallest(std::map<GroupIndex, battle::full_group*>& pool, CTaskForce& f
     pool.erase(pool.begin());
 }
 
-// The machine's table: state, then its (input, next state) rows.
-struct StateRows {
-    std::int32_t state;
-    std::vector<std::pair<std::int32_t, std::int32_t>> rows;
-};
-
 } // namespace
 
 std::int32_t PoolOfGroupClass(std::int32_t groupClass) {
@@ -95,21 +89,13 @@ void CPlayer::ReleasePlayer() {
 }
 
 void CPlayer::BuildStateMachine() {
-    const std::vector<StateRows> table = {
-        {kWaiting, {{kWokenInput, kFighting}}},
-        {kFighting, {{kStopInput, kStopped}}},
-        {kStopped, {{kStartInput, kWaiting}}},
-        {kIdle, {{kStartInput, kWaiting}, {kSetUpInput, kSettingUp}}},
-        {kSettingUp, {{kSetUpDoneInput, kIdle}, {kStartInput, kWaiting}}},
-    };
-    machine_ = std::make_unique<FiniteStateMachine>(kIdle);
-    for (const StateRows& entry : table) {
-        auto state = std::make_unique<FiniteState>(entry.state, static_cast<std::int32_t>(entry.rows.size()));
-        for (const auto& [input, next] : entry.rows) {
-            state->AddTransition(input, next);
-        }
-        machine_->AddState(std::move(state));
-    }
+    machine_ = MakeStateMachine(kIdle, {
+                                           {kWaiting, {{kWokenInput, kFighting}}},
+                                           {kFighting, {{kStopInput, kStopped}}},
+                                           {kStopped, {{kStartInput, kWaiting}}},
+                                           {kIdle, {{kStartInput, kWaiting}, {kSetUpInput, kSettingUp}}},
+                                           {kSettingUp, {{kSetUpDoneInput, kIdle}, {kStartInput, kWaiting}}},
+                                       });
 }
 
 void CPlayer::Update() {

@@ -33,18 +33,12 @@ CPlayerManager::~CPlayerManager() {
 }
 
 void CPlayerManager::BuildStateMachine() {
-    machine_ = std::make_unique<FiniteStateMachine>(kWaiting);
-    const auto add = [this](std::int32_t id, std::initializer_list<std::pair<std::int32_t, std::int32_t>> rows) {
-        auto state = std::make_unique<FiniteState>(id, static_cast<std::int32_t>(rows.size()));
-        for (const auto& [input, next] : rows) {
-            state->AddTransition(input, next);
-        }
-        machine_->AddState(std::move(state));
-    };
-    add(kStarting, {{kRunInput, kRunning}, {kEndInput, kEnded}});
-    add(kRunning, {{kReleaseInput, kWaiting}, {kEndInput, kEnded}});
-    add(kWaiting, {{kSetUpInput, kStarting}});
-    add(kEnded, {{kReleaseInput, kWaiting}, {kRunInput, kRunning}});
+    machine_ = MakeStateMachine(kWaiting, {
+                                              {kStarting, {{kRunInput, kRunning}, {kEndInput, kEnded}}},
+                                              {kRunning, {{kReleaseInput, kWaiting}, {kEndInput, kEnded}}},
+                                              {kWaiting, {{kSetUpInput, kStarting}}},
+                                              {kEnded, {{kReleaseInput, kWaiting}, {kRunInput, kRunning}}},
+                                          });
 }
 
 void CPlayerManager::Init() {

@@ -18,28 +18,6 @@ constexpr std::int32_t kDelayDraws = 1000;
 constexpr std::int32_t kDelayStepMs = 100;
 constexpr std::int32_t kShortestThinkMs = 20;
 
-struct Transition {
-    std::int32_t input;
-    std::int32_t next;
-};
-
-struct StateTable {
-    std::int32_t state;
-    std::initializer_list<Transition> transitions;
-};
-
-std::unique_ptr<FiniteStateMachine> MakeMachine(std::int32_t initialState, std::initializer_list<StateTable> table) {
-    auto machine = std::make_unique<FiniteStateMachine>(initialState);
-    for (const StateTable& entry : table) {
-        auto state = std::make_unique<FiniteState>(entry.state, static_cast<std::int32_t>(entry.transitions.size()));
-        for (const Transition& transition : entry.transitions) {
-            state->AddTransition(transition.input, transition.next);
-        }
-        machine->AddState(std::move(state));
-    }
-    return machine;
-}
-
 bool TurnsToAttack(std::int32_t groupClass) {
     return (groupClass >= 14 && groupClass <= 16) || groupClass == 20;
 }
@@ -72,20 +50,20 @@ void CTaskForce::Init(std::int32_t taskForceId, std::int32_t initial, std::int32
     id = taskForceId;
     playerSlot = slot;
     side = owningSide;
-    statusMachine = MakeMachine(kBuilt, {{kBuilt, {{kWake, kWoken}}},
-                                         {kWoken, {{kActivate, kRunning}}},
-                                         {kRunning, {{kRelease, kReleased}}},
-                                         {kReleased, {{kWake, kWoken}}}});
+    statusMachine = MakeStateMachine(kBuilt, {{kBuilt, {{kWake, kWoken}}},
+                                              {kWoken, {{kActivate, kRunning}}},
+                                              {kRunning, {{kRelease, kReleased}}},
+                                              {kReleased, {{kWake, kWoken}}}});
     statusInitial = kBuilt;
     status = kBuilt;
-    goalMachine = MakeMachine(initial, {{1, {{kToAttack, 2}, {kToHold, 3}}},
-                                        {2, {{kToSeek, 1}, {kToHold, 3}}},
-                                        {3, {{kToSeek, 1}, {kToAttack, 2}}},
-                                        {4, {{kToSeek, 1}, {kToAttack, 2}, {kToHold, 3}, {kToCell, 5}}},
-                                        {5, {}}});
+    goalMachine = MakeStateMachine(initial, {{1, {{kToAttack, 2}, {kToHold, 3}}},
+                                             {2, {{kToSeek, 1}, {kToHold, 3}}},
+                                             {3, {{kToSeek, 1}, {kToAttack, 2}}},
+                                             {4, {{kToSeek, 1}, {kToAttack, 2}, {kToHold, 3}, {kToCell, 5}}},
+                                             {5, {}}});
     initialGoal = initial;
     goal = initial;
-    timingMachine = MakeMachine(kIdle, {{kIdle, {{kRequestAction, kActionDue}}}, {kActionDue, {{kActed, kIdle}}}});
+    timingMachine = MakeStateMachine(kIdle, {{kIdle, {{kRequestAction, kActionDue}}}, {kActionDue, {{kActed, kIdle}}}});
     timingInitial = kIdle;
     timing = kIdle;
     built = 1;

@@ -108,7 +108,7 @@ TEST_F(PlayerTest, TheShuffleSwapsTwoTaskForcesWithOneDraw) {
     ASSERT_EQ(Player(0).GetTaskForces().size(), 2u);
     EXPECT_EQ(Player(0).GetTaskForces()[0]->GetId(), 2) << "rand() mod 1 is always 0";
     EXPECT_EQ(Player(0).GetTaskForces()[1]->GetId(), 1);
-    EXPECT_GE(QN_Util::CRandDrawCount - before, 1);
+    EXPECT_EQ(QN_Util::CRandDrawCount - before, 3) << "a think delay per task force and one for the swap";
 }
 
 TEST_F(PlayerTest, OneQueuedOrderLeavesPerUpdateOnTheGameClock) {
@@ -194,6 +194,21 @@ TEST_F(PlayerTest, ReadinessReachesOnlyGroupsOfThePlayer) {
     EXPECT_EQ(Player(0).IsGroupReady(0), 1);
     Player(0).ClearGroupReady(0);
     EXPECT_EQ(Player(0).IsGroupReady(0), 0);
+}
+
+TEST_F(PlayerTest, HelpCallsForSupportOnlyAfterTwoMinutesAndPrefersVehicles) {
+    ClassGroup(0, 0, 3);
+    ClassGroup(1, 1, 3);
+    ClassGroup(1, 2, 12).group_state = 3;
+    const battle::GroupIndex tank = ClassGroup(1, 3, 12).group_index;
+    SetUp(0);
+    SetUp(1);
+    Clock(120000);
+    Player(0).RequestHelp(99, 0);
+    EXPECT_EQ(Player(0).GetSupportTarget(), battle::kNone) << "120000 ms is not more than 120000 ms";
+    Clock(120001);
+    Player(0).RequestHelp(99, 0);
+    EXPECT_EQ(Player(0).GetSupportTarget(), tank) << "the first vehicle group still in play";
 }
 
 TEST_F(PlayerTest, ReleaseDropsTaskForcesAndPendingOrders) {

@@ -37,7 +37,7 @@ TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
 
 // The computer on both sides deploys both, wakes after three seconds of battle and acts, alike from one seed.
 TEST(BattleRunTest, TheComputerPlaysBothSidesAlikeTwice) {
-    const std::string arguments = "'Hill 108 Small' 400 100 - 3";
+    const std::string arguments = "'Hill 108 Small' 600 200 - 3";
     const CommandOutput first = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
                                                         ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
     const CommandOutput second = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
@@ -45,7 +45,8 @@ TEST(BattleRunTest, TheComputerPlaysBothSidesAlikeTwice) {
     ASSERT_EQ(first.status, 0) << first.text;
     EXPECT_EQ(first.text, second.text);
     for (const char* seen : {"BattleRun: player 0 deploys", "BattleRun: player 1 deploys",
-                             "BattleRun: player 0 wakes its task forces after 30", "BattleRun: player 1 wakes"}) {
+                             "BattleRun: player 0 wakes its task forces after 30", "BattleRun: player 1 wakes",
+                             "BattleRun: player 0 sends Order", "BattleRun: player 1 sends Order"}) {
         EXPECT_NE(first.text.find(seen), std::string::npos) << seen << "\n" << first.text;
     }
 }
