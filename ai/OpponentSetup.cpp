@@ -26,6 +26,10 @@ void OpponentSetup::refresh_map_cells() {
 }
 
 void OpponentSetup::buy_computer_forces() {
+    // The slots released with the last battle come back as the default two.
+    if (players_.GetPlayerCount() == 0) {
+        players_.CreatePlayers();
+    }
     players_.BuyComputerForces();
 }
 

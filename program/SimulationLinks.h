@@ -50,10 +50,10 @@ private:
     Install<decltype(battle::soldierConduct)> useConduct_;
     // The program's one map manager.
     RVI::CMapManager& maps_{*RVI::theMapManager};
-    BattleSetupLink setup_{maps_};
-    Install<decltype(battle::battleNeighbours)> useSetup_;
     // The program's one player manager, behind the roles, the end of battle's forces and the local side.
     RVI::CPlayerManager& players_{*RVI::thePlayerManager};
+    BattleSetupLink setup_{maps_, players_};
+    Install<decltype(battle::battleNeighbours)> useSetup_;
     RVI::PlayerLinks playerLinks_{players_};
     Install<decltype(QN_Net::playerRoles)> useRoles_;
     Install<decltype(battle::playerForces)> usePlayerForces_;
