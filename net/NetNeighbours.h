@@ -36,6 +36,8 @@ public:
     virtual std::int32_t GetPlayerSide(std::int32_t slot) const;
     virtual void StartComputerPlayers() {}
     virtual void ClearPlayerGroups() {}
+    // The phase change to deployment has just executed, at the same frame on every machine.
+    virtual void OnDeploymentPhase() {}
 
 private:
     bool networked_ = false;

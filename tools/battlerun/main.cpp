@@ -1,7 +1,11 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed] [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed]
+//       [host[:port] | client -<address>[:port]]
+//
+// With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
+// computer players do is printed as it happens.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
 // given); each posts its own player's orders and both print the digests of the same steps.
@@ -9,6 +13,7 @@
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
 // seed and one order file always print the same digests.
 
+#include "ai/PlayerManager.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/NetworkRole.h"
@@ -30,7 +35,7 @@ constexpr std::int64_t kNetworkPassesPerStep = 5000;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun <data folder> <battle> <steps> <every> "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> "
                  "[orders file] [seed] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
@@ -39,6 +44,11 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
+    if (computerBoth) {
+        --argc;
+        ++argv;
+    }
     battlerun::NetworkRole role;
     std::string roleMessage;
     if (!battlerun::TakeNetworkRole(argc, argv, role, roleMessage)) {
@@ -75,6 +85,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.SetComputerPlaysBothSlots(computerBoth);
+    players.onTrace = [](const std::string& line) {
+        std::printf("BattleRun: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     battlerun::HeadlessGame game;
     if (!game.Start(argv[1], message)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());

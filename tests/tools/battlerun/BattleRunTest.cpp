@@ -35,6 +35,22 @@ TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
     EXPECT_EQ(first.text.find("step 5 "), std::string::npos) << first.text;
 }
 
+// The computer on both sides deploys both, wakes after three seconds of battle and acts, alike from one seed.
+TEST(BattleRunTest, TheComputerPlaysBothSidesAlikeTwice) {
+    const std::string arguments = "'Hill 108 Small' 600 200 - 3";
+    const CommandOutput first = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
+                                                        ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+    const CommandOutput second = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
+                                                         ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+    ASSERT_EQ(first.status, 0) << first.text;
+    EXPECT_EQ(first.text, second.text);
+    for (const char* seen : {"BattleRun: player 0 deploys", "BattleRun: player 1 deploys",
+                             "BattleRun: player 0 wakes its task forces after 30", "BattleRun: player 1 wakes",
+                             "BattleRun: player 0 sends Order", "BattleRun: player 1 sends Order"}) {
+        EXPECT_NE(first.text.find(seen), std::string::npos) << seen << "\n" << first.text;
+    }
+}
+
 TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     testsupport::FixtureFolder folder;
     folder.WriteFile("bad.txt", "0 start\n5 0 fly march 1 2 3\n");
