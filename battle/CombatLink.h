@@ -110,6 +110,8 @@ public:
     // is no grid).
     virtual engine::Vector3 clamp_to_grid(const engine::Vector3& point) { return point; }
     virtual engine::Vector3 world_to_grid(const engine::Vector3& point) { return point; }
+    // The point, clamped into the grid, lies in a square of the square grid's outermost ring: the map's edge.
+    virtual bool in_outer_square_ring(const engine::Vector3& /*point*/) { return false; }
 };
 
 inline QN_Util::Installed<CombatLink> combatLink;

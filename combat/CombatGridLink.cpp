@@ -65,6 +65,18 @@ engine::Vector3 CombatGridLink::world_to_grid(const engine::Vector3& point) {
     return converted;
 }
 
+bool CombatGridLink::in_outer_square_ring(const engine::Vector3& point) {
+    if (!grids_.Exists()) {
+        return false;
+    }
+    engine::Vector3 cell = point;
+    grids_.cells.clamp_to_grid(grids_.cells.transform.world_to_grid(cell));
+    const auto column = static_cast<std::int32_t>(cell.x) / square_grid::kCellsPerSquare;
+    const auto row = static_cast<std::int32_t>(cell.z) / square_grid::kCellsPerSquare;
+    const square_grid& squares = grids_.squares;
+    return column <= 0 || row <= 0 || column >= squares.square_cols - 1 || row >= squares.square_rows - 1;
+}
+
 void CombatGridLink::set_weather_sight_cost(std::int32_t cost) {
     grids_.cells.weather_sight_cost = cost;
 }

@@ -47,6 +47,7 @@ public:
     bool has_line_of_sight(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to) override;
     bool line_clearance(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to,
                         float& distance) override;
+    bool in_outer_square_ring(const engine::Vector3& point) override;
     // Unchanged while there is no grid.
     engine::Vector3 clamp_to_grid(const engine::Vector3& point) override;
     engine::Vector3 world_to_grid(const engine::Vector3& point) override;

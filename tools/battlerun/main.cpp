@@ -1,11 +1,12 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed]
+//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
 //
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
-// seed and one order file always print the same digests.
+// seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
+// acknowledgement, as the machine giving it does, which changes no digest.
 
 #include "net/NetManager.h"
 #include "tools/battlerun/HeadlessGame.h"
@@ -25,7 +26,7 @@ constexpr std::int64_t kStallAllowance = 100;
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "tavo-battlerun: %s\nusage: tavo-battlerun <data folder> <battle> <steps> <every> "
-                 "[orders file] [seed]\n",
+                 "[orders file] [seed] [acknowledge]\n",
                  why);
     return kUsageError;
 }
@@ -33,7 +34,7 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || argc > 7) {
+    if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
     }
     std::int64_t steps = 0;
@@ -43,8 +44,12 @@ int main(int argc, char** argv) {
         !battlerun::ReadRunNumber(argv[4], 1, kMostSteps, every)) {
         return Usage("steps and every are whole numbers from 1");
     }
-    if (argc == 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
+    if (argc >= 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
         return Usage("the seed is a whole number from 0 to 4294967295");
+    }
+    const bool acknowledge = argc == 8 && std::string(argv[7]) == "acknowledge";
+    if (argc == 8 && !acknowledge) {
+        return Usage("the last argument may only be \"acknowledge\"");
     }
     battlerun::OrderScript script;
     std::string message;
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
         battlerun::ParseOrderScript("", script, message);
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
-                                  static_cast<std::uint32_t>(seed)};
+                                  static_cast<std::uint32_t>(seed), acknowledge};
     battlerun::ScriptedBattle run(std::move(script), plan, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
