@@ -2,6 +2,7 @@
 
 #include "battle/Soldier.h"
 #include "combat/BattleUnits.h"
+#include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/DebugPointList.h"
 #include "combat/Engagement.h"
@@ -120,6 +121,24 @@ std::int32_t CombatGridLink::cell_posture(battle::soldier& member) {
 
 void CombatGridLink::ground_height_at(battle::soldier& member, engine::Vector3& point) {
     UnitMovement(grids_).ground_height_at(member, point);
+}
+
+std::int32_t CombatGridLink::square_threat(const battle::soldier& member) {
+    const square_grid& squares = grids_.squares;
+    const std::int32_t side = member.identity.side;
+    if (!grids_.Exists() || member.square < 0 || member.square >= squares.square_count || side < 0 ||
+        side >= static_cast<std::int32_t>(SquareRecord{}.current.size())) {
+        return 0;
+    }
+    return squares.square(member.square).current[static_cast<std::size_t>(side)];
+}
+
+bool CombatGridLink::cell_taken_by_other(const battle::soldier& member) {
+    if (!grids_.Exists() || member.cell < 0 || member.cell >= grids_.cells.cell_count) {
+        return false;
+    }
+    return (grids_.cells.word(member.cell) & cell_word::kOccupied) != 0 &&
+           grids_.occupancy.Cell(member.cell).occupant != member.identity.soldier_index;
 }
 
 void CombatGridLink::leave_occupancy(battle::soldier& member) {
