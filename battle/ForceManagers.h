@@ -51,6 +51,8 @@ public:
     virtual void set_player_manager_state(std::int32_t state) { player_manager_state = state; }
 
     std::int32_t player_manager_state = 0;
+    // The group has finished its orders: its player (the computer opponent) may give it new ones.
+    virtual void report_group_ready(GroupIndex /*group*/) {}
 
     std::int32_t map_size_cells = 0;
 };

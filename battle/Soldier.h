@@ -299,6 +299,28 @@ public:
     // Marks every enemy he can see as spotted.
     void spot_enemies();
 
+    // His slow half, once per soldier pass: threat, ammunition, morale, orders, targets, posture or hatch, and
+    // stepping aside.
+    void think();
+    // Level 0-6 with its morale strength and fire delay; any other level is refused.
+    bool set_morale_level(std::int32_t level);
+    // His orders carried forward, and the target his order kind allows.
+    void order_step();
+    // The list's current order while he follows it, else his own.
+    AIGroupOrder current_order_copy() const;
+    // The kind of that order; with neither valid, Defend.
+    std::int32_t current_order_kind() const;
+    // The best target he sees in the group (anyone for an index that names none), or in the arc of that kind;
+    // -1 none. Either sets `chosen_target`. One counted draw per candidate scored.
+    SoldierIndex best_target_in_group(GroupIndex group);
+    SoldierIndex best_target_in_arc(std::int32_t arcKind);
+    bool in_arc(const soldier& candidate, std::int32_t arcKind) const;
+    std::int32_t target_score(const soldier& candidate);
+    // A defence of his own facing his target or the threat, when he has no valid order.
+    void plan_default_defence();
+    // When his smoke timer is due: true when he fired smoke towards his aim.
+    bool smoke_check();
+
     // Every simulation field; what only this machine's view uses is left out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
@@ -369,6 +391,8 @@ public:
     std::array<float, 4> eye_height{};
 
     std::array<ChoiceRecord, 3> choices{};
+    // The soldier his last target choice found, -1 none.
+    SoldierIndex& chosen_target = choices[0].chosen;
 
     // Cover and the nearest enemy.
     // How hard he is to see and to hurt where he stands (0-1000 each), and the building he stands in, -1 none.

@@ -210,6 +210,14 @@ std::int32_t team::report_to_group(soldier& /*member*/, std::int32_t /*eventKind
     return kNone;
 }
 
+void queue_team_action(soldier& member, std::int32_t eventKind) {
+    team* own = team_at(member.identity.team_index);
+    const std::int32_t action = own != nullptr ? own->report_to_group(member, eventKind) : kNone;
+    if (action >= 0) {
+        member.queue_action(action, kNone, 0, 0);
+    }
+}
+
 void team::put_out_of_action() {
     for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
         if (IsPresent(member->life_state)) {

@@ -1,15 +1,18 @@
 // One step of a battle with a full soldier table: Hill 108 Large with each side's force list bought again until no
 // more soldiers fit, 280 of them, played from the data set's order file for Hill 108 Large until its orders are out,
-// then stepped on. BM_BattleStep times the shell's update, the simulation's step (goal: a median of at most 0.35 ms
-// on one core, 1 % of the 35 ms step); BM_BattleStepWithDigest the whole step of the game's loop, the lock-step
-// manager's update with its battle-state digest included. Each repetition is one step, so that the aggregates are
-// those of single steps: the median and the 99th percentile are the figures to read.
+// with a barrage and a line strike called just before the timing so that their impacts fall in it, then stepped on;
+// every soldier and group thinks. BM_BattleStep times the shell's update, the simulation's step (goal: a median of at
+// most 0.35 ms on one core, 1 % of the 35 ms step); BM_BattleStepWithDigest the whole step of the game's loop, the
+// lock-step manager's update with its battle-state digest included; BM_GroupPass one pass of every group's thinking,
+// which the step runs once a second. Each repetition is one step or pass, so that the aggregates are those of single
+// ones: the median and the 99th percentile are the figures to read.
 // BM_BattleStepComputerAgainstComputer then has both sides played by task forces, two groups each, woken at once, every
 // group ready whenever asked, and each side's oldest pending order posted once per step as the computer player posts
 // them; it times the simulation's step with every task force's update (goal: the same 0.35 ms).
 #include "ai/TaskForceOwner.h"
 #include "ai/TaskForces.h"
 #include "battle/BattleTables.h"
+#include "battle/BattleThinking.h"
 #include "battle/ForceManagers.h"
 #include "battle/FullGroup.h"
 #include "battle/Scenario.h"
@@ -24,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +40,12 @@ constexpr const char* kBattle = "Hill 108 Large";
 constexpr int kForceCopies = 4;
 // Steps before the timing: the start, and the orders of the file carried out.
 constexpr std::int32_t kWarmSteps = 400;
+// Support calls of both players shortly before the timing, at points among the forces.
+constexpr std::int32_t kSupportStep = kWarmSteps - 40;
+const battlerun::ScriptedOrder kSupportCalls[] = {
+    {kSupportStep, 0, battlerun::OrderVerb::Support, 0, {}, -1, 190.0f, 260.0f, false, 0},
+    {kSupportStep, 1, battlerun::OrderVerb::Support, 1, {}, -1, 170.0f, 120.0f, false, 0},
+};
 
 // Each slot buys its side's list as often as it takes to fill the soldier table.
 class FullTable : public battle::ForceManagers {
@@ -56,6 +66,7 @@ struct FullBattle {
             !battlerun::ReadOrderScript(std::string(TAVO_DATA_DIR) + "/orders/hill 108 large.txt", script, message)) {
             return;
         }
+        script.orders.insert(script.orders.end(), std::begin(kSupportCalls), std::end(kSupportCalls));
         battlerun::ScriptedBattle run(script, {kWarmSteps, kWarmSteps, 1}, [](const std::string&) {});
         run.SeedGenerators();
         if (!game.CreateBattle(kBattle, message)) {
@@ -211,6 +222,22 @@ void BM_BattleStepComputerAgainstComputer(benchmark::State& state) {
         static_cast<double>(players.sides[0].taskForces.size() + players.sides[1].taskForces.size());
 }
 
+void BM_GroupPass(benchmark::State& state) {
+    FullBattle& battle = Battle();
+    if (!battle.message.empty()) {
+        state.SkipWithError(battle.message.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        for (int index = 0; index < battle::table_marks.groups; ++index) {
+            if (battle::full_group* group = battle::group_at(index); group != nullptr) {
+                battle::thinking().think_group(*group);
+            }
+        }
+    }
+    state.counters["groups"] = battle::table_marks.groups;
+}
+
 void SingleSteps(benchmark::internal::Benchmark* benchmark) {
     benchmark->Iterations(1)
         ->Repetitions(2000)
@@ -222,6 +249,7 @@ void SingleSteps(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_BattleStep)->Apply(SingleSteps);
 BENCHMARK(BM_BattleStepWithDigest)->Apply(SingleSteps);
 BENCHMARK(BM_BattleStepComputerAgainstComputer)->Apply(SingleSteps);
+BENCHMARK(BM_GroupPass)->Apply(SingleSteps);
 
 } // namespace
 

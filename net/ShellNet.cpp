@@ -36,6 +36,14 @@ bool ShellNet::NetworkGame() const {
     return TheNetManager != nullptr && TheNetManager->IsNetworkGame();
 }
 
+std::int64_t ShellNet::PresentTurn() const {
+    return TheNetManager != nullptr ? TheNetManager->turn : NetServices::PresentTurn();
+}
+
+std::int64_t ShellNet::NextFrameTurn() const {
+    return TheNetManager != nullptr ? TheNetManager->nextFrameTurn : NetServices::NextFrameTurn();
+}
+
 bool ShellNet::LoadReplay(const std::string& name) {
     return TheNetManager != nullptr && TheNetManager->replay.Load(QN_Util::String(name.c_str()));
 }

@@ -20,6 +20,8 @@ public:
     bool Paused() const override;
     bool Stalled() const override;
     bool NetworkGame() const override;
+    std::int64_t PresentTurn() const override;
+    std::int64_t NextFrameTurn() const override;
 
     bool LoadReplay(const std::string& name) override;
     bool SaveReplay(const std::string& name) override;

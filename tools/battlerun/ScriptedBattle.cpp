@@ -1,5 +1,7 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
+#include "battle/BattleMessages.h"
+#include "battle/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "util/RandomDraws.h"
@@ -36,6 +38,35 @@ std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
         line += digits;
     }
     return line;
+}
+
+// What the battle view says when its player gives the order: a support call by its kind for the side, any other order
+// by its verb and kind for each group given it.
+void Acknowledge(const ScriptedOrder& order) {
+    battle::scenario* battle = battle::scenario_instance;
+    if (battle == nullptr) {
+        return;
+    }
+    namespace message = battle::battle_message;
+    std::int32_t first = message::kOrderedAssault;
+    switch (order.verb) {
+        case OrderVerb::Support:
+            battle->messages.PostSideEvent(message::kArtilleryCalledIn + order.kind, order.player);
+            return;
+        case OrderVerb::Defend:
+            first = message::kOrderedDefend;
+            break;
+        case OrderVerb::Attack:
+            first = message::kOrderedAttack;
+            break;
+        case OrderVerb::Move:
+            break;
+        case OrderVerb::Start:
+            return;
+    }
+    for (const std::int32_t group : order.groups) {
+        battle->messages.PostGroupEvent(first + order.kind, group);
+    }
 }
 
 } // namespace
@@ -114,6 +145,9 @@ void ScriptedBattle::PostDueOrders() {
         }
         const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);
         manager_->EnqueueEvent(event.Get());
+        if (plan_.acknowledge) {
+            Acknowledge(order);
+        }
     }
 }
 

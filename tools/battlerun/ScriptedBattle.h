@@ -19,6 +19,9 @@ struct RunPlan {
     std::int32_t steps = 200;
     std::int32_t every = 10;
     std::uint32_t seed = 1;
+    // The ordering machine's acknowledgements of each order are posted too: texts and voice cues of this machine's
+    // own, which must leave the battle as it was.
+    bool acknowledge = false;
 };
 
 // The event a line of an order file posts: one of the five orders, or the start of the game (null then: the

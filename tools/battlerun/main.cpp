@@ -1,7 +1,7 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed]
+//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
 //       [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
@@ -11,7 +11,8 @@
 // given); each posts its own player's orders and both print the digests of the same steps.
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
-// seed and one order file always print the same digests.
+// seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
+// acknowledgement, as the machine giving it does, which changes no digest.
 
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
@@ -36,7 +37,7 @@ constexpr std::int64_t kNetworkPassesPerStep = 5000;
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> "
-                 "[orders file] [seed] [host[:port] | client -<address>[:port]]\n",
+                 "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
 }
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         return Usage(roleMessage.c_str());
     }
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
-    if (argc < 5 || argc > 7) {
+    if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
     }
     std::int64_t steps = 0;
@@ -65,8 +66,12 @@ int main(int argc, char** argv) {
         !battlerun::ReadRunNumber(argv[4], 1, kMostSteps, every)) {
         return Usage("steps and every are whole numbers from 1");
     }
-    if (argc == 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
+    if (argc >= 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
         return Usage("the seed is a whole number from 0 to 4294967295");
+    }
+    const bool acknowledge = argc == 8 && std::string(argv[7]) == "acknowledge";
+    if (argc == 8 && !acknowledge) {
+        return Usage("the last argument may only be \"acknowledge\"");
     }
     battlerun::OrderScript script;
     std::string message;
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
         battlerun::ParseOrderScript("", script, message);
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
-                                  static_cast<std::uint32_t>(seed)};
+                                  static_cast<std::uint32_t>(seed), acknowledge};
     battlerun::ScriptedBattle run(std::move(script), plan, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
