@@ -10,9 +10,11 @@
 #include "battle/ForceManagers.h"
 #include "battle/ShellBattle.h"
 #include "battle/SoldierConduct.h"
+#include "battle/ThinkingRules.h"
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/GridConduct.h"
+#include "combat/TeamReactions.h"
 #include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
@@ -25,9 +27,9 @@
 #include <type_traits>
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
-// the grids and their links, the set-up, the computer opponent's map and player managers, the orders' way into the
-// battle and the lock-step network), installed while this lives. The game program and the headless battle runner build
-// their battles on the same links, so that both run one simulation.
+// the grids and their links, the thinking and team reactions, the set-up, the computer opponent's map and player
+// managers, the orders' way into the battle and the lock-step network), installed while this lives. The game program
+// and the headless battle runner build their battles on the same links, so that both run one simulation.
 class SimulationLinks {
 public:
     explicit SimulationLinks(ShellEnvironment& environment);
@@ -48,6 +50,10 @@ private:
     Install<decltype(battle::combatLink)> useRecords_;
     combat::GridConduct conduct_{grids_};
     Install<decltype(battle::soldierConduct)> useConduct_;
+    battle::ThinkingRules thinking_;
+    Install<decltype(battle::battleThinking)> useThinking_;
+    combat::TeamReactions reactions_;
+    Install<decltype(combat::battleReactions)> useReactions_;
     // The program's one map manager.
     RVI::CMapManager& maps_{*RVI::theMapManager};
     // The program's one player manager, behind the roles, the end of battle's forces and the local side.

@@ -26,18 +26,18 @@ void EdgedCombat::start_move(battle::soldier& member, const engine::Vector3& tar
     member.move_target = target;
 }
 
-GroupFixture::GroupFixture() {
+GroupsOnGrid::GroupsOnGrid() {
     enginetest::ResetScriptedDevice();
     engine::EngineSetDevice(enginetest::ScriptedDeviceRecord());
     EXPECT_TRUE(enginetest::StartEngineOnScriptedDevice());
 }
 
-GroupFixture::~GroupFixture() {
+GroupsOnGrid::~GroupsOnGrid() {
     enginetest::ShutDownEngine();
     engine::EngineSetDevice(nullptr);
 }
 
-battle::full_group& GroupFixture::Group(float x, float z, battle::Side side, int teams, int members) {
+battle::full_group& GroupsOnGrid::Group(float x, float z, battle::Side side, int teams, int members) {
     battle::full_group& group = *battle::group_table[static_cast<std::size_t>(Battle().new_group())];
     group.side = side;
     for (int t = 0; t < teams; ++t) {
@@ -58,7 +58,7 @@ battle::full_group& GroupFixture::Group(float x, float z, battle::Side side, int
     return group;
 }
 
-battle::soldier& GroupFixture::Man(const battle::full_group& group, int n) {
+battle::soldier& GroupsOnGrid::Man(const battle::full_group& group, int n) {
     battle::soldier* member = group.first_soldier;
     while (n-- > 0) {
         member = member->next_in_group;

@@ -51,19 +51,23 @@ public:
     std::vector<battle::GroupIndex> ready;
 };
 
-// Groups of riflemen on the fixture's grid, with a game clock, sides facing each other and recorded events; the
-// engine runs for headings and lengths.
-class GroupFixture : public LoadedBattleTest {
+// Groups of riflemen on the fixture's grid; the engine runs for headings and lengths.
+class GroupsOnGrid : public LoadedBattleTest {
 protected:
-    GroupFixture();
-    ~GroupFixture() override;
+    GroupsOnGrid();
+    ~GroupsOnGrid() override;
 
     // `teams` teams of `members` fit riflemen each, standing from (x, z) along x, one team a unit further along z.
     battle::full_group& Group(float x, float z, battle::Side side = 0, int teams = 1, int members = 3);
     static battle::soldier& Man(const battle::full_group& group, int n);
 
-    ManualClock clock_;
     EdgedCombat combat_;
+};
+
+// With a game clock, sides facing each other and recorded group events.
+class GroupFixture : public GroupsOnGrid {
+protected:
+    ManualClock clock_;
     FacingSides sides_;
     RecordingGroupEvents recorded_;
 
