@@ -4,6 +4,7 @@
 #include "combat/AnimationSelection.h"
 #include "combat/TeamRecordOps.h"
 #include "combat/UnitAnimationLoad.h"
+#include "combat/UnitModels.h"
 
 namespace combat {
 
@@ -36,6 +37,10 @@ void CombatRecordsLink::choose_model_set(battle::soldier& member) {
 
 void CombatRecordsLink::free_models(battle::soldier& member) {
     free_unit_models(member);
+}
+
+std::int32_t CombatRecordsLink::face_texture_count() {
+    return count_face_textures();
 }
 
 void CombatRecordsLink::reset_soldier_animations(battle::scenario& battle) {

@@ -21,6 +21,7 @@ public:
 
     void choose_model_set(battle::soldier& member) override;
     void free_models(battle::soldier& member) override;
+    std::int32_t face_texture_count() override;
     void preload_rifle_animations() override;
     void reset_soldier_animations(battle::scenario& battle) override;
 };

@@ -9,6 +9,8 @@
 #include "combat/BoneAdjustments.h"
 #include "combat/GridUnits.h"
 #include "combat/UnitAnimation.h"
+#include "combat/UnitModels.h"
+#include "combat/VehicleFrames.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/animation/Animation.h"
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
@@ -66,6 +68,24 @@ bool load_model(ClumpWrapperClass& wrapper, const std::string& name, std::int32_
     }
     engine::StreamMemory memory = memory_of(*bytes);
     return wrapper.CreateFromTemplate(&memory, 1, partMode) != 0;
+}
+
+// His model with his uniform and face written in; the plain file when the patched bytes cannot be had. Infantry
+// made from the bytes get their detail levels.
+bool load_own_model(ClumpWrapperClass& wrapper, const battle::soldier& member, std::int32_t model,
+                    std::int32_t partMode) {
+    engine::StreamMemory block{nullptr, 0};
+    if (!load_model_bytes(model, member, block, 0)) {
+        return load_model(wrapper, model_file(model, member.is_vehicle()), partMode);
+    }
+    // The wrapper frees the block.
+    if (wrapper.CreateFromTemplate(&block, 0, partMode) == 0) {
+        return false;
+    }
+    if (!member.is_vehicle()) {
+        attach_detail_levels(wrapper, kModelDetailLevels, model, 0, kModelDetailRange, member);
+    }
+    return true;
 }
 
 ClumpWrapperClass& wrapper_at(battle::soldier& member, std::size_t index) {
@@ -136,7 +156,7 @@ void new_model(std::int32_t record, battle::soldier& member, std::int32_t model,
     const std::int32_t partMode =
         member.kind == kVehicle ? ClumpWrapperClass::kPartsTagged : ClumpWrapperClass::kPartsAtomics;
     std::int32_t shown = model;
-    if (!load_model(wrapper, model_file(model, vehicle), partMode)) {
+    if (!load_own_model(wrapper, member, model, partMode)) {
         load_model(wrapper, kFallbackModelFile, partMode);
         shown = kFallbackModel;
     }
@@ -150,6 +170,9 @@ void new_model(std::int32_t record, battle::soldier& member, std::int32_t model,
     if (loaded) {
         member.hierarchy = wrapper.GetHierarchy();
         member.animation.model = model;
+    }
+    if (battle::team_record* own = battle::team_record_at(member.own_record); vehicle && own != nullptr) {
+        read_model_frames(*own, wrapper.GetClump());
     }
     static_cast<void>(record);
 }
