@@ -27,4 +27,17 @@ void FiniteStateMachine::RemoveState(std::int32_t id) {
     states_.erase(id);
 }
 
+std::unique_ptr<FiniteStateMachine> MakeStateMachine(std::int32_t initialState,
+                                                     std::initializer_list<StateTable> table) {
+    auto machine = std::make_unique<FiniteStateMachine>(initialState);
+    for (const StateTable& entry : table) {
+        auto state = std::make_unique<FiniteState>(entry.state, static_cast<std::int32_t>(entry.transitions.size()));
+        for (const StateTable::Transition& transition : entry.transitions) {
+            state->AddTransition(transition.input, transition.next);
+        }
+        machine->AddState(std::move(state));
+    }
+    return machine;
+}
+
 } // namespace RVI

@@ -3,6 +3,7 @@
 #include "ai/FiniteState.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -28,5 +29,19 @@ private:
     std::map<std::int32_t, std::unique_ptr<FiniteState>> states_;
     std::int32_t current_;
 };
+
+// One row of a machine's table: a state and its (input, next state) pairs in order.
+struct StateTable {
+    struct Transition {
+        std::int32_t input;
+        std::int32_t next;
+    };
+    std::int32_t state;
+    std::initializer_list<Transition> transitions;
+};
+
+// A machine standing in `initialState` with every state of the table.
+std::unique_ptr<FiniteStateMachine> MakeStateMachine(std::int32_t initialState,
+                                                     std::initializer_list<StateTable> table);
 
 } // namespace RVI

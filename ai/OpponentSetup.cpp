@@ -1,6 +1,7 @@
 #include "ai/OpponentSetup.h"
 
 #include "ai/MapManager.h"
+#include "ai/PlayerManager.h"
 
 namespace RVI {
 
@@ -22,6 +23,43 @@ void OpponentSetup::load_map_cells() {
 void OpponentSetup::refresh_map_cells() {
     maps_.RefreshCells();
     maps_.RecomputeFrontlines();
+}
+
+void OpponentSetup::buy_computer_forces() {
+    // The slots released with the last battle come back as the default two.
+    if (players_.GetPlayerCount() == 0) {
+        players_.CreatePlayers();
+    }
+    players_.BuyComputerForces();
+}
+
+std::int32_t OpponentSetup::player_slot_count() {
+    return players_.GetPlayerCount();
+}
+
+battle::Side OpponentSetup::side_of_slot(std::int32_t slot) {
+    return players_.GetPlayerSide(slot);
+}
+
+std::int32_t OpponentSetup::client_slot() {
+    return players_.IsClient();
+}
+
+std::int32_t OpponentSetup::player_group_value(std::int32_t slot) {
+    return players_.GetPlayerGroupValue(slot);
+}
+
+void OpponentSetup::init_player_manager() {
+    players_.Init();
+}
+
+void OpponentSetup::set_player_manager_state(std::int32_t state) {
+    ForceManagers::set_player_manager_state(state);
+    players_.GiveInput(state);
+}
+
+void OpponentSetup::report_group_ready(battle::GroupIndex group) {
+    players_.ReportGroupReady(group);
 }
 
 } // namespace RVI

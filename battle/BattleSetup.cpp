@@ -203,7 +203,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     create_cover_map();
     build_side_soldier_list(0);
     build_side_soldier_list(1);
-    battle.place_teams_on_ground();
+    combat().reset_soldier_animations(battle);
     place_camera_over_world(*this);
     battle.running = 0;
     battle.started = 0;

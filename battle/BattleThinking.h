@@ -13,18 +13,14 @@ class full_group;
 class soldier;
 
 // What the battle's thinking brings to orders and the scheduler: a soldier's and a group's thinking, the support-fire
-// missions, the battle messages and the default defence a deployed group takes up. The base class fires the battle's
-// support missions and posts to its message queue; until thinking installs its own, nobody thinks and a deployed
-// group defends facing the threat.
+// missions, and the battle messages. The base class fires the battle's support missions and posts to its message queue;
+// until thinking installs its own, nobody thinks.
 class BattleThinking {
 public:
     // Support orders by kind.
     static constexpr std::int32_t kBarrage = 0;
     static constexpr std::int32_t kLineStrike = 1;
     static constexpr std::int32_t kSmokeMission = 2;
-    // The default defence's reach and arc.
-    static constexpr std::int32_t kDefaultRadius = 150;
-    static constexpr std::int32_t kDefaultArc = 90;
 
     virtual ~BattleThinking() = default;
 
@@ -37,9 +33,6 @@ public:
     // To the battle's message queue.
     virtual void post_battle_message(std::int32_t type, Side side);
     virtual void post_group_event(std::int32_t type, GroupIndex group);
-    // A group placed at its destination before the battle plans its default order, hands it to its teams and
-    // soldiers and starts it.
-    virtual void take_up_default_order(full_group& group, std::int32_t issueTurn);
 };
 
 inline QN_Util::Installed<BattleThinking> battleThinking;

@@ -1,6 +1,7 @@
 #include "battle/CombatLink.h"
 
 #include "battle/BattleTables.h"
+#include "battle/Scenario.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierConduct.h"
 #include "battle/TeamRecord.h"
@@ -11,6 +12,10 @@ namespace battle {
 
 CombatLink& combat() {
     return QN_Util::InstalledOrStandIn(combatLink);
+}
+
+void CombatLink::reset_soldier_animations(scenario& battle) {
+    battle.place_teams_on_ground();
 }
 
 std::int32_t CombatLink::turn_towards(soldier& member, const engine::Vector3& point, std::int32_t mode) {

@@ -8,6 +8,7 @@
 
 namespace battle {
 
+class scenario;
 class soldier;
 class team;
 struct team_record;
@@ -39,6 +40,8 @@ public:
     // Models: the set chosen from the soldier's weapons and the three model variants made or freed.
     virtual void choose_model_set(soldier& /*member*/) {}
     virtual void free_models(soldier& /*member*/) {}
+    // The face textures there are to draw a soldier's face among; the stand-in knows none.
+    virtual std::int32_t face_texture_count() { return 0; }
 
     // Engagements and what they lead to.
     virtual bool engage_unit(soldier& /*member*/, SoldierIndex /*target*/, bool /*targetIsVehicle*/,
@@ -59,6 +62,9 @@ public:
 
     // Start-up: the rifle animations whose durations the turning reads.
     virtual void preload_rifle_animations() {}
+    // Set-up: everyone on foot starts resting crouched, then the teams stand on the ground (the stand-in only
+    // places the teams).
+    virtual void reset_soldier_animations(scenario& battle);
 
     // The battlefield grids: the battle grid, then the square, block and occupancy grids; the battle grid takes
     // the world that is loaded.
@@ -85,6 +91,10 @@ public:
     virtual std::int32_t set_posture(soldier& /*member*/, std::int32_t /*posture*/) { return 1; }
     // The posture his cell asks for: vehicles their kind, infantry the element type under them.
     virtual std::int32_t cell_posture(soldier& /*member*/) { return 0; }
+    // The square grid's danger for his side on his square; 0 without grids.
+    virtual std::int32_t square_threat(const soldier& /*member*/) { return 0; }
+    // His cell is marked occupied and another unit is recorded on it.
+    virtual bool cell_taken_by_other(const soldier& /*member*/) { return false; }
     // Sets the point's height to the ground under him.
     virtual void ground_height_at(soldier& /*member*/, engine::Vector3& /*point*/) {}
     // Occupancy: his marks taken off the grid (his cell's and his move target's), and his footprint marked at the
@@ -110,6 +120,8 @@ public:
     // is no grid).
     virtual engine::Vector3 clamp_to_grid(const engine::Vector3& point) { return point; }
     virtual engine::Vector3 world_to_grid(const engine::Vector3& point) { return point; }
+    // The point, clamped into the grid, lies in a square of the square grid's outermost ring: the map's edge.
+    virtual bool in_outer_square_ring(const engine::Vector3& /*point*/) { return false; }
 };
 
 inline QN_Util::Installed<CombatLink> combatLink;

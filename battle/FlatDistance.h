@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-// The battle's distance measures: the larger of the x and z differences, height never counts.
+// The battle's distance measures: mostly the larger of the x and z differences, where height never counts.
 namespace battle {
 
 // Each difference truncated to whole units before its size is taken.
@@ -22,6 +22,19 @@ inline float chebyshev_distance_f(const engine::Vector3& a, const engine::Vector
     const float dx = std::fabs(a.x - b.x);
     const float dz = std::fabs(std::trunc(a.z - b.z));
     return std::max(dx, dz);
+}
+
+// Neither difference truncated.
+inline float larger_axis_distance(const engine::Vector3& a, const engine::Vector3& b) {
+    return std::max(std::fabs(a.x - b.x), std::fabs(a.z - b.z));
+}
+
+// The straight line, height included.
+inline float distance_3d(const engine::Vector3& a, const engine::Vector3& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 } // namespace battle

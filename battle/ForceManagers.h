@@ -44,6 +44,8 @@ public:
     virtual void load_map_cells() {}
     virtual void refresh_map_cells() {}
     virtual void init_player_manager() {}
+    // A group has finished its orders: its player (the computer opponent) may give it new ones.
+    virtual void report_group_ready(GroupIndex /*group*/) {}
     // The player manager's state; a training battle puts it to kTrainingState when it starts.
     static constexpr std::int32_t kTrainingState = 8;
     virtual void set_player_manager_state(std::int32_t state) { player_manager_state = state; }

@@ -126,37 +126,17 @@ bool full_group::start_list_order(bool keepPoint) {
         case Assault:
         case March:
         case Caution: {
-            waypoints[0] = Waypoint{};
-            waypoints[0].point = order.goal_point;
-            waypoints[0].mode = order.kind;
-            waypoint_count = 1;
-            destination = order.goal_point;
-            std::uint32_t delay = 0;
-            each_team(first_team, [&](team& member) {
-                member.waypoints = waypoints;
-                member.waypoint_count = waypoint_count;
-                member.take_waypoints();
-                member.destination = destination;
-                member.move_to_destination(order.kind, static_cast<std::int32_t>(delay));
-                delay += kTeamStartDelayMs;
-            });
-            // Where the members really head is what their orders remember.
-            float x = 0.0f;
-            float z = 0.0f;
-            int heading = 0;
-            for (soldier* member = first_soldier; member != nullptr; member = member->next_in_group) {
-                if (!IsActive(member->life_state) || member->riding != 0 ||
-                    !member->orders.IsValidOrder(member->orders.current)) {
-                    continue;
-                }
-                member->orders.orders[static_cast<std::size_t>(member->orders.current)].point = member->move_target;
-                x += member->move_target.x;
-                z += member->move_target.z;
-                ++heading;
-            }
-            if (!keepPoint && heading > 0 && orders.IsValidOrder(orders.current)) {
-                const float n = static_cast<float>(heading);
-                orders.orders[static_cast<std::size_t>(orders.current)].point = snapped_to_ground({x / n, 0.0f, z / n});
+            engine::Vector3 headed{};
+            const bool anyHeading = march_teams_to(
+                order.kind, order.goal_point,
+                [](soldier& member) {
+                    return member.orders.IsValidOrder(member.orders.current)
+                               ? &member.orders.orders[static_cast<std::size_t>(member.orders.current)]
+                               : nullptr;
+                },
+                headed);
+            if (!keepPoint && anyHeading && orders.IsValidOrder(orders.current)) {
+                orders.orders[static_cast<std::size_t>(orders.current)].point = headed;
             }
             break;
         }
@@ -167,14 +147,52 @@ bool full_group::start_list_order(bool keepPoint) {
     return started;
 }
 
-void full_group::deploy_to_destination(std::int32_t issueTurn) {
+bool full_group::march_teams_to(std::int32_t mode, const engine::Vector3& point,
+                                const std::function<AIGroupOrder*(soldier&)>& orderOf, engine::Vector3& headed) {
+    waypoints[0] = Waypoint{};
+    waypoints[0].point = point;
+    waypoints[0].mode = mode;
+    waypoint_count = 1;
+    destination = point;
+    std::uint32_t delay = 0;
+    each_team(first_team, [&](team& member) {
+        member.waypoints = waypoints;
+        member.waypoint_count = waypoint_count;
+        member.take_waypoints();
+        member.destination = destination;
+        member.move_to_destination(mode, static_cast<std::int32_t>(delay));
+        delay += kTeamStartDelayMs;
+    });
+    // Where the members really head is what their orders remember.
+    float x = 0.0f;
+    float z = 0.0f;
+    int heading = 0;
+    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_group) {
+        AIGroupOrder* order = IsActive(member->life_state) && member->riding == 0 ? orderOf(*member) : nullptr;
+        if (order == nullptr) {
+            continue;
+        }
+        order->point = member->move_target;
+        x += member->move_target.x;
+        z += member->move_target.z;
+        ++heading;
+    }
+    if (heading > 0) {
+        const float n = static_cast<float>(heading);
+        headed = snapped_to_ground({x / n, 0.0f, z / n});
+    }
+    return heading > 0;
+}
+
+void full_group::deploy_to_destination() {
     each_team(first_team, [&](team& member) {
         member.destination = destination;
         member.lay_out_at_destination();
         member.update_position();
     });
     compute_centre();
-    thinking().take_up_default_order(*this, issueTurn);
+    plan_default_order();
+    hand_down_order();
 }
 
 } // namespace battle

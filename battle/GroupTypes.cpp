@@ -17,6 +17,11 @@ bool is_vehicle_group_class(std::int32_t groupClass) {
     return groupClass > kLastInfantryClass && groupClass != kInfantryClassBeyond;
 }
 
+std::int32_t group_type_code(std::int32_t index) {
+    const RV_GameSystem::GroupRecord* type = group_type(index);
+    return type != nullptr ? (*type)[RV_GameSystem::group_slot::kTypeCode] : -1;
+}
+
 std::int32_t group_spotting_class(std::int32_t index) {
     constexpr std::int32_t kLastSpottingClass = 3;
     const RV_GameSystem::GroupRecord* type = group_type(index);

@@ -99,7 +99,7 @@ Outcome move_group(const OrderEvent& event, full_group& group, bool chain, const
             return Outcome::Failed;
         }
         group.destination = snapped_to_ground(plus(group.centre, d));
-        group.deploy_to_destination(turn);
+        group.deploy_to_destination();
         return Outcome::Took;
     }
     if (group.can_move == 0) {

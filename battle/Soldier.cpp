@@ -79,6 +79,7 @@ soldier::soldier(const soldier& other) : soldier() {
     team_slot = other.team_slot;
     model_variant = other.model_variant;
     model_set = other.model_set;
+    unit_model_type = other.unit_model_type;
     weapons = other.weapons;
     ammunition = other.ammunition;
     casualty_state = other.casualty_state;

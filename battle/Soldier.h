@@ -20,8 +20,11 @@
 class ClumpWrapperClass;
 
 namespace engine {
+struct Animation;
+struct Hierarchy;
+struct Matrix;
 struct Spline;
-}
+} // namespace engine
 
 namespace battle {
 
@@ -44,7 +47,15 @@ struct SoldierIdentity {
     std::array<std::int32_t, 2> type_values{kNone, kNone};
 };
 
+constexpr int kBoneRecords = 35;
+
 struct UnitAnimationRecord {
+    // Everything back to its start, then his looks drawn: four counted engine draws (face among `faceTextures`,
+    // bone, factor, variant).
+    void reset(std::int32_t faceTextures);
+    // The bone records to scale 1 and no offsets.
+    void reset_bone_records();
+
     // 0 prone, 1 crouched, 2 upright, 3 mounted on a vehicle position; the one before the last change, and the
     // one a change asked for (-1 none).
     std::int32_t posture = 0;
@@ -69,6 +80,33 @@ struct UnitAnimationRecord {
     float step_factor = 0.0f;
     // The face texture his model shows.
     std::int32_t face_number = 0;
+
+    // What his model plays, all of it simulation: the fire frames come from it.
+    // The last offset chosen from his action and posture; the database record playing; the model shown.
+    std::int32_t animation_offset = kNone;
+    std::int32_t record_index = kNone;
+    std::int32_t model = kNone;
+    std::int32_t play_value = 0;
+    // Seconds: the animation's length, one frame, and how far it has played.
+    float duration = 0.0f;
+    float frame_time = 0.0f;
+    float time = 0.0f;
+    // Frames played (time at 67 frames a second), the frame shown, and the last frame the firing checks saw.
+    float frame_counter = 0.0f;
+    std::int32_t frame_number = 0;
+    std::int32_t last_frame = kNone;
+    std::uint8_t fired = 0;
+    float muzzle_scale = 0.0f;
+    // The blend from the previous pose: its length and what is left of it, in seconds.
+    float blend_duration = 0.0f;
+    float blend_time_left = 0.0f;
+    std::int32_t bone_count = 0;
+    std::array<std::array<float, 5>, kBoneRecords> bones{};
+    // His looks beside the face: a bone, a factor (0.45-0.84) and a variant (0-5).
+    std::int32_t bone_choice = 0;
+    float factor = 0.0f;
+    std::int32_t variant = 0;
+    float camera_distance = 0.0f;
 };
 
 // The soldier's personal record, laid out as his unit's profile in the unit database.
@@ -184,6 +222,8 @@ public:
     bool is_vehicle() const { return kind != 0; }
     // The slot in use by the common rule; `unsetFallback` answers for a soldier without any weapon slot.
     std::int32_t slot_in_use(std::int32_t unsetFallback = 0) const;
+    // The slot his weapon animations and shots use: as above, slot 1 when he holds nothing.
+    std::int32_t selected_weapon_slot() const { return slot_in_use(1); }
     std::int32_t kind_in_use() const;
     std::int32_t weapon_entry_of_slot(std::int32_t slot) const;
     std::string weapon_slot_name(std::int32_t slot) const;
@@ -259,6 +299,28 @@ public:
     // Marks every enemy he can see as spotted.
     void spot_enemies();
 
+    // His slow half, once per soldier pass: threat, ammunition, morale, orders, targets, posture or hatch, and
+    // stepping aside.
+    void think();
+    // Level 0-6 with its morale strength and fire delay; any other level is refused.
+    bool set_morale_level(std::int32_t level);
+    // His orders carried forward, and the target his order kind allows.
+    void order_step();
+    // The list's current order while he follows it, else his own.
+    AIGroupOrder current_order_copy() const;
+    // The kind of that order; with neither valid, Defend.
+    std::int32_t current_order_kind() const;
+    // The best target he sees in the group (anyone for an index that names none), or in the arc of that kind;
+    // -1 none. Either sets `chosen_target`. One counted draw per candidate scored.
+    SoldierIndex best_target_in_group(GroupIndex group);
+    SoldierIndex best_target_in_arc(std::int32_t arcKind);
+    bool in_arc(const soldier& candidate, std::int32_t arcKind) const;
+    std::int32_t target_score(const soldier& candidate);
+    // A defence of his own facing his target or the threat, when he has no valid order.
+    void plan_default_defence();
+    // When his smoke timer is due: true when he fired smoke towards his aim.
+    bool smoke_check();
+
     // Every simulation field; what only this machine's view uses is left out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
@@ -329,6 +391,8 @@ public:
     std::array<float, 4> eye_height{};
 
     std::array<ChoiceRecord, 3> choices{};
+    // The soldier his last target choice found, -1 none.
+    SoldierIndex& chosen_target = choices[0].chosen;
 
     // Cover and the nearest enemy.
     // How hard he is to see and to hurt where he stands (0-1000 each), and the building he stands in, -1 none.
@@ -487,6 +551,18 @@ public:
 
     // The unit's three model variants, made and freed through combat's model set.
     std::array<ClumpWrapperClass*, kModelVariants> models{};
+    // This machine's playing of his model: which of the first two wrappers shows him, the animation that played
+    // before the current one, the hierarchy the current one drives and the pair that blends between them.
+    std::int32_t model_in_use = 0;
+    engine::Animation* previous_animation = nullptr;
+    engine::Hierarchy* hierarchy = nullptr;
+    // The animation time the hierarchy shows: it catches up when the frame changes.
+    float hierarchy_time = 0.0f;
+    std::array<engine::Hierarchy*, 2> blend_hierarchies{};
+    // The weapon bone's matrix in the hierarchy, null for vehicles and riders.
+    engine::Matrix* weapon_bone = nullptr;
+    // The unit model type his weapon gives him (a model id).
+    std::int32_t unit_model_type = kNone;
 
     AIGroupOrderList orders{};
     QN_Util::GameTimer posture_timer;

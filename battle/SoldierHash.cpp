@@ -64,6 +64,13 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     add_all(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.chosen_animation, a.forced,
             a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed,
             a.step_factor, a.face_number);
+    add_all(hasher, a.animation_offset, a.record_index, a.model, a.play_value, a.duration, a.frame_time, a.time,
+            a.frame_counter, a.frame_number, a.last_frame, a.fired, a.muzzle_scale, a.blend_duration, a.blend_time_left,
+            a.bone_count, a.bone_choice, a.factor, a.variant, a.camera_distance);
+    for (const auto& bone : a.bones) {
+        add(hasher, bone);
+    }
+    add(hasher, unit_model_type);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
     add_all(hasher, facts.ratings, facts.profile_values, facts.profile_extra, facts.unit_class, facts.unit_id,
             facts.role_code, facts.rank_class, facts.profile_value, facts.action_counts, facts.ids, facts.medals,

@@ -28,8 +28,6 @@ constexpr std::int32_t kCrouched = 1;
 constexpr std::int32_t kDefendRange = 50;
 constexpr std::uint32_t kPosturePhaseSpread = 5000;
 constexpr std::uint32_t kSmokePhaseSpread = 90000;
-// The unit row holds the carried weapons' rows from this slot on and the ammunition by slot and kind after them.
-constexpr int kFirstAmmunitionSlot = 21;
 constexpr int kIssuedSlots = 4;
 constexpr int kCarriedSlots = 3;
 constexpr std::int32_t kThrownItemsEntry = 1;
@@ -41,10 +39,6 @@ constexpr std::int32_t kOtherSideSupplyFactor = 900;
 
 std::size_t at(std::int32_t index) {
     return static_cast<std::size_t>(index);
-}
-
-int ammunition_slot_of(std::int32_t slot, std::int32_t kind) {
-    return kFirstAmmunitionSlot + slot * kAmmunitionKinds + kind;
 }
 
 } // namespace
@@ -72,7 +66,7 @@ void soldier::prepare_for_battle() {
     idle = IdleState();
     engine_sound = kNoSound;
     engine_sound_id = 0;
-    animation = UnitAnimationRecord();
+    animation.reset(combat().face_texture_count());
 
     clear_actions();
     sequence_requests.fill(SequenceRequest());
@@ -155,7 +149,7 @@ void soldier::scen_init_unit() {
         const std::int32_t supply = supply_factor(object_maker().supply_of_side(identity.side));
         for (std::int32_t slot = 0; slot < kIssuedSlots && !is_vehicle(); ++slot) {
             for (std::int32_t kind = 0; kind < kAmmunitionKinds; ++kind) {
-                const int column = ammunition_slot_of(slot, kind);
+                const int column = full_load_column(slot, kind);
                 std::int32_t amount = std::max(row[column], 0);
                 if (amount >= 1) {
                     const std::int32_t first = QN_Util::CountedCRand();

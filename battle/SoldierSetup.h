@@ -1,8 +1,16 @@
 #pragma once
 
+#include "battle/BattleLimits.h"
+
 #include <cstdint>
 
 namespace battle {
+
+// The unit row's slot of the ammunition issued for a slot 0-3 and kind: the full load that resupply fills up to.
+constexpr int full_load_column(std::int32_t slot, std::int32_t kind) {
+    constexpr int kFirstAmmunitionSlot = 21;
+    return kFirstAmmunitionSlot + slot * kAmmunitionKinds + kind;
+}
 
 // Per mille of the database load a side of that supply status is issued: 1000, 900, 600 and 0 for statuses 0-3,
 // 900 for any other.

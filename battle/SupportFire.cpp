@@ -15,17 +15,6 @@ constexpr std::int32_t kAlertReach = 50;
 // The team event that asks for the action fitting an order step.
 constexpr std::int32_t kOrderStepEvent = 1;
 
-void ask_team_for_order_step(soldier& member) {
-    team* own = team_at(member.identity.team_index);
-    if (own == nullptr) {
-        return;
-    }
-    const std::int32_t action = own->report_to_group(member, kOrderStepEvent);
-    if (action >= 0) {
-        member.queue_action(action, kNone, 0, 0);
-    }
-}
-
 // Men on foot near a warning or an aircraft look to their posture and cover at their next thought.
 void alert_soldiers_near(const engine::Vector3& point) {
     for (int index = 0; index < table_marks.soldiers; ++index) {
@@ -34,7 +23,7 @@ void alert_soldiers_near(const engine::Vector3& point) {
             chebyshev_distance(member->position, point) >= kAlertReach) {
             continue;
         }
-        ask_team_for_order_step(*member);
+        queue_team_action(*member, kOrderStepEvent);
         member->posture_timer.period = 0;
         member->posture_timer.Reset();
     }

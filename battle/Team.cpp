@@ -205,9 +205,17 @@ bool team::add_around_target_order(bool chain, std::int32_t kind, std::int32_t i
     return orders.AddAroundTargetOrder(orders.ChainAppends(chain), kind, issueTurn, facing, radius, arc);
 }
 
-std::int32_t team::report_to_group(soldier& /*member*/, std::int32_t /*eventKind*/) {
-    // The group's handling of member events comes with group thinking.
-    return kNone;
+std::int32_t team::report_to_group(soldier& member, std::int32_t eventKind) {
+    full_group* own = group();
+    return own != nullptr ? own->on_member_event(*this, member, eventKind) : kNone;
+}
+
+void queue_team_action(soldier& member, std::int32_t eventKind) {
+    team* own = team_at(member.identity.team_index);
+    const std::int32_t action = own != nullptr ? own->report_to_group(member, eventKind) : kNone;
+    if (action >= 0) {
+        member.queue_action(action, kNone, 0, 0);
+    }
 }
 
 void team::put_out_of_action() {

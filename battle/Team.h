@@ -135,6 +135,10 @@ public:
     AIGroupOrderList orders{};
 };
 
+// Asks the soldier's team (and through it his group) which action answers his event, and queues it for him when
+// there is one.
+void queue_team_action(soldier& member, std::int32_t eventKind);
+
 // The supply level (per mille) a vehicle record of the side gets for the side's supply status.
 std::int32_t vehicle_supply_level(Side side, std::int32_t supplyStatus);
 

@@ -13,6 +13,8 @@ constexpr int kMinimumRange = 19;
 constexpr int kWeaponType = 20;
 constexpr int kRoundsPerStockUnit = 21;
 constexpr int kRoundsPerShot = 22;
+// The range a soldier's target choice weighs distances by.
+constexpr int kRange = 32;
 constexpr int kFirstDamage = 45;
 constexpr int kFirstMaximumRange = 55;
 } // namespace weapon_column

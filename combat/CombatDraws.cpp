@@ -1,6 +1,5 @@
 #include "combat/CombatDraws.h"
 
-#include "engine/world/toolkits/Random.h"
 #include "platform/crt/CrtRandom.h"
 #include "util/RandomDraws.h"
 
@@ -24,11 +23,6 @@ std::int32_t general_draw() {
 
 std::int32_t fire_draw() {
     return draw(DrawTally::Fire, QN_Util::CRandDrawCount2);
-}
-
-std::uint32_t engine_draw() {
-    ++QN_Util::EngineRandDrawCount;
-    return engine::RandomNext();
 }
 
 } // namespace combat

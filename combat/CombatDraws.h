@@ -25,7 +25,5 @@ inline QN_Util::Installed<DrawLog> drawLog;
 
 std::int32_t general_draw();
 std::int32_t fire_draw();
-// One draw of the engine's generator, counted on the engine tally (not logged: the log holds C-library draws).
-std::uint32_t engine_draw();
 
 } // namespace combat

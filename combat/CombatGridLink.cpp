@@ -2,6 +2,7 @@
 
 #include "battle/Soldier.h"
 #include "combat/BattleUnits.h"
+#include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/DebugPointList.h"
 #include "combat/Engagement.h"
@@ -65,6 +66,18 @@ engine::Vector3 CombatGridLink::world_to_grid(const engine::Vector3& point) {
     return converted;
 }
 
+bool CombatGridLink::in_outer_square_ring(const engine::Vector3& point) {
+    if (!grids_.Exists()) {
+        return false;
+    }
+    engine::Vector3 cell = point;
+    grids_.cells.clamp_to_grid(grids_.cells.transform.world_to_grid(cell));
+    const auto column = static_cast<std::int32_t>(cell.x) / square_grid::kCellsPerSquare;
+    const auto row = static_cast<std::int32_t>(cell.z) / square_grid::kCellsPerSquare;
+    const square_grid& squares = grids_.squares;
+    return column <= 0 || row <= 0 || column >= squares.square_cols - 1 || row >= squares.square_rows - 1;
+}
+
 void CombatGridLink::set_weather_sight_cost(std::int32_t cost) {
     grids_.cells.weather_sight_cost = cost;
 }
@@ -108,6 +121,24 @@ std::int32_t CombatGridLink::cell_posture(battle::soldier& member) {
 
 void CombatGridLink::ground_height_at(battle::soldier& member, engine::Vector3& point) {
     UnitMovement(grids_).ground_height_at(member, point);
+}
+
+std::int32_t CombatGridLink::square_threat(const battle::soldier& member) {
+    const square_grid& squares = grids_.squares;
+    const std::int32_t side = member.identity.side;
+    if (!grids_.Exists() || member.square < 0 || member.square >= squares.square_count || side < 0 ||
+        side >= static_cast<std::int32_t>(SquareRecord{}.current.size())) {
+        return 0;
+    }
+    return squares.square(member.square).current[static_cast<std::size_t>(side)];
+}
+
+bool CombatGridLink::cell_taken_by_other(const battle::soldier& member) {
+    if (!grids_.Exists() || member.cell < 0 || member.cell >= grids_.cells.cell_count) {
+        return false;
+    }
+    return (grids_.cells.word(member.cell) & cell_word::kOccupied) != 0 &&
+           grids_.occupancy.Cell(member.cell).occupant != member.identity.soldier_index;
 }
 
 void CombatGridLink::leave_occupancy(battle::soldier& member) {

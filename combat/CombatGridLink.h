@@ -37,6 +37,8 @@ public:
     std::int32_t set_posture(battle::soldier& member, std::int32_t posture) override;
     std::int32_t cell_posture(battle::soldier& member) override;
     void ground_height_at(battle::soldier& member, engine::Vector3& point) override;
+    std::int32_t square_threat(const battle::soldier& member) override;
+    bool cell_taken_by_other(const battle::soldier& member) override;
     // His own marks only: a soldier not yet placed must not clear whoever holds the cell numbers he starts with.
     void leave_occupancy(battle::soldier& member) override;
     void mark_move_target(battle::soldier& member) override;
@@ -47,6 +49,7 @@ public:
     bool has_line_of_sight(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to) override;
     bool line_clearance(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& to,
                         float& distance) override;
+    bool in_outer_square_ring(const engine::Vector3& point) override;
     // Unchanged while there is no grid.
     engine::Vector3 clamp_to_grid(const engine::Vector3& point) override;
     engine::Vector3 world_to_grid(const engine::Vector3& point) override;

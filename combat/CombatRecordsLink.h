@@ -5,7 +5,7 @@
 namespace combat {
 
 // The battle's way to combat: the grids (from CombatGridLink) and the operations on its vehicle records, crews
-// and weapon positions.
+// and weapon positions, and the soldiers' models.
 class CombatRecordsLink : public CombatGridLink {
 public:
     using CombatGridLink::CombatGridLink;
@@ -18,6 +18,12 @@ public:
                                 std::int32_t mount) override;
     std::int32_t use_team_record_ammunition(battle::team_record& record, std::int32_t amount, std::int32_t kind,
                                             std::int32_t list, std::int32_t mount) override;
+
+    void choose_model_set(battle::soldier& member) override;
+    void free_models(battle::soldier& member) override;
+    std::int32_t face_texture_count() override;
+    void preload_rifle_animations() override;
+    void reset_soldier_animations(battle::scenario& battle) override;
 };
 
 } // namespace combat

@@ -33,6 +33,14 @@ void FireActions::stop_firing(battle::soldier& shooter) {
     combat::stop_firing(shooter);
 }
 
+void FireActions::launch_round(battle::soldier& shooter) {
+    combat::launch_round(shooter);
+}
+
+void FireActions::play_fire_sound(battle::soldier& shooter) {
+    combat::play_fire_sound(shooter, false);
+}
+
 FireActions& fire_actions() {
     return QN_Util::InstalledOrStandIn(fireActions);
 }

@@ -23,6 +23,9 @@ public:
     virtual void heavy_weapon_fire_step(battle::soldier& shooter);
     virtual void release_target(battle::soldier& shooter);
     virtual void stop_firing(battle::soldier& shooter);
+    // The round of an animation's fire frame and its report.
+    virtual void launch_round(battle::soldier& shooter);
+    virtual void play_fire_sound(battle::soldier& shooter);
 };
 
 inline QN_Util::Installed<FireActions> fireActions;

@@ -2,7 +2,6 @@
 
 #include "battle/Soldier.h"
 #include "battle/SoldierConduct.h"
-#include "combat/AnimationPace.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
@@ -175,7 +174,7 @@ float UnitMovement::speed_change_ahead(const battle::soldier& member, const Rout
 void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ahead) {
     battle::UnitAnimationRecord& animation = member.animation;
     for (const std::int32_t cell : {ahead.cells[0], ahead.cells[1]}) {
-        if (pace().animation_offset(member) == unit_action::kOverWall || climbed_recently(member) ||
+        if (member.animation.animation_offset == unit_action::kOverWall || climbed_recently(member) ||
             !cell_passable_for_vehicles(grids_.cells, cell)) {
             continue;
         }

@@ -3,7 +3,6 @@
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
-#include "combat/AnimationPace.h"
 #include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
 #include "combat/CellWord.h"
@@ -205,8 +204,7 @@ std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std
         }
         return code;
     }
-    AnimationPace& animationPace = pace();
-    if (animationPace.ground_speed(*occupant) < kStandingSpeed) {
+    if (occupant->animation.ground_speed < kStandingSpeed) {
         if (keepsPlace) {
             return 0;
         }
@@ -229,7 +227,7 @@ std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std
         }
         own.speed_factor = own.speed_ceiling;
     }
-    return animationPace.ground_speed(*occupant) >= animationPace.ground_speed(member) ? 1 : 0;
+    return occupant->animation.ground_speed >= member.animation.ground_speed ? 1 : 0;
 }
 
 std::int32_t GridConduct::turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) {

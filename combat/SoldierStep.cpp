@@ -4,7 +4,6 @@
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
 #include "combat/ActionAnimation.h"
-#include "combat/AnimationPace.h"
 #include "combat/BattleReactions.h"
 #include "combat/CombatGrids.h"
 #include "combat/FireAim.h"
@@ -155,15 +154,14 @@ void GridConduct::step_timers(battle::soldier& member, std::int32_t stepMs) {
 }
 
 void GridConduct::keep_moving(battle::soldier& member) {
-    AnimationPace& animationPace = pace();
-    if (walking_animation(animationPace.animation_offset(member)) &&
+    if (walking_animation(member.animation.animation_offset) &&
         (member.path == nullptr || member.animation.ground_speed == 0.0f)) {
         queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
         return;
     }
     const float away = std::max(std::fabs(member.move_target.x - member.position.x),
                                 std::fabs(member.move_target.z - member.position.z));
-    if (animationPace.ground_speed(member) != 0.0f && member.path == nullptr && member.action != unit_action::kMove &&
+    if (member.animation.ground_speed != 0.0f && member.path == nullptr && member.action != unit_action::kMove &&
         member.pending_actions[0].type != unit_action::kMove && member.pending_actions[1].type != unit_action::kMove &&
         away > kKeepMovingDistance) {
         queue_action(member, unit_action::kMove, battle::kNone, kMoveDelayMs, 0);

@@ -1,6 +1,9 @@
 #include "combat/UnitAnimation.h"
 
 #include "battle/Soldier.h"
+#include "combat/AnimationSelection.h"
+#include "combat/UnitAnimationLoad.h"
+#include "world/models/ClumpWrapper.h"
 
 namespace combat {
 
@@ -9,12 +12,18 @@ UnitAnimation& unit_animation() {
 }
 
 std::int32_t UnitAnimation::animation_base(const battle::soldier& member) {
-    const std::int32_t base = member.model_set * kSetBlock;
-    return member.model_set >= kLateSets ? base + kLateSetOffset : base;
+    return combat::animation_base(member);
 }
 
-std::int32_t UnitAnimation::animation_for_action(const battle::soldier& member, std::int32_t code) {
-    return animation_base(member) + code;
+std::int32_t UnitAnimation::animation_for_action(battle::soldier& member, std::int32_t code) {
+    return combat::animation_for_action(member, code);
+}
+
+bool UnitAnimation::set_animation(battle::soldier& member, std::int32_t number) {
+    combat::set_animation(member, number);
+    const ClumpWrapperClass* shown = member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
+    // Riders show through their vehicle.
+    return member.riding != 0 || (shown != nullptr && shown->GetClump() != nullptr);
 }
 
 } // namespace combat

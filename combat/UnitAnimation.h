@@ -11,24 +11,18 @@ class soldier;
 
 namespace combat {
 
-// A unit's model and its animations: the animation numbers of his model set and switching his model to one of
-// them. The animation layer installs its own; until then the stand-in numbers every model set's animations in
-// blocks of 500 and accepts every animation without playing anything.
+// A unit's animations as the action animations ask for them: the first number of his set, the number his action
+// asks for, and switching his model to it. The base class is the animation selection itself; a test installs its
+// own to watch the switches.
 class UnitAnimation {
 public:
-    static constexpr std::int32_t kSetBlock = 500;
-    // Model sets from this one on start 8000 numbers further.
-    static constexpr std::int32_t kLateSets = 16;
-    static constexpr std::int32_t kLateSetOffset = 8000;
-
     virtual ~UnitAnimation() = default;
 
-    // The first animation number of his model set.
     virtual std::int32_t animation_base(const battle::soldier& member);
-    // The absolute number of an action code in his posture.
-    virtual std::int32_t animation_for_action(const battle::soldier& member, std::int32_t code);
-    // Switches his model to the animation; false when his current model instance is missing afterwards.
-    virtual bool set_animation(battle::soldier& /*member*/, std::int32_t /*number*/) { return true; }
+    // Draws his variant where the action leaves a choice, and stores the offset chosen.
+    virtual std::int32_t animation_for_action(battle::soldier& member, std::int32_t code);
+    // False when no model shows him afterwards.
+    virtual bool set_animation(battle::soldier& member, std::int32_t number);
 };
 
 inline QN_Util::Installed<UnitAnimation> unitAnimation;

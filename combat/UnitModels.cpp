@@ -202,11 +202,16 @@ void attach_detail_levels(ClumpWrapperClass& wrapper, std::int32_t levelCount, s
 }
 
 std::int32_t count_face_textures() {
+    // The count picks every soldier's face number, which the battle hash covers: the files that settle it are
+    // compared at join like the models.
+    const auto face_file = [](std::int32_t n) {
+        return "textures\\models\\" + std::string(kFaceTextureName) + std::to_string(n) + ".bmp";
+    };
     std::int32_t n = 1;
-    while (
-        platform::fs::FileExists("textures\\models\\" + std::string(kFaceTextureName) + std::to_string(n) + ".bmp")) {
-        ++n;
+    for (; platform::fs::FileExists(face_file(n)); ++n) {
+        QN_Util::NoteSimulationFile(face_file(n));
     }
+    QN_Util::NoteSimulationFile(face_file(n));
     return n;
 }
 

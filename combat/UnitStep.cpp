@@ -4,7 +4,8 @@
 #include "battle/Soldier.h"
 #include "battle/SoldierConduct.h"
 #include "battle/TeamRecord.h"
-#include "combat/AnimationPace.h"
+#include "combat/AnimationFacts.h"
+#include "combat/AnimationPlayback.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
@@ -54,14 +55,17 @@ float UnitMovement::step_distance(battle::soldier& member, float seconds) {
     float groundSpeed = 0.0f;
     const std::int32_t stance = animation.posture;
     if (member.kind == kTrackedVehicle) {
-        const std::int32_t offset = pace().animation_offset(member);
+        const std::int32_t offset = animation.animation_offset;
         if (std::ranges::find(kKindOneGaits, offset) != kKindOneGaits.end() && posture::OnFoot(stance)) {
             groundSpeed = kKindOneGroundSpeed[static_cast<std::size_t>(stance)];
         } else {
             factor = 1.0f;
         }
+    } else if (member.kind == kVehicle && member.path != nullptr) {
+        // The hull's own pace: its animations' ground speed is always this one while it drives.
+        groundSpeed = kKindTwoGroundSpeed;
     } else {
-        groundSpeed = pace().ground_speed(member);
+        groundSpeed = animation_facts(animation.record_index).ground_speed;
     }
     float distance = 0.0f;
     battle::team_record* record = battle::team_record_at(member.own_record);
@@ -116,9 +120,9 @@ void UnitMovement::move_step(battle::soldier& member, float seconds) {
     if (member.kind == kVehicle && record != nullptr) {
         turn_hull(member, *record, seconds);
     } else {
-        turn_in_place(member, seconds, pace().frame_count(member), false);
+        turn_in_place(member, seconds, animation_facts(member.animation.record_index).frame_count, false);
     }
-    const bool frameChanged = pace().advance(member, distance, seconds);
+    const bool frameChanged = play_animation_step(member, distance, seconds);
     if (member.is_vehicle() && record != nullptr) {
         const bool routed = member.path != nullptr;
         spin_wheels(member, *record, routed ? distance * static_cast<float>(member.route_direction) : 0.0f, seconds);

@@ -10,6 +10,7 @@
 #include "combat/GridRules.h"
 #include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
+#include "util/RandomDraws.h"
 
 namespace combat {
 namespace {
@@ -58,8 +59,8 @@ void UnitMovement::fall_casualty(battle::soldier& member) {
     if (member.riding == 0) {
         float heading = member.heading;
         if (!member.is_vehicle()) {
-            const std::uint32_t spread = engine_draw();
-            const std::uint32_t side = engine_draw();
+            const std::uint32_t spread = QN_Util::CountedEngineRand();
+            const std::uint32_t side = QN_Util::CountedEngineRand();
             const float turn = static_cast<float>(spread % kFallSpread) * 0.01f * kPi;
             heading += (side & 1U) != 0 ? -turn : turn;
         }

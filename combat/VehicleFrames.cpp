@@ -3,12 +3,12 @@
 #include "battle/BattleTables.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
-#include "combat/CombatDraws.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/toolkits/skin/Skin.h"
 #include "gamedata/DatabaseLookups.h"
+#include "util/RandomDraws.h"
 #include "world/models/AtomicTags.h"
 #include "world/models/ClumpAtomics.h"
 
@@ -108,7 +108,7 @@ void add_wheel(team_record& record, std::int32_t side, float size, engine::Engin
     if (record.wheel_count >= team_record::kWheels) {
         return;
     }
-    const auto angle = static_cast<float>(engine_draw() % kFullCircle);
+    const auto angle = static_cast<float>(QN_Util::CountedEngineRand() % kFullCircle);
     record.wheels[static_cast<std::size_t>(record.wheel_count++)] = {side, size, frame, angle};
 }
 

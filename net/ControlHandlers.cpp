@@ -223,6 +223,9 @@ void OnEventPhaseChange(Event* event) {
     if (manager != nullptr && BothPlayersSent(*manager, TwoPlayerMarks::Phase, *event)) {
         manager->phase = manager->requestedPhase;
         manager->ResetTurnCounter();
+        if (manager->phase == Event::kDeploymentPhase) {
+            manager->Roles().OnDeploymentPhase();
+        }
     }
 }
 

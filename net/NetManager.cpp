@@ -3,6 +3,7 @@
 #include "engine/world/toolkits/Random.h"
 #include "gamedata/AIOptionsC.h"
 #include "net/ControlEvents.h"
+#include "net/DirectPlayTransport.h"
 #include "net/FrameLog.h"
 #include "platform/crt/CrtRandom.h"
 #include "shell/Application.h"
@@ -85,8 +86,9 @@ NetManager::~NetManager() {
 }
 
 Transport& NetManager::GetTransport() const {
-    static Transport offline;
-    return links_.transport != nullptr ? *links_.transport : offline;
+    // The program's one machine meets others over the network; until a screen starts the transport it is offline.
+    static DirectPlayTransport network;
+    return links_.transport != nullptr ? *links_.transport : network;
 }
 
 PlayerRoles& NetManager::Roles() const {
@@ -154,6 +156,13 @@ bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
             hostAddress, transportSettings.port, name,
             [this](std::int32_t code, const dp_player* entry) { OnClientSessionMessage(code, entry); })) {
         lastTransportError = GetTransport().dp_last_error();
+        if (lastTransportError == dplay::kVersionMismatch) {
+            // The host refused this machine's program or data. No frame runs before a session, so the refusal's
+            // notice is shown at once by the event's own handler.
+            const QN_Util::RefPtr<Event> mismatch(new EventVersionMismatch(phase, nextFrameTurn, LocalSlot()));
+            const ActiveManager active(*this);
+            OnEventVersionMismatch(mismatch.Get());
+        }
         return false;
     }
     marks.ClearAll();

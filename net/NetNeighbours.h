@@ -29,11 +29,15 @@ public:
     virtual void SetupClient();
     // On the host when a client joined: its name, and the side the host's is not.
     virtual void SetRemotePlayer(const QN_Util::String& name);
+    // On the client when the host welcomed it: slot 0 is the host's player, slot 1 takes the other side.
+    virtual void SetHostPlayer(const QN_Util::String& name, std::int32_t side);
     virtual QN_Util::String GetPlayerName(std::int32_t slot) const;
     // -1 for a slot that does not exist.
     virtual std::int32_t GetPlayerSide(std::int32_t slot) const;
     virtual void StartComputerPlayers() {}
     virtual void ClearPlayerGroups() {}
+    // The phase change to deployment has just executed, at the same frame on every machine.
+    virtual void OnDeploymentPhase() {}
 
 private:
     bool networked_ = false;
@@ -88,14 +92,14 @@ public:
     virtual void OpenClientLobby() {}
 };
 
-// The session messages still to come: chat, the client's welcome, the data checksum, the scenario data and the
-// file transfer. Their stand-in posts nothing.
+// The session messages: chat, the client's welcome and the data checksum are posted to the running manager; the
+// scenario data and the file transfer are still to come, and their stand-ins post nothing.
 class SessionMessages {
 public:
     virtual ~SessionMessages() = default;
-    virtual void PostChat(std::int32_t /*from*/, std::int32_t /*to*/, const QN_Util::String& /*text*/) {}
-    virtual void PostClientWelcome(const QN_Util::String& /*hostName*/, std::int32_t /*side*/) {}
-    virtual void PostDataChecksum() {}
+    virtual void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text);
+    virtual void PostClientWelcome(const QN_Util::String& hostName, std::int32_t side);
+    virtual void PostDataChecksum();
     virtual void PostScenarioData() {}
     virtual void PostFileXfer(const QN_Util::String& /*fileName*/) {}
 };

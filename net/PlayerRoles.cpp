@@ -43,6 +43,12 @@ void PlayerRoles::SetRemotePlayer(const QN_Util::String& name) {
     sides_[1] = sides_[0] != 0 ? 0 : 1;
 }
 
+void PlayerRoles::SetHostPlayer(const QN_Util::String& name, std::int32_t side) {
+    names_[0] = name;
+    sides_[0] = side;
+    sides_[1] = side != 0 ? 0 : 1;
+}
+
 QN_Util::String PlayerRoles::GetPlayerName(std::int32_t slot) const {
     return IsSlot(slot) ? names_[slot] : QN_Util::String();
 }

@@ -36,6 +36,14 @@ bool ShellNet::NetworkGame() const {
     return TheNetManager != nullptr && TheNetManager->IsNetworkGame();
 }
 
+std::int64_t ShellNet::PresentTurn() const {
+    return TheNetManager != nullptr ? TheNetManager->turn : NetServices::PresentTurn();
+}
+
+std::int64_t ShellNet::NextFrameTurn() const {
+    return TheNetManager != nullptr ? TheNetManager->nextFrameTurn : NetServices::NextFrameTurn();
+}
+
 bool ShellNet::LoadReplay(const std::string& name) {
     return TheNetManager != nullptr && TheNetManager->replay.Load(QN_Util::String(name.c_str()));
 }
@@ -54,6 +62,28 @@ bool ShellNet::RunReplay(std::int32_t phase) {
 void ShellNet::ResetTurnCounter() {
     if (TheNetManager != nullptr) {
         TheNetManager->ResetTurnCounter();
+    }
+}
+
+bool ShellNet::StartTransport() {
+    return TheNetManager != nullptr && TheNetManager->GetTransport().dp_startup(nullptr);
+}
+
+bool ShellNet::TransportConnected() const {
+    if (TheNetManager == nullptr) {
+        return false;
+    }
+    const Transport& transport = TheNetManager->GetTransport();
+    return transport.dp_is_started() || transport.dp_is_connected();
+}
+
+bool ShellNet::HostSession() {
+    return TheNetManager != nullptr && TheNetManager->HostSession();
+}
+
+void ShellNet::Disconnect() {
+    if (TheNetManager != nullptr) {
+        TheNetManager->Disconnect();
     }
 }
 

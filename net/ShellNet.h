@@ -8,9 +8,8 @@
 
 namespace QN_Net {
 
-// The lock-step network as the shell and its console reach it: the manager's start, step and flags, and the
-// replay recording's commands. The transport's console commands stay with the shell's stand-in until the
-// transport exists.
+// The lock-step network as the shell and its console reach it: the manager's start, step and flags, the replay
+// recording's commands and the transport's.
 class ShellNet : public shell::NetServices, public shell::ConsoleNetServices {
 public:
     void InitNet() override;
@@ -21,11 +20,17 @@ public:
     bool Paused() const override;
     bool Stalled() const override;
     bool NetworkGame() const override;
+    std::int64_t PresentTurn() const override;
+    std::int64_t NextFrameTurn() const override;
 
     bool LoadReplay(const std::string& name) override;
     bool SaveReplay(const std::string& name) override;
     bool RunReplay(std::int32_t phase) override;
     void ResetTurnCounter() override;
+    bool StartTransport() override;
+    bool TransportConnected() const override;
+    bool HostSession() override;
+    void Disconnect() override;
 };
 
 } // namespace QN_Net

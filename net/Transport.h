@@ -21,6 +21,9 @@ enum DpEvent : std::int32_t {
 // One entry of the transport's player table.
 struct dp_player {
     QN_Util::String name;
+    std::int32_t id = 0;
+    // A client's IPv4 address as text, when the provider is TCP/IP.
+    QN_Util::String address;
 };
 
 // The connection settings the manager keeps for the transport.
@@ -31,13 +34,18 @@ struct dp_settings {
     std::int32_t port = 1944;
     QN_Util::String phoneNumber;
     QN_Util::String modemName;
+    QN_Util::String comportName;
+    std::int32_t baudRate = 0;
+    std::int32_t stopBits = 0;
+    std::int32_t parity = 0;
+    std::int32_t flowControl = 0;
 };
 
 using dp_callback = std::function<void(std::int32_t code, const dp_player* entry)>;
 
 // The two-machine transport as the lock-step manager uses it: one object per machine, so that tests can join
 // two managers in one process. This base is the machine that is offline and stays so (nothing hosts or
-// connects); the real transport over the network derives from it, and tests use doubles.
+// connects); the real transport over the network (DirectPlayTransport) derives from it, and tests use doubles.
 class Transport {
 public:
     static constexpr std::int32_t kMaxPlayers = 2;
@@ -45,6 +53,9 @@ public:
     virtual ~Transport() = default;
     // Delivers the session events that arrived since the last pump, through the installed callback.
     virtual void dp_pump() {}
+    // Lists the providers; a machine hosts or joins only after it. The flag byte is cleared on success.
+    virtual bool dp_startup(std::uint8_t* /*flag*/) { return false; }
+    virtual bool dp_is_started() const { return false; }
     virtual bool dp_is_connected() const { return false; }
     virtual bool dp_is_server_started() const { return false; }
     virtual bool dp_host(const QN_Util::String& /*playerName*/, const dp_settings& /*settings*/,

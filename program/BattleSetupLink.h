@@ -9,14 +9,16 @@
 
 namespace RVI {
 class CMapManager;
-}
+class CPlayerManager;
+} // namespace RVI
 
 // The battle's set-up with the battle view's part, the world bounds of the world it loaded, and the computer
-// opponent's, whose map manager shuts down with the battle; and the battle's victory flags and debris, the flags
-// reaching the strategic map and the grids while they exist.
+// opponent's, whose map manager shuts down and whose players are released with the battle; and the battle's victory
+// flags and debris, the flags reaching the strategic map and the grids while they exist.
 class BattleSetupLink : public battle::BattleSetup {
 public:
-    explicit BattleSetupLink(RVI::CMapManager& maps) : maps_(maps), flagLink_(maps) {}
+    BattleSetupLink(RVI::CMapManager& maps, RVI::CPlayerManager& players)
+        : maps_(maps), players_(players), flagLink_(maps) {}
     ~BattleSetupLink() override;
 
     void fill_world_bounds() override;
@@ -29,6 +31,7 @@ public:
 
 private:
     RVI::CMapManager& maps_;
+    RVI::CPlayerManager& players_;
     VictoryFlagLink flagLink_;
     std::unique_ptr<VictoryFlagPool> flags_;
     std::unique_ptr<DebrisPool> debris_;

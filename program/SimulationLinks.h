@@ -3,14 +3,18 @@
 #include "ai/MapManager.h"
 #include "ai/OpponentSetup.h"
 #include "ai/OpponentUpdates.h"
+#include "ai/PlayerLinks.h"
+#include "ai/PlayerManager.h"
 #include "battle/BattleNeighbours.h"
 #include "battle/CombatLink.h"
 #include "battle/ForceManagers.h"
 #include "battle/ShellBattle.h"
 #include "battle/SoldierConduct.h"
+#include "battle/ThinkingRules.h"
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/GridConduct.h"
+#include "combat/TeamReactions.h"
 #include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
@@ -24,8 +28,9 @@
 #include <type_traits>
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
-// the grids and their links, the set-up, the computer opponent's map manager, the orders' way into the battle and
-// the lock-step network, the world's effects of shots and support fire), installed while this lives. The game program
+// the grids and their links, the thinking and team reactions, the set-up, the computer opponent's map and player
+// managers, the orders' way into the battle and the lock-step network, the world's effects of shots and support fire),
+// installed while this lives. The game program
 // and the headless battle runner build their battles on the same links, so that both run one simulation.
 class SimulationLinks {
 public:
@@ -47,15 +52,26 @@ private:
     Install<decltype(battle::combatLink)> useRecords_;
     combat::GridConduct conduct_{grids_};
     Install<decltype(battle::soldierConduct)> useConduct_;
+    battle::ThinkingRules thinking_;
+    Install<decltype(battle::battleThinking)> useThinking_;
+    combat::TeamReactions reactions_;
+    Install<decltype(combat::battleReactions)> useReactions_;
     // The program's one map manager.
     RVI::CMapManager& maps_{*RVI::theMapManager};
-    BattleSetupLink setup_{maps_};
+    // The program's one player manager, behind the roles, the end of battle's forces and the local side.
+    RVI::CPlayerManager& players_{*RVI::thePlayerManager};
+    BattleSetupLink setup_{maps_, players_};
     Install<decltype(battle::battleNeighbours)> useSetup_;
-    RVI::OpponentSetup opponentSetup_{maps_};
+    RVI::PlayerLinks playerLinks_{players_};
+    Install<decltype(QN_Net::playerRoles)> useRoles_;
+    Install<decltype(battle::playerForces)> usePlayerForces_;
+    Install<decltype(RVI::localSide)> useLocalSide_;
+    Install<decltype(RVI::taskForcePlayers)> useTaskForcePlayers_;
+    RVI::OpponentSetup opponentSetup_{maps_, players_};
     Install<decltype(battle::forceManagers)> useOpponentSetup_;
-    RVI::OpponentUpdates opponentUpdates_{maps_};
+    RVI::OpponentUpdates opponentUpdates_{maps_, players_};
     Install<decltype(shell::opponentServices)> useOpponent_;
-    Install<std::remove_reference_t<decltype(QN_Util::stateHashContributors[0])>> useMapHash_;
+    Install<std::remove_reference_t<decltype(QN_Util::stateHashContributors[0])>> useOpponentHash_;
     NetBattleLink orders_{maps_};
     Install<decltype(QN_Net::netBattle)> useOrders_;
     QN_Net::ShellNet net_;

@@ -21,6 +21,11 @@ std::int32_t CountedCRand2() {
     return platform::crt::rand();
 }
 
+std::uint32_t CountedEngineRand() {
+    ++EngineRandDrawCount;
+    return engine::RandomNext();
+}
+
 void SeedEngineRand(std::uint32_t seed) {
     engine::RandomSeed(seed);
     EngineRandDrawCount = 0;

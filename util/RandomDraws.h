@@ -18,6 +18,8 @@ std::int32_t CountedCRand();
 std::int32_t CountedCRand2();
 // Seeds the C library generator and resets its two counters.
 void SeedCRand(std::uint32_t seed);
+// One draw of the engine's generator, counted in EngineRandDrawCount.
+std::uint32_t CountedEngineRand();
 // Seeds the engine's generator and resets its two counters.
 void SeedEngineRand(std::uint32_t seed);
 

@@ -144,6 +144,9 @@ public:
     virtual bool Stalled() const { return false; }
     // Two machines share the battle: nothing local to one of them may change it.
     virtual bool NetworkGame() const { return false; }
+    // The turn now, and the turn at which the next frame executes (the battle stamps the orders it plans itself).
+    virtual std::int64_t PresentTurn() const { return 0; }
+    virtual std::int64_t NextFrameTurn() const { return 0; }
 };
 
 // The computer opponent (ai/).

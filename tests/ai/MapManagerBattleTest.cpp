@@ -1,5 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/OpponentSetup.h"
+#include "ai/PlayerManager.h"
 
 #include "battle/BattleCreation.h"
 #include "battle/BattleSetup.h"
@@ -116,13 +117,19 @@ protected:
     std::int32_t Owner(Place place) const { return maps.GetCell(place).GetOwner(); }
     std::int32_t LocationOwner(Place place) const { return maps.GetCell(place).locationOwner; }
 
+    static CPlayerManager& WithSlots(CPlayerManager& manager) {
+        manager.CreatePlayers();
+        return manager;
+    }
+
     static constexpr std::int32_t kGridCells = 4 * datakit::kHill108MapCells;
 
     combat::CombatGrids grids;
     combat::CombatGridLink link{grids};
     battle::BattleSetup setup;
     CMapManager maps;
-    OpponentSetup opponent{maps};
+    CPlayerManager players;
+    OpponentSetup opponent{maps, WithSlots(players)};
     ManualClock clock;
 };
 

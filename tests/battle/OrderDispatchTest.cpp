@@ -5,13 +5,12 @@
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
-#include "engine/core/base/Engine.h"
 #include "shell/base/SharedState.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
+#include "tests/battle/support/GroupFixture.h"
 #include "tests/battle/support/TestBattle.h"
-#include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,55 +23,10 @@
 namespace battletest {
 namespace {
 
-constexpr float kEdge = 100.0f;
+constexpr float kEdge = EdgedCombat::kEdge;
 
-// A grid of 100 x 100 units from the origin, where a started move heads straight for its target.
-class ClampingCombat : public RecordingCombatLink {
-public:
-    engine::Vector3 clamp_to_grid(const engine::Vector3& point) override {
-        return {std::clamp(point.x, 0.0f, kEdge), point.y, std::clamp(point.z, 0.0f, kEdge)};
-    }
-    void start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode, std::int32_t range,
-                    std::int32_t delay) override {
-        RecordingCombatLink::start_move(member, target, mode, range, delay);
-        member.move_target = target;
-    }
-};
-
-class OrderDispatchTest : public LoadedBattleTest {
+class OrderDispatchTest : public GroupsOnGrid {
 protected:
-    // Headings and lengths are the engine's.
-    OrderDispatchTest() {
-        enginetest::ResetScriptedDevice();
-        engine::EngineSetDevice(enginetest::ScriptedDeviceRecord());
-        EXPECT_TRUE(enginetest::StartEngineOnScriptedDevice());
-    }
-    ~OrderDispatchTest() override {
-        enginetest::ShutDownEngine();
-        engine::EngineSetDevice(nullptr);
-    }
-
-    // A group of `teams` teams of `members` riflemen each, standing around (x, z) on side `side`.
-    battle::full_group& Group(float x, float z, battle::Side side = 0, int teams = 1, int members = 3) {
-        battle::full_group& group = *battle::group_table[static_cast<std::size_t>(Battle().new_group())];
-        group.side = side;
-        for (int t = 0; t < teams; ++t) {
-            const battle::TeamIndex index = Battle().new_team();
-            group.add_team(index);
-            battle::team& made = *battle::team_table[static_cast<std::size_t>(index)];
-            for (int k = 0; k < members; ++k) {
-                const battle::SoldierIndex member = Battle().new_soldier(kRifleman, false);
-                battle::soldier& man = *battle::soldier_table[static_cast<std::size_t>(member)];
-                man.life_state = battle::kFit;
-                man.position = {x + static_cast<float>(k), 0.0f, z + static_cast<float>(t)};
-                made.add_soldier(member, false, nullptr);
-            }
-            made.update_position();
-        }
-        group.compute_centre();
-        return group;
-    }
-
     static battle::OrderEvent Event(battle::OrderClass type, std::int32_t kind, const engine::Vector3& position,
                                     std::initializer_list<battle::full_group*> groups, std::uint8_t append = 0) {
         battle::OrderEvent event;
@@ -102,15 +56,6 @@ protected:
         return list.orders[static_cast<std::size_t>(list.count - 1)];
     }
 
-    static battle::soldier& Man(const battle::full_group& group, int n) {
-        battle::soldier* member = group.first_soldier;
-        while (n-- > 0) {
-            member = member->next_in_group;
-        }
-        return *member;
-    }
-
-    ClampingCombat combat_;
     battle::BattleThinking thinking_;
     const QN_Util::ScopedInstall<decltype(battle::battleThinking)> useThinking{battle::battleThinking, thinking_};
 };

@@ -28,6 +28,10 @@ public:
     RecordingAnimation(const RecordingAnimation&) = delete;
     RecordingAnimation& operator=(const RecordingAnimation&) = delete;
 
+    // The code itself as the offset: these tests watch the actions, not the variants drawn.
+    std::int32_t animation_for_action(battle::soldier& member, std::int32_t code) override {
+        return animation_base(member) + code;
+    }
     bool set_animation(battle::soldier& /*member*/, std::int32_t number) override {
         played.push_back(number);
         return !missing.contains(number);
@@ -87,8 +91,12 @@ protected:
         MovementTest::TearDown();
     }
 
-    battle::soldier& Rifleman(std::int32_t action, std::int32_t rel) {
-        battle::soldier& unit = Add(0, 0, 3, 3);
+    // A vehicle's animations start where its record's first number says: here at the rifleman's.
+    battle::soldier& Rifleman(std::int32_t action, std::int32_t rel, std::int32_t kind = 0) {
+        battle::soldier& unit = Add(kind, 0, 3, 3);
+        if (kind != 0) {
+            RecordOf(unit).model_base = kBase + 1;
+        }
         unit.model_set = kSet;
         unit.action = action;
         unit.animation.animation_number = kBase + rel;
@@ -291,8 +299,7 @@ TEST_F(AnimationTest, TheEndOfAnAnimationQueuesItsFollowUp) {
         {"a gesture otherwise goes idle", 204, 9, 0, 40, 204, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        battle::soldier& unit = Rifleman(c.action, c.rel);
-        unit.kind = c.kind;
+        battle::soldier& unit = Rifleman(c.action, c.rel, c.kind);
         unit.burst_length = 1;
         Ends(kBase + c.rel, c.tableFollowUp);
         update_animation(unit);

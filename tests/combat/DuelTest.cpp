@@ -2,10 +2,13 @@
 #include "battle/Soldier.h"
 #include "battle/TeamRecord.h"
 #include "battle/WeaponInstance.h"
+#include "combat/AnimationPlayback.h"
 #include "combat/FireResolution.h"
 #include "combat/ShotLaunch.h"
 #include "combat/Shots.h"
+#include "combat/UnitAnimationLoad.h"
 #include "combat/WeaponData.h"
+#include "gamedata/AnimationTable.h"
 #include "tests/combat/ShotsFixture.h"
 #include "util/RandomDraws.h"
 
@@ -82,8 +85,24 @@ TEST_F(DuelTest, RifleSquadTankAndMortarDrawInTheContractsOrder) {
         fire_at_target(*rifleman);
     }
     fire_at_area(mortar);
-    // The mortar's fire frame, which its animation will give once models drive firing.
-    launch_round(mortar);
+    // The mortar's round leaves at his firing animation's fire frame (frame 3 of 15 over a second).
+    constexpr std::int32_t kMortarFire = 24000;
+    RV_GameSystem::AnimationEntry& firing = RV_GameSystem::AnimationTable[kMortarFire];
+    firing = {};
+    firing[1] = 3;
+    firing[2] = 2;
+    firing[4] = 15;
+    firing[5] = 1;
+    firing[8] = 1001;
+    start_playback(mortar, kMortarFire, 1.0f);
+    mortar.animation.step_factor = 1.0f;
+    std::int32_t steps = 0;
+    for (; steps < 20 && mortar.animation.fired == 0; ++steps) {
+        ASSERT_TRUE(shot_list.empty());
+        play_animation_step(mortar, 0.0f, 0.035f);
+    }
+    firing = {};
+    EXPECT_EQ(steps, 7) << "0.245 s: the frame that passes 3 x 1/14 s, the counter in frame 3";
     ASSERT_EQ(shot_list.size(), 1u);
     for (int step = 0; step < 400 && !shot_list.empty(); ++step) {
         update_shots(35);

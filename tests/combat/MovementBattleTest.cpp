@@ -13,7 +13,7 @@ namespace combat::test {
 namespace {
 
 constexpr std::int32_t kStepMs = 100;
-constexpr int kSteps = 300;
+constexpr int kSteps = 400;
 
 // What a run of the battle below shows: every step's digest, and what the units did on the way.
 struct Played {
@@ -21,6 +21,8 @@ struct Played {
     float slowestFollower = 1.0f;
     float vehicleHeadingTurned = 0.0f;
     engine::Vector3 leaderEnd, followerEnd, vehicleEnd;
+    // Where the leader's second leg ends: the cell his cover search picked around its waypoint.
+    engine::Vector3 leaderSecondLegEnd;
     bool leaderSecondLeg = false;
 };
 
@@ -52,6 +54,9 @@ protected:
         for (battle::soldier* unit : {&leader, &follower, &vehicle}) {
             unit->action = 21;
         }
+        // The walk upright and the crouched walk.
+        Gait(follower, 1.5f);
+        Gait(leader, 0.962f);
         const float vehicleHeading = vehicle.heading;
 
         Played played;
@@ -68,7 +73,10 @@ protected:
             RecordOf(vehicle).AddToStateHash(hasher);
             played.digests.push_back(hasher.Value());
             played.slowestFollower = std::min(played.slowestFollower, follower.animation.speed_factor);
-            played.leaderSecondLeg = played.leaderSecondLeg || leader.next_waypoint == 1;
+            if (!played.leaderSecondLeg && leader.next_waypoint == 1) {
+                played.leaderSecondLeg = true;
+                played.leaderSecondLegEnd = leader.move_target;
+            }
         }
         played.vehicleHeadingTurned = std::fabs(vehicle.heading - vehicleHeading);
         played.leaderEnd = leader.position;
@@ -89,10 +97,14 @@ TEST_F(MovementBattleTest, UnitsFollowTheirRoutesSlowBehindOthersAndTwoRunsDiges
     const auto near = [](const engine::Vector3& a, const engine::Vector3& b) {
         return std::hypot(a.x - b.x, a.z - b.z) < 2.5f;
     };
-    // The walker caught up with the leader and slowed; the leader walked on to the end of his second leg.
+    // The walker caught up with the leader and slowed; the leader walked on to the end of his second leg, a cell
+    // his cover search chose within the ten-cell square round its waypoint (its move mode's search size).
     EXPECT_LT(first.slowestFollower, 0.8f);
-    EXPECT_TRUE(first.leaderSecondLeg);
-    EXPECT_TRUE(near(first.leaderEnd, Centre(12, 6)));
+    ASSERT_TRUE(first.leaderSecondLeg);
+    const std::int32_t endCell = grids.occupancy.CellOfPoint(first.leaderSecondLegEnd);
+    EXPECT_LE(std::abs(endCell / grids.cells.cols - 12), 5);
+    EXPECT_LE(std::abs(endCell % grids.cells.cols - 6), 5);
+    EXPECT_TRUE(near(first.leaderEnd, first.leaderSecondLegEnd));
     EXPECT_GT(first.followerEnd.x, Centre(2, 3).x + 10.0f);
     // The half-track went round the wall to its target and turned off its first heading.
     EXPECT_TRUE(near(first.vehicleEnd, Centre(18, 14)));

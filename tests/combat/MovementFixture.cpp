@@ -4,6 +4,7 @@
 #include "combat/BattleUnits.h"
 #include "engine/world/toolkits/Random.h"
 #include "engine/world/toolkits/Spline.h"
+#include "gamedata/AnimationTable.h"
 
 namespace combat::test {
 
@@ -19,6 +20,10 @@ void MovementTest::TearDown() {
     for (const auto& made : records_) {
         battle::team_record_table[static_cast<std::size_t>(made->index)] = nullptr;
     }
+    for (const std::int32_t index : gaits_) {
+        RV_GameSystem::AnimationTable[static_cast<std::size_t>(index)] = {};
+    }
+    gaits_.clear();
     // The route curves are the engine's: they go before it stops.
     soldiers_.clear();
     records_.clear();
@@ -69,6 +74,17 @@ battle::soldier& MovementTest::Add(std::int32_t kind, std::int32_t side, std::in
     unit.previous_cell = unit.cell;
     grids.occupancy.SetOccupant(unit.cell, unit.identity.soldier_index, grid_unit_of(unit));
     return unit;
+}
+
+void MovementTest::Gait(battle::soldier& unit, float groundSpeed) {
+    // Records from 24500 on are free in the table: one per soldier of the test.
+    const std::int32_t index = 24500 + unit.identity.soldier_index;
+    RV_GameSystem::AnimationEntry& entry = RV_GameSystem::AnimationTable[static_cast<std::size_t>(index)];
+    entry = {};
+    entry.SetFloat(RV_GameSystem::animation_slot::kDistance, groundSpeed);
+    entry[RV_GameSystem::animation_slot::kLoops] = 1;
+    unit.animation.record_index = index;
+    gaits_.push_back(index);
 }
 
 battle::team_record& MovementTest::RecordOf(const battle::soldier& unit) {

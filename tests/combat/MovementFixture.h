@@ -25,6 +25,8 @@ protected:
     // A unit standing on the centre of cell (x, z), its occupancy marked; vehicles get a record of their own.
     battle::soldier& Add(std::int32_t kind, std::int32_t side, std::int32_t x, std::int32_t z);
     battle::team_record& RecordOf(const battle::soldier& unit);
+    // Plays an animation of his own that covers `groundSpeed` units a second (0: one that stands still).
+    void Gait(battle::soldier& unit, float groundSpeed);
     engine::Vector3 Centre(std::int32_t x, std::int32_t z) const;
     std::int32_t Index(std::int32_t x, std::int32_t z) const { return grids.cells.index_of(x, z); }
     std::uint32_t& Word(std::int32_t x, std::int32_t z) { return grids.cells.word(Index(x, z)); }
@@ -36,6 +38,7 @@ protected:
 private:
     std::vector<std::unique_ptr<battle::soldier>> soldiers_;
     std::vector<std::unique_ptr<battle::team_record>> records_;
+    std::vector<std::int32_t> gaits_;
 };
 
 } // namespace combat::test

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kStep = 0.1f;
 
-TEST_F(MovementTest, InfantryPaceIsItsGroundSpeedScaledByTheFootSlotOfItsPosture) {
+TEST_F(MovementTest, InfantryPaceIsItsAnimationsGroundSpeedScaledByTheFootSlotOfItsPosture) {
     UseMap(OpenMap(12));
     struct Case {
         std::int32_t posture;
@@ -21,12 +21,14 @@ TEST_F(MovementTest, InfantryPaceIsItsGroundSpeedScaledByTheFootSlotOfItsPosture
     for (const Case& c : cases) {
         battle::soldier& unit = Add(0, 0, 2, 2);
         unit.animation.posture = c.posture;
+        Gait(unit, c.groundSpeed);
         movement.move_towards(unit, unit.position, Centre(8, 2));
         unit.animation.speed_factor = 0.5f;
         const float factor = c.foot * 0.01f * 0.5f * c.scale;
         EXPECT_FLOAT_EQ(movement.step_distance(unit, kStep), c.groundSpeed * factor * kStep) << c.posture;
         EXPECT_FLOAT_EQ(unit.animation.step_factor, factor);
         battle::conduct().clear_path(unit);
+        Gait(unit, 0.0f);
         // Standing still: no ground covered, and the factor is 1.
         EXPECT_FLOAT_EQ(movement.step_distance(unit, kStep), 0.0f);
         EXPECT_FLOAT_EQ(unit.animation.step_factor, 1.0f);

@@ -440,22 +440,22 @@ std::vector<std::string> DigestLines(const std::string& text) {
 }
 
 // The game's own loop plays an order file as the headless runner does: one battle, the same digests at the same
-// steps.
+// steps, while both sides think and fight and a barrage falls (called at step 120).
 TEST_F(GameProgramTest, PlaysAnOrderFileAsTheHeadlessRunnerDoes) {
     const std::string orders = fixture_.PathOf("orders/hill 108 small.txt");
     Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"},
                            {"TAVO_TEST_ORDERS", orders},
-                           {"TAVO_TEST_STEPS", "60"},
+                           {"TAVO_TEST_STEPS", "150"},
                            {"TAVO_TEST_EVERY", "10"},
                            {"TAVO_TEST_SEED", "7"}});
     ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle")) << Log();
     const std::vector<std::string> played = DigestLines(Log());
     const testsupport::CommandOutput runner = testsupport::RunCommand(
         testsupport::ShellQuoted(TAVO_BATTLERUN) + " " + testsupport::ShellQuoted(fixture_.Path()) +
-        " 'Hill 108 Small' 60 10 " + testsupport::ShellQuoted(orders) + " 7");
+        " 'Hill 108 Small' 150 10 " + testsupport::ShellQuoted(orders) + " 7");
     ASSERT_EQ(runner.status, 0) << runner.text;
-    // A digest and its shares every 10 of 60 steps.
-    EXPECT_EQ(played.size(), 12u) << Log();
+    // A digest and its shares every 10 of 150 steps.
+    EXPECT_EQ(played.size(), 30u) << Log();
     EXPECT_EQ(played, DigestLines(runner.text)) << Log();
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();

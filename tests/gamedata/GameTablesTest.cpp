@@ -30,7 +30,7 @@ protected:
 TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     ASSERT_EQ(ErrorBoxesOf([] { EXPECT_TRUE(LoadDatabases()); }), "");
     EXPECT_EQ(Unit_data_base.count, 12);
-    EXPECT_EQ(Weapon_data_base.count, 40);
+    EXPECT_EQ(Weapon_data_base.count, 44);
     EXPECT_EQ(Vehicle_data_base.count, 8);
     EXPECT_EQ(Group_data_base.count, 12);
     EXPECT_EQ(elements_data_base.count, 60);
@@ -42,6 +42,10 @@ TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     // Every support mission's weapon.
     for (const std::int32_t id :
          {1004, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 12065, 12066, 12075, 12076, 12077, 12078, 12079}) {
+        EXPECT_GE(FindWeaponIndex(id), 0) << id;
+    }
+    // Weapons whose crews lie down (1014, 12015, 12023) or crouch (1015, 1017, 12027, 1021, 12034) to fire.
+    for (const std::int32_t id : {1014, 12015, 12023, 1015, 1017, 12027, 1021, 12034}) {
         EXPECT_GE(FindWeaponIndex(id), 0) << id;
     }
     EXPECT_EQ(WeatherValues, (std::array<std::int32_t, kWeatherCount>{0, 100, 150, 250, 300, 200}));

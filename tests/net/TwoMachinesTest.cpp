@@ -1,4 +1,6 @@
+#include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
+#include "net/DataChecksum.h"
 #include "net/FrameLog.h"
 #include "net/NetManager.h"
 #include "net/Order.h"
@@ -8,6 +10,7 @@
 #include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/net/support/WireBytes.h"
+#include "util/DataFileChecksums.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +51,10 @@ protected:
         }
         return done();
     }
+    // Both in the lobby, and the client welcomed.
     bool Synchronised() {
-        return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase;
+        return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase &&
+               client_.roles.GetPlayerName(0) == host_.roles.GetPlayerName(0);
     }
     // Both players ask for a phase, as their screens would.
     bool BothEnter(std::int32_t phase) {
@@ -110,6 +115,25 @@ TEST_F(TwoMachinesTest, FromJoinToTheBattlesEndBothMachinesHashAlikeAtEveryStep)
     for (std::size_t i = 0; i < host_.battle.orders.size(); ++i) {
         EXPECT_EQ(nettest::MessageOf(host_.battle.orders[i].Get()), nettest::MessageOf(client_.battle.orders[i].Get()));
     }
+}
+
+TEST_F(TwoMachinesTest, TheJoinWelcomesTheClientWithTheHostsNameAndTheOtherSide) {
+    EXPECT_EQ(client_.roles.GetPlayerName(0), host_.roles.GetPlayerName(0));
+    EXPECT_EQ(client_.roles.GetPlayerSide(1), 1 - host_.roles.GetPlayerSide(0));
+
+    host_.manager.EnqueueEvent(new ClientWelcome("Rommel", 1));
+    ASSERT_TRUE(StepUntil([&] { return client_.roles.GetPlayerSide(0) == 1; }));
+    EXPECT_EQ(client_.roles.GetPlayerName(0), QN_Util::String("Rommel"));
+    EXPECT_EQ(client_.roles.GetPlayerSide(1), 0);
+    EXPECT_EQ(host_.roles.GetPlayerSide(0), 0) << "the host ignores its own welcome";
+    EXPECT_NE(host_.roles.GetPlayerName(0), QN_Util::String("Rommel"));
+}
+
+TEST_F(TwoMachinesTest, AClientWithOtherDataIsCutOffOnBothMachines) {
+    std::vector<std::uint8_t> table(QN_Util::DataFileChecksums.begin(), QN_Util::DataFileChecksums.end());
+    table[6] ^= 0x01;
+    client_.manager.EnqueueEvent(new DataChecksum(Event::kAnyPhase, Event::kUnscheduled, Event::kNobody, table));
+    ASSERT_TRUE(StepUntil([&] { return !host_.manager.sessionConnected && !client_.manager.sessionConnected; }));
 }
 
 TEST_F(TwoMachinesTest, TheHostFrameListsItsOwnEventsTheSeedAndThenTheClients) {

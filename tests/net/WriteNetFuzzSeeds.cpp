@@ -1,7 +1,11 @@
 // write-net-fuzz-seeds <folder>: the starting inputs of the message and replay fuzz target, written by the game's
-// own classes: a control event, an order, a host frame holding an order and a seed, a client frame, a ping, and a
-// replay file of two orders (each behind the byte that chooses how it is read).
+// own classes: a control event, an order, a host frame holding an order and a seed, a client frame, a ping, a chat
+// line, a welcome, a checksum message and a replay file of two orders (each behind the byte that chooses how it is
+// read).
+#include "net/Chat.h"
+#include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
+#include "net/DataChecksum.h"
 #include "net/Frame.h"
 #include "net/Order.h"
 #include "net/Packet.h"
@@ -40,7 +44,11 @@ int main(int argc, char** argv) {
         seeds.WriteFile("attack-group", Message(new QN_Net::OrderAttackGroup(1, selection, 0, 1, 7), '\0')) &&
         seeds.WriteFile("host-frame", Message(frame.Get(), '\0')) &&
         seeds.WriteFile("client-frame", Message(client.Get(), '\0')) &&
-        seeds.WriteFile("ping", Message(new QN_Net::Ping(0, -1, 1, 1), '\0'));
+        seeds.WriteFile("ping", Message(new QN_Net::Ping(0, -1, 1, 1), '\0')) &&
+        seeds.WriteFile("chat", Message(new QN_Net::Chat(1, "hello", -2), '\0')) &&
+        seeds.WriteFile("client-welcome", Message(new QN_Net::ClientWelcome("Ike", 1), '\0')) &&
+        seeds.WriteFile("data-checksum",
+                        Message(new QN_Net::DataChecksum(0, -1, -1, std::vector<std::uint8_t>(13, 0x5A)), '\0'));
     QN_Util::ObjectStream replay;
     replay.AddObject(new QN_Net::OrderMove(0, selection, 3, 0, {1.0f, 0.0f, 2.0f}));
     replay.AddObject(new QN_Net::OrderSupport(0, 0, 0, {3.0f, 0.0f, 4.0f}));

@@ -1,5 +1,7 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
+#include "battle/BattleMessages.h"
+#include "battle/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "util/RandomDraws.h"
@@ -36,6 +38,35 @@ std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
         line += digits;
     }
     return line;
+}
+
+// What the battle view says when its player gives the order: a support call by its kind for the side, any other order
+// by its verb and kind for each group given it.
+void Acknowledge(const ScriptedOrder& order) {
+    battle::scenario* battle = battle::scenario_instance;
+    if (battle == nullptr) {
+        return;
+    }
+    namespace message = battle::battle_message;
+    std::int32_t first = message::kOrderedAssault;
+    switch (order.verb) {
+        case OrderVerb::Support:
+            battle->messages.PostSideEvent(message::kArtilleryCalledIn + order.kind, order.player);
+            return;
+        case OrderVerb::Defend:
+            first = message::kOrderedDefend;
+            break;
+        case OrderVerb::Attack:
+            first = message::kOrderedAttack;
+            break;
+        case OrderVerb::Move:
+            break;
+        case OrderVerb::Start:
+            return;
+    }
+    for (const std::int32_t group : order.groups) {
+        battle->messages.PostGroupEvent(first + order.kind, group);
+    }
 }
 
 } // namespace
@@ -81,11 +112,14 @@ void ScriptedBattle::SeedGenerators() const {
     QN_Util::SeedEngineRand(plan_.seed);
 }
 
-void ScriptedBattle::Begin(QN_Net::NetManager& manager) {
+void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     manager_ = &manager;
     next_ = 0;
     step_ = 0;
-    manager.ResetTurnCounter();
+    networked_ = networked;
+    if (!networked) {
+        manager.ResetTurnCounter();
+    }
     manager.SetPhase(QN_Net::Event::kDeploymentPhase);
     manager.turnClockRunning = true;
     manager.onStep = [this](std::int64_t, std::uint64_t hash) { OnStep(hash); };
@@ -106,8 +140,14 @@ void ScriptedBattle::PostDueOrders() {
             manager_->EnqueueEvent(start.Get());
             continue;
         }
+        if (networked_ && order.player != manager_->LocalSlot()) {
+            continue;
+        }
         const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);
         manager_->EnqueueEvent(event.Get());
+        if (plan_.acknowledge) {
+            Acknowledge(order);
+        }
     }
 }
 
@@ -119,6 +159,11 @@ void ScriptedBattle::End() {
 }
 
 void ScriptedBattle::OnStep(std::uint64_t hash) {
+    // Two machines begin at their own moments; the phase change executes at one turn on both, so they count from
+    // there.
+    if (networked_ && manager_->phase < QN_Net::Event::kDeploymentPhase) {
+        return;
+    }
     ++step_;
     if (step_ % plan_.every == 0 || step_ == plan_.steps) {
         char line[64];

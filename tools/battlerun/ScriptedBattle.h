@@ -19,6 +19,9 @@ struct RunPlan {
     std::int32_t steps = 200;
     std::int32_t every = 10;
     std::uint32_t seed = 1;
+    // The ordering machine's acknowledgements of each order are posted too: texts and voice cues of this machine's
+    // own, which must leave the battle as it was.
+    bool acknowledge = false;
 };
 
 // The event a line of an order file posts: one of the five orders, or the start of the game (null then: the
@@ -44,7 +47,9 @@ public:
     // Takes over the manager once the battle exists: a fresh turn count, the deployment phase and a running turn
     // clock; each step the manager takes is counted, every `every` steps reported, and the orders due at it posted.
     // Posting inside the manager's own step puts them at one point of the turn whatever loop drives the manager.
-    void Begin(QN_Net::NetManager& manager);
+    // In a network game the turn count goes on (both machines count alike already) and each machine posts only its
+    // own player's orders.
+    void Begin(QN_Net::NetManager& manager, bool networked = false);
     bool Done() const { return step_ >= plan_.steps; }
     std::int32_t Step() const { return step_; }
     // Lets the manager go; its step hook is cleared.
@@ -60,6 +65,7 @@ private:
     QN_Net::NetManager* manager_ = nullptr;
     std::size_t next_ = 0;
     std::int32_t step_ = 0;
+    bool networked_ = false;
 };
 
 // A whole number from `text` within [least, most]; false for anything else.

@@ -1,18 +1,29 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun <data folder> <battle> <steps> <every> [orders file] [seed]
+//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
+//       [host[:port] | client -<address>[:port]]
 //
+// With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
+// computer players do is printed as it happens.
+//
+// With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
+// given); each posts its own player's orders and both print the digests of the same steps.
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
-// seed and one order file always print the same digests.
+// seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
+// acknowledgement, as the machine giving it does, which changes no digest.
 
+#include "ai/PlayerManager.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/HeadlessGame.h"
+#include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -21,11 +32,12 @@ constexpr std::int64_t kMostSteps = 10'000'000;
 constexpr std::int64_t kLargestSeed = 0xFFFFFFFF;
 // A manager that stalls takes no step; the run gives up rather than wait for ever.
 constexpr std::int64_t kStallAllowance = 100;
+constexpr std::int64_t kNetworkPassesPerStep = 5000;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun <data folder> <battle> <steps> <every> "
-                 "[orders file] [seed]\n",
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> "
+                 "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
 }
@@ -33,7 +45,18 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || argc > 7) {
+    const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
+    if (computerBoth) {
+        --argc;
+        ++argv;
+    }
+    battlerun::NetworkRole role;
+    std::string roleMessage;
+    if (!battlerun::TakeNetworkRole(argc, argv, role, roleMessage)) {
+        return Usage(roleMessage.c_str());
+    }
+    const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
+    if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
     }
     std::int64_t steps = 0;
@@ -43,8 +66,12 @@ int main(int argc, char** argv) {
         !battlerun::ReadRunNumber(argv[4], 1, kMostSteps, every)) {
         return Usage("steps and every are whole numbers from 1");
     }
-    if (argc == 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
+    if (argc >= 7 && !battlerun::ReadRunNumber(argv[6], 0, kLargestSeed, seed)) {
         return Usage("the seed is a whole number from 0 to 4294967295");
+    }
+    const bool acknowledge = argc == 8 && std::string(argv[7]) == "acknowledge";
+    if (argc == 8 && !acknowledge) {
+        return Usage("the last argument may only be \"acknowledge\"");
     }
     battlerun::OrderScript script;
     std::string message;
@@ -58,11 +85,17 @@ int main(int argc, char** argv) {
         battlerun::ParseOrderScript("", script, message);
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
-                                  static_cast<std::uint32_t>(seed)};
+                                  static_cast<std::uint32_t>(seed), acknowledge};
     battlerun::ScriptedBattle run(std::move(script), plan, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.SetComputerPlaysBothSlots(computerBoth);
+    players.onTrace = [](const std::string& line) {
+        std::printf("BattleRun: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     battlerun::HeadlessGame game;
     if (!game.Start(argv[1], message)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
@@ -73,16 +106,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
-    run.Begin(*QN_Net::TheNetManager);
-    // The game creates a battle inside a step of its loop, and the manager's update ends that step.
-    game.FinishStep();
+    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    if (networked) {
+        // The game creates a battle inside a step of its loop, and the manager's update ends that step.
+        game.FinishStep();
+        if (!battlerun::OpenSession(role, game, manager, message)) {
+            std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+            return 1;
+        }
+    }
+    run.Begin(manager, networked);
+    if (!networked) {
+        game.FinishStep();
+    }
+    // Over the network a step waits for the other machine's frame: many passes may take none.
+    const std::int64_t passes = networked ? steps * kNetworkPassesPerStep + kStallAllowance : steps + kStallAllowance;
     for (std::int64_t pass = 0; !run.Done(); ++pass) {
-        if (pass > steps + kStallAllowance) {
+        if (pass > passes) {
             std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
             return 1;
         }
         game.Step();
+        if (networked && manager.stalled) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
     run.End();
+    if (networked) {
+        battlerun::CloseSession(game, manager);
+    }
     return 0;
 }

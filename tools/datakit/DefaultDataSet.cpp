@@ -19,6 +19,7 @@
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TestPictures.h"
+#include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WeatherPictures.h"
 #include "tools/datakit/WorldFileKit.h"
@@ -73,6 +74,9 @@ std::vector<SampleFile> SampleFiles() {
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
         {"models/units/soldier_walk.anm", AnimationChunk(PlayOrderedAnimation(SoldierWalk(), kSoldierWalkDuration))},
         {"models/units/soldier_idle.anm", AnimationChunk(PlayOrderedAnimation(SoldierIdle(), kSoldierIdleDuration))}};
+    for (UnitAnimationSample& animation : UnitAnimationFiles()) {
+        files.push_back({std::move(animation.file), std::move(animation.bytes)});
+    }
     // The victory flags' and the debris' animations beside their models (the model kit writes the models).
     for (TextureFile& animation : EffectAnimationFiles()) {
         files.push_back({std::move(animation.name), std::move(animation.bytes)});

@@ -3,6 +3,7 @@
 #include "tools/datakit/BattleElements.h"
 #include "tools/datakit/KeyedTextWriter.h"
 #include "tools/datakit/KitTrees.h"
+#include "tools/datakit/UnitAnimations.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,8 @@ constexpr int kExplosion = 40;
 constexpr int kGridDamage = 45;
 constexpr int kGridReach = 50;
 constexpr int kRange = 55;
+// The range a soldier weighs his targets' distances by.
+constexpr int kScoringRange = 32;
 constexpr int kKind0Penetration = 65;
 constexpr int kKind1Penetration = 85;
 constexpr int kBlastRadius = 127;
@@ -116,6 +119,7 @@ std::vector<WeaponValue> SmallArm(std::int32_t weaponClass, std::int32_t magazin
                     {kMagazine, magazine},
                     {kPerShot, perShot},
                     {kRange, range},
+                    {kScoringRange, range},
                     {kBlastDamage, 1},
                     {kGridDamage, 1},
                     {kHalfArc, 30}},
@@ -134,6 +138,7 @@ std::vector<WeaponValue> Gun(std::int32_t range, std::int32_t penetration, std::
                     {kExplosion, 4},
                     {kExplosion + kHighExplosive, 6},
                     {kRange, range},
+                    {kScoringRange, range},
                     {kRange + kHighExplosive, range},
                     {kBlastDamage, 5},
                     {kGridDamage, 20},
@@ -158,6 +163,7 @@ std::vector<WeaponValue> Mortar(std::int32_t range) {
                     {kSmokeFires, 1},
                     {kExplosion, 6},
                     {kRange, range},
+                    {kScoringRange, range},
                     {kRange + kSmoke, range},
                     {kGridDamage, 40},
                     {kGridReach, 2}},
@@ -167,8 +173,8 @@ std::vector<WeaponValue> Mortar(std::int32_t range) {
 
 // Bare hands and rifle butt: usable at close range with the assault bonus.
 std::vector<WeaponValue> CloseCombat() {
-    return {{kClass, 0},  {kFireMode, 2},    {kCloseCombat, 3},       {kMagazine, 1},    {kPerShot, 1},
-            {kRange, 10}, {kRatingFlags, 1}, {kKind0Penetration, 20}, {kBlastDamage, 10}};
+    return {{kClass, 0},  {kFireMode, 2},      {kCloseCombat, 3}, {kMagazine, 1},          {kPerShot, 1},
+            {kRange, 10}, {kScoringRange, 10}, {kRatingFlags, 1}, {kKind0Penetration, 20}, {kBlastDamage, 10}};
 }
 
 // A thrown weapon or charge rated by its blast.
@@ -182,6 +188,7 @@ std::vector<WeaponValue> Thrown(std::int32_t range, std::int32_t radius, std::ar
                     {kPerShot, 1},
                     {kExplosion, 3},
                     {kRange, range},
+                    {kScoringRange, range},
                     {kGridDamage, gridDamage},
                     {kGridReach, 1}},
                    Blast(0, radius, bands)});
@@ -195,6 +202,7 @@ std::vector<WeaponValue> Flame(std::int32_t magazine, std::int32_t range) {
                     {kPerShot, 1},
                     {kExplosion, 2},
                     {kRange, range},
+                    {kScoringRange, range},
                     {kGridDamage, 30},
                     {kGridReach, 1}},
                    Blast(0, 4, {80, 60, 40, 20})});
@@ -210,6 +218,7 @@ std::vector<WeaponValue> AntiTank(std::int32_t range, std::int32_t penetration, 
                     {kReload, 60},
                     {kExplosion, 4},
                     {kRange, range},
+                    {kScoringRange, range},
                     {kBlastDamage, 25},
                     {kGridDamage, 15}},
                    Penetration(kKind0Penetration, penetration, drop)});
@@ -275,6 +284,9 @@ std::vector<WeaponSample> AlliedWeapons() {
         {"4.5in Gun", 1042, SupportRound(kHighExplosive, 11, {90, 55, 28, 14}, 45)},
         {"Naval 5in Gun", 1043, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
         {"105mm Smoke", 1044, SupportSmoke()},
+        // Weapons whose crews lie down or crouch to fire them.
+        {"M1919A6 LMG", 1014, SmallArm(8, 250, 5, 600, 12)},
+        {"M1917A1 MG", 1015, SmallArm(8, 250, 5, 600, 12)},
     };
 }
 
@@ -299,6 +311,8 @@ std::vector<WeaponSample> GermanWeapons() {
         {"8.8cm FlaK", 12077, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
         {"15cm Nebelwerfer", 12078, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
         {"10.5cm Nebel", 12079, SupportSmoke()},
+        {"sMG 42 Lafette", 12015, SmallArm(8, 50, 6, 600, 12)},
+        {"Ofenrohr", 12023, AntiTank(150, 160, 2)},
     };
 }
 
@@ -598,17 +612,12 @@ std::vector<DataRow> SampleAnimations() {
         std::int32_t loops;
         std::int32_t followOn;
     };
-    // Standing, walking, running, firing and reloading of set 0; a set-4 animation and a vehicle animation.
-    constexpr std::array<Animation, 7> kAnimations = {{
-        {1, "0", 1, -1},
-        {2, "1.6", 1, -1},
-        {3, "3.2", 1, -1},
-        {4, "0", 0, 1},
-        {5, "0", 0, 1},
+    // The soldiers' animations, a set-4 animation and a vehicle animation.
+    constexpr std::array<Animation, 2> kAnimations = {{
         {2003, "1.5", 0, 1234},
         {9000, "4", 0, 8045},
     }};
-    std::vector<DataRow> rows;
+    std::vector<DataRow> rows = UnitAnimationRows();
     for (const Animation& animation : kAnimations) {
         DataRow row(kAnimationColumns);
         row.Set(0, animation.number).Set(1, 10).Set(2, 20).Set(3, animation.distance).Set(4, animation.loops);

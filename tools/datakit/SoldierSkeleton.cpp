@@ -31,14 +31,16 @@ enum Bone : std::int32_t {
     RightClavicle,
     RightUpperArm,
     RightForearm,
-    RightHand,
     Rifle,
+    MuzzleFlash,
     LeftThigh,
     LeftCalf,
     LeftFoot,
     RightThigh,
     RightCalf,
     RightFoot,
+    HeavyWeapon,
+    HeavyFlash,
 };
 
 // A turn of `degrees` about the x axis (the axis of a walking leg's swing).
@@ -81,14 +83,19 @@ const std::vector<SkeletonBone>& SoldierSkeleton() {
         {"right clavicle", 10, Chest, {-0.08f, 0.15f, 0.0f}},
         {"right upper arm", 11, RightClavicle, {-0.12f, 0.0f, 0.0f}},
         {"right forearm", 12, RightUpperArm, {0.0f, -0.28f, 0.0f}},
-        {"right hand", 13, RightForearm, {0.0f, -0.25f, 0.0f}},
-        {"rifle", 14, RightHand, {0.0f, -0.05f, 0.1f}},
+        // The rifle in the right hand, its muzzle flash at the barrel's end.
+        {"rifle", 13, RightForearm, {0.0f, -0.3f, 0.1f}},
+        {"muzzle flash", 14, Rifle, {0.0f, 0.0f, 0.6f}},
         {"left thigh", 15, Pelvis, {0.1f, -0.05f, 0.0f}},
         {"left calf", 16, LeftThigh, {0.0f, -0.45f, 0.0f}},
         {"left foot", 17, LeftCalf, {0.0f, -0.45f, 0.05f}},
         {"right thigh", 18, Pelvis, {-0.1f, -0.05f, 0.0f}},
         {"right calf", 19, RightThigh, {0.0f, -0.45f, 0.0f}},
         {"right foot", 20, RightCalf, {0.0f, -0.45f, 0.05f}},
+        // The weapon and flash bones of the heavy weapons' model sets (nodes 20 and 21), kept in the pelvis until
+        // a heavy weapon's own animations move them.
+        {"heavy weapon", 21, Pelvis, {0.0f, 0.0f, 0.0f}},
+        {"heavy flash", 22, HeavyWeapon, {0.0f, 0.0f, 0.0f}},
     };
     return bones;
 }

@@ -9,8 +9,9 @@
 
 namespace datakit {
 
-// A soldier-like skeleton of 20 bones and its walk and idle cycles, for the default data set, the tests and the
-// benchmarks.
+// A soldier-like skeleton of 22 bones and its walk and idle cycles, for the default data set, the tests and the
+// benchmarks. Nodes 12 and 13 are the rifle and its muzzle flash, 20 and 21 the heavy weapon and its flash: the
+// weapon and flash bones the animations scale.
 
 struct SkeletonBone {
     std::string_view name;

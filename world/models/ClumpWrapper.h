@@ -138,5 +138,8 @@ private:
     static ClumpWrapperClass* first_;
 };
 
+// The first animation chunk of a memory block, null when there is none or it is broken.
+engine::Animation* read_animation_chunk(const engine::StreamMemory* memory);
+
 // Deletes every wrapper still alive; at shut-down, after everything that owned wrappers is gone.
 void CleanupAllClumps();

@@ -28,7 +28,9 @@ engine::Hierarchy* FindHierarchy(engine::EngineFrame* root) {
     return found;
 }
 
-engine::Animation* ReadAnimationChunk(const engine::StreamMemory* memory) {
+} // namespace
+
+engine::Animation* read_animation_chunk(const engine::StreamMemory* memory) {
     engine::Stream* stream = engine::StreamOpen(engine::StreamTypeMemory, engine::StreamAccessRead, memory);
     if (stream == nullptr) {
         return nullptr;
@@ -41,8 +43,6 @@ engine::Animation* ReadAnimationChunk(const engine::StreamMemory* memory) {
     return animation;
 }
 
-} // namespace
-
 bool ClumpWrapperClass::LoadAnimation(const char* fileName) {
     engine::Animation* animation = engine::AnimationRead(fileName);
     if (animation == nullptr) {
@@ -53,7 +53,7 @@ bool ClumpWrapperClass::LoadAnimation(const char* fileName) {
 }
 
 bool ClumpWrapperClass::LoadAnimationFromMemory(const engine::StreamMemory* memory) {
-    engine::Animation* animation = ReadAnimationChunk(memory);
+    engine::Animation* animation = read_animation_chunk(memory);
     if (animation == nullptr) {
         return false;
     }

@@ -190,7 +190,12 @@ TEST_F(UnitModels, FaceTexturesCountFromOne) {
         for (const int n : c.faces) {
             folder.WriteFile("textures/models/Qn_face_export" + std::to_string(n) + ".bmp", "BM");
         }
+        QN_Util::ForgetSimulationFiles();
         EXPECT_EQ(count_face_textures(), c.count);
+        // The first missing face settles the count, so it is compared at join too.
+        const std::vector<std::string>& noted = QN_Util::SimulationFileNames();
+        EXPECT_EQ(noted.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(noted.back(), "textures\\models\\Qn_face_export" + std::to_string(c.count) + ".bmp");
     }
 }
 

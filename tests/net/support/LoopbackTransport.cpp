@@ -11,7 +11,8 @@ void LoopbackTransport::dp_pump() {
     while (!sessionEvents_.empty()) {
         const auto [code, name] = sessionEvents_.front();
         sessionEvents_.pop_front();
-        const QN_Net::dp_player entry{name};
+        QN_Net::dp_player entry;
+        entry.name = name;
         if (callback_) {
             callback_(code, &entry);
         }

@@ -42,6 +42,7 @@ int RecordingScreens::Count(const std::string& call) const {
 
 void RecordingSession::PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) {
     chat.push_back(std::to_string(from) + ">" + std::to_string(to) + " " + text.ToChars());
+    SessionMessages::PostChat(from, to, text);
 }
 
 NetMachine::NetMachine(QN_Net::Transport* transport, std::int32_t seed)

@@ -53,6 +53,7 @@ public:
     std::vector<std::string> calls;
 };
 
+// Records each chat line, then posts it as the program does.
 class RecordingSession : public QN_Net::SessionMessages {
 public:
     void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;

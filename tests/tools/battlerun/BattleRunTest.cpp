@@ -35,6 +35,34 @@ TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
     EXPECT_EQ(first.text.find("step 5 "), std::string::npos) << first.text;
 }
 
+// The computer on both sides deploys both, wakes after three seconds of battle and acts, alike from one seed.
+TEST(BattleRunTest, TheComputerPlaysBothSidesAlikeTwice) {
+    const std::string arguments = "'Hill 108 Small' 600 200 - 3";
+    const CommandOutput first = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
+                                                        ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+    const CommandOutput second = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
+                                                         ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+    ASSERT_EQ(first.status, 0) << first.text;
+    EXPECT_EQ(first.text, second.text);
+    for (const char* seen : {"BattleRun: player 0 deploys", "BattleRun: player 1 deploys",
+                             "BattleRun: player 0 wakes its task forces after 30", "BattleRun: player 1 wakes",
+                             "BattleRun: player 0 sends Order", "BattleRun: player 1 sends Order"}) {
+        EXPECT_NE(first.text.find(seen), std::string::npos) << seen << "\n" << first.text;
+    }
+}
+
+// Both sides think, fight and call a barrage (step 120); a run whose machine also acknowledges every order to its
+// player, in texts and voice cues of its own, plays the same battle.
+TEST(BattleRunTest, AcknowledgingOrdersChangesNoDigestOfAThinkingFightingBattle) {
+    const std::string arguments = "'Hill 108 Small' 150 10 " + kSmallOrders + " 7";
+    const CommandOutput plain = RunOnDataSet(arguments);
+    const CommandOutput acknowledged = RunOnDataSet(arguments + " acknowledge");
+    ASSERT_EQ(plain.status, 0) << plain.text;
+    ASSERT_EQ(acknowledged.status, 0) << acknowledged.text;
+    EXPECT_NE(plain.text.find("BattleRun: step 150 hash "), std::string::npos) << plain.text;
+    EXPECT_EQ(plain.text, acknowledged.text);
+}
+
 TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     testsupport::FixtureFolder folder;
     folder.WriteFile("bad.txt", "0 start\n5 0 fly march 1 2 3\n");
@@ -48,6 +76,7 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
         {"'Hill 108 Small' 0 10", 2, "steps and every are whole numbers from 1"},
         {"'Hill 108 Small' 10 x", 2, "steps and every are whole numbers from 1"},
         {"'Hill 108 Small' 10 5 " + kSmallOrders + " -1", 2, "the seed is a whole number"},
+        {"'Hill 108 Small' 10 5 " + kSmallOrders + " 7 loudly", 2, "may only be \"acknowledge\""},
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("bad.txt")), 2, "bad.txt: line 2: unknown order \"fly\""},
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("none.txt")), 2, "cannot read"},
         {"'No Such Hill' 10 5", 1, "no battle \"No Such Hill\""},

@@ -377,7 +377,8 @@ TEST_F(HierarchyPlaybackTest, TheSoldierWalksThroughItsCycle) {
     Animation* walk = ReadTracks(datakit::SoldierWalk(), datakit::kSoldierWalkDuration);
     ASSERT_NE(walk, nullptr);
     const std::vector<std::int32_t> flags = datakit::SkeletonNodeFlags(datakit::SoldierSkeleton());
-    Hierarchy* soldier = HierarchyCreate(20, flags.data(), nullptr, 0, kStdKeyFrameSize);
+    Hierarchy* soldier =
+        HierarchyCreate(static_cast<std::int32_t>(flags.size()), flags.data(), nullptr, 0, kStdKeyFrameSize);
     ASSERT_EQ(HierarchySetCurrentAnimation(soldier, walk), 1);
     Counter loops;
     HierarchySetAnimLoopCallBack(soldier, Count, &loops);

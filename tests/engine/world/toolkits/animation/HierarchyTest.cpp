@@ -62,7 +62,7 @@ TEST_F(HierarchyTest, ASubHierarchyCoversTheBranchAtItsStart) {
         {"a node with two children", {0, 0, kPush | kPop, kPop}, 1, 3},
         {"the soldier's left arm", datakit::SkeletonNodeFlags(datakit::SoldierSkeleton()), 5, 4},
         {"the soldier's right arm with the rifle", datakit::SkeletonNodeFlags(datakit::SoldierSkeleton()), 9, 5},
-        {"the whole soldier", datakit::SkeletonNodeFlags(datakit::SoldierSkeleton()), 0, 20},
+        {"the whole soldier", datakit::SkeletonNodeFlags(datakit::SoldierSkeleton()), 0, 22},
     };
     for (const Branch& branch : cases) {
         SCOPED_TRACE(branch.what);
@@ -190,10 +190,10 @@ TEST_F(HierarchyTest, TheSchemeTableHoldsSixteenDistinctSchemes) {
 TEST_F(HierarchyTest, TheSkeletonReadsIntoFramesCarryingItsHierarchyAndWritesBack) {
     const std::string bytes = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
     const std::vector<EngineFrame*> frames = ReadFrames(bytes);
-    ASSERT_EQ(frames.size(), 20u);
+    ASSERT_EQ(frames.size(), 22u);
     Hierarchy* hierarchy = FrameGetHierarchy(frames[0]);
     ASSERT_NE(hierarchy, nullptr);
-    EXPECT_EQ(hierarchy->nodeCount, 20);
+    EXPECT_EQ(hierarchy->nodeCount, 22);
     EXPECT_EQ(hierarchy->flags, HierarchyUpdateModellingMatrices | HierarchyUpdateWorldMatrices);
     EXPECT_EQ(hierarchy->maxKeyFrameSize, kStdKeyFrameSize);
     EXPECT_EQ(hierarchy->rootFrame, frames[0]);

@@ -1,0 +1,86 @@
+#include "ai/PlayerLinks.h"
+
+#include "ai/PlayerManager.h"
+
+namespace RVI {
+
+PlayerLinks::PlayerLinks(CPlayerManager& players) : players_(players) {
+    if (players_.GetPlayerCount() == 0) {
+        players_.CreatePlayers();
+    }
+}
+
+bool PlayerLinks::IsNetworkGame() const {
+    return players_.IsNetworkGame();
+}
+
+std::int32_t PlayerLinks::IsClient() const {
+    return players_.IsClient();
+}
+
+void PlayerLinks::SetupSinglePlayer() {
+    players_.SetupSinglePlayer();
+}
+
+void PlayerLinks::SetupHost() {
+    players_.SetupHost();
+}
+
+void PlayerLinks::SetupClient() {
+    players_.SetupClient();
+}
+
+void PlayerLinks::SetRemotePlayer(const QN_Util::String& name) {
+    players_.SetRemotePlayer(name);
+}
+
+QN_Util::String PlayerLinks::GetPlayerName(std::int32_t slot) const {
+    return players_.GetPlayerName(slot);
+}
+
+std::int32_t PlayerLinks::GetPlayerSide(std::int32_t slot) const {
+    return players_.GetPlayerSide(slot);
+}
+
+void PlayerLinks::StartComputerPlayers() {
+    players_.StartComputerPlayers();
+}
+
+void PlayerLinks::ClearPlayerGroups() {
+    players_.ClearPlayerGroups();
+}
+
+void PlayerLinks::OnDeploymentPhase() {
+    players_.OnDeploymentPhase();
+}
+
+std::int32_t PlayerLinks::FindPlayerBySide(battle::Side side) const {
+    return players_.FindPlayerBySide(side);
+}
+
+GroupList PlayerLinks::GetPlayerGroups(std::int32_t slot) const {
+    const GroupList* list = players_.GetPlayerGroups(slot);
+    return list != nullptr ? *list : GroupList();
+}
+
+void PlayerLinks::CopyPlayerGroups(std::int32_t slot, const GroupList& list) {
+    players_.CopyPlayerGroups(slot, list);
+}
+
+std::int32_t PlayerLinks::GetLocalSide() const {
+    return players_.GetLocalSide();
+}
+
+TaskForceOwner* PlayerLinks::GetTaskForceOwner(std::int32_t slot) {
+    return players_.GetPlayer(slot);
+}
+
+std::vector<TaskForceOwner*> PlayerLinks::GetEnemyTaskForceOwners(battle::Side side) {
+    std::vector<TaskForceOwner*> enemies;
+    for (const QN_Util::RefPtr<CPlayer>& player : players_.GetEnemyPlayers(side)) {
+        enemies.push_back(player.Get());
+    }
+    return enemies;
+}
+
+} // namespace RVI

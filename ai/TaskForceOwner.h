@@ -1,0 +1,63 @@
+#pragma once
+
+#include "battle/BattleLimits.h"
+#include "engine/core/math/Vector.h"
+#include "util/Installed.h"
+#include "util/RefPtr.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace battle {
+class full_group;
+}
+
+namespace QN_Net {
+class Order;
+}
+
+namespace RVI {
+
+class CTaskForce;
+class CCommanderTF;
+
+// What a task force asks of the player slot that built it. The computer player answers; tests answer with doubles.
+class TaskForceOwner {
+public:
+    virtual ~TaskForceOwner() = default;
+
+    // 1 when the enemy's groups are worth more than the player's own.
+    virtual std::int32_t GetDefensive() const = 0;
+    // False when the two sides' zones gave no closest pair; the point and direction are then (0, 0).
+    virtual bool HasBasePoint() const = 0;
+    // Map columns and rows in x and z.
+    virtual engine::Vector3 GetBasePoint() const = 0;
+    virtual engine::Vector3 GetEnemyDirection() const = 0;
+    // The pending orders' count after this one.
+    virtual std::int32_t QueueOrder(QN_Util::RefPtr<QN_Net::Order> order) = 0;
+    // 1 ready, 0 busy, -1 not one of the player's groups.
+    virtual std::int32_t IsGroupReady(battle::GroupIndex group) const = 0;
+    virtual CTaskForce* FindTaskForce(std::int32_t id) const = 0;
+    virtual void ClaimTaskForce(CCommanderTF& commander) = 0;
+    virtual void RequestHelp(std::int32_t callerId, battle::GroupIndex group) = 0;
+    virtual bool IsEnemyWeakened() const = 0;
+    virtual std::map<battle::GroupIndex, battle::full_group*> CopyGroups() const = 0;
+};
+
+// The player manager's slots as task forces see them. It installs its own when it comes; the stand-in knows no
+// player, so task forces then act on nothing.
+class TaskForcePlayers {
+public:
+    virtual ~TaskForcePlayers() = default;
+    // Null when no player holds the slot.
+    virtual TaskForceOwner* GetTaskForceOwner(std::int32_t /*slot*/) { return nullptr; }
+    // The players of the other side, in slot order.
+    virtual std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side /*side*/) { return {}; }
+};
+
+inline QN_Util::Installed<TaskForcePlayers> taskForcePlayers;
+
+TaskForcePlayers& task_force_players();
+
+} // namespace RVI

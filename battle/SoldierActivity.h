@@ -1,0 +1,49 @@
+#pragma once
+
+#include "battle/Soldier.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
+// What a soldier is busy with, as thinking asks it: his action and the actions waiting in his queue.
+namespace battle::activity {
+
+// Queued to hold where he faces.
+constexpr std::int32_t kWait = 2;
+constexpr std::int32_t kTurning = 4;
+constexpr std::int32_t kThrowing = 12;
+constexpr std::int32_t kFiring = 13;
+constexpr std::int32_t kFirstMoving = 20;
+constexpr std::int32_t kMoving = 21;
+constexpr std::int32_t kLastMoving = 22;
+constexpr std::int32_t kCloseAssault = 23;
+// The animation request a posture change queues.
+constexpr std::int32_t kPostureChange = 210;
+
+constexpr bool MovingOrTurning(std::int32_t action) {
+    return action == kTurning || (action >= kFirstMoving && action <= kLastMoving);
+}
+
+constexpr bool Shooting(std::int32_t action) {
+    return action == kThrowing || action == kFiring || action == kCloseAssault;
+}
+
+inline bool any_pending(const soldier& member, std::initializer_list<std::int32_t> types) {
+    return std::any_of(types.begin(), types.end(),
+                       [&](std::int32_t type) { return member.find_queued_action(type) != kNone; });
+}
+
+inline bool move_pending(const soldier& member) {
+    return any_pending(member, {kFirstMoving, kMoving, kLastMoving});
+}
+
+inline bool move_or_turn_pending(const soldier& member) {
+    return move_pending(member) || any_pending(member, {kTurning});
+}
+
+inline bool shooting_pending(const soldier& member) {
+    return any_pending(member, {kThrowing, kFiring, kCloseAssault});
+}
+
+} // namespace battle::activity

@@ -1,0 +1,16 @@
+#include "battle/ThinkingRules.h"
+
+#include "battle/FullGroup.h"
+#include "battle/Soldier.h"
+
+namespace battle {
+
+void ThinkingRules::think_soldier(soldier& member) {
+    member.think();
+}
+
+void ThinkingRules::think_group(full_group& group) {
+    group.think();
+}
+
+} // namespace battle

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "net/Event.h"
+#include "util/String.h"
+
+#include <cstdint>
+
+namespace QN_Net {
+
+// One line of chat, typed in a chat panel or made by the host when a player joins or leaves. It executes on
+// both machines; the one it is addressed to files it in the chat log.
+class Chat : public Event {
+public:
+    static constexpr QN_Util::ClassInfo classInfo{&Event::classInfo, "Chat"};
+    static constexpr std::int32_t kEveryone = -2;
+    static constexpr std::int32_t kNotFiled = -1;
+    // The longest line kept from the other machine.
+    static constexpr int kMaxTextBytes = 512;
+
+    Chat() = default;
+    Chat(std::int32_t originatingPlayer, const QN_Util::String& text, std::int32_t recipient);
+    Chat(const Chat& other) = default;
+
+    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
+    void Read(QN_Util::ObjectStream& stream) override;
+    void Write(QN_Util::ObjectStream& stream) const override;
+    int GetMemorySize() const override;
+    int GetSerializedSize() const override;
+    void Execute() override;
+
+    const QN_Util::String& GetText() const { return text; }
+    std::int32_t GetTime() const { return time; }
+
+    QN_Util::String text;
+    std::int32_t recipient = kEveryone;
+    // Each machine's own session clock when it filed the line; never sent.
+    std::int32_t time = kNotFiled;
+};
+
+// The chat log the chat panels show: oldest line first, at most the limit long (0 until a panel sets it, which
+// keeps nothing).
+std::int32_t GetChatLogSize();
+// Applies from the next filed line on; nothing is trimmed now.
+void SetChatLogLimit(std::int32_t n);
+// Null when i is not below the size.
+Chat* GetChatLogEntry(std::uint32_t i);
+void ClearChatLog();
+
+int RegisterClass_Chat();
+
+} // namespace QN_Net

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "net/Event.h"
+#include "util/String.h"
+
+#include <cstdint>
+
+namespace QN_Net {
+
+// The host's player name and side, sent to a client that joined; the client takes the other side.
+class ClientWelcome : public Event {
+public:
+    static constexpr QN_Util::ClassInfo classInfo{&Event::classInfo, "ClientWelcome"};
+    // The longest host name kept from the other machine.
+    static constexpr int kMaxNameBytes = 255;
+
+    ClientWelcome() = default;
+    ClientWelcome(const QN_Util::String& hostName, std::int32_t side);
+    ClientWelcome(const ClientWelcome& other) = default;
+
+    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
+    // A side other than 0 or 1 fails the stream: it could only come from a broken or hostile peer.
+    void Read(QN_Util::ObjectStream& stream) override;
+    void Write(QN_Util::ObjectStream& stream) const override;
+    int GetMemorySize() const override;
+    int GetSerializedSize() const override;
+    void Execute() override;
+
+    const QN_Util::String& GetHostName() const { return hostName; }
+    std::int32_t GetSide() const { return side; }
+
+    QN_Util::String hostName{"UNINITIALIZED"};
+    std::int32_t side = -1;
+};
+
+int RegisterClass_ClientWelcome();
+
+} // namespace QN_Net

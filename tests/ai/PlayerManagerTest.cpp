@@ -1,0 +1,144 @@
+#include "gamedata/AIOptionsC.h"
+#include "util/ObjectStream.h"
+
+#include "tests/ai/PlayerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace aitest {
+namespace {
+
+using RVI::CPlayerManager;
+
+class PlayerManagerTest : public PlayerTest {
+protected:
+    // Both slots set up over one group each of the values given.
+    void Forces(std::int32_t value0, std::int32_t value1) {
+        ClassGroup(0, 0, 3, value0);
+        ClassGroup(1, 1, 3, value1);
+        SetUp(0);
+        SetUp(1);
+    }
+
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC()};
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions_{QN_AI::TheOptions, *options_};
+};
+
+TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
+    CPlayerManager& m = Manager();
+    m.SetupSinglePlayer();
+    EXPECT_EQ(m.IsClient(), 0);
+    EXPECT_EQ(m.GetRemoteSlot(), 1);
+    EXPECT_TRUE(m.IsComputerSlot(1));
+    EXPECT_FALSE(m.IsComputerSlot(0));
+    EXPECT_TRUE(m.IsLocalSlot(0) && m.IsLocalSlot(1));
+    EXPECT_EQ(m.GetPlayerName(1), QN_Util::String("COMPUTER"));
+    m.SetComputerPlaysBothSlots(true);
+    EXPECT_TRUE(m.IsComputerSlot(0)) << "the runner's switch";
+
+    m.SetupClient();
+    EXPECT_EQ(m.IsClient(), 1);
+    EXPECT_FALSE(m.IsComputerSlot(0) || m.IsComputerSlot(1)) << "the computer never plays a network game";
+    EXPECT_EQ(m.GetLocalSide(), m.GetPlayerSide(1));
+    EXPECT_TRUE(m.IsLocalSlot(1) && m.IsRemoteSlot(0));
+    EXPECT_EQ(m.GetPlayerName(0), QN_Util::String("UNINITIALIZED"));
+    m.SetHostPlayer(QN_Util::String("Host"), 1);
+    EXPECT_EQ(m.GetPlayerSide(0), 1);
+    EXPECT_EQ(m.GetPlayerSide(1), 0);
+
+    m.SetupHost();
+    EXPECT_EQ(m.IsClient(), 0);
+    EXPECT_TRUE(m.IsLocalSlot(0) && m.IsRemoteSlot(1));
+    for (const auto& [hostSide, remoteSide] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}) {
+        m.GetPlayer(0)->SetSide(hostSide);
+        m.SetRemotePlayer(QN_Util::String("Guest"));
+        EXPECT_EQ(m.GetPlayerSide(1), remoteSide);
+        EXPECT_EQ(m.GetPlayerName(1), QN_Util::String("Guest"));
+    }
+    EXPECT_EQ(m.FindPlayerBySide(1), 1);
+    EXPECT_EQ(m.FindPlayerBySide(2), -1);
+    EXPECT_EQ(m.GetPlayerName(5), QN_Util::String()) << "a slot that does not exist reads empty";
+}
+
+TEST_F(PlayerManagerTest, ResultLevelsFollowTheScoreRatio) {
+    struct Case {
+        std::int32_t score0;
+        std::int32_t score1;
+        std::int32_t result0;
+        std::int32_t result1;
+    };
+    const std::vector<Case> cases = {
+        {100, 49, 4, 0}, {100, 50, 3, 1}, {100, 90, 2, 2}, {49, 100, 0, 4}, {0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        Battle().free_groups();
+        Manager().CreatePlayers();
+        Forces(c.score0, c.score1);
+        ASSERT_EQ(Player(0).GetForceValue(), c.score0);
+        ASSERT_EQ(Player(1).GetForceValue(), c.score1);
+        EXPECT_EQ(Manager().GetBattleResult(0), c.result0) << c.score0 << "/" << c.score1;
+        EXPECT_EQ(Manager().GetBattleResult(1), c.result1) << c.score0 << "/" << c.score1;
+    }
+}
+
+TEST_F(PlayerManagerTest, ScoreFactorsTruncateEachProduct) {
+    options_->scoreHandicap = {0, 2};
+    Forces(7, 11);
+    // 7 x 1.25 = 8.75 gives 8; 11 x 0.75 = 8.25 gives 8: a draw, where unscaled 7/11 is a minor result.
+    EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kDraw);
+    options_->scoreHandicap = {1, 1};
+    EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kMinorDefeat);
+}
+
+TEST_F(PlayerManagerTest, ADefeatedSideLosesWhateverTheScores) {
+    Forces(100, 1);
+    Battle().losing_side = 0;
+    EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kMajorDefeat);
+    EXPECT_EQ(Manager().GetBattleResult(1), CPlayerManager::kMajorVictory);
+}
+
+TEST_F(PlayerManagerTest, TheMachineSetsUpEveryPlayerAndStopsAtTheEnd) {
+    CPlayerManager& m = Manager();
+    m.Init();
+    m.Update();
+    EXPECT_EQ(m.GetState(), CPlayerManager::kWaiting) << "the end input changes nothing while waiting";
+    m.OnDeploymentPhase();
+    m.Update();
+    EXPECT_EQ(m.GetState(), CPlayerManager::kStarting);
+    EXPECT_EQ(Player(0).GetInput(), RVI::CPlayer::kSetUpInput);
+    EXPECT_EQ(Player(1).GetInput(), RVI::CPlayer::kSetUpInput);
+    m.Update();
+    EXPECT_EQ(m.GetState(), CPlayerManager::kRunning);
+    EXPECT_EQ(Player(0).GetState(), RVI::CPlayer::kSettingUp);
+    m.StartComputerPlayers();
+    EXPECT_EQ(Player(1).GetInput(), RVI::CPlayer::kStartInput);
+    EXPECT_EQ(Player(0).GetInput(), RVI::CPlayer::kSetUpDoneInput) << "the human slot never starts";
+    m.EndBattle();
+    m.Update();
+    EXPECT_EQ(m.GetState(), CPlayerManager::kEnded);
+    const std::int32_t stateBefore = Player(1).GetState();
+    m.Update();
+    EXPECT_EQ(Player(1).GetState(), stateBefore) << "no player update after the end";
+}
+
+TEST_F(PlayerManagerTest, EndingABattleTwiceAwardsOnce) {
+    Manager().Init();
+    battle::full_group& group = ClassGroup(0, 0, 3);
+    battle::soldier& rifleman = *NewTeam(group, 1).first_soldier;
+    rifleman.facts.ratings[3] = 400;
+    Manager().EndBattle();
+    const std::int32_t once = rifleman.facts.ratings[3];
+    EXPECT_GT(once, 400);
+    Manager().EndBattle();
+    EXPECT_EQ(rifleman.facts.ratings[3], once);
+    EXPECT_EQ(Manager().GetInput(), CPlayerManager::kEndInput) << "every call still ends the players' updates";
+    Manager().Init();
+    Manager().EndBattle();
+    EXPECT_GT(rifleman.facts.ratings[3], once) << "the next battle settles again";
+}
+
+} // namespace
+} // namespace aitest

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "battle/BattleNeighbours.h"
+#include "battle/BattleThinking.h"
+#include "battle/ForceManagers.h"
+#include "battle/FullGroup.h"
+#include "battle/Soldier.h"
+#include "util/GameClock.h"
+#include "util/Installed.h"
+
+#include "tests/battle/support/LoadedBattle.h"
+#include "tests/battle/support/RecordingCombatLink.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace battletest {
+
+class ManualClock : public QN_Util::GameClock {
+public:
+    std::int32_t GameClockMilliseconds() const override { return now; }
+    std::int32_t now = 0;
+};
+
+// A grid of 100 x 100 units from the origin whose outer ring of squares is the 4 units along each edge; a started move
+// heads straight for its target.
+class EdgedCombat : public RecordingCombatLink {
+public:
+    static constexpr float kEdge = 100.0f;
+    static constexpr float kRing = 4.0f;
+
+    engine::Vector3 clamp_to_grid(const engine::Vector3& point) override;
+    bool in_outer_square_ring(const engine::Vector3& point) override;
+    void start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode, std::int32_t range,
+                    std::int32_t delay) override;
+};
+
+// Side 0 looks along +x, side 1 along -x.
+class FacingSides : public battle::BattleNeighbours {
+public:
+    engine::Vector3 side_reference_vector(std::int32_t side) override { return {side == 0 ? 1.0f : -1.0f, 0.0f, 0.0f}; }
+};
+
+// Writes down the group events posted and the groups reported ready.
+class RecordingGroupEvents : public battle::BattleThinking, public battle::ForceManagers {
+public:
+    void post_group_event(std::int32_t type, battle::GroupIndex group) override { events.emplace_back(type, group); }
+    void report_group_ready(battle::GroupIndex group) override { ready.push_back(group); }
+    std::vector<std::pair<std::int32_t, battle::GroupIndex>> events;
+    std::vector<battle::GroupIndex> ready;
+};
+
+// Groups of riflemen on the fixture's grid; the engine runs for headings and lengths.
+class GroupsOnGrid : public LoadedBattleTest {
+protected:
+    GroupsOnGrid();
+    ~GroupsOnGrid() override;
+
+    // `teams` teams of `members` fit riflemen each, standing from (x, z) along x, one team a unit further along z.
+    battle::full_group& Group(float x, float z, battle::Side side = 0, int teams = 1, int members = 3);
+    static battle::soldier& Man(const battle::full_group& group, int n);
+
+    EdgedCombat combat_;
+};
+
+// With a game clock, sides facing each other and recorded group events.
+class GroupFixture : public GroupsOnGrid {
+protected:
+    ManualClock clock_;
+    FacingSides sides_;
+    RecordingGroupEvents recorded_;
+
+private:
+    QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock_{QN_Util::gameClock, clock_};
+    QN_Util::ScopedInstall<decltype(battle::battleNeighbours)> useSides_{battle::battleNeighbours, sides_};
+    QN_Util::ScopedInstall<decltype(battle::battleThinking)> useThinking_{battle::battleThinking, recorded_};
+    QN_Util::ScopedInstall<decltype(battle::forceManagers)> useManagers_{battle::forceManagers, recorded_};
+};
+
+} // namespace battletest

@@ -1,0 +1,191 @@
+#include "battle/Soldier.h"
+#include "combat/AnimationPlayback.h"
+#include "combat/BoneAdjustments.h"
+#include "combat/FireActions.h"
+#include "combat/UnitAnimation.h"
+#include "combat/UnitAnimationLoad.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/world/toolkits/animation/HierarchyPlayback.h"
+#include "gamedata/AnimationTable.h"
+#include "tests/world/models/PlacedModelGlFixture.h"
+#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/UnitAnimations.h"
+#include "tools/modelkit/TaggedModels.h"
+#include "util/SimulationFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace combattest {
+namespace {
+
+using worldtest::Covered;
+using worldtest::kAhead;
+
+// The shots are only counted: this test watches the model.
+class CountedFire : public combat::FireActions {
+public:
+    CountedFire() { combat::fireActions.Install(*this); }
+    ~CountedFire() override { combat::fireActions.Remove(*this); }
+    CountedFire(const CountedFire&) = delete;
+    CountedFire& operator=(const CountedFire&) = delete;
+
+    void launch_round(battle::soldier& /*shooter*/) override { ++shots; }
+    void play_fire_sound(battle::soldier& /*shooter*/) override {}
+
+    int shots = 0;
+};
+
+// The data set's rifleman drawn by the engine: his skinned figure and the kit's animations, the database rows of the
+// kit, and the animation selection switching and playing them.
+class UnitAnimationGlTest : public worldtest::PlacedModelGlTest {
+protected:
+    void SetUp() override {
+        PlacedModelGlTest::SetUp();
+        const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+        WriteModel("models/unit_dff/1001.dff",
+                   modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize)));
+        for (const datakit::UnitAnimationSample& file : datakit::UnitAnimationFiles()) {
+            folder_.WriteFile(file.file, file.bytes);
+        }
+        for (const datakit::DataRow& row : datakit::UnitAnimationRows()) {
+            rows_.push_back(std::stoi(row.Fields()[0]));
+            RV_GameSystem::AnimationEntry& entry =
+                RV_GameSystem::AnimationTable[static_cast<std::size_t>(rows_.back())];
+            entry[0] = rows_.back();
+            entry[1] = std::stoi(row.Fields()[1]);
+            entry[2] = std::stoi(row.Fields()[2]);
+            entry.SetFloat(3, std::stof(row.Fields()[3]));
+            entry[4] = std::stoi(row.Fields()[6]);
+            entry[5] = std::stoi(row.Fields()[4]);
+            entry[6] = std::stoi(row.Fields()[8]);
+            entry[8] = std::stoi(row.Fields()[7]);
+            RV_GameSystem::AnimationIndex[static_cast<std::size_t>(rows_.back())] = rows_.back();
+        }
+        rifleman_.unit_model_type = 1001;
+        rifleman_.animation.posture = 1;
+        rifleman_.animation.step_factor = 1.0f;
+    }
+    void TearDown() override {
+        combat::free_unit_models(rifleman_);
+        for (const std::int32_t number : rows_) {
+            RV_GameSystem::AnimationTable[static_cast<std::size_t>(number)] = {};
+            RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = 0;
+        }
+        PlacedModelGlTest::TearDown();
+    }
+    // His figure seen from the side, the muzzle toward the camera's right.
+    std::vector<std::uint32_t> DrawRifleman() {
+        ClumpWrapperClass* shown = rifleman_.models[static_cast<std::size_t>(rifleman_.model_in_use)];
+        EXPECT_NE(shown, nullptr);
+        if (shown != nullptr) {
+            shown->SetPosition({kAhead.x, kAhead.y - 1.0f, kAhead.z - 7.0f});
+            shown->SetHeading(1.5707964f);
+        }
+        // As in a battle step: the early pass places the model, then his step poses it.
+        shell::Updateable::UpdateAll(0.035f, 0);
+        engine::HierarchyUpdateMatrices(rifleman_.hierarchy);
+        combat::apply_bone_adjustments(rifleman_.hierarchy, rifleman_);
+        return Draw();
+    }
+
+    battle::soldier rifleman_;
+    CountedFire fire_;
+
+private:
+    std::vector<std::int32_t> rows_;
+};
+
+TEST_F(UnitAnimationGlTest, TheMuzzleFlashShowsOnlyInsideTheFireWindow) {
+    ASSERT_EQ(combat::set_animation(rifleman_, 1), 1);
+    ASSERT_EQ(rifleman_.animation.model, 1001) << "his own figure, not the fallback";
+    const std::int32_t resting = Covered(DrawRifleman());
+    EXPECT_GT(resting, 0) << "the crouching rifleman stands in view";
+
+    ASSERT_EQ(combat::set_animation(rifleman_, 19), 1);
+    const std::vector<std::uint32_t> walking = DrawRifleman();
+    combat::play_animation_step(rifleman_, 0.0f, 0.3f);
+    EXPECT_NE(DrawRifleman(), walking) << "the walk moves his limbs";
+
+    ASSERT_EQ(combat::set_animation(rifleman_, 10), 1);
+    ASSERT_EQ(rifleman_.animation.record_index, 10);
+    // A frame of 1/14 s each step: frames 1 to 9, the flash in frames 5-7. The flash bone's pixels are those that
+    // change when the same pose is drawn again with the flash scaled to nothing.
+    std::string flashes;
+    for (int step = 0; step < 9; ++step) {
+        combat::play_animation_step(rifleman_, 0.0f, 1.001f * datakit::kKitFireDuration / (datakit::kKitFrames - 1));
+        const std::vector<std::uint32_t> drawn = DrawRifleman();
+        const float scale = rifleman_.animation.muzzle_scale;
+        rifleman_.animation.muzzle_scale = 0.0f;
+        const std::vector<std::uint32_t> unflashed = DrawRifleman();
+        rifleman_.animation.muzzle_scale = scale;
+        const bool shows = drawn != unflashed;
+        EXPECT_EQ(shows, scale > 0.0f) << "step " << step;
+        EXPECT_GT(Covered(drawn), 0);
+        flashes += shows ? '#' : '.';
+    }
+    EXPECT_EQ(flashes, "....###..");
+    EXPECT_EQ(fire_.shots, 1) << "one shot at the fire frame";
+}
+
+TEST_F(UnitAnimationGlTest, MissingFilesFallBackAndEveryFileReadIsListed) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    for (const char* fallback : {"models/22001.dff", "models/22002.dff"}) {
+        WriteModel(fallback, modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize)));
+    }
+    struct Case {
+        const char* name;
+        std::int32_t modelType, number;
+        // The model shown, and the file the animation came from (its length tells: rests last 3 s, fire 1 s).
+        std::int32_t model;
+        float duration;
+        const char* noted;
+    };
+    const Case cases[] = {
+        {"an animation without its file", 1001, 7, 1001, datakit::kSoldierIdleDuration, "models\\rifle\\007.anm"},
+        {"a number outside the folders", 1001, 21000, 1001, datakit::kSoldierIdleDuration, "models\\22001.anm"},
+        {"a model without its file", 4242, 10, 4242, datakit::kSoldierIdleDuration, "models\\unit_dff\\4242.dff"},
+        {"both found", 1001, 10, 1001, datakit::kKitFireDuration, "models\\rifle\\010.anm"},
+    };
+    // The default index: number 7 plays record 7.
+    const auto index = RV_GameSystem::AnimationIndex;
+    RV_GameSystem::BuildAnimationIndexTable();
+    for (const Case& c : cases) {
+        QN_Util::ForgetSimulationFiles();
+        battle::soldier unit;
+        unit.unit_model_type = c.modelType;
+        ASSERT_EQ(combat::set_animation(unit, c.number), 1) << c.name;
+        EXPECT_EQ(unit.animation.model, c.model) << c.name;
+        EXPECT_FLOAT_EQ(unit.animation.duration, c.duration) << c.name;
+        const std::vector<std::string>& noted = QN_Util::SimulationFileNames();
+        EXPECT_NE(std::find(noted.begin(), noted.end(), c.noted), noted.end()) << c.name;
+        combat::free_unit_models(unit);
+    }
+    RV_GameSystem::AnimationIndex = index;
+
+    // The second model's animation takes a "b" after its name, and 26666 without a file shows 22002.
+    RV_GameSystem::AnimationTable[44][8] = 2;
+    QN_Util::ForgetSimulationFiles();
+    ASSERT_EQ(combat::set_animation(rifleman_, 44), 1);
+    const std::vector<std::string>& noted = QN_Util::SimulationFileNames();
+    for (const char* file :
+         {"models\\unit_dff\\26666.dff", "models\\rifle\\044b.anm", "models\\22002.dff", "models\\22002.anm"}) {
+        EXPECT_NE(std::find(noted.begin(), noted.end(), file), noted.end()) << file;
+    }
+    ASSERT_NE(rifleman_.models[2], nullptr);
+    EXPECT_NE(rifleman_.models[2]->GetClump(), nullptr);
+    EXPECT_NE(rifleman_.models[2]->GetAnimation(), nullptr);
+
+    combat::preload_rifle_animations();
+    EXPECT_EQ(combat::posture_turn_times,
+              (std::array<float, 3>{datakit::kSoldierIdleDuration, datakit::kSoldierIdleDuration,
+                                    datakit::kSoldierIdleDuration}));
+    combat::posture_turn_times = {1.0f, 1.0f, 1.0f};
+}
+
+} // namespace
+} // namespace combattest

@@ -1,0 +1,88 @@
+#include "battle/BattleTables.h"
+#include "battle/Soldier.h"
+#include "battle/TeamRecord.h"
+#include "combat/UnitAnimationLoad.h"
+#include "combat/UnitModels.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/world/toolkits/lod/LodAtomic.h"
+#include "gamedata/AnimationTable.h"
+#include "tests/world/models/ModelFixture.h"
+#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/modelkit/UnitModelKit.h"
+#include "world/models/ClumpAtomics.h"
+#include "world/models/ClumpWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace combat::test {
+namespace {
+
+constexpr std::int32_t kTankKind = 0;
+constexpr battle::TeamRecordIndex kTankRecord = 5;
+constexpr std::int32_t kTankModel = 8001;
+
+// A soldier or a tank switched to an animation, as the battle does, with only the model kit's files about.
+class UnitModelLoad : public worldtest::ModelTest {
+protected:
+    UnitModelLoad() { reset_unit_models(); }
+    void TearDown() override {
+        // His models go before the engine does.
+        free_unit_models(unit_);
+        battle::team_record_table[static_cast<std::size_t>(kTankRecord)] = nullptr;
+        RV_GameSystem::AnimationIndex[static_cast<std::size_t>(kTankModel)] = savedIndex_;
+        reset_unit_models();
+        worldtest::ModelTest::TearDown();
+    }
+
+    const ClumpWrapperClass& Shown() const {
+        return *unit_.models[static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0)];
+    }
+
+    battle::soldier unit_;
+    std::int32_t savedIndex_ = RV_GameSystem::AnimationIndex[static_cast<std::size_t>(kTankModel)];
+};
+
+TEST_F(UnitModelLoad, ASoldierIsMadeFromHisPatchedModelWithItsDetailLevels) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    Write("models/unit_dff/1001.dff",
+          FileOf(modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), false)));
+    unit_.unit_model_type = 1001;
+    ASSERT_EQ(set_animation(unit_, 1), 1);
+    ASSERT_NE(Shown().GetClump(), nullptr);
+    // Made from the patched bytes, so no file name is kept; the 22001 fallback would have one.
+    EXPECT_STREQ(Shown().ModelName(), "");
+    for (const engine::Atomic* atomic : ClumpAtomics(Shown().GetClump())) {
+        EXPECT_FLOAT_EQ(engine::LODAtomicGetRange(atomic), kModelDetailRange);
+    }
+}
+
+TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
+    Write("models/vehicle/8001.dff", FileOf(modelkit::MakeCodedVehicle({kTankModel, true, 0, 0, 0})));
+    auto record = std::make_unique<battle::team_record>();
+    record->index = kTankRecord;
+    record->model_base = kTankModel;
+    record->vehicle[battle::team_record::kVehicleKindColumn] = kTankKind;
+    for (int list = 0; list < battle::team_record::kSlotLists; ++list) {
+        for (int mount = 0; mount < battle::team_record::kMounts; ++mount) {
+            record->vehicle[static_cast<std::size_t>(battle::team_record::mount_weapon_column(list, mount))] =
+                battle::kNone;
+        }
+    }
+    battle::team_record_table[static_cast<std::size_t>(kTankRecord)] = record.get();
+    RV_GameSystem::AnimationIndex[static_cast<std::size_t>(kTankModel)] = kTankModel;
+    unit_.kind = 2;
+    unit_.own_record = kTankRecord;
+
+    ASSERT_EQ(set_animation(unit_, kTankModel), 1);
+    ASSERT_NE(Shown().GetClump(), nullptr);
+    EXPECT_STREQ(Shown().ModelName(), "");
+    EXPECT_EQ(record->wheel_count, 8);
+    EXPECT_EQ(record->turret_present, 1);
+    EXPECT_EQ(record->crew_figure_count, 1);
+}
+
+} // namespace
+} // namespace combat::test

@@ -1,0 +1,268 @@
+#include "net/DirectPlayTransport.h"
+#include "platform/dplay/DirectPlay8.h"
+#include "platform/dplay/Wire.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/RawEnetPeer.h"
+#include "tests/support/ScopedCurrentFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using QN_Net::DirectPlayTransport;
+using QN_Net::dp_address;
+using QN_Net::dp_player;
+using QN_Net::dp_settings;
+
+// Pumps both machines until `done` holds, at most three seconds.
+bool PumpUntil(const std::function<bool()>& done, std::initializer_list<DirectPlayTransport*> machines) {
+    for (int i = 0; i < 3000; ++i) {
+        for (DirectPlayTransport* machine : machines) {
+            machine->dp_pump();
+        }
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+struct Events {
+    QN_Net::dp_callback Callback() {
+        return [this](std::int32_t code, const dp_player* entry) {
+            codes.push_back(code);
+            names.push_back(entry != nullptr ? entry->name.ToChars() : "");
+            addresses.push_back(entry != nullptr ? entry->address.ToChars() : "");
+        };
+    }
+    std::size_t Count(std::int32_t code) const {
+        return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
+    }
+    std::vector<std::int32_t> codes;
+    std::vector<std::string> names;
+    std::vector<std::string> addresses;
+};
+
+dp_settings HostSettings() {
+    dp_settings settings;
+    settings.port = 0;
+    return settings;
+}
+
+class TransportTest : public ::testing::Test {
+protected:
+    TransportTest() {
+        for (DirectPlayTransport* machine : {&host, &client, &third}) {
+            machine->SetLinkTimeout(2000);
+            EXPECT_TRUE(machine->dp_startup(nullptr));
+        }
+    }
+    void Host() { ASSERT_TRUE(host.dp_host("Hoster", HostSettings(), 2, hostEvents.Callback())); }
+    bool Join(DirectPlayTransport& machine, Events& events, const char* name = "Joiner") {
+        return machine.dp_connect("127.0.0.1", host.HostPort(), name, events.Callback());
+    }
+    void Pair() {
+        Host();
+        ASSERT_TRUE(Join(client, clientEvents));
+        ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host, &client}));
+    }
+
+    testsupport::FixtureFolder folder;
+    testsupport::ScopedCurrentFolder inside{folder.Path()};
+    DirectPlayTransport host;
+    DirectPlayTransport client;
+    DirectPlayTransport third;
+    Events hostEvents;
+    Events clientEvents;
+    Events thirdEvents;
+};
+
+TEST_F(TransportTest, HostsOwnPlayerComesFirstThenTheJoiner) {
+    Host();
+    EXPECT_TRUE(host.dp_is_connected());
+    EXPECT_TRUE(host.dp_is_server_started());
+    ASSERT_TRUE(Join(client, clientEvents, "Jo\x1b[31miner\n"));
+    EXPECT_TRUE(client.dp_is_connected());
+    EXPECT_FALSE(client.dp_is_server_started());
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host, &client}));
+    ASSERT_EQ(hostEvents.codes,
+              (std::vector<std::int32_t>{QN_Net::DP_EVENT_SERVER_PLAYER_JOINED, QN_Net::DP_EVENT_PLAYER_JOINED}));
+    // A peer's name reaches the table and the log without its control characters.
+    EXPECT_EQ(hostEvents.names[1], "Jo[31miner");
+    EXPECT_EQ(hostEvents.addresses[1], "127.0.0.1");
+    EXPECT_STREQ(host.dp_player_at(0)->name.ToChars(), "Hoster");
+    std::ifstream log("dp_log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("DP: Jo[31miner joined\n"), std::string::npos) << text.str();
+}
+
+TEST_F(TransportTest, EveryMessageArrivesInOrderAndShortOnesArePadded) {
+    Pair();
+    // More than the 32 a fixed array would hold: nothing that arrives is dropped.
+    constexpr int kMessages = 40;
+    for (int i = 0; i < kMessages; ++i) {
+        const std::vector<std::uint8_t> message(i == 0 ? 5 : 12, static_cast<std::uint8_t>(i));
+        ASSERT_TRUE(client.dp_send(message));
+    }
+    std::vector<std::vector<std::uint8_t>> got;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::vector<std::uint8_t> message;
+            while (host.dp_receive(message)) {
+                got.push_back(message);
+            }
+            return got.size() == kMessages;
+        },
+        {&host, &client}));
+    EXPECT_EQ(got[0], (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+    for (int i = 1; i < kMessages; ++i) {
+        EXPECT_EQ(got[static_cast<std::size_t>(i)], std::vector<std::uint8_t>(12, static_cast<std::uint8_t>(i)));
+    }
+    ASSERT_TRUE(host.dp_send(std::vector<std::uint8_t>(9, 7)));
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(PumpUntil([&] { return client.dp_receive(back); }, {&host, &client}));
+    EXPECT_EQ(back, std::vector<std::uint8_t>(9, 7));
+    std::vector<std::uint8_t> none;
+    EXPECT_FALSE(client.dp_receive(none));
+}
+
+TEST_F(TransportTest, HostWithoutClientSendsNothingAndSucceeds) {
+    Host();
+    EXPECT_TRUE(host.dp_server_send_all(std::vector<std::uint8_t>{1, 2, 3}));
+    DirectPlayTransport offline;
+    EXPECT_TRUE(offline.dp_server_send_all(std::vector<std::uint8_t>{1}));
+}
+
+TEST_F(TransportTest, JoinsAreRefusedAsFullOrMismatchedAndEachJoinStartsClean) {
+    Pair();
+    EXPECT_FALSE(Join(third, thirdEvents));
+    EXPECT_EQ(third.dp_last_connect_error(), dplay::DPNERR_SESSIONFULL);
+    // The next join, to a port where nothing answers, fails of its own accord and forgets the old refusal.
+    EXPECT_FALSE(third.dp_connect("127.0.0.1", 1, "Third", thirdEvents.Callback()));
+    EXPECT_EQ(third.dp_last_connect_error(), 0);
+    host.dp_shutdown();
+    ASSERT_TRUE(host.dp_startup(nullptr));
+    Host();
+    third.SetChecksumsFailed(true);
+    EXPECT_FALSE(Join(third, thirdEvents));
+    EXPECT_EQ(third.dp_last_connect_error(), dplay::kVersionMismatch);
+    host.dp_pump();
+    EXPECT_EQ(host.dp_player_count(), 1);
+}
+
+TEST_F(TransportTest, EndingEitherSideReachesTheOther) {
+    Pair();
+    client.dp_shutdown();
+    ASSERT_TRUE(PumpUntil([&] { return hostEvents.Count(QN_Net::DP_EVENT_PLAYER_LEFT) == 1; }, {&host}));
+    EXPECT_EQ(hostEvents.names.back(), "Joiner");
+    EXPECT_EQ(host.dp_player_count(), 1);
+
+    ASSERT_TRUE(client.dp_startup(nullptr));
+    ASSERT_TRUE(Join(client, clientEvents));
+    host.dp_shutdown();
+    ASSERT_TRUE(PumpUntil([&] { return clientEvents.Count(QN_Net::DP_EVENT_CONNECTION_LOST) == 1; }, {&client}));
+    EXPECT_FALSE(client.dp_is_connected());
+    EXPECT_FALSE(client.dp_client_send(std::vector<std::uint8_t>{1}));
+}
+
+TEST_F(TransportTest, AFloodPastTheMemoryCapCutsTheLinkOnBothEnds) {
+    Pair();
+    host.SetQueueByteCap(100);
+    for (int i = 0; i < 20; ++i) {
+        client.dp_send(std::vector<std::uint8_t>(16, 1));
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return hostEvents.Count(QN_Net::DP_EVENT_PLAYER_LEFT) == 1 &&
+                   clientEvents.Count(QN_Net::DP_EVENT_CONNECTION_LOST) >= 1;
+        },
+        {&host, &client}));
+    EXPECT_EQ(host.dp_player_count(), 1);
+}
+
+TEST_F(TransportTest, AHostilePeerIsCutOffWithOneEventAndOneLogLine) {
+    Host();
+    {
+        // Another build is refused before it ever becomes a player.
+        testsupport::RawEnetPeer other(host.HostPort());
+        other.Send(dplay::wire::EncodeHello({DirectPlayTransport::kProtocol, 0, 0, true, "Other"}));
+        EXPECT_EQ(other.Wait(ENET_EVENT_TYPE_DISCONNECT), static_cast<std::uint32_t>(dplay::kVersionMismatch));
+    }
+    testsupport::RawEnetPeer raw(host.HostPort());
+    raw.Send(dplay::wire::EncodeHello(client.Identity("Raw", dplay::wire::kClientNameMax)));
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host}));
+    raw.Send({dplay::wire::kData});
+    EXPECT_EQ(raw.Wait(ENET_EVENT_TYPE_DISCONNECT), static_cast<std::uint32_t>(dplay::kProtocolError));
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 1; }, {&host}));
+    EXPECT_EQ(hostEvents.codes,
+              (std::vector<std::int32_t>{QN_Net::DP_EVENT_SERVER_PLAYER_JOINED, QN_Net::DP_EVENT_PLAYER_JOINED,
+                                         QN_Net::DP_EVENT_PLAYER_LEFT}));
+    std::vector<std::uint8_t> none;
+    EXPECT_FALSE(host.dp_receive(none));
+    std::ifstream log("dp_log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("DP: Raw cut off : bad message\n"), std::string::npos) << text.str();
+}
+
+TEST_F(TransportTest, AddressesCarryTheProviderAndOnlyTcpIpKindsBuild) {
+    dp_address device;
+    dp_address hostAddress;
+    dp_settings managers;
+    managers.hostAddress = "10.1.2.3";
+    ASSERT_TRUE(host.dp_build_address(&device, nullptr, managers));
+    EXPECT_EQ(device.provider, 1);
+    ASSERT_NE(device.Component("port"), nullptr);
+    EXPECT_EQ(*device.Component("port"), "1944");
+    EXPECT_EQ(host.dp_current_provider_kind(), 1);
+    ASSERT_TRUE(host.dp_build_address(&device, &hostAddress, managers));
+    EXPECT_EQ(*hostAddress.Component("hostname"), "10.1.2.3");
+    EXPECT_EQ(*hostAddress.Component("port"), "1944");
+    EXPECT_TRUE(device.components.empty());
+    for (const std::int32_t kind : {0, 1, 4, 5, 6, 7}) {
+        dp_settings other = managers;
+        other.provider = kind;
+        EXPECT_FALSE(host.dp_build_address(&device, &hostAddress, other)) << kind;
+        EXPECT_EQ(host.dp_current_provider_kind(), -1) << kind;
+    }
+    dp_settings ipx = HostSettings();
+    ipx.provider = 0;
+    EXPECT_FALSE(host.dp_host("Hoster", ipx, 2, hostEvents.Callback()));
+    EXPECT_FALSE(host.dp_is_server_started());
+}
+
+TEST_F(TransportTest, SessionNamesUpTo255Characters) {
+    EXPECT_TRUE(host.dp_host("Hoster", HostSettings(), 2, std::string(255, 's'), {}, hostEvents.Callback()));
+    char name[256];
+    EXPECT_TRUE(host.dp_session_name(name, sizeof name));
+    EXPECT_FALSE(host.dp_session_name(name, 255));
+    host.dp_shutdown();
+    EXPECT_FALSE(host.dp_host("Hoster", HostSettings(), 2, std::string(256, 's'), {}, hostEvents.Callback()));
+    EXPECT_FALSE(host.dp_is_server_started());
+}
+
+TEST(DirectPlayMessageName, NamesTheSdkIds) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0xFFFF0011, "DPN_MSGID_RECEIVE"},
+        {0xFFFF0001, "DPN_MSGID_ADD_PLAYER_TO_GROUP"},
+        {0xFFFF0008, "DPN_MSGID_DESTROY_GROU"},
+        {0xFFFF0016, "DPN_MSGID_TERMINATE_SESSION"},
+        {0, "UNKNOWN MESSAGE"},
+        {0xFFFF0017, "UNKNOWN MESSAGE"},
+    };
+    for (const auto& [id, name] : cases) {
+        EXPECT_STREQ(QN_Net::dp_message_name(id), name) << std::hex << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "net/ControlEvents.h"
+#include "net/DirectPlayTransport.h"
+#include "net/NetManager.h"
+#include "net/Order.h"
+#include "tests/net/support/NetMachine.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace {
+
+using namespace QN_Net;
+using nettest::NetMachine;
+
+// Steps are far quicker than a datagram's trip, so a machine waiting for the other's frame stalls for many.
+constexpr int kStepLimit = 40000;
+
+// Two managers in one process joined over loopback through the real transport, each with its own ENet objects.
+class TwoMachinesOverEnetTest : public testing::Test {
+protected:
+    TwoMachinesOverEnetTest() : host_(&hostLink_, 1111), client_(&clientLink_, 2222) {
+        for (DirectPlayTransport* link : {&hostLink_, &clientLink_}) {
+            link->SetLinkTimeout(3000);
+            EXPECT_TRUE(link->dp_startup(nullptr));
+        }
+        host_.manager.transportSettings.port = 0;
+    }
+
+    bool Join() {
+        if (!host_.manager.HostSession()) {
+            return false;
+        }
+        host_.Step();
+        client_.manager.transportSettings.port = hostLink_.HostPort();
+        return client_.manager.JoinSession("127.0.0.1");
+    }
+    void Step() {
+        host_.Step();
+        client_.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    template <class Done>
+    bool StepUntil(Done done) {
+        for (int i = 0; i < kStepLimit && !done(); ++i) {
+            Step();
+        }
+        return done();
+    }
+    bool BothEnter(std::int32_t phase) {
+        host_.manager.SetPhase(phase);
+        client_.manager.SetPhase(phase);
+        return StepUntil([&] { return host_.manager.phase == phase && client_.manager.phase == phase; });
+    }
+    template <class T, class... Args>
+    void Order(NetMachine& machine, Args... args) {
+        T* order = new T(machine.manager.LocalSlot(), args...);
+        order->turn = order->phase == machine.manager.phase ? machine.manager.nextFrameTurn : 1;
+        machine.Post(order);
+    }
+
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
+    DirectPlayTransport hostLink_;
+    DirectPlayTransport clientLink_;
+    NetMachine host_;
+    NetMachine client_;
+};
+
+TEST_F(TwoMachinesOverEnetTest, ABattleOverLoopbackHashesAlikeAtEveryStep) {
+    ASSERT_TRUE(Join());
+    ASSERT_TRUE(StepUntil(
+        [&] { return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase; }));
+    ASSERT_TRUE(BothEnter(Event::kDeploymentPhase));
+    Order<OrderMove>(host_, nettest::Groups({0, 1}), 3, 0, engine::Vector3{100.0f, 0.0f, 100.0f});
+    Order<OrderMove>(client_, nettest::Groups({2}), 3, 0, engine::Vector3{800.0f, 0.0f, 800.0f});
+    host_.manager.StartGame();
+    client_.manager.StartGame();
+    ASSERT_TRUE(StepUntil([&] { return host_.manager.phase == Event::kBattlePhase && client_.manager.started; }));
+    // The turn count starts again with the battle; from here on a turn names one step on both machines.
+    host_.hashes.clear();
+    client_.hashes.clear();
+    for (int leg = 0; leg < 3; ++leg) {
+        Order<OrderMove>(host_, nettest::Groups({0}), 1, leg > 0 ? 1 : 0, engine::Vector3{10.0f * leg, 0.0f, 5.0f});
+        Order<OrderAttackGroup>(client_, nettest::Groups({3}), 0, 0, 1);
+        const std::int64_t until = host_.manager.turn + 13;
+        ASSERT_TRUE(StepUntil([&] { return host_.manager.turn >= until; }));
+    }
+    host_.manager.EnqueueEvent(new EventEndBattle(host_.manager.phase, host_.manager.nextFrameTurn, 0));
+    client_.manager.EnqueueEvent(new EventEndBattle(client_.manager.phase, client_.manager.nextFrameTurn, 1));
+    ASSERT_TRUE(StepUntil([&] { return host_.screens.Count("debriefing") == 1; }));
+
+    EXPECT_EQ(host_.battle.draws, client_.battle.draws);
+    // The host may run up to a frame ahead: the turns both stepped through must hash alike.
+    const std::map<std::int64_t, std::uint64_t> hostTurns(host_.hashes.begin(), host_.hashes.end());
+    std::size_t common = 0;
+    for (const auto& [turn, hash] : client_.hashes) {
+        const auto same = hostTurns.find(turn);
+        if (same != hostTurns.end()) {
+            EXPECT_EQ(same->second, hash) << "turn " << turn;
+            ++common;
+        }
+    }
+    EXPECT_GE(common, 39u) << "three legs of thirteen turns";
+}
+
+TEST_F(TwoMachinesOverEnetTest, AJoinWithFailedChecksumsIsRefusedAndShowsTheMismatch) {
+    clientLink_.SetChecksumsFailed(true);
+    EXPECT_FALSE(Join());
+    EXPECT_EQ(client_.manager.lastTransportError, dplay::kVersionMismatch);
+    const std::string notice = "box 1 " + std::to_string(static_cast<int>(NoticeAction::DispatchClientCanceled)) + " " +
+                               QN_Util::String::FromResource(66).ToChars();
+    EXPECT_EQ(client_.screens.Count(notice), 1);
+    EXPECT_FALSE(client_.manager.sessionConnected);
+}
+
+TEST_F(TwoMachinesOverEnetTest, AClientThatLeavesIsAnnouncedOnceAndTheHostPlaysOn) {
+    ASSERT_TRUE(Join());
+    ASSERT_TRUE(StepUntil([&] { return client_.manager.phase == Event::kLobbyPhase; }));
+    const std::size_t chatBefore = host_.session.chat.size();
+    clientLink_.dp_shutdown();
+    ASSERT_TRUE(StepUntil([&] { return !host_.manager.sessionConnected; }));
+    const std::int64_t turn = host_.manager.turn;
+    for (int i = 0; i < 30; ++i) {
+        host_.Step();
+    }
+    EXPECT_EQ(host_.session.chat.size(), chatBefore + 1);
+    EXPECT_EQ(host_.manager.turn, turn + 30);
+}
+
+TEST_F(TwoMachinesOverEnetTest, AHostThatGoesEndsTheClientsSessionWithOneNotice) {
+    ASSERT_TRUE(Join());
+    ASSERT_TRUE(StepUntil([&] { return client_.manager.phase == Event::kLobbyPhase; }));
+    hostLink_.dp_shutdown();
+    ASSERT_TRUE(StepUntil([&] { return !client_.manager.sessionConnected; }));
+    for (int i = 0; i < 30; ++i) {
+        client_.Step();
+    }
+    EXPECT_EQ(client_.screens.Count("box 1 1 Connection lost. Press OK to abort."), 1);
+    EXPECT_FALSE(client_.roles.IsNetworkGame());
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "tools/battlerun/NetworkRole.h"
+
+#include "net/NetManager.h"
+#include "tools/battlerun/ScriptedBattle.h"
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+namespace battlerun {
+namespace {
+
+constexpr auto kSessionWait = std::chrono::seconds(60);
+constexpr auto kLinger = std::chrono::seconds(2);
+constexpr auto kPause = std::chrono::milliseconds(1);
+
+bool ReadPort(std::string_view text, std::uint16_t& port) {
+    std::int64_t value = 0;
+    if (!ReadRunNumber(std::string(text).c_str(), 1, 65535, value)) {
+        return false;
+    }
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+// Steps the game until `done`, at most the session wait.
+template <class Done>
+bool StepUntil(HeadlessGame& game, Done done) {
+    const auto end = std::chrono::steady_clock::now() + kSessionWait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        game.Step();
+        std::this_thread::sleep_for(kPause);
+    }
+    return true;
+}
+
+} // namespace
+
+bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {
+    if (argc >= 2 && std::string_view(argv[argc - 2]) == "client") {
+        std::string_view where = argv[argc - 1];
+        if (where.size() < 2 || where.front() != '-') {
+            message = "client needs -<address>";
+            return false;
+        }
+        where.remove_prefix(1);
+        const std::size_t colon = where.find(':');
+        if (colon != std::string_view::npos && !ReadPort(where.substr(colon + 1), role.port)) {
+            message = "the port is a whole number from 1 to 65535";
+            return false;
+        }
+        role.kind = NetworkRole::Kind::Client;
+        role.address = std::string(where.substr(0, colon));
+        argc -= 2;
+        return true;
+    }
+    if (argc >= 1) {
+        const std::string_view last = argv[argc - 1];
+        if (last == "host" || last.starts_with("host:")) {
+            if (last.size() > 4 && !ReadPort(last.substr(5), role.port)) {
+                message = "the port is a whole number from 1 to 65535";
+                return false;
+            }
+            role.kind = NetworkRole::Kind::Host;
+            argc -= 1;
+        }
+    }
+    return true;
+}
+
+bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager& manager, std::string& message) {
+    if (!manager.GetTransport().dp_startup(nullptr)) {
+        message = "the network transport did not start";
+        return false;
+    }
+    manager.transportSettings.port = role.port;
+    if (role.kind == NetworkRole::Kind::Host) {
+        if (!manager.HostSession()) {
+            message = "could not host on port " + std::to_string(role.port);
+            return false;
+        }
+        if (!StepUntil(game, [&] { return manager.sessionConnected; })) {
+            message = "no client joined within a minute";
+            return false;
+        }
+    } else {
+        // The host may still be starting: a refusal as full or as another program is final, silence is not.
+        const auto end = std::chrono::steady_clock::now() + kSessionWait;
+        while (!manager.JoinSession(role.address.c_str())) {
+            if (manager.lastTransportError != 0 || std::chrono::steady_clock::now() > end) {
+                message = "could not join " + role.address + " (" + std::to_string(manager.lastTransportError) + ")";
+                return false;
+            }
+        }
+    }
+    if (!StepUntil(game, [&] { return manager.phase == QN_Net::Event::kLobbyPhase; })) {
+        message = "the session never reached the lobby";
+        return false;
+    }
+    return true;
+}
+
+void CloseSession(HeadlessGame& game, QN_Net::NetManager& manager) {
+    const auto end = std::chrono::steady_clock::now() + kLinger;
+    while (manager.sessionConnected && std::chrono::steady_clock::now() < end) {
+        game.Step();
+        std::this_thread::sleep_for(kPause);
+    }
+    manager.Disconnect();
+}
+
+} // namespace battlerun
