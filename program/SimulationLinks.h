@@ -30,8 +30,8 @@
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
 // the grids and their links, the thinking and team reactions, the set-up, the computer opponent's map and player
 // managers, the orders' way into the battle and the lock-step network, the world's effects of shots and support fire),
-// installed while this lives. The game program
-// and the headless battle runner build their battles on the same links, so that both run one simulation.
+// installed while this lives. The game program and the headless battle runner build their battles on the same links,
+// so that both run one simulation.
 class SimulationLinks {
 public:
     explicit SimulationLinks(ShellEnvironment& environment);
