@@ -14,6 +14,7 @@ EffectStates::EffectStates(d3d::Device& device) : device_(device) {
     device.GetRenderState(RenderState::DestBlend, destBlend_);
     device.GetRenderState(RenderState::AlphaBlendEnable, alphaBlend_);
     device.GetRenderState(RenderState::CullMode, cull_);
+    device.GetRenderState(RenderState::Lighting, lighting_);
     engine::RenderStateGet(engine::RenderStateZWriteEnable, &zWrite_);
     engine::RenderStateGet(engine::RenderStateZTestEnable, &zTest_);
     device.GetTransform(d3d::TransformState::World, world_);
@@ -27,4 +28,5 @@ EffectStates::~EffectStates() {
     device_.SetRenderState(RenderState::SrcBlend, srcBlend_);
     device_.SetRenderState(RenderState::DestBlend, destBlend_);
     device_.SetRenderState(RenderState::CullMode, cull_);
+    device_.SetRenderState(RenderState::Lighting, lighting_);
 }

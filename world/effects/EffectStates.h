@@ -23,6 +23,7 @@ private:
     std::uint32_t destBlend_ = 0;
     std::uint32_t alphaBlend_ = 0;
     std::uint32_t cull_ = 0;
+    std::uint32_t lighting_ = 0;
     std::uintptr_t zWrite_ = 0;
     std::uintptr_t zTest_ = 0;
     platform::d3d::Matrix world_{};

@@ -192,6 +192,8 @@ void MuzzleFlashController::Render() {
         return;
     }
     const EffectStates kept(*device);
+    // The flash is its picture's light added onto the scene: the lit pass of the grenades before it must not shade it.
+    device->SetRenderState(d3d::RenderState::Lighting, 0);
     device->SetRenderState(d3d::RenderState::CullMode, d3d::Cull::None);
     device->SetRenderState(d3d::RenderState::AlphaBlendEnable, 1);
     device->SetRenderState(d3d::RenderState::SrcBlend, d3d::Blend::SrcAlpha);
