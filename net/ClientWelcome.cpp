@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kMemoryExtra = 60;
 constexpr int kSerializedExtra = 8;
+constexpr std::int32_t kNoSide = -1;
 
 [[maybe_unused]] const int registeredWelcome = RegisterClass_ClientWelcome();
 
@@ -26,7 +27,7 @@ void ClientWelcome::Read(QN_Util::ObjectStream& stream) {
     Event::Read(stream);
     stream.ReadString(hostName);
     hostName = CleanPeerText(hostName, kMaxNameBytes);
-    if (stream.ReadDword(side) && side != 0 && side != 1) {
+    if (stream.ReadDword(side) && (side < kNoSide || side > 1)) {
         stream.Fail();
     }
 }
@@ -47,7 +48,7 @@ int ClientWelcome::GetSerializedSize() const {
 
 void ClientWelcome::Execute() {
     NetManager* manager = TheNetManager;
-    if (manager == nullptr || !manager->IsClientRole()) {
+    if (manager == nullptr || !manager->IsClientRole() || side == kNoSide) {
         return;
     }
     manager->Roles().SetHostPlayer(hostName, side);

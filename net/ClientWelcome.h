@@ -19,7 +19,8 @@ public:
     ClientWelcome(const ClientWelcome& other) = default;
 
     const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
-    // A side other than 0 or 1 fails the stream: it could only come from a broken or hostile peer.
+    // A side other than 0 or 1 fails the stream (it could only come from a broken or hostile peer), but for -1, the
+    // side of a welcome not yet filled in, which welcomes nobody.
     void Read(QN_Util::ObjectStream& stream) override;
     void Write(QN_Util::ObjectStream& stream) const override;
     int GetMemorySize() const override;

@@ -27,8 +27,9 @@ public:
     // On the host (or offline), a difference from the local table posts the mismatch, which ends the session.
     void Execute() override;
 
-    std::vector<std::uint8_t> checksums;
-    std::int32_t count = 0;
+    // Made empty, the table holds its thirteen bytes, zero, so that every table streams alike.
+    std::vector<std::uint8_t> checksums = std::vector<std::uint8_t>(kCount);
+    std::int32_t count = kCount;
 };
 
 // Posts this machine's table for the host.

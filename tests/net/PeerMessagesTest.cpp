@@ -90,7 +90,7 @@ TEST(PeerMessagesTest, PeerTextLosesControlCharactersAndIsCutToItsLimit) {
 }
 
 TEST(PeerMessagesTest, AWelcomeWithASideOtherThanAlliesOrAxisIsRefused) {
-    for (const std::int32_t side : {-1, 2, 5, 0x7FFFFFFF}) {
+    for (const std::int32_t side : {-2, 2, 5, 0x7FFFFFFF, -0x7FFFFFFF - 1}) {
         ObjectStreamWriter welcome;
         EventHead(welcome, "ClientWelcome", 1, -1, -1).Text("Ike").Int(side);
         const Packet packet = Parse(welcome.Bytes());
