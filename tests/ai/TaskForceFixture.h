@@ -90,7 +90,7 @@ public:
     std::array<FakeOwner, 2> owners;
 };
 
-struct GroupSpec {
+struct SampleGroup {
     battle::GroupIndex index;
     battle::Side side;
     std::int32_t groupClass;
@@ -123,20 +123,20 @@ protected:
         players_.owners = {};
     }
 
-    battle::full_group& AddBattleGroup(const GroupSpec& spec) {
+    battle::full_group& AddBattleGroup(const SampleGroup& sample) {
         auto& made = groups_.emplace_back(std::make_unique<battle::full_group>());
-        made->group_index = spec.index;
-        made->side = spec.side;
-        made->type_index = spec.index;
-        made->centre = {spec.x, 0.0f, spec.z};
+        made->group_index = sample.index;
+        made->side = sample.side;
+        made->type_index = sample.index;
+        made->centre = {sample.x, 0.0f, sample.z};
         made->base_strength_points = kFullValue;
-        made->strength_points = kFullValue * spec.permille / 1000;
-        made->strength_permille = spec.permille;
+        made->strength_points = kFullValue * sample.permille / 1000;
+        made->strength_permille = sample.permille;
         RV_GameSystem::Group_data_base
-            .records[static_cast<std::size_t>(spec.index)][battle::group_type_slot::kGroupClass] = spec.groupClass;
-        RV_GameSystem::Group_data_base.count = std::max(RV_GameSystem::Group_data_base.count, spec.index + 1);
-        battle::group_table[static_cast<std::size_t>(spec.index)] = made.get();
-        players_.owners[static_cast<std::size_t>(spec.side)].groups.push_back(spec.index);
+            .records[static_cast<std::size_t>(sample.index)][battle::group_type_slot::kGroupClass] = sample.groupClass;
+        RV_GameSystem::Group_data_base.count = std::max(RV_GameSystem::Group_data_base.count, sample.index + 1);
+        battle::group_table[static_cast<std::size_t>(sample.index)] = made.get();
+        players_.owners[static_cast<std::size_t>(sample.side)].groups.push_back(sample.index);
         return *made;
     }
 
