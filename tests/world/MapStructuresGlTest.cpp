@@ -1,11 +1,7 @@
-#include "engine/core/frame/Frame.h"
 #include "platform/timer/Clock.h"
-#include "shell/EnginePlugins.h"
 #include "shell/base/Renderable.h"
 #include "shell/base/SharedState.h"
-#include "tests/engine/core/device/support/CameraRig.h"
-#include "tests/support/FixtureFolder.h"
-#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/EnvironmentGlTest.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/WaterPictures.h"
@@ -13,7 +9,6 @@
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "util/TimeDeltaClock.h"
-#include "util/VectorAngles.h"
 #include "world/Environment.h"
 #include "world/EnvironmentSystem.h"
 #include "world/collide/LineHitList.h"
@@ -29,7 +24,6 @@
 namespace worldtest {
 namespace {
 
-using enginetest::CameraRig;
 using enginetest::PixelAt;
 
 constexpr const char* kWorldPath = "models\\world\\Hill 108.wld";
@@ -37,26 +31,15 @@ constexpr const char* kWorldPath = "models\\world\\Hill 108.wld";
 constexpr engine::Vector3 kPond{60.0f, 1.0f, 305.0f};
 constexpr float kPlacedPondY = kPond.y - 0.1f;
 
-bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
-
-std::int32_t Red(std::uint32_t p) {
-    return static_cast<std::int32_t>(p >> 16 & 0xFF);
-}
-std::int32_t Green(std::uint32_t p) {
-    return static_cast<std::int32_t>(p >> 8 & 0xFF);
-}
-std::int32_t Blue(std::uint32_t p) {
-    return static_cast<std::int32_t>(p & 0xFF);
-}
-
 // Hill 108 with its wall texture, its pond's model and frames, in a folder of its own, on the game's engine with its
 // plugins and the environment started on the camera. The water clock stands still until a test moves it.
-class MapStructuresGlTest : public testing::Test {
+class MapStructuresGlTest : public EnvironmentGlTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen, 0, AttachGamePlugins));
+        EnvironmentGlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         folder_.WriteFile("models/world/hill 108.wld", datakit::Hill108World());
         folder_.WriteFile("textures/detail.bmp", datakit::Bmp24File(datakit::Picture(64, 64, 0x808080)));
         const auto wall = datakit::WallTextureFile();
@@ -69,25 +52,14 @@ protected:
         folder_.WriteFile("models/wrenns_objects/water_2.dff", modelkit::ClumpFile(pond));
         folder_.WriteFile("models/wrenns_objects/water_3.dff", modelkit::ClumpFile(pond));
         engine::ClumpDestroy(pond);
-        EnvironmentInitParams params;
-        params.camera = rig_.Camera();
-        ASSERT_TRUE(InitEnvironmentSystem(params));
+        ASSERT_TRUE(StartEnvironment({}));
         QN_Util::ResetTimeDeltaClocks();
     }
     void TearDown() override {
         shell::FRAME_DIVIDE = 2;
         shell::FRAME_NUMBER = 100;
         ResetEnvironment();
-        ShutdownEnvironmentSystem();
-        rig_.Stop();
-    }
-
-    void Look(const engine::Vector3& eye, const engine::Vector3& direction) {
-        engine::Matrix matrix = engine::kMatrixIdentity;
-        QN_Util::OrientationFromDirection(&matrix, direction);
-        matrix.position = eye;
-        engine::FrameTransform(rig_.Frame(), &matrix, engine::MatrixCombineReplace);
-        SetViewerPosition(eye.x, eye.y, eye.z);
+        EnvironmentGlTest::TearDown();
     }
 
     std::vector<std::uint32_t> Draw() {
@@ -100,11 +72,8 @@ protected:
         return pixels;
     }
 
-    CameraRig rig_;
     platform::timer::ManualClock clock_{5000};
     platform::timer::ScopedClock useClock_{clock_};
-    testsupport::FixtureFolder folder_;
-    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
 };
 
 TEST_F(MapStructuresGlTest, TheWallStandsAsATexturedBandThatLineQueriesHit) {

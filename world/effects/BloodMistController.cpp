@@ -4,6 +4,7 @@
 #include "platform/d3d/TransformState.h"
 #include "world/EnvironmentSystem.h"
 #include "world/effects/EffectPool.h"
+#include "world/effects/EffectStates.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ void BloodMistController::Render() {
     if (device == nullptr) {
         return;
     }
-    SpriteStates states(*device);
-    states.SetSpriteBlending(true);
+    EffectStates states(*device, kept::kSprites);
+    SetSpriteBlending(*device, true);
     for (const BloodMist& record : pool_) {
         if (!record.active) {
             continue;

@@ -5,6 +5,7 @@
 #include "util/StateHash.h"
 #include "world/EnvironmentSystem.h"
 #include "world/effects/EffectPool.h"
+#include "world/effects/EffectStates.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ void DirtKickupController::Render() {
     if (device == nullptr) {
         return;
     }
-    SpriteStates states(*device);
-    states.SetSpriteBlending(true);
+    EffectStates states(*device, kept::kSprites);
+    SetSpriteBlending(*device, true);
     for (const DirtKickup& record : pool_) {
         if (!record.active) {
             continue;

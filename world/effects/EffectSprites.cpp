@@ -76,44 +76,17 @@ void DrawSpriteQuad(d3d::Device& device, const std::array<SpriteVertex, 4>& quad
                                 static_cast<std::uint32_t>(kSpriteQuadIndices.size()), 0);
 }
 
-SpriteStates::SpriteStates(d3d::Device& device) : device_(device) {
-    device.GetRenderState(RenderState::SrcBlend, srcBlend_);
-    device.GetRenderState(RenderState::DestBlend, destBlend_);
-    device.GetRenderState(RenderState::AlphaBlendEnable, alphaBlend_);
-    engine::RenderStateGet(engine::RenderStateZWriteEnable, &zWrite_);
-    engine::RenderStateGet(engine::RenderStateZTestEnable, &zTest_);
-    device.GetTextureStageState(0, TS::AlphaArg1, alphaArg1_);
-    device.GetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
-    device.GetTextureStageState(0, TS::AlphaOp, alphaOp_);
-    device.GetMaterial(material_);
-    device.GetTransform(d3d::TransformState::World, world_);
-}
-
-void SpriteStates::SetSpriteBlending(bool depthWrite) {
-    device_.SetTextureStageState(0, TS::AlphaArg1, d3d::TextureArg::Diffuse);
-    device_.SetTextureStageState(0, TS::AlphaArg2, d3d::TextureArg::Texture);
-    device_.SetTextureStageState(0, TS::AlphaOp, d3d::TextureOp::Modulate);
+void SetSpriteBlending(d3d::Device& device, bool depthWrite) {
+    device.SetTextureStageState(0, TS::AlphaArg1, d3d::TextureArg::Diffuse);
+    device.SetTextureStageState(0, TS::AlphaArg2, d3d::TextureArg::Texture);
+    device.SetTextureStageState(0, TS::AlphaOp, d3d::TextureOp::Modulate);
     if (!depthWrite) {
         engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
     }
-    device_.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    device_.SetRenderState(RenderState::SrcBlend, d3d::Blend::SrcAlpha);
-    device_.SetRenderState(RenderState::DestBlend, d3d::Blend::InvSrcAlpha);
-    device_.SetRenderState(RenderState::CullMode, d3d::Cull::None);
-}
-
-void SpriteStates::Restore() {
-    device_.SetTransform(d3d::TransformState::World, world_);
-    engine::RenderStateSet(engine::RenderStateZWriteEnable, zWrite_);
-    engine::RenderStateSet(engine::RenderStateZTestEnable, zTest_);
-    device_.SetRenderState(RenderState::AlphaBlendEnable, alphaBlend_);
-    device_.SetRenderState(RenderState::SrcBlend, srcBlend_);
-    device_.SetRenderState(RenderState::DestBlend, destBlend_);
-    device_.SetRenderState(RenderState::CullMode, d3d::Cull::Clockwise);
-    device_.SetTextureStageState(0, TS::AlphaArg1, alphaArg1_);
-    device_.SetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
-    device_.SetTextureStageState(0, TS::AlphaOp, alphaOp_);
-    device_.SetMaterial(material_);
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device.SetRenderState(RenderState::SrcBlend, d3d::Blend::SrcAlpha);
+    device.SetRenderState(RenderState::DestBlend, d3d::Blend::InvSrcAlpha);
+    device.SetRenderState(RenderState::CullMode, d3d::Cull::None);
 }
 
 void BeginLitPass() {

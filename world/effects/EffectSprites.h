@@ -22,8 +22,8 @@ namespace QN_Util {
 class StateHasher;
 }
 
-// What the effect pools share: their quads, their white material, the camera-facing transform, the device states
-// they change and put back, and their texture tables.
+// What the effect pools share: their quads, their white material, the camera-facing transform, their blending and
+// their texture tables.
 
 struct SpriteVertex {
     float x, y, z;
@@ -46,29 +46,9 @@ platform::d3d::Material WhiteEffectMaterial();
 platform::d3d::Matrix BillboardMatrix(const engine::Vector3& point, const engine::Vector3& scale);
 void DrawSpriteQuad(platform::d3d::Device& device, const std::array<SpriteVertex, 4>& quad);
 
-// The device states a sprite pass changes: blending, the engine's depth states, stage 0's alpha, the material and the
-// world transform. Restoring leaves culling clockwise, as the rest of the frame expects.
-class SpriteStates {
-public:
-    explicit SpriteStates(platform::d3d::Device& device);
-    void Restore();
-    // Diffuse alpha times texture alpha, blended over what is drawn, no culling; with `depthWrite` false the pass
-    // leaves the depth buffer alone.
-    void SetSpriteBlending(bool depthWrite);
-
-private:
-    platform::d3d::Device& device_;
-    std::uint32_t srcBlend_ = 0;
-    std::uint32_t destBlend_ = 0;
-    std::uint32_t alphaBlend_ = 0;
-    std::uintptr_t zWrite_ = 0;
-    std::uintptr_t zTest_ = 0;
-    std::uint32_t alphaArg1_ = 0;
-    std::uint32_t alphaArg2_ = 0;
-    std::uint32_t alphaOp_ = 0;
-    platform::d3d::Material material_;
-    platform::d3d::Matrix world_;
-};
+// Diffuse alpha times texture alpha, blended over what is drawn, no culling; with `depthWrite` false the pass leaves
+// the depth buffer alone.
+void SetSpriteBlending(platform::d3d::Device& device, bool depthWrite);
 
 // Around a pass drawn lit and fogged like the rest of the scene: the light system's device lights and the settings'
 // fog, then the lights applied back and the settings' end of the pass.

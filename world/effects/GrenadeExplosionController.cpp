@@ -7,6 +7,7 @@
 #include "world/EnvironmentSystem.h"
 #include "world/buildings/Buildings.h"
 #include "world/effects/EffectPool.h"
+#include "world/effects/EffectStates.h"
 #include "world/effects/ExplosionAftermath.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
@@ -127,8 +128,8 @@ void GrenadeExplosionController::Render() {
     if (device == nullptr) {
         return;
     }
-    SpriteStates states(*device);
-    states.SetSpriteBlending(false);
+    EffectStates states(*device, kept::kSprites);
+    SetSpriteBlending(*device, false);
     for (GrenadeExplosion& record : pool_) {
         if (!record.active) {
             continue;

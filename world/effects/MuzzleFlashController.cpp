@@ -191,7 +191,7 @@ void MuzzleFlashController::Render() {
     if (device == nullptr) {
         return;
     }
-    const EffectStates kept(*device);
+    const EffectStates states(*device, kept::kBlending | kept::kCull | kept::kWorld | kept::kLighting);
     // The flash is its picture's light added onto the scene: the lit pass of the grenades before it must not shade it.
     device->SetRenderState(d3d::RenderState::Lighting, 0);
     device->SetRenderState(d3d::RenderState::CullMode, d3d::Cull::None);

@@ -10,6 +10,7 @@
 #include "world/collide/MeshSnapshot.h"
 #include "world/collide/RowMatrix.h"
 #include "world/effects/EffectPool.h"
+#include "world/effects/EffectStates.h"
 #include "world/models/ClumpWrapper.h"
 
 #include <cmath>
@@ -117,7 +118,7 @@ void ProjectileController::Render() {
     if (device == nullptr) {
         return;
     }
-    SpriteStates states(*device);
+    EffectStates states(*device, kept::kBlending | kept::kStageAlpha | kept::kMaterial | kept::kWorld);
     BeginLitPass();
     for (const Projectile& record : pool_) {
         if (record.active) {

@@ -7,6 +7,7 @@
 #include "world/EnvironmentSystem.h"
 #include "world/FireAreaEffects.h"
 #include "world/buildings/Buildings.h"
+#include "world/effects/EffectStates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,9 +219,9 @@ void SmokeEmitter::Render() {
     if (device == nullptr) {
         return;
     }
-    SpriteStates states(*device);
+    EffectStates states(*device, kept::kSprites);
     BeginLitPass();
-    states.SetSpriteBlending(false);
+    SetSpriteBlending(*device, false);
     for (const SmokeParticle& particle : particles_) {
         if (!particle.dead) {
             DrawParticle(*device, particle);

@@ -240,7 +240,7 @@ void TracerControllerClass::Render() {
     if (device == nullptr) {
         return;
     }
-    const EffectStates kept(*device);
+    const EffectStates states(*device, kept::kBlending | kept::kCull | kept::kDepth | kept::kWorld);
     engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
     device->SetRenderState(d3d::RenderState::CullMode, d3d::Cull::None);
     device->SetRenderState(d3d::RenderState::AlphaBlendEnable, 1);

@@ -2,11 +2,8 @@
 #include "engine/world/toolkits/Bmp.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
-#include "shell/EnginePlugins.h"
 #include "shell/base/Renderable.h"
-#include "tests/engine/core/device/support/CameraRig.h"
-#include "tests/support/FixtureFolder.h"
-#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/EnvironmentGlTest.h"
 #include "tests/world/support/FrozenNet.h"
 #include "tools/datakit/EffectPictures.h"
 #include "world/EnvironmentSystem.h"
@@ -21,7 +18,6 @@
 namespace worldtest {
 namespace {
 
-using enginetest::CameraRig;
 using enginetest::PixelAt;
 
 constexpr std::uint32_t kClear = 0x203040;
@@ -30,39 +26,23 @@ constexpr std::int32_t kCentreX = 512;
 constexpr std::int32_t kCentreY = 384;
 constexpr std::int32_t kWidth = 1024;
 
-bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
-
-std::int32_t Red(std::uint32_t p) {
-    return static_cast<std::int32_t>(p >> 16 & 0xFF);
-}
-std::int32_t Green(std::uint32_t p) {
-    return static_cast<std::int32_t>(p >> 8 & 0xFF);
-}
-std::int32_t Blue(std::uint32_t p) {
-    return static_cast<std::int32_t>(p & 0xFF);
-}
-
 // The game's engine with the environment on its device, in a folder holding the kit's effect pictures, whose
 // tracers and flashes draw in the render passes around the world.
-class EffectsGlTest : public testing::Test {
+class EffectsGlTest : public EnvironmentGlTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig_.Start(CameraRig::Mode::FullScreen, 0, AttachGamePlugins));
+        EnvironmentGlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // As the game's start-up does.
         ASSERT_EQ(engine::BmpRegisterFileFormat(), 1);
         for (const datakit::TextureFile& file : datakit::EffectPictureFiles()) {
             folder_.WriteFile("textures/" + file.name, file.bytes);
         }
         EnvironmentInitParams params;
-        params.camera = rig_.Camera();
         params.createSky = false;
-        ASSERT_TRUE(InitEnvironmentSystem(params));
-    }
-    void TearDown() override {
-        ShutdownEnvironmentSystem();
-        rig_.Stop();
+        ASSERT_TRUE(StartEnvironment(params));
     }
 
     std::vector<std::uint32_t> Draw() {
@@ -73,10 +53,6 @@ protected:
         EXPECT_TRUE(rig_.End());
         return rig_.Pixels();
     }
-
-    CameraRig rig_;
-    testsupport::FixtureFolder folder_;
-    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
 };
 
 // A rifle tracer across the view, halfway along: its streak trails behind the head at the centre towards the muzzle,

@@ -3,10 +3,10 @@
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/sectors/World.h"
-#include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/GamePlugins.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "world/Environment.h"
 #include "world/EnvironmentSystem.h"
@@ -16,10 +16,6 @@
 #include <string>
 
 namespace worldtest {
-
-inline bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
 
 // A started engine with the game's plugins and an empty battle world; the test runs in a folder of its own, as the
 // game runs in its install folder, and names its model files relative to it. Wrappers left alive at the end are cleaned
