@@ -3,12 +3,9 @@
 #include "engine/world/toolkits/Spline.h"
 #include "platform/crt/CrtRandom.h"
 #include "shell/base/Neighbours.h"
-#include "tests/world/models/ModelFixture.h"
-#include "tests/world/support/FakeWorldTextures.h"
-#include "tests/world/support/LandFixture.h"
-#include "tests/world/support/MemoryWorldStream.h"
+#include "tests/world/support/FrozenNet.h"
+#include "tests/world/support/SlopedLandTest.h"
 #include "util/RandomDraws.h"
-#include "world/land/LandSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +14,8 @@
 namespace worldtest {
 namespace {
 
-class PausedNet : public shell::NetServices {
-public:
-    bool Paused() const override { return true; }
-};
-
-// A flat land of 2 x 2 tiles (360 x 360 units) under a started engine, which makes the birds' curves.
-class AnimalControllerTest : public ModelTest {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        MemoryWorldStream written;
-        LandFixture fixture;
-        fixture.ground = [](float x, float) { return x / 10.0f; };
-        const std::int32_t end = fixture.Write(written, textures_);
-        MemoryWorldStream file(written.Bytes(), "land");
-        ASSERT_TRUE(land_.Read(file, end));
-        EnvironmentLand = &land_;
-    }
-    void TearDown() override {
-        EnvironmentLand = nullptr;
-        ModelTest::TearDown();
-    }
-
-    FakeWorldTextures textures_;
-    LandSystemClass land_{&textures_};
-};
+// The birds' curves come from the started engine; they fly over the sloped land.
+using AnimalControllerTest = SlopedLandTest;
 
 TEST_F(AnimalControllerTest, AFlockOf48StartsAtHeight50InsideThe800SquareFromTwoCountedDrawsABird) {
     platform::crt::srand(1234);
@@ -123,7 +96,7 @@ TEST_F(AnimalControllerTest, ALegLasts49AndAHalfSecondsAndTheNextStartsWhereTheB
 
 TEST_F(AnimalControllerTest, NoBirdMovesWhileTheNetworkIsPausedOrNoLandExists) {
     AnimalController flock;
-    PausedNet paused;
+    FrozenNet paused(false);
     shell::netServices.Install(paused);
     flock.Update(1.0f);
     shell::netServices.Remove(paused);

@@ -1,39 +1,21 @@
 #pragma once
 
 #include "platform/crt/CrtRandom.h"
-#include "tests/world/models/ModelFixture.h"
-#include "tests/world/support/FakeWorldTextures.h"
-#include "tests/world/support/LandFixture.h"
-#include "tests/world/support/MemoryWorldStream.h"
+#include "tests/world/support/SlopedLandTest.h"
 #include "util/RandomDraws.h"
-#include "world/land/LandSystem.h"
 
 #include <gtest/gtest.h>
 
 namespace worldtest {
 
-// A started engine over a land of 2 x 2 tiles whose ground rises 1 unit in 10 along x, the shared generator seeded.
-class EffectTest : public ModelTest {
+// The sloped land under a started engine, the shared generator seeded.
+class EffectTest : public SlopedLandTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        MemoryWorldStream written;
-        LandFixture fixture;
-        fixture.ground = [](float x, float) { return x / 10.0f; };
-        const std::int32_t end = fixture.Write(written, textures_);
-        MemoryWorldStream file(written.Bytes(), "land");
-        ASSERT_TRUE(land_.Read(file, end));
-        EnvironmentLand = &land_;
+        SlopedLandTest::SetUp();
         platform::crt::srand(42);
         QN_Util::CRandDrawCount = 0;
     }
-    void TearDown() override {
-        EnvironmentLand = nullptr;
-        ModelTest::TearDown();
-    }
-
-    FakeWorldTextures textures_;
-    LandSystemClass land_{&textures_};
 };
 
 } // namespace worldtest
