@@ -1,7 +1,9 @@
+#include "gamedata/ElementTable.h"
 #include "tests/world/effects/EffectFixture.h"
 #include "tests/world/support/FrozenNet.h"
 #include "util/StateHash.h"
 #include "world/Environment.h"
+#include "world/buildings/Buildings.h"
 #include "world/effects/BloodMistController.h"
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/EffectsStateHash.h"
@@ -11,6 +13,7 @@
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace worldtest {
@@ -141,6 +144,43 @@ TEST_F(ExplosionTest, DebrisAtTheFirstFrameAHoleAtTheFifthOnceAndTheEndAtNinety)
         }
         EXPECT_NEAR(record.smokePosition.y, 2.0f + 90 * 0.2f, 1e-3f);
     }
+}
+
+// An explosion over a building cell stands on the floor of the building whose map number the cell holds, before its
+// hole is made; over other ground, or with no building of that number, it keeps its height.
+TEST_F(ExplosionTest, AnExplosionInsideABuildingMovesToItsFloorBeforeItsHole) {
+    constexpr std::uint8_t kHouseElement = 40;
+    constexpr std::uint8_t kHouseNumber = 7;
+    auto& flags = RV_GameSystem::elements_data_base.records[kHouseElement][RV_GameSystem::element_slot::kFlags];
+    const auto keptFlags = flags;
+    flags = 8;
+    auto house = std::make_unique<Building>(0);
+    house->mapNumber = kHouseNumber;
+    house->floorHeight = 6.5f;
+    TheBuildings.slots[0] = std::move(house);
+    TheBuildings.count = 1;
+    struct Case {
+        const char* ground;
+        std::uint8_t element;
+        std::uint8_t number;
+        float height;
+    };
+    for (const Case c : {Case{"a building's floor", kHouseElement, kHouseNumber, 6.5f},
+                         Case{"another building's cell", kHouseElement, kHouseNumber + 1, 2.0f},
+                         Case{"open ground", 0, kHouseNumber, 2.0f}}) {
+        SetElement(20.0f, 20.0f, c.element);
+        grid_.GetCell(8, 8)->bytes[1] = c.number;
+        GrenadeExplosionController explosions;
+        explosions.Add(3, 20.0f, 2.0f, 20.0f, 4.0f, 1, 0.0f, 1, GrenadeExplosion::kDefaultFrameDuration);
+        explosions.Update(GrenadeExplosion::kDefaultFrameDuration);
+        EXPECT_EQ(explosions.Records()[0].position.y, c.height) << c.ground;
+        for (int frame = 1; frame < 5; ++frame) {
+            explosions.Update(GrenadeExplosion::kDefaultFrameDuration);
+        }
+        EXPECT_EQ(ShellHole::last.position.y, c.height) << c.ground;
+    }
+    FreeBuildings();
+    flags = keptFlags;
 }
 
 TEST_F(ExplosionTest, AFullPoolReplacesSlotZeroAndNothingMovesWhileFrozen) {
