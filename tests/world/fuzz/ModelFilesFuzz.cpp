@@ -1,7 +1,9 @@
 // Reads bytes as the battlefield reads its models: the first byte chooses a model file (read_dff_file, through a
 // folder in memory), a model image in memory freed by its reader (read_dff_from_memory), or a placed model made from
 // the image with the part mode of the second byte, its parts found, placed and hit by a line, and the image read as
-// its animation too. The engine runs with the game's plugins, so that frames' tags and hierarchies are read.
+// its animation too; or the debris' or the victory flags' files, a model and an animation (the model's length in four
+// little-endian bytes, then the model, then the animation), read by their pools. The engine runs with the game's
+// plugins, so that frames' tags and hierarchies are read.
 
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/stream/Stream.h"
@@ -10,21 +12,25 @@
 #include "platform/fs/FileSystem.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/world/fuzz/EffectFilesFuzz.h"
 #include "tests/world/fuzz/FuzzMemoryFolder.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/models/ModelFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-enum Form : std::uint8_t { File, Memory, Placed, FormCount };
+enum Form : std::uint8_t { File, Memory, Placed, Debris, Flags, FormCount };
 
 constexpr std::int32_t kPartModes[] = {ClumpWrapperClass::kPartsAtomics, ClumpWrapperClass::kPartsTagged,
                                        ClumpWrapperClass::kPartsNone, ClumpWrapperClass::kPartsNoneTranslucent};
@@ -78,6 +84,19 @@ void Place(const std::uint8_t* data, std::size_t size, std::int32_t partMode) {
     }
 }
 
+// The model and the animation of an effect's input.
+std::pair<std::string_view, std::string_view> ModelAndAnimation(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (size < 4) {
+        return {{}, bytes};
+    }
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(data[0]) | static_cast<std::size_t>(data[1]) << 8 |
+                                  static_cast<std::size_t>(data[2]) << 16 | static_cast<std::size_t>(data[3]) << 24,
+                              size - 4);
+    return {bytes.substr(4, length), bytes.substr(4 + length)};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,8 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             clump = read_dff_from_memory(&image, 0);
             break;
         }
-        default:
+        case Placed:
             Place(data, size, partMode);
+            break;
+        case Debris: {
+            const auto [model, animation] = ModelAndAnimation(data, size);
+            worldtest::FuzzDebrisFiles(MemoryFolder(), model, animation);
+            break;
+        }
+        case Flags: {
+            const auto [model, animation] = ModelAndAnimation(data, size);
+            worldtest::FuzzFlagFiles(MemoryFolder(), model, animation);
+            break;
+        }
+        case FormCount:
             break;
     }
     if (clump != nullptr) {

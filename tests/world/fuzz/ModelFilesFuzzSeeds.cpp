@@ -1,12 +1,14 @@
 // Writes the seeds of the model files' fuzz target into the folder given: the default data set's models, a model with
 // tagged frames, the figure whose hierarchy sits on a child frame and a model behind other chunks, each in every form,
-// and the soldier's walk as an animation image.
+// the soldier's walk as an animation image, and the first debris piece's and flag's model with its animation.
 
 #include "engine/core/stream/ChunkHeader.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 #include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/EffectPictures.h"
 #include "tools/datakit/SoldierSkeleton.h"
+#include "tools/modelkit/EffectModels.h"
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
@@ -51,7 +53,29 @@ int main(int argc, char** argv) {
         models.push_back(FileOf(modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize))));
     }
     enginetest::ShutDownEngine();
-    std::vector<std::string> seeds;
+    // The effects' inputs: the form, a byte unread, the model's length in four little-endian bytes, the model and
+    // its animation.
+    std::vector<std::string> effects;
+    const std::vector<datakit::TextureFile> animations = datakit::EffectAnimationFiles();
+    // The kit makes these on an engine of its own.
+    const std::vector<modelkit::ModelFile> effectModels = modelkit::EffectModelFiles();
+    for (const char* stem : {"models/vflags/exp_debree_01", "models/vflags/vflag_10"}) {
+        std::string model;
+        std::string animation;
+        for (const modelkit::ModelFile& file : effectModels) {
+            model = file.name == std::string(stem) + ".dff" ? file.bytes : model;
+        }
+        for (const datakit::TextureFile& file : animations) {
+            animation = file.name == std::string(stem) + ".anm" ? file.bytes : animation;
+        }
+        const auto length = static_cast<std::uint32_t>(model.size());
+        std::string input = {static_cast<char>(effects.empty() ? 3 : 4), '\0'};
+        for (int shift = 0; shift < 32; shift += 8) {
+            input.push_back(static_cast<char>(length >> shift & 0xFF));
+        }
+        effects.push_back(input + model + animation);
+    }
+    std::vector<std::string> seeds = effects;
     for (const std::string& model : models) {
         for (const char form : {'\0', '\1', '\2'}) {
             seeds.push_back(std::string(1, form) + std::string(1, '\1') + model);
