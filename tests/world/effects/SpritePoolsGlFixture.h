@@ -10,6 +10,8 @@
 #include "world/lights/LightSystemClass.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
+#include <vector>
+
 namespace worldtest {
 
 // In front of the camera, 20 units north of it.
@@ -54,15 +56,19 @@ protected:
     // The camera 20 units south of the target at this height, looking north.
     void LookNorthFrom(float height) { Look({kTarget.x, height, kTarget.z - 20.0f}, {0.0f, 0.0f, 1.0f}); }
 
-    // A step, then the passes before and after the world; the pixel `up` rows above the centre.
-    std::uint32_t StepAndDraw(float step, int up = 0) {
+    // A step, then the passes before and after the world.
+    std::vector<std::uint32_t> StepAndDrawFrame(float step) {
         shell::Updateable::UpdateAll(step, 1);
         EXPECT_TRUE(rig_.Begin(0xFF000000));
         shell::Renderable::RenderBeforeWorld();
         shell::Renderable::RenderAfterWorld();
-        const std::uint32_t pixel = enginetest::PixelAt(rig_.Pixels(), 512, 384 - up);
+        std::vector<std::uint32_t> pixels = rig_.Pixels();
         EXPECT_TRUE(rig_.End());
-        return pixel;
+        return pixels;
+    }
+    // The same; the pixel `up` rows above the centre.
+    std::uint32_t StepAndDraw(float step, int up = 0) {
+        return enginetest::PixelAt(StepAndDrawFrame(step), 512, 384 - up);
     }
 
     engine::EngineWorld* world_ = nullptr;

@@ -3,8 +3,13 @@
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/GrenadeExplosionController.h"
 #include "world/effects/SmokeController.h"
+#include "world/effects/SmokeEmitter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace worldtest {
 namespace {
@@ -25,6 +30,34 @@ TEST_F(SpritePoolsGlTest, AnExplosionFlashesThenItsAdditivePuffFadesAndNothingSh
         StepAndDraw(GrenadeExplosion::kDefaultFrameDuration);
     }
     EXPECT_EQ(Brightness(StepAndDraw(0.0f)), 0u);
+}
+
+// One brown puff drawn over the black without its pictures: its white comes in over the first quarter of its life,
+// is whole at the quarter, half at five eighths and gone at the end.
+TEST_F(SpritePoolsGlTest, ASmokePuffFadesInThenOutOverItsLife) {
+    TheEnvironment.smoke->AddSmoke(1, kTarget.x, kTarget.y, kTarget.z, 4.0f, 1, 2.0f, 6.0f, 0);
+    const SmokeEmitter& emitter = TheEnvironment.smoke->Emitter(0);
+    struct Key {
+        float f;
+        float alpha;
+    };
+    const Key keys[] = {{0.125f, 0.5f}, {0.25f, 1.0f}, {0.625f, 0.5f}, {0.99f, 0.0f}};
+    std::size_t next = 0;
+    for (int step = 0; step < 1000 && next < std::size(keys); ++step) {
+        shell::Updateable::UpdateAll(0.01f, 1);
+        const auto live = std::find_if(emitter.Particles().begin(), emitter.Particles().end(),
+                                       [](const SmokeParticle& p) { return !p.dead; });
+        if (live == emitter.Particles().end() || live->age / live->lifetime < keys[next].f) {
+            continue;
+        }
+        const std::vector<std::uint32_t> pixels = StepAndDrawFrame(0.0f);
+        const std::uint32_t brightest = *std::max_element(
+            pixels.begin(), pixels.end(), [](std::uint32_t a, std::uint32_t b) { return Green(a) < Green(b); });
+        EXPECT_NEAR(Green(brightest), keys[next].alpha * 255.0f, 16.0f) << keys[next].f << std::hex << " " << brightest;
+        EXPECT_EQ(Red(brightest), Green(brightest)) << "white";
+        ++next;
+    }
+    EXPECT_EQ(next, std::size(keys));
 }
 
 TEST_F(SpritePoolsGlTest, PausedEffectsAreStillDrawnButDoNotAdvance) {
