@@ -5,7 +5,8 @@
 #include "shell/base/Renderable.h"
 #include "tests/world/support/EnvironmentGlTest.h"
 #include "tests/world/support/FrozenNet.h"
-#include "tools/datakit/EffectPictures.h"
+#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/Picture.h"
 #include "world/EnvironmentSystem.h"
 #include "world/effects/MuzzleFlashController.h"
 #include "world/effects/TracerController.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace worldtest {
@@ -26,8 +28,24 @@ constexpr std::int32_t kCentreX = 512;
 constexpr std::int32_t kCentreY = 384;
 constexpr std::int32_t kWidth = 1024;
 
-// The game's engine with the environment on its device, in a folder holding the kit's effect pictures, whose
-// tracers and flashes draw in the render passes around the world.
+constexpr std::int32_t kSide = 32;
+
+// A picture of one colour and its mask, opaque over the columns from `opaqueFrom` up to `opaqueTo`.
+void WriteMaskedPicture(const testsupport::FixtureFolder& folder, const std::string& name, const std::string& mask,
+                        std::uint32_t colour, std::int32_t opaqueFrom, std::int32_t opaqueTo) {
+    datakit::Picture alpha(kSide, kSide, 0x000000);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        for (std::int32_t x = opaqueFrom; x < opaqueTo; ++x) {
+            alpha.Set(x, y, 0xFFFFFF);
+        }
+    }
+    folder.WriteFile("textures/effects/" + name + ".bmp", datakit::Bmp24File(datakit::Picture(kSide, kSide, colour)));
+    folder.WriteFile("textures/effects/" + mask + ".bmp", datakit::Bmp24File(alpha));
+}
+
+// The game's engine with the environment on its device, in a folder holding the rifle tracer's picture (an orange
+// streak down its middle half) and the three flash pictures (opaque but for a border), which draw in the render passes
+// around the world.
 class EffectsGlTest : public EnvironmentGlTest {
 protected:
     void SetUp() override {
@@ -37,8 +55,10 @@ protected:
         }
         // As the game's start-up does.
         ASSERT_EQ(engine::BmpRegisterFileFormat(), 1);
-        for (const datakit::TextureFile& file : datakit::EffectPictureFiles()) {
-            folder_.WriteFile("textures/" + file.name, file.bytes);
+        WriteMaskedPicture(folder_, "tracer0_rifle", "tracer0mask_rifle", 0xFFA020, kSide / 4, kSide * 3 / 4);
+        for (const char* flash : {"muzzleflashsmall", "muzzleflash", "muzzleflashfront"}) {
+            const std::string name = std::string("qn_us_") + flash + "_qz";
+            WriteMaskedPicture(folder_, name, name + "mask", 0xFFFFC0, 1, kSide - 1);
         }
         EnvironmentInitParams params;
         params.createSky = false;
