@@ -2,13 +2,13 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
-#include "shell/EnginePlugins.h"
 #include "shell/base/Renderable.h"
 #include "shell/base/SharedState.h"
 #include "shell/base/Updateable.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/GamePlugins.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/Picture.h"
 #include "tools/datakit/WorldFileKit.h"
@@ -51,10 +51,6 @@ public:
     }
     void ApplyLights() override {}
 };
-
-bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
 
 bool IsOak(std::uint32_t p) {
     return (p >> 16 & 0xFF) > 0x70 && (p >> 8 & 0xFF) < 0x50 && (p & 0xFF) < 0x50;

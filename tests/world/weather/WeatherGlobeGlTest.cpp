@@ -3,11 +3,11 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
-#include "shell/EnginePlugins.h"
 #include "shell/base/Renderable.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/GamePlugins.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/Picture.h"
 #include "tools/modelkit/ModelEngine.h"
@@ -39,10 +39,6 @@ constexpr std::uint32_t kSnow = 0xFFFFFF;
 // The camera stands at the origin looking along +z, the viewer the globe surrounds with it.
 constexpr std::int32_t kCentreX = 512;
 constexpr std::int32_t kCentreY = 384;
-
-bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
 
 std::string Solid(std::uint32_t colour) {
     return datakit::Bmp24File(datakit::Picture(8, 8, colour));
