@@ -5,6 +5,7 @@
 #include "platform/d3d/TextureStageState.h"
 #include "platform/d3d/TransformState.h"
 #include "tests/world/effects/SpritePoolsGlFixture.h"
+#include "tests/world/support/FrozenNet.h"
 #include "world/effects/BloodMistController.h"
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/GrenadeExplosionController.h"
@@ -109,8 +110,7 @@ struct StatesCase {
     bool draws;
 };
 
-// Each effect drawn once between unusual states finds them put back afterwards (culling as its pool leaves it), and
-// has drawn something over the black.
+// One of each effect in view of the camera, added by a table of cases.
 class EffectStatesGlTest : public SpritePoolsGlTest {
 protected:
     void TearDown() override {
@@ -188,6 +188,8 @@ protected:
     std::unique_ptr<BloodMistController> blood_;
 };
 
+// Each effect drawn once between unusual states finds them put back afterwards (culling as its pool leaves it), and
+// has drawn something over the black.
 TEST_F(EffectStatesGlTest, EachEffectPutsBackTheStatesItsDrawingChanges) {
     d3d::Device& device = *TheEnvironment.device;
     for (const StatesCase& c : Cases()) {
@@ -209,6 +211,38 @@ TEST_F(EffectStatesGlTest, EachEffectPutsBackTheStatesItsDrawingChanges) {
         ASSERT_TRUE(rig_.End());
         const bool drawn = std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return Brightness(p) > 0; });
         EXPECT_EQ(drawn, c.draws);
+    }
+}
+
+// Held by a paused or a stalled network, each effect is drawn at every frame exactly as before the hold.
+TEST_F(EffectStatesGlTest, EachEffectIsDrawnButHeldWhileTheNetworkHolds) {
+    const auto draw = [this](shell::Renderable& pool) {
+        EXPECT_TRUE(rig_.Begin(0xFF000000));
+        // The tracers draw with the material they find.
+        SetStates(*TheEnvironment.device, UnusualStates());
+        TheEnvironment.device->SetRenderState(RenderState::Ambient, 0xFFFFFFFF);
+        pool.Render();
+        std::vector<std::uint32_t> pixels = rig_.Pixels();
+        EXPECT_TRUE(rig_.End());
+        return pixels;
+    };
+    bool stalled = false;
+    for (const StatesCase& c : Cases()) {
+        SCOPED_TRACE(c.effect);
+        shell::Renderable* pool = c.add();
+        if (!c.draws) {
+            continue;
+        }
+        const std::vector<std::uint32_t> before = draw(*pool);
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](std::uint32_t p) { return Brightness(p) > 0; }));
+        stalled = !stalled;
+        FrozenNet frozen(stalled);
+        QN_Util::ScopedInstall<decltype(shell::netServices)> useNet(shell::netServices, frozen);
+        // Two seconds: long enough for every effect to have changed its picture had it moved.
+        for (int step = 0; step < 20; ++step) {
+            shell::Updateable::UpdateAll(0.1f, 1);
+            EXPECT_TRUE(draw(*pool) == before) << "step " << step << (stalled ? " stalled" : " paused");
+        }
     }
 }
 
