@@ -101,7 +101,7 @@ void SetStates(d3d::Device& device, const DrawingStates& s) {
     device.SetTransform(d3d::TransformState::World, s.world);
 }
 
-struct StatesCase {
+struct EffectCase {
     const char* effect;
     // Adds one effect in view and answers the pool that draws it.
     std::function<shell::Renderable*()> add;
@@ -111,7 +111,7 @@ struct StatesCase {
 };
 
 // One of each effect in view of the camera, added by a table of cases.
-class EffectStatesGlTest : public SpritePoolsGlTest {
+class EachEffectGlTest : public SpritePoolsGlTest {
 protected:
     void TearDown() override {
         if (barrel_ != nullptr) {
@@ -121,7 +121,7 @@ protected:
         SpritePoolsGlTest::TearDown();
     }
 
-    std::vector<StatesCase> Cases() {
+    std::vector<EffectCase> Cases() {
         const engine::Vector3 t = kTarget;
         return {
             {"dirt",
@@ -190,9 +190,9 @@ protected:
 
 // Each effect drawn once between unusual states finds them put back afterwards (culling as its pool leaves it), and
 // has drawn something over the black.
-TEST_F(EffectStatesGlTest, EachEffectPutsBackTheStatesItsDrawingChanges) {
+TEST_F(EachEffectGlTest, EachEffectPutsBackTheStatesItsDrawingChanges) {
     d3d::Device& device = *TheEnvironment.device;
-    for (const StatesCase& c : Cases()) {
+    for (const EffectCase& c : Cases()) {
         SCOPED_TRACE(c.effect);
         shell::Renderable* pool = c.add();
         ASSERT_TRUE(rig_.Begin(0xFF000000));
@@ -215,7 +215,7 @@ TEST_F(EffectStatesGlTest, EachEffectPutsBackTheStatesItsDrawingChanges) {
 }
 
 // Held by a paused or a stalled network, each effect is drawn at every frame exactly as before the hold.
-TEST_F(EffectStatesGlTest, EachEffectIsDrawnButHeldWhileTheNetworkHolds) {
+TEST_F(EachEffectGlTest, EachEffectIsDrawnButHeldWhileTheNetworkHolds) {
     const auto draw = [this](shell::Renderable& pool) {
         EXPECT_TRUE(rig_.Begin(0xFF000000));
         // The tracers draw with the material they find.
@@ -227,7 +227,7 @@ TEST_F(EffectStatesGlTest, EachEffectIsDrawnButHeldWhileTheNetworkHolds) {
         return pixels;
     };
     bool stalled = false;
-    for (const StatesCase& c : Cases()) {
+    for (const EffectCase& c : Cases()) {
         SCOPED_TRACE(c.effect);
         shell::Renderable* pool = c.add();
         if (!c.draws) {
