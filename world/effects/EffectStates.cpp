@@ -26,6 +26,10 @@ EffectStates::EffectStates(d3d::Device& device, std::uint32_t groups) : device_(
         device.GetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
         device.GetTextureStageState(0, TS::AlphaOp, alphaOp_);
     }
+    if (Has(kept::kStageFilters)) {
+        device.GetTextureStageState(0, TS::MinFilter, minFilter_);
+        device.GetTextureStageState(0, TS::MagFilter, magFilter_);
+    }
     if (Has(kept::kMaterial)) {
         device.GetMaterial(material_);
     }
@@ -73,6 +77,10 @@ void EffectStates::Restore() {
         device_.SetTextureStageState(0, TS::AlphaArg1, alphaArg1_);
         device_.SetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
         device_.SetTextureStageState(0, TS::AlphaOp, alphaOp_);
+    }
+    if (Has(kept::kStageFilters)) {
+        device_.SetTextureStageState(0, TS::MinFilter, minFilter_);
+        device_.SetTextureStageState(0, TS::MagFilter, magFilter_);
     }
     if (Has(kept::kMaterial)) {
         device_.SetMaterial(material_);

@@ -21,10 +21,13 @@ inline constexpr std::uint32_t kMaterial = 1u << 3;
 inline constexpr std::uint32_t kWorld = 1u << 4;
 inline constexpr std::uint32_t kCull = 1u << 5;
 inline constexpr std::uint32_t kLighting = 1u << 6;
+// Stage 0's minification and magnification filters.
+inline constexpr std::uint32_t kStageFilters = 1u << 8;
 // Culling is not kept but left clockwise afterwards, as the rest of the frame expects.
 inline constexpr std::uint32_t kClockwiseAfter = 1u << 7;
 
-// What the camera-facing sprite pools (dirt, explosions, blood, smoke) change.
+// What the camera-facing sprite pools (dirt, explosions, blood, smoke) change; the weather globe's pass keeps these
+// and its filters.
 inline constexpr std::uint32_t kSprites = kBlending | kDepth | kStageAlpha | kMaterial | kWorld | kClockwiseAfter;
 } // namespace kept
 
@@ -54,6 +57,8 @@ private:
     std::uint32_t alphaArg1_ = 0;
     std::uint32_t alphaArg2_ = 0;
     std::uint32_t alphaOp_ = 0;
+    std::uint32_t minFilter_ = 0;
+    std::uint32_t magFilter_ = 0;
     platform::d3d::Material material_{};
     platform::d3d::Matrix world_{};
     std::uint32_t cull_ = 0;

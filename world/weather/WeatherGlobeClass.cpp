@@ -14,6 +14,7 @@
 #include "world/Environment.h"
 #include "world/EnvironmentSystem.h"
 #include "world/ViewerPosition.h"
+#include "world/effects/EffectStates.h"
 #include "world/models/ModelFiles.h"
 #include "world/settings/EnvironmentSettings.h"
 #include "world/weather/WeatherGlobeState.h"
@@ -34,56 +35,6 @@ constexpr const char* kSnowFrames = "Textures\\weatherGlobe\\globe_snow_";
 constexpr std::int32_t kFrameFlags = QN_Util::TextureFlagReserved | QN_Util::TextureFlagMask;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 4.0f;
-
-// The device states the globe changes and puts back.
-struct SavedStates {
-    std::uint32_t srcBlend = 0;
-    std::uint32_t destBlend = 0;
-    std::uint32_t alphaBlend = 0;
-    std::uintptr_t zWrite = 0;
-    std::uintptr_t zTest = 0;
-    std::uint32_t alphaArg1 = 0;
-    std::uint32_t alphaArg2 = 0;
-    std::uint32_t alphaOp = 0;
-    std::uint32_t minFilter = 0;
-    std::uint32_t magFilter = 0;
-    d3d::Material material;
-    d3d::Matrix world;
-};
-
-SavedStates Save(const d3d::Device& device) {
-    SavedStates saved;
-    device.GetRenderState(RenderState::SrcBlend, saved.srcBlend);
-    device.GetRenderState(RenderState::DestBlend, saved.destBlend);
-    device.GetRenderState(RenderState::AlphaBlendEnable, saved.alphaBlend);
-    engine::RenderStateGet(engine::RenderStateZWriteEnable, &saved.zWrite);
-    engine::RenderStateGet(engine::RenderStateZTestEnable, &saved.zTest);
-    device.GetTextureStageState(0, TS::AlphaArg1, saved.alphaArg1);
-    device.GetTextureStageState(0, TS::AlphaArg2, saved.alphaArg2);
-    device.GetTextureStageState(0, TS::AlphaOp, saved.alphaOp);
-    device.GetTextureStageState(0, TS::MinFilter, saved.minFilter);
-    device.GetTextureStageState(0, TS::MagFilter, saved.magFilter);
-    device.GetMaterial(saved.material);
-    return saved;
-}
-
-// Everything saved goes back, the point filtering of a scaled globe included, so that what draws next is not
-// sampled differently.
-void Restore(d3d::Device& device, const SavedStates& saved) {
-    engine::RenderStateSet(engine::RenderStateZWriteEnable, saved.zWrite);
-    engine::RenderStateSet(engine::RenderStateZTestEnable, saved.zTest);
-    device.SetRenderState(RenderState::AlphaBlendEnable, saved.alphaBlend);
-    device.SetRenderState(RenderState::SrcBlend, saved.srcBlend);
-    device.SetRenderState(RenderState::DestBlend, saved.destBlend);
-    device.SetRenderState(RenderState::CullMode, d3d::Cull::Clockwise);
-    device.SetTextureStageState(0, TS::AlphaArg1, saved.alphaArg1);
-    device.SetTextureStageState(0, TS::AlphaArg2, saved.alphaArg2);
-    device.SetTextureStageState(0, TS::AlphaOp, saved.alphaOp);
-    device.SetTextureStageState(0, TS::MinFilter, saved.minFilter);
-    device.SetTextureStageState(0, TS::MagFilter, saved.magFilter);
-    device.SetTransform(d3d::TransformState::World, saved.world);
-    device.SetMaterial(saved.material);
-}
 
 } // namespace
 
@@ -127,7 +78,9 @@ void WeatherGlobeClass::Render() {
     if (device == nullptr || !Drawn()) {
         return;
     }
-    SavedStates saved = Save(*device);
+    // Everything changed goes back, the point filtering of a scaled globe included, so that what draws next is not
+    // sampled differently.
+    EffectStates states(*device, kept::kSprites | kept::kStageFilters);
     PrepareEnvironmentLights();
     if (TheEnvironment.settings != nullptr) {
         TheEnvironment.settings->ApplyFog();
@@ -152,7 +105,6 @@ void WeatherGlobeClass::Render() {
     device->SetRenderState(RenderState::AlphaBlendEnable, 1);
     device->SetRenderState(RenderState::SrcBlend, d3d::Blend::SrcAlpha);
     device->SetRenderState(RenderState::DestBlend, d3d::Blend::InvSrcAlpha);
-    device->GetTransform(d3d::TransformState::World, saved.world);
 
     namespace d3dx = platform::d3dx;
     const GlobeTilt tilt = GlobeTiltForWind(windHeading_);
@@ -180,5 +132,5 @@ void WeatherGlobeClass::Render() {
     if (TheEnvironment.settings != nullptr) {
         TheEnvironment.settings->EndFrame();
     }
-    Restore(*device, saved);
+    states.Restore();
 }
