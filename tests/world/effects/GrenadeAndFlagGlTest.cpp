@@ -1,4 +1,6 @@
 #include "engine/core/frame/Frame.h"
+#include "engine/core/raster/Raster.h"
+#include "engine/core/texture/Texture.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/World.h"
 #include "engine/world/toolkits/Bmp.h"
@@ -8,6 +10,7 @@
 #include "shell/base/Updateable.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/gamedata/support/ScenarioFolder.h"
+#include "tools/datakit/EffectFramePictures.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/modelkit/EffectModels.h"
 #include "world/EnvironmentSystem.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace worldtest {
@@ -158,6 +162,42 @@ TEST_F(GrenadeAndFlagGlTest, AFlagTurnsAndSwaysWithTheSteps) {
     }
     const Cloth again = ClothOf(Draw());
     EXPECT_NEAR(again.meanX, start.meanX, 4) << "a whole sway later, turned by four steps only";
+}
+
+// The first and last frame of every sequence, by the names and masks the effects ask for (in the game's case and
+// with its backslashes), each a masked 16-pixel square.
+TEST_F(GrenadeAndFlagGlTest, TheKitsSpriteFramesAreReadByTheNamesTheEffectsAsk) {
+    struct Frame {
+        std::string name;
+        std::string mask;
+    };
+    const Frame frames[] = {
+        {"DirtKick\\Dirt_a_0000", "DirtKick\\Dirt_a_0000mask"},
+        {"DirtKick\\Dirt_a_0014", "DirtKick\\Dirt_a_0014mask"},
+        {"AP_exp\\exp_ap1_0000", "AP_exp\\exp_ap1_0000Mask"},
+        {"HE_exp\\exp_he2_0044", "HE_exp\\exp_he2_0044Mask"},
+        {"fire_exp\\exp_fe1_0044", "fire_exp\\exp_fe1_0044Mask"},
+        {"SM_exp\\exp_he2_0000", "SM_exp\\exp_he2_0000Mask"},
+        {"AP_exp\\smk_ap1_0015", "AP_exp\\smk_ap1_0015Mask"},
+        {"HE_exp\\smk_he1_0000", "HE_exp\\smk_he1_0000Mask"},
+        {"fire_exp\\smk_fe2_0015", "fire_exp\\smk_fe2_0015Mask"},
+        {"SM_exp\\smk_he1_0015", "SM_exp\\smk_he1_0015Mask"},
+        {"qn_us_brownsmoke_qz0007", "qn_us_greysmokenew_qz0007mask"},
+        {"qn_us_whitesmoke_qz0015", "qn_us_greysmokenew_qz0015mask"},
+        {"fire_wy0000", "fire_wy0000mask"},
+        {"fire_wy0015", "fire_wy0015mask"},
+    };
+    for (const Frame& frame : frames) {
+        engine::EngineTexture* texture = engine::TextureRead(frame.name.c_str(), frame.mask.c_str());
+        ASSERT_NE(texture, nullptr) << frame.name;
+        EXPECT_EQ(texture->raster->width, datakit::kEffectFrameSide) << frame.name;
+        const std::int32_t pixels = engine::RasterFormatWord(texture->raster) & engine::RasterFormatPixelMask;
+        EXPECT_TRUE(pixels == engine::RasterFormat1555 || pixels == engine::RasterFormat4444 ||
+                    pixels == engine::RasterFormat8888)
+            << frame.name << " has alpha from its mask, format " << pixels;
+        engine::TextureDestroy(texture);
+    }
+    EXPECT_EQ(engine::TextureRead("DirtKick\\Dirt_a_0015", "DirtKick\\Dirt_a_0015mask"), nullptr) << "15 frames";
 }
 
 } // namespace
