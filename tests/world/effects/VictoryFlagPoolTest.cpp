@@ -3,6 +3,7 @@
 #include "engine/core/base/Engine.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "gamedata/Campaign.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
@@ -10,6 +11,7 @@
 #include "tools/datakit/EffectPictures.h"
 #include "tools/modelkit/EffectModels.h"
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 #include "world/effects/VictoryFlagLinks.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,15 @@ TEST_F(VictoryFlagPoolTest, TheFlagSwaysWithTheStepsAndStartsAgainOnANewModel) {
         EXPECT_NEAR(AnimatedFrame(flag).position.y, 0.0f, 1e-6f);
     }
     EXPECT_NEAR(flag.heading, heading + 4 * VictoryFlagPool::kTurnPerStep, 1e-5f);
+    // The sway's time is part of the battle's state: it moves the model's hit-tested parts.
+    const auto hash = [&] {
+        QN_Util::StateHasher hasher;
+        flags.AddToStateHash(hasher);
+        return hasher.Value();
+    };
+    const std::uint64_t swayed = hash();
+    engine::HierarchySetAnimationTime(flag.hierarchy, 0.3f);
+    EXPECT_NE(hash(), swayed);
 
     // Side 0 takes it: the new model's sway begins at its start and advances by the step of the change.
     flags.Update(0.25f);
