@@ -139,6 +139,9 @@ public:
                 return;
             }
             run_->Begin(*QN_Net::TheNetManager);
+            if (keptFrames > 0) {
+                PlaceTestCamera();
+            }
             return;
         }
         if (run_ && run_->Done()) {
@@ -152,6 +155,7 @@ public:
     std::string name;
     std::string orders;
     // How many frames the battle stays on the screen before it is freed (TAVO_TEST_BATTLE_FRAMES; none by default).
+    // A played order file is seen from the same camera when this is set, until the file's steps end.
     std::int32_t keptFrames = 0;
 
 private:

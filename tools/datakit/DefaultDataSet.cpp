@@ -6,6 +6,7 @@
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/EffectFramePictures.h"
 #include "tools/datakit/EffectPictures.h"
 #include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
@@ -121,8 +122,10 @@ std::vector<SampleFile> SampleFiles() {
     for (TextureFile& texture : WeatherPictureFiles()) {
         files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
     }
-    for (TextureFile& texture : EffectPictureFiles()) {
-        files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
+    for (std::vector<TextureFile> textures : {EffectPictureFiles(), EffectFrameFiles()}) {
+        for (TextureFile& texture : textures) {
+            files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
+        }
     }
     // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),
     // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.

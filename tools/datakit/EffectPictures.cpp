@@ -82,8 +82,13 @@ std::vector<TextureFile> EffectAnimationFiles() {
             files.push_back({std::string("models/vflags/vflag_") + owner + set + ".anm", sway});
         }
     }
-    for (const char* piece : {"1", "2", "3", "4", "5"}) {
-        files.push_back({std::string("models/vflags/exp_debree_0") + piece + ".anm", sway});
+    for (std::int32_t piece = 1; piece <= kDebrisAnimations; ++piece) {
+        const float out = kDebrisThrow * static_cast<float>(piece);
+        const AnimationKey thrown{0.0f, {0, 0, 0, 1}, {0, 0, 0}};
+        const AnimationKey top{kDebrisSeconds / 2, {0.7071068f, 0, 0, 0.7071068f}, {0, kDebrisRise, out / 2}};
+        const AnimationKey landed{kDebrisSeconds, {1, 0, 0, 0}, {0, 0, out}};
+        files.push_back({"models/vflags/exp_debree_0" + std::to_string(piece) + ".anm",
+                         AnimationChunk(PlayOrderedAnimation({{thrown, top, landed}}, kDebrisSeconds))});
     }
     return files;
 }

@@ -14,7 +14,7 @@ struct ModelTexture {
     std::uint32_t colour;
 };
 
-inline constexpr std::array<ModelTexture, 8> kModelTextures = {{
+inline constexpr std::array<ModelTexture, 10> kModelTextures = {{
     {"house_wall", "HOUSE WALL", 0xE6DCBE},
     {"house_roof", "HOUSE ROOF", 0x96281E},
     {"tank_hull", "TANK HULL", 0x505A3C},
@@ -23,6 +23,8 @@ inline constexpr std::array<ModelTexture, 8> kModelTextures = {{
     {"tree_leaves", "TREE LEAVES", 0x288C28},
     {"soldier_uniform", "UNIFORM", 0x46503C},
     {"bldg_wall", "WALL", 0xC8B48C},
+    {"qn_us_grenade_qz", "US", 0x4F8A28},
+    {"qn_ge_grenade_qz", "GE", 0x3A5090},
 }};
 
 // The soldiers' uniforms and faces: the game writes "<nation>_skin_export<variant>" and "Qn_face_export<face>" into

@@ -11,11 +11,6 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kMargin = 2;
 
-std::uint32_t ContrastingInk(std::uint32_t colour) {
-    const std::uint32_t brightness = (colour >> 16 & 0xFF) * 3 + (colour >> 8 & 0xFF) * 6 + (colour & 0xFF);
-    return brightness > 128 * 10 ? kBlack : kWhite;
-}
-
 // Draws the label when it fits inside the rectangle with a margin on every side.
 void LabelInside(Picture& picture, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                  std::string_view text, std::uint32_t ink, bool centred) {
@@ -29,6 +24,11 @@ void LabelInside(Picture& picture, std::int32_t left, std::int32_t top, std::int
 }
 
 } // namespace
+
+std::uint32_t ContrastingInk(std::uint32_t colour) {
+    const std::uint32_t brightness = (colour >> 16 & 0xFF) * 3 + (colour >> 8 & 0xFF) * 6 + (colour & 0xFF);
+    return brightness > 128 * 10 ? kBlack : kWhite;
+}
 
 Picture LabelledPicture(std::string_view name, std::int32_t width, std::int32_t height, std::uint32_t colour) {
     Picture picture(width, height, colour);

@@ -10,6 +10,9 @@ namespace datakit {
 // Pictures for tests and the default data set. Each says what it is in a label where the label fits, so that a
 // screenshot shows which picture is where.
 
+// Black or white, whichever shows on the colour.
+std::uint32_t ContrastingInk(std::uint32_t colour);
+
 // One colour, with `name` and the size ("ARROW 64X32") in the top-left corner, 2 pixels in from each edge, in
 // black or white, whichever shows. A picture too small for the whole label has none.
 Picture LabelledPicture(std::string_view name, std::int32_t width, std::int32_t height, std::uint32_t colour);

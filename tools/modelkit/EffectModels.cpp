@@ -1,5 +1,7 @@
 #include "tools/modelkit/EffectModels.h"
 
+#include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/animation/StdKeyFrame.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 
@@ -10,26 +12,51 @@ namespace {
 
 constexpr engine::Rgba kPole{110, 80, 50, 255};
 constexpr engine::Rgba kRubble{150, 140, 120, 255};
+constexpr engine::Rgba kWhiteTint{255, 255, 255, 255};
 constexpr int kOwners = 3;
 constexpr int kSets = 2;
 constexpr int kDebrisPieces = 5;
 
+// The frame the animation moves, at the root's origin (its keys replace its whole matrix).
+engine::EngineFrame* AnimatedFrameBelow(engine::EngineFrame* root) {
+    engine::EngineFrame* animated = FrameAt(root, {0, 0, 0});
+    engine::FrameSetNodeId(animated, kEffectNodeId);
+    const std::int32_t nodeFlags[] = {engine::HierarchyPopParentMatrix};
+    const std::int32_t nodeIds[] = {kEffectNodeId};
+    engine::FrameSetHierarchy(animated, engine::HierarchyCreate(1, nodeFlags, nodeIds,
+                                                                engine::HierarchyUpdateModellingMatrices |
+                                                                    engine::HierarchyUpdateWorldMatrices,
+                                                                engine::kStdKeyFrameSize));
+    return animated;
+}
+
 engine::Clump* MakeFlag(int owner, int set) {
     const float pole = set == 0 ? 4.0f : 6.0f;
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
-    return Assemble(root, {{root, {0, pole / 2, 0}, {0.1f, pole / 2, 0.1f}, "tree_bark", kPole},
-                           {root, {0.8f, pole - 0.5f, 0}, {0.7f, 0.45f, 0.05f}, "house_wall", kFlagColours[owner]}});
+    engine::EngineFrame* flag = AnimatedFrameBelow(root);
+    return Assemble(root, {{flag, {0, pole / 2, 0}, {0.1f, pole / 2, 0.1f}, "tree_bark", kPole},
+                           {flag, {0.8f, pole - 0.5f, 0}, {0.7f, 0.45f, 0.05f}, "house_wall", kFlagColours[owner]}});
 }
 
 engine::Clump* MakeDebris(int piece) {
     const float size = 0.2f + 0.1f * static_cast<float>(piece);
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
-    return Assemble(root, {{root, {0, size, 0}, {size, size, size * 0.5f}, "bldg_wall", kRubble}});
+    engine::EngineFrame* rubble = AnimatedFrameBelow(root);
+    return Assemble(root, {{rubble, {0, size, 0}, {size, size, size * 0.5f}, "bldg_wall", kRubble}});
+}
+
+engine::Clump* MakeGrenade(bool stick) {
+    engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
+    if (!stick) {
+        return Assemble(root, {{root, {0, 0, 0}, {0.25f, 0.35f, 0.25f}, "qn_us_grenade_qz", kWhiteTint}});
+    }
+    return Assemble(root, {{root, {0, 0.35f, 0}, {0.22f, 0.2f, 0.22f}, "qn_ge_grenade_qz", kWhiteTint},
+                           {root, {0, -0.2f, 0}, {0.08f, 0.4f, 0.08f}, "qn_ge_grenade_qz", kWhiteTint}});
 }
 
 void AddModel(std::vector<ModelFile>& files, const std::string& name, engine::Clump* clump) {
     if (clump != nullptr) {
-        files.push_back({"models/vflags/" + name + ".dff", ClumpFile(clump)});
+        files.push_back({name, ClumpFile(clump)});
         engine::ClumpDestroy(clump);
     }
 }
@@ -44,12 +71,15 @@ std::vector<ModelFile> EffectModelFiles() {
     }
     for (int owner = 0; owner < kOwners; ++owner) {
         for (int set = 0; set < kSets; ++set) {
-            AddModel(files, "vflag_" + std::to_string(owner) + std::to_string(set), MakeFlag(owner, set));
+            AddModel(files, "models/vflags/vflag_" + std::to_string(owner) + std::to_string(set) + ".dff",
+                     MakeFlag(owner, set));
         }
     }
     for (int piece = 1; piece <= kDebrisPieces; ++piece) {
-        AddModel(files, "exp_debree_0" + std::to_string(piece), MakeDebris(piece));
+        AddModel(files, "models/vflags/exp_debree_0" + std::to_string(piece) + ".dff", MakeDebris(piece));
     }
+    AddModel(files, "models/qn_us_grenade_qz.dff", MakeGrenade(false));
+    AddModel(files, "models/qn_ge_grenade_qz.dff", MakeGrenade(true));
     return files;
 }
 

@@ -213,8 +213,9 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
 } // namespace
 
 const std::vector<std::string>& KitModelTextureNames() {
-    static const std::vector<std::string> names{"house_wall", "house_roof",  "tank_hull",       "tank_turret",
-                                                "tree_bark",  "tree_leaves", "soldier_uniform", kBuildingWallTexture};
+    static const std::vector<std::string> names{
+        "house_wall",  "house_roof",      "tank_hull",          "tank_turret",      "tree_bark",
+        "tree_leaves", "soldier_uniform", kBuildingWallTexture, "qn_us_grenade_qz", "qn_ge_grenade_qz"};
     return names;
 }
 

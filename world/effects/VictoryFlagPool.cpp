@@ -4,6 +4,7 @@
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/toolkits/Random.h"
 #include "engine/world/toolkits/animation/Animation.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "gamedata/Campaign.h"
 #include "util/RandomDraws.h"
@@ -211,5 +212,7 @@ void VictoryFlagPool::AddToStateHash(QN_Util::StateHasher& hasher) const {
         hasher.AddInt32(flag.shownOwner);
         hasher.AddFloat(flag.heading);
         hasher.AddInt32(flag.square);
+        // The sway moves the model's hit-tested parts.
+        hasher.AddFloat(flag.hierarchy != nullptr ? flag.hierarchy->currentTime : 0.0f);
     }
 }

@@ -1,5 +1,7 @@
 #include "world/effects/DebrisPool.h"
 
+#include "engine/core/frame/Frame.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/support/FixtureFolder.h"
@@ -8,6 +10,8 @@
 #include "tools/modelkit/EffectModels.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace worldtest {
 namespace {
@@ -52,6 +56,39 @@ TEST_F(DebrisPoolTest, TheThirtyFirstPieceIsRefusedAndEachGoesAfterItsLifetime) 
     debris.Update(kStep);
     EXPECT_EQ(debris.InUse(), 0);
     EXPECT_EQ(debris.Piece(0).model->GetClump(), nullptr);
+}
+
+// Debris piece n of the kit is thrown up and out along z, turning over, and lands after two seconds: the frame
+// below the model's root follows its animation step by step, whatever the root's placing and scale.
+TEST_F(DebrisPoolTest, APieceFollowsItsAnimationWithTheSteps) {
+    Prepare(true);
+    DebrisPool debris;
+    ASSERT_TRUE(debris.Spawn({10.0f, 0.0f, 5.0f}, 8.0f, 0, 1));
+    const DebrisPiece& piece = debris.Piece(0);
+    ASSERT_NE(piece.hierarchy, nullptr);
+    const float out = 2 * datakit::kDebrisThrow;
+    struct Pose {
+        float seconds;
+        float y;
+        float z;
+        float upZ;
+    };
+    float elapsed = 0.0f;
+    for (const Pose& pose :
+         {Pose{0.5f, datakit::kDebrisRise / 2, out / 4, 0.7071f}, Pose{1.0f, datakit::kDebrisRise, out / 2, 1.0f},
+          Pose{1.5f, datakit::kDebrisRise / 2, 3 * out / 4, 0.7071f}}) {
+        debris.Update(pose.seconds - elapsed);
+        elapsed = pose.seconds;
+        const engine::Matrix& frame = piece.hierarchy->nodes[0].frame->modelling;
+        EXPECT_NEAR(frame.position.x, 0.0f, 1e-4f) << pose.seconds;
+        EXPECT_NEAR(frame.position.y, pose.y, 1e-4f) << pose.seconds;
+        EXPECT_NEAR(frame.position.z, pose.z, 1e-4f) << pose.seconds;
+        EXPECT_NEAR(std::abs(frame.up.z), pose.upZ, 1e-3f) << pose.seconds;
+    }
+    debris.Update(0.5f);
+    EXPECT_EQ(debris.InUse(), 1);
+    debris.Update(0.02f);
+    EXPECT_EQ(debris.InUse(), 0);
 }
 
 // A missing file is logged, not shown in an error box; the spawns needing it fail, their slots timed out as usual.

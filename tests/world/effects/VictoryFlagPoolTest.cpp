@@ -1,6 +1,9 @@
 #include "world/effects/VictoryFlagPool.h"
 
 #include "engine/core/base/Engine.h"
+#include "engine/core/frame/Frame.h"
+#include "engine/world/toolkits/animation/Hierarchy.h"
+#include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "gamedata/Campaign.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
@@ -8,6 +11,7 @@
 #include "tools/datakit/EffectPictures.h"
 #include "tools/modelkit/EffectModels.h"
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 #include "world/effects/VictoryFlagLinks.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +155,57 @@ TEST_F(VictoryFlagPoolTest, CapturesAndLossesAreAnnouncedInOrderWhileTheBattleRu
     flags.Update(0.035f);
     EXPECT_EQ(links.events, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 0}}));
     EXPECT_EQ(ModelOf(flags.Flag(0)), "models\\vflags\\vflag_20.dff");
+}
+
+// The frame the flag's animation drives, below the model's root.
+const engine::Matrix& AnimatedFrame(const VictoryFlag& flag) {
+    return flag.hierarchy->nodes[0].frame->modelling;
+}
+
+// The kit's flag sways a quarter turn about the vertical in its first half second and back in the next, from the
+// start of each model it is loaded on; the flag turns as well, by a fixed amount a step.
+TEST_F(VictoryFlagPoolTest, TheFlagSwaysWithTheStepsAndStartsAgainOnANewModel) {
+    LoadBattle(kFourLocations);
+    links.cellOwners = {{{12, 30}, 1}};
+    VictoryFlagPool flags;
+    flags.LoadLocations();
+    flags.MarkOnGrid();
+    const VictoryFlag& flag = flags.Flag(0);
+    ASSERT_NE(flag.hierarchy, nullptr);
+    const float heading = flag.heading;
+    struct Pose {
+        float seconds;
+        float rightX;
+        float rightZ;
+    };
+    float elapsed = 0.0f;
+    for (const Pose& pose : {Pose{0.25f, 0.7071f, -0.7071f}, Pose{0.5f, 0.0f, -1.0f}, Pose{0.75f, 0.7071f, -0.7071f},
+                             Pose{1.0f, 1.0f, 0.0f}}) {
+        flags.Update(pose.seconds - elapsed);
+        elapsed = pose.seconds;
+        EXPECT_NEAR(AnimatedFrame(flag).right.x, pose.rightX, 1e-3f) << pose.seconds;
+        EXPECT_NEAR(AnimatedFrame(flag).right.z, pose.rightZ, 1e-3f) << pose.seconds;
+        EXPECT_NEAR(AnimatedFrame(flag).position.y, 0.0f, 1e-6f);
+    }
+    EXPECT_NEAR(flag.heading, heading + 4 * VictoryFlagPool::kTurnPerStep, 1e-5f);
+    // The sway's time is part of the battle's state: it moves the model's hit-tested parts.
+    const auto hash = [&] {
+        QN_Util::StateHasher hasher;
+        flags.AddToStateHash(hasher);
+        return hasher.Value();
+    };
+    const std::uint64_t swayed = hash();
+    engine::HierarchySetAnimationTime(flag.hierarchy, 0.3f);
+    EXPECT_NE(hash(), swayed);
+
+    // Side 0 takes it: the new model's sway begins at its start and advances by the step of the change.
+    flags.Update(0.25f);
+    links.running = true;
+    links.squareOwners[flag.square] = 0;
+    flags.Update(0.5f);
+    ASSERT_EQ(ModelOf(flag), "models\\vflags\\vflag_00.dff");
+    ASSERT_NE(flag.hierarchy, nullptr);
+    EXPECT_NEAR(AnimatedFrame(flag).right.z, -1.0f, 1e-3f);
 }
 
 TEST_F(VictoryFlagPoolTest, FlagsBeyondTheFortiethAreLeftOut) {
