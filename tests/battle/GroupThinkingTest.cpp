@@ -211,24 +211,35 @@ TEST_F(GroupThinkingTest, ThinkingForgetsAContactThirtySecondsOldAndFacesTheStro
     EXPECT_NEAR(group.threat_heading, 1.5707964f, 1e-5f);
 }
 
-TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssault) {
+TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssaultOrAWound) {
     struct Case {
+        const char* what;
+        std::int32_t event;
         std::int32_t kind;
         std::int32_t action;
+        bool stopped;
     };
-    for (const Case c : {Case{battle::Assault, battle::kNone}, Case{battle::March, 12}}) {
-        SCOPED_TRACE(c.kind);
+    const Case cases[] = {
+        {"under fire while marching", 1, battle::March, 12, true},
+        {"under fire while assaulting", 1, battle::Assault, battle::kNone, false},
+        {"wounded while marching", 4, battle::March, battle::kNone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         battle::full_group& group = Group(50.0f, 50.0f);
         battle::full_group& enemy = Group(80.0f, 50.0f, 1);
         group.orders.AddPointOrder(false, c.kind, 1, {70.0f, 0.0f, 50.0f});
         group.set_follow_list(true);
         Man(group, 0).threat_source = Man(enemy, 0).identity.soldier_index;
+        Man(group, 2).waypoint_count = 3;
         recorded_.events.clear();
 
-        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 1), c.action);
+        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), c.event), c.action);
         EXPECT_EQ(group.in_contact, 1);
         EXPECT_EQ(group.attacking_team, enemy.first_team);
+        EXPECT_EQ(Man(group, 2).waypoint_count, c.stopped ? 0 : 3);
         EXPECT_EQ(recorded_.events, (Events{{message::kGroupUnderFire, group.group_index}}));
+        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 5), battle::kNone) << "an unknown event";
     }
 }
 
