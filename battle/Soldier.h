@@ -320,6 +320,18 @@ public:
     void plan_default_defence();
     // When his smoke timer is due: true when he fired smoke towards his aim.
     bool smoke_check();
+    // Held in reserve, not called in play. Each answers whether he started something.
+    // From 100 to 200 units off the enemy who engaged him, one time in four (one counted draw) he moves straight away
+    // from him; otherwise he engages him.
+    bool withdraw_or_engage();
+    // The nearest enemy he can see within `defend_range`.
+    bool engage_nearest_in_range();
+    // The nearest enemy he can see, else a member of the engaging enemy's team.
+    bool react_to_engagement();
+    // Thrown items in hand, his team's throws not spent, not throwing already.
+    bool ready_to_throw() const;
+    // His action's fatigue factor, doubled at status 2, within 0-1000.
+    float fatigue_rate() const;
 
     // Every simulation field; what only this machine's view uses is left out.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;

@@ -4,13 +4,16 @@
 #include "battle/GroupMorale.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
+#include "battle/WeaponInstance.h"
 #include "gamedata/AIOptionsC.h"
+#include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 
 #include "tests/battle/support/GroupFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -208,24 +211,35 @@ TEST_F(GroupThinkingTest, ThinkingForgetsAContactThirtySecondsOldAndFacesTheStro
     EXPECT_NEAR(group.threat_heading, 1.5707964f, 1e-5f);
 }
 
-TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssault) {
+TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssaultOrAWound) {
     struct Case {
+        const char* what;
+        std::int32_t event;
         std::int32_t kind;
         std::int32_t action;
+        bool stopped;
     };
-    for (const Case c : {Case{battle::Assault, battle::kNone}, Case{battle::March, 12}}) {
-        SCOPED_TRACE(c.kind);
+    const Case cases[] = {
+        {"under fire while marching", 1, battle::March, 12, true},
+        {"under fire while assaulting", 1, battle::Assault, battle::kNone, false},
+        {"wounded while marching", 4, battle::March, battle::kNone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         battle::full_group& group = Group(50.0f, 50.0f);
         battle::full_group& enemy = Group(80.0f, 50.0f, 1);
         group.orders.AddPointOrder(false, c.kind, 1, {70.0f, 0.0f, 50.0f});
         group.set_follow_list(true);
         Man(group, 0).threat_source = Man(enemy, 0).identity.soldier_index;
+        Man(group, 2).waypoint_count = 3;
         recorded_.events.clear();
 
-        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 1), c.action);
+        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), c.event), c.action);
         EXPECT_EQ(group.in_contact, 1);
         EXPECT_EQ(group.attacking_team, enemy.first_team);
+        EXPECT_EQ(Man(group, 2).waypoint_count, c.stopped ? 0 : 3);
         EXPECT_EQ(recorded_.events, (Events{{message::kGroupUnderFire, group.group_index}}));
+        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 5), battle::kNone) << "an unknown event";
     }
 }
 
@@ -266,6 +280,161 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     enemy.group_state = battle::full_group::kDestroyed;
     group.on_member_event(*group.first_team, Man(group, 1), 9);
     EXPECT_EQ(group.orders.done, 1);
+}
+
+// Two teams of three along z = 50 and 51; the fallen man is the first of the first team, a rifle in his first slot
+// with its ammunition. Everybody else starts empty-handed; each case arms, moves or benches some of them.
+class HandOverTest : public GroupThinkingTest {
+protected:
+    struct Setup {
+        battle::full_group* group;
+        battle::soldier* fallen;
+        battle::weapon_instance* rifle;
+    };
+    Setup Squad() {
+        battle::full_group& group = Group(50.0f, 50.0f, 0, 2, 3);
+        for (battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
+            member->weapons[0] = member->weapons[1] = member->weapons[2] = battle::kNone;
+            member->ammunition = {};
+        }
+        battle::soldier& fallen = Man(group, 0);
+        fallen.life_state = battle::kDead;
+        fallen.weapons[0] = Battle().new_weapon_instance();
+        battle::weapon_instance& rifle = *battle::weapon_instance_at(fallen.weapons[0]);
+        rifle.reset(fallen.weapons[0]);
+        rifle.owner_soldier = fallen.identity.soldier_index;
+        rifle.owner_team = fallen.identity.team_index;
+        fallen.ammunition[0] = {30, 2, 0, 1, 0};
+        fallen.forced_kind = 3;
+        return {&group, &fallen, &rifle};
+    }
+};
+
+TEST_F(HandOverTest, TheNearestEmptyHandedComradeTakesTheRifleOwnTeamFirst) {
+    // Men 1-2 are the fallen man's team (1 and 2 units off), men 3-5 the other team (1, 1 and 2 units off).
+    struct Case {
+        const char* what;
+        std::vector<int> armed;
+        std::vector<std::pair<int, float>> movedToX;
+        int receiver;
+    };
+    const Case cases[] = {
+        {"the nearest of his own team", {}, {}, 1},
+        {"his own team before a nearer man of the other", {}, {{1, 70.0f}}, 2},
+        {"the other team when his own is armed", {1, 2}, {}, 3},
+        {"the other team when his own is out of reach", {}, {{1, 61.0f}, {2, 61.0f}}, 3},
+        {"exactly 10 units is in reach", {2, 3, 4, 5}, {{1, 60.9f}}, 1},
+        {"nobody empty-handed within 10", {2, 3, 4, 5}, {{1, 61.0f}}, -1},
+        {"nobody empty-handed at all", {1, 2, 3, 4, 5}, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Setup squad = Squad();
+        for (const int n : c.armed) {
+            Man(*squad.group, n).weapons[0] = 999;
+        }
+        for (const auto& [n, x] : c.movedToX) {
+            Man(*squad.group, n).position.x = x;
+        }
+        const battle::WeaponInstanceIndex rifleIndex = squad.fallen->weapons[0];
+        ASSERT_EQ(squad.group->hand_over_weapon(*squad.fallen), c.receiver >= 0);
+        if (c.receiver < 0) {
+            EXPECT_EQ(squad.fallen->weapons[0], rifleIndex);
+            EXPECT_EQ(squad.fallen->ammunition[0][0], 30);
+            continue;
+        }
+        const battle::soldier& receiver = Man(*squad.group, c.receiver);
+        EXPECT_EQ(receiver.weapons[0], rifleIndex);
+        EXPECT_EQ(receiver.ammunition[0], (std::array<std::int32_t, battle::kAmmunitionKinds>{30, 2, 0, 1, 0}));
+        EXPECT_EQ(receiver.preferred_slot, 0);
+        EXPECT_EQ(squad.rifle->owner_soldier, receiver.identity.soldier_index);
+        EXPECT_EQ(squad.rifle->owner_team, receiver.identity.team_index);
+        EXPECT_EQ(squad.fallen->weapons[0], battle::kNone);
+        EXPECT_EQ(squad.fallen->ammunition[0], (std::array<std::int32_t, battle::kAmmunitionKinds>{}));
+    }
+}
+
+TEST_F(HandOverTest, OnlyAFitOrWoundedManInActionMayTakeIt) {
+    struct Case {
+        const char* what;
+        void (*bench)(battle::soldier&);
+    };
+    const Case cases[] = {
+        {"dead", [](battle::soldier& m) { m.life_state = battle::kDead; }},
+        {"out of action", [](battle::soldier& m) { m.out_of_action = 1; }},
+        {"out of play", [](battle::soldier& m) { m.out_of_play = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Setup squad = Squad();
+        c.bench(Man(*squad.group, 1));
+        ASSERT_TRUE(squad.group->hand_over_weapon(*squad.fallen));
+        EXPECT_EQ(Man(*squad.group, 2).weapons[0], squad.rifle->index);
+    }
+    const Setup squad = Squad();
+    Man(*squad.group, 1).life_state = battle::kWounded;
+    ASSERT_TRUE(squad.group->hand_over_weapon(*squad.fallen));
+    EXPECT_EQ(Man(*squad.group, 1).weapons[0], squad.rifle->index) << "a wounded man still takes it";
+}
+
+TEST_F(HandOverTest, ASpentOrUnusableRifleStaysWithTheFallen) {
+    struct Case {
+        const char* what;
+        void (*spoil)(battle::weapon_instance&);
+    };
+    const Case cases[] = {
+        {"out of ammunition", [](battle::weapon_instance& w) { w.out_mark = 1; }},
+        {"not resupplied", [](battle::weapon_instance& w) { w.flags |= battle::weapon_instance::kNotResupplied; }},
+        {"out of use", [](battle::weapon_instance& w) { w.flags |= battle::weapon_instance::kOutOfUse; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Setup squad = Squad();
+        c.spoil(*squad.rifle);
+        EXPECT_FALSE(squad.group->hand_over_weapon(*squad.fallen));
+        EXPECT_EQ(squad.fallen->weapons[0], squad.rifle->index);
+        EXPECT_EQ(Man(*squad.group, 1).weapons[0], battle::kNone);
+    }
+    const Setup squad = Squad();
+    squad.fallen->weapons[0] = battle::kNone;
+    EXPECT_FALSE(squad.group->hand_over_weapon(*squad.fallen)) << "no rifle at all";
+}
+
+TEST_F(HandOverTest, TheFallenManFallsBackOnHisNextWeaponOrHisHands) {
+    struct Case {
+        const char* what;
+        bool second;
+        bool third;
+        std::int32_t slot;
+    };
+    const Case cases[] = {
+        {"a pistol in the second slot", true, true, 1},
+        {"only a third weapon", false, true, 2},
+        {"nothing else", false, false, battle::kBareHandsSlot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Setup squad = Squad();
+        squad.fallen->weapons[1] = c.second ? 998 : battle::kNone;
+        squad.fallen->weapons[2] = c.third ? 997 : battle::kNone;
+        ASSERT_TRUE(squad.group->hand_over_weapon(*squad.fallen));
+        EXPECT_EQ(squad.fallen->forced_slot, c.slot);
+        EXPECT_EQ(squad.fallen->preferred_slot, c.slot);
+        EXPECT_EQ(squad.fallen->forced_kind, 0);
+    }
+}
+
+TEST_F(HandOverTest, AHitRiflemanHandsOverButAVehicleCrewKeepsItsGun) {
+    const Setup squad = Squad();
+    squad.group->on_member_event(*squad.group->first_team, *squad.fallen, 6);
+    EXPECT_EQ(Man(*squad.group, 1).weapons[0], squad.rifle->index);
+
+    const Setup crew = Squad();
+    // The data set's anti-tank gun group.
+    crew.group->type_index = RV_GameSystem::FindGroupIndex(4);
+    ASSERT_TRUE(crew.group->is_vehicle_group());
+    crew.group->on_member_event(*crew.group->first_team, *crew.fallen, 6);
+    EXPECT_EQ(crew.fallen->weapons[0], crew.rifle->index);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "combat/Casualties.h"
 
 #include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
+#include "battle/GroupMorale.h"
 #include "battle/WeaponInstance.h"
 #include "tests/combat/FireFixture.h"
 #include "util/RandomDraws.h"
@@ -155,6 +157,24 @@ TEST_F(Casualties, AWoundedManSlowsByTwoLevelsUnlessOutsideTheScale) {
         EXPECT_EQ(man.life_state, battle::kWounded);
         EXPECT_EQ(man.hits_taken, 1);
         EXPECT_EQ(man.speed_level, level) << ordered;
+    }
+}
+
+TEST_F(Casualties, OnlyABerserkGroupsWoundedKeepTheirPace) {
+    struct Case {
+        battle::GroupMorale state;
+        std::int32_t level;
+    };
+    for (const Case c : {Case{battle::Normal, 2}, Case{battle::Broken, 2}, Case{battle::Berserk, 5},
+                         Case{battle::Routed, 2}, Case{battle::Surrendered, 2}}) {
+        SCOPED_TRACE(c.state);
+        battle::soldier& man = Target(100.0f, 100.0f);
+        battle::group_at(man.identity.group_index)->orders.morale.state = c.state;
+        man.speed_level = 5;
+        man.ordered_speed_level = 4;
+        take_hit(man, hit_location::kMiddle, 1, nullptr);
+        EXPECT_EQ(man.life_state, battle::kWounded);
+        EXPECT_EQ(man.speed_level, c.level);
     }
 }
 

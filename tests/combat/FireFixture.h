@@ -4,6 +4,7 @@
 #include "combat/BattleReactions.h"
 #include "combat/CombatDraws.h"
 #include "combat/FireEffects.h"
+#include "combat/TeamReactions.h"
 #include "tests/combat/EngageFixture.h"
 
 #include <cstdint>
@@ -12,8 +13,9 @@
 
 namespace combat::test {
 
-// The battle's side of casualties, written down: "event 35 7", "team 7 4", "speed 7 6".
-class RecordingReactions : public BattleReactions {
+// The battle's side of casualties, written down: "event 35 7", "team 7 4", "speed 7 6"; the group's mode is the
+// battle's own answer.
+class RecordingReactions : public TeamReactions {
 public:
     void post_soldier_event(std::int32_t type, std::int32_t soldierIndex) override;
     void post_vehicle_event(std::int32_t type, std::int32_t teamRecord) override;
