@@ -1,6 +1,7 @@
 #include "ai/OpponentSetup.h"
 
 #include "ai/MapManager.h"
+#include "ai/Player.h"
 #include "ai/PlayerManager.h"
 
 namespace RVI {
@@ -39,6 +40,20 @@ std::int32_t OpponentSetup::player_slot_count() {
 
 battle::Side OpponentSetup::side_of_slot(std::int32_t slot) {
     return players_.GetPlayerSide(slot);
+}
+
+std::vector<battle::BoughtGroups> OpponentSetup::bought_groups(std::int32_t slot) {
+    if (!players_.IsComputerSlot(slot)) {
+        return ForceManagers::bought_groups(slot);
+    }
+    std::vector<battle::BoughtGroups> bought;
+    if (CPlayer* player = players_.GetPlayer(slot)) {
+        const GroupList& force = player->GetForce();
+        for (int k = 0; k < force.GetCount(); ++k) {
+            bought.push_back({force.GetEntry(k).groupType, force.GetEntry(k).count});
+        }
+    }
+    return bought;
 }
 
 std::int32_t OpponentSetup::client_slot() {

@@ -7,8 +7,9 @@ namespace RVI {
 class CMapManager;
 class CPlayerManager;
 
-// The computer opponent's part of a battle's set-up: the map manager's steps and the player manager's slots. The
-// forces bought stay the current battle's lists of each slot's side until the purchase screens fill the players'.
+// The computer opponent's part of a battle's set-up: the map manager's steps and the player manager's slots. A
+// computer slot fields the force it bought; a human slot the current battle's list of its side until the purchase
+// screens fill the players'.
 class OpponentSetup : public battle::ForceManagers {
 public:
     OpponentSetup(CMapManager& maps, CPlayerManager& players) : maps_(maps), players_(players) {}
@@ -22,6 +23,7 @@ public:
     void buy_computer_forces() override;
     std::int32_t player_slot_count() override;
     battle::Side side_of_slot(std::int32_t slot) override;
+    std::vector<battle::BoughtGroups> bought_groups(std::int32_t slot) override;
     std::int32_t client_slot() override;
     std::int32_t player_group_value(std::int32_t slot) override;
     void init_player_manager() override;

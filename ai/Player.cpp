@@ -72,7 +72,7 @@ void CPlayer::Init(std::int32_t slot) {
     side_ = battle::kNone;
     nationality_ = battle::kNone;
     BuildStateMachine();
-    input_ = kSetUpDoneInput;
+    machine_.GiveInput(kSetUpDoneInput);
     active_ = true;
     points_ = 0;
 }
@@ -81,21 +81,21 @@ void CPlayer::ReleasePlayer() {
     if (!active_) {
         return;
     }
-    input_ = kStopInput;
+    machine_.GiveInput(kStopInput);
     taskForces_.clear();
-    machine_.reset();
+    machine_.Drop();
     pendingOrders_.clear();
     active_ = false;
 }
 
 void CPlayer::BuildStateMachine() {
-    machine_ = MakeStateMachine(kIdle, {
-                                           {kWaiting, {{kWokenInput, kFighting}}},
-                                           {kFighting, {{kStopInput, kStopped}}},
-                                           {kStopped, {{kStartInput, kWaiting}}},
-                                           {kIdle, {{kStartInput, kWaiting}, {kSetUpInput, kSettingUp}}},
-                                           {kSettingUp, {{kSetUpDoneInput, kIdle}, {kStartInput, kWaiting}}},
-                                       });
+    machine_.Build(kIdle, {
+                              {kWaiting, {{kWokenInput, kFighting}}},
+                              {kFighting, {{kStopInput, kStopped}}},
+                              {kStopped, {{kStartInput, kWaiting}}},
+                              {kIdle, {{kStartInput, kWaiting}, {kSetUpInput, kSettingUp}}},
+                              {kSettingUp, {{kSetUpDoneInput, kIdle}, {kStartInput, kWaiting}}},
+                          });
 }
 
 void CPlayer::Update() {
@@ -104,17 +104,15 @@ void CPlayer::Update() {
 }
 
 void CPlayer::StepStateMachine() {
-    if (machine_ != nullptr) {
-        state_ = machine_->Transition(input_);
-    }
+    machine_.Step();
 }
 
 void CPlayer::RunState() {
-    switch (state_) {
+    switch (machine_.GetState()) {
         case kWaiting:
             if (wakeTimer_.GetElapsed() > kWakeAfterMs) {
                 WakeTaskForces();
-                input_ = kWokenInput;
+                machine_.GiveInput(kWokenInput);
                 if (thePlayerManager != nullptr) {
                     thePlayerManager->Trace("player " + std::to_string(slot_) + " wakes its task forces after " +
                                             std::to_string(wakeTimer_.GetElapsed()) + " ms");
@@ -138,7 +136,7 @@ void CPlayer::RunState() {
 
 void CPlayer::Start() {
     wakeTimer_.Reset();
-    input_ = kStartInput;
+    machine_.GiveInput(kStartInput);
 }
 
 std::int32_t CPlayer::GetForceValue() const {
@@ -161,7 +159,7 @@ void CPlayer::SetUp() {
     if (theMapManager != nullptr) {
         theMapManager->DrawOutlines();
     }
-    input_ = kSetUpDoneInput;
+    machine_.GiveInput(kSetUpDoneInput);
     QN_Net::NetManager* net = QN_Net::TheNetManager;
     if (net == nullptr) {
         return;
@@ -374,10 +372,8 @@ bool CPlayer::IsEnemyWeakened() const {
 void CPlayer::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(slot_);
     hasher.AddInt32(side_);
-    hasher.AddInt32(state_);
-    hasher.AddInt32(input_);
+    machine_.AddToStateHash(hasher);
     hasher.AddBool(active_);
-    hasher.AddInt32(machine_ != nullptr ? machine_->GetCurrent() : 0);
     hasher.AddInt32(static_cast<std::int32_t>(groups_.size()));
     for (const auto& [index, group] : groups_) {
         hasher.AddInt32(index);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/FiniteStateMachine.h"
+#include "ai/DrivenMachine.h"
 #include "ai/TaskForceOwner.h"
 #include "battle/BattleLimits.h"
 #include "gamedata/GroupList.h"
@@ -76,7 +76,7 @@ public:
     void ReportGroupReady(GroupIndex group);
     void RequestTaskForceActions();
     // The pending input of the machine, which stays until it is replaced.
-    void GiveInput(std::int32_t input) { input_ = input; }
+    void GiveInput(std::int32_t input) { machine_.GiveInput(input); }
 
     // Services for the task forces.
     std::int32_t QueueOrder(QN_Util::RefPtr<QN_Net::Order> order) override;
@@ -124,8 +124,8 @@ public:
     // The computer's battle state: machine, inputs, maps, flags, pending orders, timers and task forces.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
-    std::int32_t GetState() const { return state_; }
-    std::int32_t GetInput() const { return input_; }
+    std::int32_t GetState() const { return machine_.GetState(); }
+    std::int32_t GetInput() const { return machine_.GetInput(); }
     bool IsActive() const { return active_; }
     std::int32_t GetPendingOrderCount() const { return static_cast<std::int32_t>(pendingOrders_.size()); }
     const std::vector<std::unique_ptr<CTaskForce>>& GetTaskForces() const { return taskForces_; }
@@ -170,9 +170,7 @@ private:
     std::deque<QN_Util::RefPtr<QN_Net::Order>> pendingOrders_;
     QN_Util::GameTimer orderTimer_{0};
     std::array<std::map<GroupIndex, battle::full_group*>, kPools> pools_;
-    std::unique_ptr<FiniteStateMachine> machine_;
-    std::int32_t state_ = 0;
-    std::int32_t input_ = 0;
+    DrivenMachine machine_;
     bool active_ = false;
     QN_Util::GameTimer supportTimer_{0};
     bool supportStarted_ = false;

@@ -33,17 +33,17 @@ CPlayerManager::~CPlayerManager() {
 }
 
 void CPlayerManager::BuildStateMachine() {
-    machine_ = MakeStateMachine(kWaiting, {
-                                              {kStarting, {{kRunInput, kRunning}, {kEndInput, kEnded}}},
-                                              {kRunning, {{kReleaseInput, kWaiting}, {kEndInput, kEnded}}},
-                                              {kWaiting, {{kSetUpInput, kStarting}}},
-                                              {kEnded, {{kReleaseInput, kWaiting}, {kRunInput, kRunning}}},
-                                          });
+    machine_.Build(kWaiting, {
+                                 {kStarting, {{kRunInput, kRunning}, {kEndInput, kEnded}}},
+                                 {kRunning, {{kReleaseInput, kWaiting}, {kEndInput, kEnded}}},
+                                 {kWaiting, {{kSetUpInput, kStarting}}},
+                                 {kEnded, {{kReleaseInput, kWaiting}, {kRunInput, kRunning}}},
+                             });
 }
 
 void CPlayerManager::Init() {
     BuildStateMachine();
-    input_ = kEndInput;
+    machine_.GiveInput(kEndInput);
     active_ = true;
     battleSettled_ = false;
 }
@@ -56,26 +56,26 @@ void CPlayerManager::ReleasePlayers() {
         player->ReleasePlayer();
     }
     players_.clear();
-    machine_.reset();
-    input_ = kReleaseInput;
+    machine_.Drop();
+    machine_.GiveInput(kReleaseInput);
     active_ = false;
 }
 
 void CPlayerManager::Update() {
-    if (!active_ || machine_ == nullptr) {
+    if (!active_ || !machine_.IsBuilt()) {
         return;
     }
-    state_ = machine_->Transition(input_);
+    machine_.Step();
     RunState();
 }
 
 void CPlayerManager::RunState() {
-    switch (state_) {
+    switch (machine_.GetState()) {
         case kStarting:
             for (const QN_Util::RefPtr<CPlayer>& player : players_) {
                 player->GiveInput(CPlayer::kSetUpInput);
             }
-            input_ = kRunInput;
+            machine_.GiveInput(kRunInput);
             break;
         case kRunning:
             for (const QN_Util::RefPtr<CPlayer>& player : players_) {
@@ -89,7 +89,7 @@ void CPlayerManager::RunState() {
 
 void CPlayerManager::OnDeploymentPhase() {
     if (active_) {
-        input_ = kSetUpInput;
+        machine_.GiveInput(kSetUpInput);
     }
 }
 
@@ -257,8 +257,7 @@ void CPlayerManager::RequestAllTaskForceActions() {
 }
 
 void CPlayerManager::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    hasher.AddInt32(state_);
-    hasher.AddInt32(input_);
+    machine_.AddToStateHash(hasher);
     hasher.AddBool(active_);
     hasher.AddBool(battleSettled_);
     hasher.AddInt32(GetPlayerCount());

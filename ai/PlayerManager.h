@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/FiniteStateMachine.h"
+#include "ai/DrivenMachine.h"
 #include "ai/Player.h"
 #include "util/RefPtr.h"
 #include "util/StateHash.h"
@@ -55,7 +55,7 @@ public:
     void ReleasePlayers();
     void Update();
     // The pending input of the machine (the training battle's start stops the players with the end input).
-    void GiveInput(std::int32_t input) { input_ = input; }
+    void GiveInput(std::int32_t input) { machine_.GiveInput(input); }
     // The phase change to deployment has executed: every machine starts the players' set-up at the same frame.
     void OnDeploymentPhase();
 
@@ -126,8 +126,8 @@ public:
     // 0 and 1 with lists of known group types; otherwise they stay as they were and the answer is -1.
     std::int32_t ReadPlayers(const QN_Util::String& fileName);
 
-    std::int32_t GetState() const { return state_; }
-    std::int32_t GetInput() const { return input_; }
+    std::int32_t GetState() const { return machine_.GetState(); }
+    std::int32_t GetInput() const { return machine_.GetInput(); }
     bool IsActive() const { return active_; }
 
     // Told what the computer players do (set-up, waking, orders sent, support called) while one is given; the
@@ -146,9 +146,7 @@ private:
     void RunState();
     void AppendPlayer(QN_Util::RefPtr<CPlayer> player);
 
-    std::unique_ptr<FiniteStateMachine> machine_;
-    std::int32_t state_ = 0;
-    std::int32_t input_ = 0;
+    DrivenMachine machine_;
     bool active_ = false;
     std::deque<QN_Util::RefPtr<CPlayer>> players_;
     bool networked_ = false;

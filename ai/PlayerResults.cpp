@@ -53,7 +53,7 @@ bool IsKnownList(const GroupList& list) {
 } // namespace
 
 void CPlayerManager::EndBattle() {
-    input_ = kEndInput;
+    machine_.GiveInput(kEndInput);
     battle::scenario* battle = battle::scenario_instance;
     if (battle == nullptr || battleSettled_) {
         return;

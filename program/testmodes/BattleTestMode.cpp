@@ -6,10 +6,10 @@
 #include "battle/BattleCreation.h"
 #include "battle/BattleTables.h"
 #include "battle/Scenario.h"
-#include "gamedata/Campaign.h"
 #include "net/NetManager.h"
 #include "shell/base/SharedState.h"
 #include "tools/battlerun/ScriptedBattle.h"
+#include "tools/battlerun/SingleBattle.h"
 #include "world/cover/CoverMap.h"
 
 #include <cstdio>
@@ -37,15 +37,9 @@ void Free() {
 }
 
 bool CreateNamedBattle(const std::string& name) {
-    RV_GameSystem::CurrentCampaign =
-        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, name.c_str());
-    if (RV_GameSystem::CurrentCampaign.Get() == nullptr) {
-        std::fprintf(stderr, "BattleTest: no battle \"%s\"\n", name.c_str());
-        return false;
-    }
-    battle::create_battle_from_task_forces(0, 0);
-    if (!shell::BattleCreated) {
-        std::fprintf(stderr, "BattleTest: not created\n");
+    std::string message;
+    if (!battlerun::CreateSingleBattle(name, message)) {
+        std::fprintf(stderr, "BattleTest: %s\n", message.c_str());
         return false;
     }
     return true;

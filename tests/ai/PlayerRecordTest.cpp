@@ -1,6 +1,8 @@
 #include "gamedata/DatabaseLookups.h"
 #include "util/ObjectStream.h"
 
+#include "tools/datakit/SavedPlayers.h"
+
 #include "tests/ai/PlayerFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,43 +24,6 @@ Entries EntriesOf(const GroupList& list) {
     }
     return entries;
 }
-
-// A "CPlayer" record written field by field, so that a saved game can hold what no player would write.
-class RawPlayer : public QN_Util::Object {
-public:
-    static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "CPlayer"};
-
-    RawPlayer(std::int32_t slot, Entries force) : slot_(slot), force_(std::move(force)) {}
-    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
-    void Write(QN_Util::ObjectStream& stream) const override {
-        Object::Write(stream);
-        stream.WriteDword(slot_);
-        stream.WriteString(QN_Util::String("Raw"));
-        stream.WriteDword(slot_);
-        stream.WriteDword(0);
-        for (const Entries* list : {&force_, &available_}) {
-            stream.WriteString(QN_Util::String("GroupList"));
-            stream.WriteString(QN_Util::String());
-            stream.WriteDword(static_cast<std::int32_t>(list->size()));
-            for (const GroupList::Entry& entry : *list) {
-                stream.WriteDword(entry.groupType);
-                stream.WriteDword(entry.count);
-                stream.WriteDword(entry.reserveCount);
-            }
-        }
-        stream.WriteDword(100);
-    }
-    int GetSerializedSize() const override {
-        const int list = 4 + 9 + 4 + 4;
-        return Object::GetSerializedSize() + 4 + 4 + 3 + 8 + 2 * list +
-               12 * static_cast<int>(force_.size() + available_.size()) + 4;
-    }
-
-private:
-    std::int32_t slot_;
-    Entries force_;
-    Entries available_;
-};
 
 class PlayerRecordTest : public PlayerTest {
 protected:
@@ -188,35 +153,27 @@ TEST_F(PlayerRecordTest, APlayerWrittenAndReadBackKeepsItsRecord) {
     EXPECT_EQ(Manager().GetBattleResult(1), -1);
 }
 
+// The kit's saved players: only the two whole slots are taken; any other file keeps the slots as they were.
 TEST_F(PlayerRecordTest, ASavedGameWithoutTheTwoSlotsWholeChangesNothing) {
-    using Raw = QN_Util::RefPtr<RawPlayer>;
-    const Raw zero(new RawPlayer(0, {{1, 1, 0}}));
-    const Raw one(new RawPlayer(1, {{1, 1, 0}}));
-    const Raw otherZero(new RawPlayer(0, {{1, 1, 0}}));
-    const Raw unknownType(new RawPlayer(1, {{9999, 1, 0}}));
-    const Raw negativeCount(new RawPlayer(1, {{1, -1, 0}}));
-    struct Case {
-        const char* name;
-        std::vector<QN_Util::Object*> objects;
-    };
-    const std::vector<Case> cases = {
-        {"one record", {zero.Get()}},
-        {"three records", {zero.Get(), one.Get(), otherZero.Get()}},
-        {"slots swapped", {one.Get(), zero.Get()}},
-        {"slot 0 twice", {zero.Get(), otherZero.Get()}},
-        {"a group type outside the table", {zero.Get(), unknownType.Get()}},
-        {"a negative count", {zero.Get(), negativeCount.Get()}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const datakit::SavedPlayersFile& file : datakit::SavedPlayersFiles()) {
+        SCOPED_TRACE(file.name);
+        std::ofstream(file.name, std::ios::binary) << file.bytes;
         Manager().CreatePlayers();
         Manager().SetPlayerName(0, QN_Util::String("Kept"));
-        ASSERT_TRUE(Save("Broken.sav", c.objects));
-        EXPECT_EQ(Manager().ReadPlayers(QN_Util::String("Broken.sav")), -1);
-        EXPECT_EQ(Manager().GetPlayerCount(), 2);
-        EXPECT_EQ(Manager().GetPlayerName(0), QN_Util::String("Kept"));
+        const bool whole = file.name == "players-two.sav";
+        EXPECT_EQ(Manager().ReadPlayers(QN_Util::String(file.name.c_str())), whole ? 2 : -1);
+        ASSERT_EQ(Manager().GetPlayerCount(), 2);
+        EXPECT_EQ(Manager().GetPlayerName(0), QN_Util::String(whole ? "Montgomery" : "Kept"));
+        if (whole) {
+            EXPECT_EQ(EntriesOf(Player(0).GetForce()), (Entries{{0, 2, 0}, {4, 1, 1}}));
+            EXPECT_EQ(EntriesOf(Player(1).GetAvailable()), (Entries{{6, 1, 0}, {7, 2, 1}, {10, 1, 0}}));
+            EXPECT_EQ(Player(1).GetPoints(), 400);
+            EXPECT_EQ(Player(1).GetSide(), 1);
+        }
     }
     std::ofstream("Garbage.sav") << "not a saved game at all";
+    Manager().CreatePlayers();
+    Manager().SetPlayerName(0, QN_Util::String("Kept"));
     EXPECT_EQ(Manager().ReadPlayers(QN_Util::String("Garbage.sav")), -1);
     EXPECT_EQ(Manager().ReadPlayers(QN_Util::String("Missing.sav")), 0);
     EXPECT_EQ(Manager().GetPlayerName(0), QN_Util::String("Kept"));

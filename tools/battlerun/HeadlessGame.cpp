@@ -1,6 +1,5 @@
 #include "tools/battlerun/HeadlessGame.h"
 
-#include "battle/BattleCreation.h"
 #include "gamedata/Campaign.h"
 #include "platform/fs/FileSystem.h"
 #include "shell/Application.h"
@@ -9,6 +8,7 @@
 #include "shell/Step.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
+#include "tools/battlerun/SingleBattle.h"
 #include "util/2d/UtilLibrary.h"
 
 namespace battlerun {
@@ -73,18 +73,7 @@ bool HeadlessGame::Start(const std::string& installFolder, std::string& message)
 }
 
 bool HeadlessGame::CreateBattle(const std::string& name, std::string& message) {
-    RV_GameSystem::CurrentCampaign =
-        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, QN_Util::String(name.c_str()));
-    if (RV_GameSystem::CurrentCampaign.Get() == nullptr) {
-        message = "no battle \"" + name + "\"";
-        return false;
-    }
-    battle::create_battle_from_task_forces(0, 0);
-    if (!shell::BattleCreated) {
-        message = "the battle \"" + name + "\" was not created";
-        return false;
-    }
-    return true;
+    return CreateSingleBattle(name, message);
 }
 
 void HeadlessGame::Step() {

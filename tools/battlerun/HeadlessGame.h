@@ -20,8 +20,7 @@ public:
 
     // False with a message when a part cannot start; what did start stops with this object.
     bool Start(const std::string& installFolder, std::string& message);
-    // Creates the battle of "game\battles\<name>.btl" from the forces its file lists; false with a message when it
-    // cannot be loaded or created.
+    // Creates the battle of "game\battles\<name>.btl" (see SingleBattle.h).
     bool CreateBattle(const std::string& name, std::string& message);
     // One step of the game's loop: the shell's update, then the manager's.
     void Step();

@@ -116,6 +116,7 @@ void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     manager_ = &manager;
     next_ = 0;
     step_ = 0;
+    reported_ = 0;
     networked_ = networked;
     if (!networked) {
         manager.ResetTurnCounter();
@@ -165,13 +166,26 @@ void ScriptedBattle::OnStep(std::uint64_t hash) {
         return;
     }
     ++step_;
+    hash_ = hash;
     if (step_ % plan_.every == 0 || step_ == plan_.steps) {
-        char line[64];
-        std::snprintf(line, sizeof line, "BattleRun: step %" PRId32 " hash %016" PRIx64, step_, hash);
-        report_(line);
-        report_(SharesLine(step_, *manager_));
+        ReportDigest();
     }
     PostDueOrders();
+}
+
+void ScriptedBattle::ReportDigest() {
+    char line[64];
+    std::snprintf(line, sizeof line, "BattleRun: step %" PRId32 " hash %016" PRIx64, step_, hash_);
+    report_(line);
+    report_(SharesLine(step_, *manager_));
+    reported_ = step_;
+}
+
+void ScriptedBattle::ReportBattleEnd(const std::string& reason) {
+    report_("BattleRun: step " + std::to_string(step_) + " ends the battle: " + reason);
+    if (manager_ != nullptr && reported_ != step_) {
+        ReportDigest();
+    }
 }
 
 bool ReadRunNumber(const char* text, std::int64_t least, std::int64_t most, std::int64_t& value) {

@@ -54,9 +54,12 @@ public:
     std::int32_t Step() const { return step_; }
     // Lets the manager go; its step hook is cleared.
     void End();
+    // Says why the battle ended at the last step taken, with that step's digest when it was not reported already.
+    void ReportBattleEnd(const std::string& reason);
 
 private:
     void OnStep(std::uint64_t hash);
+    void ReportDigest();
     void PostDueOrders();
 
     OrderScript script_;
@@ -65,6 +68,8 @@ private:
     QN_Net::NetManager* manager_ = nullptr;
     std::size_t next_ = 0;
     std::int32_t step_ = 0;
+    std::uint64_t hash_ = 0;
+    std::int32_t reported_ = 0;
     bool networked_ = false;
 };
 

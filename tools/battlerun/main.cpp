@@ -1,11 +1,13 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
-//       [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--computer-both [--time-limit <ms>]] <data folder> <battle> <steps> <every> [orders file] [seed]
+//       [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
-// computer players do is printed as it happens.
+// computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
+// a side has no fighting soldier left, or when the game clock reaches the time limit given (none by default); the
+// players' results follow.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
 // given); each posts its own player's orders and both print the digests of the same steps.
@@ -16,6 +18,7 @@
 
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
+#include "tools/battlerun/BattleEnd.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/ScriptedBattle.h"
@@ -33,12 +36,14 @@ constexpr std::int64_t kLargestSeed = 0xFFFFFFFF;
 // A manager that stalls takes no step; the run gives up rather than wait for ever.
 constexpr std::int64_t kStallAllowance = 100;
 constexpr std::int64_t kNetworkPassesPerStep = 5000;
+constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> "
-                 "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both [--time-limit <ms>]] <data folder> "
+        "<battle> <steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
+        why);
     return kUsageError;
 }
 
@@ -49,6 +54,14 @@ int main(int argc, char** argv) {
     if (computerBoth) {
         --argc;
         ++argv;
+    }
+    std::int64_t timeLimit = -1;
+    if (computerBoth && argc > 2 && std::string(argv[1]) == "--time-limit") {
+        if (!battlerun::ReadRunNumber(argv[2], 1, kLongestTimeLimit, timeLimit)) {
+            return Usage("the time limit is a whole number of milliseconds from 1");
+        }
+        argc -= 2;
+        argv += 2;
     }
     battlerun::NetworkRole role;
     std::string roleMessage;
@@ -115,6 +128,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (computerBoth) {
+        manager.SetTimeLimit(static_cast<std::int32_t>(timeLimit));
+    }
     run.Begin(manager, networked);
     if (!networked) {
         game.FinishStep();
@@ -129,6 +145,12 @@ int main(int argc, char** argv) {
         game.Step();
         if (networked && manager.stalled) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const std::string ending = computerBoth ? battlerun::BattleEndReason(manager) : std::string();
+        if (!ending.empty()) {
+            run.ReportBattleEnd(ending);
+            std::printf("%s\n", battlerun::EndBattleForPlayers().c_str());
+            break;
         }
     }
     run.End();

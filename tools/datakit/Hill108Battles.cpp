@@ -17,8 +17,11 @@ void AddZone(std::vector<GridCell>& zone, int firstColumn, int firstRow, int col
 
 } // namespace
 
-BattleSample Hill108Battle(const std::string& name, int groupsPerSide) {
-    BattleSample battle = SampleBattle(name, groupsPerSide, 0);
+BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int groupKinds) {
+    BattleSample battle = SampleBattle(name, groupsPerSide, 0, groupKinds);
+    for (std::vector<std::int32_t>& reserve : battle.reserveIds) {
+        reserve.clear();
+    }
     AddZone(battle.controlZones[0], 0, 0, kZoneColumns, kZoneRows);
     AddZone(battle.controlZones[1], kHill108MapCells - kZoneColumns, kHill108MapCells - kZoneRows, kZoneColumns,
             kZoneRows);

@@ -10,11 +10,12 @@ namespace datakit {
 // units, is 36 x 36 cells: the square grid of its 144 x 144 battlefield cells.
 constexpr int kHill108MapCells = 36;
 
-// A Hill 108 battle as SampleBattle makes it, on the map the world has: side 0's zone fills the first two rows of
-// columns 0-11 and side 1's the last two rows of columns 24-35. Side 1 has one control point more, at (12, 2), which
-// touches side 0's zone and which loading refuses. Two victory locations either side may score: value 1 inside side
-// 0's zone, at (5, 1), and value 3 held by nobody, at (18, 18).
-BattleSample Hill108Battle(const std::string& name, int groupsPerSide);
+// A Hill 108 battle as SampleBattle makes it, without a reserve: the groups of the battle's list are the ones a
+// player buys with the battle's points (100 a group, enough for the whole list), on the map the world has: side 0's
+// zone fills the first two rows of columns 0-11 and side 1's the last two rows of columns 24-35. Side 1 has one control
+// point more, at (12, 2), which touches side 0's zone and which loading refuses. Two victory locations either side may
+// score: value 1 inside side 0's zone, at (5, 1), and value 3 held by nobody, at (18, 18).
+BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int groupKinds = 6);
 
 // Side 0's zone covers the whole map. Side 1's 20 control points all lie inside it and are refused, so the battle
 // is valid and side 1 has no zone.

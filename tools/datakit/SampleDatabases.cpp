@@ -401,10 +401,17 @@ struct GroupSample {
     const char* description;
 };
 
-// Group classes: below 8 infantry, from 8 vehicles and guns.
+// Group classes: below 8 and 17 infantry, the others vehicles and guns. The computer opponent pools its groups by
+// class, so the kit has one type of every pool: carriers (11-13), commanders (17-19), artillery (7, 20), guns and tanks
+// (8-10), assault guns (14-16) and the rest of the infantry.
+constexpr std::int32_t kHeavyMortarClass = 7;
 constexpr std::int32_t kGunClass = 9;
 constexpr std::int32_t kTankClass = 10;
 constexpr std::int32_t kCarrierClass = 12;
+constexpr std::int32_t kAssaultGunClass = 15;
+constexpr std::int32_t kHeadquartersClass = 17;
+constexpr std::int32_t kCommandTankClass = 18;
+constexpr std::int32_t kSelfPropelledGunClass = 20;
 
 std::vector<GroupSample> GroupSamples(Side side) {
     const bool allied = side == Side::Allied;
@@ -447,6 +454,51 @@ std::vector<GroupSample> GroupSamples(Side side) {
          2,
          {6, 6},
          "An armoured half-track."},
+        {"HQ Section",
+         allied ? "Company HQ" : "Kompanietrupp",
+         0,
+         50,
+         kHeadquartersClass,
+         1,
+         0,
+         {1, 2, 2, 2},
+         "A company commander and his runners."},
+        {"Heavy Mortar",
+         allied ? "81mm Mortar" : "sGrW 34",
+         2,
+         55,
+         kHeavyMortarClass,
+         1,
+         0,
+         {4, 4, 4, 4},
+         "A heavy mortar that fires from far behind the line."},
+        {"Assault Gun",
+         allied ? "M10" : "StuG III",
+         allied ? 0 : 6,
+         130,
+         kAssaultGunClass,
+         3,
+         1,
+         {6, 6, 6, 6},
+         "A gun on a tank hull that goes straight for the enemy."},
+        {"Command Tank",
+         allied ? "Sherman HQ" : "Befehlspanzer",
+         allied ? 0 : 6,
+         160,
+         kCommandTankClass,
+         3,
+         1,
+         {6, 6, 6, 6, 6},
+         "The squadron leader's tank."},
+        {"Self-propelled Gun",
+         allied ? "Priest" : "Wespe",
+         allied ? 0 : 6,
+         140,
+         kSelfPropelledGunClass,
+         3,
+         1,
+         {6, 6, 6, 6},
+         "Field artillery on tracks."},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/Hill108Battles.h"
 #include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/SampleDatabases.h"
 
 namespace datakit {
 namespace {
@@ -9,9 +10,8 @@ namespace {
 constexpr std::array<const char*, kResultLevels> kVictoryKeys = {"MAJOR_VICTORY", "MINOR_VICTORY", "DRAW",
                                                                  "MINOR_DEFEAT", "MAJOR_DEFEAT"};
 constexpr int kSupportSlots = 9;
-// The sample groups' type ids: Allied 1-6, German 101-106.
+// The sample groups' first type ids.
 constexpr std::array<std::int32_t, kScenarioSides> kFirstGroupId = {1, 101};
-constexpr int kGroupKinds = 6;
 // SampleBattle's zones lie on a map 64 cells wide; each side deploys along its own edge.
 constexpr int kMapCells = 64;
 constexpr std::array<int, kScenarioSides> kZoneRows = {2, 61};
@@ -94,12 +94,12 @@ std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictory
           "German major defeat"}}};
 }
 
-BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells) {
+BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells, int groupKinds) {
     BattleSample battle;
     battle.name = name;
     for (std::size_t side = 0; side < kScenarioSides; ++side) {
         for (int g = 0; g < groupsPerSide; ++g) {
-            battle.forceIds[side].push_back(kFirstGroupId[side] + g % kGroupKinds);
+            battle.forceIds[side].push_back(kFirstGroupId[side] + g % groupKinds);
         }
         battle.reserveIds[side].push_back(kFirstGroupId[side]);
         battle.purchasePoints[side] = 100 * groupsPerSide;
@@ -165,7 +165,7 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     return {
         {"game/battles/hill 108 small.btl", BattleFile(Hill108Battle("Hill 108 Small", 2))},
         {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
-        {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12))},
+        {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12, kSampleGroupTypes))},
         {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},
         {"game/operations/advance.op", OperationFile(advance)},
         {"game/operations/counterattack.op", OperationFile(counterAttack)},

@@ -45,9 +45,10 @@ struct BattleSample {
 std::string BattleFile(const BattleSample& battle);
 
 // A valid battle on the kit's world: `groupsPerSide` force groups of the sample database for each side (Allied ids
-// 1-6, German 101-106, repeating), a control zone of `zoneCells` cells along each side's edge of the map, three
-// victory locations and its texts; each side has two barrages, a smoke mission and a line strike.
-BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells = 24);
+// from 1, German from 101, repeating after `groupKinds` types), a control zone of `zoneCells` cells along each side's
+// edge of the map, three victory locations and its texts; each side has two barrages, a smoke mission and a line
+// strike.
+BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells = 24, int groupKinds = 6);
 
 // The default victory texts: side then result level as in BattleSample.
 std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictoryTexts();

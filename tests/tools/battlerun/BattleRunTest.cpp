@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,21 +38,52 @@ TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
     EXPECT_EQ(first.text.find("step 5 "), std::string::npos) << first.text;
 }
 
-// The computer on both sides deploys both, wakes after three seconds of battle and acts, alike from one seed.
-TEST(BattleRunTest, TheComputerPlaysBothSidesAlikeTwice) {
-    const std::string arguments = "'Hill 108 Small' 600 200 - 3";
-    const CommandOutput first = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
-                                                        ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
-    const CommandOutput second = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
-                                                         ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+// One Hill 108 battle played by the computer on both sides until its time limit, and the same line for line from one
+// seed: both deploy, wake after three seconds of battle, give orders, and the battle ends with a result for each slot.
+// Each battle is a test of its own (they run side by side), and the two runs of one battle run at once.
+struct ComputerBattle {
+    const char* name;
+    // Long enough for the first orders, short enough for a test.
+    const char* timeLimitMs;
+};
+
+class ComputerBattleTest : public testing::TestWithParam<ComputerBattle> {};
+
+TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
+    const ComputerBattle& battle = GetParam();
+    const std::string command = ShellQuoted(TAVO_BATTLERUN) + " --computer-both --time-limit " + battle.timeLimitMs +
+                                " " + ShellQuoted(TAVO_DATA_DIR) + " " + ShellQuoted(battle.name) + " 5000 200 - 3";
+    std::future<CommandOutput> second = std::async(std::launch::async, testsupport::RunCommand, command);
+    const CommandOutput first = testsupport::RunCommand(command);
     ASSERT_EQ(first.status, 0) << first.text;
-    EXPECT_EQ(first.text, second.text);
-    for (const char* seen : {"BattleRun: player 0 deploys", "BattleRun: player 1 deploys",
-                             "BattleRun: player 0 wakes its task forces after 30", "BattleRun: player 1 wakes",
-                             "BattleRun: player 0 sends Order", "BattleRun: player 1 sends Order"}) {
-        EXPECT_NE(first.text.find(seen), std::string::npos) << seen << "\n" << first.text;
+    EXPECT_EQ(first.text, second.get().text);
+    const std::vector<std::string> seen = {"BattleRun: player 0 deploys",
+                                           "BattleRun: player 1 deploys",
+                                           "BattleRun: player 0 wakes its task forces after 30",
+                                           "BattleRun: player 1 wakes its task forces after 30",
+                                           "BattleRun: player 0 sends Order",
+                                           "BattleRun: player 1 sends Order",
+                                           std::string("ends the battle: the time limit of ") + battle.timeLimitMs +
+                                               " ms"};
+    for (const std::string& line : seen) {
+        EXPECT_NE(first.text.find(line), std::string::npos) << line << "\n" << first.text;
+    }
+    const std::size_t results = first.text.find("BattleRun: results ");
+    ASSERT_NE(results, std::string::npos) << first.text;
+    int levels[2] = {-1, -1};
+    ASSERT_EQ(std::sscanf(first.text.c_str() + results, "BattleRun: results %d %d", &levels[0], &levels[1]), 2);
+    for (const int level : levels) {
+        EXPECT_TRUE(level >= 0 && level <= 4) << first.text.substr(results);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Hill108, ComputerBattleTest,
+                         testing::Values(ComputerBattle{"Hill 108 Small", "20000"},
+                                         ComputerBattle{"Hill 108 Medium", "17000"},
+                                         ComputerBattle{"Hill 108 Large", "16000"}),
+                         [](const testing::TestParamInfo<ComputerBattle>& info) {
+                             return std::string(info.param.name).substr(std::string("Hill 108 ").size());
+                         });
 
 // Both sides think, fight and call a barrage (step 120); a run whose machine also acknowledges every order to its
 // player, in texts and voice cues of its own, plays the same battle.

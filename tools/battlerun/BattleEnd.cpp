@@ -1,0 +1,30 @@
+#include "tools/battlerun/BattleEnd.h"
+
+#include "ai/PlayerManager.h"
+#include "battle/Scenario.h"
+#include "net/NetManager.h"
+
+namespace battlerun {
+
+std::string BattleEndReason(const QN_Net::NetManager& manager) {
+    const battle::scenario* battle = battle::scenario_instance;
+    if (battle != nullptr && battle->decided != 0 && battle->losing_side != battle::kNone) {
+        return "side " + std::to_string(battle->losing_side) + " has no fighting soldier left";
+    }
+    if (manager.timeLimit != -1 && manager.timeLimit - manager.gameClock < 1) {
+        return "the time limit of " + std::to_string(manager.timeLimit) + " ms";
+    }
+    return {};
+}
+
+std::string EndBattleForPlayers() {
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.EndBattle();
+    std::string line = "BattleRun: results";
+    for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
+        line += " " + std::to_string(players.GetBattleResult(slot));
+    }
+    return line;
+}
+
+} // namespace battlerun
