@@ -11,11 +11,17 @@ endif()
 if(TAVO_SANITIZE)
     set(TAVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
-    target_link_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
+    # The sanitizers' and the coverage's tables put a few hundred thousand addresses in every test program, which a
+    # position-independent program would relocate at each of the thousands of starts a test run makes.
+    target_link_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS} -no-pie)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # Coverage for the fuzz targets, in every library they call into.
         target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
     endif()
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # LLVM's linker links the large debug programs several times faster than the default one.
+    target_link_options(tavo_options INTERFACE -fuse-ld=lld)
 endif()
 
 # tavo_library(<target> <sources>...): one static library per source folder.
