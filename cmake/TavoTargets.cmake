@@ -11,11 +11,17 @@ endif()
 if(TAVO_SANITIZE)
     set(TAVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
-    target_link_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
+    # The sanitizers' and the coverage's tables put a few hundred thousand addresses in every test program, which a
+    # position-independent program would relocate at each of the thousands of starts a test run makes.
+    target_link_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS} -no-pie)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # Coverage for the fuzz targets, in every library they call into.
         target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
     endif()
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # LLVM's linker links the large debug programs several times faster than the default one.
+    target_link_options(tavo_options INTERFACE -fuse-ld=lld)
 endif()
 
 # tavo_library(<target> <sources>...): one static library per source folder.
@@ -43,11 +49,12 @@ endfunction()
 
 set(TAVO_TEST_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tests/support")
 
-# tavo_tests(<target> LABEL <unit|gl|e2e> SOURCES <files>... LIBRARIES <targets>...)
+# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] SOURCES <files>... LIBRARIES <targets>...)
 # A GoogleTest program whose cases ctest lists one by one, each run through run-test, which sets the
-# environment every test expects and gives gl and e2e programs a display.
+# environment every test expects and gives gl and e2e programs a display. COST, about how long one case runs,
+# lets a parallel ctest start the long cases first instead of leaving them to the end of the run.
 function(tavo_tests target)
-    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;COST" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_test_support GTest::gtest GTest::gmock
                                             GTest::gtest_main)
@@ -56,10 +63,15 @@ function(tavo_tests target)
         list(APPEND launcher --display)
     endif()
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL})
+    set(cost 0)
+    if(ARG_COST)
+        set(cost ${ARG_COST})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL} COST ${cost})
 endfunction()
 
-set(TAVO_FUZZ_SECONDS 60 CACHE STRING "How long ctest runs each fuzz target")
+# Half a minute a target keeps a full test run short; a longer search is a build with a larger value.
+set(TAVO_FUZZ_SECONDS 30 CACHE STRING "How long ctest runs each fuzz target")
 if(NOT TAVO_FUZZ_SECONDS MATCHES "^[1-9][0-9]*$")
     message(FATAL_ERROR "TAVO_FUZZ_SECONDS is a whole number of seconds above 0, not \"${TAVO_FUZZ_SECONDS}\"")
 endif()
@@ -80,5 +92,5 @@ function(tavo_fuzz target)
     add_test(NAME ${target}
              COMMAND "${TAVO_TEST_SUPPORT_DIR}/run-test" $<TARGET_FILE:${target}> -max_total_time=${TAVO_FUZZ_SECONDS}
                      -rss_limit_mb=2048 -print_final_stats=1 "${corpus}" ${ARG_SEEDS})
-    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900)
+    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900 COST ${TAVO_FUZZ_SECONDS})
 endfunction()

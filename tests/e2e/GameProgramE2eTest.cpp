@@ -346,14 +346,18 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
 // vegetation of the mini-data file is read: the firs, the maples and the hedge along the field.
 TEST_F(GameProgramTest, ShowsHill108sTrees) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
-    const Pixels shown = WaitForLook([](std::uint32_t sky, std::uint32_t) { return Near(sky, kHillSky, 4); });
-    ASSERT_FALSE(shown.empty());
-    const auto count = [&](std::uint32_t colour) {
-        return std::count_if(shown.begin(), shown.end(), [&](std::uint32_t p) { return Near(p, colour, 24); });
+    const auto count = [](const Pixels& pixels, std::uint32_t colour) {
+        return std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return Near(p, colour, 24); });
     };
-    EXPECT_GT(count(0x2A5A7A), 100) << "fir";
-    EXPECT_GT(count(0xE08C1E), 100) << "maple";
-    EXPECT_GT(count(0x6A4A8A), 50) << "hedge";
+    const auto showsTrees = [&](const Pixels& pixels) {
+        return count(pixels, 0x2A5A7A) > 100 && count(pixels, 0xE08C1E) > 100 && count(pixels, 0x6A4A8A) > 50;
+    };
+    // The frame fades in: the trees are counted on the first picture that shows them all.
+    const Pixels shown = WaitForScreen(showsTrees, kWorldPatience);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(count(shown, 0x2A5A7A), 100) << "fir";
+    EXPECT_GT(count(shown, 0xE08C1E), 100) << "maple";
+    EXPECT_GT(count(shown, 0x6A4A8A), 50) << "hedge";
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();

@@ -81,19 +81,19 @@ inline Ref<Surface> MakePrimary(DirectDraw& directDraw) {
 // Every pixel of a surface as raw values, row by row, read through a whole-surface lock.
 inline std::vector<uint32_t> ReadAll(Surface& surface, uint32_t flags = LockFlag::Wait | LockFlag::ReadOnly) {
     SurfaceDesc desc;
-    std::vector<uint32_t> pixels;
     if (surface.Lock(nullptr, desc, flags) != Results::Ok) {
         ADD_FAILURE() << "lock failed";
-        return pixels;
+        return {};
     }
     const PixelLayout layout = *LayoutOf(desc.pixelFormat);
     const uint32_t bytes = BitsPerPixel(layout) / 8;
+    // Sized once: growing it pixel by pixel cost a screen-sized read most of a second in the sanitized build.
+    std::vector<uint32_t> pixels(static_cast<size_t>(desc.width) * desc.height);
+    uint32_t* out = pixels.data();
     for (uint32_t y = 0; y < desc.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(desc.surface) + static_cast<size_t>(y) * desc.pitch;
         for (uint32_t x = 0; x < desc.width; ++x) {
-            uint32_t value = 0;
-            std::memcpy(&value, row + x * bytes, bytes);
-            pixels.push_back(value);
+            std::memcpy(out++, row + x * bytes, bytes);
         }
     }
     EXPECT_EQ(surface.Unlock(nullptr), Results::Ok);

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -110,10 +111,21 @@ std::vector<uint32_t> XvfbScreen::Capture() const {
     if (image == nullptr) {
         return pixels;
     }
-    pixels.reserve(static_cast<size_t>(width_) * height_);
+    pixels.resize(static_cast<size_t>(width_) * height_);
+    uint32_t* out = pixels.data();
+    // The server's own 32-bit words are read row by row: a call a pixel made each screenshot of a waiting test
+    // cost a good part of a second in the sanitized build.
+    const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < height_; ++y) {
+        const char* row = image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
         for (int x = 0; x < width_; ++x) {
-            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+            uint32_t pixel = 0;
+            if (words) {
+                std::memcpy(&pixel, row + static_cast<size_t>(x) * 4, 4);
+            } else {
+                pixel = static_cast<uint32_t>(XGetPixel(image, x, y));
+            }
+            *out++ = pixel & 0xFFFFFF;
         }
     }
     XDestroyImage(image);
