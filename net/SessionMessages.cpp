@@ -1,8 +1,11 @@
 #include "net/Chat.h"
 #include "net/ClientWelcome.h"
 #include "net/DataChecksum.h"
+#include "net/DataSync.h"
+#include "net/FileXfer.h"
 #include "net/NetManager.h"
 #include "net/NetNeighbours.h"
+#include "net/ScenarioData.h"
 
 namespace QN_Net {
 
@@ -20,6 +23,20 @@ void SessionMessages::PostClientWelcome(const QN_Util::String& hostName, std::in
 
 void SessionMessages::PostDataChecksum() {
     PostLocalDataChecksum();
+}
+
+void SessionMessages::PostDataSync() {
+    QN_Net::PostDataSync();
+}
+
+void SessionMessages::PostScenarioData() {
+    QN_Net::PostScenarioData();
+}
+
+void SessionMessages::PostFileXfer(const QN_Util::String& fileName) {
+    if (TheNetManager != nullptr) {
+        TheNetManager->EnqueueEvent(new FileXfer(fileName));
+    }
 }
 
 } // namespace QN_Net

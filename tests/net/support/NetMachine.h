@@ -22,6 +22,11 @@ public:
     void OnFrameExecuted() override;
     std::int32_t GroupSide(std::int32_t group) const override;
     bool MapExtent(float& minX, float& minZ, float& maxX, float& maxZ) const override;
+    bool ReadSoldierRecord(std::int32_t slot, QN_Net::SoldierRecord& record) const override;
+    void WriteSoldierRecord(std::int32_t slot, const QN_Net::SoldierRecord& record) override;
+    std::int32_t SoldierSide(std::int32_t slot) const override;
+    std::int32_t MedalsLeft(std::int32_t side, std::int32_t kind) const override;
+    void AwardMedal(std::int32_t side, std::int32_t soldier, std::int32_t kind) override;
 
     std::vector<QN_Util::RefPtr<QN_Net::Order>> orders;
     std::vector<int> draws;
@@ -30,6 +35,11 @@ public:
     int stops = 0;
     int resumes = 0;
     std::int32_t surrenderingSide = -1;
+    // The soldiers by slot, with their side and record; the medals left per side and kind, and each award as
+    // "side soldier kind".
+    std::map<std::int32_t, std::pair<std::int32_t, QN_Net::SoldierRecord>> soldiers;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> medalsLeft;
+    std::vector<std::string> awards;
     // The running manager's turn at the end of each executed frame.
     std::vector<std::int64_t> framesExecutedAt;
 };
@@ -58,6 +68,25 @@ class RecordingSession : public QN_Net::SessionMessages {
 public:
     void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
     std::vector<std::string> chat;
+};
+
+// A transport that only tells which role its machine plays.
+class RoleTransport : public QN_Net::Transport {
+public:
+    bool dp_is_connected() const override { return connected_; }
+    bool dp_is_server_started() const override { return server_; }
+    void BeClient() {
+        connected_ = true;
+        server_ = false;
+    }
+    void BeHost() {
+        connected_ = true;
+        server_ = true;
+    }
+
+private:
+    bool connected_ = false;
+    bool server_ = false;
 };
 
 // One machine: its manager with its own neighbours and generators.
