@@ -6,6 +6,7 @@
 #include "net/DirectPlayTransport.h"
 #include "net/FrameLog.h"
 #include "net/ScenarioData.h"
+#include "net/TaskForceData.h"
 #include "platform/crt/CrtRandom.h"
 #include "shell/Application.h"
 #include "util/RandomDraws.h"
@@ -144,6 +145,7 @@ void NetManager::ResetTurnCounter() {
 void NetManager::ClearSessionMarks() {
     marks.ClearAll();
     ResetScenarioExchange();
+    ResetForceExchange();
 }
 
 bool NetManager::HostSession() {

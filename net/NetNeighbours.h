@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/GroupList.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"
 #include "util/String.h"
@@ -100,6 +101,10 @@ public:
     virtual void OnDataLoaded() {}
     virtual void OnContinueOp() {}
     virtual void RequestDebriefing() {}
+    // The purchase screen: the other player's force as it arrived, and both forces known.
+    virtual void SetTaskForce(const RVI::GroupList& /*available*/, const RVI::GroupList& /*chosen*/,
+                              std::int32_t /*points*/) {}
+    virtual void OnTaskForceReceived() {}
     virtual void OnSurrender() {}
     // The camera on the selected group and the fade-in of the battle screen and the in-game briefing.
     virtual void StartInGameFade() {}
@@ -117,6 +122,8 @@ public:
     virtual void PostDataSync();
     virtual void PostScenarioData();
     virtual void PostFileXfer(const QN_Util::String& fileName);
+    virtual void PostTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points);
+    virtual void PostMedal(std::int32_t soldierIndex, std::int32_t medal);
 };
 
 inline QN_Util::Installed<PlayerRoles> playerRoles;

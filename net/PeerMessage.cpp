@@ -38,7 +38,7 @@ void FieldWriter::Counted(std::int32_t count, const std::vector<std::uint8_t>& b
 }
 
 void FieldWriter::Nested(const QN_Util::Object& object) {
-    stream_.WriteString(QN_Util::String(object.GetClassInfo()->name));
+    // An object writes its class name itself.
     object.Write(stream_);
 }
 

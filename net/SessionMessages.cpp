@@ -3,9 +3,11 @@
 #include "net/DataChecksum.h"
 #include "net/DataSync.h"
 #include "net/FileXfer.h"
+#include "net/MedalData.h"
 #include "net/NetManager.h"
 #include "net/NetNeighbours.h"
 #include "net/ScenarioData.h"
+#include "net/TaskForceData.h"
 
 namespace QN_Net {
 
@@ -36,6 +38,19 @@ void SessionMessages::PostScenarioData() {
 void SessionMessages::PostFileXfer(const QN_Util::String& fileName) {
     if (TheNetManager != nullptr) {
         TheNetManager->EnqueueEvent(new FileXfer(fileName));
+    }
+}
+
+void SessionMessages::PostTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen,
+                                    std::int32_t points) {
+    if (TheNetManager != nullptr) {
+        TheNetManager->EnqueueEvent(new TaskForceData(available, chosen, points, TheNetManager->LocalSlot()));
+    }
+}
+
+void SessionMessages::PostMedal(std::int32_t soldierIndex, std::int32_t medal) {
+    if (TheNetManager != nullptr) {
+        TheNetManager->EnqueueEvent(new MedalData(TheNetManager->LocalSlot(), soldierIndex, medal));
     }
 }
 

@@ -64,6 +64,13 @@ void RecordingScreens::ShowMessageBox(const QN_Util::String& text, std::int32_t 
                     text.ToChars());
 }
 
+void RecordingScreens::SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen,
+                                    std::int32_t points) {
+    remoteAvailable.Assign(available);
+    remoteChosen.Assign(chosen);
+    calls.push_back("remote force " + std::to_string(points));
+}
+
 int RecordingScreens::Count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }

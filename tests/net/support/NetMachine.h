@@ -55,12 +55,17 @@ public:
     void OnDataLoaded() override { calls.push_back("loaded"); }
     void OnContinueOp() override { calls.push_back("continue"); }
     void RequestDebriefing() override { calls.push_back("debriefing"); }
+    void SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points) override;
+    void OnTaskForceReceived() override { calls.push_back("forces known"); }
     void OnSurrender() override { calls.push_back("surrender"); }
     void StartInGameFade() override { calls.push_back("fade"); }
     void OpenClientLobby() override { calls.push_back("lobby"); }
 
     int Count(const std::string& call) const;
     std::vector<std::string> calls;
+    // The lists of the last force installed.
+    RVI::GroupList remoteAvailable;
+    RVI::GroupList remoteChosen;
 };
 
 // Records each chat line, then posts it as the program does.
