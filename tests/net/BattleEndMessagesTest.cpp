@@ -17,41 +17,19 @@ using namespace QN_Net;
 
 class BattleEndMessagesTest : public testing::Test {
 protected:
-    BattleEndMessagesTest() : machine_(&transport_), active_(machine_.manager) {}
+    BattleEndMessagesTest() : active_(rig_.machine.manager) {}
 
-    void BeClient() {
-        transport_.BeClient();
-        machine_.roles.SetupClient();
-    }
-    void BeHost() {
-        transport_.BeHost();
-        machine_.roles.SetupHost();
-    }
-
-    template <class T>
-    std::vector<T*> Queued() {
-        std::vector<T*> found;
-        for (const EventQueue& queue : machine_.manager.queues) {
-            for (const auto& event : queue.Events()) {
-                if (event->GetClassInfo() == &T::classInfo) {
-                    found.push_back(static_cast<T*>(event.Get()));
-                }
-            }
-        }
-        return found;
-    }
-
-    nettest::RoleTransport transport_;
-    nettest::NetMachine machine_;
+    nettest::RoleMachine rig_;
+    nettest::NetMachine& machine_ = rig_.machine;
     ActiveManager active_;
 };
 
 TEST_F(BattleEndMessagesTest, TheSyncCarriesSevenLowBytesPerSlotInSlotOrder) {
-    BeHost();
+    rig_.BeHost();
     machine_.battle.soldiers[0] = {0, {300, 2, 3, 4, 5, 4, 1}};
     machine_.battle.soldiers[279] = {1, {7, 256, 0, 0, 0, 1, 0}};
     PostDataSync();
-    const auto posted = Queued<DataSync>();
+    const auto posted = rig_.Queued<DataSync>();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0]->phase, Event::kBattlePhase);
     EXPECT_EQ(posted[0]->turn, Event::kUnscheduled);
@@ -74,11 +52,11 @@ TEST_F(BattleEndMessagesTest, TheSyncCarriesSevenLowBytesPerSlotInSlotOrder) {
 }
 
 TEST_F(BattleEndMessagesTest, OnlyAHostOfANetworkGamePostsTheSync) {
-    BeClient();
+    rig_.BeClient();
     PostDataSync();
     machine_.roles.SetupSinglePlayer();
     PostDataSync();
-    EXPECT_TRUE(Queued<DataSync>().empty());
+    EXPECT_TRUE(rig_.Queued<DataSync>().empty());
 }
 
 TEST_F(BattleEndMessagesTest, TheClientTakesTheHostsValuesWhereTheirLowBytesDiffer) {
@@ -94,7 +72,7 @@ TEST_F(BattleEndMessagesTest, TheClientTakesTheHostsValuesWhereTheirLowBytesDiff
         {{3, 1, 0, 0, 0, 1, 0}, {5, 1, 2, 0, 1, 4, 1}, {5, 1, 2, 0, 1, 4, 1}},
         {{301, 0, 0, 0, 0, 2, 0}, {300, 0, 0, 0, 0, 2, 0}, {44, 0, 0, 0, 0, 2, 0}},
     };
-    BeClient();
+    rig_.BeClient();
     for (const Case& c : cases) {
         machine_.battle.soldiers.clear();
         machine_.battle.soldiers[10] = {0, c.sent};
@@ -111,7 +89,7 @@ TEST_F(BattleEndMessagesTest, TheClientTakesTheHostsValuesWhereTheirLowBytesDiff
 }
 
 TEST_F(BattleEndMessagesTest, TheHostLeavesItsSoldiersAsTheyAre) {
-    BeHost();
+    rig_.BeHost();
     machine_.battle.soldiers[3] = {0, {1, 1, 1, 1, 1, 1, 0}};
     DataSync sync;
     sync.values[3] = {9, 9, 9, 9, 9, 4, 1};

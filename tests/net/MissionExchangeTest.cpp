@@ -32,7 +32,7 @@ constexpr const char* kDeepBattle = "game\\save\\custombattles\\Mine.btl";
 // One machine inside a data folder with the default data set, its options record installed and its role chosen.
 class MissionExchangeTest : public gamedatatest::ScenarioFolderTest {
 protected:
-    MissionExchangeTest() : machine_(&transport_), active_(machine_.manager) {
+    MissionExchangeTest() : active_(machine_.manager) {
         installed_ = QN_AI::TheOptions.Install(*options_);
         ResetScenarioExchange();
         ResetForceExchange();
@@ -46,26 +46,12 @@ protected:
         ResetForceExchange();
     }
 
-    void BeClient() {
-        transport_.BeClient();
-        machine_.roles.SetupClient();
-    }
-    void BeHost() {
-        transport_.BeHost();
-        machine_.roles.SetupHost();
-    }
-    // The session ended as a protocol error ends it.
-    bool Disconnected() const { return !machine_.roles.IsNetworkGame(); }
-
+    void BeClient() { rig_.BeClient(); }
+    void BeHost() { rig_.BeHost(); }
+    bool Disconnected() const { return rig_.Disconnected(); }
     template <class T>
     int CountQueued() const {
-        int found = 0;
-        for (const EventQueue& queue : machine_.manager.queues) {
-            for (const auto& event : queue.Events()) {
-                found += event->GetClassInfo() == &T::classInfo ? 1 : 0;
-            }
-        }
-        return found;
+        return static_cast<int>(rig_.Queued<T>().size());
     }
     // Runs the event as it arrives from the other machine: written, read back, executed.
     template <class T>
@@ -86,8 +72,8 @@ protected:
 
     QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC()};
     bool installed_ = false;
-    nettest::RoleTransport transport_;
-    nettest::NetMachine machine_;
+    nettest::RoleMachine rig_;
+    nettest::NetMachine& machine_ = rig_.machine;
     ActiveManager active_;
 };
 

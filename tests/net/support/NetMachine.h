@@ -111,6 +111,37 @@ struct NetMachine {
     std::vector<std::pair<std::int64_t, std::uint64_t>> hashes;
 };
 
+// One machine whose role the test sets, alone: a host, or a client whose host is not there.
+struct RoleMachine {
+    RoleMachine() : machine(&transport) {}
+    void BeClient() {
+        transport.BeClient();
+        machine.roles.SetupClient();
+    }
+    void BeHost() {
+        transport.BeHost();
+        machine.roles.SetupHost();
+    }
+    // The session ended, as a protocol error ends it.
+    bool Disconnected() const { return !machine.roles.IsNetworkGame(); }
+    // The events of class T waiting in the queues.
+    template <class T>
+    std::vector<T*> Queued() const {
+        std::vector<T*> found;
+        for (const QN_Net::EventQueue& queue : machine.manager.queues) {
+            for (const auto& event : queue.Events()) {
+                if (event->GetClassInfo() == &T::classInfo) {
+                    found.push_back(static_cast<T*>(event.Get()));
+                }
+            }
+        }
+        return found;
+    }
+
+    RoleTransport transport;
+    NetMachine machine;
+};
+
 // A one-group selection.
 QN_AI::SelectList Groups(std::initializer_list<std::int32_t> groups);
 
