@@ -223,6 +223,50 @@ TEST_F(MissionExchangeTest, AClientMissingTheMissionAsksGetsTheFilesThreeFolders
     EXPECT_FALSE(Disconnected());
 }
 
+TEST_F(MissionExchangeTest, AnOperationTravelsWithTheBattleItNamesWhenTheClientsCopyDiffersInAByte) {
+    const std::string battle = datakit::BattleFile(datakit::SampleBattle("Ridge", 4));
+    WriteScenario("game\\battles\\Ridge.btl", battle);
+    WriteScenario("game\\operations\\Push.op", datakit::OperationFile({{"game\\battles\\Ridge.btl"}}));
+    options_->gameType = 1;
+    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignFile(1, "game\\operations\\Push.op");
+    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+    const QN_Util::RefPtr<ScenarioData> announced(new ScenarioData(*options_));
+    std::vector<QN_Util::RefPtr<FileXfer>> transfers;
+    for (const QN_Util::String& name : RV_GameSystem::CurrentCampaign->GetNameList()) {
+        transfers.emplace_back(new FileXfer(name));
+    }
+    ASSERT_GE(transfers.size(), 2u);
+    std::string changed = battle;
+    changed[changed.size() / 2] ^= 0x01;
+    WriteScenario("game\\battles\\Ridge.btl", changed);
+    RV_GameSystem::CurrentCampaign.Reset();
+
+    BeClient();
+    Arrive(new ScenarioData(*announced));
+    ASSERT_EQ(CountQueued<EventFileMissing>(), 1);
+    for (const auto& transfer : transfers) {
+        Arrive(new FileXfer(*transfer));
+    }
+    Arrive(new ScenarioData(*announced));
+    EXPECT_TRUE(ScenarioReady);
+    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+    EXPECT_EQ(RV_GameSystem::CurrentCampaign->GetChecksum(), announced->checksum);
+    EXPECT_EQ(QN_Util::ReadFileBytes("game\\battles\\Ridge.btl"),
+              std::optional(std::vector<std::uint8_t>(battle.begin(), battle.end())));
+}
+
+TEST_F(MissionExchangeTest, TheHostAnswersARequestWithEveryFileOfTheMissionThenTheMissionAgain) {
+    HostHasBattle();
+    BeHost();
+    const QN_Util::RefPtr<EventFileMissing> request(new EventFileMissing(0, -1, Event::kNobody));
+    request->Execute();
+    EXPECT_EQ(CountQueued<FileXfer>(), static_cast<int>(RV_GameSystem::CurrentCampaign->GetNameList().size()));
+    EXPECT_EQ(CountQueued<ScenarioData>(), 1);
+    for (const FileXfer* transfer : rig_.Queued<FileXfer>()) {
+        EXPECT_GT(transfer->size, 0);
+    }
+}
+
 TEST_F(MissionExchangeTest, AClientAsksTwiceThenGivesUpWithTheMismatch) {
     HostHasBattle();
     const QN_Util::RefPtr<ScenarioData> announced(new ScenarioData(*options_));
