@@ -43,8 +43,8 @@ void FieldWriter::Nested(const QN_Util::Object& object) {
 }
 
 void FieldSizer::Nested(const QN_Util::Object& object) {
-    bytes +=
-        4 + static_cast<int>(std::char_traits<char>::length(object.GetClassInfo()->name)) + object.GetSerializedSize();
+    // An object's size counts its class name already.
+    bytes += object.GetSerializedSize();
 }
 
 } // namespace QN_Net
