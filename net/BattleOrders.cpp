@@ -1,10 +1,14 @@
 #include "net/BattleOrders.h"
 
+#include "battle/BattleTables.h"
 #include "battle/FullGroup.h"
 #include "battle/Scenario.h"
+#include "battle/Soldier.h"
 #include "net/NetManager.h"
 #include "net/Order.h"
 #include "net/OrderRules.h"
+
+#include <array>
 
 namespace QN_Net {
 namespace {
@@ -27,6 +31,11 @@ battle::OrderClass ClassOf(const Order& order) {
     }
     return battle::OrderClass::Other;
 }
+
+// Where each value of a soldier's record lives among his action counts, in record order.
+constexpr std::array<std::size_t, 5> kCountOfValue{3, 4, 0, 1, 2};
+constexpr std::size_t kLifeState = 5;
+constexpr std::size_t kLost = 6;
 
 const PlayerRoles& RolesNow() {
     return TheNetManager != nullptr ? TheNetManager->Roles() : QN_Util::InstalledOrStandIn(playerRoles);
@@ -80,6 +89,47 @@ void BattleOrders::Resume() {
 std::int32_t BattleOrders::GroupSide(std::int32_t group) const {
     const battle::full_group* found = battle::group_at(group);
     return found != nullptr ? found->side : -1;
+}
+
+bool BattleOrders::ReadSoldierRecord(std::int32_t slot, SoldierRecord& record) const {
+    const battle::soldier* found = battle::soldier_at(slot);
+    if (found == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kCountOfValue.size(); ++i) {
+        record[i] = found->facts.action_counts[kCountOfValue[i]];
+    }
+    record[kLifeState] = found->life_state;
+    record[kLost] = found->out_of_action;
+    return true;
+}
+
+void BattleOrders::WriteSoldierRecord(std::int32_t slot, const SoldierRecord& record) {
+    battle::soldier* found = battle::soldier_at(slot);
+    if (found == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < kCountOfValue.size(); ++i) {
+        found->facts.action_counts[kCountOfValue[i]] = record[i];
+    }
+    found->life_state = record[kLifeState];
+    found->out_of_action = static_cast<std::uint8_t>(record[kLost]);
+}
+
+std::int32_t BattleOrders::SoldierSide(std::int32_t slot) const {
+    const battle::soldier* found = battle::soldier_at(slot);
+    return found != nullptr ? found->identity.side : -1;
+}
+
+std::int32_t BattleOrders::MedalsLeft(std::int32_t side, std::int32_t kind) const {
+    const battle::scenario* battle = battle::scenario_instance;
+    return battle != nullptr ? battle->medals_left(side, kind) : 0;
+}
+
+void BattleOrders::AwardMedal(std::int32_t side, std::int32_t soldier, std::int32_t kind) {
+    if (battle::scenario* battle = battle::scenario_instance; battle != nullptr) {
+        battle->award_medal(side, soldier, kind, true);
+    }
 }
 
 } // namespace QN_Net

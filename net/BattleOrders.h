@@ -14,6 +14,13 @@ public:
     void Stop() override;
     void Resume() override;
     std::int32_t GroupSide(std::int32_t group) const override;
+    // A soldier's kill counts are his fourth and fifth action counts, the vehicle tallies the first three; his lost
+    // flag is the out-of-action flag the battle's end and the carry-over set.
+    bool ReadSoldierRecord(std::int32_t slot, SoldierRecord& record) const override;
+    void WriteSoldierRecord(std::int32_t slot, const SoldierRecord& record) override;
+    std::int32_t SoldierSide(std::int32_t slot) const override;
+    std::int32_t MedalsLeft(std::int32_t side, std::int32_t kind) const override;
+    void AwardMedal(std::int32_t side, std::int32_t soldier, std::int32_t kind) override;
 };
 
 // The order's fields as the dispatcher reads them. A person's orders name a player slot, the computer's its

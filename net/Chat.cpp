@@ -2,7 +2,6 @@
 
 #include "net/NetManager.h"
 #include "net/PeerText.h"
-#include "util/ClassRegistry.h"
 #include "util/RefPtr.h"
 
 #include <deque>
@@ -11,7 +10,6 @@ namespace QN_Net {
 namespace {
 
 constexpr int kMemoryExtra = 36;
-constexpr int kSerializedExtra = 8;
 
 [[maybe_unused]] const int registeredChat = RegisterClass_Chat();
 
@@ -28,33 +26,15 @@ ChatLog& TheChatLog() {
 } // namespace
 
 int RegisterClass_Chat() {
-    QN_Util::ClassRegistry::Register(Chat::classInfo.name, QN_Util::CreateObject<Chat>);
-    return 0;
+    return Chat::Register();
 }
 
 Chat::Chat(std::int32_t originatingPlayer, const QN_Util::String& text, std::int32_t recipient)
-    : Event(kAnyPhase, kUnscheduled, originatingPlayer), text(CleanPeerText(text, kMaxTextBytes)),
+    : PeerMessage(kAnyPhase, kUnscheduled, originatingPlayer), text(CleanPeerText(text, kMaxTextBytes)),
       recipient(recipient) {}
-
-void Chat::Read(QN_Util::ObjectStream& stream) {
-    Event::Read(stream);
-    stream.ReadString(text);
-    text = CleanPeerText(text, kMaxTextBytes);
-    stream.ReadDword(recipient);
-}
-
-void Chat::Write(QN_Util::ObjectStream& stream) const {
-    Event::Write(stream);
-    stream.WriteString(text);
-    stream.WriteDword(recipient);
-}
 
 int Chat::GetMemorySize() const {
     return Event::GetMemorySize() + text.Length() + kMemoryExtra;
-}
-
-int Chat::GetSerializedSize() const {
-    return Event::GetSerializedSize() + text.Length() + kSerializedExtra;
 }
 
 void Chat::Execute() {

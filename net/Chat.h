@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Event.h"
+#include "net/PeerMessage.h"
 #include "util/String.h"
 
 #include <cstdint>
@@ -9,7 +9,7 @@ namespace QN_Net {
 
 // One line of chat, typed in a chat panel or made by the host when a player joins or leaves. It executes on
 // both machines; the one it is addressed to files it in the chat log.
-class Chat : public Event {
+class Chat : public PeerMessage<Chat> {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&Event::classInfo, "Chat"};
     static constexpr std::int32_t kEveryone = -2;
@@ -21,11 +21,12 @@ public:
     Chat(std::int32_t originatingPlayer, const QN_Util::String& text, std::int32_t recipient);
     Chat(const Chat& other) = default;
 
-    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
-    void Read(QN_Util::ObjectStream& stream) override;
-    void Write(QN_Util::ObjectStream& stream) const override;
+    template <class F, class Self>
+    static void Fields(F& f, Self& self) {
+        f.Text(self.text, kMaxTextBytes);
+        f.Int(self.recipient);
+    }
     int GetMemorySize() const override;
-    int GetSerializedSize() const override;
     void Execute() override;
 
     const QN_Util::String& GetText() const { return text; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Event.h"
+#include "net/PeerMessage.h"
 #include "util/String.h"
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 namespace QN_Net {
 
 // The host's player name and side, sent to a client that joined; the client takes the other side.
-class ClientWelcome : public Event {
+class ClientWelcome : public PeerMessage<ClientWelcome> {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&Event::classInfo, "ClientWelcome"};
     // The longest host name kept from the other machine.
@@ -18,13 +18,15 @@ public:
     ClientWelcome(const QN_Util::String& hostName, std::int32_t side);
     ClientWelcome(const ClientWelcome& other) = default;
 
-    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
-    // A side other than 0 or 1 fails the stream (it could only come from a broken or hostile peer), but for -1, the
-    // side of a welcome not yet filled in, which welcomes nobody.
-    void Read(QN_Util::ObjectStream& stream) override;
-    void Write(QN_Util::ObjectStream& stream) const override;
+    template <class F, class Self>
+    static void Fields(F& f, Self& self) {
+        f.Text(self.hostName, kMaxNameBytes);
+        f.Int(self.side);
+    }
+    // A side other than 0 or 1 could only come from a broken or hostile peer, but for -1, the side of a welcome not
+    // yet filled in, which welcomes nobody.
+    bool Accepts() const { return side >= -1 && side <= 1; }
     int GetMemorySize() const override;
-    int GetSerializedSize() const override;
     void Execute() override;
 
     const QN_Util::String& GetHostName() const { return hostName; }

@@ -1,6 +1,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "net/ControlEvents.h"
+#include "net/MissionFiles.h"
 #include "net/NetManager.h"
 #include "shell/audio/Audio.h"
 #include "shell/base/SharedState.h"
@@ -212,7 +213,10 @@ void OnEventFileMissing(Event* event) {
     }
     if (const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get()) {
         for (const QN_Util::String& name : campaign->GetNameList()) {
-            manager->Session().PostFileXfer(name);
+            // A client takes mission files only; any other name would end its session.
+            if (IsMissionFileName(name)) {
+                manager->Session().PostFileXfer(name);
+            }
         }
     }
     manager->Session().PostScenarioData();

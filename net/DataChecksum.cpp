@@ -2,7 +2,6 @@
 
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
-#include "util/ClassRegistry.h"
 #include "util/DataFileChecksums.h"
 
 #include <algorithm>
@@ -12,7 +11,6 @@ namespace QN_Net {
 namespace {
 
 constexpr int kMemoryExtra = 8;
-constexpr int kCountBytes = 4;
 
 static_assert(DataChecksum::kCount == QN_Util::kDataFileCount);
 
@@ -21,41 +19,16 @@ static_assert(DataChecksum::kCount == QN_Util::kDataFileCount);
 } // namespace
 
 int RegisterClass_DataChecksum() {
-    QN_Util::ClassRegistry::Register(DataChecksum::classInfo.name, QN_Util::CreateObject<DataChecksum>);
-    return 0;
+    return DataChecksum::Register();
 }
 
 DataChecksum::DataChecksum(std::int32_t phase, std::int64_t turn, std::int32_t player,
                            std::vector<std::uint8_t> checksums)
-    : Event(phase, turn, player), checksums(std::move(checksums)),
+    : PeerMessage(phase, turn, player), checksums(std::move(checksums)),
       count(static_cast<std::int32_t>(this->checksums.size())) {}
-
-void DataChecksum::Read(QN_Util::ObjectStream& stream) {
-    Event::Read(stream);
-    if (!stream.ReadDword(count)) {
-        return;
-    }
-    if (count != kCount) {
-        count = 0;
-        stream.Fail();
-        return;
-    }
-    checksums.assign(static_cast<std::size_t>(count), 0);
-    stream.ReadBytes(checksums);
-}
-
-void DataChecksum::Write(QN_Util::ObjectStream& stream) const {
-    Event::Write(stream);
-    stream.WriteDword(count);
-    stream.WriteBytes(checksums);
-}
 
 int DataChecksum::GetMemorySize() const {
     return Event::GetMemorySize() + kMemoryExtra;
-}
-
-int DataChecksum::GetSerializedSize() const {
-    return Event::GetSerializedSize() + count + kCountBytes;
 }
 
 void DataChecksum::Execute() {

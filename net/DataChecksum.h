@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Event.h"
+#include "net/PeerMessage.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,7 @@ namespace QN_Net {
 
 // A joining client's checksums of the shared data files, one byte per file, for the host to compare with its own:
 // machines with different data cannot stay in lock-step.
-class DataChecksum : public Event {
+class DataChecksum : public PeerMessage<DataChecksum> {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&Event::classInfo, "DataChecksum"};
     static constexpr std::int32_t kCount = 13;
@@ -18,12 +18,12 @@ public:
     // The local table, as the client sends it right after joining.
     DataChecksum(std::int32_t phase, std::int64_t turn, std::int32_t player, std::vector<std::uint8_t> checksums);
 
-    const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
     // Any count but the thirteen files fails the stream.
-    void Read(QN_Util::ObjectStream& stream) override;
-    void Write(QN_Util::ObjectStream& stream) const override;
+    template <class F, class Self>
+    static void Fields(F& f, Self& self) {
+        f.Counted(self.count, self.checksums, kCount, kCount);
+    }
     int GetMemorySize() const override;
-    int GetSerializedSize() const override;
     // On the host (or offline), a difference from the local table posts the mismatch, which ends the session.
     void Execute() override;
 

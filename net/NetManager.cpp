@@ -5,6 +5,8 @@
 #include "net/ControlEvents.h"
 #include "net/DirectPlayTransport.h"
 #include "net/FrameLog.h"
+#include "net/ScenarioData.h"
+#include "net/TaskForceData.h"
 #include "platform/crt/CrtRandom.h"
 #include "shell/Application.h"
 #include "util/RandomDraws.h"
@@ -140,8 +142,14 @@ void NetManager::ResetTurnCounter() {
     gameClock = 0;
 }
 
-bool NetManager::HostSession() {
+void NetManager::ClearSessionMarks() {
     marks.ClearAll();
+    ResetScenarioExchange();
+    ResetForceExchange();
+}
+
+bool NetManager::HostSession() {
+    ClearSessionMarks();
     const bool hosted = GetTransport().dp_host(
         Roles().GetPlayerName(0), transportSettings, Transport::kMaxPlayers,
         [this](std::int32_t code, const dp_player* entry) { OnHostSessionMessage(code, entry); });
@@ -165,7 +173,7 @@ bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
         }
         return false;
     }
-    marks.ClearAll();
+    ClearSessionMarks();
     // The client speaks first, after executing a frame: it must hold one ready, or each machine would wait for
     // the other for ever. Built before anything of the session is posted, so that all of that goes to the host.
     if (!frameReady) {
@@ -187,7 +195,7 @@ bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
 void NetManager::Disconnect() {
     GetTransport().dp_shutdown();
     sessionConnected = false;
-    marks.ClearAll();
+    ClearSessionMarks();
     pingArmed = false;
     Roles().SetupSinglePlayer();
 }

@@ -143,6 +143,9 @@ public:
     // The program's random seed: the last one the host drew.
     std::int32_t randomSeed = 0;
 
+    // A frame or message the other machine must not have sent: the session ends as when the link is cut.
+    void ProtocolError(const char* what);
+
 private:
     friend class ActiveManager;
 
@@ -153,9 +156,9 @@ private:
     void KeepAlive();
     void AnswerPing(Event& ping);
     bool TakeLoggedFrame();
-    // A frame or message the other machine must not have sent: the session ends as when the link is cut.
-    void ProtocolError(const char* what);
     void LoseConnection();
+    // What pairs the two machines' halves of an exchange starts afresh with each session and after it.
+    void ClearSessionMarks();
     std::int32_t DrawSeed() const;
 
     Links links_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gamedata/GroupList.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"
 #include "util/String.h"
 
+#include <array>
 #include <cstdint>
 
 namespace QN_Net {
@@ -46,9 +48,15 @@ private:
     std::int32_t sides_[kSlots] = {0, 1};
 };
 
+// What the host hands the client of each soldier at a battle's end, in wire order: men and officers killed, the
+// three vehicle tallies, the life state and the lost flag.
+using SoldierRecord = std::array<std::int32_t, 7>;
+
 // The battle state and the strategic map.
 class NetBattle {
 public:
+    static constexpr std::int32_t kSoldierSlots = 280;
+
     virtual ~NetBattle() = default;
     // The order dispatcher; it takes its own reference.
     virtual bool ApplyOrderEvent(const QN_Util::RefPtr<Order>& /*order*/) { return false; }
@@ -63,6 +71,14 @@ public:
     virtual void ClearOutlines() {}
     // After each frame's events ran: what must start on the same turn on every machine starts here.
     virtual void OnFrameExecuted() {}
+    // The record of a soldier slot; false when it holds no soldier.
+    virtual bool ReadSoldierRecord(std::int32_t /*slot*/, SoldierRecord& /*record*/) const { return false; }
+    virtual void WriteSoldierRecord(std::int32_t /*slot*/, const SoldierRecord& /*record*/) {}
+    // The side of a soldier of the battle; -1 when the slot holds none.
+    virtual std::int32_t SoldierSide(std::int32_t /*slot*/) const { return -1; }
+    // A side's medals of a kind still to hand out, and one handed to a soldier of that side.
+    virtual std::int32_t MedalsLeft(std::int32_t /*side*/, std::int32_t /*kind*/) const { return 0; }
+    virtual void AwardMedal(std::int32_t /*side*/, std::int32_t /*soldier*/, std::int32_t /*kind*/) {}
 };
 
 // What a message box's button does.
@@ -85,6 +101,10 @@ public:
     virtual void OnDataLoaded() {}
     virtual void OnContinueOp() {}
     virtual void RequestDebriefing() {}
+    // The purchase screen: the other player's force as it arrived, and both forces known.
+    virtual void SetTaskForce(const RVI::GroupList& /*available*/, const RVI::GroupList& /*chosen*/,
+                              std::int32_t /*points*/) {}
+    virtual void OnTaskForceReceived() {}
     virtual void OnSurrender() {}
     // The camera on the selected group and the fade-in of the battle screen and the in-game briefing.
     virtual void StartInGameFade() {}
@@ -92,16 +112,18 @@ public:
     virtual void OpenClientLobby() {}
 };
 
-// The session messages: chat, the client's welcome and the data checksum are posted to the running manager; the
-// scenario data and the file transfer are still to come, and their stand-ins post nothing.
+// The session messages, posted to the running manager.
 class SessionMessages {
 public:
     virtual ~SessionMessages() = default;
     virtual void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text);
     virtual void PostClientWelcome(const QN_Util::String& hostName, std::int32_t side);
     virtual void PostDataChecksum();
-    virtual void PostScenarioData() {}
-    virtual void PostFileXfer(const QN_Util::String& /*fileName*/) {}
+    virtual void PostDataSync();
+    virtual void PostScenarioData();
+    virtual void PostFileXfer(const QN_Util::String& fileName);
+    virtual void PostTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points);
+    virtual void PostMedal(std::int32_t soldierIndex, std::int32_t medal);
 };
 
 inline QN_Util::Installed<PlayerRoles> playerRoles;

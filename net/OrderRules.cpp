@@ -1,6 +1,7 @@
 #include "net/OrderRules.h"
 
 #include "net/Order.h"
+#include "net/TaskForceData.h"
 
 #include <algorithm>
 #include <array>
@@ -74,6 +75,10 @@ ClientEventVerdict CheckClientEvent(Event& event, const PlayerRoles& roles, cons
         return ClientEventVerdict::Drop;
     }
     event.player = kClientSlot;
+    // A client speaks for its own force only, whatever slot it names.
+    if (event.GetClassInfo() == &TaskForceData::classInfo) {
+        static_cast<TaskForceData&>(event).sender_slot = kClientSlot;
+    }
     if (event.IsKindOf(&Order::classInfo) && !event.IsKindOf(&OrderSupport::classInfo)) {
         const auto& order = static_cast<const Order&>(event);
         if (!SelectionIsOfSide(order, CommandedSide(order, OrderIssuer::Person, roles), battle)) {

@@ -2,6 +2,7 @@
 
 #include "platform/fs/PathResolver.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,77 @@ bool IsOfType(std::string_view name, Origin origin, mode_t type) {
     return resolved && stat(resolved->c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
+constexpr mode_t kNewFolderMode = 0755;
+constexpr mode_t kNewFileMode = 0644;
+
+// Creates each missing folder of a relative resolved path below the current folder; false at a component that is a
+// link or not a folder.
+bool MakeFoldersWithoutLinks(const std::string& folder) {
+    std::size_t start = 0;
+    while (start < folder.size()) {
+        const std::size_t slash = std::min(folder.find('/', start), folder.size());
+        const std::string prefix = folder.substr(0, slash);
+        struct stat info {};
+        if (lstat(prefix.c_str(), &info) != 0) {
+            if (mkdir(prefix.c_str(), kNewFolderMode) != 0) {
+                return false;
+            }
+            ForgetFolder(ParentOfResolved(prefix));
+        } else if (!S_ISDIR(info.st_mode)) {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 } // namespace
+
+bool ReplaceFileWithoutLinks(std::string_view name, std::span<const std::uint8_t> bytes) {
+    const auto resolved = ResolvePath(name, Origin::Outside);
+    if (!resolved || resolved->empty() || resolved->front() == '/' || resolved->back() == '/') {
+        return false;
+    }
+    const std::string folder = ParentOfResolved(*resolved);
+    if (!folder.empty() && !MakeFoldersWithoutLinks(folder)) {
+        return false;
+    }
+    const std::string temporary = *resolved + ".part";
+    // A new file only: an existing name, a link among them, is never opened. One left by an interrupted write is
+    // removed (a link itself, not what it points at) and the creation tried once more.
+    constexpr int kNewOnly = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = open(temporary.c_str(), kNewOnly, kNewFileMode);
+    if (descriptor < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) {
+        descriptor = open(temporary.c_str(), kNewOnly, kNewFileMode);
+    }
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written = WriteAll(descriptor, bytes);
+    const bool closed = close(descriptor) == 0;
+    // rename replaces a link at the target itself, never what it points at.
+    if (!written || !closed || std::rename(temporary.c_str(), resolved->c_str()) != 0) {
+        unlink(temporary.c_str());
+        ForgetFolder(folder);
+        return false;
+    }
+    ForgetFolder(folder);
+    return true;
+}
 
 FilePtr OpenFile(std::string_view name, const char* mode, Origin origin) {
     const auto resolved = ResolvePath(name, origin);

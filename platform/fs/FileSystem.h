@@ -2,8 +2,10 @@
 
 #include "platform/fs/FileName.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,12 @@ bool RemoveFile(std::string_view name, Origin origin = Origin::Outside);
 
 // Replaces `to` with `from` in one step (both in the same file system).
 bool RenameFile(std::string_view from, std::string_view to, Origin origin = Origin::Outside);
+
+// Writes `bytes` as the whole of an outside-named file, creating the folders on its way, for a file whose name and
+// content come from another machine: no folder on the way and no file written may be a symbolic link, the bytes
+// go to a new temporary file beside it which then replaces the file, and the old file stays whole on any
+// failure. False when refused or not written.
+bool ReplaceFileWithoutLinks(std::string_view name, std::span<const std::uint8_t> bytes);
 
 // Names of the regular files in `folder` that match `pattern` ('*' any run, '?' one character, case
 // ignored), sorted without regard to case.

@@ -15,19 +15,11 @@
 namespace {
 
 using datakit::ObjectStreamWriter;
+using nettest::As;
 using nettest::EventHead;
 using nettest::MessageOf;
+using nettest::Parse;
 using namespace QN_Net;
-
-Packet Parse(const std::string& bytes) {
-    return Packet(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-template <class T>
-T* As(const Packet& packet) {
-    QN_Util::Object* object = packet.GetEvent();
-    return object != nullptr && object->GetClassInfo() == &T::classInfo ? static_cast<T*>(object) : nullptr;
-}
 
 TEST(EventWireTest, AControlEventIsItsHeaderAloneAndAnUnscheduledTurnIsAllOnes) {
     const std::string bytes = MessageOf(new EventStartGame(3, Event::kUnscheduled, 1));

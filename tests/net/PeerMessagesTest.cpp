@@ -14,19 +14,11 @@
 namespace {
 
 using datakit::ObjectStreamWriter;
+using nettest::As;
 using nettest::EventHead;
 using nettest::MessageOf;
+using nettest::Parse;
 using namespace QN_Net;
-
-Packet Parse(const std::string& bytes) {
-    return Packet(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-template <class T>
-T* As(const Packet& packet) {
-    QN_Util::Object* object = packet.GetEvent();
-    return object != nullptr && object->GetClassInfo() == &T::classInfo ? static_cast<T*>(object) : nullptr;
-}
 
 std::string Chars(const QN_Util::String& text) {
     return text.ToChars();

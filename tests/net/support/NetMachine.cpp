@@ -31,9 +31,44 @@ bool RecordingBattle::MapExtent(float& minX, float& minZ, float& maxX, float& ma
     return true;
 }
 
+bool RecordingBattle::ReadSoldierRecord(std::int32_t slot, QN_Net::SoldierRecord& record) const {
+    const auto found = soldiers.find(slot);
+    if (found == soldiers.end()) {
+        return false;
+    }
+    record = found->second.second;
+    return true;
+}
+
+void RecordingBattle::WriteSoldierRecord(std::int32_t slot, const QN_Net::SoldierRecord& record) {
+    soldiers.at(slot).second = record;
+}
+
+std::int32_t RecordingBattle::SoldierSide(std::int32_t slot) const {
+    const auto found = soldiers.find(slot);
+    return found != soldiers.end() ? found->second.first : -1;
+}
+
+std::int32_t RecordingBattle::MedalsLeft(std::int32_t side, std::int32_t kind) const {
+    const auto found = medalsLeft.find({side, kind});
+    return found != medalsLeft.end() ? found->second : 0;
+}
+
+void RecordingBattle::AwardMedal(std::int32_t side, std::int32_t soldier, std::int32_t kind) {
+    --medalsLeft[{side, kind}];
+    awards.push_back(std::to_string(side) + " " + std::to_string(soldier) + " " + std::to_string(kind));
+}
+
 void RecordingScreens::ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) {
     calls.push_back("box " + std::to_string(kind) + " " + std::to_string(static_cast<int>(action)) + " " +
                     text.ToChars());
+}
+
+void RecordingScreens::SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen,
+                                    std::int32_t points) {
+    remoteAvailable.Assign(available);
+    remoteChosen.Assign(chosen);
+    calls.push_back("remote force " + std::to_string(points));
 }
 
 int RecordingScreens::Count(const std::string& call) const {

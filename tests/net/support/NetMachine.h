@@ -22,6 +22,11 @@ public:
     void OnFrameExecuted() override;
     std::int32_t GroupSide(std::int32_t group) const override;
     bool MapExtent(float& minX, float& minZ, float& maxX, float& maxZ) const override;
+    bool ReadSoldierRecord(std::int32_t slot, QN_Net::SoldierRecord& record) const override;
+    void WriteSoldierRecord(std::int32_t slot, const QN_Net::SoldierRecord& record) override;
+    std::int32_t SoldierSide(std::int32_t slot) const override;
+    std::int32_t MedalsLeft(std::int32_t side, std::int32_t kind) const override;
+    void AwardMedal(std::int32_t side, std::int32_t soldier, std::int32_t kind) override;
 
     std::vector<QN_Util::RefPtr<QN_Net::Order>> orders;
     std::vector<int> draws;
@@ -30,6 +35,11 @@ public:
     int stops = 0;
     int resumes = 0;
     std::int32_t surrenderingSide = -1;
+    // The soldiers by slot, with their side and record; the medals left per side and kind, and each award as
+    // "side soldier kind".
+    std::map<std::int32_t, std::pair<std::int32_t, QN_Net::SoldierRecord>> soldiers;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> medalsLeft;
+    std::vector<std::string> awards;
     // The running manager's turn at the end of each executed frame.
     std::vector<std::int64_t> framesExecutedAt;
 };
@@ -45,12 +55,17 @@ public:
     void OnDataLoaded() override { calls.push_back("loaded"); }
     void OnContinueOp() override { calls.push_back("continue"); }
     void RequestDebriefing() override { calls.push_back("debriefing"); }
+    void SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points) override;
+    void OnTaskForceReceived() override { calls.push_back("forces known"); }
     void OnSurrender() override { calls.push_back("surrender"); }
     void StartInGameFade() override { calls.push_back("fade"); }
     void OpenClientLobby() override { calls.push_back("lobby"); }
 
     int Count(const std::string& call) const;
     std::vector<std::string> calls;
+    // The lists of the last force installed.
+    RVI::GroupList remoteAvailable;
+    RVI::GroupList remoteChosen;
 };
 
 // Records each chat line, then posts it as the program does.
@@ -58,6 +73,25 @@ class RecordingSession : public QN_Net::SessionMessages {
 public:
     void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
     std::vector<std::string> chat;
+};
+
+// A transport that only tells which role its machine plays.
+class RoleTransport : public QN_Net::Transport {
+public:
+    bool dp_is_connected() const override { return connected_; }
+    bool dp_is_server_started() const override { return server_; }
+    void BeClient() {
+        connected_ = true;
+        server_ = false;
+    }
+    void BeHost() {
+        connected_ = true;
+        server_ = true;
+    }
+
+private:
+    bool connected_ = false;
+    bool server_ = false;
 };
 
 // One machine: its manager with its own neighbours and generators.
@@ -75,6 +109,37 @@ struct NetMachine {
     RecordingSession session;
     QN_Net::NetManager manager;
     std::vector<std::pair<std::int64_t, std::uint64_t>> hashes;
+};
+
+// One machine whose role the test sets, alone: a host, or a client whose host is not there.
+struct RoleMachine {
+    RoleMachine() : machine(&transport) {}
+    void BeClient() {
+        transport.BeClient();
+        machine.roles.SetupClient();
+    }
+    void BeHost() {
+        transport.BeHost();
+        machine.roles.SetupHost();
+    }
+    // The session ended, as a protocol error ends it.
+    bool Disconnected() const { return !machine.roles.IsNetworkGame(); }
+    // The events of class T waiting in the queues.
+    template <class T>
+    std::vector<T*> Queued() const {
+        std::vector<T*> found;
+        for (const QN_Net::EventQueue& queue : machine.manager.queues) {
+            for (const auto& event : queue.Events()) {
+                if (event->GetClassInfo() == &T::classInfo) {
+                    found.push_back(static_cast<T*>(event.Get()));
+                }
+            }
+        }
+        return found;
+    }
+
+    RoleTransport transport;
+    NetMachine machine;
 };
 
 // A one-group selection.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/Packet.h"
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/Object.h"
 
@@ -17,5 +18,15 @@ std::string MessageOf(QN_Util::Object* object);
 // player.
 datakit::ObjectStreamWriter& EventHead(datakit::ObjectStreamWriter& writer, std::string_view className,
                                        std::int32_t phase, std::int64_t turn, std::int32_t player);
+
+// The message read back as the receiving machine reads it.
+QN_Net::Packet Parse(const std::string& bytes);
+
+// The packet's object when it is exactly of class T; null otherwise (also for a refused message).
+template <class T>
+T* As(const QN_Net::Packet& packet) {
+    QN_Util::Object* object = packet.GetEvent();
+    return object != nullptr && object->GetClassInfo() == &T::classInfo ? static_cast<T*>(object) : nullptr;
+}
 
 } // namespace nettest
