@@ -59,10 +59,11 @@ void BM_AiBattleBytesPerSecond(benchmark::State& state) {
                 state.SkipWithError("a recorded frame does not read back");
                 return;
             }
-            QN_Net::ClientFrame clientFrame;
+            // Counted references: the packet that serialises the frame holds it too.
+            const QN_Util::RefPtr<QN_Net::ClientFrame> clientFrame(new QN_Net::ClientFrame());
             for (const QN_Util::RefPtr<QN_Net::Event>& event : frame->events) {
                 if (event->player == kClientSlot) {
-                    clientFrame.AddEvent(event.Get());
+                    clientFrame->AddEvent(event.Get());
                 }
             }
             events += frame->events.size();
@@ -70,7 +71,7 @@ void BM_AiBattleBytesPerSecond(benchmark::State& state) {
                 QN_Net::Event::kAnyPhase, QN_Net::Event::kUnscheduled, QN_Net::Event::kNobody, 0));
             frame->AddEvent(seed.Get());
             hostBytes += MessageBytes(*frame);
-            clientBytes += MessageBytes(clientFrame);
+            clientBytes += MessageBytes(*clientFrame);
         }
     }
     const double seconds = kWarmSteps * kStepSeconds;
