@@ -59,6 +59,24 @@ TEST_F(UnitModelLoad, ASoldierIsMadeFromHisPatchedModelWithItsDetailLevels) {
     }
 }
 
+TEST_F(UnitModelLoad, ASoldierSwitchedToAnotherModelLeavesNoAnimationInTheUnloadedOne) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    for (const char* file : {"models/unit_dff/1001.dff", "models/unit_dff/1002.dff"}) {
+        Write(file, FileOf(modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), false)));
+    }
+    unit_.unit_model_type = 1001;
+    ASSERT_EQ(set_animation(unit_, 1), 1);
+    const std::size_t first = static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0);
+    unit_.unit_model_type = 1002;
+    ASSERT_EQ(set_animation(unit_, 1), 1);
+    ASSERT_NE(static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0), first);
+    EXPECT_NE(Shown().GetAnimation(), nullptr);
+    // The first model's animation was freed with it; the models' release at the end frees only the shown one's.
+    EXPECT_EQ(unit_.models[first]->GetClump(), nullptr);
+    EXPECT_EQ(unit_.models[first]->GetAnimation(), nullptr);
+    EXPECT_EQ(unit_.models[first]->GetHierarchy(), nullptr);
+}
+
 TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
     Write("models/vehicle/8001.dff", FileOf(modelkit::MakeCodedVehicle({kTankModel, true, 0, 0, 0})));
     auto record = std::make_unique<battle::team_record>();
