@@ -7,6 +7,7 @@
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "gamedata/AnimationTable.h"
 #include "tests/world/models/ModelFixture.h"
+#include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/UnitModelKit.h"
 #include "world/models/ClumpAtomics.h"
@@ -64,6 +65,9 @@ TEST_F(UnitModelLoad, ASoldierSwitchedToAnotherModelLeavesNoAnimationInTheUnload
     for (const char* file : {"models/unit_dff/1001.dff", "models/unit_dff/1002.dff"}) {
         Write(file, FileOf(modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), false)));
     }
+    // Without a file of its own the action plays the fallback.
+    Write("models/22001.anm", datakit::AnimationChunk(datakit::PlayOrderedAnimation(datakit::SoldierWalk(),
+                                                                                    datakit::kSoldierWalkDuration)));
     unit_.unit_model_type = 1001;
     ASSERT_EQ(set_animation(unit_, 1), 1);
     const std::size_t first = static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0);
