@@ -119,14 +119,18 @@ bool soldier::in_arc(const soldier& candidate, std::int32_t arcKind) const {
     if (h <= kAlwaysInArc) {
         return true;
     }
+    // Most candidates lie beyond the arc's range: the bearing, which costs an arc tangent, only for the others.
+    const Arc arc = arc_of(*this, arcKind);
+    if (!(h <= arc.range)) {
+        return false;
+    }
     std::int32_t difference = whole_degrees(QN_Util::VectorYaw(offset)) - whole_degrees(heading);
     if (difference > kHalfTurn) {
         difference -= kFullTurn;
     } else if (difference < -kHalfTurn) {
         difference += kFullTurn;
     }
-    const Arc arc = arc_of(*this, arcKind);
-    return h <= arc.range && difference > -arc.half && difference < arc.half;
+    return difference > -arc.half && difference < arc.half;
 }
 
 std::int32_t soldier::target_score(const soldier& candidate) {

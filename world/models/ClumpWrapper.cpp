@@ -104,6 +104,8 @@ void ClumpWrapperClass::EmptyWrapper() {
 
 void ClumpWrapperClass::UnloadClump() {
     EmptyWrapper();
+    animation_ = nullptr;
+    hierarchy_ = nullptr;
 }
 
 void ClumpWrapperClass::DestroyClump() {

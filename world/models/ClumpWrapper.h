@@ -52,6 +52,8 @@ public:
     std::int32_t LoadClump(const char* fileName, std::int32_t partMode);
     // The same from a model image in memory, freed unless `keepBuffer`; no name is kept.
     std::int32_t CreateFromTemplate(engine::StreamMemory* model, std::uint8_t keepBuffer, std::int32_t partMode);
+    // Out of the world and destroyed, with the hierarchy it held. The animation it played is forgotten too: the
+    // caller took it (GetAnimation) to free, and a wrapper still naming it would have it freed a second time.
     void UnloadClump();
     // Out of the world and destroyed; the parts and the name stay as they were.
     void DestroyClump();

@@ -7,6 +7,7 @@
 #include "engine/world/toolkits/lod/LodAtomic.h"
 #include "gamedata/AnimationTable.h"
 #include "tests/world/models/ModelFixture.h"
+#include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/UnitModelKit.h"
 #include "world/models/ClumpAtomics.h"
@@ -57,6 +58,27 @@ TEST_F(UnitModelLoad, ASoldierIsMadeFromHisPatchedModelWithItsDetailLevels) {
     for (const engine::Atomic* atomic : ClumpAtomics(Shown().GetClump())) {
         EXPECT_FLOAT_EQ(engine::LODAtomicGetRange(atomic), kModelDetailRange);
     }
+}
+
+TEST_F(UnitModelLoad, ASoldierSwitchedToAnotherModelLeavesNoAnimationInTheUnloadedOne) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    for (const char* file : {"models/unit_dff/1001.dff", "models/unit_dff/1002.dff"}) {
+        Write(file, FileOf(modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), false)));
+    }
+    // Without a file of its own the action plays the fallback.
+    Write("models/22001.anm", datakit::AnimationChunk(datakit::PlayOrderedAnimation(datakit::SoldierWalk(),
+                                                                                    datakit::kSoldierWalkDuration)));
+    unit_.unit_model_type = 1001;
+    ASSERT_EQ(set_animation(unit_, 1), 1);
+    const std::size_t first = static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0);
+    unit_.unit_model_type = 1002;
+    ASSERT_EQ(set_animation(unit_, 1), 1);
+    ASSERT_NE(static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0), first);
+    EXPECT_NE(Shown().GetAnimation(), nullptr);
+    // The first model's animation was freed with it; the models' release at the end frees only the shown one's.
+    EXPECT_EQ(unit_.models[first]->GetClump(), nullptr);
+    EXPECT_EQ(unit_.models[first]->GetAnimation(), nullptr);
+    EXPECT_EQ(unit_.models[first]->GetHierarchy(), nullptr);
 }
 
 TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {

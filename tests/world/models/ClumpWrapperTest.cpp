@@ -251,10 +251,13 @@ TEST_F(ClumpWrapperTest, AnAnimationBindsToAHierarchyBelowTheRootFrame) {
     ASSERT_TRUE(wrapper.LoadAnimationFromMemory(&block));
     EXPECT_NE(wrapper.GetAnimation(), walking);
     EXPECT_EQ(hierarchy->currentAnimation, wrapper.GetAnimation());
-    // The animations are their loader's to free, once the clump plays neither.
+    // The animations are their loader's to free, once the clump plays neither; the unloaded wrapper names none.
+    engine::Animation* idling = wrapper.GetAnimation();
     wrapper.UnloadClump();
+    EXPECT_EQ(wrapper.GetAnimation(), nullptr);
+    EXPECT_EQ(wrapper.GetHierarchy(), nullptr);
     engine::AnimationDestroy(walking);
-    engine::AnimationDestroy(wrapper.GetAnimation());
+    engine::AnimationDestroy(idling);
 }
 
 TEST_F(ClumpWrapperTest, TemplatesChooseOnlyBetweenTaggedAndEveryAtomic) {

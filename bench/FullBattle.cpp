@@ -1,0 +1,146 @@
+#include "bench/FullBattle.h"
+
+#include "ai/OpponentSetup.h"
+#include "ai/PlayerManager.h"
+#include "battle/ForceManagers.h"
+#include "battle/Scenario.h"
+#include "battle/Soldier.h"
+#include "net/NetManager.h"
+#include "tools/battlerun/ScriptedBattle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace benchbattle {
+namespace {
+
+constexpr const char* kBattle = "Hill 108 Large";
+
+// The game's own set-up, with each side's force list bought twice and its first group (a rifle squad) once more: the
+// sample list's twelve groups hold 64 men, so that makes 140 a side and fills the soldier table of 280 evenly. The
+// set-up buys slot 0's groups first, so a larger order would leave the second side short.
+class FullTable : public RVI::OpponentSetup {
+public:
+    FullTable() : OpponentSetup(*RVI::theMapManager, *RVI::thePlayerManager) {}
+
+    std::vector<battle::BoughtGroups> bought_groups(std::int32_t slot) override {
+        std::vector<battle::BoughtGroups> bought = OpponentSetup::bought_groups(slot);
+        for (battle::BoughtGroups& entry : bought) {
+            entry.count *= 2;
+        }
+        if (!bought.empty()) {
+            bought.push_back({bought.front().row, 1});
+        }
+        return bought;
+    }
+};
+
+// Lends FullTable in place of the set-up the game's links installed, for the life of the battle.
+class FullTableLoan {
+public:
+    FullTableLoan() : previous_(battle::forceManagers.Get()) {
+        if (previous_ != nullptr) {
+            battle::forceManagers.Remove(*previous_);
+        }
+        battle::forceManagers.Install(table_);
+    }
+    ~FullTableLoan() {
+        battle::forceManagers.Remove(table_);
+        if (previous_ != nullptr) {
+            battle::forceManagers.Install(*previous_);
+        }
+    }
+    FullTableLoan(const FullTableLoan&) = delete;
+    FullTableLoan& operator=(const FullTableLoan&) = delete;
+
+private:
+    battle::ForceManagers* previous_;
+    FullTable table_;
+};
+
+double Percentile99(const std::vector<double>& values) {
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+} // namespace
+
+FullBattle::FullBattle(const WarmUp& warmUp) {
+    RVI::thePlayerManager->SetComputerPlaysBothSlots(warmUp.computerPlaysBoth);
+    const std::string data = TAVO_DATA_DIR;
+    battlerun::OrderScript script;
+    const bool read = warmUp.withOrderFile
+                          ? battlerun::ReadOrderScript(data + "/orders/hill 108 large.txt", script, message)
+                          : battlerun::ParseOrderScript("", script, message);
+    if (!read || !game.Start(data, message)) {
+        return;
+    }
+    script.orders.insert(script.orders.end(), warmUp.moreOrders.begin(), warmUp.moreOrders.end());
+    battlerun::ScriptedBattle run(std::move(script), {warmUp.steps, warmUp.steps, 1}, [](const std::string&) {});
+    run.SeedGenerators();
+    {
+        const FullTableLoan loan;
+        if (!game.CreateBattle(kBattle, message)) {
+            return;
+        }
+    }
+    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    run.Begin(manager);
+    manager.RecordFrames(warmUp.frames);
+    game.FinishStep();
+    while (!run.Done()) {
+        game.Step();
+    }
+    manager.RecordFrames(nullptr);
+    run.End();
+    for (const battle::soldier* member = battle::scenario_instance->soldier_list; member != nullptr;
+         member = member->next_in_battle) {
+        if (member->identity.side == 0 || member->identity.side == 1) {
+            ++soldiers_[static_cast<std::size_t>(member->identity.side)];
+        }
+    }
+}
+
+FullBattle::~FullBattle() {
+    RVI::thePlayerManager->SetComputerPlaysBothSlots(false);
+}
+
+bool FullBattle::Ready(benchmark::State& state) const {
+    if (!message.empty()) {
+        state.SkipWithError(message.c_str());
+        return false;
+    }
+    return true;
+}
+
+void FullBattle::CountSoldiers(benchmark::State& state) const {
+    state.counters["soldiers"] = soldiers_[0] + soldiers_[1];
+    state.counters["side 0"] = soldiers_[0];
+    state.counters["side 1"] = soldiers_[1];
+}
+
+void FullBattle::TimeSimulationSteps(benchmark::State& state) {
+    if (!Ready(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        game.UpdateShell();
+        state.PauseTiming();
+        game.FinishStep();
+        state.ResumeTiming();
+    }
+    CountSoldiers(state);
+}
+
+void SingleSteps(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Iterations(1)
+        ->Repetitions(2000)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("p99", Percentile99)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+} // namespace benchbattle
