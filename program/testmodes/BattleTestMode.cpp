@@ -104,6 +104,13 @@ public:
         }
     }
 
+    // A window closed while the order file still plays ends the run here, while the net manager it hooks into
+    // still exists.
+    void Unload() override {
+        run_.reset();
+        InGameScreen::Unload();
+    }
+
     void Render() override {
         InGameScreen::Render();
         if (shown_ < 0 || ++shown_ < keptFrames) {

@@ -1,6 +1,7 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include "battle/BattleMessages.h"
+#include "battle/GroundHeight.h"
 #include "battle/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
@@ -73,7 +74,9 @@ void Acknowledge(const ScriptedOrder& order) {
 
 QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order) {
     const auto append = static_cast<std::uint8_t>(order.append ? 1 : 0);
-    const engine::Vector3 point{order.x, 0.0f, order.z};
+    // A file names ground points by x and z; a player's pick would lie on the terrain, so marker smoke and
+    // impacts start there rather than below the hills.
+    const engine::Vector3 point{order.x, battle::ground_height(order.x, order.z), order.z};
     switch (order.verb) {
         case OrderVerb::Move:
             return QN_Util::RefPtr<QN_Net::Order>(
