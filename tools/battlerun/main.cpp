@@ -126,7 +126,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
             return 1;
         }
-        game.Step();
+        // The battle moves from the turn both machines execute the deployment's start at: before it, each has
+        // waited on its own clock.
+        if (networked && manager.phase < QN_Net::Event::kDeploymentPhase) {
+            game.FinishStep();
+        } else {
+            game.Step();
+        }
         if (networked && manager.stalled) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
