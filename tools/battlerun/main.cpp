@@ -1,14 +1,17 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
+//   tavo-battlerun [--computer-both | --computer-local] <data folder> <battle> <steps> <every> [orders file] [seed]
+//   [acknowledge]
 //       [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
-// given); each posts its own player's orders and both print the digests of the same steps.
+// given); each posts its own player's orders and both print the digests of the same steps. With --computer-local
+// (another testing switch) the computer plays the run's own slot as a person would: privately, only its orders
+// crossing to the other run.
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
 // seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
@@ -36,7 +39,8 @@ constexpr std::int64_t kNetworkPassesPerStep = 5000;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both] <data folder> <battle> <steps> <every> "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both | --computer-local] <data folder> "
+                 "<battle> <steps> <every> "
                  "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
@@ -46,7 +50,8 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
     const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
-    if (computerBoth) {
+    const bool computerLocal = argc > 1 && std::string(argv[1]) == "--computer-local";
+    if (computerBoth || computerLocal) {
         --argc;
         ++argv;
     }
@@ -56,6 +61,9 @@ int main(int argc, char** argv) {
         return Usage(roleMessage.c_str());
     }
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
+    if (computerLocal && !networked) {
+        return Usage("--computer-local needs host or client");
+    }
     if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
     }
@@ -92,6 +100,7 @@ int main(int argc, char** argv) {
     });
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
     players.SetComputerPlaysBothSlots(computerBoth);
+    players.SetComputerPlaysLocalSlot(computerLocal);
     players.onTrace = [](const std::string& line) {
         std::printf("BattleRun: %s\n", line.c_str());
         std::fflush(stdout);
