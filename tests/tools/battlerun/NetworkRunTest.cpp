@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,74 @@ TEST_F(NetworkRunTest, HostAndClientAgreeOnEveryStepsWholeDigest) {
     for (std::size_t i = 0; i < hostLines.size(); ++i) {
         ASSERT_EQ(hostLines[i], clientLines[i]) << "first parting";
     }
+}
+
+// An AI battle over the network: each run's computer plays its own slot alone, drawing from its own generator and
+// keeping its plans out of the battle; only its orders cross, and both machines still play one battle.
+TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "300", "20", "-", "3"};
+    std::vector<std::string> hostArguments = Arguments(battle, {HostRole()});
+    std::vector<std::string> clientArguments = Arguments(battle, {"client", ClientAddress()});
+    for (std::vector<std::string>* arguments : {&hostArguments, &clientArguments}) {
+        arguments->insert(arguments->begin() + 1, "--computer-local");
+    }
+    RunnerProcess host(hostArguments, folder_.PathOf("host.txt"));
+    RunnerProcess client(clientArguments, folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    const std::string hostOutput = host.Output();
+    const std::string clientOutput = client.Output();
+    EXPECT_EQ(DigestLines(hostOutput).size(), 30u) << hostOutput;
+    EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
+    struct Seen {
+        const std::string* output;
+        const char* line;
+        bool expected;
+    };
+    const Seen seen[] = {
+        {&hostOutput, "BattleRun: player 0 wakes its task forces", true},
+        {&hostOutput, "BattleRun: player 0 sends Order", true},
+        {&hostOutput, "BattleRun: player 1 wakes", false},
+        {&clientOutput, "BattleRun: player 1 wakes its task forces", true},
+        {&clientOutput, "BattleRun: player 1 sends Order", true},
+        {&clientOutput, "BattleRun: player 0 wakes", false},
+    };
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
+    }
+}
+
+// A session holds two machines: a third run is refused as full while the two play on, and a client killed in battle
+// leaves the host playing on alone to its last step.
+TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlayingOn) {
+    ASSERT_NE(port_, 0);
+    RunnerProcess host(Arguments({"Hill 108 Small", "150", "10", kSmallOrders, "7"}, {HostRole()}),
+                       folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments({"Hill 108 Small", "150", "10", kSmallOrders, "7"}, {"client", ClientAddress()}),
+                         folder_.PathOf("client.txt"));
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 10 ", kRunSeconds)) << client.Output();
+    RunnerProcess third(Arguments({"Hill 108 Small", "10", "5", kSmallOrders, "7"}, {"client", ClientAddress()}),
+                        folder_.PathOf("third.txt"));
+    EXPECT_EQ(third.Wait(kRunSeconds), 1) << third.Output();
+    EXPECT_NE(
+        third.Output().find("could not join 127.0.0.1 (" + std::to_string(static_cast<std::int32_t>(0x80158610u))),
+        std::string::npos)
+        << third.Output();
+    EXPECT_EQ(third.Output().find("BattleRun: step"), std::string::npos);
+
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
+    client.Signal(SIGKILL);
+    EXPECT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: step 150 hash "), std::string::npos) << host.Output();
+}
+
+TEST(NetworkRunArgumentsTest, TheLocalComputerNeedsARole) {
+    testsupport::FixtureFolder folder;
+    RunnerProcess alone({TAVO_BATTLERUN, "--computer-local", TAVO_DATA_DIR, "Hill 108 Small", "10", "5"},
+                        folder.PathOf("alone.txt"));
+    EXPECT_EQ(alone.Wait(kRunSeconds), 2);
+    EXPECT_NE(alone.Output().find("--computer-local needs host or client"), std::string::npos) << alone.Output();
 }
 
 } // namespace
