@@ -1,9 +1,8 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--computer-both | --computer-local] <data folder> <battle> <steps> <every> [orders file] [seed]
-//   [acknowledge]
-//       [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--computer-both | --computer-local] <data folder> <battle> <steps> <every> [orders file]
+//       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens.
