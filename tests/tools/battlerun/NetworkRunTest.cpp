@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,6 +124,22 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     client.Signal(SIGKILL);
     EXPECT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: step 150 hash "), std::string::npos) << host.Output();
+}
+
+// A client stopped for a moment, well within the time-out, holds the host back and then goes on in step.
+TEST_F(NetworkRunTest, AShortStopResumesInStep) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "100", "10", kSmallOrders, "7"};
+    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
+    client.Signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    client.Signal(SIGCONT);
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()).size(), 20u) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
 }
 
 TEST(NetworkRunArgumentsTest, TheLocalComputerNeedsARole) {
