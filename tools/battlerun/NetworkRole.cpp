@@ -40,6 +40,15 @@ bool StepUntil(HeadlessGame& game, Done done) {
 
 } // namespace
 
+void SessionReports::ShowMessageBox(const QN_Util::String& text, std::int32_t, QN_Net::NoticeAction) {
+    report_("BattleRun: notice " + std::string(text.ToChars()));
+}
+
+void SessionReports::PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) {
+    report_("BattleRun: chat " + std::string(text.ToChars()));
+    SessionMessages::PostChat(from, to, text);
+}
+
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {
     if (argc >= 2 && std::string_view(argv[argc - 2]) == "client") {
         std::string_view where = argv[argc - 1];

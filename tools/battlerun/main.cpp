@@ -93,10 +93,11 @@ int main(int argc, char** argv) {
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
                                   static_cast<std::uint32_t>(seed), acknowledge};
-    battlerun::ScriptedBattle run(std::move(script), plan, [](const std::string& line) {
+    const auto print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-    });
+    };
+    battlerun::ScriptedBattle run(std::move(script), plan, print);
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
     players.SetComputerPlaysBothSlots(computerBoth);
     players.SetComputerPlaysLocalSlot(computerLocal);
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    battlerun::SessionReports reports(print);
+    const QN_Util::ScopedInstall<decltype(QN_Net::netScreens)> screensInstalled(QN_Net::netScreens, reports);
+    const QN_Util::ScopedInstall<decltype(QN_Net::sessionMessages)> sessionInstalled(QN_Net::sessionMessages, reports);
     if (networked) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();

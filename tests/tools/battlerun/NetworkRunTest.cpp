@@ -124,6 +124,8 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     client.Signal(SIGKILL);
     EXPECT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: step 150 hash "), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: chat Player has joined the game."), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: chat Player has left the game."), std::string::npos) << host.Output();
 }
 
 // A client stopped for a moment, well within the time-out, holds the host back and then goes on in step.
