@@ -1,6 +1,7 @@
 #include "ai/MapCell.h"
 
 #include "ai/Map.h"
+#include "ai/PlayerManager.h"
 #include "util/StateHash.h"
 
 namespace RVI {
@@ -63,9 +64,11 @@ void CMapCell::AddToStateHash(QN_Util::StateHasher& hasher) const {
         hasher.AddFloat(corner->y);
         hasher.AddFloat(corner->z);
     }
-    hasher.AddInt32(static_cast<std::int32_t>(assignedGroups.size()));
-    for (const std::int32_t group : assignedGroups) {
-        hasher.AddInt32(group);
+    if (ComputerPlayIsBattleState()) {
+        hasher.AddInt32(static_cast<std::int32_t>(assignedGroups.size()));
+        for (const std::int32_t group : assignedGroups) {
+            hasher.AddInt32(group);
+        }
     }
     for (const CInfluence* record : {&current, &influence[0], &influence[1], &influence[2]}) {
         hasher.AddInt32(record->column);

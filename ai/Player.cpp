@@ -239,10 +239,22 @@ void CPlayer::PlanTaskForces() {
     }
 }
 
+std::int32_t CPlayer::DrawForPlay() {
+    if (!private_) {
+        return QN_Util::CountedCRand();
+    }
+    return static_cast<std::int32_t>(ownDraws_() & 0x7FFFFFFFu);
+}
+
+void CPlayer::PlayPrivately(std::uint32_t seed) {
+    private_ = true;
+    ownDraws_.seed(seed);
+}
+
 void CPlayer::ShuffleTaskForces() {
     // mod i, not i + 1: every step moves its entry, and two entries always swap.
     for (std::size_t i = 1; i < taskForces_.size(); ++i) {
-        const auto other = static_cast<std::size_t>(QN_Util::CountedCRand()) % i;
+        const auto other = static_cast<std::size_t>(DrawForPlay()) % i;
         std::swap(taskForces_[i], taskForces_[other]);
     }
 }
@@ -367,6 +379,11 @@ bool CPlayer::IsEnemyWeakened() const {
         return false;
     }
     return alive / total < 0.5f || alive < 3.0f;
+}
+
+void CPlayer::AddRecordToStateHash(QN_Util::StateHasher& hasher) const {
+    hasher.AddInt32(slot_);
+    hasher.AddInt32(side_);
 }
 
 void CPlayer::AddToStateHash(QN_Util::StateHasher& hasher) const {

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace battle {
@@ -93,6 +94,10 @@ public:
     bool HasBasePoint() const override { return hasBasePoint; }
     engine::Vector3 GetBasePoint() const override { return {basePoint[0], 0.0f, basePoint[1]}; }
     engine::Vector3 GetEnemyDirection() const override { return {enemyDirection[0], 0.0f, enemyDirection[1]}; }
+    bool PlaysPrivately() const override { return private_; }
+    std::int32_t DrawForPlay() override;
+    // From now on the player plays on this machine alone, drawing from a generator of its own started at `seed`.
+    void PlayPrivately(std::uint32_t seed);
 
     // The record.
     std::int32_t GetSlot() const { return slot_; }
@@ -123,6 +128,8 @@ public:
 
     // The computer's battle state: machine, inputs, maps, flags, pending orders, timers and task forces.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
+    // The slot and side alone: what both machines of a network game know of a player.
+    void AddRecordToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::int32_t GetState() const { return machine_.GetState(); }
     std::int32_t GetInput() const { return machine_.GetInput(); }
@@ -178,6 +185,8 @@ private:
     GroupList force_;
     GroupList available_;
     std::int32_t points_ = 0;
+    bool private_ = false;
+    std::minstd_rand ownDraws_;
 };
 
 int RegisterClass_CPlayer();

@@ -11,6 +11,9 @@ namespace RVI {
 namespace {
 
 CPlayerManager programManager;
+// Where a computer playing privately starts its own generator (plus its slot): any value serves, since nothing of
+// its play is battle state.
+constexpr std::uint32_t kPrivateSeed = 1944;
 
 QN_Util::String OptionsPlayerName() {
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
@@ -234,7 +237,10 @@ void CPlayerManager::BuyComputerForces() {
 
 void CPlayerManager::StartComputerPlayers() {
     for (std::int32_t slot = 0; slot < GetPlayerCount(); ++slot) {
-        if (IsComputerSlot(slot)) {
+        if (IsPrivateComputerSlot(slot)) {
+            GetPlayer(slot)->PlayPrivately(kPrivateSeed + static_cast<std::uint32_t>(slot));
+        }
+        if (IsComputerSlot(slot) || IsPrivateComputerSlot(slot)) {
             GetPlayer(slot)->Start();
         }
     }
@@ -262,7 +268,11 @@ void CPlayerManager::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddBool(battleSettled_);
     hasher.AddInt32(GetPlayerCount());
     for (const QN_Util::RefPtr<CPlayer>& player : players_) {
-        player->AddToStateHash(hasher);
+        if (ComputerPlayIsBattleState()) {
+            player->AddToStateHash(hasher);
+        } else {
+            player->AddRecordToStateHash(hasher);
+        }
     }
 }
 

@@ -87,6 +87,12 @@ public:
 
     // A testing switch of the headless runner, never set by the game: the computer plays both slots in single play.
     void SetComputerPlaysBothSlots(bool on) { computerPlaysBoth_ = on; }
+    // Another switch of the runner alone: in a network game the computer plays this machine's slot as a person
+    // would, privately (its own draws, its play no battle state); only its orders reach the other machine.
+    void SetComputerPlaysLocalSlot(bool on) { computerPlaysLocal_ = on; }
+    bool IsPrivateComputerSlot(std::int32_t slot) const {
+        return networked_ && computerPlaysLocal_ && IsLocalSlot(slot);
+    }
 
     // Per-slot accessors; a slot that does not exist reads as empty and takes nothing.
     QN_Util::String GetPlayerName(std::int32_t slot) const;
@@ -155,9 +161,17 @@ private:
     // The end-of-battle awards and carry-over have run for the battle set up last.
     bool battleSettled_ = false;
     bool computerPlaysBoth_ = false;
+    bool computerPlaysLocal_ = false;
 };
 
 // The program's manager, or null.
 inline CPlayerManager* thePlayerManager = nullptr;
+
+// Whether what computer players plan (their machines, task forces, the map cells they assign) is battle state: in
+// single play the computer plays on the machine that runs the battle; in a network game any computer plays on one
+// machine alone, and the other knows nothing of its plans.
+inline bool ComputerPlayIsBattleState() {
+    return thePlayerManager == nullptr || !thePlayerManager->IsNetworkGame();
+}
 
 } // namespace RVI

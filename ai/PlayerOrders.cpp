@@ -1,3 +1,4 @@
+#include "ai/GroupCentre.h"
 #include "ai/MapManager.h"
 #include "ai/Player.h"
 #include "ai/PlayerManager.h"
@@ -104,9 +105,9 @@ void CPlayer::ChooseSupportTarget() {
             if (group->group_state != battle::full_group::kInAction) {
                 continue;
             }
-            group->compute_centre();
-            const auto distance = static_cast<std::int32_t>(engine::Vector3Length(
-                {group->centre.x - centre.x, group->centre.y - centre.y, group->centre.z - centre.z}));
+            const engine::Vector3 at = GroupCentre(*group, PlaysPrivately());
+            const auto distance =
+                static_cast<std::int32_t>(engine::Vector3Length({at.x - centre.x, at.y - centre.y, at.z - centre.z}));
             if (distance < best) {
                 best = distance;
                 targetGroup_ = index;
@@ -134,12 +135,12 @@ void CPlayer::CallSupport() {
     if (target == nullptr) {
         return;
     }
-    target->compute_centre();
+    const engine::Vector3 at = GroupCentre(*target, PlaysPrivately());
     if (thePlayerManager != nullptr) {
         thePlayerManager->Trace("player " + std::to_string(slot_) + " calls support fire of kind " +
                                 std::to_string(kind) + " on group " + std::to_string(targetGroup_));
     }
-    QueueOrder(QN_Util::RefPtr<QN_Net::Order>(new QN_Net::OrderSupport(slot_, kind, 0, target->centre)));
+    QueueOrder(QN_Util::RefPtr<QN_Net::Order>(new QN_Net::OrderSupport(slot_, kind, 0, at)));
 }
 
 } // namespace RVI

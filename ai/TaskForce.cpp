@@ -1,5 +1,7 @@
 #include "ai/TaskForce.h"
 
+#include "ai/GroupCentre.h"
+
 #include "ai/MapManager.h"
 #include "ai/TaskForceOwner.h"
 #include "battle/BattleTables.h"
@@ -20,10 +22,6 @@ constexpr std::int32_t kShortestThinkMs = 20;
 
 bool TurnsToAttack(std::int32_t groupClass) {
     return (groupClass >= 14 && groupClass <= 16) || groupClass == 20;
-}
-
-std::int32_t DrawDelay() {
-    return QN_Util::CountedCRand() % kDelayDraws * kDelayStepMs;
 }
 
 } // namespace
@@ -136,8 +134,7 @@ void CTaskForce::SendToGroup(battle::GroupIndex group) {
 engine::Vector3 CTaskForce::RefreshPosition() {
     if (!members.empty()) {
         if (battle::full_group* first = members.begin()->second) {
-            first->compute_centre();
-            position = first->centre;
+            position = CentreOf(*first);
         }
     }
     return position;
@@ -232,6 +229,17 @@ TaskForceOwner* CTaskForce::Owner() const {
 
 COwnershipMap* CTaskForce::StrategicMap() {
     return theMapManager != nullptr ? theMapManager->GetMap() : nullptr;
+}
+
+engine::Vector3 CTaskForce::CentreOf(battle::full_group& group) const {
+    const TaskForceOwner* owner = Owner();
+    return GroupCentre(group, owner != nullptr && owner->PlaysPrivately());
+}
+
+std::int32_t CTaskForce::DrawDelay() const {
+    TaskForceOwner* owner = Owner();
+    const std::int32_t draw = owner != nullptr ? owner->DrawForPlay() : QN_Util::CountedCRand();
+    return draw % kDelayDraws * kDelayStepMs;
 }
 
 void CTaskForce::Queue(QN_Net::Order* order) const {

@@ -157,6 +157,10 @@ protected:
     static COwnershipMap* StrategicMap();
     // Handed to the player, which sends one pending order per update.
     void Queue(QN_Net::Order* order) const;
+    // The group's centre as the owner may see it (see GroupCentre).
+    engine::Vector3 CentreOf(battle::full_group& group) const;
+    // A think delay of 0 to 99920 ms, drawn for the owner.
+    std::int32_t DrawDelay() const;
     void MarchOrDefend(battle::GroupIndex member, battle::GroupIndex target, engine::Vector3& point) const;
     // The nearest active group among the enemy's considered ones; ties keep the first in slot and index order.
     void ChooseNearestGroup(bool (*considered)(const battle::full_group& group));

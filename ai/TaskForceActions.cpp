@@ -38,10 +38,9 @@ void CTaskForce::ChooseNearestGroup(bool (*considered)(const battle::full_group&
             if (group == nullptr || !considered(*group)) {
                 continue;
             }
-            group->compute_centre();
+            const engine::Vector3 centre = CentreOf(*group);
             RefreshPosition();
-            const auto d =
-                static_cast<std::int32_t>(engine::Vector3Length(engine::Vector3Sub(position, group->centre)));
+            const auto d = static_cast<std::int32_t>(engine::Vector3Length(engine::Vector3Sub(position, centre)));
             if (d < best && group->group_state == battle::full_group::kInAction) {
                 targetGroup = index;
                 best = d;
@@ -86,7 +85,7 @@ void CTaskForce::AdvanceOrDefend() {
         if (target == nullptr) {
             continue;
         }
-        target->compute_centre();
+        CentreOf(*target);
         MarchOrDefend(index, targetGroup, point);
     }
 }
@@ -112,7 +111,7 @@ void CTaskForce::ApproachTargetGroup() {
             approachGroup = battle::kNone;
             return;
         }
-        approached->compute_centre();
+        CentreOf(*approached);
         MarchOrDefend(index, approachGroup, point);
     }
 }

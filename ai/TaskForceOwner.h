@@ -3,6 +3,7 @@
 #include "battle/BattleLimits.h"
 #include "engine/core/math/Vector.h"
 #include "util/Installed.h"
+#include "util/RandomDraws.h"
 #include "util/RefPtr.h"
 
 #include <cstdint>
@@ -43,6 +44,11 @@ public:
     virtual void RequestHelp(std::int32_t callerId, battle::GroupIndex group) = 0;
     virtual bool IsEnemyWeakened() const = 0;
     virtual std::map<battle::GroupIndex, battle::full_group*> CopyGroups() const = 0;
+    // True for a computer that plays on this machine alone in a network game: its play is no battle state.
+    virtual bool PlaysPrivately() const { return false; }
+    // One draw for the player's play: from the battle's counted generator, or from the player's own when it plays
+    // privately, so that the other machine's draws stay in step.
+    virtual std::int32_t DrawForPlay() { return QN_Util::CountedCRand(); }
 };
 
 // The player manager's slots as task forces see them. It installs its own when it comes; the stand-in knows no

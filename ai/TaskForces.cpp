@@ -51,8 +51,7 @@ void CIndirectFireTF::FireAtLocation() {
         if (target == nullptr || target->exposed_status != kSpotted) {
             continue;
         }
-        target->compute_centre();
-        Queue(new QN_Net::OrderAttackLocation(side, QN_AI::SelectList(index), kFire, 0, target->centre));
+        Queue(new QN_Net::OrderAttackLocation(side, QN_AI::SelectList(index), kFire, 0, CentreOf(*target)));
     }
 }
 

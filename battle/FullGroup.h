@@ -59,6 +59,10 @@ public:
     // Takes the soldier off the group's chain and count: nothing may lead to a soldier once he is gone.
     void unlink_soldier(const soldier& member);
     void compute_centre();
+    // The mean ground position of the active members (of all when none is active; `centre` for no member), without
+    // storing it: for a computer that plays on this machine alone and may change no battle state. `from_active` is
+    // told whether active members gave it.
+    engine::Vector3 centre_now(std::uint8_t* from_active = nullptr) const;
     void init_strength();
     void update_strength();
     soldier* first_alive() const;

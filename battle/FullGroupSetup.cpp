@@ -136,7 +136,7 @@ bool full_group::setup_from_type(GroupTypeId typeId, const full_group* source) {
     return complete;
 }
 
-void full_group::compute_centre() {
+engine::Vector3 full_group::centre_now(std::uint8_t* from_active) const {
     float x = 0.0f;
     float z = 0.0f;
     int counted = 0;
@@ -147,7 +147,9 @@ void full_group::compute_centre() {
             ++counted;
         }
     }
-    centre_from_active = counted > 0 ? 1 : 0;
+    if (from_active != nullptr) {
+        *from_active = counted > 0 ? 1 : 0;
+    }
     if (counted == 0) {
         for (const team* member = first_team; member != nullptr; member = member->next_in_group) {
             x += member->position.x;
@@ -156,11 +158,15 @@ void full_group::compute_centre() {
         }
     }
     if (counted == 0) {
-        return;
+        return centre;
     }
-    centre.x = x / static_cast<float>(counted);
-    centre.z = z / static_cast<float>(counted);
-    centre.y = ground_height(centre.x, centre.z);
+    engine::Vector3 mean{x / static_cast<float>(counted), 0.0f, z / static_cast<float>(counted)};
+    mean.y = ground_height(mean.x, mean.z);
+    return mean;
+}
+
+void full_group::compute_centre() {
+    centre = centre_now(&centre_from_active);
 }
 
 void full_group::init_strength() {

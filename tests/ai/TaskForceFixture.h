@@ -54,6 +54,15 @@ public:
         helpCalls.push_back({callerId, group});
     }
     bool IsEnemyWeakened() const override { return weakened; }
+    bool PlaysPrivately() const override { return privately; }
+    // A private owner answers every draw with `ownDraw`.
+    std::int32_t DrawForPlay() override {
+        if (!privately) {
+            return RVI::TaskForceOwner::DrawForPlay();
+        }
+        ++ownDraws;
+        return ownDraw;
+    }
     std::map<battle::GroupIndex, battle::full_group*> CopyGroups() const override {
         std::map<battle::GroupIndex, battle::full_group*> copy;
         for (const battle::GroupIndex group : groups) {
@@ -71,6 +80,9 @@ public:
     engine::Vector3 basePoint{0.0f, 0.0f, 0.0f};
     engine::Vector3 enemyDirection{0.0f, 0.0f, 0.0f};
     bool weakened = false;
+    bool privately = false;
+    std::int32_t ownDraw = 0;
+    int ownDraws = 0;
     std::map<battle::GroupIndex, std::int32_t> ready;
     std::vector<battle::GroupIndex> groups;
     std::vector<RVI::CTaskForce*> taskForces;

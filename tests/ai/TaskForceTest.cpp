@@ -1,3 +1,4 @@
+#include "battle/Team.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
@@ -90,6 +91,33 @@ TEST_F(TaskForceMachinesTest, AMemberOfAnAttackingClassSetsGoalTwoAtTheFirstStep
         taskForce.Update();
         EXPECT_EQ(taskForce.goal, c.goal) << c.classes.back();
     }
+}
+
+// A computer playing one machine's slot alone draws from its own generator: the battle's stays where the other
+// machine's is. Its centres are worked out but never stored, for they are battle state.
+TEST_F(TaskForceMachinesTest, APrivateOwnersTaskForceDrawsAndStoresNothingOfTheBattle) {
+    battle::full_group& own = AddBattleGroup({0, 1, 1, 0.0f, 0.0f});
+    battle::full_group& enemy = AddBattleGroup({10, 0, 1, 30.0f, 0.0f});
+    battle::team member{};
+    member.has_active = 1;
+    member.position = {50.0f, 0.0f, 50.0f};
+    enemy.first_team = &member;
+    Owner(1).privately = true;
+    Owner(1).ownDraw = 4321;
+    QN_Util::SeedCRand(46);
+    CTaskForce& taskForce = NewTaskForce({0});
+    EXPECT_EQ(QN_Util::CRandDrawCount, 0);
+    EXPECT_EQ(Owner(1).ownDraws, 1);
+    EXPECT_EQ(taskForce.thinkDelay, 32100);
+    taskForce.ChooseTargetGroup();
+    EXPECT_EQ(taskForce.targetGroup, 10);
+    EXPECT_FLOAT_EQ(enemy.centre.x, 30.0f) << "the stored centre stays";
+    EXPECT_FLOAT_EQ(own.centre.x, 0.0f);
+
+    Owner(1).privately = false;
+    taskForce.ChooseTargetGroup();
+    EXPECT_FLOAT_EQ(enemy.centre.x, 50.0f) << "shared play stores it, as the battle does";
+    enemy.first_team = nullptr;
 }
 
 TEST_F(TaskForceMachinesTest, ThinkDelaysAreOneCountedDrawEachAndOnlyARunningTaskForceThinks) {

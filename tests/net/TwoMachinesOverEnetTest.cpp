@@ -3,6 +3,7 @@
 #include "net/NetManager.h"
 #include "net/Order.h"
 #include "tests/net/support/NetMachine.h"
+#include "tests/net/support/TwoMachinesFixture.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
@@ -17,58 +18,38 @@ namespace {
 using namespace QN_Net;
 using nettest::NetMachine;
 
-// Steps are far quicker than a datagram's trip, so a machine waiting for the other's frame stalls for many.
-constexpr int kStepLimit = 40000;
-
-// Two managers in one process joined over loopback through the real transport, each with its own ENet objects.
-class TwoMachinesOverEnetTest : public testing::Test {
-protected:
-    TwoMachinesOverEnetTest() : host_(&hostLink_, 1111), client_(&clientLink_, 2222) {
-        for (DirectPlayTransport* link : {&hostLink_, &clientLink_}) {
+// Two transports, each with its own ENet objects, joined over loopback.
+struct EnetLinks {
+    // Steps are far quicker than a datagram's trip, so a machine waiting for the other's frame stalls for many.
+    static constexpr int kStepLimit = 40000;
+    EnetLinks() {
+        for (DirectPlayTransport* link : {&host, &client}) {
             link->SetLinkTimeout(3000);
             EXPECT_TRUE(link->dp_startup(nullptr));
         }
-        host_.manager.transportSettings.port = 0;
     }
+    void Pause() { std::this_thread::sleep_for(std::chrono::microseconds(50)); }
+
+    // The transports' log goes to a folder of the test's own.
+    testsupport::FixtureFolder folder;
+    testsupport::ScopedCurrentFolder inside{folder.Path()};
+    DirectPlayTransport host;
+    DirectPlayTransport client;
+};
+
+// Two managers in one process joined over loopback through the real transport.
+class TwoMachinesOverEnetTest : public nettest::TwoMachinesFixture<EnetLinks> {
+protected:
+    TwoMachinesOverEnetTest() { host_.manager.transportSettings.port = 0; }
 
     bool Join() {
         if (!host_.manager.HostSession()) {
             return false;
         }
         host_.Step();
-        client_.manager.transportSettings.port = hostLink_.HostPort();
+        client_.manager.transportSettings.port = links_.host.HostPort();
         return client_.manager.JoinSession("127.0.0.1");
     }
-    void Step() {
-        host_.Step();
-        client_.Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    template <class Done>
-    bool StepUntil(Done done) {
-        for (int i = 0; i < kStepLimit && !done(); ++i) {
-            Step();
-        }
-        return done();
-    }
-    bool BothEnter(std::int32_t phase) {
-        host_.manager.SetPhase(phase);
-        client_.manager.SetPhase(phase);
-        return StepUntil([&] { return host_.manager.phase == phase && client_.manager.phase == phase; });
-    }
-    template <class T, class... Args>
-    void Order(NetMachine& machine, Args... args) {
-        T* order = new T(machine.manager.LocalSlot(), args...);
-        order->turn = order->phase == machine.manager.phase ? machine.manager.nextFrameTurn : 1;
-        machine.Post(order);
-    }
-
-    testsupport::FixtureFolder folder_;
-    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
-    DirectPlayTransport hostLink_;
-    DirectPlayTransport clientLink_;
-    NetMachine host_;
-    NetMachine client_;
 };
 
 TEST_F(TwoMachinesOverEnetTest, ABattleOverLoopbackHashesAlikeAtEveryStep) {
@@ -109,7 +90,7 @@ TEST_F(TwoMachinesOverEnetTest, ABattleOverLoopbackHashesAlikeAtEveryStep) {
 }
 
 TEST_F(TwoMachinesOverEnetTest, AJoinWithFailedChecksumsIsRefusedAndShowsTheMismatch) {
-    clientLink_.SetChecksumsFailed(true);
+    links_.client.SetChecksumsFailed(true);
     EXPECT_FALSE(Join());
     EXPECT_EQ(client_.manager.lastTransportError, dplay::kVersionMismatch);
     const std::string notice = "box 1 " + std::to_string(static_cast<int>(NoticeAction::DispatchClientCanceled)) + " " +
@@ -122,7 +103,7 @@ TEST_F(TwoMachinesOverEnetTest, AClientThatLeavesIsAnnouncedOnceAndTheHostPlaysO
     ASSERT_TRUE(Join());
     ASSERT_TRUE(StepUntil([&] { return client_.manager.phase == Event::kLobbyPhase; }));
     const std::size_t chatBefore = host_.session.chat.size();
-    clientLink_.dp_shutdown();
+    links_.client.dp_shutdown();
     ASSERT_TRUE(StepUntil([&] { return !host_.manager.sessionConnected; }));
     const std::int64_t turn = host_.manager.turn;
     for (int i = 0; i < 30; ++i) {
@@ -135,7 +116,7 @@ TEST_F(TwoMachinesOverEnetTest, AClientThatLeavesIsAnnouncedOnceAndTheHostPlaysO
 TEST_F(TwoMachinesOverEnetTest, AHostThatGoesEndsTheClientsSessionWithOneNotice) {
     ASSERT_TRUE(Join());
     ASSERT_TRUE(StepUntil([&] { return client_.manager.phase == Event::kLobbyPhase; }));
-    hostLink_.dp_shutdown();
+    links_.host.dp_shutdown();
     ASSERT_TRUE(StepUntil([&] { return !client_.manager.sessionConnected; }));
     for (int i = 0; i < 30; ++i) {
         client_.Step();

@@ -9,6 +9,7 @@
 #include "platform/timer/Clock.h"
 #include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
+#include "tests/net/support/TwoMachinesFixture.h"
 #include "tests/net/support/WireBytes.h"
 #include "util/DataFileChecksums.h"
 
@@ -21,14 +22,17 @@ namespace {
 using namespace QN_Net;
 using nettest::NetMachine;
 
-constexpr int kStepLimit = 2000;
 const std::string kLostNotice = "box 1 1 Connection lost. Press OK to abort.";
 
-// A host and a client joined in one process through an in-memory line, stepping in turn as two machines would.
-class TwoMachinesTest : public testing::Test {
-protected:
-    TwoMachinesTest() : host_(&line_.host, 1111), client_(&line_.client, 2222) {}
+// The in-memory line between the two machines: a step is instant.
+struct InMemoryLinks : nettest::LoopbackLine {
+    static constexpr int kStepLimit = 2000;
+    void Pause() {}
+};
 
+// A host and a client joined in one process through an in-memory line.
+class TwoMachinesTest : public nettest::TwoMachinesFixture<InMemoryLinks> {
+protected:
     void SetUp() override {
         ASSERT_TRUE(host_.manager.HostSession());
         host_.Step();
@@ -37,46 +41,16 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Synchronised(); }));
     }
 
-    void Step() {
-        host_.Step();
-        client_.Step();
-    }
-    template <class Done>
-    bool StepUntil(Done done) {
-        for (int i = 0; i < kStepLimit; ++i) {
-            if (done()) {
-                return true;
-            }
-            Step();
-        }
-        return done();
-    }
     // Both in the lobby, and the client welcomed.
     bool Synchronised() {
         return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase &&
                client_.roles.GetPlayerName(0) == host_.roles.GetPlayerName(0);
-    }
-    // Both players ask for a phase, as their screens would.
-    bool BothEnter(std::int32_t phase) {
-        host_.manager.SetPhase(phase);
-        client_.manager.SetPhase(phase);
-        return StepUntil([&] { return host_.manager.phase == phase && client_.manager.phase == phase; });
-    }
-    // An order stamped and posted as the order placement does.
-    template <class T, class... Args>
-    void Order(NetMachine& machine, Args... args) {
-        T* order = new T(machine.manager.LocalSlot(), args...);
-        order->turn = order->phase == machine.manager.phase ? machine.manager.nextFrameTurn : 1;
-        machine.Post(order);
     }
     // The turns and hashes of a machine's first steps.
     static std::vector<std::pair<std::int64_t, std::uint64_t>> Prefix(const NetMachine& machine, std::size_t count) {
         return {machine.hashes.begin(), machine.hashes.begin() + static_cast<std::ptrdiff_t>(count)};
     }
 
-    nettest::LoopbackLine line_;
-    NetMachine host_;
-    NetMachine client_;
     FrameLog hostLog_;
 };
 
@@ -168,7 +142,7 @@ TEST_F(TwoMachinesTest, TheHostFrameListsItsOwnEventsTheSeedAndThenTheClients) {
 TEST_F(TwoMachinesTest, AClientWhoseHostFrameIsLateStallsForAsLongAsItIsLate) {
     // Steps the client stood stalled per frame it executed, with the host's frames held back by `delay` steps.
     const auto stallPerFrame = [&](int delay) {
-        line_.DelayFrom(0, delay);
+        links_.DelayFrom(0, delay);
         for (int i = 0; i < 60; ++i) {
             Step();
         }
@@ -189,7 +163,7 @@ TEST_F(TwoMachinesTest, AClientWhoseHostFrameIsLateStallsForAsLongAsItIsLate) {
 }
 
 TEST_F(TwoMachinesTest, ACutLineEndsBothWithOneNoticeAndBothPlayOnAlone) {
-    line_.Cut();
+    links_.Cut();
     Step();
     for (NetMachine* machine : {&host_, &client_}) {
         EXPECT_EQ(machine->screens.Count(kLostNotice), 1);
@@ -209,7 +183,7 @@ TEST_F(TwoMachinesTest, AHostileHostFrameEndsBothWithOneNotice) {
     datakit::ObjectStreamWriter frame;
     nettest::EventHead(frame, "HostFrame", 1, 10, -3).Int(1);
     nettest::EventHead(frame, "HostFrame", 1, 10, -3).Int(0);
-    line_.ReplaceNextFrom(0, std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
+    links_.ReplaceNextFrom(0, std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
     ASSERT_TRUE(StepUntil([&] { return !client_.manager.sessionConnected && !host_.manager.sessionConnected; }));
     Step();
     EXPECT_EQ(client_.screens.Count(kLostNotice), 1);
@@ -247,17 +221,17 @@ TEST_F(TwoMachinesTest, TheHostDropsClientOrdersForItsGroupsOrItsSupportAndStamp
 TEST_F(TwoMachinesTest, ASilentPeerIsPingedAfterThirtySecondsAndGivenUpAfterSixty) {
     platform::timer::ManualClock clock(5000);
     const platform::timer::ScopedClock useClock(clock);
-    line_.DropNextFrom(0);
+    links_.DropNextFrom(0);
     // The host frame is lost: the client waits for it, the host for the client's next frame.
     ASSERT_TRUE(StepUntil([&] { return client_.manager.stalled && host_.manager.stalled; }));
-    const int sentBefore = line_.SentBy(1);
+    const int sentBefore = links_.SentBy(1);
     client_.Step();
     clock.Advance(29999);
     client_.Step();
-    EXPECT_EQ(line_.SentBy(1), sentBefore);
+    EXPECT_EQ(links_.SentBy(1), sentBefore);
     clock.Advance(1);
     client_.Step();
-    EXPECT_EQ(line_.SentBy(1), sentBefore + 1) << "the ping";
+    EXPECT_EQ(links_.SentBy(1), sentBefore + 1) << "the ping";
     clock.Advance(30000);
     client_.Step();
     EXPECT_EQ(client_.screens.Count(kLostNotice), 1);
@@ -267,7 +241,7 @@ TEST_F(TwoMachinesTest, ASilentPeerIsPingedAfterThirtySecondsAndGivenUpAfterSixt
 TEST_F(TwoMachinesTest, AnEchoedPingKeepsTheWaitGoingWithoutANotice) {
     platform::timer::ManualClock clock(0);
     const platform::timer::ScopedClock useClock(clock);
-    line_.DropNextFrom(0);
+    links_.DropNextFrom(0);
     ASSERT_TRUE(StepUntil([&] { return client_.manager.stalled && host_.manager.stalled; }));
     for (int round = 0; round < 4; ++round) {
         client_.Step();

@@ -23,7 +23,8 @@ bool ReadPort(std::string_view text, std::uint16_t& port) {
     return true;
 }
 
-// Steps the game until `done`, at most the session wait.
+// Runs the manager alone until `done`, at most the session wait. The battle already exists but must not move: the
+// two machines wait for each other for different lengths of time, and only turns both execute may step it.
 template <class Done>
 bool StepUntil(HeadlessGame& game, Done done) {
     const auto end = std::chrono::steady_clock::now() + kSessionWait;
@@ -31,13 +32,22 @@ bool StepUntil(HeadlessGame& game, Done done) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        game.Step();
+        game.FinishStep();
         std::this_thread::sleep_for(kPause);
     }
     return true;
 }
 
 } // namespace
+
+void SessionReports::ShowMessageBox(const QN_Util::String& text, std::int32_t, QN_Net::NoticeAction) {
+    report_("BattleRun: notice " + std::string(text.ToChars()));
+}
+
+void SessionReports::PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) {
+    report_("BattleRun: chat " + std::string(text.ToChars()));
+    SessionMessages::PostChat(from, to, text);
+}
 
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {
     if (argc >= 2 && std::string_view(argv[argc - 2]) == "client") {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "net/NetNeighbours.h"
 #include "tools/battlerun/HeadlessGame.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace QN_Net {
@@ -17,6 +19,18 @@ struct NetworkRole {
     Kind kind = Kind::Alone;
     std::string address;
     std::uint16_t port = 1944;
+};
+
+// What the screens would tell the player of a network game (a lost connection, a refusal) and the chat lines the
+// session posts (a player joining or leaving), reported as "BattleRun: notice <text>" and "BattleRun: chat <text>".
+class SessionReports : public QN_Net::NetScreens, public QN_Net::SessionMessages {
+public:
+    explicit SessionReports(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
+    void ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) override;
+    void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
+
+private:
+    std::function<void(const std::string&)> report_;
 };
 
 // Takes the role from the end of the arguments, "host[:port]" or "client -<address>[:port]", and shortens argc;

@@ -1,8 +1,8 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--computer-both [--time-limit <ms>]] <data folder> <battle> <steps> <every> [orders file] [seed]
-//       [acknowledge] [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--computer-both [--time-limit <ms>] | --computer-local] <data folder> <battle> <steps> <every>
+//       [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
@@ -10,7 +10,9 @@
 // players' results follow.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
-// given); each posts its own player's orders and both print the digests of the same steps.
+// given); each posts its own player's orders and both print the digests of the same steps. With --computer-local
+// (another testing switch) the computer plays the run's own slot as a person would: privately, only its orders
+// crossing to the other run.
 // The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
 // starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
 // seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
@@ -39,11 +41,11 @@ constexpr std::int64_t kNetworkPassesPerStep = 5000;
 constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
-    std::fprintf(
-        stderr,
-        "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both [--time-limit <ms>]] <data folder> "
-        "<battle> <steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
-        why);
+    std::fprintf(stderr,
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both [--time-limit <ms>] | --computer-local] "
+                 "<data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge] "
+                 "[host[:port] | client -<address>[:port]]\n",
+                 why);
     return kUsageError;
 }
 
@@ -51,7 +53,8 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
     const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
-    if (computerBoth) {
+    const bool computerLocal = argc > 1 && std::string(argv[1]) == "--computer-local";
+    if (computerBoth || computerLocal) {
         --argc;
         ++argv;
     }
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
         return Usage(roleMessage.c_str());
     }
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
+    if (computerLocal && !networked) {
+        return Usage("--computer-local needs host or client");
+    }
     if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
     }
@@ -99,12 +105,14 @@ int main(int argc, char** argv) {
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
                                   static_cast<std::uint32_t>(seed), acknowledge};
-    battlerun::ScriptedBattle run(std::move(script), plan, [](const std::string& line) {
+    const auto print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-    });
+    };
+    battlerun::ScriptedBattle run(std::move(script), plan, print);
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
     players.SetComputerPlaysBothSlots(computerBoth);
+    players.SetComputerPlaysLocalSlot(computerLocal);
     players.onTrace = [](const std::string& line) {
         std::printf("BattleRun: %s\n", line.c_str());
         std::fflush(stdout);
@@ -120,6 +128,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    battlerun::SessionReports reports(print);
+    const QN_Util::ScopedInstall<decltype(QN_Net::netScreens)> screensInstalled(QN_Net::netScreens, reports);
+    const QN_Util::ScopedInstall<decltype(QN_Net::sessionMessages)> sessionInstalled(QN_Net::sessionMessages, reports);
     if (networked) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();
@@ -142,7 +153,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
             return 1;
         }
-        game.Step();
+        // The battle moves from the turn both machines execute the deployment's start at: before it, each has
+        // waited on its own clock.
+        if (networked && manager.phase < QN_Net::Event::kDeploymentPhase) {
+            game.FinishStep();
+        } else {
+            game.Step();
+        }
         if (networked && manager.stalled) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

@@ -1,0 +1,155 @@
+#include "tests/support/FixtureFolder.h"
+#include "tests/tools/battlerun/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::RunnerProcess;
+
+const std::string kSmallOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
+// Loaded machines run the sanitised runner slowly; a run still going past this has hung.
+constexpr int kRunSeconds = 600;
+
+// The digest lines of a run's output, in order.
+std::vector<std::string> DigestLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream text(output);
+    for (std::string line; std::getline(text, line);) {
+        if (line.starts_with("BattleRun: step ")) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A host and a client run of one battle on loopback, each with the arguments after the data folder and before its
+// role.
+class NetworkRunTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Arguments(const std::vector<std::string>& battle,
+                                       const std::vector<std::string>& role) const {
+        std::vector<std::string> arguments{TAVO_BATTLERUN, TAVO_DATA_DIR};
+        arguments.insert(arguments.end(), battle.begin(), battle.end());
+        arguments.insert(arguments.end(), role.begin(), role.end());
+        return arguments;
+    }
+    std::string HostRole() const { return "host:" + std::to_string(port_); }
+    std::string ClientAddress() const { return "-127.0.0.1:" + std::to_string(port_); }
+
+    testsupport::FixtureFolder folder_;
+    int port_ = testsupport::FreeLoopbackPort();
+};
+
+// Each machine posts only its own player's orders and waits on its own clock for the other; the battle is one all
+// the same, every subsystem's share at every step.
+TEST_F(NetworkRunTest, HostAndClientAgreeOnEveryStepsWholeDigest) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "200", "1", kSmallOrders, "7"};
+    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    const std::vector<std::string> hostLines = DigestLines(host.Output());
+    const std::vector<std::string> clientLines = DigestLines(client.Output());
+    ASSERT_EQ(hostLines.size(), 400u) << host.Output();
+    ASSERT_EQ(clientLines.size(), hostLines.size()) << client.Output();
+    for (std::size_t i = 0; i < hostLines.size(); ++i) {
+        ASSERT_EQ(hostLines[i], clientLines[i]) << "first parting";
+    }
+}
+
+// An AI battle over the network: each run's computer plays its own slot alone, drawing from its own generator and
+// keeping its plans out of the battle; only its orders cross, and both machines still play one battle.
+TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "300", "20", "-", "3"};
+    std::vector<std::string> hostArguments = Arguments(battle, {HostRole()});
+    std::vector<std::string> clientArguments = Arguments(battle, {"client", ClientAddress()});
+    for (std::vector<std::string>* arguments : {&hostArguments, &clientArguments}) {
+        arguments->insert(arguments->begin() + 1, "--computer-local");
+    }
+    RunnerProcess host(hostArguments, folder_.PathOf("host.txt"));
+    RunnerProcess client(clientArguments, folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    const std::string hostOutput = host.Output();
+    const std::string clientOutput = client.Output();
+    EXPECT_EQ(DigestLines(hostOutput).size(), 30u) << hostOutput;
+    EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
+    struct Seen {
+        const std::string* output;
+        const char* line;
+        bool expected;
+    };
+    const Seen seen[] = {
+        {&hostOutput, "BattleRun: player 0 wakes its task forces", true},
+        {&hostOutput, "BattleRun: player 0 sends Order", true},
+        {&hostOutput, "BattleRun: player 1 wakes", false},
+        {&clientOutput, "BattleRun: player 1 wakes its task forces", true},
+        {&clientOutput, "BattleRun: player 1 sends Order", true},
+        {&clientOutput, "BattleRun: player 0 wakes", false},
+    };
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
+    }
+}
+
+// A session holds two machines: a third run is refused as full while the two play on, and a client killed in battle
+// leaves the host playing on alone to its last step.
+TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlayingOn) {
+    ASSERT_NE(port_, 0);
+    RunnerProcess host(Arguments({"Hill 108 Small", "150", "10", kSmallOrders, "7"}, {HostRole()}),
+                       folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments({"Hill 108 Small", "150", "10", kSmallOrders, "7"}, {"client", ClientAddress()}),
+                         folder_.PathOf("client.txt"));
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 10 ", kRunSeconds)) << client.Output();
+    RunnerProcess third(Arguments({"Hill 108 Small", "10", "5", kSmallOrders, "7"}, {"client", ClientAddress()}),
+                        folder_.PathOf("third.txt"));
+    EXPECT_EQ(third.Wait(kRunSeconds), 1) << third.Output();
+    EXPECT_NE(
+        third.Output().find("could not join 127.0.0.1 (" + std::to_string(static_cast<std::int32_t>(0x80158610u))),
+        std::string::npos)
+        << third.Output();
+    EXPECT_EQ(third.Output().find("BattleRun: step"), std::string::npos);
+
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
+    client.Signal(SIGKILL);
+    EXPECT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: step 150 hash "), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: chat Player has joined the game."), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: chat Player has left the game."), std::string::npos) << host.Output();
+}
+
+// A client stopped for a moment, well within the time-out, holds the host back and then goes on in step.
+TEST_F(NetworkRunTest, AShortStopResumesInStep) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "100", "10", kSmallOrders, "7"};
+    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
+    client.Signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    client.Signal(SIGCONT);
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()).size(), 20u) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+}
+
+TEST(NetworkRunArgumentsTest, TheLocalComputerNeedsARole) {
+    testsupport::FixtureFolder folder;
+    RunnerProcess alone({TAVO_BATTLERUN, "--computer-local", TAVO_DATA_DIR, "Hill 108 Small", "10", "5"},
+                        folder.PathOf("alone.txt"));
+    EXPECT_EQ(alone.Wait(kRunSeconds), 2);
+    EXPECT_NE(alone.Output().find("--computer-local needs host or client"), std::string::npos) << alone.Output();
+}
+
+} // namespace
