@@ -108,6 +108,38 @@ TEST_F(GrenadeAndFlagGlTest, AGrenadeIsLitByTheWorldsLights) {
     }
 }
 
+// Each side's grenade shows its own picture; a grenade of any other side (an unseen thrower's) flies on undrawn.
+TEST_F(GrenadeAndFlagGlTest, OnlyTheTwoSidesGrenadesAreDrawnThoughEveryOneFlies) {
+    struct Case {
+        std::int32_t side;
+        // Where the model's widest part (the egg, the stick grenade's head) comes before the camera.
+        float height;
+        std::uint32_t shown;
+    };
+    const Case cases[] = {
+        {0, -0.05f, datakit::kModelTextures[8].colour},
+        {1, -0.105f, datakit::kModelTextures[9].colour},
+        {2, -0.05f, kClear},
+        {-1, -0.05f, kClear},
+    };
+    ASSERT_EQ(datakit::kModelTextures[9].name, "qn_ge_grenade_qz");
+    EnvironmentLights->SetAmbient(1.0f, 1.0f, 1.0f, 1.0f);
+    ProjectileController& grenades = *TheEnvironment.projectiles;
+    for (const Case& c : cases) {
+        grenades.ClearAll();
+        const engine::Vector3 start{0.0f, c.height, 2.0f};
+        const Projectile& thrown = grenades.Add(c.side, start, {1.0f, 0.0f, 0.0f}, 10.0f);
+        const std::uint32_t centre = PixelAt(Draw(), kCentreX, kCentreY);
+        for (const int shift : {16, 8, 0}) {
+            EXPECT_NEAR(Channel(centre, shift), Channel(c.shown, shift), 12)
+                << "side " << c.side << ": " << std::hex << centre;
+        }
+        grenades.Update(0.5f);
+        EXPECT_NEAR(thrown.position.x, 0.5f, 1e-4f) << "side " << c.side;
+        EXPECT_LT(thrown.position.y, start.y) << "side " << c.side;
+    }
+}
+
 // The cloth's pixels: the neutral flag's wall-coloured cloth, nearly white, where the background is dark blue.
 struct Cloth {
     std::int32_t pixels = 0;
