@@ -1,7 +1,9 @@
 #include "engine/world/toolkits/CharsetFont.h"
+#include "gamedata/AIOptionsC.h"
 #include "tests/e2e/GameProgram.h"
 #include "tests/support/CommandOutput.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/Picture.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +463,79 @@ TEST_F(GameProgramTest, PlaysAnOrderFileAsTheHeadlessRunnerDoes) {
     // A digest and its shares every 10 of 150 steps.
     EXPECT_EQ(played.size(), 30u) << Log();
     EXPECT_EQ(played, DigestLines(runner.text)) << Log();
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// What a picture shows of a barrage in the middle of the frame, below the hill's crest, where the scene itself has
+// no orange (the maples beyond the crest share the flashes' colour) and nothing paler than its fields.
+struct BarrageLook {
+    // Flash frames: an orange drawn darker than the kit's, blue well below red (a dirt kick-up's brown has more).
+    std::int64_t flash = 0;
+    // The shells' grey smoke puffs, added to the ground: pale, still tinted by the field beneath.
+    std::int64_t puff = 0;
+    // The marker smoke on the target: pale and grey.
+    std::int64_t marker = 0;
+};
+
+BarrageLook LookForBarrage(const Pixels& pixels) {
+    BarrageLook look;
+    for (int y = 340; y < 720; ++y) {
+        for (int x = 128; x < 896; ++x) {
+            const std::uint32_t p = At(pixels, x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            const int least = std::min({r, g, b});
+            const int spread = std::max({r, g, b}) - least;
+            look.flash += r >= 0x50 && 2 * g >= r && 10 * g <= 8 * r && 4 * b <= r ? 1 : 0;
+            look.puff += least >= 0x80 && spread >= 0x30 ? 1 : 0;
+            look.marker += least >= 0x80 && spread < 0x20 ? 1 : 0;
+        }
+    }
+    return look;
+}
+
+// A barrage called on the hill's south slope, in front of the battle test's camera: its delay, shortened in the
+// options file to the least it takes, lets the shells land within seconds of the call (step 5), not half a minute.
+// Once the frame has faded in, before the first shell, the middle shows no flash and no puff; then the flashes, the
+// shells' smoke puffs and the marker smoke show there.
+TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
+    datakit::OptionsFields options;
+    options.delays = {30000, QN_AI::AIOptionsC::kMinDelayMs, 30000};
+    fixture_.WriteFile("options.sav", datakit::OptionsFile(options));
+    fixture_.WriteFile("orders/barrage.txt", "5 0 support barrage - 180 120\n");
+    // The run lasts until the window closes.
+    Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"},
+                           {"TAVO_TEST_ORDERS", fixture_.PathOf("orders/barrage.txt")},
+                           {"TAVO_TEST_STEPS", "100000"},
+                           {"TAVO_TEST_BATTLE_FRAMES", "1"}});
+    // Faded in: the field's pixel holds still for half a second.
+    Pixels before;
+    const auto deadline = std::chrono::steady_clock::now() + kWorldPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const Pixels first = screen_.Capture();
+        std::this_thread::sleep_for(500ms);
+        before = screen_.Capture();
+        const std::uint32_t ground = first.empty() ? 0 : At(first, kWidth / 2, 700);
+        if (!before.empty() && ground != 0 && !Near(ground, kSky, 8) && At(before, kWidth / 2, 700) == ground) {
+            break;
+        }
+    }
+    ASSERT_FALSE(before.empty());
+    const BarrageLook quiet = LookForBarrage(before);
+    EXPECT_LT(quiet.flash, 30);
+    EXPECT_LT(quiet.puff, 30);
+
+    constexpr std::int64_t kEnough = 300;
+    const auto shelled = [&](const BarrageLook& look) {
+        return look.flash > kEnough && look.puff > kEnough && look.marker > kEnough;
+    };
+    const Pixels shown = WaitForScreen([&](const Pixels& p) { return shelled(LookForBarrage(p)); }, kWorldPatience);
+    ASSERT_FALSE(shown.empty());
+    const BarrageLook look = LookForBarrage(shown);
+    EXPECT_TRUE(shelled(look)) << "flash " << look.flash << ", puff " << look.puff << ", marker " << look.marker
+                               << Tail(Log());
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
