@@ -505,7 +505,8 @@ TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
     options.delays = {30000, QN_AI::AIOptionsC::kMinDelayMs, 30000};
     fixture_.WriteFile("options.sav", datakit::OptionsFile(options));
     fixture_.WriteFile("orders/barrage.txt", "5 0 support barrage - 180 120\n");
-    // The run lasts until the window closes.
+    // The run lasts until the window closes. Under the default seed the shells of the first salvos fall in the middle
+    // of the frame; other seeds may scatter them beyond the crest.
     Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"},
                            {"TAVO_TEST_ORDERS", fixture_.PathOf("orders/barrage.txt")},
                            {"TAVO_TEST_STEPS", "100000"},
