@@ -1,4 +1,5 @@
 #include "ai/MapManager.h"
+#include "ai/PlayerLinks.h"
 #include "gamedata/AIOptionsC.h"
 #include "util/ObjectStream.h"
 
@@ -39,12 +40,16 @@ TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
     EXPECT_EQ(m.GetPlayerName(1), QN_Util::String("COMPUTER"));
     m.SetComputerPlaysBothSlots(true);
     EXPECT_TRUE(m.IsComputerSlot(0)) << "the runner's switch";
+    // The slots whose orders, deploy moves included, this machine gives.
+    const RVI::PlayerLinks links(m);
+    EXPECT_TRUE(links.OrdersSlot(0) && links.OrdersSlot(1));
 
     m.SetupClient();
     EXPECT_EQ(m.IsClient(), 1);
     EXPECT_FALSE(m.IsComputerSlot(0) || m.IsComputerSlot(1)) << "the computer never plays a network game";
     EXPECT_EQ(m.GetLocalSide(), m.GetPlayerSide(1));
     EXPECT_TRUE(m.IsLocalSlot(1) && m.IsRemoteSlot(0));
+    EXPECT_TRUE(!links.OrdersSlot(0) && links.OrdersSlot(1));
     EXPECT_EQ(m.GetPlayerName(0), QN_Util::String("UNINITIALIZED"));
     m.SetHostPlayer(QN_Util::String("Host"), 1);
     EXPECT_EQ(m.GetPlayerSide(0), 1);
@@ -53,6 +58,7 @@ TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
     m.SetupHost();
     EXPECT_EQ(m.IsClient(), 0);
     EXPECT_TRUE(m.IsLocalSlot(0) && m.IsRemoteSlot(1));
+    EXPECT_TRUE(links.OrdersSlot(0) && !links.OrdersSlot(1));
     for (const auto& [hostSide, remoteSide] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}) {
         m.GetPlayer(0)->SetSide(hostSide);
         m.SetRemotePlayer(QN_Util::String("Guest"));
