@@ -1,5 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/TaskForce.h"
+#include "ai/TaskForceOwner.h"
 #include "battle/SelectList.h"
 #include "net/NetManager.h"
 #include "net/Order.h"
@@ -15,9 +16,10 @@ namespace {
 // own cell nearest the enemy that orders every list it walks.
 class DeploymentPass {
 public:
+    // Every machine plans every slot alike; `postsMoves` is false for a slot another machine orders.
     DeploymentPass(COwnershipMap& map, battle::Side side,
-                   const std::map<battle::GroupIndex, battle::full_group*>& members)
-        : map_(map), side_(side) {
+                   const std::map<battle::GroupIndex, battle::full_group*>& members, bool postsMoves)
+        : map_(map), side_(side), postsMoves_(postsMoves) {
         for (const auto& [index, member] : members) {
             remaining_.push_back(index);
         }
@@ -87,14 +89,15 @@ public:
         std::erase(remaining_, group);
     }
 
-    // The group joins the map cell's list and gets its deploy move, posted at once and recorded for the replay.
+    // The group joins the map cell's list and gets its deploy move, posted at once and recorded for the replay by the
+    // machine that orders the slot.
     void Send(battle::GroupIndex group, const CMapCell& cell) {
         if (CMapCell* target = map_.GetCell(cell.GetColumn(), cell.GetRow())) {
             target->assignedGroups.push_back(group);
         }
         const QN_Util::RefPtr<QN_Net::Order> move(
             new QN_Net::OrderMove(side_, QN_AI::SelectList(group), QN_Net::OrderMove::kDeploy, 0, cell.GetCentre()));
-        if (QN_Net::TheNetManager != nullptr) {
+        if (postsMoves_ && QN_Net::TheNetManager != nullptr) {
             QN_Net::TheNetManager->EnqueueEvent(move.Get());
             QN_Net::TheNetManager->replay.AddEvent(move.Get());
         }
@@ -103,6 +106,7 @@ public:
 private:
     COwnershipMap& map_;
     battle::Side side_;
+    bool postsMoves_;
     std::vector<battle::GroupIndex> remaining_;
     std::optional<CMapCell> ownCell_;
 };
@@ -114,7 +118,7 @@ void CTaskForce::PlanAttackDeployment() {
     if (map == nullptr) {
         return;
     }
-    DeploymentPass pass(*map, side, members);
+    DeploymentPass pass(*map, side, members, task_force_players().OrdersSlot(playerSlot));
     // Every step sorts by distance from the own cell: without one there is nothing to plan by.
     if (!pass.HasOwnCell()) {
         return;
@@ -140,7 +144,7 @@ void CTaskForce::PlanDefenceDeployment() {
     if (map == nullptr) {
         return;
     }
-    DeploymentPass pass(*map, side, members);
+    DeploymentPass pass(*map, side, members, task_force_players().OrdersSlot(playerSlot));
     for (const std::int32_t location : map->DefendableLocations(side)) {
         const CMapCell cell = map->cells[static_cast<std::size_t>(location)];
         if (!pass.IsFree(cell)) {

@@ -83,4 +83,8 @@ std::vector<TaskForceOwner*> PlayerLinks::GetEnemyTaskForceOwners(battle::Side s
     return enemies;
 }
 
+bool PlayerLinks::OrdersSlot(std::int32_t slot) const {
+    return players_.IsLocalSlot(slot);
+}
+
 } // namespace RVI

@@ -36,6 +36,7 @@ public:
 
     TaskForceOwner* GetTaskForceOwner(std::int32_t slot) override;
     std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side side) override;
+    bool OrdersSlot(std::int32_t slot) const override;
 
 private:
     CPlayerManager& players_;

@@ -60,6 +60,9 @@ public:
     virtual TaskForceOwner* GetTaskForceOwner(std::int32_t /*slot*/) { return nullptr; }
     // The players of the other side, in slot order.
     virtual std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side /*side*/) { return {}; }
+    // Whether this machine gives the slot's orders: every slot's in single play, only its own in a network game,
+    // where the other machine orders the other slot.
+    virtual bool OrdersSlot(std::int32_t /*slot*/) const { return true; }
 };
 
 inline QN_Util::Installed<TaskForcePlayers> taskForcePlayers;

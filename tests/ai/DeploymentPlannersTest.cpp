@@ -112,6 +112,20 @@ TEST_F(DeploymentPlannersTest, AnAttackerCrowdsTheFrontlineInPairsNearestTheEnem
     }
 }
 
+// In a network game both machines plan both slots alike, but only the slot's own machine posts its deploy moves: the
+// other's would order groups that are not its own.
+TEST_F(DeploymentPlannersTest, AMachinePlansASlotItDoesNotOrderButPostsNoMoveForIt) {
+    players_.ordered[0] = false;
+    Planned(0, 2);
+    EXPECT_EQ(Placed(), (Placement{{{5, 0}, {0}}, {{4, 0}, {1}}}));
+    EXPECT_TRUE(Moves().empty());
+    Map().ClearAssignedGroups();
+    ResetBattle();
+    players_.ordered[0] = true;
+    Planned(0, 2);
+    EXPECT_EQ(Moves().size(), 2U);
+}
+
 TEST_F(DeploymentPlannersTest, ALaterTaskForceKeepsTwoCellsAwayFromEarlierOnes) {
     Planned(0, 1);
     Planned(1, 1);

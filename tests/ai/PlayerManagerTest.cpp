@@ -1,3 +1,5 @@
+#include "ai/MapManager.h"
+#include "ai/PlayerLinks.h"
 #include "gamedata/AIOptionsC.h"
 #include "util/ObjectStream.h"
 
@@ -38,12 +40,16 @@ TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
     EXPECT_EQ(m.GetPlayerName(1), QN_Util::String("COMPUTER"));
     m.SetComputerPlaysBothSlots(true);
     EXPECT_TRUE(m.IsComputerSlot(0)) << "the runner's switch";
+    // The slots whose orders, deploy moves included, this machine gives.
+    const RVI::PlayerLinks links(m);
+    EXPECT_TRUE(links.OrdersSlot(0) && links.OrdersSlot(1));
 
     m.SetupClient();
     EXPECT_EQ(m.IsClient(), 1);
     EXPECT_FALSE(m.IsComputerSlot(0) || m.IsComputerSlot(1)) << "the computer never plays a network game";
     EXPECT_EQ(m.GetLocalSide(), m.GetPlayerSide(1));
     EXPECT_TRUE(m.IsLocalSlot(1) && m.IsRemoteSlot(0));
+    EXPECT_TRUE(!links.OrdersSlot(0) && links.OrdersSlot(1));
     EXPECT_EQ(m.GetPlayerName(0), QN_Util::String("UNINITIALIZED"));
     m.SetHostPlayer(QN_Util::String("Host"), 1);
     EXPECT_EQ(m.GetPlayerSide(0), 1);
@@ -52,6 +58,7 @@ TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
     m.SetupHost();
     EXPECT_EQ(m.IsClient(), 0);
     EXPECT_TRUE(m.IsLocalSlot(0) && m.IsRemoteSlot(1));
+    EXPECT_TRUE(links.OrdersSlot(0) && !links.OrdersSlot(1));
     for (const auto& [hostSide, remoteSide] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}) {
         m.GetPlayer(0)->SetSide(hostSide);
         m.SetRemotePlayer(QN_Util::String("Guest"));
@@ -91,6 +98,36 @@ TEST_F(PlayerManagerTest, ScoreFactorsTruncateEachProduct) {
     EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kDraw);
     options_->scoreHandicap = {1, 1};
     EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kMinorDefeat);
+}
+
+// Victory points and force value are scaled apart: with choice 0, 50 points give 62 and a force of 7 gives 8, a score
+// of 70 where the scaled sum would give 71. The other side's plain score shows which: 35/70 is a minor result but
+// 35/71 a major one; 63/70 is a draw but 63/71 a minor result.
+TEST_F(PlayerManagerTest, VictoryPointsAndForceValueAreEachScaledAndTruncated) {
+    struct Case {
+        std::int32_t otherScore;
+        std::int32_t result0;
+        std::int32_t result1;
+    };
+    const std::vector<Case> cases = {
+        {35, CPlayerManager::kMinorVictory, CPlayerManager::kMinorDefeat},
+        {34, CPlayerManager::kMajorVictory, CPlayerManager::kMajorDefeat},
+        {63, CPlayerManager::kDraw, CPlayerManager::kDraw},
+    };
+    RVI::CMapManager& map = *RVI::theMapManager;
+    map.SetSize(10, 10);
+    // One victory location that side 0 holds, worth one value: 50 points.
+    map.SetCellValues({3, 4}, {0, 0, 1});
+    ASSERT_EQ(map.GetVictoryPoints(0), 50);
+    options_->scoreHandicap = {0, 1};
+    for (const Case& c : cases) {
+        Battle().free_groups();
+        Manager().CreatePlayers();
+        Forces(7, c.otherScore);
+        EXPECT_EQ(Manager().GetBattleResult(0), c.result0) << "70 against " << c.otherScore;
+        EXPECT_EQ(Manager().GetBattleResult(1), c.result1) << "70 against " << c.otherScore;
+    }
+    map.Init();
 }
 
 TEST_F(PlayerManagerTest, ADefeatedSideLosesWhateverTheScores) {

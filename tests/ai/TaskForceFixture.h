@@ -99,7 +99,12 @@ public:
     std::vector<RVI::TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side side) override {
         return {&owners[side == 0 ? 1U : 0U]};
     }
+    bool OrdersSlot(std::int32_t slot) const override {
+        return slot >= 0 && slot < 2 && ordered[static_cast<std::size_t>(slot)];
+    }
     std::array<FakeOwner, 2> owners;
+    // Which slots this machine orders.
+    std::array<bool, 2> ordered{true, true};
 };
 
 struct SampleGroup {

@@ -49,6 +49,12 @@ void SessionReports::PostChat(std::int32_t from, std::int32_t to, const QN_Util:
     SessionMessages::PostChat(from, to, text);
 }
 
+void SessionReports::StartInGameFade() {
+    if (onInGameFade) {
+        onInGameFade();
+    }
+}
+
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {
     if (argc >= 2 && std::string_view(argv[argc - 2]) == "client") {
         std::string_view where = argv[argc - 1];

@@ -28,6 +28,10 @@ public:
     explicit SessionReports(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
     void ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) override;
     void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
+    // The battle screen fading in on the laid-out deployment: a player may press the start from here on.
+    void StartInGameFade() override;
+
+    std::function<void()> onInGameFade;
 
 private:
     std::function<void(const std::string&)> report_;

@@ -137,11 +137,7 @@ void ScriptedBattle::PostDueOrders() {
     while (next_ < script_.orders.size() && script_.orders[next_].step <= step_) {
         const ScriptedOrder& order = script_.orders[next_++];
         if (order.verb == OrderVerb::Start) {
-            // The deployment's start, whatever phase the manager is in when it is posted: posted before the phase
-            // change executes, the manager's own poster would file it under the phase it leaves, never to run.
-            const QN_Util::RefPtr<QN_Net::Event> start(new QN_Net::EventStartGame(
-                QN_Net::Event::kDeploymentPhase, manager_->nextFrameTurn, manager_->LocalSlot()));
-            manager_->EnqueueEvent(start.Get());
+            PostStart();
             continue;
         }
         if (networked_ && order.player != manager_->LocalSlot()) {
@@ -153,6 +149,15 @@ void ScriptedBattle::PostDueOrders() {
             Acknowledge(order);
         }
     }
+}
+
+void ScriptedBattle::PostStart() {
+    if (manager_ == nullptr) {
+        return;
+    }
+    const QN_Util::RefPtr<QN_Net::Event> start(
+        new QN_Net::EventStartGame(QN_Net::Event::kDeploymentPhase, manager_->nextFrameTurn, manager_->LocalSlot()));
+    manager_->EnqueueEvent(start.Get());
 }
 
 void ScriptedBattle::End() {

@@ -50,6 +50,9 @@ public:
     // In a network game the turn count goes on (both machines count alike already) and each machine posts only its
     // own player's orders.
     void Begin(QN_Net::NetManager& manager, bool networked = false);
+    // Posts the deployment's start, whatever phase the manager is in: posted before the phase change executes, the
+    // manager's own poster would file it under the phase it leaves, never to run.
+    void PostStart();
     bool Done() const { return step_ >= plan_.steps; }
     std::int32_t Step() const { return step_; }
     // Lets the manager go; its step hook is cleared.

@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return kUsageError;
     }
-    if (!withOrders) {
+    // Without orders the battle starts at once; a computer playing both sides first lays out its deployment and
+    // starts once the battle screen fades in on it, as a person at the deployment screen would.
+    const bool startAfterDeployment = computerBoth && !withOrders;
+    if (!withOrders && !startAfterDeployment) {
         battlerun::ParseOrderScript("", script, message);
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
@@ -138,6 +141,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
+    }
+    if (startAfterDeployment) {
+        // Each slot's set-up fades the screen in once; one start is enough.
+        reports.onInGameFade = [&run, &print, started = false]() mutable {
+            if (!started) {
+                started = true;
+                print("BattleRun: step " + std::to_string(run.Step()) + " starts the battle on the deployment");
+                run.PostStart();
+            }
+        };
     }
     if (computerBoth) {
         manager.SetTimeLimit(static_cast<std::int32_t>(timeLimit));

@@ -39,7 +39,8 @@ TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
 }
 
 // One Hill 108 battle played by the computer on both sides until its time limit, and the same line for line from one
-// seed: both deploy, wake after three seconds of battle, give orders, and the battle ends with a result for each slot.
+// seed: both deploy, the battle starts on that deployment, both wake after three seconds of battle and give orders,
+// and the battle ends with a result for each slot.
 // Each battle is a test of its own (they run side by side), and the two runs of one battle run at once.
 struct ComputerBattle {
     const char* name;
@@ -68,6 +69,10 @@ TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
     for (const std::string& line : seen) {
         EXPECT_NE(first.text.find(line), std::string::npos) << line << "\n" << first.text;
     }
+    // Deploy moves are refused once the battle has started: the start must follow both players' set-ups.
+    const std::size_t start = first.text.find("starts the battle on the deployment");
+    ASSERT_NE(start, std::string::npos) << first.text;
+    EXPECT_LT(first.text.find("BattleRun: player 1 deploys"), start) << first.text;
     const std::size_t results = first.text.find("BattleRun: results ");
     ASSERT_NE(results, std::string::npos) << first.text;
     int levels[2] = {-1, -1};
