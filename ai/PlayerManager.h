@@ -77,7 +77,7 @@ public:
     std::int32_t GetRemoteSlot() const { return 1 - IsClient(); }
     Side GetRemoteSide() const { return GetPlayerSide(GetRemoteSlot()); }
     // The slot single play gives the computer: slot 1, or the lost host's slot 0 on a client playing on alone.
-    std::int32_t GetComputerSlot() const { return host_ ? kComputerSlot : 0; }
+    std::int32_t GetComputerSlot() const { return networked_ || host_ ? kComputerSlot : 0; }
     Side GetComputerSide() const { return GetPlayerSide(GetComputerSlot()); }
     bool IsComputerSlot(std::int32_t slot) const;
     bool IsHumanSlot(std::int32_t slot) const { return !IsComputerSlot(slot); }
