@@ -30,6 +30,10 @@ void PlayerLinks::SetupClient() {
     players_.SetupClient();
 }
 
+void PlayerLinks::PlayOnAlone() {
+    players_.PlayOnAlone();
+}
+
 void PlayerLinks::SetRemotePlayer(const QN_Util::String& name) {
     players_.SetRemotePlayer(name);
 }

@@ -21,6 +21,7 @@ public:
     void SetupSinglePlayer() override;
     void SetupHost() override;
     void SetupClient() override;
+    void PlayOnAlone() override;
     void SetRemotePlayer(const QN_Util::String& name) override;
     QN_Util::String GetPlayerName(std::int32_t slot) const override;
     std::int32_t GetPlayerSide(std::int32_t slot) const override;

@@ -164,7 +164,7 @@ bool CPlayerManager::IsComputerSlot(std::int32_t slot) const {
     if (networked_) {
         return false;
     }
-    return slot == kComputerSlot || (computerPlaysBoth_ && slot == 0);
+    return slot == GetComputerSlot() || (computerPlaysBoth_ && (slot == 0 || slot == 1));
 }
 
 bool CPlayerManager::IsLocalSlot(std::int32_t slot) const {

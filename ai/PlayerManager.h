@@ -65,15 +65,20 @@ public:
     void SetupSinglePlayer();
     void SetupHost();
     void SetupClient();
+    // The other machine is gone during a battle: from now on this machine plays it as single play, keeping its own
+    // slot and side, the other slot going to the computer.
+    void PlayOnAlone() { networked_ = false; }
     void SetRemotePlayer(const QN_Util::String& name);
     void SetHostPlayer(const QN_Util::String& name, Side side);
     bool IsNetworkGame() const { return networked_; }
-    std::int32_t IsClient() const { return networked_ && !host_ ? 1 : 0; }
+    // The local slot: 1 on a client, also one that plays on alone after losing its host.
+    std::int32_t IsClient() const { return host_ ? 0 : 1; }
     Side GetLocalSide() const { return GetPlayerSide(IsClient()); }
     std::int32_t GetRemoteSlot() const { return 1 - IsClient(); }
     Side GetRemoteSide() const { return GetPlayerSide(GetRemoteSlot()); }
-    std::int32_t GetComputerSlot() const { return kComputerSlot; }
-    Side GetComputerSide() const { return GetPlayerSide(kComputerSlot); }
+    // The slot single play gives the computer: slot 1, or the lost host's slot 0 on a client playing on alone.
+    std::int32_t GetComputerSlot() const { return networked_ || host_ ? kComputerSlot : 0; }
+    Side GetComputerSide() const { return GetPlayerSide(GetComputerSlot()); }
     bool IsComputerSlot(std::int32_t slot) const;
     bool IsHumanSlot(std::int32_t slot) const { return !IsComputerSlot(slot); }
     bool IsLocalSlot(std::int32_t slot) const;

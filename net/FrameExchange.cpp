@@ -275,6 +275,10 @@ void NetManager::OnHostSessionMessage(std::int32_t code, const dp_player* entry)
         case DP_EVENT_PLAYER_LEFT:
             Session().PostChat(Event::kNobody, LocalSlot(), name + QN_Util::String::FromResource(kHasLeft));
             sessionConnected = false;
+            // The transport drops the player itself; the host's session stays open.
+            if (InBattle()) {
+                PlayOnAlone();
+            }
             break;
         case DP_EVENT_CONNECTION_LOST:
             LoseConnection();
@@ -295,7 +299,12 @@ void NetManager::OnClientSessionMessage(std::int32_t code, const dp_player* /*en
 void NetManager::LoseConnection() {
     Screens().CloseMessageBox();
     if (GetTransport().dp_is_connected()) {
-        Disconnect();
+        if (InBattle()) {
+            CloseSession();
+            PlayOnAlone();
+        } else {
+            Disconnect();
+        }
     }
     if (phase != Event::kDebriefingPhase && !SingleBattleGame()) {
         Screens().ShowMessageBox(QN_Util::String::FromResource(kConnectionLost), NetScreens::kOkBox,

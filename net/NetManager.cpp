@@ -192,12 +192,24 @@ bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
     return true;
 }
 
-void NetManager::Disconnect() {
+void NetManager::CloseSession() {
     GetTransport().dp_shutdown();
     sessionConnected = false;
     ClearSessionMarks();
     pingArmed = false;
+}
+
+void NetManager::Disconnect() {
+    CloseSession();
     Roles().SetupSinglePlayer();
+}
+
+void NetManager::PlayOnAlone() {
+    Roles().PlayOnAlone();
+    // Once the battle has started the computer players already run: the lost slot's joins them now.
+    if (started) {
+        Roles().StartComputerPlayers();
+    }
 }
 
 void NetManager::StartGame() {

@@ -159,6 +159,11 @@ private:
     void LoseConnection();
     // What pairs the two machines' halves of an exchange starts afresh with each session and after it.
     void ClearSessionMarks();
+    void CloseSession();
+    // The other machine is gone mid-battle: this one keeps its slot and plays on as in single play, the computer
+    // taking the lost player's slot.
+    void PlayOnAlone();
+    bool InBattle() const { return phase == Event::kDeploymentPhase || phase == Event::kBattlePhase; }
     std::int32_t DrawSeed() const;
 
     Links links_;

@@ -24,11 +24,14 @@ public:
     PlayerRoles();
     virtual ~PlayerRoles() = default;
     virtual bool IsNetworkGame() const { return networked_; }
-    // Networked and not host: 0 or 1, which is also the local player's slot.
-    virtual std::int32_t IsClient() const { return networked_ && !host_ ? 1 : 0; }
+    // 1 on a client (also one that plays on alone after losing its host), else 0: the local player's slot.
+    virtual std::int32_t IsClient() const { return host_ ? 0 : 1; }
     virtual void SetupSinglePlayer();
     virtual void SetupHost();
     virtual void SetupClient();
+    // The other machine is gone during a battle: this one plays on alone as in single play, keeping its own slot and
+    // side; the computer takes the other slot.
+    virtual void PlayOnAlone();
     // On the host when a client joined: its name, and the side the host's is not.
     virtual void SetRemotePlayer(const QN_Util::String& name);
     // On the client when the host welcomed it: slot 0 is the host's player, slot 1 takes the other side.

@@ -38,6 +38,10 @@ void PlayerRoles::SetupClient() {
     names_[1] = OptionsPlayerName();
 }
 
+void PlayerRoles::PlayOnAlone() {
+    networked_ = false;
+}
+
 void PlayerRoles::SetRemotePlayer(const QN_Util::String& name) {
     names_[1] = name;
     sides_[1] = sides_[0] != 0 ? 0 : 1;

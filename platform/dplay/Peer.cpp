@@ -211,14 +211,15 @@ void Peer::HandleServerPacket(ENetPeer* peer, std::span<const std::uint8_t> byte
         Refuse(peer, kProtocolError);
         return;
     }
+    // A full session is full whatever the joiner runs: its files need no comparing. The host's own player takes one
+    // place.
+    if (static_cast<std::int32_t>(joined) + 1 >= session_.maxPlayers) {
+        Refuse(peer, DPNERR_SESSIONFULL);
+        return;
+    }
     if (hello->protocol != expected_.protocol || hello->buildId != expected_.buildId ||
         hello->filesHash != expected_.filesHash || !hello->checksumsGood) {
         Refuse(peer, kVersionMismatch);
-        return;
-    }
-    // The host's own player takes one place of the session.
-    if (static_cast<std::int32_t>(joined) + 1 >= session_.maxPlayers) {
-        Refuse(peer, DPNERR_SESSIONFULL);
         return;
     }
     if (handler_({.id = DPN_MSGID_INDICATE_CONNECT, .player = id}) != DPN_OK) {

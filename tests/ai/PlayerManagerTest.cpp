@@ -70,6 +70,31 @@ TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
     EXPECT_EQ(m.GetPlayerName(5), QN_Util::String()) << "a slot that does not exist reads empty";
 }
 
+// A machine whose partner is gone mid-battle keeps its slot and side; the computer takes the other slot.
+TEST_F(PlayerManagerTest, PlayingOnAloneKeepsTheLocalSlotAndGivesTheOtherToTheComputer) {
+    CPlayerManager& m = Manager();
+    struct Case {
+        const char* what;
+        void (CPlayerManager::*setup)();
+        std::int32_t local;
+    };
+    const Case cases[] = {{"host", &CPlayerManager::SetupHost, 0}, {"client", &CPlayerManager::SetupClient, 1}};
+    for (const Case& c : cases) {
+        (m.*c.setup)();
+        m.SetHostPlayer(QN_Util::String("Host"), 1);
+        m.PlayOnAlone();
+        EXPECT_FALSE(m.IsNetworkGame()) << c.what;
+        EXPECT_EQ(m.IsClient(), c.local) << c.what;
+        EXPECT_EQ(m.GetLocalSide(), m.GetPlayerSide(c.local)) << c.what;
+        EXPECT_EQ(m.GetComputerSlot(), 1 - c.local) << c.what;
+        EXPECT_TRUE(m.IsComputerSlot(1 - c.local)) << c.what;
+        EXPECT_FALSE(m.IsComputerSlot(c.local)) << c.what;
+        m.SetupSinglePlayer();
+        EXPECT_EQ(m.IsClient(), 0) << c.what << ": single play starts afresh";
+        EXPECT_EQ(m.GetComputerSlot(), 1) << c.what;
+    }
+}
+
 TEST_F(PlayerManagerTest, ResultLevelsFollowTheScoreRatio) {
     struct Case {
         std::int32_t score0;
@@ -153,6 +178,11 @@ TEST_F(PlayerManagerTest, TheMachineSetsUpEveryPlayerAndStopsAtTheEnd) {
     m.StartComputerPlayers();
     EXPECT_EQ(Player(1).GetInput(), RVI::CPlayer::kStartInput);
     EXPECT_EQ(Player(0).GetInput(), RVI::CPlayer::kSetUpDoneInput) << "the human slot never starts";
+    m.SetupClient();
+    m.PlayOnAlone();
+    m.StartComputerPlayers();
+    EXPECT_EQ(Player(0).GetInput(), RVI::CPlayer::kStartInput) << "the lost host's slot goes to the computer";
+    m.SetupSinglePlayer();
     m.EndBattle();
     m.Update();
     EXPECT_EQ(m.GetState(), CPlayerManager::kEnded);

@@ -179,6 +179,40 @@ TEST_F(TwoMachinesTest, ACutLineEndsBothWithOneNoticeAndBothPlayOnAlone) {
     EXPECT_EQ(client_.manager.turn, clientTurn + 30);
 }
 
+// Where the line is cut decides what each machine plays on as: before the battle the session ends and both are back
+// in single play; during it each keeps its own slot, the computer taking the other, started at once once the battle
+// runs.
+struct CutLineCase {
+    const char* what;
+    std::int32_t phase;
+    bool started;
+    std::int32_t clientSlot;
+    int computerStarts;
+};
+
+class CutLineTest : public TwoMachinesTest, public ::testing::WithParamInterface<CutLineCase> {};
+
+TEST_P(CutLineTest, EachMachinePlaysOnWithTheSlotThePhaseGives) {
+    const CutLineCase& c = GetParam();
+    ASSERT_TRUE(BothEnter(c.phase));
+    host_.manager.started = c.started;
+    client_.manager.started = c.started;
+    links_.Cut();
+    Step();
+    EXPECT_EQ(host_.manager.LocalSlot(), 0) << c.what;
+    EXPECT_EQ(client_.manager.LocalSlot(), c.clientSlot) << c.what;
+    for (NetMachine* machine : {&host_, &client_}) {
+        EXPECT_FALSE(machine->roles.IsNetworkGame()) << c.what;
+        EXPECT_EQ(machine->roles.computerStarts, c.computerStarts) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, CutLineTest,
+                         ::testing::Values(CutLineCase{"lobby", Event::kLobbyPhase, false, 0, 0},
+                                           CutLineCase{"deployment", Event::kDeploymentPhase, false, 1, 0},
+                                           CutLineCase{"battle", Event::kBattlePhase, true, 1, 1},
+                                           CutLineCase{"debriefing", Event::kDebriefingPhase, true, 0, 0}));
+
 TEST_F(TwoMachinesTest, AHostileHostFrameEndsBothWithOneNotice) {
     datakit::ObjectStreamWriter frame;
     nettest::EventHead(frame, "HostFrame", 1, 10, -3).Int(1);

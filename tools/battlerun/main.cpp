@@ -1,8 +1,9 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--computer-both [--time-limit <ms>] | --computer-local] <data folder> <battle> <steps> <every>
-//       [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--hostile frame|order|name|count] [--computer-both [--time-limit <ms>] | --computer-local]
+//       <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
+//       [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
@@ -10,18 +11,21 @@
 // players' results follow.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
-// given); each posts its own player's orders and both print the digests of the same steps. With --computer-local
-// (another testing switch) the computer plays the run's own slot as a person would: privately, only its orders
-// crossing to the other run.
-// The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only
-// starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created, so that one
-// seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
-// acknowledgement, as the machine giving it does, which changes no digest.
+// given); each posts its own player's orders and both print the digests of the same steps. When the other run goes,
+// the run says so and plays on alone, the computer taking the other's slot (or ends, when the battle had not begun).
+// With --computer-local (another testing switch) the computer plays the run's own slot as a person would: privately,
+// only its orders crossing to the other run. With --hostile (a testing switch too) the run, once in the lobby, sends
+// the other one message no sound machine sends (see HostileMessage.h), for the other to cut it off. The battle is a
+// name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only starts. The seed
+// (1 when none is given) seeds both lock-step generators before the battle is created, so that one seed and one order
+// file always print the same digests. With "acknowledge" the run also posts each order's acknowledgement, as the
+// machine giving it does, which changes no digest.
 
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/BattleEnd.h"
 #include "tools/battlerun/HeadlessGame.h"
+#include "tools/battlerun/HostileMessage.h"
 #include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
@@ -42,7 +46,8 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--computer-both [--time-limit <ms>] | --computer-local] "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count] "
+                 "[--computer-both [--time-limit <ms>] | --computer-local] "
                  "<data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge] "
                  "[host[:port] | client -<address>[:port]]\n",
                  why);
@@ -52,6 +57,11 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    battlerun::HostileMessage hostile = battlerun::HostileMessage::None;
+    std::string hostileMessage;
+    if (!battlerun::TakeHostileSwitch(argc, argv, hostile, hostileMessage)) {
+        return Usage(hostileMessage.c_str());
+    }
     const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
     const bool computerLocal = argc > 1 && std::string(argv[1]) == "--computer-local";
     if (computerBoth || computerLocal) {
@@ -74,6 +84,9 @@ int main(int argc, char** argv) {
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
     if (computerLocal && !networked) {
         return Usage("--computer-local needs host or client");
+    }
+    if (!battlerun::HostileFitsRole(hostile, role, hostileMessage)) {
+        return Usage(hostileMessage.c_str());
     }
     if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
@@ -141,6 +154,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
+        battlerun::PostHostileMessage(hostile, manager);
     }
     if (startAfterDeployment) {
         // Each slot's set-up fades the screen in once; one start is enough.
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
     }
     // Over the network a step waits for the other machine's frame: many passes may take none.
     const std::int64_t passes = networked ? steps * kNetworkPassesPerStep + kStallAllowance : steps + kStallAllowance;
+    bool partnerGone = false;
     for (std::int64_t pass = 0; !run.Done(); ++pass) {
         if (pass > passes) {
             std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
@@ -175,6 +190,17 @@ int main(int argc, char** argv) {
         }
         if (networked && manager.stalled) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        // A single battle's screens say nothing of a lost partner: the runner does. Lost before the battle both
+        // execute, there is no battle to play on, as the game goes back to its menus.
+        if (networked && !partnerGone && !manager.sessionConnected) {
+            partnerGone = true;
+            const bool beforeBattle = manager.phase < QN_Net::Event::kDeploymentPhase;
+            print("BattleRun: the other machine is gone at step " + std::to_string(run.Step()) +
+                  (beforeBattle ? "; no battle to play" : "; playing on alone"));
+            if (beforeBattle) {
+                break;
+            }
         }
         const std::string ending = computerBoth ? battlerun::BattleEndReason(manager) : std::string();
         if (!ending.empty()) {

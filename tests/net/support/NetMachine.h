@@ -94,6 +94,13 @@ private:
     bool server_ = false;
 };
 
+// The roles of the stand-in, counting the times the computer players are started.
+class RecordingRoles : public QN_Net::PlayerRoles {
+public:
+    void StartComputerPlayers() override { ++computerStarts; }
+    int computerStarts = 0;
+};
+
 // One machine: its manager with its own neighbours and generators.
 struct NetMachine {
     explicit NetMachine(QN_Net::Transport* transport = nullptr, std::int32_t seed = 1234);
@@ -103,7 +110,7 @@ struct NetMachine {
     // Posts an order as the order placement does: queued, and recorded.
     void Post(QN_Net::Event* event);
 
-    QN_Net::PlayerRoles roles;
+    RecordingRoles roles;
     RecordingBattle battle;
     RecordingScreens screens;
     RecordingSession session;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,16 +106,25 @@ TEST(DirectPlayPeer, JoinIsAnsweredByWhatTheHelloCarries) {
     }
 }
 
+// A full session is full whatever the third runs: its files or build are never compared.
 TEST(DirectPlayPeer, ThirdMachineIsRefusedAsFull) {
-    HostFixture fixture;
-    Recorder firstSeen;
-    Recorder secondSeen;
-    Peer first(firstSeen.Handler());
-    Peer second(secondSeen.Handler());
-    ASSERT_EQ(first.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPN_OK);
-    EXPECT_EQ(second.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPNERR_SESSIONFULL);
-    EXPECT_EQ(first.Send(std::vector<std::uint8_t>{1, 2}, 0), E_PENDING);
-    EXPECT_TRUE(fixture.seen.WaitFor(DPN_MSGID_RECEIVE, 1));
+    JoinIdentity otherFiles = Identity();
+    otherFiles.filesHash = 1;
+    JoinIdentity otherBuild = Identity();
+    otherBuild.buildId = 99;
+    const std::pair<const char*, JoinIdentity> thirds[] = {
+        {"same files", Identity()}, {"other simulation files", otherFiles}, {"other build", otherBuild}};
+    for (const auto& [what, third] : thirds) {
+        HostFixture fixture;
+        Recorder firstSeen;
+        Recorder secondSeen;
+        Peer first(firstSeen.Handler());
+        Peer second(secondSeen.Handler());
+        ASSERT_EQ(first.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPN_OK) << what;
+        EXPECT_EQ(second.Connect("127.0.0.1", fixture.host.Port(), third, true), DPNERR_SESSIONFULL) << what;
+        EXPECT_EQ(first.Send(std::vector<std::uint8_t>{1, 2}, 0), E_PENDING) << what;
+        EXPECT_TRUE(fixture.seen.WaitFor(DPN_MSGID_RECEIVE, 1)) << what;
+    }
 }
 
 TEST(DirectPlayPeer, EnumerationIsAnsweredOnTheHostsSocket) {

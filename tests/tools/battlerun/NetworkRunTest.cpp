@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +29,14 @@ std::vector<std::string> DigestLines(const std::string& output) {
         }
     }
     return lines;
+}
+
+std::size_t Occurrences(const std::string& output, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 // A host and a client run of one battle on loopback, each with the arguments after the data folder and before its
@@ -142,6 +151,95 @@ TEST_F(NetworkRunTest, AShortStopResumesInStep) {
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     EXPECT_EQ(DigestLines(host.Output()).size(), 20u) << host.Output();
     EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+}
+
+// A host stopped past the link's time-out is given up by its client, which plays on alone to its last step with the
+// computer in the host's slot; the host, let go on, finds its client gone and plays on the same way with the other.
+TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithTheComputer) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "160", "10", kSmallOrders, "7"};
+    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
+    host.Signal(SIGSTOP);
+    const bool given_up = client.WaitForOutput("BattleRun: the other machine is gone", kRunSeconds);
+    host.Signal(SIGCONT);
+    ASSERT_TRUE(given_up) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    const std::string hostOutput = host.Output();
+    const std::string clientOutput = client.Output();
+    struct Seen {
+        const std::string* output;
+        const char* line;
+        bool expected;
+    };
+    const Seen seen[] = {
+        {&clientOutput, "BattleRun: step 160 hash ", true},
+        {&clientOutput, "BattleRun: player 0 wakes its task forces", true},
+        {&clientOutput, "BattleRun: player 1 wakes", false},
+        {&hostOutput, "BattleRun: the other machine is gone", true},
+        {&hostOutput, "BattleRun: chat Player has left the game.", true},
+        {&hostOutput, "BattleRun: step 160 hash ", true},
+        {&hostOutput, "BattleRun: player 1 wakes its task forces", true},
+        {&hostOutput, "BattleRun: player 0 wakes", false},
+    };
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
+    }
+}
+
+// A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
+// (at once in the lobby, or playing on alone when the cut falls with the deployment's start), and nothing lands outside
+// the mission folders.
+TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
+    struct Case {
+        const char* kind;
+        bool fromHost;
+    };
+    const Case cases[] = {{"frame", false}, {"order", false}, {"name", true}, {"count", true}};
+    const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
+    const std::filesystem::path data(TAVO_DATA_DIR);
+    for (const Case& c : cases) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        std::vector<std::string> hostArguments = Arguments(battle, {"host:" + std::to_string(port)});
+        std::vector<std::string> clientArguments = Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)});
+        std::vector<std::string>& hostile = c.fromHost ? hostArguments : clientArguments;
+        hostile.insert(hostile.begin() + 1, {"--hostile", c.kind});
+        RunnerProcess host(hostArguments, folder_.PathOf(std::string("host-") + c.kind + ".txt"));
+        RunnerProcess client(clientArguments, folder_.PathOf(std::string("client-") + c.kind + ".txt"));
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << c.kind << "\n" << client.Output();
+        ASSERT_EQ(host.Wait(kRunSeconds), 0) << c.kind << "\n" << host.Output();
+        for (const RunnerProcess* run : {&host, &client}) {
+            const std::string output = run->Output();
+            EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << c.kind << "\n" << output;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "escaped.btl"));
+    EXPECT_FALSE(std::filesystem::exists(data / "escaped.btl"));
+}
+
+TEST(NetworkRunArgumentsTest, AHostileMessageNeedsARoleThatCanSendIt) {
+    testsupport::FixtureFolder folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--hostile", "frame"}, "--hostile needs host or client"},
+        {{"--hostile", "order", "host"}, "--hostile order needs client"},
+        {{"--hostile", "name", "client", "-127.0.0.1"}, "--hostile name and count need host"},
+        {{"--hostile", "loud"}, "--hostile takes frame, order, name or count"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{
+            TAVO_BATTLERUN, c.arguments[0], c.arguments[1], TAVO_DATA_DIR, "Hill 108 Small", "10", "5"};
+        arguments.insert(arguments.end(), c.arguments.begin() + 2, c.arguments.end());
+        RunnerProcess run(arguments, folder.PathOf("run.txt"));
+        EXPECT_EQ(run.Wait(kRunSeconds), 2) << c.message;
+        EXPECT_NE(run.Output().find(c.message), std::string::npos) << run.Output();
+    }
 }
 
 TEST(NetworkRunArgumentsTest, TheLocalComputerNeedsARole) {
