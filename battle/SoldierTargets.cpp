@@ -11,6 +11,7 @@
 #include "util/VectorAngles.h"
 
 #include <array>
+#include <cmath>
 
 namespace battle {
 namespace {
@@ -68,6 +69,101 @@ Arc arc_of(const soldier& member, std::int32_t arcKind) {
     }
 }
 
+// A soldier's arc of one kind, with what depends on him alone worked out once for a whole search.
+class ArcView {
+public:
+    ArcView(const soldier& member, std::int32_t arcKind)
+        : member_(member), arcKind_(arcKind), arc_(arc_of(member, arcKind)),
+          headingDegrees_(whole_degrees(member.heading)) {
+        // The quick bearing test below assumes the whole-degree heading of a heading within one turn.
+        quick_ = member.heading >= 0.0f && member.heading < kTwoPi;
+        if (quick_) {
+            const double heading = member.heading;
+            sinHeading_ = std::sin(heading);
+            cosHeading_ = std::cos(heading);
+            cosInside_ = cosine_limit(std::int64_t{arc_.half} - kBearingMargin);
+            cosOutside_ = cosine_limit(std::int64_t{arc_.half} + kBearingMargin);
+        }
+    }
+
+    bool admits(const soldier& candidate) const {
+        if (!IsActive(candidate.life_state) || candidate.riding != 0) {
+            return false;
+        }
+        if (member_.kind == 2 && arcKind_ == Assault && candidate.kind == 0) {
+            return false;
+        }
+        const engine::Vector3& position = member_.position;
+        const engine::Vector3 offset{candidate.position.x - position.x, candidate.position.y - position.y,
+                                     candidate.position.z - position.z};
+        const float h = distance_3d(candidate.position, position);
+        if (h <= kAlwaysInArc) {
+            return true;
+        }
+        // Most candidates lie beyond the arc's range: the bearing only for the others.
+        if (!(h <= arc_.range)) {
+            return false;
+        }
+        return bearing_within(offset);
+    }
+
+private:
+    // The rule counts whole degrees of bearing and heading, each truncated (one degree each at most), wrapped
+    // into one half turn. A bearing whose true angle off the heading clears the arc's edge by more than those
+    // two degrees answers the same without them: a cosine decides it, and the arc tangent is left for the few
+    // near the edge.
+    static constexpr std::int64_t kBearingMargin = 3;
+    static constexpr float kTwoPi = 6.2831855f;
+    static constexpr float kQuickLeastFlat = 0.5f;
+
+    // The cosine of `degrees` off the heading; past either end of half a turn, 2 (above every cosine) or -2
+    // (below every one).
+    static double cosine_limit(std::int64_t degrees) {
+        if (degrees <= 0) {
+            return 2.0;
+        }
+        if (degrees >= kHalfTurn) {
+            return -2.0;
+        }
+        return std::cos(static_cast<double>(degrees) / static_cast<double>(kDegreesPerRadian));
+    }
+
+    bool bearing_within(const engine::Vector3& offset) const {
+        if (quick_) {
+            const double x = offset.x;
+            const double z = offset.z;
+            const double flat = std::sqrt(x * x + z * z);
+            if (flat >= kQuickLeastFlat) {
+                // Heading 0 faces -z, a quarter turn +x.
+                const double cosine = (x * sinHeading_ - z * cosHeading_) / flat;
+                if (cosine > cosInside_) {
+                    return true;
+                }
+                if (cosine < cosOutside_) {
+                    return false;
+                }
+            }
+        }
+        std::int32_t difference = whole_degrees(QN_Util::VectorYaw(offset)) - headingDegrees_;
+        if (difference > kHalfTurn) {
+            difference -= kFullTurn;
+        } else if (difference < -kHalfTurn) {
+            difference += kFullTurn;
+        }
+        return difference > -arc_.half && difference < arc_.half;
+    }
+
+    const soldier& member_;
+    std::int32_t arcKind_;
+    Arc arc_;
+    std::int32_t headingDegrees_;
+    bool quick_ = false;
+    double sinHeading_ = 0.0;
+    double cosHeading_ = 1.0;
+    double cosInside_ = 2.0;
+    double cosOutside_ = -2.0;
+};
+
 // The best-scoring target he can see on the other side among those `admits` lets through; strictly higher scores
 // win from -1 up, so the first in list order keeps a tie.
 template <class Admits>
@@ -103,34 +199,12 @@ SoldierIndex soldier::best_target_in_group(GroupIndex group) {
 }
 
 SoldierIndex soldier::best_target_in_arc(std::int32_t arcKind) {
-    return best_target(*this, [&](const soldier& candidate) { return in_arc(candidate, arcKind); });
+    const ArcView arc(*this, arcKind);
+    return best_target(*this, [&](const soldier& candidate) { return arc.admits(candidate); });
 }
 
 bool soldier::in_arc(const soldier& candidate, std::int32_t arcKind) const {
-    if (!IsActive(candidate.life_state) || candidate.riding != 0) {
-        return false;
-    }
-    if (kind == 2 && arcKind == Assault && candidate.kind == 0) {
-        return false;
-    }
-    const engine::Vector3 offset{candidate.position.x - position.x, candidate.position.y - position.y,
-                                 candidate.position.z - position.z};
-    const float h = distance_3d(candidate.position, position);
-    if (h <= kAlwaysInArc) {
-        return true;
-    }
-    // Most candidates lie beyond the arc's range: the bearing, which costs an arc tangent, only for the others.
-    const Arc arc = arc_of(*this, arcKind);
-    if (!(h <= arc.range)) {
-        return false;
-    }
-    std::int32_t difference = whole_degrees(QN_Util::VectorYaw(offset)) - whole_degrees(heading);
-    if (difference > kHalfTurn) {
-        difference -= kFullTurn;
-    } else if (difference < -kHalfTurn) {
-        difference += kFullTurn;
-    }
-    return difference > -arc.half && difference < arc.half;
+    return ArcView(*this, arcKind).admits(candidate);
 }
 
 std::int32_t soldier::target_score(const soldier& candidate) {

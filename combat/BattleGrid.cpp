@@ -312,9 +312,7 @@ void battle_grid::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(cols);
     hasher.AddInt32(rows);
     hasher.AddInt32(weather_sight_cost);
-    for (const std::uint32_t w : cells) {
-        hasher.AddUInt32(w);
-    }
+    hasher.AddUInt32s(cells);
 }
 
 } // namespace combat

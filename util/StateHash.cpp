@@ -5,36 +5,44 @@
 namespace QN_Util {
 namespace {
 
-constexpr std::uint64_t kPrime = 1099511628211ull;
 constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 
 } // namespace
 
 void StateHasher::AddBytes(std::span<const std::uint8_t> bytes) {
-    for (const std::uint8_t byte : bytes) {
-        value_ = (value_ ^ byte) * kPrime;
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::size_t at = 0;
+    for (; at + kWord <= bytes.size(); at += kWord) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < kWord; ++i) {
+            word |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
+        }
+        AddWord(word);
+    }
+    for (; at < bytes.size(); ++at) {
+        AddWord(bytes[at]);
     }
 }
 
-void StateHasher::AddUInt32(std::uint32_t value) {
-    const std::array<std::uint8_t, 4> bytes{static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                            static_cast<std::uint8_t>(value >> 16),
-                                            static_cast<std::uint8_t>(value >> 24)};
-    AddBytes(bytes);
+template <class Item>
+void StateHasher::AddPairs(std::span<const Item> values) {
+    static_assert(sizeof(Item) == sizeof(std::uint32_t));
+    std::size_t at = 0;
+    for (; at + 1 < values.size(); at += 2) {
+        AddWord(std::bit_cast<std::uint32_t>(values[at]) |
+                static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(values[at + 1])) << 32);
+    }
+    if (at < values.size()) {
+        AddWord(std::bit_cast<std::uint32_t>(values[at]));
+    }
 }
 
-void StateHasher::AddInt32(std::int32_t value) {
-    AddUInt32(static_cast<std::uint32_t>(value));
+void StateHasher::AddUInt32s(std::span<const std::uint32_t> values) {
+    AddPairs(values);
 }
 
-void StateHasher::AddInt64(std::int64_t value) {
-    const auto bits = static_cast<std::uint64_t>(value);
-    AddUInt32(static_cast<std::uint32_t>(bits));
-    AddUInt32(static_cast<std::uint32_t>(bits >> 32));
-}
-
-void StateHasher::AddFloat(float value) {
-    AddUInt32(std::bit_cast<std::uint32_t>(value));
+void StateHasher::AddFloats(std::span<const float> values) {
+    AddPairs(values);
 }
 
 StateHashShares InstalledStateHashShares() {

@@ -3,26 +3,39 @@
 #include "util/Installed.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
 namespace QN_Util {
 
-// A 64-bit digest (FNV-1a over little-endian bytes) of the battle state. Two machines of one battle, or one
-// event log replayed twice, give the same digest at every step exactly when every field fed in is equal.
+// A 64-bit digest of the battle state, FNV-1a's step (xor, then multiply by its prime) taken over whole values
+// rather than single bytes: a 32-bit value per step, and a run of bytes eight at a time as little-endian words.
+// Each step is a one-to-one map of the digest so far, so a change to any one field always changes the result.
+// Two machines of one battle, or one event log replayed twice, give the same digest at every step exactly when
+// every field fed in is equal.
 class StateHasher {
 public:
+    // Eight bytes to a step, the rest one each.
     void AddBytes(std::span<const std::uint8_t> bytes);
-    void AddInt32(std::int32_t value);
-    void AddUInt32(std::uint32_t value);
-    void AddInt64(std::int64_t value);
+    void AddInt32(std::int32_t value) { AddUInt32(static_cast<std::uint32_t>(value)); }
+    void AddUInt32(std::uint32_t value) { AddWord(value); }
+    // Runs of values, two to a step: a grid's cells hash so far faster than value by value.
+    void AddUInt32s(std::span<const std::uint32_t> values);
+    void AddFloats(std::span<const float> values);
+    void AddInt64(std::int64_t value) { AddWord(static_cast<std::uint64_t>(value)); }
     void AddBool(bool value) { AddUInt32(value ? 1u : 0u); }
     // By bit pattern: -0 and 0 differ, as they may in what follows from them.
-    void AddFloat(float value);
+    void AddFloat(float value) { AddUInt32(std::bit_cast<std::uint32_t>(value)); }
 
     std::uint64_t Value() const { return value_; }
 
 private:
+    void AddWord(std::uint64_t word) { value_ = (value_ ^ word) * kPrime; }
+    template <class Item>
+    void AddPairs(std::span<const Item> values);
+
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t value_ = 14695981039346656037ull;
 };
 

@@ -187,6 +187,36 @@ TEST_F(SoldierOrderStepTest, ArcsByOrderKindAndATankOnAssaultIgnoresMenOnFoot) {
     EXPECT_FALSE(looker.in_arc(target, battle::Defend));
 }
 
+TEST_F(SoldierOrderStepTest, ADefenceArcHoldsAtEveryHeadingAndBearingClearOfItsEdge) {
+    battle::full_group& own = NewGroup(0);
+    battle::full_group& enemies = NewGroup(1);
+    soldier& looker = Man(own, {0.0f, 0.0f, 0.0f});
+    soldier& target = Man(enemies, {0.0f, 0.0f, 0.0f});
+    constexpr float kRadiansPerDegree = 0.017453292f;
+    constexpr float kReach = 50.0f;
+    // Bearing and heading count in whole degrees, so within two degrees of the edge either answer may stand.
+    constexpr float kEdge = 2.0f;
+    // Headings within one turn, and some beyond it either way round.
+    const float headings[] = {0.0f, 0.3f, 1.5707964f, 3.1415927f, 4.0f, 6.28f, -0.5f, -3.0f, 7.0f};
+    const std::int32_t halves[] = {1, 4, 30, 90, 150, 179, 180};
+    for (const float heading : headings) {
+        looker.heading = heading;
+        for (const std::int32_t half : halves) {
+            looker.orders.current_order.SetAroundTargetOrder(battle::Defend, 0, 0, 100, half);
+            for (float off = -180.0f; off <= 180.0f; off += 0.5f) {
+                const float bearing = heading + off * kRadiansPerDegree;
+                // Heading 0 faces -z, a quarter turn +x.
+                target.position = {std::sin(bearing) * kReach, 0.0f, -std::cos(bearing) * kReach};
+                const float edge = std::fabs(std::fabs(off) - static_cast<float>(half));
+                if (edge > kEdge) {
+                    EXPECT_EQ(looker.in_arc(target, battle::Defend), std::fabs(off) < static_cast<float>(half))
+                        << "heading " << heading << " half " << half << " off " << off;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SoldierOrderStepTest, WithoutAnOrderHeDefendsFacingHisTargetOrAsHisGroupHides) {
     battle::full_group& own = NewGroup(0);
     battle::full_group& enemies = NewGroup(1);

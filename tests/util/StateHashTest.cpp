@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace QN_Util {
 namespace {
@@ -45,6 +46,53 @@ TEST(StateHashTest, FloatsCountByTheirBitsAndWideNumbersWhole) {
     StateHasher high;
     high.AddInt64(std::int64_t{1} << 32);
     EXPECT_NE(low.Value(), high.Value());
+}
+
+// Runs of every length, so that whole words, pairs and the bytes or value left over all count.
+TEST(StateHashTest, EveryByteAndValueOfARunCounts) {
+    for (std::size_t length = 1; length <= 17; ++length) {
+        std::vector<std::uint8_t> bytes(length, 0x5A);
+        std::vector<std::uint32_t> values(length, 0x5A5A5A5Au);
+        std::vector<float> floats(length, 1.5f);
+        const auto digestOf = [&] {
+            StateHasher hasher;
+            hasher.AddBytes(bytes);
+            hasher.AddUInt32s(values);
+            hasher.AddFloats(floats);
+            return hasher.Value();
+        };
+        const std::uint64_t whole = digestOf();
+        for (std::size_t at = 0; at < length; ++at) {
+            bytes[at] ^= 0x80;
+            EXPECT_NE(digestOf(), whole) << "byte " << at << " of " << length;
+            bytes[at] ^= 0x80;
+            values[at] ^= 0x80000000u;
+            EXPECT_NE(digestOf(), whole) << "value " << at << " of " << length;
+            values[at] ^= 0x80000000u;
+            floats[at] = -floats[at];
+            EXPECT_NE(digestOf(), whole) << "float " << at << " of " << length;
+            floats[at] = -floats[at];
+        }
+        EXPECT_EQ(digestOf(), whole);
+    }
+}
+
+TEST(StateHashTest, EveryBitOfAValueCounts) {
+    StateHasher plain;
+    plain.AddUInt32(0);
+    plain.AddInt64(0);
+    for (std::uint32_t bit = 0; bit < 32; ++bit) {
+        StateHasher narrow;
+        narrow.AddUInt32(1u << bit);
+        narrow.AddInt64(0);
+        EXPECT_NE(narrow.Value(), plain.Value()) << bit;
+    }
+    for (std::uint32_t bit = 0; bit < 64; ++bit) {
+        StateHasher wide;
+        wide.AddUInt32(0);
+        wide.AddInt64(static_cast<std::int64_t>(std::uint64_t{1} << bit));
+        EXPECT_NE(wide.Value(), plain.Value()) << bit;
+    }
 }
 
 TEST(StateHashTest, TheInstalledSharesAreTheOnesInTheirPlaces) {

@@ -22,7 +22,8 @@ std::string EndBattleForPlayers() {
     players.EndBattle();
     std::string line = "BattleRun: results";
     for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
-        line += " " + std::to_string(players.GetBattleResult(slot));
+        line += ' ';
+        line += std::to_string(players.GetBattleResult(slot));
     }
     return line;
 }

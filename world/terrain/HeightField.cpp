@@ -195,9 +195,7 @@ void HeightField::ComputeNormals() {
 void HeightField::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(columns_);
     hasher.AddInt32(rows_);
-    for (const float height : heights_) {
-        hasher.AddFloat(height);
-    }
+    hasher.AddFloats(heights_);
 }
 
 void HeightField::MakeEmpty() {

@@ -100,9 +100,8 @@ void TerrainLogicGrid::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddFloat(origin_.x);
     hasher.AddFloat(origin_.y);
     hasher.AddFloat(origin_.z);
-    for (const TerrainCell& cell : cells_) {
-        hasher.AddBytes(cell.bytes);
-    }
+    static_assert(sizeof(TerrainCell) == sizeof(TerrainCell::bytes), "the cells' bytes lie back to back");
+    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(cells_.data()), cells_.size() * sizeof(TerrainCell)});
 }
 
 void TerrainLogicGrid::FreeCells() {

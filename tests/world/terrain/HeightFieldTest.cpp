@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -146,12 +147,18 @@ TEST(HeightFieldTest, ThePayloadRoundTripsAndFieldsUnderTwoByTwoOrShortAreRefuse
 }
 
 TEST(HeightFieldTest, TheDigestSeesEveryHeight) {
-    HeightField a = SmallField();
+    const HeightField a = SmallField();
+    EXPECT_EQ(DigestOf(a), DigestOf(SmallField()));
+    for (std::size_t vertex = 0; vertex < 9; ++vertex) {
+        HeightField b = SmallField();
+        std::array<float, 9> bump{};
+        bump[vertex] = 0.5f;
+        b.AddHeights(bump.data(), 3, 3);
+        EXPECT_NE(DigestOf(a), DigestOf(b)) << vertex;
+    }
     HeightField b = SmallField();
-    EXPECT_EQ(DigestOf(a), DigestOf(b));
     const float bump[] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f};
     b.AddHeights(bump, 3, 3);
-    EXPECT_NE(DigestOf(a), DigestOf(b));
     EXPECT_EQ(*b.GetVertex(2, 2), 9.5f);
 }
 

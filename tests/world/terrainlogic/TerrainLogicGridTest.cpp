@@ -111,9 +111,15 @@ TEST_F(TerrainLogicGridTest, TheDigestSeesEveryCellByte) {
         return hasher.Value();
     };
     const std::uint64_t digest = digestOf(grid);
-    grid.GetCell(2, 2)->bytes[3] ^= 1;
-    EXPECT_NE(digestOf(grid), digest);
-    grid.GetCell(2, 2)->bytes[3] ^= 1;
+    for (std::int32_t x = 0; x < 4; ++x) {
+        for (std::int32_t z = 0; z < 3; ++z) {
+            for (std::uint8_t& byte : grid.GetCell(x, z)->bytes) {
+                byte ^= 1;
+                EXPECT_NE(digestOf(grid), digest) << x << "," << z;
+                byte ^= 1;
+            }
+        }
+    }
     EXPECT_EQ(digestOf(grid), digest);
 }
 
