@@ -23,10 +23,9 @@ bool ReadPort(std::string_view text, std::uint16_t& port) {
     return true;
 }
 
-// Runs the manager alone until `done`, at most the session wait. The battle already exists but must not move: the
-// two machines wait for each other for different lengths of time, and only turns both execute may step it.
-template <class Done>
-bool StepUntil(HeadlessGame& game, Done done) {
+} // namespace
+
+bool StepUntil(HeadlessGame& game, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + kSessionWait;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) {
@@ -37,8 +36,6 @@ bool StepUntil(HeadlessGame& game, Done done) {
     }
     return true;
 }
-
-} // namespace
 
 void SessionReports::ShowMessageBox(const QN_Util::String& text, std::int32_t, QN_Net::NoticeAction) {
     report_("BattleRun: notice " + std::string(text.ToChars()));

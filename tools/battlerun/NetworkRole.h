@@ -45,6 +45,11 @@ bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& mes
 // when that does not happen within a minute.
 bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager& manager, std::string& message);
 
+// Runs the manager alone until `done`, at most a minute; false when that passed. The battle already exists but must
+// not move: the two machines wait for each other for different lengths of time, and only turns both execute may
+// step it.
+bool StepUntil(HeadlessGame& game, const std::function<bool()>& done);
+
 // Steps on for a moment after this run's last step so that the other machine gets the frames it still waits for,
 // then leaves the session.
 void CloseSession(HeadlessGame& game, QN_Net::NetManager& manager);

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -220,7 +222,80 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     EXPECT_FALSE(std::filesystem::exists(data / "escaped.btl"));
 }
 
-TEST(NetworkRunArgumentsTest, AHostileMessageNeedsARoleThatCanSendIt) {
+// The files of a folder, by path relative to it, each with a hash of its bytes.
+std::map<std::string, std::size_t> FilesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::size_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            files[std::filesystem::relative(entry.path(), folder).generic_string()] =
+                std::hash<std::string>()(bytes.str());
+        }
+    }
+    return files;
+}
+
+// The names of the files added, removed or rewritten between two looks at a folder.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::size_t>& before,
+                                      const std::map<std::string, std::size_t>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, hash] : after) {
+        const auto was = before.find(name);
+        if (was == before.end() || was->second != hash) {
+            changed.push_back(name);
+        }
+    }
+    for (const auto& [name, hash] : before) {
+        if (!after.contains(name)) {
+            changed.push_back(name);
+        }
+    }
+    return changed;
+}
+
+// A mission three folders deep that only the host has: the client asks for it, writes the bytes that arrive where
+// the name says and nowhere else, loads it, and both machines then play one battle.
+TEST_F(NetworkRunTest, AMissionTheClientLacksIsSentThreeFoldersDeep) {
+    ASSERT_NE(port_, 0);
+    const std::filesystem::path hostData = folder_.PathOf("host");
+    const std::filesystem::path clientData = folder_.PathOf("client");
+    for (const std::filesystem::path& copy : {hostData, clientData}) {
+        std::filesystem::copy(TAVO_DATA_DIR, copy, std::filesystem::copy_options::recursive);
+    }
+    const std::string missionFile = "game/save/custombattles/Deep.btl";
+    std::filesystem::create_directories((hostData / missionFile).parent_path());
+    std::filesystem::copy_file(hostData / "game/battles/hill 108 small.btl", hostData / missionFile);
+    const std::map<std::string, std::size_t> before = FilesOf(clientData);
+    ASSERT_EQ(before.count(missionFile), 0u);
+
+    const std::vector<std::string> battle{"Hill 108 Small", "40", "10", kSmallOrders, "7"};
+    const auto arguments = [&](const std::filesystem::path& data, const std::vector<std::string>& role) {
+        std::vector<std::string> all{TAVO_BATTLERUN, "--mission", "game\\save\\custombattles\\Deep.btl", data};
+        all.insert(all.end(), battle.begin(), battle.end());
+        all.insert(all.end(), role.begin(), role.end());
+        return all;
+    };
+    RunnerProcess host(arguments(hostData, {HostRole()}), folder_.PathOf("host.txt"));
+    RunnerProcess client(arguments(clientData, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: mission game\\save\\custombattles\\Deep.btl announced"), std::string::npos)
+        << host.Output();
+    EXPECT_NE(client.Output().find("BattleRun: mission game\\save\\custombattles\\Deep.btl ready"), std::string::npos)
+        << client.Output();
+    EXPECT_EQ(DigestLines(host.Output()).size(), 8u) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+
+    const std::map<std::string, std::size_t> after = FilesOf(clientData);
+    ASSERT_EQ(after.count(missionFile), 1u);
+    EXPECT_EQ(after.at(missionFile), FilesOf(hostData).at(missionFile));
+    // The transport's log and the options saved at the end are the only other files a run writes.
+    EXPECT_EQ(ChangedFiles(before, after), (std::vector<std::string>{"dp_log.txt", missionFile, "options.sav"}));
+}
+
+TEST(NetworkRunArgumentsTest, TheHostileAndMissionSwitchesNeedARoleThatCanUseThem) {
     testsupport::FixtureFolder folder;
     struct Case {
         std::vector<std::string> arguments;
@@ -231,6 +306,9 @@ TEST(NetworkRunArgumentsTest, AHostileMessageNeedsARoleThatCanSendIt) {
         {{"--hostile", "order", "host"}, "--hostile order needs client"},
         {{"--hostile", "name", "client", "-127.0.0.1"}, "--hostile name and count need host"},
         {{"--hostile", "loud"}, "--hostile takes frame, order, name or count"},
+        {{"--mission", "game\\battles\\x.btl"}, "--mission needs host or client"},
+        {{"--mission", "game\\battles\\..\\x.btl", "host"}, "--mission takes a mission file"},
+        {{"--mission", "options.sav", "host"}, "--mission takes a mission file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{
