@@ -1,6 +1,7 @@
 #include "tools/battlerun/NetworkRole.h"
 
 #include "net/NetManager.h"
+#include "tools/battlerun/ForceExchange.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <chrono>
@@ -50,6 +51,17 @@ void SessionReports::StartInGameFade() {
     if (onInGameFade) {
         onInGameFade();
     }
+}
+
+void SessionReports::SetTaskForce(const RVI::GroupList&, const RVI::GroupList& chosen, std::int32_t points) {
+    const QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    const std::int32_t sender = manager != nullptr ? 1 - manager->LocalSlot() : -1;
+    report_("BattleRun: player " + std::to_string(sender) + " forces received " + DescribeForce(chosen, points));
+}
+
+void SessionReports::OnTaskForceReceived() {
+    forcesKnown = true;
+    report_("BattleRun: both forces known");
 }
 
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {

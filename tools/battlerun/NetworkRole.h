@@ -30,8 +30,13 @@ public:
     void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
     // The battle screen fading in on the laid-out deployment: a player may press the start from here on.
     void StartInGameFade() override;
+    // The other player's force, reported as "BattleRun: player <slot> forces received <force>".
+    void SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points) override;
+    void OnTaskForceReceived() override;
 
     std::function<void()> onInGameFade;
+    // Both forces have executed on this machine.
+    bool forcesKnown = false;
 
 private:
     std::function<void(const std::string&)> report_;

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,17 @@ protected:
         arguments.insert(arguments.end(), battle.begin(), battle.end());
         arguments.insert(arguments.end(), role.begin(), role.end());
         return arguments;
+    }
+    // Runs a host and a client side by side to their ends: their outputs, or none with the failure reported.
+    std::optional<std::pair<std::string, std::string>> RunBoth(const std::vector<std::string>& hostArguments,
+                                                               const std::vector<std::string>& clientArguments) {
+        RunnerProcess host(hostArguments, folder_.PathOf("host.txt"));
+        RunnerProcess client(clientArguments, folder_.PathOf("client.txt"));
+        if (client.Wait(kRunSeconds) != 0 || host.Wait(kRunSeconds) != 0) {
+            ADD_FAILURE() << "host:\n" << host.Output() << "\nclient:\n" << client.Output();
+            return std::nullopt;
+        }
+        return std::make_pair(host.Output(), client.Output());
     }
     std::string HostRole() const { return "host:" + std::to_string(port_); }
     std::string ClientAddress() const { return "-127.0.0.1:" + std::to_string(port_); }
@@ -295,7 +308,48 @@ TEST_F(NetworkRunTest, AMissionTheClientLacksIsSentThreeFoldersDeep) {
     EXPECT_EQ(ChangedFiles(before, after), (std::vector<std::string>{"dp_log.txt", missionFile, "options.sav"}));
 }
 
-TEST(NetworkRunArgumentsTest, TheHostileAndMissionSwitchesNeedARoleThatCanUseThem) {
+// The force a run reports for a player, "sent" or "received": what follows the verb on that line, or "" without one.
+std::string ReportedForce(const std::string& output, int slot, const std::string& verb) {
+    const std::string head = "BattleRun: player " + std::to_string(slot) + " forces " + verb + " ";
+    const std::size_t at = output.find(head);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + head.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+// Whichever run hands its force over first, each machine holds the force the other sent, and both go on to one
+// battle.
+TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
+    struct Case {
+        const char* hostWait;
+        const char* clientWait;
+    };
+    const Case cases[] = {{"0", "3000"}, {"3000", "0"}};
+    const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
+    for (const Case& c : cases) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        std::vector<std::string> hostArguments = Arguments(battle, {"host:" + std::to_string(port)});
+        std::vector<std::string> clientArguments = Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)});
+        hostArguments.insert(hostArguments.begin() + 1, {"--forces", c.hostWait});
+        clientArguments.insert(clientArguments.begin() + 1, {"--forces", c.clientWait});
+        const auto outputs = RunBoth(hostArguments, clientArguments);
+        ASSERT_TRUE(outputs) << c.hostWait;
+        const auto& [hostOutput, clientOutput] = *outputs;
+        EXPECT_NE(ReportedForce(clientOutput, 1, "sent"), "") << clientOutput;
+        EXPECT_EQ(ReportedForce(hostOutput, 0, "sent"), ReportedForce(clientOutput, 0, "received")) << c.hostWait;
+        EXPECT_EQ(ReportedForce(clientOutput, 1, "sent"), ReportedForce(hostOutput, 1, "received")) << c.hostWait;
+        for (const std::string* output : {&hostOutput, &clientOutput}) {
+            EXPECT_EQ(Occurrences(*output, "BattleRun: both forces known"), 1u) << *output;
+        }
+        EXPECT_EQ(DigestLines(hostOutput).size(), 4u) << hostOutput;
+        EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
+    }
+}
+
+TEST(NetworkRunArgumentsTest, TheTestingSwitchesNeedARoleThatCanUseThem) {
     testsupport::FixtureFolder folder;
     struct Case {
         std::vector<std::string> arguments;
@@ -306,7 +360,9 @@ TEST(NetworkRunArgumentsTest, TheHostileAndMissionSwitchesNeedARoleThatCanUseThe
         {{"--hostile", "order", "host"}, "--hostile order needs client"},
         {{"--hostile", "name", "client", "-127.0.0.1"}, "--hostile name and count need host"},
         {{"--hostile", "loud"}, "--hostile takes frame, order, name or count"},
-        {{"--mission", "game\\battles\\x.btl"}, "--mission needs host or client"},
+        {{"--forces", "soon", "host"}, "--forces takes a wait of 0 to 60000 milliseconds"},
+        {{"--forces", "0"}, "--mission and --forces need host or client"},
+        {{"--mission", "game\\battles\\x.btl"}, "--mission and --forces need host or client"},
         {{"--mission", "game\\battles\\..\\x.btl", "host"}, "--mission takes a mission file"},
         {{"--mission", "options.sav", "host"}, "--mission takes a mission file"},
     };
