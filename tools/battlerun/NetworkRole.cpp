@@ -1,6 +1,7 @@
 #include "tools/battlerun/NetworkRole.h"
 
 #include "net/NetManager.h"
+#include "tools/battlerun/ForceExchange.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <chrono>
@@ -23,10 +24,9 @@ bool ReadPort(std::string_view text, std::uint16_t& port) {
     return true;
 }
 
-// Runs the manager alone until `done`, at most the session wait. The battle already exists but must not move: the
-// two machines wait for each other for different lengths of time, and only turns both execute may step it.
-template <class Done>
-bool StepUntil(HeadlessGame& game, Done done) {
+} // namespace
+
+bool StepUntil(HeadlessGame& game, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + kSessionWait;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) {
@@ -37,8 +37,6 @@ bool StepUntil(HeadlessGame& game, Done done) {
     }
     return true;
 }
-
-} // namespace
 
 void SessionReports::ShowMessageBox(const QN_Util::String& text, std::int32_t, QN_Net::NoticeAction) {
     report_("BattleRun: notice " + std::string(text.ToChars()));
@@ -53,6 +51,17 @@ void SessionReports::StartInGameFade() {
     if (onInGameFade) {
         onInGameFade();
     }
+}
+
+void SessionReports::SetTaskForce(const RVI::GroupList&, const RVI::GroupList& chosen, std::int32_t points) {
+    const QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    const std::int32_t sender = manager != nullptr ? 1 - manager->LocalSlot() : -1;
+    report_("BattleRun: player " + std::to_string(sender) + " forces received " + DescribeForce(chosen, points));
+}
+
+void SessionReports::OnTaskForceReceived() {
+    forcesKnown = true;
+    report_("BattleRun: both forces known");
 }
 
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {

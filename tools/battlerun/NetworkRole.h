@@ -30,8 +30,13 @@ public:
     void PostChat(std::int32_t from, std::int32_t to, const QN_Util::String& text) override;
     // The battle screen fading in on the laid-out deployment: a player may press the start from here on.
     void StartInGameFade() override;
+    // The other player's force, reported as "BattleRun: player <slot> forces received <force>".
+    void SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points) override;
+    void OnTaskForceReceived() override;
 
     std::function<void()> onInGameFade;
+    // Both forces have executed on this machine.
+    bool forcesKnown = false;
 
 private:
     std::function<void(const std::string&)> report_;
@@ -44,6 +49,11 @@ bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& mes
 // Hosts and waits for the client, or joins the host, then steps until both are in the lobby; false with a message
 // when that does not happen within a minute.
 bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager& manager, std::string& message);
+
+// Runs the manager alone until `done`, at most a minute; false when that passed. The battle already exists but must
+// not move: the two machines wait for each other for different lengths of time, and only turns both execute may
+// step it.
+bool StepUntil(HeadlessGame& game, const std::function<bool()>& done);
 
 // Steps on for a moment after this run's last step so that the other machine gets the frames it still waits for,
 // then leaves the session.

@@ -1,9 +1,9 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--hostile frame|order|name|count] [--computer-both [--time-limit <ms>] | --computer-local]
-//       <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
-//       [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--hostile frame|order|name|count] [--mission <file>] [--forces <ms>]
+//       [--computer-both [--time-limit <ms>] | --computer-local] <data folder> <battle> <steps> <every> [orders file]
+//       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
@@ -15,7 +15,10 @@
 // the run says so and plays on alone, the computer taking the other's slot (or ends, when the battle had not begun).
 // With --computer-local (another testing switch) the computer plays the run's own slot as a person would: privately,
 // only its orders crossing to the other run. With --hostile (a testing switch too) the run, once in the lobby, sends
-// the other one message no sound machine sends (see HostileMessage.h), for the other to cut it off. The battle is a
+// the other one message no sound machine sends (see HostileMessage.h), for the other to cut it off. With --mission
+// (both runs give it) the host announces that mission file in the lobby and the client takes it, asking for it when
+// its data folder lacks it (see MissionExchange.h). With --forces <ms> the run hands its player's force to the other
+// once that long has passed in the lobby (see ForceExchange.h). The battle is a
 // name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only starts. The seed
 // (1 when none is given) seeds both lock-step generators before the battle is created, so that one seed and one order
 // file always print the same digests. With "acknowledge" the run also posts each order's acknowledgement, as the
@@ -24,8 +27,10 @@
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/BattleEnd.h"
+#include "tools/battlerun/ForceExchange.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/HostileMessage.h"
+#include "tools/battlerun/MissionExchange.h"
 #include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
@@ -46,7 +51,8 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count] "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count] [--mission <file>] "
+                 "[--forces <ms>] "
                  "[--computer-both [--time-limit <ms>] | --computer-local] "
                  "<data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge] "
                  "[host[:port] | client -<address>[:port]]\n",
@@ -60,6 +66,14 @@ int main(int argc, char** argv) {
     battlerun::HostileMessage hostile = battlerun::HostileMessage::None;
     std::string hostileMessage;
     if (!battlerun::TakeHostileSwitch(argc, argv, hostile, hostileMessage)) {
+        return Usage(hostileMessage.c_str());
+    }
+    std::string mission;
+    if (!battlerun::TakeMissionSwitch(argc, argv, mission, hostileMessage)) {
+        return Usage(hostileMessage.c_str());
+    }
+    std::int64_t forcesDelay = -1;
+    if (!battlerun::TakeForcesSwitch(argc, argv, forcesDelay, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
     const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
@@ -84,6 +98,9 @@ int main(int argc, char** argv) {
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
     if (computerLocal && !networked) {
         return Usage("--computer-local needs host or client");
+    }
+    if ((!mission.empty() || forcesDelay >= 0) && !networked) {
+        return Usage("--mission and --forces need host or client");
     }
     if (!battlerun::HostileFitsRole(hostile, role, hostileMessage)) {
         return Usage(hostileMessage.c_str());
@@ -151,6 +168,14 @@ int main(int argc, char** argv) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();
         if (!battlerun::OpenSession(role, game, manager, message)) {
+            std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+            return 1;
+        }
+        if (!mission.empty() && !battlerun::ExchangeMission(mission, role, game, print, message)) {
+            std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+            return 1;
+        }
+        if (forcesDelay >= 0 && !battlerun::ExchangeForces(forcesDelay, game, reports, print, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }

@@ -6,9 +6,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +53,17 @@ protected:
         arguments.insert(arguments.end(), battle.begin(), battle.end());
         arguments.insert(arguments.end(), role.begin(), role.end());
         return arguments;
+    }
+    // Runs a host and a client side by side to their ends: their outputs, or none with the failure reported.
+    std::optional<std::pair<std::string, std::string>> RunBoth(const std::vector<std::string>& hostArguments,
+                                                               const std::vector<std::string>& clientArguments) {
+        RunnerProcess host(hostArguments, folder_.PathOf("host.txt"));
+        RunnerProcess client(clientArguments, folder_.PathOf("client.txt"));
+        if (client.Wait(kRunSeconds) != 0 || host.Wait(kRunSeconds) != 0) {
+            ADD_FAILURE() << "host:\n" << host.Output() << "\nclient:\n" << client.Output();
+            return std::nullopt;
+        }
+        return std::make_pair(host.Output(), client.Output());
     }
     std::string HostRole() const { return "host:" + std::to_string(port_); }
     std::string ClientAddress() const { return "-127.0.0.1:" + std::to_string(port_); }
@@ -220,7 +235,121 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     EXPECT_FALSE(std::filesystem::exists(data / "escaped.btl"));
 }
 
-TEST(NetworkRunArgumentsTest, AHostileMessageNeedsARoleThatCanSendIt) {
+// The files of a folder, by path relative to it, each with a hash of its bytes.
+std::map<std::string, std::size_t> FilesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::size_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            files[std::filesystem::relative(entry.path(), folder).generic_string()] =
+                std::hash<std::string>()(bytes.str());
+        }
+    }
+    return files;
+}
+
+// The names of the files added, removed or rewritten between two looks at a folder.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::size_t>& before,
+                                      const std::map<std::string, std::size_t>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, hash] : after) {
+        const auto was = before.find(name);
+        if (was == before.end() || was->second != hash) {
+            changed.push_back(name);
+        }
+    }
+    for (const auto& [name, hash] : before) {
+        if (!after.contains(name)) {
+            changed.push_back(name);
+        }
+    }
+    return changed;
+}
+
+// A mission three folders deep that only the host has: the client asks for it, writes the bytes that arrive where
+// the name says and nowhere else, loads it, and both machines then play one battle.
+TEST_F(NetworkRunTest, AMissionTheClientLacksIsSentThreeFoldersDeep) {
+    ASSERT_NE(port_, 0);
+    const std::filesystem::path hostData = folder_.PathOf("host");
+    const std::filesystem::path clientData = folder_.PathOf("client");
+    for (const std::filesystem::path& copy : {hostData, clientData}) {
+        std::filesystem::copy(TAVO_DATA_DIR, copy, std::filesystem::copy_options::recursive);
+    }
+    const std::string missionFile = "game/save/custombattles/Deep.btl";
+    std::filesystem::create_directories((hostData / missionFile).parent_path());
+    std::filesystem::copy_file(hostData / "game/battles/hill 108 small.btl", hostData / missionFile);
+    const std::map<std::string, std::size_t> before = FilesOf(clientData);
+    ASSERT_EQ(before.count(missionFile), 0u);
+
+    const std::vector<std::string> battle{"Hill 108 Small", "40", "10", kSmallOrders, "7"};
+    const auto arguments = [&](const std::filesystem::path& data, const std::vector<std::string>& role) {
+        std::vector<std::string> all{TAVO_BATTLERUN, "--mission", "game\\save\\custombattles\\Deep.btl", data};
+        all.insert(all.end(), battle.begin(), battle.end());
+        all.insert(all.end(), role.begin(), role.end());
+        return all;
+    };
+    RunnerProcess host(arguments(hostData, {HostRole()}), folder_.PathOf("host.txt"));
+    RunnerProcess client(arguments(clientData, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: mission game\\save\\custombattles\\Deep.btl announced"), std::string::npos)
+        << host.Output();
+    EXPECT_NE(client.Output().find("BattleRun: mission game\\save\\custombattles\\Deep.btl ready"), std::string::npos)
+        << client.Output();
+    EXPECT_EQ(DigestLines(host.Output()).size(), 8u) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+
+    const std::map<std::string, std::size_t> after = FilesOf(clientData);
+    ASSERT_EQ(after.count(missionFile), 1u);
+    EXPECT_EQ(after.at(missionFile), FilesOf(hostData).at(missionFile));
+    // The transport's log and the options saved at the end are the only other files a run writes.
+    EXPECT_EQ(ChangedFiles(before, after), (std::vector<std::string>{"dp_log.txt", missionFile, "options.sav"}));
+}
+
+// The force a run reports for a player, "sent" or "received": what follows the verb on that line, or "" without one.
+std::string ReportedForce(const std::string& output, int slot, const std::string& verb) {
+    const std::string head = "BattleRun: player " + std::to_string(slot) + " forces " + verb + " ";
+    const std::size_t at = output.find(head);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + head.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+// Whichever run hands its force over first, each machine holds the force the other sent, and both go on to one
+// battle.
+TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
+    struct Case {
+        const char* hostWait;
+        const char* clientWait;
+    };
+    const Case cases[] = {{"0", "3000"}, {"3000", "0"}};
+    const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
+    for (const Case& c : cases) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        std::vector<std::string> hostArguments = Arguments(battle, {"host:" + std::to_string(port)});
+        std::vector<std::string> clientArguments = Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)});
+        hostArguments.insert(hostArguments.begin() + 1, {"--forces", c.hostWait});
+        clientArguments.insert(clientArguments.begin() + 1, {"--forces", c.clientWait});
+        const auto outputs = RunBoth(hostArguments, clientArguments);
+        ASSERT_TRUE(outputs) << c.hostWait;
+        const auto& [hostOutput, clientOutput] = *outputs;
+        EXPECT_NE(ReportedForce(clientOutput, 1, "sent"), "") << clientOutput;
+        EXPECT_EQ(ReportedForce(hostOutput, 0, "sent"), ReportedForce(clientOutput, 0, "received")) << c.hostWait;
+        EXPECT_EQ(ReportedForce(clientOutput, 1, "sent"), ReportedForce(hostOutput, 1, "received")) << c.hostWait;
+        for (const std::string* output : {&hostOutput, &clientOutput}) {
+            EXPECT_EQ(Occurrences(*output, "BattleRun: both forces known"), 1u) << *output;
+        }
+        EXPECT_EQ(DigestLines(hostOutput).size(), 4u) << hostOutput;
+        EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
+    }
+}
+
+TEST(NetworkRunArgumentsTest, TheTestingSwitchesNeedARoleThatCanUseThem) {
     testsupport::FixtureFolder folder;
     struct Case {
         std::vector<std::string> arguments;
@@ -231,6 +360,11 @@ TEST(NetworkRunArgumentsTest, AHostileMessageNeedsARoleThatCanSendIt) {
         {{"--hostile", "order", "host"}, "--hostile order needs client"},
         {{"--hostile", "name", "client", "-127.0.0.1"}, "--hostile name and count need host"},
         {{"--hostile", "loud"}, "--hostile takes frame, order, name or count"},
+        {{"--forces", "soon", "host"}, "--forces takes a wait of 0 to 60000 milliseconds"},
+        {{"--forces", "0"}, "--mission and --forces need host or client"},
+        {{"--mission", "game\\battles\\x.btl"}, "--mission and --forces need host or client"},
+        {{"--mission", "game\\battles\\..\\x.btl", "host"}, "--mission takes a mission file"},
+        {{"--mission", "options.sav", "host"}, "--mission takes a mission file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{
