@@ -123,6 +123,8 @@ public:
     void update_group_status();
     // Sets `decided`, and `losing_side` to the first side without a fighting infantryman; answers `decided`.
     bool check_sides();
+    // How many of a side's infantrymen still fight (alive, in play and in action, their group not routed).
+    std::int32_t fighting_soldiers(Side side) const;
     // The battle flags as the start, end, pause and unpause of the battle change them; all answer true.
     bool start();
     bool finish();

@@ -102,6 +102,15 @@ bool scenario::check_sides() {
     return decided != 0;
 }
 
+std::int32_t scenario::fighting_soldiers(Side side) const {
+    std::int32_t count = 0;
+    for (int index = 0; index < table_marks.soldiers && soldier_count >= 1; ++index) {
+        const soldier* member = soldier_at(index);
+        count += member != nullptr && fights_for(*member, side) ? 1 : 0;
+    }
+    return count;
+}
+
 void scenario::update_group_status() {
     for (int index = 0; index < table_marks.groups; ++index) {
         full_group* group = group_at(index);

@@ -162,34 +162,44 @@ TEST_F(ThinkSchedulerTest, ASideWithoutAFightingInfantrymanIsBeaten) {
         void (*change)();
         bool decided;
         battle::Side losing;
+        std::int32_t fighting[2];
     };
     const Case cases[] = {
-        {"both fight on", []() {}, false, battle::kNone},
+        {"both fight on", []() {}, false, battle::kNone, {3, 2}},
+        {"side 1 one man down", []() { Man(4).life_state = battle::kDead; }, false, battle::kNone, {3, 1}},
         {"side 1 only incapacitated",
          []() {
              Man(3).life_state = battle::kIncapacitated;
              Man(4).life_state = battle::kDead;
          },
-         true, 1},
+         true,
+         1,
+         {3, 0}},
         {"side 1 only vehicles",
          []() {
              Man(3).kind = 1;
              Man(4).kind = 3;
          },
-         true, 1},
-        {"side 1 routed", []() { battle::group_at(1)->orders.morale.state = 3; }, true, 1},
+         true,
+         1,
+         {3, 0}},
+        {"side 1 routed", []() { battle::group_at(1)->orders.morale.state = 3; }, true, 1, {3, 0}},
         {"side 1 out of action",
          []() {
              Man(3).out_of_action = 1;
              Man(4).out_of_play = 1;
          },
-         true, 1},
+         true,
+         1,
+         {3, 0}},
         {"both sides lost",
          []() {
              battle::group_at(0)->orders.morale.state = 3;
              battle::group_at(1)->orders.morale.state = 3;
          },
-         true, 0},
+         true,
+         0,
+         {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +209,8 @@ TEST_F(ThinkSchedulerTest, ASideWithoutAFightingInfantrymanIsBeaten) {
         c.change();
         EXPECT_EQ(Battle().check_sides(), c.decided);
         EXPECT_EQ(Battle().losing_side, c.losing);
+        EXPECT_EQ(Battle().fighting_soldiers(0), c.fighting[0]);
+        EXPECT_EQ(Battle().fighting_soldiers(1), c.fighting[1]);
     }
 }
 

@@ -17,6 +17,16 @@ std::string BattleEndReason(const QN_Net::NetManager& manager) {
     return {};
 }
 
+std::string FightingSoldiers() {
+    std::string line = "BattleRun: fighting soldiers";
+    const battle::scenario* battle = battle::scenario_instance;
+    for (battle::Side side = 0; battle != nullptr && side < battle->side_count; ++side) {
+        line += ' ';
+        line += std::to_string(battle->fighting_soldiers(side));
+    }
+    return line;
+}
+
 std::string EndBattleForPlayers() {
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
     players.EndBattle();

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
             if (!started) {
                 started = true;
                 print("BattleRun: step " + std::to_string(run.Step()) + " starts the battle on the deployment");
+                print(battlerun::FightingSoldiers());
                 run.PostStart();
             }
         };
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
         const std::string ending = computerBoth ? battlerun::BattleEndReason(manager) : std::string();
         if (!ending.empty()) {
             run.ReportBattleEnd(ending);
+            print(battlerun::FightingSoldiers());
             std::printf("%s\n", battlerun::EndBattleForPlayers().c_str());
             break;
         }

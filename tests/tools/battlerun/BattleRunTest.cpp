@@ -73,6 +73,18 @@ TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
     const std::size_t start = first.text.find("starts the battle on the deployment");
     ASSERT_NE(start, std::string::npos) << first.text;
     EXPECT_LT(first.text.find("BattleRun: player 1 deploys"), start) << first.text;
+    // Each side's fighting infantrymen are counted at the start and at the end.
+    const std::size_t end = first.text.find("ends the battle");
+    ASSERT_NE(end, std::string::npos) << first.text;
+    for (const std::size_t from : {start, end}) {
+        int fighting[2] = {-1, -1};
+        const std::size_t count = first.text.find("BattleRun: fighting soldiers ", from);
+        ASSERT_NE(count, std::string::npos) << first.text;
+        ASSERT_EQ(
+            std::sscanf(first.text.c_str() + count, "BattleRun: fighting soldiers %d %d", &fighting[0], &fighting[1]),
+            2);
+        EXPECT_GT(fighting[0] + fighting[1], 0) << first.text.substr(count);
+    }
     const std::size_t results = first.text.find("BattleRun: results ");
     ASSERT_NE(results, std::string::npos) << first.text;
     int levels[2] = {-1, -1};
