@@ -1,5 +1,6 @@
 #include "ai/OwnershipMap.h"
 
+#include "ai/PlayerManager.h"
 #include "battle/OtherSide.h"
 #include "combat/CombatGrids.h"
 #include "util/StateHash.h"
@@ -235,7 +236,10 @@ void COwnershipMap::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddBool(running);
     hasher.AddInt32(running ? updateTimer.start : 0);
     AddCells(hasher, cells);
-    AddInts(hasher, claimedTargets);
+    // The targets a computer claims are its plans, which in a network game only its own machine knows.
+    if (ComputerPlayIsBattleState()) {
+        AddInts(hasher, claimedTargets);
+    }
     AddCells(hasher, frontline[0]);
     AddCells(hasher, frontline[1]);
     hasher.AddInt32(static_cast<std::int32_t>(zones.size()));

@@ -105,7 +105,7 @@ public:
     bool CountOwnedBy(const std::vector<CMapCell>& list, std::int32_t side, std::int32_t limit) const;
 
     // Every cell, the claimed targets, frontlines, zones, the location list and the running refresh with its timer.
-    // The outlines are the local screen's and stay out.
+    // The outlines are the local screen's and stay out; so do the claimed targets in a network game.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::vector<std::int32_t> claimedTargets;

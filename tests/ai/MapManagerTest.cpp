@@ -1,5 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/LocalSide.h"
+#include "ai/PlayerManager.h"
 #include "battle/Scenario.h"
 #include "util/DebugLog.h"
 #include "util/StateHash.h"
@@ -224,6 +225,29 @@ TEST(MapManagerTest, EveryFieldOfTheMapEntersTheHash) {
     build(armed);
     armed.EnableOwnershipUpdates();
     EXPECT_EQ(HashOf(armed), HashOf(reference)) << "arming waits for a frame";
+}
+
+// In a network game a computer plays on one machine alone: the cells it assigns groups to and the targets it claims
+// are its plans, which the other machine never sees, and stay out of the hash.
+TEST(MapManagerTest, AComputersPlansLeaveTheHashOfANetworkGame) {
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.SetupHost();
+    CMapManager reference;
+    reference.SetSize(12, 12);
+    const struct {
+        const char* name;
+        void (*change)(RVI::COwnershipMap&);
+    } plans[] = {
+        {"assigned group", [](RVI::COwnershipMap& map) { map.GetCell(1, 1)->assignedGroups.push_back(7); }},
+        {"claimed target", [](RVI::COwnershipMap& map) { map.claimedTargets.push_back(3); }},
+    };
+    for (const auto& c : plans) {
+        CMapManager planned;
+        planned.SetSize(12, 12);
+        c.change(*planned.GetMap());
+        EXPECT_EQ(HashOf(planned), HashOf(reference)) << c.name;
+    }
+    players.SetupSinglePlayer();
 }
 
 class MapSizeTest : public SquareGridTest {

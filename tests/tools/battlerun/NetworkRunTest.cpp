@@ -91,10 +91,11 @@ TEST_F(NetworkRunTest, HostAndClientAgreeOnEveryStepsWholeDigest) {
 }
 
 // An AI battle over the network: each run's computer plays its own slot alone, drawing from its own generator and
-// keeping its plans out of the battle; only its orders cross, and both machines still play one battle.
+// keeping its plans out of the battle; only its orders cross, and both machines still play one battle. Its first
+// orders leave about step 300, so the run goes well past them and the digests cover their execution.
 TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     ASSERT_NE(port_, 0);
-    const std::vector<std::string> battle{"Hill 108 Small", "300", "20", "-", "3"};
+    const std::vector<std::string> battle{"Hill 108 Small", "400", "20", "-", "3"};
     std::vector<std::string> hostArguments = Arguments(battle, {HostRole()});
     std::vector<std::string> clientArguments = Arguments(battle, {"client", ClientAddress()});
     for (std::vector<std::string>* arguments : {&hostArguments, &clientArguments}) {
@@ -106,7 +107,7 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
-    EXPECT_EQ(DigestLines(hostOutput).size(), 30u) << hostOutput;
+    EXPECT_EQ(DigestLines(hostOutput).size(), 40u) << hostOutput;
     EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
     struct Seen {
         const std::string* output;
