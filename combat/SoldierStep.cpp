@@ -127,6 +127,10 @@ void GridConduct::step_timers(battle::soldier& member, std::int32_t stepMs) {
     if (member.retarget_delay >= kRetargetFloor) {
         member.retarget_delay -= stepMs;
     }
+    // Below 0 he may open fire again; counting on past that would only wrap the value.
+    if (member.fire_timer >= 0) {
+        member.fire_timer -= stepMs;
+    }
     if (member.pending_actions[0].type != battle::kNone) {
         return;
     }

@@ -140,5 +140,26 @@ TEST_F(SoldierStepTest, ASpottedEnemyStaysVisibleFor2000MsAndOnlyWhileSeenWithTh
     EXPECT_EQ(own.exposed, 0);
 }
 
+// A man may open fire only once his fire timer is below 0, so every step must count it down: left standing,
+// nobody in a battle ever fired.
+TEST_F(SoldierStepTest, TheFireTimerCountsDownToReadyAndStopsThere) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t steps;
+        std::int32_t expected;
+    };
+    const Case cases[] = {{100, 1, 65}, {100, 3, -5}, {100, 5, -5}, {0, 1, -kStepMs}, {-1, 4, -1}};
+    GridConduct conduct(grids);
+    const QN_Util::ScopedInstall use(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
+    for (const Case& c : cases) {
+        battle::soldier& unit = Add(0, 0, 5, 5);
+        unit.fire_timer = c.start;
+        for (std::int32_t step = 0; step < c.steps; ++step) {
+            unit.update(kStepMs);
+        }
+        EXPECT_EQ(unit.fire_timer, c.expected) << c.start << " after " << c.steps << " steps";
+    }
+}
+
 } // namespace
 } // namespace combat::test
