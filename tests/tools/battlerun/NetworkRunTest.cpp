@@ -128,12 +128,13 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
 }
 
 // A session holds two machines: a third run is refused as full while the two play on, and a client killed in battle
-// leaves the host playing on alone to its last step.
+// leaves the host playing on alone to its last step. The two play long enough to be still in session when the third,
+// started later, asks to join: a short battle could be over by then, leaving it no host to find.
 TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlayingOn) {
     ASSERT_NE(port_, 0);
-    RunnerProcess host(Arguments({"Hill 108 Small", "150", "10", kSmallOrders, "7"}, {HostRole()}),
+    RunnerProcess host(Arguments({"Hill 108 Small", "600", "10", kSmallOrders, "7"}, {HostRole()}),
                        folder_.PathOf("host.txt"));
-    RunnerProcess client(Arguments({"Hill 108 Small", "150", "10", kSmallOrders, "7"}, {"client", ClientAddress()}),
+    RunnerProcess client(Arguments({"Hill 108 Small", "600", "10", kSmallOrders, "7"}, {"client", ClientAddress()}),
                          folder_.PathOf("client.txt"));
     ASSERT_TRUE(client.WaitForOutput("BattleRun: step 10 ", kRunSeconds)) << client.Output();
     RunnerProcess third(Arguments({"Hill 108 Small", "10", "5", kSmallOrders, "7"}, {"client", ClientAddress()}),
@@ -148,7 +149,7 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
     client.Signal(SIGKILL);
     EXPECT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
-    EXPECT_NE(host.Output().find("BattleRun: step 150 hash "), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: step 600 hash "), std::string::npos) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: chat Player has joined the game."), std::string::npos) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: chat Player has left the game."), std::string::npos) << host.Output();
 }
