@@ -16,10 +16,11 @@ namespace {
 // own cell nearest the enemy that orders every list it walks.
 class DeploymentPass {
 public:
-    // Every machine plans every slot alike; `postsMoves` is false for a slot another machine orders.
-    DeploymentPass(COwnershipMap& map, battle::Side side,
+    // Every machine plans every slot alike; `postsMoves` is false for a slot another machine orders. The moves name
+    // `origin` as their player.
+    DeploymentPass(COwnershipMap& map, battle::Side side, std::int32_t origin,
                    const std::map<battle::GroupIndex, battle::full_group*>& members, bool postsMoves)
-        : map_(map), side_(side), postsMoves_(postsMoves) {
+        : map_(map), side_(side), origin_(origin), postsMoves_(postsMoves) {
         for (const auto& [index, member] : members) {
             remaining_.push_back(index);
         }
@@ -96,7 +97,7 @@ public:
             target->assignedGroups.push_back(group);
         }
         const QN_Util::RefPtr<QN_Net::Order> move(
-            new QN_Net::OrderMove(side_, QN_AI::SelectList(group), QN_Net::OrderMove::kDeploy, 0, cell.GetCentre()));
+            new QN_Net::OrderMove(origin_, QN_AI::SelectList(group), QN_Net::OrderMove::kDeploy, 0, cell.GetCentre()));
         if (postsMoves_ && QN_Net::TheNetManager != nullptr) {
             QN_Net::TheNetManager->EnqueueEvent(move.Get());
             QN_Net::TheNetManager->replay.AddEvent(move.Get());
@@ -106,6 +107,7 @@ public:
 private:
     COwnershipMap& map_;
     battle::Side side_;
+    std::int32_t origin_;
     bool postsMoves_;
     std::vector<battle::GroupIndex> remaining_;
     std::optional<CMapCell> ownCell_;
@@ -118,7 +120,7 @@ void CTaskForce::PlanAttackDeployment() {
     if (map == nullptr) {
         return;
     }
-    DeploymentPass pass(*map, side, members, task_force_players().OrdersSlot(playerSlot));
+    DeploymentPass pass(*map, side, OrderOrigin(), members, task_force_players().OrdersSlot(playerSlot));
     // Every step sorts by distance from the own cell: without one there is nothing to plan by.
     if (!pass.HasOwnCell()) {
         return;
@@ -144,7 +146,7 @@ void CTaskForce::PlanDefenceDeployment() {
     if (map == nullptr) {
         return;
     }
-    DeploymentPass pass(*map, side, members, task_force_players().OrdersSlot(playerSlot));
+    DeploymentPass pass(*map, side, OrderOrigin(), members, task_force_players().OrdersSlot(playerSlot));
     for (const std::int32_t location : map->DefendableLocations(side)) {
         const CMapCell cell = map->cells[static_cast<std::size_t>(location)];
         if (!pass.IsFree(cell)) {

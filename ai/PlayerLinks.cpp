@@ -91,4 +91,8 @@ bool PlayerLinks::OrdersSlot(std::int32_t slot) const {
     return players_.IsLocalSlot(slot);
 }
 
+std::int32_t PlayerLinks::OrderOrigin(std::int32_t slot, battle::Side side) const {
+    return players_.IsNetworkGame() ? slot : side;
+}
+
 } // namespace RVI

@@ -38,6 +38,7 @@ public:
     TaskForceOwner* GetTaskForceOwner(std::int32_t slot) override;
     std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side side) override;
     bool OrdersSlot(std::int32_t slot) const override;
+    std::int32_t OrderOrigin(std::int32_t slot, battle::Side side) const override;
 
 private:
     CPlayerManager& players_;

@@ -242,6 +242,10 @@ std::int32_t CTaskForce::DrawDelay() const {
     return draw % kDelayDraws * kDelayStepMs;
 }
 
+std::int32_t CTaskForce::OrderOrigin() const {
+    return task_force_players().OrderOrigin(playerSlot, side);
+}
+
 void CTaskForce::Queue(QN_Net::Order* order) const {
     QN_Util::RefPtr<QN_Net::Order> held(order);
     if (TaskForceOwner* owner = Owner()) {

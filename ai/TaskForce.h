@@ -157,6 +157,8 @@ protected:
     static COwnershipMap* StrategicMap();
     // Handed to the player, which sends one pending order per update.
     void Queue(QN_Net::Order* order) const;
+    // The player its orders name (see TaskForcePlayers::OrderOrigin).
+    std::int32_t OrderOrigin() const;
     // The group's centre as the owner may see it (see GroupCentre).
     engine::Vector3 CentreOf(battle::full_group& group) const;
     // A think delay of 0 to 99920 ms, drawn for the owner.

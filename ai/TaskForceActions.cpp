@@ -63,10 +63,10 @@ void CTaskForce::ChoosePriorityTargetGroup() {
 void CTaskForce::MarchOrDefend(battle::GroupIndex member, battle::GroupIndex target, engine::Vector3& point) const {
     const battle::full_group* group = battle::group_at(member);
     if (group != nullptr && group->point_toward_group(target, point)) {
-        Queue(new QN_Net::OrderMove(side, QN_AI::SelectList(member), kMarch, 0, point));
+        Queue(new QN_Net::OrderMove(OrderOrigin(), QN_AI::SelectList(member), kMarch, 0, point));
         return;
     }
-    auto* defend = new QN_Net::OrderDefend(side, QN_AI::SelectList(member), 0);
+    auto* defend = new QN_Net::OrderDefend(OrderOrigin(), QN_AI::SelectList(member), 0);
     defend->kind = kDefend;
     defend->target = point;
     Queue(defend);
@@ -95,7 +95,7 @@ void CTaskForce::AttackGroup() {
         ChooseTargetGroup();
         const battle::full_group* target = battle::group_at(targetGroup);
         if (target != nullptr && target->engaged_status == kSeen) {
-            Queue(new QN_Net::OrderAttackGroup(side, QN_AI::SelectList(index), kFire, 0, targetGroup));
+            Queue(new QN_Net::OrderAttackGroup(OrderOrigin(), QN_AI::SelectList(index), kFire, 0, targetGroup));
         }
     }
 }
@@ -123,7 +123,7 @@ void CTaskForce::MoveToTargetCell() {
     }
     const engine::Vector3 point = map->cells[static_cast<std::size_t>(targetCell)].GetCentre();
     for (const auto& [index, member] : members) {
-        Queue(new QN_Net::OrderMove(side, QN_AI::SelectList(index), kMarch, 0, point));
+        Queue(new QN_Net::OrderMove(OrderOrigin(), QN_AI::SelectList(index), kMarch, 0, point));
     }
 }
 

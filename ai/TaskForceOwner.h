@@ -63,6 +63,9 @@ public:
     // Whether this machine gives the slot's orders: every slot's in single play, only its own in a network game,
     // where the other machine orders the other slot.
     virtual bool OrdersSlot(std::int32_t /*slot*/) const { return true; }
+    // The player a computer's order names: in single play its side, which the battle reads for the computer; in a
+    // network game its slot, as every order there names the slot that sent it.
+    virtual std::int32_t OrderOrigin(std::int32_t /*slot*/, battle::Side side) const { return side; }
 };
 
 inline QN_Util::Installed<TaskForcePlayers> taskForcePlayers;

@@ -51,7 +51,7 @@ void CIndirectFireTF::FireAtLocation() {
         if (target == nullptr || target->exposed_status != kSpotted) {
             continue;
         }
-        Queue(new QN_Net::OrderAttackLocation(side, QN_AI::SelectList(index), kFire, 0, CentreOf(*target)));
+        Queue(new QN_Net::OrderAttackLocation(OrderOrigin(), QN_AI::SelectList(index), kFire, 0, CentreOf(*target)));
     }
 }
 

@@ -23,9 +23,10 @@ public:
     void AwardMedal(std::int32_t side, std::int32_t soldier, std::int32_t kind) override;
 };
 
-// The order's fields as the dispatcher reads them. A person's orders name a player slot, the computer's its
-// side, and nothing on the wire tells them apart: in a network game (no computer plays) the slot's side alone
-// is commanded; in single play the side the order names may be the computer's as well.
+// The order's fields as the dispatcher reads them. A person's orders name a player slot, the computer's its side in
+// single play, and nothing on the wire tells them apart: in a network game every order names its slot (a computer
+// playing a machine's own slot too), so the slot's side alone is commanded; in single play the side the order names
+// may be the computer's as well.
 battle::OrderEvent ToOrderEvent(const Order& order, const PlayerRoles& roles);
 
 } // namespace QN_Net

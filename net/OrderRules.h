@@ -14,8 +14,9 @@ class PointOrder;
 enum class OrderIssuer { Person, Computer };
 
 // The side whose groups an order may command. A person's orders, and every support call, name a player slot in
-// `player`, whose side it is; the computer's other orders name their task force's side itself. -1 when the
-// slot or side does not exist. The host's check of a client's orders and the battle's dispatcher both ask here.
+// `player`, whose side it is; the computer's other orders in single play name their task force's side itself. -1
+// when the slot or side does not exist. The host's check of a client's orders and the battle's dispatcher both ask
+// here.
 std::int32_t CommandedSide(const Order& order, OrderIssuer issuer, const PlayerRoles& roles);
 
 // True when every selected group exists and is of that side (an empty selection commands nobody's groups).

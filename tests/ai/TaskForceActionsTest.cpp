@@ -1,3 +1,7 @@
+#include "ai/PlayerLinks.h"
+#include "ai/PlayerManager.h"
+#include "net/BattleOrders.h"
+
 #include "tests/ai/TaskForceFixture.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +77,46 @@ TEST_F(TaskForceActionsTest, AnAdvanceGoesForVehiclesFirstAndCarriesItsPointBetw
     EXPECT_EQ(defend.phase, QN_Net::Event::kBattlePhase);
     EXPECT_FLOAT_EQ(march.target.x, 20.0f * 0.667f);
     EXPECT_FLOAT_EQ(defend.target.x, march.target.x);
+}
+
+// Whatever slot a computer plays and whichever side that slot has, the battle reads its orders as commanding its own
+// side: in a network game the battle takes every order's player for a slot.
+TEST_F(TaskForceActionsTest, EveryRoleReadsAComputersOrderAsCommandingItsOwnSide) {
+    const struct {
+        const char* what;
+        void (RVI::CPlayerManager::*setUp)();
+        battle::Side hostSide;
+        std::int32_t slot;
+    } cases[] = {
+        {"single play, the computer's slot", &RVI::CPlayerManager::SetupSinglePlayer, 0, 1},
+        {"single play, the computer's slot on side 0", &RVI::CPlayerManager::SetupSinglePlayer, 1, 1},
+        {"single play, the person's slot", &RVI::CPlayerManager::SetupSinglePlayer, 1, 0},
+        {"the host on side 0", &RVI::CPlayerManager::SetupHost, 0, 0},
+        {"the host on side 1", &RVI::CPlayerManager::SetupHost, 1, 0},
+        {"a client, the host on side 0", &RVI::CPlayerManager::SetupClient, 0, 1},
+        {"a client, the host on side 1", &RVI::CPlayerManager::SetupClient, 1, 1},
+    };
+    for (const auto& c : cases) {
+        RVI::CPlayerManager manager;
+        manager.CreatePlayers();
+        (manager.*c.setUp)();
+        manager.SetHostPlayer(QN_Util::String("Host"), c.hostSide);
+        const RVI::PlayerLinks links(manager);
+        players_.roles = &links;
+        const battle::Side side = manager.GetPlayerSide(c.slot);
+        AddBattleGroup({0, side, 1, 0.0f, 0.0f});
+        AddBattleGroup({10, 1 - side, 1, 200.0f, 0.0f});
+        RVI::CInfantryTF taskForce;
+        taskForce.AddGroup(0);
+        taskForce.Init(1, 1, c.slot, side);
+        taskForce.AdvanceOrDefend();
+        const std::vector<QN_Util::RefPtr<QN_Net::Order>>& orders = Owner(c.slot).orders;
+        ASSERT_EQ(orders.size(), 1U) << c.what;
+        const std::array<battle::Side, 2> commanded = QN_Net::ToOrderEvent(*orders.front(), links).commanded_sides;
+        EXPECT_NE(std::ranges::find(commanded, side), commanded.end()) << c.what;
+        players_.roles = nullptr;
+        ResetBattle();
+    }
 }
 
 TEST_F(TaskForceActionsTest, OnlyAVisibleNearestTargetIsAttacked) {

@@ -102,9 +102,14 @@ public:
     bool OrdersSlot(std::int32_t slot) const override {
         return slot >= 0 && slot < 2 && ordered[static_cast<std::size_t>(slot)];
     }
+    std::int32_t OrderOrigin(std::int32_t slot, battle::Side side) const override {
+        return roles != nullptr ? roles->OrderOrigin(slot, side) : RVI::TaskForcePlayers::OrderOrigin(slot, side);
+    }
     std::array<FakeOwner, 2> owners;
     // Which slots this machine orders.
     std::array<bool, 2> ordered{true, true};
+    // The players whose roles decide what the task forces' orders name; none: single play.
+    const RVI::TaskForcePlayers* roles = nullptr;
 };
 
 struct SampleGroup {
