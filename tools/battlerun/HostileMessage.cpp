@@ -25,7 +25,8 @@ bool TakeHostileSwitch(int& argc, char**& argv, HostileMessage& kind, std::strin
     constexpr std::pair<std::string_view, HostileMessage> kKinds[] = {{"frame", HostileMessage::Frame},
                                                                       {"order", HostileMessage::Order},
                                                                       {"name", HostileMessage::Name},
-                                                                      {"count", HostileMessage::Count}};
+                                                                      {"count", HostileMessage::Count},
+                                                                      {"medal", HostileMessage::Medal}};
     for (const auto& [text, value] : kKinds) {
         if (name == text) {
             kind = value;
@@ -34,7 +35,7 @@ bool TakeHostileSwitch(int& argc, char**& argv, HostileMessage& kind, std::strin
             return true;
         }
     }
-    message = "--hostile takes frame, order, name or count";
+    message = "--hostile takes frame, order, name, count or medal";
     return false;
 }
 
@@ -52,6 +53,9 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
         case HostileMessage::Count:
             message = "--hostile name and count need host";
             return role.kind == NetworkRole::Kind::Host;
+        case HostileMessage::Medal:
+            message = "--hostile medal needs client";
+            return role.kind == NetworkRole::Kind::Client;
     }
     return false;
 }
@@ -59,6 +63,7 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
 void PostHostileMessage(HostileMessage kind, QN_Net::NetManager& manager) {
     switch (kind) {
         case HostileMessage::None:
+        case HostileMessage::Medal:
             break;
         case HostileMessage::Frame:
             manager.GetTransport().dp_send(kNoMessage);

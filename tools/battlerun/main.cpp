@@ -1,7 +1,7 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--hostile frame|order|name|count] [--mission <file>] [--forces <ms>]
+//   tavo-battlerun [--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>]
 //       [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file]
 //       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
@@ -55,7 +55,7 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count] "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count|medal] "
                  "[--mission <file>] [--forces <ms>] [--computer-both | --computer-local] [--time-limit <ms>] "
                  "<data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge] "
                  "[host[:port] | client -<address>[:port]]\n",
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
                 break;
             }
             run.End();
-            if (!battlerun::PlayNetworkDebriefing(game, reports, print, false)) {
+            if (!battlerun::PlayNetworkDebriefing(game, reports, print, hostile == battlerun::HostileMessage::Medal)) {
                 std::fprintf(stderr, "tavo-battlerun: the debriefing did not get through within a minute\n");
                 return 1;
             }

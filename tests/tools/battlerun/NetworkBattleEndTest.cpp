@@ -14,6 +14,7 @@ using testsupport::LinesStartingWith;
 using testsupport::Occurrences;
 using testsupport::RunnerProcess;
 
+const std::string kSmallOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
 // Loaded machines run the sanitised runner slowly; a run still going past this has hung.
 constexpr int kRunSeconds = 600;
 
@@ -100,6 +101,27 @@ TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross)
     EXPECT_EQ(Medals(hostOutput, 1, "applied"), clientMedals) << hostOutput;
     EXPECT_TRUE(Medals(hostOutput, 0, "applied").empty()) << "a machine repeats only the other player's medals";
     EXPECT_TRUE(Medals(clientOutput, 1, "applied").empty());
+}
+
+// A client's medal in the host's name for a soldier of the host's side is refused by both machines, each of which
+// says once that the other is gone and ends cleanly; neither repeats a medal of the other.
+TEST_F(NetworkBattleEndTest, AForeignMedalIsRefusedOnBothEnds) {
+    ASSERT_NE(port_, 0);
+    const std::vector<std::string> battle{"Hill 108 Small", "5000", "50", kSmallOrders, "7"};
+    RunnerProcess host(Arguments({"--time-limit", "1000"}, battle, true), folder_.PathOf("host.txt"));
+    RunnerProcess client(Arguments({"--hostile", "medal", "--time-limit", "1000"}, battle, false),
+                         folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+    for (const RunnerProcess* run : {&host, &client}) {
+        const std::string output = run->Output();
+        EXPECT_EQ(Occurrences(output, "ends the battle: the time limit of 1000 ms"), 1u) << output;
+        EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << output;
+        EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone after the battle"), 1u) << output;
+        EXPECT_TRUE(Medals(output, 0, "applied").empty()) << output;
+        EXPECT_TRUE(Medals(output, 1, "applied").empty()) << output;
+    }
 }
 
 } // namespace
