@@ -1,7 +1,6 @@
 #include "tools/battlerun/NetworkDebriefing.h"
 
 #include "ai/PlayerManager.h"
-#include "battle/BattleTables.h"
 #include "battle/Medals.h"
 #include "battle/Scenario.h"
 #include "net/ControlEvents.h"
@@ -9,6 +8,7 @@
 #include "net/MedalData.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/BattleEnd.h"
+#include "util/StateHash.h"
 
 #include <cinttypes>
 #include <cstdio>
