@@ -44,6 +44,7 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
         case HostileMessage::None:
             return true;
         case HostileMessage::Frame:
+        case HostileMessage::Medal:
             message = "--hostile needs host or client";
             return role.kind != NetworkRole::Kind::Alone;
         case HostileMessage::Order:
@@ -53,9 +54,6 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
         case HostileMessage::Count:
             message = "--hostile name and count need host";
             return role.kind == NetworkRole::Kind::Host;
-        case HostileMessage::Medal:
-            message = "--hostile medal needs client";
-            return role.kind == NetworkRole::Kind::Client;
     }
     return false;
 }

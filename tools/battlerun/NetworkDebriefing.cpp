@@ -78,11 +78,13 @@ void HandOutMedals(QN_Net::NetManager& manager, SessionReports& reports, const R
     }
 }
 
-// A client's medal in the host's name for a soldier of the host's: neither machine may take it.
+// A medal in the host's name for a soldier of the other player's side: from the host a soldier not of its side, from
+// a client a medal the host takes as the client's (its slot forced), for a soldier not of the client's side either.
+// Neither machine may take it.
 void PostForeignMedal(QN_Net::NetManager& manager) {
-    const std::int32_t hostSide = manager.Roles().GetPlayerSide(kHostSlot);
+    const std::int32_t otherSide = manager.Roles().GetPlayerSide(1 - manager.LocalSlot());
     for (std::int32_t soldier = 0; soldier < QN_Net::NetBattle::kSoldierSlots; ++soldier) {
-        if (manager.Battle().SoldierSide(soldier) == hostSide) {
+        if (manager.Battle().SoldierSide(soldier) == otherSide) {
             manager.EnqueueEvent(new QN_Net::MedalData(kHostSlot, soldier, kHighestMedal));
             return;
         }

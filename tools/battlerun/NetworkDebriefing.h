@@ -17,8 +17,8 @@ namespace battlerun {
 //   - in the debriefing each player hands out his side's medals as a person would on the soldier detail screen,
 //     "BattleRun: player <slot> medal <soldier> <kind> sent", and goes on; once both went on, each machine reports
 //     the other player's medals it repeated, "BattleRun: player <slot> medal <soldier> <kind> applied".
-// With `foreignMedal` a client first sends a medal in the host's name for one of the host's soldiers, which both
-// machines refuse by ending the session. When the other machine goes first the run says so, "BattleRun: the other
+// With `foreignMedal` the run first sends a medal in the host's name for a soldier of the other player's side, which
+// both machines refuse by ending the session. When the other machine goes first the run says so, "BattleRun: the other
 // machine is gone after the battle"; false only when the two did not get through within a minute a wait.
 bool PlayNetworkDebriefing(HeadlessGame& game, SessionReports& reports,
                            const std::function<void(const std::string&)>& report, bool foreignMedal);

@@ -103,24 +103,33 @@ TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross)
     EXPECT_TRUE(Medals(clientOutput, 1, "applied").empty());
 }
 
-// A client's medal in the host's name for a soldier of the host's side is refused by both machines, each of which
-// says once that the other is gone and ends cleanly; neither repeats a medal of the other.
+// A medal in the host's name for a soldier of the other player's side is refused by both machines, whichever sends
+// it (a client's is taken as its own, its slot forced, and is for a soldier not of its side either): each says once
+// that the other is gone and ends cleanly, and neither repeats a medal of the other.
 TEST_F(NetworkBattleEndTest, AForeignMedalIsRefusedOnBothEnds) {
-    ASSERT_NE(port_, 0);
     const std::vector<std::string> battle{"Hill 108 Small", "5000", "50", kSmallOrders, "7"};
-    RunnerProcess host(Arguments({"--time-limit", "1000"}, battle, true), folder_.PathOf("host.txt"));
-    RunnerProcess client(Arguments({"--hostile", "medal", "--time-limit", "1000"}, battle, false),
-                         folder_.PathOf("client.txt"));
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
-    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
-    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
-    for (const RunnerProcess* run : {&host, &client}) {
-        const std::string output = run->Output();
-        EXPECT_EQ(Occurrences(output, "ends the battle: the time limit of 1000 ms"), 1u) << output;
-        EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << output;
-        EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone after the battle"), 1u) << output;
-        EXPECT_TRUE(Medals(output, 0, "applied").empty()) << output;
-        EXPECT_TRUE(Medals(output, 1, "applied").empty()) << output;
+    for (const bool fromHost : {false, true}) {
+        port_ = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port_, 0);
+        const std::vector<std::string> plain{"--time-limit", "1000"};
+        const std::vector<std::string> hostile{"--hostile", "medal", "--time-limit", "1000"};
+        const std::string sender = fromHost ? "host" : "client";
+        RunnerProcess host(Arguments(fromHost ? hostile : plain, battle, true),
+                           folder_.PathOf("host-from-" + sender + ".txt"));
+        RunnerProcess client(Arguments(fromHost ? plain : hostile, battle, false),
+                             folder_.PathOf("client-from-" + sender + ".txt"));
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << sender << "\n" << client.Output();
+        ASSERT_EQ(host.Wait(kRunSeconds), 0) << sender << "\n" << host.Output();
+        EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output())) << sender;
+        for (const RunnerProcess* run : {&host, &client}) {
+            const std::string output = run->Output();
+            EXPECT_EQ(Occurrences(output, "ends the battle: the time limit of 1000 ms"), 1u) << sender << "\n"
+                                                                                             << output;
+            EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << sender << "\n" << output;
+            EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone after the battle"), 1u) << output;
+            EXPECT_TRUE(Medals(output, 0, "applied").empty()) << sender << "\n" << output;
+            EXPECT_TRUE(Medals(output, 1, "applied").empty()) << sender << "\n" << output;
+        }
     }
 }
 

@@ -345,7 +345,7 @@ TEST(NetworkRunArgumentsTest, TheTestingSwitchesNeedARoleThatCanUseThem) {
         {{"--hostile", "order", "host"}, "--hostile order needs client"},
         {{"--hostile", "name", "client", "-127.0.0.1"}, "--hostile name and count need host"},
         {{"--hostile", "loud"}, "--hostile takes frame, order, name, count or medal"},
-        {{"--hostile", "medal", "host"}, "--hostile medal needs client"},
+        {{"--hostile", "medal"}, "--hostile needs host or client"},
         {{"--time-limit", "1000"}, "--time-limit needs --computer-both, host or client"},
         {{"--forces", "soon", "host"}, "--forces takes a wait of 0 to 60000 milliseconds"},
         {{"--forces", "0"}, "--mission and --forces need host or client"},
