@@ -25,7 +25,8 @@ bool TakeHostileSwitch(int& argc, char**& argv, HostileMessage& kind, std::strin
     constexpr std::pair<std::string_view, HostileMessage> kKinds[] = {{"frame", HostileMessage::Frame},
                                                                       {"order", HostileMessage::Order},
                                                                       {"name", HostileMessage::Name},
-                                                                      {"count", HostileMessage::Count}};
+                                                                      {"count", HostileMessage::Count},
+                                                                      {"medal", HostileMessage::Medal}};
     for (const auto& [text, value] : kKinds) {
         if (name == text) {
             kind = value;
@@ -34,7 +35,7 @@ bool TakeHostileSwitch(int& argc, char**& argv, HostileMessage& kind, std::strin
             return true;
         }
     }
-    message = "--hostile takes frame, order, name or count";
+    message = "--hostile takes frame, order, name, count or medal";
     return false;
 }
 
@@ -43,6 +44,7 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
         case HostileMessage::None:
             return true;
         case HostileMessage::Frame:
+        case HostileMessage::Medal:
             message = "--hostile needs host or client";
             return role.kind != NetworkRole::Kind::Alone;
         case HostileMessage::Order:
@@ -59,6 +61,7 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
 void PostHostileMessage(HostileMessage kind, QN_Net::NetManager& manager) {
     switch (kind) {
         case HostileMessage::None:
+        case HostileMessage::Medal:
             break;
         case HostileMessage::Frame:
             manager.GetTransport().dp_send(kNoMessage);

@@ -15,8 +15,10 @@ namespace battlerun {
 //   frame  bytes that read as no message (either role);
 //   order  an event a client may not put in its frame, the generators' seed (a client);
 //   name   a file the client never asked for, named out of the mission folders with "..\" (a host);
-//   count  a file whose byte count, 16 MB, is far beyond the bytes the message holds (a host).
-enum class HostileMessage { None, Frame, Order, Name, Count };
+//   count  a file whose byte count, 16 MB, is far beyond the bytes the message holds (a host);
+//   medal  a medal in the host's name for a soldier of the other player's side, sent in the debriefing rather than
+//          the lobby (either role; see NetworkDebriefing.h).
+enum class HostileMessage { None, Frame, Order, Name, Count, Medal };
 
 // The file name the hostile transfer carries: it would land in the install folder's parent.
 inline constexpr const char* kHostileFileName = "game\\battles\\..\\..\\..\\escaped.btl";

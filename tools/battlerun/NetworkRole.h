@@ -33,10 +33,16 @@ public:
     // The other player's force, reported as "BattleRun: player <slot> forces received <force>".
     void SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points) override;
     void OnTaskForceReceived() override;
+    // The debriefing asked for: on the host once both battle ends executed, on a client once the host's record did.
+    void RequestDebriefing() override { debriefingRequested = true; }
+    // Both players went on from the debriefing.
+    void OnContinueOp() override { continued = true; }
 
     std::function<void()> onInGameFade;
     // Both forces have executed on this machine.
     bool forcesKnown = false;
+    bool debriefingRequested = false;
+    bool continued = false;
 
 private:
     std::function<void(const std::string&)> report_;

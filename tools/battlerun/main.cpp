@@ -1,8 +1,8 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--hostile frame|order|name|count] [--mission <file>] [--forces <ms>]
-//       [--computer-both [--time-limit <ms>] | --computer-local] <data folder> <battle> <steps> <every> [orders file]
+//   tavo-battlerun [--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>]
+//       [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file]
 //       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
@@ -13,6 +13,9 @@
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
 // given); each posts its own player's orders and both print the digests of the same steps. When the other run goes,
 // the run says so and plays on alone, the computer taking the other's slot (or ends, when the battle had not begun).
+// A network battle ends by the rule of single play (a time limit may be given with the role) at one step on both
+// runs; the two then hand over the host's record of the soldiers and their medals as their debriefings would (see
+// NetworkDebriefing.h).
 // With --computer-local (another testing switch) the computer plays the run's own slot as a person would: privately,
 // only its orders crossing to the other run. With --hostile (a testing switch too) the run, once in the lobby, sends
 // the other one message no sound machine sends (see HostileMessage.h), for the other to cut it off. With --mission
@@ -31,6 +34,7 @@
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/HostileMessage.h"
 #include "tools/battlerun/MissionExchange.h"
+#include "tools/battlerun/NetworkDebriefing.h"
 #include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
@@ -51,9 +55,8 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count] [--mission <file>] "
-                 "[--forces <ms>] "
-                 "[--computer-both [--time-limit <ms>] | --computer-local] "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count|medal] "
+                 "[--mission <file>] [--forces <ms>] [--computer-both | --computer-local] [--time-limit <ms>] "
                  "<data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge] "
                  "[host[:port] | client -<address>[:port]]\n",
                  why);
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
         ++argv;
     }
     std::int64_t timeLimit = -1;
-    if (computerBoth && argc > 2 && std::string(argv[1]) == "--time-limit") {
+    if (argc > 2 && std::string(argv[1]) == "--time-limit") {
         if (!battlerun::ReadRunNumber(argv[2], 1, kLongestTimeLimit, timeLimit)) {
             return Usage("the time limit is a whole number of milliseconds from 1");
         }
@@ -98,6 +101,9 @@ int main(int argc, char** argv) {
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
     if (computerLocal && !networked) {
         return Usage("--computer-local needs host or client");
+    }
+    if (timeLimit != -1 && !computerBoth && !networked) {
+        return Usage("--time-limit needs --computer-both, host or client");
     }
     if ((!mission.empty() || forcesDelay >= 0) && !networked) {
         return Usage("--mission and --forces need host or client");
@@ -164,6 +170,11 @@ int main(int argc, char** argv) {
     battlerun::SessionReports reports(print);
     const QN_Util::ScopedInstall<decltype(QN_Net::netScreens)> screensInstalled(QN_Net::netScreens, reports);
     const QN_Util::ScopedInstall<decltype(QN_Net::sessionMessages)> sessionInstalled(QN_Net::sessionMessages, reports);
+    // A battle that ends by the game clock has no limit but the one given; a mission the host announces brings its
+    // own, set on both machines alike as its settings execute.
+    if (timeLimit != -1 || computerBoth || networked) {
+        manager.SetTimeLimit(static_cast<std::int32_t>(timeLimit));
+    }
     if (networked) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();
@@ -191,9 +202,6 @@ int main(int argc, char** argv) {
                 run.PostStart();
             }
         };
-    }
-    if (computerBoth) {
-        manager.SetTimeLimit(static_cast<std::int32_t>(timeLimit));
     }
     run.Begin(manager, networked);
     if (!networked) {
@@ -228,11 +236,21 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        const std::string ending = computerBoth ? battlerun::BattleEndReason(manager) : std::string();
+        // Before the deployment phase executes (at one turn on both machines) there is no battle to end.
+        const bool inBattle = (computerBoth || networked) && manager.phase >= QN_Net::Event::kDeploymentPhase;
+        const std::string ending = inBattle ? battlerun::BattleEndReason(manager) : std::string();
         if (!ending.empty()) {
             run.ReportBattleEnd(ending);
             print(battlerun::FightingSoldiers());
-            std::printf("%s\n", battlerun::EndBattleForPlayers().c_str());
+            if (!networked || !manager.sessionConnected) {
+                print(battlerun::EndBattleForPlayers());
+                break;
+            }
+            run.End();
+            if (!battlerun::PlayNetworkDebriefing(game, reports, print, hostile == battlerun::HostileMessage::Medal)) {
+                std::fprintf(stderr, "tavo-battlerun: the debriefing did not get through within a minute\n");
+                return 1;
+            }
             break;
         }
     }

@@ -1,4 +1,5 @@
 #include "tests/support/FixtureFolder.h"
+#include "tests/tools/battlerun/RunnerOutput.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <gtest/gtest.h>
@@ -17,31 +18,13 @@
 
 namespace {
 
+using testsupport::DigestLines;
+using testsupport::Occurrences;
 using testsupport::RunnerProcess;
 
 const std::string kSmallOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
 // Loaded machines run the sanitised runner slowly; a run still going past this has hung.
 constexpr int kRunSeconds = 600;
-
-// The digest lines of a run's output, in order.
-std::vector<std::string> DigestLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream text(output);
-    for (std::string line; std::getline(text, line);) {
-        if (line.starts_with("BattleRun: step ")) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-std::size_t Occurrences(const std::string& output, const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 // A host and a client run of one battle on loopback, each with the arguments after the data folder and before its
 // role.
@@ -361,7 +344,9 @@ TEST(NetworkRunArgumentsTest, TheTestingSwitchesNeedARoleThatCanUseThem) {
         {{"--hostile", "frame"}, "--hostile needs host or client"},
         {{"--hostile", "order", "host"}, "--hostile order needs client"},
         {{"--hostile", "name", "client", "-127.0.0.1"}, "--hostile name and count need host"},
-        {{"--hostile", "loud"}, "--hostile takes frame, order, name or count"},
+        {{"--hostile", "loud"}, "--hostile takes frame, order, name, count or medal"},
+        {{"--hostile", "medal"}, "--hostile needs host or client"},
+        {{"--time-limit", "1000"}, "--time-limit needs --computer-both, host or client"},
         {{"--forces", "soon", "host"}, "--forces takes a wait of 0 to 60000 milliseconds"},
         {{"--forces", "0"}, "--mission and --forces need host or client"},
         {{"--mission", "game\\battles\\x.btl"}, "--mission and --forces need host or client"},

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tools/battlerun/HeadlessGame.h"
+#include "tools/battlerun/NetworkRole.h"
+
+#include <functional>
+#include <string>
+
+namespace battlerun {
+
+// What the battle screens and the debriefings of two machines do once their battle is over, both having ended it at
+// the same step, the battle standing still from then on:
+//   - the host hands its record of every soldier over, "BattleRun: data sync sent <digest>", and each machine posts
+//     its battle end; a client reports the record once it has written it into its soldiers, "... applied <digest>"
+//     (the digest of its soldiers' records as the record carries them);
+//   - each machine ends the battle for its players, "BattleRun: results ..." (see BattleEnd.h);
+//   - in the debriefing each player hands out his side's medals as a person would on the soldier detail screen,
+//     "BattleRun: player <slot> medal <soldier> <kind> sent", and goes on; once both went on, each machine reports
+//     the other player's medals it repeated, "BattleRun: player <slot> medal <soldier> <kind> applied".
+// With `foreignMedal` the run first sends a medal in the host's name for a soldier of the other player's side, which
+// both machines refuse by ending the session. When the other machine goes first the run says so, "BattleRun: the other
+// machine is gone after the battle"; false only when the two did not get through within a minute a wait.
+bool PlayNetworkDebriefing(HeadlessGame& game, SessionReports& reports,
+                           const std::function<void(const std::string&)>& report, bool foreignMedal);
+
+} // namespace battlerun
