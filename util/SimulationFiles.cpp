@@ -26,7 +26,7 @@ std::string LowerCase(std::string text) {
 void AddMatchingFiles(const std::string& folder, std::string_view pattern, bool nested,
                       std::vector<std::string>& names) {
     for (const std::string& file : platform::fs::ListFiles(folder, pattern)) {
-        names.push_back(LowerCase(folder + file));
+        names.push_back(folder + file);
     }
     if (nested) {
         for (const std::string& below : platform::fs::ListFolders(folder)) {
@@ -35,9 +35,16 @@ void AddMatchingFiles(const std::string& folder, std::string_view pattern, bool 
     }
 }
 
+// By name in lower case, as the game matches names, then exactly, so that the order is one whatever the order of
+// listing; a name kept once whatever its case, as the game opens one file for all of them.
 void SortOnce(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string lowerA = LowerCase(a);
+        const std::string lowerB = LowerCase(b);
+        return lowerA != lowerB ? lowerA < lowerB : a < b;
+    });
+    const auto sameFile = [](const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); };
+    names.erase(std::unique(names.begin(), names.end(), sameFile), names.end());
 }
 
 } // namespace
@@ -57,8 +64,10 @@ std::uint64_t SimulationFilesHash(std::vector<std::string> names) {
     SortOnce(names);
     StateHasher hasher;
     for (const std::string& name : names) {
-        hasher.AddInt64(static_cast<std::int64_t>(name.size()));
-        hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
+        const std::string lower = LowerCase(name);
+        hasher.AddInt64(static_cast<std::int64_t>(lower.size()));
+        hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(lower.data()), lower.size()});
+        // Read by the name as listed: a folder's cached listing may predate the file.
         const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(name);
         // A length no file can have marks the missing one.
         hasher.AddInt64(bytes ? static_cast<std::int64_t>(bytes->size()) : -1);

@@ -19,11 +19,13 @@ struct SimulationFileKind {
     bool nested = false;
 };
 
-// The current data folder's files of these kinds, each once, as Windows-style names in lower case, sorted.
+// The current data folder's files of these kinds, each once, as Windows-style names with the case they have on disk,
+// sorted without regard to case.
 std::vector<std::string> ListSimulationFiles(std::span<const SimulationFileKind> kinds);
 
-// A 64-bit hash over each name and its bytes, taken in sorted order whatever the order given; a file that cannot be
-// read hashes as missing, which differs from an empty file.
+// A 64-bit hash over each name in lower case and the file's bytes, taken in sorted order whatever the order given,
+// so that neither the order of listing nor the case of a name on disk matters; a file that cannot be read hashes as
+// missing, which differs from an empty file.
 std::uint64_t SimulationFilesHash(std::vector<std::string> names);
 
 } // namespace QN_Util

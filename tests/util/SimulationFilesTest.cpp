@@ -19,7 +19,7 @@ protected:
     testsupport::ScopedCurrentFolder inside_{folder_.Path()};
 };
 
-TEST_F(SimulationFilesTest, ListsEveryFileOfTheKindsAtAnyDepthOnceInLowerCase) {
+TEST_F(SimulationFilesTest, ListsEveryFileOfTheKindsAtAnyDepthOnce) {
     for (const char* file : {"models/a.anm", "models/Rifle/Deep/B.ANM", "models/a.dff", "data/MapSize.txt",
                              "data/other.txt", "mapsize.txt", "textures/x.bmp", "textures/sub/y.bmp"}) {
         folder_.WriteFile(file, "bytes");
@@ -28,8 +28,8 @@ TEST_F(SimulationFilesTest, ListsEveryFileOfTheKindsAtAnyDepthOnceInLowerCase) {
     std::filesystem::create_directory_symlink("..", folder_.PathOf("models/loop"));
     const SimulationFileKind kinds[] = {
         {"models\\*.anm", true}, {"data\\mapsize.txt"}, {"textures\\*.bmp"}, {"models\\rifle\\*.anm", true}};
-    EXPECT_EQ(ListSimulationFiles(kinds), (std::vector<std::string>{"data\\mapsize.txt", "models\\a.anm",
-                                                                    "models\\rifle\\deep\\b.anm", "textures\\x.bmp"}));
+    EXPECT_EQ(ListSimulationFiles(kinds), (std::vector<std::string>{"data\\MapSize.txt", "models\\a.anm",
+                                                                    "models\\Rifle\\Deep\\B.ANM", "textures\\x.bmp"}));
 }
 
 TEST_F(SimulationFilesTest, TheHashTellsNamesContentsAndMissingFilesApart) {
@@ -68,6 +68,17 @@ TEST_F(SimulationFilesTest, TheSameFilesInAnyOrderHashAlike) {
     EXPECT_EQ(SimulationFilesHash({"models\\b.dff", "data\\mapsize.txt", "models\\a.anm"}), listed);
     EXPECT_EQ(SimulationFilesHash({"models\\a.anm", "models\\b.dff", "data\\mapsize.txt", "models\\a.anm"}), listed);
     EXPECT_NE(SimulationFilesHash({"models\\a.anm", "models\\b.dff"}), listed);
+
+    // Another machine's copy, its names in other cases, and a folder listing cached before its files arrived.
+    const testsupport::FixtureFolder other;
+    const testsupport::ScopedCurrentFolder inside{other.Path()};
+    const std::vector<std::string> names{"Data\\MapSize.txt", "Models\\A.anm", "Models\\B.DFF"};
+    other.WriteFile("Models/Sub/x.txt", "");
+    EXPECT_TRUE(ListSimulationFiles(std::vector<SimulationFileKind>{{"Models\\*.anm", true}}).empty());
+    other.WriteFile("Models/A.anm", "first");
+    other.WriteFile("Models/B.DFF", "second");
+    other.WriteFile("Data/MapSize.txt", "third");
+    EXPECT_EQ(SimulationFilesHash(names), listed);
 }
 
 } // namespace
