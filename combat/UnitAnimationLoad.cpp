@@ -15,7 +15,6 @@
 #include "engine/world/toolkits/animation/Animation.h"
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "util/FileBytes.h"
-#include "util/SimulationFiles.h"
 #include "world/models/ClumpWrapper.h"
 
 #include <algorithm>
@@ -37,17 +36,12 @@ constexpr std::int32_t kDestroyedStep = 28;
 constexpr std::int32_t kImmobilizedStep = 27;
 constexpr std::int32_t kImmobilizedOwn = 11;
 
-std::optional<std::vector<std::uint8_t>> read_simulation_file(const std::string& name) {
-    QN_Util::NoteSimulationFile(name);
-    return QN_Util::ReadFileBytes(name);
-}
-
 engine::StreamMemory memory_of(std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<std::byte*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())};
 }
 
 bool load_animation(ClumpWrapperClass& wrapper, const std::string& name) {
-    std::optional<std::vector<std::uint8_t>> bytes = read_simulation_file(name);
+    std::optional<std::vector<std::uint8_t>> bytes = QN_Util::ReadFileBytes(name);
     if (!bytes || bytes->empty()) {
         return false;
     }
@@ -62,7 +56,7 @@ bool load_animation_or_fallback(ClumpWrapperClass& wrapper, const std::optional<
 }
 
 bool load_model(ClumpWrapperClass& wrapper, const std::string& name, std::int32_t partMode) {
-    std::optional<std::vector<std::uint8_t>> bytes = read_simulation_file(name);
+    std::optional<std::vector<std::uint8_t>> bytes = QN_Util::ReadFileBytes(name);
     if (!bytes || bytes->empty()) {
         return false;
     }
@@ -282,7 +276,7 @@ void preload_rifle_animations() {
     constexpr std::array<const char*, 3> kTurns{"models\\rifle\\031.anm", "models\\rifle\\004.anm",
                                                 "models\\rifle\\050.anm"};
     for (std::size_t stance = 0; stance < kTurns.size(); ++stance) {
-        std::optional<std::vector<std::uint8_t>> bytes = read_simulation_file(kTurns[stance]);
+        std::optional<std::vector<std::uint8_t>> bytes = QN_Util::ReadFileBytes(kTurns[stance]);
         if (!bytes || bytes->empty()) {
             continue;
         }

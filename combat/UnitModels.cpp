@@ -12,7 +12,6 @@
 #include "gamedata/TypeTables.h"
 #include "platform/fs/FileSystem.h"
 #include "util/FileBytes.h"
-#include "util/SimulationFiles.h"
 #include "world/models/ClumpAtomics.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/models/ModelFiles.h"
@@ -104,7 +103,6 @@ bool load_model_bytes(std::int32_t modelId, const ModelLook& look, engine::Strea
     buffer = {nullptr, 0};
     const std::int32_t index = model_index_or_add(modelId);
     const std::string name = model_file_name(modelId, level);
-    QN_Util::NoteSimulationFile(name);
     const std::optional<std::vector<std::uint8_t>> file = QN_Util::ReadFileBytes(name);
     if (!file || file->size() > UINT32_MAX - kSlack) {
         return false;
@@ -202,16 +200,15 @@ void attach_detail_levels(ClumpWrapperClass& wrapper, std::int32_t levelCount, s
 }
 
 std::int32_t count_face_textures() {
-    // The count picks every soldier's face number, which the battle hash covers: the files that settle it are
-    // compared at join like the models.
+    // The count picks every soldier's face number, which the battle hash covers: the face pictures are compared at
+    // join like the models.
     const auto face_file = [](std::int32_t n) {
         return "textures\\models\\" + std::string(kFaceTextureName) + std::to_string(n) + ".bmp";
     };
     std::int32_t n = 1;
-    for (; platform::fs::FileExists(face_file(n)); ++n) {
-        QN_Util::NoteSimulationFile(face_file(n));
+    while (platform::fs::FileExists(face_file(n))) {
+        ++n;
     }
-    QN_Util::NoteSimulationFile(face_file(n));
     return n;
 }
 
@@ -233,7 +230,6 @@ TreeModels load_tree_models(const std::string& name, bool tag) {
     TreeModels trees;
     for (std::int32_t n = 0; n < kTreeFiles; ++n) {
         const std::string file = name + std::to_string(n) + ".dff";
-        QN_Util::NoteSimulationFile(file);
         engine::Clump* clump = read_dff_file(file.c_str(), nullptr);
         trees.levels[static_cast<std::size_t>(n)] = clump;
         if (clump == nullptr || !tag) {

@@ -1,6 +1,6 @@
 #include "net/DirectPlayTransport.h"
 
-#include "util/SimulationFiles.h"
+#include "net/SimulationFileSet.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -178,7 +178,7 @@ dplay::JoinIdentity DirectPlayTransport::Identity(const QN_Util::String& name, s
     dplay::JoinIdentity identity;
     identity.protocol = kProtocol;
     identity.buildId = BuildId();
-    identity.filesHash = QN_Util::SimulationFilesHash();
+    identity.filesHash = SimulationFileSetHash();
     identity.checksumsGood = !checksumsFailed_;
     identity.name = dplay::wire::CleanName(name.ToChars(), limit);
     return identity;

@@ -1,22 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace QN_Util {
 
-// The files beyond the thirteen databases whose contents the battle's simulation reads: models (muzzle frames,
-// wheels), animations (fire frames) and the like. Two machines in lock-step must read the same bytes, so the
-// readers note every file they open (or fail to open) here and the join compares a hash of all of them. A file is
-// kept once, by its name as the program writes it; the list is sorted so that the order of loading never matters.
+// The files beyond the thirteen databases whose bytes the battle's simulation reads: models (muzzle frames,
+// wheels), animations (fire frames), worlds, cover maps and the like. Two machines in lock-step must read the same
+// bytes, so the join compares a hash of every such file the data folder holds, loaded yet or not: a battle loads
+// its models and animations as its units first need them, long after the join.
 
-void NoteSimulationFile(std::string_view name);
-const std::vector<std::string>& SimulationFileNames();
-void ForgetSimulationFiles();
-// A 64-bit hash over each noted name and its bytes, in list order; a file that cannot be read hashes as missing,
-// which differs from an empty file.
-std::uint64_t SimulationFilesHash();
+// One kind of simulation file: a Windows-style name relative to the data folder whose last part is a pattern ('*'
+// any run, '?' one character, case ignored), as "models\*.anm"; `nested` takes the folders below too.
+struct SimulationFileKind {
+    std::string pattern;
+    bool nested = false;
+};
+
+// The current data folder's files of these kinds, each once, as Windows-style names with the case they have on disk,
+// sorted without regard to case.
+std::vector<std::string> ListSimulationFiles(std::span<const SimulationFileKind> kinds);
+
+// A 64-bit hash over each name in lower case and the file's bytes, taken in sorted order whatever the order given,
+// so that neither the order of listing nor the case of a name on disk matters; a file that cannot be read hashes as
+// missing, which differs from an empty file.
+std::uint64_t SimulationFilesHash(std::vector<std::string> names);
 
 } // namespace QN_Util

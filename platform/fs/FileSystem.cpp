@@ -87,6 +87,34 @@ bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Names of the entries of `folder` that `keep` takes, sorted without regard to case (exact order between names
+// that differ only in case).
+template <class Keep>
+std::vector<std::string> ListEntries(std::string_view folder, Origin origin, Keep keep) {
+    std::vector<std::string> names;
+    const auto resolved = ResolvePath(folder, origin);
+    if (!resolved) {
+        return names;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(*resolved, error)) {
+        if (keep(entry, error)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto lowerLess = [](char x, char y) { return LowerAscii(x) < LowerAscii(y); };
+        if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) {
+            return true;
+        }
+        if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess)) {
+            return false;
+        }
+        return a < b;
+    });
+    return names;
+}
+
 } // namespace
 
 bool ReplaceFileWithoutLinks(std::string_view name, std::span<const std::uint8_t> bytes) {
@@ -177,29 +205,16 @@ bool RenameFile(std::string_view from, std::string_view to, Origin origin) {
 }
 
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern, Origin origin) {
-    std::vector<std::string> names;
-    const auto resolved = ResolvePath(folder, origin);
-    if (!resolved) {
-        return names;
-    }
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(*resolved, error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(error) && MatchesPattern(name, pattern)) {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const auto lowerLess = [](char x, char y) { return LowerAscii(x) < LowerAscii(y); };
-        if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) {
-            return true;
-        }
-        if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess)) {
-            return false;
-        }
-        return a < b;
+    return ListEntries(
+        folder, origin, [pattern](const std::filesystem::directory_entry& entry, std::error_code& error) {
+            return entry.is_regular_file(error) && MatchesPattern(entry.path().filename().string(), pattern);
+        });
+}
+
+std::vector<std::string> ListFolders(std::string_view folder, Origin origin) {
+    return ListEntries(folder, origin, [](const std::filesystem::directory_entry& entry, std::error_code& error) {
+        return !entry.is_symlink(error) && entry.is_directory(error);
     });
-    return names;
 }
 
 bool SetCurrentFolder(std::string_view path) {

@@ -43,6 +43,10 @@ bool ReplaceFileWithoutLinks(std::string_view name, std::span<const std::uint8_t
 // ignored), sorted without regard to case.
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern, Origin origin = Origin::Outside);
 
+// Names of the folders in `folder`, sorted as ListFiles sorts. A symbolic link is left out: one leading back up
+// the tree would make a walk down it endless.
+std::vector<std::string> ListFolders(std::string_view folder, Origin origin = Origin::Outside);
+
 // Changes the current folder, against which relative names resolve.
 bool SetCurrentFolder(std::string_view path);
 

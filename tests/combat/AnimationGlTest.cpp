@@ -11,11 +11,9 @@
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/modelkit/TaggedModels.h"
-#include "util/SimulationFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -132,7 +130,7 @@ TEST_F(UnitAnimationGlTest, TheMuzzleFlashShowsOnlyInsideTheFireWindow) {
     EXPECT_EQ(fire_.shots, 1) << "one shot at the fire frame";
 }
 
-TEST_F(UnitAnimationGlTest, MissingFilesFallBackAndEveryFileReadIsListed) {
+TEST_F(UnitAnimationGlTest, MissingFilesFallBack) {
     const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
     for (const char* fallback : {"models/22001.dff", "models/22002.dff"}) {
         WriteModel(fallback, modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize)));
@@ -143,39 +141,29 @@ TEST_F(UnitAnimationGlTest, MissingFilesFallBackAndEveryFileReadIsListed) {
         // The model shown, and the file the animation came from (its length tells: rests last 3 s, fire 1 s).
         std::int32_t model;
         float duration;
-        const char* noted;
     };
     const Case cases[] = {
-        {"an animation without its file", 1001, 7, 1001, datakit::kSoldierIdleDuration, "models\\rifle\\007.anm"},
-        {"a number outside the folders", 1001, 21000, 1001, datakit::kSoldierIdleDuration, "models\\22001.anm"},
-        {"a model without its file", 4242, 10, 4242, datakit::kSoldierIdleDuration, "models\\unit_dff\\4242.dff"},
-        {"both found", 1001, 10, 1001, datakit::kKitFireDuration, "models\\rifle\\010.anm"},
+        {"an animation without its file", 1001, 7, 1001, datakit::kSoldierIdleDuration},
+        {"a number outside the folders", 1001, 21000, 1001, datakit::kSoldierIdleDuration},
+        {"a model without its file", 4242, 10, 4242, datakit::kSoldierIdleDuration},
+        {"both found", 1001, 10, 1001, datakit::kKitFireDuration},
     };
     // The default index: number 7 plays record 7.
     const auto index = RV_GameSystem::AnimationIndex;
     RV_GameSystem::BuildAnimationIndexTable();
     for (const Case& c : cases) {
-        QN_Util::ForgetSimulationFiles();
         battle::soldier unit;
         unit.unit_model_type = c.modelType;
         ASSERT_EQ(combat::set_animation(unit, c.number), 1) << c.name;
         EXPECT_EQ(unit.animation.model, c.model) << c.name;
         EXPECT_FLOAT_EQ(unit.animation.duration, c.duration) << c.name;
-        const std::vector<std::string>& noted = QN_Util::SimulationFileNames();
-        EXPECT_NE(std::find(noted.begin(), noted.end(), c.noted), noted.end()) << c.name;
         combat::free_unit_models(unit);
     }
     RV_GameSystem::AnimationIndex = index;
 
     // The second model's animation takes a "b" after its name, and 26666 without a file shows 22002.
     RV_GameSystem::AnimationTable[44][8] = 2;
-    QN_Util::ForgetSimulationFiles();
     ASSERT_EQ(combat::set_animation(rifleman_, 44), 1);
-    const std::vector<std::string>& noted = QN_Util::SimulationFileNames();
-    for (const char* file :
-         {"models\\unit_dff\\26666.dff", "models\\rifle\\044b.anm", "models\\22002.dff", "models\\22002.anm"}) {
-        EXPECT_NE(std::find(noted.begin(), noted.end(), file), noted.end()) << file;
-    }
     ASSERT_NE(rifleman_.models[2], nullptr);
     EXPECT_NE(rifleman_.models[2]->GetClump(), nullptr);
     EXPECT_NE(rifleman_.models[2]->GetAnimation(), nullptr);

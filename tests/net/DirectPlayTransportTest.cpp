@@ -160,6 +160,19 @@ TEST_F(TransportTest, JoinsAreRefusedAsFullOrMismatchedAndEachJoinStartsClean) {
     EXPECT_EQ(host.dp_player_count(), 1);
 }
 
+// The host's files are those it hosted with; each join hashes the joiner's files afresh, whatever a battle has
+// loaded of them so far.
+TEST_F(TransportTest, AJoinerWhoseSimulationFilesDifferIsRefused) {
+    folder.WriteFile("models/rifle/007.anm", "an animation no battle has played yet");
+    Host();
+    folder.WriteFile("models/rifle/007.anm", "an animation no battle has played yet!");
+    EXPECT_FALSE(Join(client, clientEvents));
+    EXPECT_EQ(client.dp_last_connect_error(), dplay::kVersionMismatch);
+    folder.WriteFile("models/rifle/007.anm", "an animation no battle has played yet");
+    EXPECT_TRUE(Join(client, clientEvents));
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host, &client}));
+}
+
 TEST_F(TransportTest, EndingEitherSideReachesTheOther) {
     Pair();
     client.dp_shutdown();

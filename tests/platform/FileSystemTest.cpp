@@ -108,5 +108,17 @@ TEST_F(FileSystemTest, ListsMatchingFilesSortedWithoutRegardToCase) {
     EXPECT_TRUE(ListFiles("..", "*").empty());
 }
 
+TEST_F(FileSystemTest, ListsFoldersButNotFilesOrLinks) {
+    fixture_.WriteFile("models/Rifle/004.anm", "");
+    fixture_.WriteFile("models/sub/inner/010.anm", "");
+    fixture_.WriteFile("models/22001.anm", "");
+    // A link back up the tree would make a walk down it endless.
+    std::filesystem::create_directory_symlink("..", fixture_.PathOf("models/loop"));
+    EXPECT_EQ(ListFolders("MODELS"), (std::vector<std::string>{"Rifle", "sub"}));
+    EXPECT_EQ(ListFolders("models\\sub"), std::vector<std::string>{"inner"});
+    EXPECT_TRUE(ListFolders("models\\missing").empty());
+    EXPECT_TRUE(ListFolders("..").empty());
+}
+
 } // namespace
 } // namespace platform::fs

@@ -9,7 +9,6 @@
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/UnitModelKit.h"
-#include "util/SimulationFiles.h"
 #include "world/models/AtomicTags.h"
 #include "world/models/ClumpAtomics.h"
 #include "world/models/ModelFiles.h"
@@ -47,10 +46,7 @@ std::vector<std::string> TextsAt(const engine::StreamMemory& block, const std::s
 
 class UnitModels : public worldtest::ModelTest {
 protected:
-    UnitModels() {
-        reset_unit_models();
-        QN_Util::ForgetSimulationFiles();
-    }
+    UnitModels() { reset_unit_models(); }
     ~UnitModels() override { reset_unit_models(); }
 
     void WriteModel(const std::string& name, engine::Clump* clump) { Write(name, FileOf(clump)); }
@@ -134,12 +130,11 @@ TEST_F(UnitModels, AVehicleWritesOnlyItsFirstFace) {
     engine::ClumpDestroy(read_dff_from_memory(&block, 0));
 }
 
-TEST_F(UnitModels, AMissingFileLeavesTheBlockEmptyAndIsStillCompared) {
+TEST_F(UnitModels, AMissingFileLeavesTheBlockEmpty) {
     engine::StreamMemory block{};
     EXPECT_FALSE(load_model_bytes(1003, ModelLook{}, block, 0));
     EXPECT_EQ(block.start, nullptr);
     EXPECT_EQ(block.size, 0u);
-    EXPECT_EQ(QN_Util::SimulationFileNames(), std::vector<std::string>{"models\\unit_dff\\1003.dff"});
     // The models seen keep the order of first use, missing ones too.
     WriteModel("models/unit_dff/12001.dff", UnitModel("ge_skin_export00", "Qn_face_export00"));
     ASSERT_TRUE(load_model_bytes(12001, ModelLook{4, 0, 1}, block, 0));
@@ -190,12 +185,7 @@ TEST_F(UnitModels, FaceTexturesCountFromOne) {
         for (const int n : c.faces) {
             folder.WriteFile("textures/models/Qn_face_export" + std::to_string(n) + ".bmp", "BM");
         }
-        QN_Util::ForgetSimulationFiles();
         EXPECT_EQ(count_face_textures(), c.count);
-        // The first missing face settles the count, so it is compared at join too.
-        const std::vector<std::string>& noted = QN_Util::SimulationFileNames();
-        EXPECT_EQ(noted.size(), static_cast<std::size_t>(c.count));
-        EXPECT_EQ(noted.back(), "textures\\models\\Qn_face_export" + std::to_string(c.count) + ".bmp");
     }
 }
 
@@ -230,11 +220,6 @@ TEST_F(UnitModels, DetailLevelsComeFromTheLevelFilesThatStartThem) {
         EXPECT_GT(size(6), size(9));
         EXPECT_FLOAT_EQ(engine::LODAtomicGetRange(atomic), kModelDetailRange);
     }
-    const std::vector<std::string>& read = QN_Util::SimulationFileNames();
-    for (const char* name : {"models\\unit_dff\\1001n.dff", "models\\unit_dff\\1001u.dff"}) {
-        EXPECT_NE(std::find(read.begin(), read.end(), name), read.end()) << name;
-    }
-    EXPECT_EQ(std::find(read.begin(), read.end(), "models\\unit_dff\\1001m.dff"), read.end());
 }
 
 TEST_F(UnitModels, TreeModelsReadThreeFilesAndTagOnlyWhenAsked) {

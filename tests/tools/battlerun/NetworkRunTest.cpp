@@ -1,6 +1,8 @@
+#include "platform/dplay/DirectPlay8.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
+#include "util/String.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,40 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     EXPECT_NE(host.Output().find("BattleRun: step 600 hash "), std::string::npos) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: chat Player has joined the game."), std::string::npos) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: chat Player has left the game."), std::string::npos) << host.Output();
+}
+
+// A client whose copy of the data differs in one byte of a model no unit of the battle uses is refused with the
+// mismatch notice, and the host then takes a client with the same files as its own.
+TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt) {
+    ASSERT_NE(port_, 0);
+    const std::filesystem::path clientData = folder_.PathOf("client");
+    std::filesystem::copy(TAVO_DATA_DIR, clientData, std::filesystem::copy_options::recursive);
+    {
+        std::fstream vehicle(clientData / "models/vehicle/8103.dff", std::ios::binary | std::ios::in | std::ios::out);
+        vehicle.seekg(100);
+        const char byte = static_cast<char>(vehicle.get() ^ 1);
+        vehicle.seekp(100);
+        vehicle.put(byte);
+        ASSERT_TRUE(vehicle.good());
+    }
+    const std::vector<std::string> battle{"Hill 108 Small", "10", "5", kSmallOrders, "7"};
+    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
+    std::vector<std::string> clientArguments = Arguments(battle, {"client", ClientAddress()});
+    clientArguments[1] = clientData.string();
+    RunnerProcess refused(clientArguments, folder_.PathOf("refused.txt"));
+    EXPECT_EQ(refused.Wait(kRunSeconds), 1) << refused.Output();
+    const std::string mismatch = std::to_string(static_cast<std::int32_t>(dplay::kVersionMismatch));
+    EXPECT_NE(refused.Output().find("could not join 127.0.0.1 (" + mismatch + ")"), std::string::npos)
+        << refused.Output();
+    EXPECT_NE(refused.Output().find("BattleRun: notice " + std::string(QN_Util::String::FromResource(66).ToChars())),
+              std::string::npos)
+        << refused.Output();
+    EXPECT_EQ(refused.Output().find("BattleRun: step"), std::string::npos);
+
+    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
 }
 
 // A client stopped for a moment, well within the time-out, holds the host back and then goes on in step.
