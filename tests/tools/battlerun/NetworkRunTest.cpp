@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -33,6 +34,19 @@ std::vector<std::string> DigestLines(const std::string& output) {
         }
     }
     return lines;
+}
+
+// A line a run's output must hold, or must not.
+struct Seen {
+    const std::string* output;
+    const char* line;
+    bool expected;
+};
+
+void ExpectLines(std::initializer_list<Seen> seen) {
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
+    }
 }
 
 std::size_t Occurrences(const std::string& output, const std::string& text) {
@@ -109,22 +123,14 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     const std::string clientOutput = client.Output();
     EXPECT_EQ(DigestLines(hostOutput).size(), 40u) << hostOutput;
     EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
-    struct Seen {
-        const std::string* output;
-        const char* line;
-        bool expected;
-    };
-    const Seen seen[] = {
+    ExpectLines({
         {&hostOutput, "BattleRun: player 0 wakes its task forces", true},
         {&hostOutput, "BattleRun: player 0 sends Order", true},
         {&hostOutput, "BattleRun: player 1 wakes", false},
         {&clientOutput, "BattleRun: player 1 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 sends Order", true},
         {&clientOutput, "BattleRun: player 0 wakes", false},
-    };
-    for (const Seen& s : seen) {
-        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
-    }
+    });
 }
 
 // A session holds two machines: a third run is refused as full while the two play on, and a client killed in battle
@@ -186,12 +192,7 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
-    struct Seen {
-        const std::string* output;
-        const char* line;
-        bool expected;
-    };
-    const Seen seen[] = {
+    ExpectLines({
         {&clientOutput, "BattleRun: step 160 hash ", true},
         {&clientOutput, "BattleRun: player 0 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 wakes", false},
@@ -200,10 +201,7 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
         {&hostOutput, "BattleRun: step 160 hash ", true},
         {&hostOutput, "BattleRun: player 1 wakes its task forces", true},
         {&hostOutput, "BattleRun: player 0 wakes", false},
-    };
-    for (const Seen& s : seen) {
-        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
-    }
+    });
 }
 
 // A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
