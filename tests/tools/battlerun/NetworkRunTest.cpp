@@ -160,20 +160,37 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     EXPECT_NE(host.Output().find("BattleRun: chat Player has left the game."), std::string::npos) << host.Output();
 }
 
-// A client stopped for a moment, well within the time-out, holds the host back and then goes on in step.
+// A run stopped for a moment, well within the time-out, holds the other back and then goes on in step: the client
+// stopped mid-battle, and the host stopped as the client plays its last step, longer than the client would wait on a
+// fixed clock. The client stays until the host has played that step too, rather than leave it to finish alone.
 TEST_F(NetworkRunTest, AShortStopResumesInStep) {
-    ASSERT_NE(port_, 0);
-    const std::vector<std::string> battle{"Hill 108 Small", "100", "10", kSmallOrders, "7"};
-    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
-    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
-    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
-    client.Signal(SIGSTOP);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    client.Signal(SIGCONT);
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
-    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
-    EXPECT_EQ(DigestLines(host.Output()).size(), 20u) << host.Output();
-    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+    struct Case {
+        const char* stopAt;
+        bool stopHost;
+        int seconds;
+    };
+    const Case cases[] = {{"BattleRun: step 20 ", false, 2}, {"BattleRun: step 40 ", true, 3}};
+    const std::vector<std::string> battle{"Hill 108 Small", "40", "10", kSmallOrders, "7"};
+    for (const Case& c : cases) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        const std::string moment = c.stopHost ? "end" : "mid";
+        RunnerProcess host(Arguments(battle, {"host:" + std::to_string(port)}), folder_.PathOf("host-" + moment));
+        RunnerProcess client(Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)}),
+                             folder_.PathOf("client-" + moment));
+        ASSERT_TRUE(client.WaitForOutput(c.stopAt, kRunSeconds)) << client.Output();
+        const RunnerProcess& stopped = c.stopHost ? host : client;
+        stopped.Signal(SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::seconds(c.seconds));
+        stopped.Signal(SIGCONT);
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+        ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+        EXPECT_EQ(DigestLines(host.Output()).size(), 8u) << host.Output();
+        EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output())) << c.stopAt;
+        for (const RunnerProcess* run : {&host, &client}) {
+            EXPECT_EQ(run->Output().find("BattleRun: the other machine is gone"), std::string::npos) << run->Output();
+        }
+    }
 }
 
 // A host stopped past the link's time-out is given up by its client, which plays on alone to its last step with the
