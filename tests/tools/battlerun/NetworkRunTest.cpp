@@ -336,14 +336,22 @@ std::string ReportedForce(const std::string& output, int slot, const std::string
     return output.substr(from, output.find('\n', from) - from);
 }
 
+// Whether a run's output says `first` before `then`; both must be there.
+bool SaysBefore(const std::string& output, const std::string& first, const std::string& then) {
+    const std::size_t at = output.find(first);
+    return at != std::string::npos && output.find(then) != std::string::npos && at < output.find(then);
+}
+
 // Whichever run hands its force over first, each machine holds the force the other sent, and both go on to one
-// battle.
+// battle. The later run waits long enough for the first force to arrive before it sends its own: each machine
+// executes the forces in the order they were sent.
 TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
     struct Case {
         const char* hostWait;
         const char* clientWait;
+        bool hostFirst;
     };
-    const Case cases[] = {{"0", "3000"}, {"3000", "0"}};
+    const Case cases[] = {{"0", "3000", true}, {"3000", "0", false}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
@@ -361,6 +369,12 @@ TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
         for (const std::string* output : {&hostOutput, &clientOutput}) {
             EXPECT_EQ(Occurrences(*output, "BattleRun: both forces known"), 1u) << *output;
         }
+        const std::string& firstOutput = c.hostFirst ? hostOutput : clientOutput;
+        const std::string& laterOutput = c.hostFirst ? clientOutput : hostOutput;
+        const std::string first = c.hostFirst ? "BattleRun: player 0 forces " : "BattleRun: player 1 forces ";
+        const std::string later = c.hostFirst ? "BattleRun: player 1 forces " : "BattleRun: player 0 forces ";
+        EXPECT_TRUE(SaysBefore(firstOutput, first + "sent", later + "received")) << firstOutput;
+        EXPECT_TRUE(SaysBefore(laterOutput, first + "received", later + "sent")) << laterOutput;
         EXPECT_EQ(DigestLines(hostOutput).size(), 4u) << hostOutput;
         EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
     }
