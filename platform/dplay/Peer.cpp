@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxMessageBytes = 1 << 20;
 // How long the transport thread waits on its socket before it looks at the caller's commands again.
 constexpr std::uint32_t kServiceWaitMs = 1;
+// How long a close waits at most for the other ends to acknowledge what was sent before it.
+constexpr std::uint32_t kCloseWaitMs = 250;
 
 thread_local Peer* servicing = nullptr;
 
@@ -258,7 +260,7 @@ void Peer::HandleClientPacket(std::span<const std::uint8_t> bytes) {
     FinishConnect(DPN_OK);
 }
 
-void Peer::Refuse(ENetPeer* peer, Result code) {
+void Peer::Refuse(ENetPeer* peer, Result code, Leaving leaving) {
     const PlayerId id = IdOf(peer);
     bool accepted = false;
     {
@@ -270,7 +272,11 @@ void Peer::Refuse(ENetPeer* peer, Result code) {
         }
     }
     peer->data = nullptr;
-    enet_peer_disconnect(peer, static_cast<enet_uint32>(code));
+    if (leaving == Leaving::AfterSent) {
+        enet_peer_disconnect_later(peer, static_cast<enet_uint32>(code));
+    } else {
+        enet_peer_disconnect(peer, static_cast<enet_uint32>(code));
+    }
     if (accepted) {
         Deliver({.id = DPN_MSGID_DESTROY_PLAYER, .player = id, .result = code});
     }
@@ -399,7 +405,7 @@ Result Peer::DestroyClient(PlayerId player) {
             peer = link != links_.end() ? link->second.peer : nullptr;
         }
         if (peer != nullptr) {
-            Refuse(peer, kRefused);
+            Refuse(peer, kRefused, Leaving::AfterSent);
         }
     });
     return DPN_OK;
@@ -509,17 +515,48 @@ Result Peer::CancelConnect() {
     return DPN_OK;
 }
 
+void Peer::CloseLinks() {
+    // What was sent before the close still goes: a machine's last message (its last frame, a goodbye) must not die
+    // in its own queue. An open link closes once the other end has acknowledged all of it; one that does not answer
+    // in time is cut off.
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer& peer = host_->peers[i];
+        if (peer.state == ENET_PEER_STATE_CONNECTED) {
+            enet_peer_disconnect_later(&peer, 0);
+        } else if (peer.state != ENET_PEER_STATE_DISCONNECT_LATER && peer.state != ENET_PEER_STATE_DISCONNECTING &&
+                   peer.state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect_now(&peer, 0);
+        }
+    }
+    const auto anyOpen = [this] {
+        for (std::size_t i = 0; i < host_->peerCount; ++i) {
+            if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Whatever arrives meanwhile is dropped: nobody reads this object's messages any more.
+    const std::uint32_t end = enet_time_get() + kCloseWaitMs;
+    ENetEvent event;
+    while (anyOpen() && static_cast<std::int32_t>(enet_time_get() - end) < 0) {
+        if (enet_host_service(host_, &event, kServiceWaitMs) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+        }
+    }
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+        if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect_now(&host_->peers[i], 0);
+        }
+    }
+}
+
 void Peer::Close() {
     if (host_ == nullptr) {
         return;
     }
     Post([this] {
-        for (std::size_t i = 0; i < host_->peerCount; ++i) {
-            ENetPeer& peer = host_->peers[i];
-            if (peer.state != ENET_PEER_STATE_DISCONNECTED) {
-                enet_peer_disconnect_now(&peer, 0);
-            }
-        }
+        CloseLinks();
         FinishConnect(kCancelled);
         running_ = false;
     });

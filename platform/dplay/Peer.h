@@ -58,7 +58,8 @@ public:
     // Ends browsing (DPN_MSGID_ASYNC_OP_COMPLETE follows) or a pending connect (its completion says cancelled).
     Result CancelEnumeration();
     Result CancelConnect();
-    // Every operation ends, every link is closed at once and the other ends learn it; the object can start over.
+    // Every operation ends and every link is closed, once the other end has what was sent on it (a quarter of a
+    // second at most), and the other ends learn it; the object can start over.
     void Close();
 
 private:
@@ -75,7 +76,12 @@ private:
     void Handle(const _ENetEvent& event);
     void HandleServerPacket(_ENetPeer* peer, std::span<const std::uint8_t> bytes);
     void HandleClientPacket(std::span<const std::uint8_t> bytes);
-    void Refuse(_ENetPeer* peer, Result code);
+    // A peer breaking the rules or not admitted loses what was still to be sent to it; a player sent away gets it
+    // first.
+    enum class Leaving { Now, AfterSent };
+    void Refuse(_ENetPeer* peer, Result code, Leaving leaving = Leaving::Now);
+    // The transport thread's part of a close: every link ends, after what was sent on it where the other end answers.
+    void CloseLinks();
     void Deliver(Message message) { handler_(message); }
     void FinishConnect(Result result);
     void SendQuery();

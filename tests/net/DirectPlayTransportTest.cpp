@@ -188,6 +188,27 @@ TEST_F(TransportTest, EndingEitherSideReachesTheOther) {
     EXPECT_FALSE(client.dp_client_send(std::vector<std::uint8_t>{1}));
 }
 
+// A side that sends and at once closes its session does not lose the message: the other end reads it before it
+// learns of the close.
+TEST_F(TransportTest, WhatASideSendsJustBeforeItLeavesStillArrives) {
+    Pair();
+    ASSERT_TRUE(client.dp_send(std::vector<std::uint8_t>(12, 5)));
+    client.dp_shutdown();
+    std::vector<std::uint8_t> got;
+    ASSERT_TRUE(PumpUntil([&] { return hostEvents.Count(QN_Net::DP_EVENT_PLAYER_LEFT) == 1; }, {&host}));
+    EXPECT_TRUE(host.dp_receive(got));
+    EXPECT_EQ(got, std::vector<std::uint8_t>(12, 5));
+
+    ASSERT_TRUE(client.dp_startup(nullptr));
+    ASSERT_TRUE(Join(client, clientEvents));
+    ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host, &client}));
+    ASSERT_TRUE(host.dp_send(std::vector<std::uint8_t>(9, 6)));
+    host.dp_shutdown();
+    ASSERT_TRUE(PumpUntil([&] { return clientEvents.Count(QN_Net::DP_EVENT_CONNECTION_LOST) == 1; }, {&client}));
+    EXPECT_TRUE(client.dp_receive(got));
+    EXPECT_EQ(got, std::vector<std::uint8_t>(9, 6));
+}
+
 TEST_F(TransportTest, AFloodPastTheMemoryCapCutsTheLinkOnBothEnds) {
     Pair();
     host.SetQueueByteCap(100);

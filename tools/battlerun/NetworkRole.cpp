@@ -12,7 +12,6 @@ namespace battlerun {
 namespace {
 
 constexpr auto kSessionWait = std::chrono::seconds(60);
-constexpr auto kLinger = std::chrono::seconds(2);
 constexpr auto kPause = std::chrono::milliseconds(1);
 
 bool ReadPort(std::string_view text, std::uint16_t& port) {
@@ -129,10 +128,20 @@ bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager
 }
 
 void CloseSession(HeadlessGame& game, QN_Net::NetManager& manager) {
-    const auto end = std::chrono::steady_clock::now() + kLinger;
-    while (manager.sessionConnected && std::chrono::steady_clock::now() < end) {
+    // Each frame a machine executes was built after the other machine had executed the one before it: once this one
+    // has executed a frame a whole frame past its last turn, the other has played that turn too, and needs nothing
+    // more from this one.
+    const std::int64_t lastTurn = manager.turn;
+    const auto otherPassedLastTurn = [&] {
+        const std::int64_t lastExecutedFrame = manager.nextFrameTurn - manager.frameLength;
+        return lastExecutedFrame >= lastTurn + manager.frameLength;
+    };
+    const auto end = std::chrono::steady_clock::now() + kSessionWait;
+    while (manager.sessionConnected && !otherPassedLastTurn() && std::chrono::steady_clock::now() < end) {
         game.Step();
-        std::this_thread::sleep_for(kPause);
+        if (manager.stalled) {
+            std::this_thread::sleep_for(kPause);
+        }
     }
     manager.Disconnect();
 }

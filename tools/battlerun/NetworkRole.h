@@ -61,8 +61,8 @@ bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager
 // step it.
 bool StepUntil(HeadlessGame& game, const std::function<bool()>& done);
 
-// Steps on for a moment after this run's last step so that the other machine gets the frames it still waits for,
-// then leaves the session.
+// Steps on after this run's last step until the other machine has played that step too (at most a minute, and not
+// once it is gone), so that it gets every frame it still waits for, then leaves the session.
 void CloseSession(HeadlessGame& game, QN_Net::NetManager& manager);
 
 } // namespace battlerun

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -27,6 +28,19 @@ using testsupport::RunnerProcess;
 const std::string kSmallOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
 // Loaded machines run the sanitised runner slowly; a run still going past this has hung.
 constexpr int kRunSeconds = 600;
+
+// A line a run's output must hold, or must not.
+struct Seen {
+    const std::string* output;
+    const char* line;
+    bool expected;
+};
+
+void ExpectLines(std::initializer_list<Seen> seen) {
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
+    }
+}
 
 // A host and a client run of one battle on loopback, each with the arguments after the data folder and before its
 // role.
@@ -94,22 +108,14 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     const std::string clientOutput = client.Output();
     EXPECT_EQ(DigestLines(hostOutput).size(), 40u) << hostOutput;
     EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
-    struct Seen {
-        const std::string* output;
-        const char* line;
-        bool expected;
-    };
-    const Seen seen[] = {
+    ExpectLines({
         {&hostOutput, "BattleRun: player 0 wakes its task forces", true},
         {&hostOutput, "BattleRun: player 0 sends Order", true},
         {&hostOutput, "BattleRun: player 1 wakes", false},
         {&clientOutput, "BattleRun: player 1 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 sends Order", true},
         {&clientOutput, "BattleRun: player 0 wakes", false},
-    };
-    for (const Seen& s : seen) {
-        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
-    }
+    });
 }
 
 // A session holds two machines: a third run is refused as full while the two play on, and a client killed in battle
@@ -173,20 +179,37 @@ TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt
     EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
 }
 
-// A client stopped for a moment, well within the time-out, holds the host back and then goes on in step.
+// A run stopped for a moment, well within the time-out, holds the other back and then goes on in step: the client
+// stopped mid-battle, and the host stopped as the client plays its last step, longer than the client would wait on a
+// fixed clock. The client stays until the host has played that step too, rather than leave it to finish alone.
 TEST_F(NetworkRunTest, AShortStopResumesInStep) {
-    ASSERT_NE(port_, 0);
-    const std::vector<std::string> battle{"Hill 108 Small", "100", "10", kSmallOrders, "7"};
-    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
-    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
-    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
-    client.Signal(SIGSTOP);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    client.Signal(SIGCONT);
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
-    ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
-    EXPECT_EQ(DigestLines(host.Output()).size(), 20u) << host.Output();
-    EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
+    struct Case {
+        const char* stopAt;
+        bool stopHost;
+        int seconds;
+    };
+    const Case cases[] = {{"BattleRun: step 20 ", false, 2}, {"BattleRun: step 40 ", true, 3}};
+    const std::vector<std::string> battle{"Hill 108 Small", "40", "10", kSmallOrders, "7"};
+    for (const Case& c : cases) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        const std::string moment = c.stopHost ? "end" : "mid";
+        RunnerProcess host(Arguments(battle, {"host:" + std::to_string(port)}), folder_.PathOf("host-" + moment));
+        RunnerProcess client(Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)}),
+                             folder_.PathOf("client-" + moment));
+        ASSERT_TRUE(client.WaitForOutput(c.stopAt, kRunSeconds)) << client.Output();
+        const RunnerProcess& stopped = c.stopHost ? host : client;
+        stopped.Signal(SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::seconds(c.seconds));
+        stopped.Signal(SIGCONT);
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+        ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+        EXPECT_EQ(DigestLines(host.Output()).size(), 8u) << host.Output();
+        EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output())) << c.stopAt;
+        for (const RunnerProcess* run : {&host, &client}) {
+            EXPECT_EQ(run->Output().find("BattleRun: the other machine is gone"), std::string::npos) << run->Output();
+        }
+    }
 }
 
 // A host stopped past the link's time-out is given up by its client, which plays on alone to its last step with the
@@ -205,12 +228,7 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
-    struct Seen {
-        const std::string* output;
-        const char* line;
-        bool expected;
-    };
-    const Seen seen[] = {
+    ExpectLines({
         {&clientOutput, "BattleRun: step 160 hash ", true},
         {&clientOutput, "BattleRun: player 0 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 wakes", false},
@@ -219,10 +237,7 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
         {&hostOutput, "BattleRun: step 160 hash ", true},
         {&hostOutput, "BattleRun: player 1 wakes its task forces", true},
         {&hostOutput, "BattleRun: player 0 wakes", false},
-    };
-    for (const Seen& s : seen) {
-        EXPECT_EQ(s.output->find(s.line) != std::string::npos, s.expected) << s.line << "\n" << *s.output;
-    }
+    });
 }
 
 // A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
@@ -340,14 +355,22 @@ std::string ReportedForce(const std::string& output, int slot, const std::string
     return output.substr(from, output.find('\n', from) - from);
 }
 
+// Whether a run's output says `first` before `then`; both must be there.
+bool SaysBefore(const std::string& output, const std::string& first, const std::string& then) {
+    const std::size_t at = output.find(first);
+    return at != std::string::npos && output.find(then) != std::string::npos && at < output.find(then);
+}
+
 // Whichever run hands its force over first, each machine holds the force the other sent, and both go on to one
-// battle.
+// battle. The later run waits long enough for the first force to arrive before it sends its own: each machine
+// executes the forces in the order they were sent.
 TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
     struct Case {
         const char* hostWait;
         const char* clientWait;
+        bool hostFirst;
     };
-    const Case cases[] = {{"0", "3000"}, {"3000", "0"}};
+    const Case cases[] = {{"0", "3000", true}, {"3000", "0", false}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
@@ -365,6 +388,12 @@ TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
         for (const std::string* output : {&hostOutput, &clientOutput}) {
             EXPECT_EQ(Occurrences(*output, "BattleRun: both forces known"), 1u) << *output;
         }
+        const std::string& firstOutput = c.hostFirst ? hostOutput : clientOutput;
+        const std::string& laterOutput = c.hostFirst ? clientOutput : hostOutput;
+        const std::string first = c.hostFirst ? "BattleRun: player 0 forces " : "BattleRun: player 1 forces ";
+        const std::string later = c.hostFirst ? "BattleRun: player 1 forces " : "BattleRun: player 0 forces ";
+        EXPECT_TRUE(SaysBefore(firstOutput, first + "sent", later + "received")) << firstOutput;
+        EXPECT_TRUE(SaysBefore(laterOutput, first + "received", later + "sent")) << laterOutput;
         EXPECT_EQ(DigestLines(hostOutput).size(), 4u) << hostOutput;
         EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
     }
