@@ -48,11 +48,13 @@ function(tavo_link_class_libraries target)
 endfunction()
 
 set(TAVO_TEST_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tests/support")
+set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
 
 # tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] SOURCES <files>... LIBRARIES <targets>...)
-# A GoogleTest program whose cases ctest lists one by one, each run through run-test, which sets the
-# environment every test expects and gives gl and e2e programs a display. COST, about how long one case runs,
-# lets a parallel ctest start the long cases first instead of leaving them to the end of the run.
+# A GoogleTest program whose suites ctest lists one by one, each run through run-test, which sets the environment
+# every test expects and gives gl and e2e programs a display. COST, about how long one case runs, marks a program of
+# long cases: ctest lists each of its cases alone and starts them first, instead of leaving them to the end of the
+# run. The list is made when the program links, from the program's own listing.
 function(tavo_tests target)
     cmake_parse_arguments(ARG "" "LABEL;COST" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -62,12 +64,31 @@ function(tavo_tests target)
     if(NOT ARG_LABEL STREQUAL "unit")
         list(APPEND launcher --display)
     endif()
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
     set(cost 0)
+    set(each_case OFF)
     if(ARG_COST)
         set(cost ${ARG_COST})
+        set(each_case ON)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL} COST ${cost})
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake")
+    add_custom_command(
+        TARGET ${target} POST_BUILD
+        BYPRODUCTS "${list_file}"
+        COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "LAUNCHER=${launcher}"
+                -D "LABEL=${ARG_LABEL}" -D "COST=${cost}" -D "EACH_CASE=${each_case}"
+                -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${list_file}"
+                -P "${TAVO_TEST_LIST_SCRIPT}"
+        VERBATIM)
+    # A change of the script relinks the program, so that its list is written anew.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${TAVO_TEST_LIST_SCRIPT}")
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+    file(WRITE "${include_file}"
+         "if(EXISTS \"${list_file}\")\n"
+         "    include(\"${list_file}\")\n"
+         "else()\n"
+         "    add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # Half a minute a target keeps a full test run short; a longer search is a build with a larger value.

@@ -1,3 +1,4 @@
+#include "tools/datakit/DefaultDataSet.h"
 #include "platform/fs/FileSystem.h"
 #include "tools/datakit/DataSetWriter.h"
 
@@ -5,6 +6,13 @@
 #include "tests/support/ScopedCurrentFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace datakit {
 namespace {
@@ -22,6 +30,48 @@ TEST(DefaultDataSetTest, LaysOutTheGameFoldersUnderTheirWindowsNames) {
     EXPECT_TRUE(platform::fs::FileExists("textureslr\\Interface\\testcard.bmp"));
     EXPECT_TRUE(platform::fs::FileExists("textures\\sample_sign.png"));
     EXPECT_TRUE(platform::fs::FileExists("options.sav"));
+}
+
+// Every file under a folder by its relative name, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[std::filesystem::relative(entry.path(), root).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return files;
+}
+
+// Fixtures after the first get a copy of the data set the program wrote once: it must hold what the writer writes,
+// and a case changing its copy must leave the next case's copy alone.
+TEST(DefaultDataSetTest, EveryFixtureGetsItsOwnCopyOfWhatTheWriterWrites) {
+    testsupport::FixtureFolder written;
+    std::string error;
+    ASSERT_TRUE(WriteDefaultDataSet(written.Path(), error)) << error;
+    const std::map<std::string, std::string> expected = FilesUnder(written.Path());
+    {
+        testsupport::FixtureFolder changed;
+        changed.WriteDefaultDataSet();
+        changed.WriteFile("options.sav", "changed");
+        std::filesystem::remove(changed.PathOf("3d_elements.txt"));
+    }
+    testsupport::FixtureFolder copied;
+    copied.WriteDefaultDataSet();
+    const std::map<std::string, std::string> copy = FilesUnder(copied.Path());
+    std::vector<std::string> names;
+    std::vector<std::string> expectedNames;
+    for (const auto& [name, bytes] : copy) {
+        names.push_back(name);
+        const auto found = expected.find(name);
+        EXPECT_TRUE(found != expected.end() && found->second == bytes) << name;
+    }
+    for (const auto& entry : expected) {
+        expectedNames.push_back(entry.first);
+    }
+    EXPECT_EQ(names, expectedNames);
 }
 
 TEST(DataSetWriterTest, WritesOnlyInsideItsRoot) {

@@ -1,5 +1,6 @@
 #include "tests/support/FixtureFolder.h"
 
+#include "platform/fs/PathResolver.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/DefaultDataSet.h"
 
@@ -28,9 +29,31 @@ std::string FixtureFolder::PathOf(std::string_view relative) const {
     return path_ + "/" + std::string(relative);
 }
 
+namespace {
+
+// The default data set as the data kit first wrote it in this process. Writing it takes seconds under the
+// sanitizers, copying it a fraction of one, and a test program runs many cases that each want a fresh copy.
+const FixtureFolder* DefaultDataSet(std::string& error) {
+    static const FixtureFolder* const folder = [&error]() -> const FixtureFolder* {
+        static const FixtureFolder written;
+        return datakit::WriteDefaultDataSet(written.Path(), error) ? &written : nullptr;
+    }();
+    return folder;
+}
+
+} // namespace
+
 void FixtureFolder::WriteDefaultDataSet() const {
-    std::string error;
-    ASSERT_TRUE(datakit::WriteDefaultDataSet(path_, error)) << error;
+    std::string error = "the default data set could not be written earlier in this process";
+    const FixtureFolder* written = DefaultDataSet(error);
+    ASSERT_NE(written, nullptr) << error;
+    std::error_code copyError;
+    std::filesystem::copy(written->Path(), path_,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          copyError);
+    ASSERT_FALSE(copyError) << "cannot copy the default data set to " << path_ << ": " << copyError.message();
+    // The copy went round the game's file layer, whose folder listings may predate it.
+    platform::fs::ForgetAllFolders();
 }
 
 void FixtureFolder::WriteFile(std::string_view relative, std::string_view bytes) const {

@@ -1,0 +1,52 @@
+# Script run after a test program links: asks the program for its GoogleTest cases and writes the ctest file that
+# registers them, one test per suite (--gtest_filter=<suite>.*) or, with EACH_CASE, one per case. A test is named
+# <program>:<suite> or <program>:<suite>.<case>, since two programs may hold suites of one name.
+# A sanitized program pays about a second of start-up, which thousands of one-case processes would pay each; long
+# cases still run one to a process, so that a parallel ctest spreads them over the cores.
+#
+# cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LABEL=<label> -D COST=<seconds> -D EACH_CASE=<bool>
+#       -D WORKING_DIRECTORY=<folder> -D CTEST_FILE=<file> -P TavoTestList.cmake
+
+execute_process(
+    COMMAND ${LAUNCHER} "${PROGRAM}" --gtest_list_tests
+    WORKING_DIRECTORY "${WORKING_DIRECTORY}"
+    TIMEOUT 60
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${status}):\n${listing}${errors}")
+endif()
+
+# The listing names a suite on a line of its own ("Suite." or "Prefix/Suite/0.  # TypeParam = ..."), then its
+# cases indented below ("  Case" or "  Case/0  # GetParam() = ..."); values after '#' are only shown.
+string(REPLACE ";" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+set(suite "")
+function(register name filter)
+    string(APPEND script "add_test([==[${name}]==] ${launcher} [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
+    string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} COST ${COST}")
+    string(APPEND script " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
+    set(script "${script}" PARENT_SCOPE)
+endfunction()
+get_filename_component(program_name "${PROGRAM}" NAME)
+set(launcher "")
+foreach(word IN LISTS LAUNCHER)
+    string(APPEND launcher " [==[${word}]==]")
+endforeach()
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE " *#.*$" "" line "${line}")
+    if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
+        set(suite "${CMAKE_MATCH_1}")
+        if(NOT EACH_CASE)
+            register("${program_name}:${suite}" "${suite}.*")
+        endif()
+    elseif(line MATCHES "^  ([A-Za-z0-9_/]+)$" AND EACH_CASE)
+        register("${program_name}:${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+if(script STREQUAL "")
+    message(FATAL_ERROR "${PROGRAM} lists no test:\n${listing}")
+endif()
+file(WRITE "${CTEST_FILE}" "${script}")
