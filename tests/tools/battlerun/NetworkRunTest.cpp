@@ -214,9 +214,11 @@ TEST_F(NetworkRunTest, AShortStopResumesInStep) {
 
 // A host stopped past the link's time-out is given up by its client, which plays on alone to its last step with the
 // computer in the host's slot; the host, let go on, finds its client gone and plays on the same way with the other.
+// A computer taking a slot wakes about 90 steps (3 s of game clock) after the loss, and on a loaded machine the host
+// may play well past step 20 before its stop lands, so each run plays enough steps after it.
 TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithTheComputer) {
     ASSERT_NE(port_, 0);
-    const std::vector<std::string> battle{"Hill 108 Small", "160", "10", kSmallOrders, "7"};
+    const std::vector<std::string> battle{"Hill 108 Small", "400", "10", kSmallOrders, "7"};
     RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
     RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
     ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
@@ -229,12 +231,12 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
     ExpectLines({
-        {&clientOutput, "BattleRun: step 160 hash ", true},
+        {&clientOutput, "BattleRun: step 400 hash ", true},
         {&clientOutput, "BattleRun: player 0 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 wakes", false},
         {&hostOutput, "BattleRun: the other machine is gone", true},
         {&hostOutput, "BattleRun: chat Player has left the game.", true},
-        {&hostOutput, "BattleRun: step 160 hash ", true},
+        {&hostOutput, "BattleRun: step 400 hash ", true},
         {&hostOutput, "BattleRun: player 1 wakes its task forces", true},
         {&hostOutput, "BattleRun: player 0 wakes", false},
     });
