@@ -22,13 +22,6 @@ constexpr std::array<std::array<std::string_view, 3>, 4> kMissionFolders{{
 
 constexpr std::array<std::string_view, 3> kMissionExtensions{".btl", ".op", ".cpn"};
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
-
 std::vector<std::string> SplitParts(const std::string& name) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -46,7 +39,7 @@ bool UnderMissionFolder(const std::vector<std::string>& parts) {
     return std::any_of(kMissionFolders.begin(), kMissionFolders.end(), [&](const auto& folder) {
         std::size_t depth = 0;
         while (depth < folder.size() && !folder[depth].empty()) {
-            if (depth >= parts.size() - 1 || Lower(parts[depth]) != folder[depth]) {
+            if (depth >= parts.size() - 1 || platform::fs::FoldedName(parts[depth]) != folder[depth]) {
                 return false;
             }
             ++depth;
@@ -56,7 +49,7 @@ bool UnderMissionFolder(const std::vector<std::string>& parts) {
 }
 
 bool HasMissionExtension(const std::string& fileName) {
-    const std::string lower = Lower(fileName);
+    const std::string lower = platform::fs::FoldedName(fileName);
     return std::any_of(kMissionExtensions.begin(), kMissionExtensions.end(), [&](std::string_view extension) {
         return lower.size() > extension.size() && lower.ends_with(extension);
     });

@@ -12,15 +12,6 @@ namespace QN_Util {
 
 namespace {
 
-std::string LowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // Adds the files of `folder` ("" for the data folder itself, else ending in a backslash) that match `pattern`, and
 // those of the folders below when `nested`.
 void AddMatchingFiles(const std::string& folder, std::string_view pattern, bool nested,
@@ -39,11 +30,13 @@ void AddMatchingFiles(const std::string& folder, std::string_view pattern, bool 
 // listing; a name kept once whatever its case, as the game opens one file for all of them.
 void SortOnce(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string lowerA = LowerCase(a);
-        const std::string lowerB = LowerCase(b);
+        const std::string lowerA = platform::fs::FoldedName(a);
+        const std::string lowerB = platform::fs::FoldedName(b);
         return lowerA != lowerB ? lowerA < lowerB : a < b;
     });
-    const auto sameFile = [](const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); };
+    const auto sameFile = [](const std::string& a, const std::string& b) {
+        return platform::fs::FoldedName(a) == platform::fs::FoldedName(b);
+    };
     names.erase(std::unique(names.begin(), names.end(), sameFile), names.end());
 }
 
@@ -64,7 +57,7 @@ std::uint64_t SimulationFilesHash(std::vector<std::string> names) {
     SortOnce(names);
     StateHasher hasher;
     for (const std::string& name : names) {
-        const std::string lower = LowerCase(name);
+        const std::string lower = platform::fs::FoldedName(name);
         hasher.AddInt64(static_cast<std::int64_t>(lower.size()));
         hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(lower.data()), lower.size()});
         // Read by the name as listed: a folder's cached listing may predate the file.

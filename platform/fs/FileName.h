@@ -13,6 +13,9 @@ enum class Origin { Program, Outside };
 // Turns a Windows file name into a POSIX one: every '\' becomes '/'.
 std::string ToPosixName(std::string_view name);
 
+// The name as names are matched, without regard to letter case: ASCII letters lowered, other bytes kept.
+std::string FoldedName(std::string_view name);
+
 // True when the name is absolute: a leading '/' or '\', or a drive letter ("C:").
 bool IsAbsoluteName(std::string_view name);
 

@@ -9,16 +9,6 @@
 namespace platform::fs {
 namespace {
 
-std::string ToLowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 std::string Join(const std::string& folder, std::string_view component) {
     std::string joined = folder;
     if (!joined.empty() && joined.back() != '/') {
@@ -47,7 +37,7 @@ public:
         if (listing->exact.contains(name)) {
             return name;
         }
-        const auto match = listing->byLowerName.find(ToLowerAscii(component));
+        const auto match = listing->byLowerName.find(FoldedName(component));
         if (match == listing->byLowerName.end()) {
             return std::nullopt;
         }
@@ -82,7 +72,7 @@ private:
                 continue;
             }
             listing.exact.insert(name);
-            listing.byLowerName.emplace(ToLowerAscii(name), name);
+            listing.byLowerName.emplace(FoldedName(name), name);
         }
         closedir(dir);
         return &listings_.emplace(folder, std::move(listing)).first->second;
