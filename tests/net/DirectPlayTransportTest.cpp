@@ -1,17 +1,16 @@
 #include "net/DirectPlayTransport.h"
 #include "platform/dplay/DirectPlay8.h"
 #include "platform/dplay/Wire.h"
+#include "tests/net/support/LinkTimeout.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/RawEnetPeer.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,18 +21,15 @@ using QN_Net::dp_address;
 using QN_Net::dp_player;
 using QN_Net::dp_settings;
 
-// Pumps both machines until `done` holds, at most three seconds.
+// Pumps the machines until `done` holds, or until the other side has had far longer than the time-out to report it.
 bool PumpUntil(const std::function<bool()>& done, std::initializer_list<DirectPlayTransport*> machines) {
-    for (int i = 0; i < 3000; ++i) {
-        for (DirectPlayTransport* machine : machines) {
-            machine->dp_pump();
-        }
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return nettest::StepUntil(
+        [&] {
+            for (DirectPlayTransport* machine : machines) {
+                machine->dp_pump();
+            }
+        },
+        done, nettest::ReportBound());
 }
 
 struct Events {
@@ -62,7 +58,7 @@ class TransportTest : public ::testing::Test {
 protected:
     TransportTest() {
         for (DirectPlayTransport* machine : {&host, &client, &third}) {
-            machine->SetLinkTimeout(2000);
+            machine->SetLinkTimeout(nettest::LinkTimeoutMs());
             EXPECT_TRUE(machine->dp_startup(nullptr));
         }
     }
