@@ -1,6 +1,7 @@
 #include "net/DirectPlay4Session.h"
 
 #include "net/Packet.h"
+#include "net/Transport.h"
 #include "platform/dplay/LocalAddress.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ dplay::Result DirectPlay4Session::Handle(const dplay::Message& message) {
 }
 
 bool DirectPlay4Session::MakeObject() {
-    directPlay = std::make_unique<dplay::Peer>([this](const dplay::Message& m) { return Handle(m); });
+    directPlay = std::make_unique<dplay::Peer>([this](const dplay::Message& m) { return Handle(m); },
+                                               Transport::kMaxMessageBytes);
     return true;
 }
 

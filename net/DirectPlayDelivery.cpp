@@ -209,6 +209,8 @@ void DirectPlayTransport::ServerPlayerLeft(std::int32_t id, dplay::Result result
             if (result == dplay::kProtocolError) {
                 // A peer that broke the wire rules: its messages never reached the game.
                 dp_log("%s cut off : bad message", players_[i].name.ToChars());
+            } else if (result == dplay::kMessageTooLarge) {
+                dp_log("%s cut off : message too large", players_[i].name.ToChars());
             }
             dp_log("%s left", players_[i].name.ToChars());
             CallServer(DP_EVENT_PLAYER_LEFT, &players_[i]);

@@ -194,7 +194,8 @@ bool DirectPlayTransport::dp_host(const QN_Util::String& name, const dp_settings
                                   const dp_callback& callback) {
     serverCallback_ = callback;
     if (!serverStarted_) {
-        server_ = std::make_unique<dplay::Peer>([this](const dplay::Message& m) { return ServerHandler(m); });
+        server_ = std::make_unique<dplay::Peer>([this](const dplay::Message& m) { return ServerHandler(m); },
+                                                kMaxMessageBytes);
         server_->SetTimeout(linkTimeoutMs_);
         serverStarted_ = true;
     }
@@ -233,7 +234,8 @@ bool DirectPlayTransport::CreateClient(const dp_settings& settings) {
     if (clientStarted_) {
         ClientClose();
     }
-    client_ = std::make_unique<dplay::Peer>([this](const dplay::Message& m) { return ClientHandler(m); });
+    client_ =
+        std::make_unique<dplay::Peer>([this](const dplay::Message& m) { return ClientHandler(m); }, kMaxMessageBytes);
     client_->SetTimeout(linkTimeoutMs_);
     if (!dp_build_address(&clientDevice_, &clientHost_, settings)) {
         client_.reset();

@@ -67,8 +67,9 @@ class DirectPlayTransport : public Transport {
 public:
     static constexpr std::int32_t kPlayerTableSize = 8;
     static constexpr std::size_t kNameLimit = 255;
-    // Past this many bytes waiting unread the link counts as lost: nothing that arrived is ever dropped.
-    static constexpr std::size_t kQueueByteCap = 8u << 20;
+    // Past this many bytes waiting unread the link counts as lost: nothing that arrived is ever dropped, and the
+    // largest message finds room behind another.
+    static constexpr std::size_t kQueueByteCap = 2 * kMaxMessageBytes;
     static constexpr std::int32_t kProtocol = 1;
 
     DirectPlayTransport();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/FileXfer.h"
 #include "util/String.h"
 
 #include <cstdint>
@@ -49,6 +50,9 @@ using dp_callback = std::function<void(std::int32_t code, const dp_player* entry
 class Transport {
 public:
     static constexpr std::int32_t kMaxPlayers = 2;
+    // The largest message a machine sends or takes: a frame carrying the largest file a transfer admits, with room
+    // for the frame's envelope and the small events that travel beside it.
+    static constexpr std::size_t kMaxMessageBytes = static_cast<std::size_t>(FileXfer::kMaxSize) + (64u << 10);
 
     virtual ~Transport() = default;
     // Delivers the session events that arrived since the last pump, through the installed callback.

@@ -20,13 +20,15 @@ constexpr Result DPNERR_SESSIONFULL = static_cast<Result>(0x80158610u);
 constexpr Result DPNSUCCESS_PENDING = 0x0015800E;
 constexpr Result E_PENDING = static_cast<Result>(0x8000000Au);
 // Failures of our own: a join whose program, data or checksums differ from the host's; a peer that broke the
-// wire rules; a request the object cannot serve; a cancelled operation; no answer in time.
+// wire rules; a request the object cannot serve; a cancelled operation; no answer in time; a message larger than
+// a link carries.
 constexpr Result kVersionMismatch = static_cast<Result>(0x80158390u);
 constexpr Result kProtocolError = static_cast<Result>(0x80158110u);
 constexpr Result kInvalidCall = static_cast<Result>(0x80158200u);
 constexpr Result kCancelled = static_cast<Result>(0x80158700u);
 constexpr Result kTimedOut = static_cast<Result>(0x80158720u);
 constexpr Result kRefused = static_cast<Result>(0x80158730u);
+constexpr Result kMessageTooLarge = static_cast<Result>(0x80158740u);
 
 constexpr std::uint32_t DPN_MSGID_ASYNC_OP_COMPLETE = 0xFFFF0003;
 constexpr std::uint32_t DPN_MSGID_CONNECT_COMPLETE = 0xFFFF0005;

@@ -11,8 +11,6 @@
 namespace dplay {
 namespace {
 
-// A message larger than this is no game message: ENet refuses it rather than assembling it.
-constexpr std::size_t kMaxMessageBytes = 1 << 20;
 // How long the transport thread waits on its socket before it looks at the caller's commands again.
 constexpr std::uint32_t kServiceWaitMs = 1;
 // How long a close waits at most for the other ends to acknowledge what was sent before it.
@@ -56,7 +54,8 @@ void SendReliable(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool& 
 
 } // namespace
 
-Peer::Peer(Handler handler) : handler_(std::move(handler)) {}
+Peer::Peer(Handler handler, std::size_t maxMessageBytes)
+    : handler_(std::move(handler)), maxMessageBytes_(maxMessageBytes) {}
 
 Peer::~Peer() {
     Close();
@@ -75,7 +74,11 @@ bool Peer::Start(std::uint16_t port, bool server) {
         return false;
     }
     host_->mtu = kMtu;
-    host_->maximumPacketSize = kMaxMessageBytes;
+    // ENet neither sends nor assembles a larger packet, so a peer announcing one makes this end allocate nothing.
+    // What a peer sends past two whole messages not yet taken in goes unacknowledged and comes again later: a flood
+    // waits at its sender.
+    host_->maximumPacketSize = maxMessageBytes_ + wire::kDataHeaderBytes;
+    host_->maximumWaitingData = 2 * host_->maximumPacketSize;
     host_->intercept = &Peer::Intercept;
     // Enumeration may ask the whole local network at once.
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_BROADCAST, 1);
@@ -241,10 +244,7 @@ void Peer::HandleServerPacket(ENetPeer* peer, std::span<const std::uint8_t> byte
 void Peer::HandleClientPacket(std::span<const std::uint8_t> bytes) {
     if (joined_) {
         if (bytes.size() < 2 || bytes[0] != wire::kData) {
-            enet_peer_disconnect(hostPeer_, static_cast<enet_uint32>(kProtocolError));
-            hostPeer_ = nullptr;
-            joined_ = false;
-            Deliver({.id = DPN_MSGID_TERMINATE_SESSION, .result = kProtocolError});
+            LeaveHost(kProtocolError, Leaving::Now);
             return;
         }
         Deliver({.id = DPN_MSGID_RECEIVE, .player = kHostPlayer, .data = {bytes.begin() + 1, bytes.end()}});
@@ -272,14 +272,29 @@ void Peer::Refuse(ENetPeer* peer, Result code, Leaving leaving) {
         }
     }
     peer->data = nullptr;
+    Disconnect(peer, code, leaving);
+    if (accepted) {
+        Deliver({.id = DPN_MSGID_DESTROY_PLAYER, .player = id, .result = code});
+    }
+}
+
+void Peer::Disconnect(ENetPeer* peer, Result code, Leaving leaving) {
     if (leaving == Leaving::AfterSent) {
         enet_peer_disconnect_later(peer, static_cast<enet_uint32>(code));
     } else {
         enet_peer_disconnect(peer, static_cast<enet_uint32>(code));
     }
-    if (accepted) {
-        Deliver({.id = DPN_MSGID_DESTROY_PLAYER, .player = id, .result = code});
-    }
+}
+
+void Peer::LeaveHost(Result code, Leaving leaving) {
+    Disconnect(hostPeer_, code, leaving);
+    hostPeer_ = nullptr;
+    joined_ = false;
+    Deliver({.id = DPN_MSGID_TERMINATE_SESSION, .result = code});
+}
+
+Result Peer::SendFailure(const std::vector<std::uint8_t>& bytes) const {
+    return bytes.size() > host_->maximumPacketSize ? kMessageTooLarge : DPNERR_NOCONNECTION;
 }
 
 void Peer::FinishConnect(Result result) {
@@ -384,6 +399,9 @@ Result Peer::SendTo(PlayerId player, std::span<const std::uint8_t> data, std::ui
         bool sent = false;
         if (peer != nullptr) {
             SendReliable(peer, bytes, sent);
+            if (!sent) {
+                Refuse(peer, SendFailure(bytes), Leaving::AfterSent);
+            }
         }
         Deliver({.id = DPN_MSGID_SEND_COMPLETE, .result = sent ? DPN_OK : DPNERR_NOCONNECTION, .context = context});
     });
@@ -482,6 +500,9 @@ Result Peer::Send(std::span<const std::uint8_t> data, std::uint64_t context) {
         bool sent = false;
         if (joined_ && hostPeer_ != nullptr) {
             SendReliable(hostPeer_, bytes, sent);
+            if (!sent) {
+                LeaveHost(SendFailure(bytes), Leaving::AfterSent);
+            }
         }
         Deliver({.id = DPN_MSGID_SEND_COMPLETE, .result = sent ? DPN_OK : DPNERR_NOCONNECTION, .context = context});
     });

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -27,7 +28,10 @@ class Peer {
 public:
     using Handler = std::function<Result(const Message&)>;
 
-    explicit Peer(Handler handler);
+    // `maxMessageBytes` is the largest message Send and SendTo carry, and the largest either end takes in. A send
+    // that cannot go, a larger one included, cuts its link: the message stream is ordered, so no later message may
+    // pass the gap, and both ends learn it as a lost link.
+    Peer(Handler handler, std::size_t maxMessageBytes);
     ~Peer();
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
@@ -76,10 +80,15 @@ private:
     void Handle(const _ENetEvent& event);
     void HandleServerPacket(_ENetPeer* peer, std::span<const std::uint8_t> bytes);
     void HandleClientPacket(std::span<const std::uint8_t> bytes);
-    // A peer breaking the rules or not admitted loses what was still to be sent to it; a player sent away gets it
-    // first.
+    // A peer breaking the rules or not admitted loses what was still to be sent to it; a player sent away, or one a
+    // message could not reach, gets it first.
     enum class Leaving { Now, AfterSent };
     void Refuse(_ENetPeer* peer, Result code, Leaving leaving = Leaving::Now);
+    static void Disconnect(_ENetPeer* peer, Result code, Leaving leaving);
+    // The client's side of a cut: the host's link ends and the session with it.
+    void LeaveHost(Result code, Leaving leaving);
+    // Why a message could not go on a link.
+    Result SendFailure(const std::vector<std::uint8_t>& bytes) const;
     // The transport thread's part of a close: every link ends, after what was sent on it where the other end answers.
     void CloseLinks();
     void Deliver(Message message) { handler_(message); }
@@ -89,6 +98,7 @@ private:
     void InterceptDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address, std::uint16_t port);
 
     Handler handler_;
+    std::size_t maxMessageBytes_;
     std::uint32_t timeoutMs_ = 10000;
     std::uint16_t port_ = 0;
     _ENetHost* host_ = nullptr;

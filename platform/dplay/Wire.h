@@ -26,6 +26,8 @@ std::optional<JoinIdentity> DecodeHello(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeWelcome(const std::string& hostName);
 std::optional<std::string> DecodeWelcome(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeData(std::span<const std::uint8_t> payload);
+// What EncodeData adds to a payload.
+constexpr std::size_t kDataHeaderBytes = 1;
 
 std::vector<std::uint8_t> EncodeEnumQuery(const Guid& application, std::uint32_t stamp);
 std::optional<std::uint32_t> DecodeEnumQuery(std::span<const std::uint8_t> bytes, const Guid& application);

@@ -1,17 +1,20 @@
 #include "net/DirectPlayTransport.h"
+#include "net/Chat.h"
+#include "net/FileXfer.h"
+#include "net/Frame.h"
+#include "net/Packet.h"
 #include "platform/dplay/DirectPlay8.h"
 #include "platform/dplay/Wire.h"
+#include "tests/net/support/LinkTimeout.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/RawEnetPeer.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,18 +25,15 @@ using QN_Net::dp_address;
 using QN_Net::dp_player;
 using QN_Net::dp_settings;
 
-// Pumps both machines until `done` holds, at most three seconds.
+// Pumps the machines until `done` holds, or until the other side has had far longer than the time-out to report it.
 bool PumpUntil(const std::function<bool()>& done, std::initializer_list<DirectPlayTransport*> machines) {
-    for (int i = 0; i < 3000; ++i) {
-        for (DirectPlayTransport* machine : machines) {
-            machine->dp_pump();
-        }
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return nettest::StepUntil(
+        [&] {
+            for (DirectPlayTransport* machine : machines) {
+                machine->dp_pump();
+            }
+        },
+        done, nettest::ReportBound());
 }
 
 struct Events {
@@ -52,6 +52,14 @@ struct Events {
     std::vector<std::string> addresses;
 };
 
+// The transport log both machines of a test write, "dp_log.txt" in the test's folder.
+std::string LogText() {
+    std::ifstream log("dp_log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+}
+
 dp_settings HostSettings() {
     dp_settings settings;
     settings.port = 0;
@@ -62,7 +70,7 @@ class TransportTest : public ::testing::Test {
 protected:
     TransportTest() {
         for (DirectPlayTransport* machine : {&host, &client, &third}) {
-            machine->SetLinkTimeout(2000);
+            machine->SetLinkTimeout(nettest::LinkTimeoutMs());
             EXPECT_TRUE(machine->dp_startup(nullptr));
         }
     }
@@ -100,10 +108,8 @@ TEST_F(TransportTest, HostsOwnPlayerComesFirstThenTheJoiner) {
     EXPECT_EQ(hostEvents.names[1], "Jo[31miner");
     EXPECT_EQ(hostEvents.addresses[1], "127.0.0.1");
     EXPECT_STREQ(host.dp_player_at(0)->name.ToChars(), "Hoster");
-    std::ifstream log("dp_log.txt");
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("DP: Jo[31miner joined\n"), std::string::npos) << text.str();
+    const std::string text = LogText();
+    EXPECT_NE(text.find("DP: Jo[31miner joined\n"), std::string::npos) << text;
 }
 
 TEST_F(TransportTest, EveryMessageArrivesInOrderAndShortOnesArePadded) {
@@ -224,6 +230,51 @@ TEST_F(TransportTest, AFloodPastTheMemoryCapCutsTheLinkOnBothEnds) {
     EXPECT_EQ(host.dp_player_count(), 1);
 }
 
+// The largest message a machine sends arrives whole, either way; one byte more cuts the link, and each end hears it
+// once as the other's loss: the host as its player leaving, the client as its connection lost.
+TEST_F(TransportTest, TheLargestMessageArrivesWholeAndALargerOneLosesTheLinkOnBothEnds) {
+    const auto message = [](std::size_t size) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+        }
+        return bytes;
+    };
+    const std::vector<std::uint8_t> largest = message(DirectPlayTransport::kMaxMessageBytes);
+    for (const bool fromHost : {true, false}) {
+        SCOPED_TRACE(fromHost ? "from the host" : "from the client");
+        hostEvents = {};
+        clientEvents = {};
+        Pair();
+        DirectPlayTransport& sender = fromHost ? host : client;
+        DirectPlayTransport& receiver = fromHost ? client : host;
+        ASSERT_TRUE(sender.dp_send(largest));
+        std::vector<std::uint8_t> got;
+        ASSERT_TRUE(PumpUntil([&] { return receiver.dp_receive(got); }, {&host, &client}));
+        EXPECT_TRUE(got == largest) << got.size();
+
+        sender.dp_send(message(DirectPlayTransport::kMaxMessageBytes + 1));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return hostEvents.Count(QN_Net::DP_EVENT_PLAYER_LEFT) == 1 &&
+                       clientEvents.Count(QN_Net::DP_EVENT_CONNECTION_LOST) == 1;
+            },
+            {&host, &client}));
+        EXPECT_FALSE(client.dp_is_connected());
+        EXPECT_EQ(host.dp_player_count(), 1);
+        EXPECT_FALSE(receiver.dp_receive(got));
+        host.dp_pump();
+        client.dp_pump();
+        EXPECT_EQ(hostEvents.Count(QN_Net::DP_EVENT_PLAYER_LEFT), 1u);
+        EXPECT_EQ(clientEvents.Count(QN_Net::DP_EVENT_CONNECTION_LOST), 1u);
+        EXPECT_NE(LogText().find("DP: Joiner cut off : message too large\n"), std::string::npos) << LogText();
+        client.dp_shutdown();
+        host.dp_shutdown();
+        ASSERT_TRUE(client.dp_startup(nullptr));
+        ASSERT_TRUE(host.dp_startup(nullptr));
+    }
+}
+
 TEST_F(TransportTest, AHostilePeerIsCutOffWithOneEventAndOneLogLine) {
     Host();
     {
@@ -243,10 +294,8 @@ TEST_F(TransportTest, AHostilePeerIsCutOffWithOneEventAndOneLogLine) {
                                          QN_Net::DP_EVENT_PLAYER_LEFT}));
     std::vector<std::uint8_t> none;
     EXPECT_FALSE(host.dp_receive(none));
-    std::ifstream log("dp_log.txt");
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("DP: Raw cut off : bad message\n"), std::string::npos) << text.str();
+    const std::string text = LogText();
+    EXPECT_NE(text.find("DP: Raw cut off : bad message\n"), std::string::npos) << text;
 }
 
 TEST_F(TransportTest, AddressesCarryTheProviderAndOnlyTcpIpKindsBuild) {
@@ -283,6 +332,21 @@ TEST_F(TransportTest, SessionNamesUpTo255Characters) {
     host.dp_shutdown();
     EXPECT_FALSE(host.dp_host("Hoster", HostSettings(), 2, std::string(256, 's'), {}, hostEvents.Callback()));
     EXPECT_FALSE(host.dp_is_server_started());
+}
+
+// The largest file a transfer admits, under the longest name, in a host frame beside a chat line of the longest
+// text: a message the transport carries.
+TEST(TransportMessageSize, AFrameCarryingTheLargestFileFits) {
+    const QN_Util::RefPtr<QN_Net::HostFrame> frame(new QN_Net::HostFrame());
+    auto* transfer = new QN_Net::FileXfer();
+    transfer->file_name = std::string(QN_Net::FileXfer::kMaxNameBytes, 'n').c_str();
+    transfer->data.assign(static_cast<std::size_t>(QN_Net::FileXfer::kMaxSize), 0x5A);
+    transfer->size = QN_Net::FileXfer::kMaxSize;
+    frame->AddEvent(transfer);
+    frame->AddEvent(
+        new QN_Net::Chat(0, std::string(QN_Net::Chat::kMaxTextBytes, 't').c_str(), QN_Net::Chat::kEveryone));
+    QN_Net::Packet packet(frame.Get());
+    EXPECT_LE(packet.Serialize().size(), DirectPlayTransport::kMaxMessageBytes);
 }
 
 TEST(DirectPlayMessageName, NamesTheSdkIds) {

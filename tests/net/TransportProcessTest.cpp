@@ -1,4 +1,5 @@
 #include "net/DirectPlayTransport.h"
+#include "tests/net/support/LinkTimeout.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
@@ -6,25 +7,27 @@
 
 #include <chrono>
 #include <csignal>
-#include <thread>
+#include <functional>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+using nettest::LinkTimeoutMs;
+using nettest::ReportBound;
 using QN_Net::DirectPlayTransport;
 
-constexpr std::uint32_t kTimeoutMs = 1000;
 // What the hosting process reports through its exit status.
 constexpr int kHostSawLeave = 2;
 constexpr int kHostGaveUp = 3;
 
-// A hosting machine in a process of its own: echoes every message back and ends when its client has gone, or after
-// twenty seconds at most.
+// A hosting machine in a process of its own: echoes every message back and ends when its client has gone, or once
+// every wait of the test that started it is long over.
 [[noreturn]] void RunHost(int portPipe) {
     DirectPlayTransport host;
-    host.SetLinkTimeout(kTimeoutMs);
+    host.SetLinkTimeout(LinkTimeoutMs());
     host.dp_startup(nullptr);
     bool left = false;
     QN_Net::dp_settings settings;
@@ -34,14 +37,15 @@ constexpr int kHostGaveUp = 3;
     });
     const std::uint16_t port = host.HostPort();
     (void)!write(portPipe, &port, sizeof port);
-    for (int i = 0; i < 20000 && !left; ++i) {
-        host.dp_pump();
-        std::vector<std::uint8_t> message;
-        while (host.dp_receive(message)) {
-            host.dp_send(message);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    nettest::StepUntil(
+        [&] {
+            host.dp_pump();
+            std::vector<std::uint8_t> message;
+            while (host.dp_receive(message)) {
+                host.dp_send(message);
+            }
+        },
+        [&] { return left; }, 3 * ReportBound());
     _exit(left ? kHostSawLeave : kHostGaveUp);
 }
 
@@ -60,7 +64,7 @@ protected:
         std::uint16_t port = 0;
         ASSERT_EQ(read(fds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
         close(fds[0]);
-        client_.SetLinkTimeout(kTimeoutMs);
+        client_.SetLinkTimeout(LinkTimeoutMs());
         ASSERT_TRUE(client_.dp_startup(nullptr));
         ASSERT_TRUE(client_.dp_connect("127.0.0.1", port, "Client", [&](std::int32_t code, const QN_Net::dp_player*) {
             losses_ += code == QN_Net::DP_EVENT_CONNECTION_LOST ? 1 : 0;
@@ -73,35 +77,52 @@ protected:
             waitpid(child_, nullptr, 0);
         }
     }
-    // Pumps the client until `done`, at most `ms` milliseconds.
-    bool PumpUntil(const std::function<bool()>& done, int ms) {
-        for (int i = 0; i < ms; ++i) {
-            client_.dp_pump();
-            if (done()) {
-                return true;
+    // Pumps the client until `done`, or until the other side has had far longer than the time-out to report it.
+    bool PumpUntil(const std::function<bool()>& done) {
+        return nettest::StepUntil([&] { client_.dp_pump(); }, done, ReportBound());
+    }
+    // Pumps the client for `span` on the steady clock, however slowly the machine runs its steps.
+    void PumpFor(std::chrono::milliseconds span) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        nettest::StepUntil([&] { client_.dp_pump(); }, [&] { return std::chrono::steady_clock::now() >= end; }, span);
+    }
+    bool Send(std::uint8_t mark) { return client_.dp_send(std::vector<std::uint8_t>(8, mark)); }
+    // The next echoes, in the order they came back.
+    std::vector<std::uint8_t> EchoMarks(std::size_t count) {
+        std::vector<std::uint8_t> marks;
+        PumpUntil([&] {
+            std::vector<std::uint8_t> back;
+            while (client_.dp_receive(back)) {
+                marks.push_back(back.size() == 8 ? back[0] : 0);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+            return marks.size() >= count;
+        });
+        return marks;
     }
-    bool EchoArrives(std::uint8_t mark) {
-        if (!client_.dp_send(std::vector<std::uint8_t>(8, mark))) {
-            return false;
-        }
-        std::vector<std::uint8_t> back;
-        return PumpUntil([&] { return client_.dp_receive(back); }, 3000) && back == std::vector<std::uint8_t>(8, mark);
+    bool EchoArrives(std::uint8_t mark) { return Send(mark) && EchoMarks(1) == std::vector<std::uint8_t>{mark}; }
+    // The signal is sent and the process has stopped or gone on, as the system reports it, before these return.
+    void StopHost() {
+        kill(child_, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(child_, &status, WUNTRACED), child_);
+        ASSERT_TRUE(WIFSTOPPED(status));
     }
-    // The host's exit status, waiting at most five seconds.
+    void ResumeHost() {
+        kill(child_, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(waitpid(child_, &status, WCONTINUED), child_);
+        ASSERT_TRUE(WIFCONTINUED(status));
+    }
+    // The host's exit status, or -1 when it has not ended within the report bound.
     int HostExit() {
-        for (int i = 0; i < 5000; ++i) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        int status = 0;
+        const bool ended =
+            nettest::StepUntil([] {}, [&] { return waitpid(child_, &status, WNOHANG) == child_; }, ReportBound());
+        if (!ended) {
+            return -1;
         }
-        return -1;
+        child_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     testsupport::FixtureFolder folder_;
@@ -114,28 +135,31 @@ protected:
 TEST_F(TransportProcessTest, AKilledHostIsReportedLostOnce) {
     ASSERT_TRUE(EchoArrives(1));
     kill(child_, SIGKILL);
-    EXPECT_TRUE(PumpUntil([&] { return losses_ > 0; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return losses_ > 0; }));
     EXPECT_FALSE(client_.dp_is_connected());
     EXPECT_EQ(losses_, 1);
 }
 
 TEST_F(TransportProcessTest, AHostStoppedPastTheTimeOutIsLostAndLosesItsClientToo) {
     ASSERT_TRUE(EchoArrives(1));
-    kill(child_, SIGSTOP);
-    EXPECT_TRUE(PumpUntil([&] { return losses_ > 0; }, 5000));
+    StopHost();
+    EXPECT_TRUE(PumpUntil([&] { return losses_ > 0; }));
     client_.dp_shutdown();
-    kill(child_, SIGCONT);
+    ResumeHost();
     EXPECT_EQ(HostExit(), kHostSawLeave);
     EXPECT_EQ(losses_, 1);
 }
 
+// A stop of a quarter of the time-out, measured on the clock however slowly the machine steps: what was sent
+// meanwhile comes back first, then what was sent after it.
 TEST_F(TransportProcessTest, AShortStopResumesInOrder) {
     ASSERT_TRUE(EchoArrives(1));
-    kill(child_, SIGSTOP);
-    PumpUntil([] { return false; }, static_cast<int>(kTimeoutMs / 4));
-    kill(child_, SIGCONT);
-    EXPECT_TRUE(EchoArrives(2));
-    EXPECT_TRUE(EchoArrives(3));
+    StopHost();
+    ASSERT_TRUE(Send(2));
+    PumpFor(std::chrono::milliseconds(LinkTimeoutMs() / 4));
+    ResumeHost();
+    ASSERT_TRUE(Send(3));
+    EXPECT_EQ(EchoMarks(2), (std::vector<std::uint8_t>{2, 3}));
     EXPECT_EQ(losses_, 0);
     client_.dp_shutdown();
     EXPECT_EQ(HostExit(), kHostSawLeave);

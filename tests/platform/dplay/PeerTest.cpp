@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,8 @@ namespace {
 using namespace dplay;
 
 constexpr Guid kApplication = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+// The largest message the tests' objects carry: small, so that one past it is quick to make.
+constexpr std::size_t kLargest = 4000;
 
 // What one object's handler saw, in order.
 class Recorder {
@@ -25,6 +28,15 @@ public:
             messages_.push_back(message);
             return DPN_OK;
         };
+    }
+    // The ids of everything seen, in order.
+    std::vector<std::uint32_t> Ids() const {
+        const std::lock_guard lock(lock_);
+        std::vector<std::uint32_t> ids;
+        for (const Message& message : messages_) {
+            ids.push_back(message.id);
+        }
+        return ids;
     }
     std::vector<Message> Seen(std::uint32_t id) const {
         const std::lock_guard lock(lock_);
@@ -62,7 +74,7 @@ struct HostFixture {
         EXPECT_EQ(host.Host(0, {kApplication, {9}, maxPlayers, 0, "game"}, Identity(), "hoster"), DPN_OK);
     }
     Recorder seen;
-    Peer host{seen.Handler()};
+    Peer host{seen.Handler(), kLargest};
 };
 
 TEST(DirectPlayPeer, JoinIsAnsweredByWhatTheHelloCarries) {
@@ -89,7 +101,7 @@ TEST(DirectPlayPeer, JoinIsAnsweredByWhatTheHelloCarries) {
     for (const Case& c : cases) {
         HostFixture fixture;
         Recorder joinerSeen;
-        Peer joiner(joinerSeen.Handler());
+        Peer joiner(joinerSeen.Handler(), kLargest);
         joiner.SetTimeout(2000);
         EXPECT_EQ(joiner.Connect("127.0.0.1", fixture.host.Port(), c.identity, true), c.answer) << c.what;
         // The host's own player is always the first created; a refused joiner never becomes one.
@@ -118,8 +130,8 @@ TEST(DirectPlayPeer, ThirdMachineIsRefusedAsFull) {
         HostFixture fixture;
         Recorder firstSeen;
         Recorder secondSeen;
-        Peer first(firstSeen.Handler());
-        Peer second(secondSeen.Handler());
+        Peer first(firstSeen.Handler(), kLargest);
+        Peer second(secondSeen.Handler(), kLargest);
         ASSERT_EQ(first.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPN_OK) << what;
         EXPECT_EQ(second.Connect("127.0.0.1", fixture.host.Port(), third, true), DPNERR_SESSIONFULL) << what;
         EXPECT_EQ(first.Send(std::vector<std::uint8_t>{1, 2}, 0), E_PENDING) << what;
@@ -130,7 +142,7 @@ TEST(DirectPlayPeer, ThirdMachineIsRefusedAsFull) {
 TEST(DirectPlayPeer, EnumerationIsAnsweredOnTheHostsSocket) {
     HostFixture fixture;
     Recorder seen;
-    Peer client(seen.Handler());
+    Peer client(seen.Handler(), kLargest);
     EXPECT_EQ(client.EnumHosts("127.0.0.1", fixture.host.Port(), kApplication, 100, false), DPN_OK);
     const auto answers = seen.Seen(DPN_MSGID_ENUM_HOSTS_RESPONSE);
     ASSERT_FALSE(answers.empty());
@@ -140,7 +152,7 @@ TEST(DirectPlayPeer, EnumerationIsAnsweredOnTheHostsSocket) {
     EXPECT_EQ(answers[0].senderPort, fixture.host.Port());
     // Another application's query goes unanswered.
     Recorder otherSeen;
-    Peer other(otherSeen.Handler());
+    Peer other(otherSeen.Handler(), kLargest);
     EXPECT_EQ(other.EnumHosts("127.0.0.1", fixture.host.Port(), Guid{}, 60, false), DPN_OK);
     EXPECT_TRUE(otherSeen.Seen(DPN_MSGID_ENUM_HOSTS_RESPONSE).empty());
 }
@@ -149,7 +161,7 @@ TEST(DirectPlayPeer, ClosingReachesTheOtherEnd) {
     {
         HostFixture fixture;
         Recorder seen;
-        Peer client(seen.Handler());
+        Peer client(seen.Handler(), kLargest);
         ASSERT_EQ(client.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPN_OK);
         client.Close();
         ASSERT_TRUE(fixture.seen.WaitFor(DPN_MSGID_DESTROY_PLAYER, 1));
@@ -157,11 +169,58 @@ TEST(DirectPlayPeer, ClosingReachesTheOtherEnd) {
     {
         HostFixture fixture;
         Recorder seen;
-        Peer client(seen.Handler());
+        Peer client(seen.Handler(), kLargest);
         ASSERT_EQ(client.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPN_OK);
         fixture.host.Close();
         ASSERT_TRUE(seen.WaitFor(DPN_MSGID_TERMINATE_SESSION, 1));
         EXPECT_EQ(client.Send(std::vector<std::uint8_t>{1}, 0), DPNERR_NOCONNECTION);
+    }
+}
+
+// The largest message arrives whole, either way. One byte more cuts the link: the sender learns it before its send
+// completes as failed, the other end as the link ending, both with the cause.
+TEST(DirectPlayPeer, AMessagePastTheLargestCutsTheLinkOnBothEnds) {
+    std::vector<std::uint8_t> largest(kLargest);
+    for (std::size_t i = 0; i < largest.size(); ++i) {
+        largest[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    for (const bool fromHost : {true, false}) {
+        SCOPED_TRACE(fromHost ? "from the host" : "from the client");
+        HostFixture fixture;
+        Recorder joinerSeen;
+        Peer joiner(joinerSeen.Handler(), kLargest);
+        joiner.SetTimeout(2000);
+        ASSERT_EQ(joiner.Connect("127.0.0.1", fixture.host.Port(), Identity(), true), DPN_OK);
+        ASSERT_TRUE(fixture.seen.WaitFor(DPN_MSGID_CREATE_PLAYER, 2));
+        const PlayerId joined = fixture.seen.Seen(DPN_MSGID_CREATE_PLAYER)[1].player;
+        const auto send = [&](const std::vector<std::uint8_t>& bytes) {
+            return fromHost ? fixture.host.SendTo(joined, bytes, 0) : joiner.Send(bytes, 0);
+        };
+        const Recorder& sender = fromHost ? fixture.seen : joinerSeen;
+        const Recorder& receiver = fromHost ? joinerSeen : fixture.seen;
+        const std::uint32_t senderLoss = fromHost ? DPN_MSGID_DESTROY_PLAYER : DPN_MSGID_TERMINATE_SESSION;
+
+        EXPECT_EQ(send(largest), E_PENDING);
+        ASSERT_TRUE(receiver.WaitFor(DPN_MSGID_RECEIVE, 1));
+        EXPECT_EQ(receiver.Seen(DPN_MSGID_RECEIVE)[0].data, largest);
+
+        std::vector<std::uint8_t> larger = largest;
+        larger.push_back(1);
+        EXPECT_EQ(send(larger), E_PENDING);
+        ASSERT_TRUE(fixture.seen.WaitFor(DPN_MSGID_DESTROY_PLAYER, 1));
+        ASSERT_TRUE(joinerSeen.WaitFor(DPN_MSGID_TERMINATE_SESSION, 1));
+        EXPECT_EQ(fixture.seen.Seen(DPN_MSGID_DESTROY_PLAYER)[0].result, kMessageTooLarge);
+        EXPECT_EQ(fixture.seen.Seen(DPN_MSGID_DESTROY_PLAYER)[0].player, joined);
+        EXPECT_EQ(joinerSeen.Seen(DPN_MSGID_TERMINATE_SESSION)[0].result, kMessageTooLarge);
+        ASSERT_TRUE(sender.WaitFor(DPN_MSGID_SEND_COMPLETE, 2));
+        const auto completions = sender.Seen(DPN_MSGID_SEND_COMPLETE);
+        EXPECT_EQ(completions[0].result, DPN_OK);
+        EXPECT_EQ(completions[1].result, DPNERR_NOCONNECTION);
+        const auto ids = sender.Ids();
+        const auto failed = std::find(std::find(ids.begin(), ids.end(), DPN_MSGID_SEND_COMPLETE) + 1, ids.end(),
+                                      DPN_MSGID_SEND_COMPLETE);
+        EXPECT_LT(std::find(ids.begin(), ids.end(), senderLoss), failed);
+        EXPECT_EQ(receiver.Seen(DPN_MSGID_RECEIVE).size(), 1u);
     }
 }
 
