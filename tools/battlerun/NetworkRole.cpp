@@ -64,10 +64,16 @@ void SessionReports::OnTaskForceReceived() {
 }
 
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {
+    constexpr const char* kNoAddress = "client needs the host's address: client -<address>[:port]";
+    // Without an address the word would be read as an order file or a seed, and refused as neither.
+    if (argc >= 2 && std::string_view(argv[argc - 1]) == "client") {
+        message = kNoAddress;
+        return false;
+    }
     if (argc >= 2 && std::string_view(argv[argc - 2]) == "client") {
         std::string_view where = argv[argc - 1];
         if (where.size() < 2 || where.front() != '-') {
-            message = "client needs -<address>";
+            message = kNoAddress;
             return false;
         }
         where.remove_prefix(1);

@@ -121,6 +121,10 @@ TEST(BattleRunTest, AcknowledgingOrdersChangesNoDigestOfAThinkingFightingBattle)
 TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     testsupport::FixtureFolder folder;
     folder.WriteFile("bad.txt", "0 start\n5 0 fly march 1 2 3\n");
+    // Hill 108 Small has groups 0-1 of player 0 and 2-3 of player 1.
+    folder.WriteFile("no group.txt", "0 start\n5 0 move march 0 100 100\n5 0 move march 1,9 100 100\n");
+    folder.WriteFile("their group.txt", "0 start\n\n5 1 defend hide 2 100 100\n5 0 move march 0,2 100 100\n");
+    folder.WriteFile("no target.txt", "0 start\n5 0 attack fire 0 group 9\n");
     struct Case {
         std::string arguments;
         int status;
@@ -135,6 +139,16 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("bad.txt")), 2, "bad.txt: line 2: unknown order \"fly\""},
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("none.txt")), 2, "cannot read"},
         {"'No Such Hill' 10 5", 1, "no battle \"No Such Hill\""},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.Path()), 2, "is a folder, not an order file"},
+        {"'Hill 108 Small' 10 5 client", 2, "client needs the host's address: client -<address>[:port]"},
+        {"'Hill 108 Small' 10 5 - 7 client", 2, "client needs the host's address"},
+        {"'Hill 108 Small' 10 5 - client 127.0.0.1", 2, "client needs the host's address"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("no group.txt")), 2,
+         "no group.txt: line 3: group 9 is not in this battle"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("their group.txt")), 2,
+         "their group.txt: line 4: group 2 is player 1's, not player 0's"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("no target.txt")), 2,
+         "no target.txt: line 2: the target group 9 is not in this battle"},
     };
     for (const Case& c : cases) {
         const CommandOutput result = RunOnDataSet(c.arguments);
