@@ -2,6 +2,7 @@
 
 #include "net/NetManager.h"
 #include "tools/battlerun/ForceExchange.h"
+#include "tools/battlerun/JoinRefusal.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <chrono>
@@ -121,7 +122,7 @@ bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager
         const auto end = std::chrono::steady_clock::now() + kSessionWait;
         while (!manager.JoinSession(role.address.c_str())) {
             if (manager.lastTransportError != 0 || std::chrono::steady_clock::now() > end) {
-                message = "could not join " + role.address + " (" + std::to_string(manager.lastTransportError) + ")";
+                message = "could not join " + role.address + ": " + JoinRefusal(manager.lastTransportError);
                 return false;
             }
         }
