@@ -41,6 +41,31 @@ void ResetBattle(scenario& battle) {
     think_scheduler.reset();
 }
 
+// The battle state and everything it holds.
+void FreeScenario() {
+    if (scenario* battle = scenario_instance) {
+        release_carried_groups(battle->carry_over_groups);
+        battle->carry_over_groups = nullptr;
+        battle->free_soldiers();
+        battle->free_teams();
+        battle->free_groups();
+        battle->free_weapon_instances();
+    }
+    install_scenario(nullptr);
+}
+
+// What creation built before a set-up that refused, in reverse. A battle that was not created is never freed, so
+// nothing of it may stay behind: the flags' models, for one, would outlive the engine's world they stand in.
+void FreeUncreatedBattle(BattleNeighbours& around) {
+    around.free_shell_holes();
+    around.free_flag_pool();
+    around.free_debris_pool();
+    around.free_cover_map();
+    combat().free_movement_grids();
+    combat().free_battle_grid();
+    FreeScenario();
+}
+
 } // namespace
 
 bool BattleNeighbours::setup_battle(scenario& battle, std::int32_t /*argument*/) {
@@ -73,6 +98,7 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
     around.create_shell_holes();
     combat().attach_battle_grid_to_world();
     if (!around.setup_battle(*scenario_instance, argument)) {
+        FreeUncreatedBattle(around);
         return;
     }
     around.reset_camera_controller();
@@ -103,15 +129,7 @@ void free_battle() {
     around.free_flag_pool();
     around.free_shell_holes();
     combat().free_movement_grids();
-    if (scenario* battle = scenario_instance) {
-        release_carried_groups(battle->carry_over_groups);
-        battle->carry_over_groups = nullptr;
-        battle->free_soldiers();
-        battle->free_teams();
-        battle->free_groups();
-        battle->free_weapon_instances();
-    }
-    install_scenario(nullptr);
+    FreeScenario();
     // The side lists thread through the soldiers just freed.
     RV_GameSystem::ClearSideSoldierLists();
     shell::Environment().FreeBuildings();

@@ -112,18 +112,42 @@ QN_Util::Object* Battle::CreateFromStream() {
 }
 
 QN_Util::RefPtr<Battle> Battle::Load(const String& path, ScenarioKind kind) {
+    std::string ignored;
+    return LoadExplained(path, kind, ignored);
+}
+
+std::string Battle::LoadFault(const String& path, ScenarioKind kind) {
+    std::string fault;
+    LoadExplained(path, kind, fault);
+    return fault;
+}
+
+QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind kind, std::string& fault) {
     ParserClass file;
-    if (!IsDefinitionPath(path, DefinitionFile::Battle) || !file.ParseFile(path) || !file.SetKey("Environment")) {
+    if (!IsDefinitionPath(path, DefinitionFile::Battle)) {
+        fault = "it lies outside the battle folders";
+        return {};
+    }
+    if (!file.ParseFile(path)) {
+        fault = "it cannot be opened";
+        return {};
+    }
+    if (!file.SetKey("Environment")) {
+        // A file of no lines, or of bytes without a line break, holds no section at all.
+        fault = file.GetKeyCount() == 0 ? "it holds no section: it is empty or not a text file"
+                                        : "it has no [Environment] section";
         return {};
     }
     const ParserValue* worldFile = file.GetValue("WORLDFILE");
     if (worldFile == nullptr || worldFile->text.IsEmpty()) {
+        fault = "it names no world: its [Environment] section has no WORLDFILE";
         return {};
     }
     // The world file is opened by name when the battle's map loads: it must be one of the game's worlds.
     QN_Util::RefPtr<World> world(new World(worldFile->text));
     if (!NamesWorldFile(worldFile->text, *world)) {
         Warn("GS Warning: Refused world file outside the world folder in file \"", path);
+        fault = "it names a world file outside models\\world\\";
         return {};
     }
     QN_Util::RefPtr<Battle> battle(new Battle(path, kind));
@@ -146,29 +170,31 @@ QN_Util::RefPtr<Battle> Battle::Load(const String& path, ScenarioKind kind) {
     if (!battle->ReadVictoryTexts(file)) {
         Warn("GS Warning: Failed to load victory text in file \"", path);
     }
-    if (!battle->IsValid()) {
+    fault = battle->ValidityFault();
+    if (!fault.empty()) {
         GetGSDebugLog().Write(String("GS Warning: File \"") + path + "\" is invalid.");
         return {};
     }
     return battle;
 }
 
-bool Battle::IsValid() const {
+std::string Battle::ValidityFault() const {
     if (!world_) {
-        return false;
+        return "it names no world";
     }
     for (std::int32_t side = 0; side < kSideCount; ++side) {
         const auto s = static_cast<std::size_t>(side);
         if (forceGroups_[s].GetTotal() < 1 && reserveGroups_[s].GetTotal() < 1) {
-            return false;
+            return "side " + std::to_string(side) + " has no group of a known type in its force or reserve";
         }
         const auto points = std::count_if(controlPoints_.begin(), controlPoints_.end(),
                                           [side](const ControlPoint& point) { return point.side == side; });
         if (points < kMinControlPointsPerSide) {
-            return false;
+            return "side " + std::to_string(side) + " has " + std::to_string(points) + " control points of the " +
+                   std::to_string(kMinControlPointsPerSide) + " a side needs";
         }
     }
-    return true;
+    return {};
 }
 
 bool Battle::LoadDefaultVictoryTexts() {

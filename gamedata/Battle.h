@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace RV_GameSystem {
@@ -61,6 +62,9 @@ public:
     // Reads a battle file; null when it cannot be parsed, names no world (or a world file outside
     // "models\world\"), lies outside the battle folders, or is not valid.
     static QN_Util::RefPtr<Battle> Load(const QN_Util::String& path, ScenarioKind kind);
+    // Why Load refuses the file at the path, in words a person can act on ("it has no [Environment] section"); empty
+    // when it loads. Load's own rules decide, so the reason is always the one the game refused for.
+    static std::string LoadFault(const QN_Util::String& path, ScenarioKind kind);
     static QN_Util::Object* CreateFromStream();
 
     const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
@@ -74,7 +78,9 @@ public:
     std::uint8_t GetChecksum() const override;
 
     // A world, for each side a group in its force or reserve list, and 20 control points for each side.
-    bool IsValid() const;
+    bool IsValid() const { return ValidityFault().empty(); }
+    // What IsValid misses first, in words; empty when the battle is valid.
+    std::string ValidityFault() const;
     // Replaces the victory texts by the defaults of "Data\Base\VictoryText.txt".
     bool LoadDefaultVictoryTexts();
 
@@ -124,6 +130,8 @@ protected:
     DefinitionFile GetFileKind() const override { return DefinitionFile::Battle; }
 
 private:
+    // Load, saying in `fault` why it refuses.
+    static QN_Util::RefPtr<Battle> LoadExplained(const QN_Util::String& path, ScenarioKind kind, std::string& fault);
     // The world, or an empty one in its place in the stream.
     const World& WorldOrNone() const;
     bool ReadGroupPass(QN_Util::ParserClass& file, const char* countKey, const char* idPrefix,

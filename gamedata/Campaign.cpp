@@ -312,13 +312,17 @@ std::uint8_t GetScenarioChecksum(std::int32_t gameType, const String& path) {
     }
 }
 
+String BattleEntryPath(bool savedGame, const String& name) {
+    const char* folder = savedGame ? "game\\save\\custombattles\\" : "game\\battles\\";
+    return folder + name + ".btl";
+}
+
 RefPtr<Campaign> LoadCampaignByGameType(std::int32_t gameType, bool savedGame, const String& name) {
     if (gameType < kBattleFile || gameType > kCampaignFile || !IsPlainEntryName(name)) {
         return {};
     }
     if (gameType == kBattleFile) {
-        const char* folder = savedGame ? "game\\save\\custombattles\\" : "game\\battles\\";
-        return LoadCampaignFile(gameType, folder + name + ".btl");
+        return LoadCampaignFile(gameType, BattleEntryPath(savedGame, name));
     }
     if (!savedGame) {
         const char* folder = gameType == kOperationFile ? "game\\operations\\" : "game\\campaigns\\";

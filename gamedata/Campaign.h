@@ -108,6 +108,9 @@ std::uint8_t GetScenarioChecksum(std::int32_t gameType, const QN_Util::String& p
 // "game\campaigns\", a saved operation or campaign from the object stream of "game\save\operations\" or
 // "game\save\campaigns\". Null when the name is not a plain file name or nothing loads.
 QN_Util::RefPtr<Campaign> LoadCampaignByGameType(std::int32_t gameType, bool savedGame, const QN_Util::String& name);
+// The path LoadCampaignByGameType opens for a battle of that name: "game\battles\<name>.btl" (saved:
+// "game\save\custombattles\<name>.btl").
+QN_Util::String BattleEntryPath(bool savedGame, const QN_Util::String& name);
 
 // The campaign being played: null at start-up, replaced when a scenario is chosen, released at exit.
 inline QN_Util::RefPtr<Campaign> CurrentCampaign;

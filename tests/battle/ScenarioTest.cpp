@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <string>
@@ -370,7 +371,7 @@ public:
 
     bool setup_battle(scenario& battle, std::int32_t argument) override {
         calls.push_back("setup " + std::to_string(argument));
-        return BattleNeighbours::setup_battle(battle, argument);
+        return BattleNeighbours::setup_battle(battle, argument) && !refuseSetup;
     }
     bool setup_world_only(scenario& battle, std::int32_t argument) override {
         calls.push_back("world only " + std::to_string(argument));
@@ -391,6 +392,8 @@ public:
         calls.push_back(scenario_instance != nullptr ? "opponent" : "opponent without battle");
     }
 
+    // The set-up refuses, as without a world.
+    bool refuseSetup = false;
     // The grids' calls go to combat, written down in the same list.
     RecordingCombatLink grids;
     std::vector<std::string>& calls = grids.calls;
@@ -420,6 +423,22 @@ TEST_F(ScenarioTest, CreationAndFreeRunTheirStepsInOrder) {
     EXPECT_EQ(around.calls, (std::vector<std::string>{"-grid", "+grid", "-movement", "+movement", "attach",
                                                       "world only 2", "camera", "free camera"}));
     EXPECT_FALSE(shell::BattleCreated) << "the world-only battle leaves the loaded flag as it was";
+}
+
+// A battle whose set-up refuses frees what its creation built, in reverse, and nothing it did not build: no world
+// was loaded and no opponent set up. Left behind, its flags would outlive the engine's world their models sit in.
+TEST_F(ScenarioTest, ACreationWhoseSetUpRefusesFreesWhatItBuilt) {
+    free_battle();
+    Neighbours around;
+    around.refuseSetup = true;
+    create_battle_from_task_forces(0, 0);
+    const auto setUp = std::find(around.calls.begin(), around.calls.end(), "setup 0");
+    ASSERT_NE(setUp, around.calls.end());
+    EXPECT_EQ(std::vector<std::string>(setUp + 1, around.calls.end()),
+              (std::vector<std::string>{"-holes", "-flags", "-debris", "-cover", "-movement", "-grid"}));
+    EXPECT_FALSE(shell::BattleCreated);
+    EXPECT_EQ(scenario_instance, nullptr);
+    EXPECT_EQ(battleObjectMaker.Get(), nullptr);
 }
 
 TEST_F(ScenarioTest, FreeingUnloadsTheWorldOnlyWhenOneIsLoaded) {

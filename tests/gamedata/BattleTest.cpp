@@ -170,6 +170,45 @@ TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
     }
 }
 
+// A file the game refuses says why, by the same rules that refused it: a damaged file (empty, binary, cut short)
+// is told from a missing one, and a file that loads has no fault.
+TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
+    const std::string sample = datakit::BattleFile(datakit::SampleBattle("Test", 2));
+    std::string binary;
+    for (int byte = 0; byte < 256; ++byte) {
+        binary += static_cast<char>(byte);
+    }
+    BattleSample noGermans = datakit::SampleBattle("Test", 2);
+    noGermans.forceIds[1] = {999};
+    noGermans.reserveIds[1].clear();
+    BattleSample farWorld = datakit::SampleBattle("Test", 2);
+    farWorld.worldFile = "..\\elsewhere.wld";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"Whole", sample, ""},
+        {"Empty", "", "it holds no section: it is empty or not a text file"},
+        {"Binary", binary, "it holds no section: it is empty or not a text file"},
+        {"Not A Battle", datakit::KeyedTextWriter().Section("Options").Bytes(), "it has no [Environment] section"},
+        {"Cut", sample.substr(0, sample.find("[CONTROL_1]")), "side 1 has 0 control points of the 20 a side needs"},
+        {"No Germans", datakit::BattleFile(noGermans), "side 1 has no group of a known type in its force or reserve"},
+        {"No World", datakit::KeyedTextWriter().Section("Environment").Bytes(),
+         "it names no world: its [Environment] section has no WORLDFILE"},
+        {"Far World", datakit::BattleFile(farWorld), "it names a world file outside models\\world\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String path(WriteScenario(std::string("game\\battles\\") + c.name + ".btl", c.bytes).c_str());
+        EXPECT_EQ(Battle::LoadFault(path, 0), c.fault);
+        EXPECT_EQ(static_cast<bool>(Battle::Load(path, 0)), c.fault[0] == '\0');
+    }
+    EXPECT_EQ(Battle::LoadFault("game\\battles\\Missing.btl", 0), "it cannot be opened");
+    WriteScenario("game\\Test.btl", sample);
+    EXPECT_EQ(Battle::LoadFault("game\\Test.btl", 0), "it lies outside the battle folders");
+}
+
 // The map's loading adds the ".wld" itself, so a battle may name its world without it.
 TEST_F(BattleTest, AWorldNamedWithoutItsExtensionLoads) {
     for (const char* worldFile : {"models\\world\\Hill 108", "MODELS/World/Hill 108.WLD"}) {

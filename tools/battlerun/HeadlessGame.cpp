@@ -9,6 +9,7 @@
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "tools/battlerun/SingleBattle.h"
+#include "tools/battlerun/UnitModelCheck.h"
 #include "util/2d/UtilLibrary.h"
 
 namespace battlerun {
@@ -73,7 +74,15 @@ bool HeadlessGame::Start(const std::string& installFolder, std::string& message)
 }
 
 bool HeadlessGame::CreateBattle(const std::string& name, std::string& message) {
-    return CreateSingleBattle(name, message);
+    if (!CreateSingleBattle(name, message)) {
+        return false;
+    }
+    const std::string missing = MissingUnitModels();
+    if (!missing.empty()) {
+        message = "the battle \"" + name + "\" cannot be played: " + missing;
+        return false;
+    }
+    return true;
 }
 
 void HeadlessGame::Step() {

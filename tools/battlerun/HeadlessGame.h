@@ -20,7 +20,8 @@ public:
 
     // False with a message when a part cannot start; what did start stops with this object.
     bool Start(const std::string& installFolder, std::string& message);
-    // Creates the battle of "game\battles\<name>.btl" (see SingleBattle.h).
+    // Creates the battle of "game\battles\<name>.btl" (see SingleBattle.h); false with a message, too, when the
+    // data set lacks the models of the battle's forces (see UnitModelCheck.h).
     bool CreateBattle(const std::string& name, std::string& message);
     // One step of the game's loop: the shell's update, then the manager's.
     void Step();

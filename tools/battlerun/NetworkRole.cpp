@@ -2,6 +2,7 @@
 
 #include "net/NetManager.h"
 #include "tools/battlerun/ForceExchange.h"
+#include "tools/battlerun/JoinRefusal.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <chrono>
@@ -64,10 +65,16 @@ void SessionReports::OnTaskForceReceived() {
 }
 
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message) {
+    constexpr const char* kNoAddress = "client needs the host's address: client -<address>[:port]";
+    // Without an address the word would be read as an order file or a seed, and refused as neither.
+    if (argc >= 2 && std::string_view(argv[argc - 1]) == "client") {
+        message = kNoAddress;
+        return false;
+    }
     if (argc >= 2 && std::string_view(argv[argc - 2]) == "client") {
         std::string_view where = argv[argc - 1];
         if (where.size() < 2 || where.front() != '-') {
-            message = "client needs -<address>";
+            message = kNoAddress;
             return false;
         }
         where.remove_prefix(1);
@@ -115,7 +122,7 @@ bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager
         const auto end = std::chrono::steady_clock::now() + kSessionWait;
         while (!manager.JoinSession(role.address.c_str())) {
             if (manager.lastTransportError != 0 || std::chrono::steady_clock::now() > end) {
-                message = "could not join " + role.address + " (" + std::to_string(manager.lastTransportError) + ")";
+                message = "could not join " + role.address + ": " + JoinRefusal(manager.lastTransportError);
                 return false;
             }
         }

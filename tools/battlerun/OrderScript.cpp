@@ -5,8 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace battlerun {
@@ -259,12 +260,26 @@ bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& e
 }
 
 bool ReadOrderScript(const std::string& path, OrderScript& script, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens like a file and fails only on reading: it is named for what it is. The bytes are read without
+    // a stream, whose read errors would throw.
+    std::error_code statusError;
+    if (std::filesystem::is_directory(path, statusError)) {
+        error = path + " is a folder, not an order file";
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::string text;
+    bool read = file != nullptr;
+    while (read) {
+        char block[4096];
+        const std::size_t count = std::fread(block, 1, sizeof block, file.get());
+        text.append(block, count);
+        read = count == sizeof block;
+    }
+    if (file == nullptr || std::ferror(file.get()) != 0) {
         error = "cannot read " + path;
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (!ParseOrderScript(text, script, error)) {
         error = path + ": " + error;
         return false;

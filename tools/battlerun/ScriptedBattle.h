@@ -53,6 +53,7 @@ public:
     // Posts the deployment's start, whatever phase the manager is in: posted before the phase change executes, the
     // manager's own poster would file it under the phase it leaves, never to run.
     void PostStart();
+    const OrderScript& Script() const { return script_; }
     bool Done() const { return step_ >= plan_.steps; }
     std::int32_t Step() const { return step_; }
     // Lets the manager go; its step hook is cleared.

@@ -36,6 +36,7 @@
 #include "tools/battlerun/MissionExchange.h"
 #include "tools/battlerun/NetworkDebriefing.h"
 #include "tools/battlerun/NetworkRole.h"
+#include "tools/battlerun/OrderGroups.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <chrono>
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
     if (!game.CreateBattle(argv[2], message)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
+    }
+    if (withOrders && !battlerun::CheckOrderGroups(run.Script(), message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s: %s\n", argv[5], message.c_str());
+        return kUsageError;
     }
     QN_Net::NetManager& manager = *QN_Net::TheNetManager;
     battlerun::SessionReports reports(print);

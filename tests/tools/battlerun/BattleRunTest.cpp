@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,6 +121,10 @@ TEST(BattleRunTest, AcknowledgingOrdersChangesNoDigestOfAThinkingFightingBattle)
 TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     testsupport::FixtureFolder folder;
     folder.WriteFile("bad.txt", "0 start\n5 0 fly march 1 2 3\n");
+    // Hill 108 Small has groups 0-1 of player 0 and 2-3 of player 1.
+    folder.WriteFile("no group.txt", "0 start\n5 0 move march 0 100 100\n5 0 move march 1,9 100 100\n");
+    folder.WriteFile("their group.txt", "0 start\n\n5 1 defend hide 2 100 100\n5 0 move march 0,2 100 100\n");
+    folder.WriteFile("no target.txt", "0 start\n5 0 attack fire 0 group 9\n");
     struct Case {
         std::string arguments;
         int status;
@@ -131,6 +139,16 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("bad.txt")), 2, "bad.txt: line 2: unknown order \"fly\""},
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("none.txt")), 2, "cannot read"},
         {"'No Such Hill' 10 5", 1, "no battle \"No Such Hill\""},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.Path()), 2, "is a folder, not an order file"},
+        {"'Hill 108 Small' 10 5 client", 2, "client needs the host's address: client -<address>[:port]"},
+        {"'Hill 108 Small' 10 5 - 7 client", 2, "client needs the host's address"},
+        {"'Hill 108 Small' 10 5 - client 127.0.0.1", 2, "client needs the host's address"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("no group.txt")), 2,
+         "no group.txt: line 3: group 9 is not in this battle"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("their group.txt")), 2,
+         "their group.txt: line 4: group 2 is player 1's, not player 0's"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("no target.txt")), 2,
+         "no target.txt: line 2: the target group 9 is not in this battle"},
     };
     for (const Case& c : cases) {
         const CommandOutput result = RunOnDataSet(c.arguments);
@@ -138,6 +156,70 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
         EXPECT_NE(result.text.find(c.message), std::string::npos) << c.arguments << ": " << result.text;
         EXPECT_EQ(result.text.find("BattleRun: step"), std::string::npos) << c.arguments;
     }
+}
+
+// A data set the runner cannot play a battle of is refused with what is wrong with it, and the run ends without
+// fault whatever it had built: battle files that are there but damaged (not reported missing), a battle whose world
+// is missing, and a data set whose unit models were never written (its vehicles and guns would never move).
+TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
+    testsupport::FixtureFolder folder;
+    const std::filesystem::path data = folder.PathOf("data");
+    std::filesystem::copy(TAVO_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path battles = data / "game/battles";
+    std::string small;
+    {
+        std::ifstream file(battles / "hill 108 small.btl", std::ios::binary);
+        small.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::string binary;
+    for (int byte = 0; byte < 256; ++byte) {
+        binary += static_cast<char>(byte);
+    }
+    std::string nowhere = small;
+    nowhere.replace(nowhere.find("Hill 108.wld"), std::string("Hill 108.wld").size(), "nowhere.wld");
+    const std::pair<const char*, std::string> files[] = {
+        {"empty.btl", ""},
+        {"binary.btl", binary},
+        {"cut.btl", small.substr(0, small.find("[CONTROL_1]"))},
+        {"nowhere.btl", nowhere},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(battles / name, std::ios::binary) << bytes;
+    }
+    struct Case {
+        const char* battle;
+        const char* message;
+    };
+    const Case damaged[] = {
+        {"empty", "the battle file game\\battles\\empty.btl cannot be played: it holds no section: it is empty"},
+        {"binary", "the battle file game\\battles\\binary.btl cannot be played: it holds no section"},
+        {"cut", "the battle file game\\battles\\cut.btl cannot be played: side 1 has 0 control points of the 20"},
+        {"nowhere", "the battle \"nowhere\" was not created: its world models\\world\\nowhere.wld is missing"},
+    };
+    const auto expectRefused = [&data](const Case& c) {
+        const CommandOutput result = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " +
+                                                             ShellQuoted(data.string()) + " '" + c.battle + "' 10 5");
+        EXPECT_EQ(result.status, 1) << c.battle << ": " << result.text;
+        EXPECT_NE(result.text.find(c.message), std::string::npos) << c.battle << ": " << result.text;
+        EXPECT_EQ(result.text.find("Sanitizer"), std::string::npos) << c.battle << ": " << result.text;
+        EXPECT_EQ(result.text.find("BattleRun: step"), std::string::npos) << c.battle;
+    };
+    for (const Case& c : damaged) {
+        expectRefused(c);
+    }
+    // The model kit writes every model of the data set: a data set built without it has none.
+    std::vector<std::filesystem::path> models;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.path().extension() == ".dff") {
+            models.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(models.empty());
+    for (const std::filesystem::path& model : models) {
+        std::filesystem::remove(model);
+    }
+    expectRefused({"Hill 108 Small", "the battle \"Hill 108 Small\" cannot be played: 30 of the battle's 30 soldiers, "
+                                     "vehicles and guns have no model: the data set lacks its unit models"});
 }
 
 } // namespace

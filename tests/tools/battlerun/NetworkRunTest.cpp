@@ -1,4 +1,3 @@
-#include "platform/dplay/DirectPlay8.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
@@ -131,9 +130,7 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     RunnerProcess third(Arguments({"Hill 108 Small", "10", "5", kSmallOrders, "7"}, {"client", ClientAddress()}),
                         folder_.PathOf("third.txt"));
     EXPECT_EQ(third.Wait(kRunSeconds), 1) << third.Output();
-    EXPECT_NE(
-        third.Output().find("could not join 127.0.0.1 (" + std::to_string(static_cast<std::int32_t>(0x80158610u))),
-        std::string::npos)
+    EXPECT_NE(third.Output().find("could not join 127.0.0.1: the session is full"), std::string::npos)
         << third.Output();
     EXPECT_EQ(third.Output().find("BattleRun: step"), std::string::npos);
 
@@ -165,8 +162,9 @@ TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt
     clientArguments[1] = clientData.string();
     RunnerProcess refused(clientArguments, folder_.PathOf("refused.txt"));
     EXPECT_EQ(refused.Wait(kRunSeconds), 1) << refused.Output();
-    const std::string mismatch = std::to_string(static_cast<std::int32_t>(dplay::kVersionMismatch));
-    EXPECT_NE(refused.Output().find("could not join 127.0.0.1 (" + mismatch + ")"), std::string::npos)
+    EXPECT_NE(refused.Output().find("could not join 127.0.0.1: this machine's program or data files differ from the "
+                                    "host's"),
+              std::string::npos)
         << refused.Output();
     EXPECT_NE(refused.Output().find("BattleRun: notice " + std::string(QN_Util::String::FromResource(66).ToChars())),
               std::string::npos)

@@ -1,0 +1,33 @@
+#include "tools/battlerun/UnitModelCheck.h"
+
+#include "battle/Scenario.h"
+#include "battle/Soldier.h"
+#include "world/models/ClumpWrapper.h"
+
+namespace battlerun {
+
+std::string MissingUnitModels() {
+    const battle::scenario* battle = battle::scenario_instance;
+    std::int32_t shown = 0;
+    std::int32_t missing = 0;
+    for (const battle::soldier* member = battle != nullptr ? battle->soldier_list : nullptr; member != nullptr;
+         member = member->next_in_battle) {
+        // Riders show none: the vehicle carries them.
+        if (member->riding != 0) {
+            continue;
+        }
+        ++shown;
+        const ClumpWrapperClass* model = member->models[member->model_in_use == 1 ? 1 : 0];
+        if (model == nullptr || model->GetClump() == nullptr) {
+            ++missing;
+        }
+    }
+    if (missing == 0) {
+        return {};
+    }
+    return std::to_string(missing) + " of the battle's " + std::to_string(shown) +
+           " soldiers, vehicles and guns have no model: the data set lacks its unit models (tavo-modelkit writes "
+           "them)";
+}
+
+} // namespace battlerun
