@@ -128,6 +128,9 @@ public:
     void ReportGroupReady(GroupIndex group);
     void EndBattle();
     void ComputeBattleResults();
+    // What the result levels compare: the slot's victory points plus its force value, each scaled by its side's
+    // score factor; 0 for a slot that does not exist.
+    std::int32_t GetBattleScore(std::int32_t slot) const;
     std::int32_t GetBattleResult(std::int32_t slot);
     void RequestAllTaskForceActions();
 

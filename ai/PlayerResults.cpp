@@ -85,12 +85,7 @@ void CPlayerManager::ComputeBattleResults() {
     }
     std::array<std::int32_t, kSlots> scores{};
     for (std::int32_t slot = 0; slot < kSlots; ++slot) {
-        const Side side = GetPlayerSide(slot);
-        const std::int32_t choice = ScoreChoice(side);
-        const std::int32_t victory = theMapManager != nullptr ? theMapManager->GetVictoryPoints(side) : 0;
-        const std::int64_t score =
-            std::int64_t{Scaled(victory, choice)} + Scaled(GetPlayer(slot)->GetForceValue(), choice);
-        scores[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(std::min<std::int64_t>(score, INT32_MAX));
+        scores[static_cast<std::size_t>(slot)] = GetBattleScore(slot);
     }
     std::int32_t best = 0;
     std::int32_t bestScore = 0;
@@ -116,6 +111,18 @@ void CPlayerManager::ComputeBattleResults() {
     } else {
         bestResult = otherResult = kDraw;
     }
+}
+
+std::int32_t CPlayerManager::GetBattleScore(std::int32_t slot) const {
+    const CPlayer* player = GetPlayer(slot);
+    if (player == nullptr) {
+        return 0;
+    }
+    const Side side = player->GetSide();
+    const std::int32_t choice = ScoreChoice(side);
+    const std::int32_t victory = theMapManager != nullptr ? theMapManager->GetVictoryPoints(side) : 0;
+    const std::int64_t score = std::int64_t{Scaled(victory, choice)} + Scaled(player->GetForceValue(), choice);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(score, INT32_MAX));
 }
 
 std::int32_t CPlayerManager::GetBattleResult(std::int32_t slot) {

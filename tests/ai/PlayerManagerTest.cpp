@@ -1,6 +1,8 @@
 #include "ai/MapManager.h"
 #include "ai/PlayerLinks.h"
+#include "battle/GroupMorale.h"
 #include "gamedata/AIOptionsC.h"
+#include "gamedata/DatabaseLookups.h"
 #include "util/ObjectStream.h"
 
 #include "tests/ai/PlayerFixture.h"
@@ -152,6 +154,47 @@ TEST_F(PlayerManagerTest, VictoryPointsAndForceValueAreEachScaledAndTruncated) {
         EXPECT_EQ(Manager().GetBattleResult(0), c.result0) << "70 against " << c.otherScore;
         EXPECT_EQ(Manager().GetBattleResult(1), c.result1) << "70 against " << c.otherScore;
     }
+    map.Init();
+}
+
+// The score counts what each side's groups are still worth and the locations it holds, not who still fights: a routed
+// group keeps its value while its men live. Side 0 (a rifle squad of 12 that has routed, a machine-gun team of 3
+// that fights, and a location worth 1) has 3 fighting soldiers against side 1's 13 (a whole rifle squad, and a
+// machine-gun team down to 1 man), yet it scores 50 + 60 + 45 = 155 against 60 + (45 - 2) = 103, and 103 / 155 =
+// 0.66 is a minor victory.
+TEST_F(PlayerManagerTest, TheScoreCountsGroupValuesAndLocationsNotFightingSoldiers) {
+    constexpr std::int32_t kRifleSquad = 1;
+    constexpr std::int32_t kMachineGunTeam = 2;
+    const auto group = [this](battle::Side side, std::int32_t typeId, int men) -> battle::full_group& {
+        battle::full_group& made = NewGroup(side);
+        made.type_index = RV_GameSystem::FindGroupIndex(typeId);
+        made.player_slot = side;
+        NewTeam(made, men);
+        made.init_strength();
+        return made;
+    };
+    group(0, kRifleSquad, 12).orders.morale.state = battle::Routed;
+    group(0, kMachineGunTeam, 3);
+    group(1, kRifleSquad, 12);
+    battle::full_group& shotUp = group(1, kMachineGunTeam, 3);
+    shotUp.first_soldier->life_state = battle::kDead;
+    shotUp.first_soldier->next_in_group->life_state = battle::kDead;
+    shotUp.update_strength();
+    RVI::CMapManager& map = *RVI::theMapManager;
+    map.SetSize(10, 10);
+    map.SetCellValues({5, 1}, {0, RVI::CMapCell::kNobody, 1});
+    SetUp(0);
+    SetUp(1);
+
+    EXPECT_EQ(Battle().fighting_soldiers(0), 3);
+    EXPECT_EQ(Battle().fighting_soldiers(1), 13);
+    EXPECT_EQ(map.GetVictoryPoints(0), 50);
+    EXPECT_EQ(Player(0).GetForceValue(), 105);
+    EXPECT_EQ(Player(1).GetForceValue(), 103);
+    EXPECT_EQ(Manager().GetBattleScore(0), 155);
+    EXPECT_EQ(Manager().GetBattleScore(1), 103);
+    EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kMinorVictory);
+    EXPECT_EQ(Manager().GetBattleResult(1), CPlayerManager::kMinorDefeat);
     map.Init();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/battlerun/BattleEnd.h"
 
+#include "ai/MapManager.h"
 #include "ai/PlayerManager.h"
 #include "battle/Scenario.h"
 #include "net/NetManager.h"
@@ -30,12 +31,20 @@ std::string FightingSoldiers() {
 std::string EndBattleForPlayers() {
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
     players.EndBattle();
-    std::string line = "BattleRun: results";
+    std::string levels;
+    std::string scores;
+    std::string victoryPoints;
+    std::string forceValues;
     for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
-        line += ' ';
-        line += std::to_string(players.GetBattleResult(slot));
+        const std::int32_t victory =
+            RVI::theMapManager != nullptr ? RVI::theMapManager->GetVictoryPoints(players.GetPlayerSide(slot)) : 0;
+        levels += ' ' + std::to_string(players.GetBattleResult(slot));
+        scores += ' ' + std::to_string(players.GetBattleScore(slot));
+        victoryPoints += ' ' + std::to_string(victory);
+        forceValues += ' ' + std::to_string(players.GetPlayerForceValue(slot));
     }
-    return line;
+    return "BattleRun: results" + levels + " (scores" + scores + ": victory points" + victoryPoints + ", force values" +
+           forceValues + ")";
 }
 
 } // namespace battlerun

@@ -15,8 +15,10 @@ std::string BattleEndReason(const QN_Net::NetManager& manager);
 // How many infantrymen of each side still fight: "BattleRun: fighting soldiers <side 0> <side 1>".
 std::string FightingSoldiers();
 
-// Ends the battle for the player manager (its awards and results) and says how each slot came out:
-// "BattleRun: results <slot 0's level> <slot 1's level>", levels 0 major defeat .. 4 major victory, -1 none.
+// Ends the battle for the player manager (its awards and results) and says how each slot came out and from what:
+// "BattleRun: results <level 0> <level 1> (scores <0> <1>: victory points <0> <1>, force values <0> <1>)", by
+// slot, levels 0 major defeat .. 4 major victory, -1 none; a score is its slot's victory points plus force value,
+// each scaled by the side's score factor.
 std::string EndBattleForPlayers();
 
 } // namespace battlerun

@@ -50,6 +50,11 @@ struct ComputerBattle {
     const char* name;
     // Long enough for the first orders, short enough for a test.
     const char* timeLimitMs;
+    // The sides are still far apart at the limit, so nobody has fallen and each force is worth what its groups cost,
+    // the same on both sides. Of the kit battle's two locations, the one worth 1 (50 points) lies in side 0's zone and
+    // is side 0's from the start; nobody holds the other. So slot 0 scores 50 more than slot 1, and the lower score
+    // over the higher gives the levels: below 0.5 a major result, below 0.9 a minor one, else a draw.
+    const char* settlement;
 };
 
 class ComputerBattleTest : public testing::TestWithParam<ComputerBattle> {};
@@ -91,20 +96,23 @@ TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
     }
     const std::size_t results = first.text.find("BattleRun: results ");
     ASSERT_NE(results, std::string::npos) << first.text;
-    int levels[2] = {-1, -1};
-    ASSERT_EQ(std::sscanf(first.text.c_str() + results, "BattleRun: results %d %d", &levels[0], &levels[1]), 2);
-    for (const int level : levels) {
-        EXPECT_TRUE(level >= 0 && level <= 4) << first.text.substr(results);
-    }
+    EXPECT_EQ(first.text.substr(results, first.text.find('\n', results) - results),
+              std::string("BattleRun: results ") + battle.settlement);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hill108, ComputerBattleTest,
-                         testing::Values(ComputerBattle{"Hill 108 Small", "20000"},
-                                         ComputerBattle{"Hill 108 Medium", "17000"},
-                                         ComputerBattle{"Hill 108 Large", "16000"}),
-                         [](const testing::TestParamInfo<ComputerBattle>& info) {
-                             return std::string(info.param.name).substr(std::string("Hill 108 ").size());
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Hill108, ComputerBattleTest,
+    testing::Values(
+        // 105 / 155 = 0.68: a minor victory for slot 0 where nothing has happened.
+        ComputerBattle{"Hill 108 Small", "20000", "3 1 (scores 155 105: victory points 50 0, force values 105 105)"},
+        // 455 / 505 = 0.901, a draw by a hair: one man of side 1 lost would make it a minor victory.
+        ComputerBattle{"Hill 108 Medium", "17000", "2 2 (scores 505 455: victory points 50 0, force values 455 455)"},
+        // 1050 / 1100 = 0.95.
+        ComputerBattle{"Hill 108 Large", "16000",
+                       "2 2 (scores 1100 1050: victory points 50 0, force values 1050 1050)"}),
+    [](const testing::TestParamInfo<ComputerBattle>& info) {
+        return std::string(info.param.name).substr(std::string("Hill 108 ").size());
+    });
 
 // Both sides think, fight and call a barrage (step 120); a run whose machine also acknowledges every order to its
 // player, in texts and voice cues of its own, plays the same battle.
