@@ -2,6 +2,7 @@
 
 #include "program/testmodes/BattleTestMode.h"
 #include "program/testmodes/ConsoleTestMode.h"
+#include "program/testmodes/FrameLogMode.h"
 #include "program/testmodes/InputTestScreens.h"
 #include "program/testmodes/ScriptedRun.h"
 #include "program/testmodes/WorldTestMode.h"
@@ -18,11 +19,9 @@ struct TestMode {
 };
 
 constexpr TestMode kTestModes[] = {
-    {"TAVO_TEST_BATTLE", EnterBattleTestMode},
-    {"TAVO_TEST_CONSOLE", EnterConsoleTestMode},
-    {"TAVO_TEST_SCREEN", inputtest::EnterInputTestScreens},
-    {"TAVO_TEST_SCRIPT", EnterScriptedRun},
-    {"TAVO_TEST_WORLD", EnterWorldTestMode},
+    {"TAVO_TEST_BATTLE", EnterBattleTestMode},  {"TAVO_TEST_CONSOLE", EnterConsoleTestMode},
+    {"TAVO_TEST_FRAME_LOG", EnterFrameLogMode}, {"TAVO_TEST_SCREEN", inputtest::EnterInputTestScreens},
+    {"TAVO_TEST_SCRIPT", EnterScriptedRun},     {"TAVO_TEST_WORLD", EnterWorldTestMode},
 };
 
 } // namespace

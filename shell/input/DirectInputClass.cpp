@@ -141,6 +141,12 @@ void DirectInputClass::ApplyMouseEvents(std::span<const DeviceEvent> events) {
     }
 }
 
+void DirectInputClass::ApplyMouseRead(std::span<const DeviceEvent> events,
+                                      const ButtonTransitions::Buttons& immediate) {
+    mouse.buttons = buttonTransitions.Step(events, immediate);
+    ApplyMouseEvents(events);
+}
+
 void DirectInputClass::SmoothDrag(const WindowArea& window) {
     for (std::size_t index = mouseHistory.size() - 1; index > 0; --index) {
         mouseHistory[index] = mouseHistory[0];
@@ -299,10 +305,8 @@ bool DirectInputClass::ReadMouse() {
         return false;
     }
     dinput::MouseData data;
-    if (dinput::Succeeded(
-            mouseDevice->GetDeviceState(std::span(reinterpret_cast<std::uint8_t*>(&data), sizeof data)))) {
-        mouse.buttons = data.buttons;
-    }
+    const bool stateRead =
+        dinput::Succeeded(mouseDevice->GetDeviceState(std::span(reinterpret_cast<std::uint8_t*>(&data), sizeof data)));
     const platform::window::PixelRect client = platform::window::ClientScreenRect(*window);
     const platform::window::PixelPoint pointer = platform::window::PointerScreenPosition(*window);
     mouse.mouseX = pointer.x;
@@ -310,7 +314,7 @@ bool DirectInputClass::ReadMouse() {
     std::array<DeviceEvent, kEventBufferSize> events{};
     std::uint32_t count = 0;
     mouseDevice->GetDeviceData(events, count);
-    ApplyMouseEvents(std::span(events.data(), count));
+    ApplyMouseRead(std::span(events.data(), count), stateRead ? data.buttons : mouse.buttons);
     const InputClass* input = inputClass.Get();
     const ButtonState* buttons = input != nullptr ? input->Buttons() : nullptr;
     if (buttons != nullptr && buttons->IsDown(1) && Screens().BattleOrMapScreenLoaded()) {

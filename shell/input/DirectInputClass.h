@@ -2,6 +2,7 @@
 
 #include "platform/dinput/DirectInput.h"
 #include "shell/base/Updateable.h"
+#include "shell/input/ButtonTransitions.h"
 #include "shell/input/CharacterTables.h"
 #include "shell/input/MouseState.h"
 #include "shell/input/TypedTextBuffer.h"
@@ -74,6 +75,9 @@ public:
     void ApplyKeyEvents(std::span<const DeviceEvent> events);
     // Button events into the button table at the cursor; the second button's press restarts the drag smoothing.
     void ApplyMouseEvents(std::span<const DeviceEvent> events);
+    // One read of the mouse's buttons: the state the step shows (a press and release within one read shown down for
+    // this step, up for the next), then the events into the button table.
+    void ApplyMouseRead(std::span<const DeviceEvent> events, const ButtonTransitions::Buttons& immediate);
     // While the second button drags on the battle or map screen: the smoothed movement, and the cursor kept inside
     // the window (screen pixels).
     void SmoothDrag(const WindowArea& window);
@@ -94,6 +98,7 @@ public:
     bool hasMouse = false;
     bool hasJoystick = false;
     MouseState mouse;
+    ButtonTransitions buttonTransitions;
     std::array<std::array<std::int32_t, 2>, kHistoryLength> mouseHistory{};
     float smoothedDX = 0.0f;
     float smoothedDY = 0.0f;

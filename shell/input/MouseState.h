@@ -7,8 +7,9 @@
 
 namespace shell {
 
-// The immediate mouse state the input devices read each step: the window-relative cursor position and the eight
-// buttons (bit 7 set while down). The window base, the cursor and the battlefield picking read it.
+// The mouse as the input devices read it each step: the window-relative cursor position and the eight buttons (bit 7
+// set while down; a press and release between two reads show as down for one step). The window base, the cursor and
+// the battlefield picking read it.
 struct MouseState {
     static constexpr std::int32_t kButtons = 8;
     static constexpr std::uint8_t kDownBit = 0x80;

@@ -6,7 +6,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -112,6 +114,23 @@ protected:
         return testing::AssertionSuccess();
     }
     Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
+    // Holds Escape from the intro's first picture until the main menu shows; false when it never did.
+    bool SkipTheIntro() {
+        if (!WaitForFirstPicture()) {
+            return false;
+        }
+        // The keys go to the window under the pointer once the program has taken the keyboard.
+        Input("mousemove 512 384");
+        std::this_thread::sleep_for(kHold);
+        Input("keydown Escape");
+        const bool menu = WaitForPixel(512, 300, kMenuPage);
+        Input("keyup Escape");
+        return menu;
+    }
+    // Press and release at once, with no step between them.
+    static void InstantClick(int x, int y) {
+        Input("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
 };
 
 // The scripted walk through the test mode: each step the same length, the input at its step, the frames written as
@@ -171,14 +190,7 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
 // a click on the music switch, Back saves, Quit ends the program.
 TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
     Start();
-    ASSERT_TRUE(WaitForFirstPicture());
-    // The keys go to the window under the pointer once the program has taken the keyboard.
-    Input("mousemove 512 384");
-    std::this_thread::sleep_for(kHold);
-    Input("keydown Escape");
-    const bool menu = WaitForPixel(512, 300, kMenuPage);
-    Input("keyup Escape");
-    ASSERT_TRUE(menu) << Tail(Log());
+    ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
     // Buttons take no clicks while the screen fades.
     std::this_thread::sleep_for(kHold);
     Click(kOptionsX, kMenuButtonY, kOptionsButton);
@@ -195,6 +207,42 @@ TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
     const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->musicOn);
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+// The menu draws a frame after each of its steps and no more, and takes clicks whose press and release come within
+// one step, as a quick tap or a synthetic click gives them: Options, Back, then Quit.
+TEST_F(FrontEndTest, TheMenuDrawsAFrameAStepAtMostAndTakesInstantClicks) {
+    Start(kWithTestModes, {{"TAVO_TEST_FRAME_LOG", "1"}});
+    ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
+
+    constexpr std::uint32_t kWindowMs = 2000;
+    constexpr std::uint32_t kStepMs = 35;
+    const std::size_t menuShown = Log().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs) + kHold);
+    const std::string log = Log();
+    // The program may be writing the last line.
+    std::istringstream lines(log.substr(menuShown, log.rfind('\n') + 1 - menuShown));
+    std::vector<std::uint32_t> frames;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Frame: ", 0) == 0) {
+            frames.push_back(static_cast<std::uint32_t>(std::stoul(line.substr(7))));
+        }
+    }
+    ASSERT_FALSE(frames.empty()) << Tail(Log());
+    ASSERT_GE(frames.back() - frames.front(), kWindowMs) << "the menu ran for less than the window";
+    const auto inWindow =
+        std::count_if(frames.begin(), frames.end(), [&](std::uint32_t at) { return at - frames.front() < kWindowMs; });
+    EXPECT_LE(inWindow, kWindowMs / kStepMs + 1) << "frames in " << kWindowMs << " ms of the menu";
+
+    InstantClick(kOptionsX, kMenuButtonY);
+    ASSERT_TRUE(WaitForPixel(512, 150, kOptionsPage)) << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    InstantClick(kBackX, kBackY);
+    ASSERT_TRUE(WaitForPixel(512, 300, kMenuPage)) << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    InstantClick(kQuitX, kMenuButtonY);
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }
 

@@ -155,6 +155,71 @@ TEST_F(DirectInputTest, TheSecondButtonRestartsTheDragSmoothing) {
     EXPECT_EQ(devices_.CountButtonPresses(0), 0);
 }
 
+DeviceEvent Button(std::int32_t button, bool pressed) {
+    return DeviceEvent{DirectInputClass::kFirstButtonOffset + static_cast<std::uint32_t>(button), pressed ? kDown : 0u,
+                       0, 0, 0};
+}
+
+// What the steps see of the first two buttons, read after read: "d" down, "u" up, one letter per button.
+std::vector<std::string> StepsSeen(DirectInputClass& devices,
+                                   const std::vector<std::pair<std::vector<DeviceEvent>, std::string>>& reads) {
+    std::vector<std::string> seen;
+    for (const auto& [events, immediate] : reads) {
+        ButtonTransitions::Buttons state{};
+        for (std::size_t button = 0; button < immediate.size(); ++button) {
+            state[button] = immediate[button] == 'd' ? MouseState::kDownBit : 0;
+        }
+        devices.ApplyMouseRead(events, state);
+        seen.push_back({devices.IsMouseButtonDown(0) ? 'd' : 'u', devices.IsMouseButtonDown(1) ? 'd' : 'u'});
+    }
+    return seen;
+}
+
+TEST_F(DirectInputTest, EachButtonTransitionOfAReadShowsForAStepOfItsOwn) {
+    struct Case {
+        const char* name;
+        // Each read's events and the device's state after them.
+        std::vector<std::pair<std::vector<DeviceEvent>, std::string>> reads;
+        std::vector<std::string> seen;
+    };
+    const std::vector<DeviceEvent> none;
+    const Case cases[] = {
+        {"a press held over two reads, then released",
+         {{{Button(0, true)}, "du"}, {none, "du"}, {{Button(0, false)}, "uu"}, {none, "uu"}},
+         {"du", "du", "uu", "uu"}},
+        {"an instant click: pressed and released within one read",
+         {{{Button(0, true), Button(0, false)}, "uu"}, {none, "uu"}, {none, "uu"}},
+         {"du", "uu", "uu"}},
+        {"a double click within one read, the second button pressed meanwhile",
+         {{{Button(0, true), Button(0, false), Button(1, true), Button(0, true), Button(0, false)}, "ud"},
+          {none, "ud"},
+          {none, "ud"},
+          {none, "ud"},
+          {none, "ud"}},
+         {"dd", "ud", "dd", "ud", "ud"}},
+        {"a quick release and press while held",
+         {{{Button(0, true)}, "du"}, {{Button(0, false), Button(0, true)}, "du"}, {none, "du"}},
+         {"du", "uu", "du"}},
+        {"without events the device's state holds", {{none, "dd"}, {none, "uu"}}, {"dd", "uu"}},
+    };
+    for (const Case& c : cases) {
+        DirectInputClass devices;
+        EXPECT_EQ(StepsSeen(devices, c.reads), c.seen) << c.name;
+    }
+    // A flood of clicks in every read lags no further than the queue's length behind the device.
+    std::vector<DeviceEvent> clicks;
+    for (std::int32_t click = 0; click < DirectInputClass::kEventBufferSize / 2; ++click) {
+        clicks.push_back(Button(0, true));
+        clicks.push_back(Button(0, false));
+    }
+    for (std::size_t read = 0; read < 4 * ButtonTransitions::kMostWaiting; ++read) {
+        StepsSeen(devices_, {{clicks, "uu"}});
+    }
+    const std::vector<std::string> drained =
+        StepsSeen(devices_, std::vector(ButtonTransitions::kMostWaiting + 2, std::pair{none, std::string("uu")}));
+    EXPECT_EQ(std::vector(drained.end() - 2, drained.end()), (std::vector<std::string>{"uu", "uu"}));
+}
+
 TEST_F(DirectInputTest, AStepTakesTheWindowsCharacterMessagesIntoTheKeyTable) {
     TypedCharacters = u"ab\b";
     devices_.Poll(0.035f);

@@ -1,3 +1,4 @@
+#include "shell/input/DirectInputClass.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/MouseCursorClass.h"
 #include "shell/input/MouseState.h"
@@ -89,6 +90,33 @@ TEST_F(GameWindowTest, OverlappingClicksFocusTheLaterGadgetUnlessTheFocusIsFroze
     EXPECT_EQ(window.focus.Get(), first);
     window.HandleMouse(kStep);
     EXPECT_FALSE(second->clicked) << "each input pass starts by clearing the clicks";
+}
+
+// A click whose press and release both come between two reads of the mouse, as a quick tap or a synthetic click
+// gives them, still clicks the widget under the pointer.
+TEST(GameWindowInputTest, AnInstantClickClicksTheWidgetUnderThePointer) {
+    InputClass input;
+    input.Initialize();
+    DirectInputClass devices;
+    QN_Util::ScopedInstall inputInstall(inputClass, input);
+    QN_Util::ScopedInstall mouseInstall(mouseState, devices.mouse);
+    GameWindowClass window(false);
+    QN_UI::Gadget* gadget = MakeGadget({0, 0, 100, 100});
+    window.AddGadget(gadget);
+    devices.mouse.mouseX = 50;
+    devices.mouse.mouseY = 50;
+    const auto button = [](bool pressed) {
+        return DeviceEvent{DirectInputClass::kFirstButtonOffset, pressed ? DirectInputClass::kPressedBit : 0u, 0, 0, 0};
+    };
+    const std::vector<DeviceEvent> click{button(true), button(false)};
+    bool clicked = false;
+    for (const std::span<const DeviceEvent> read : {std::span(click), std::span<const DeviceEvent>()}) {
+        devices.ApplyMouseRead(read, ButtonTransitions::Buttons{});
+        window.HandleMouse(kStep);
+        clicked = clicked || gadget->clicked;
+        input.Update(kStep);
+    }
+    EXPECT_TRUE(clicked);
 }
 
 TEST_F(GameWindowTest, EmptyGadgetEntriesAreSkippedEverywhere) {
