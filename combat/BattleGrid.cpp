@@ -140,6 +140,8 @@ bool battle_grid::area_bounds(std::int32_t x, std::int32_t z, std::int32_t r, st
 }
 
 CellArea battle_grid::half_open_area(std::int32_t x, std::int32_t z, std::int32_t r) const {
+    // Any half-size past the grid reaches as far as the grid's own size does, and keeps the sums below in range.
+    r = std::min(r, std::max(cols, rows));
     return {std::max(0, x - r), std::min(cols - 1, x + r), std::max(0, z - r), std::min(rows - 1, z + r)};
 }
 

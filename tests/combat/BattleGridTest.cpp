@@ -205,6 +205,10 @@ TEST(BattleGrid, PointsBeyondAnyMapAnswerAsTheEdgeNearestThem) {
     }
     f.grid.set_area_flag(f.Centre(6, 6), nan, true);
     EXPECT_EQ(burning(), 0);
+    f.grid.mark_area(f.Centre(6, 6), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(cell_word::Smoke(f.grid.word(f.Index(0, 0))), 2u);
+    f.grid.unmark_area(f.Centre(6, 6), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(cell_word::Smoke(f.grid.word(f.Index(0, 0))), 0u);
     EXPECT_EQ(f.occupancy.CellOfPoint({1e30f, 0.0f, 3.0f}), battle_grid::kNoCell);
     EXPECT_EQ(f.occupancy.CellOfPoint({3.0f, 0.0f, -inf}), battle_grid::kNoCell);
 }
