@@ -4,6 +4,7 @@
 #include "battle/MapSize.h"
 #include "combat/CombatGrids.h"
 #include "gamedata/Campaign.h"
+#include "util/CheckedTruncation.h"
 #include "util/DebugLog.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
@@ -212,11 +213,9 @@ bool CMapManager::CheckCell(float x, float /*y*/, float z) const {
         return false;
     }
     const MapPoint point = current_->WorldToCell(x, z);
-    // Truncation toward zero, as the map's positions are whole cells; far points saturate before the clamp.
-    const auto whole = [](float value) {
-        return static_cast<std::int32_t>(std::clamp(std::trunc(value), -1.0e9f, 1.0e9f));
-    };
-    const CMapCell* cell = current_->GetCell(whole(point.x), whole(point.z));
+    // Truncation toward zero, as the map's positions are whole cells; the lookup clamps far points.
+    const CMapCell* cell =
+        current_->GetCell(QN_Util::SaturatedTruncation(point.x), QN_Util::SaturatedTruncation(point.z));
     return cell != nullptr && cell->GetOwner() == GetLocalSide();
 }
 

@@ -1,6 +1,7 @@
 #include "ai/OwnershipMap.h"
 
 #include "battle/OtherSide.h"
+#include "util/CheckedTruncation.h"
 #include "world/cover/CoverMap.h"
 #include "world/terrain/SnapToGround.h"
 
@@ -27,9 +28,10 @@ float CellDistance(const CMapCell& a, const CMapCell& b) {
     return CellDistance(static_cast<float>(a.GetColumn() - b.GetColumn()), static_cast<float>(a.GetRow() - b.GetRow()));
 }
 
-// Toward zero, with points far off the map held to a range an int32 can take.
+// Toward zero, with points far off the map held to a range whose sums and differences an int32 can take.
 std::int32_t WholeCells(float value) {
-    return static_cast<std::int32_t>(std::clamp(std::trunc(value), -1.0e9f, 1.0e9f));
+    constexpr std::int32_t kFarthest = 1'000'000'000;
+    return std::clamp(QN_Util::SaturatedTruncation(value), -kFarthest, kFarthest);
 }
 
 // The sum of the cover summary's first bytes for the 4 x 4-cell block under the cell; 0 where the cover map has no

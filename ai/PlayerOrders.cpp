@@ -8,6 +8,7 @@
 #include "battle/GroupTypes.h"
 #include "battle/Scenario.h"
 #include "net/NetManager.h"
+#include "util/CheckedTruncation.h"
 
 #include <string>
 
@@ -92,9 +93,9 @@ void CPlayer::ChooseSupportTarget() {
         return;
     }
     const COwnershipMap* map = theMapManager != nullptr ? theMapManager->GetMap() : nullptr;
-    const CMapCell* cell =
-        map != nullptr ? map->GetCell(static_cast<std::int32_t>(basePoint[0]), static_cast<std::int32_t>(basePoint[1]))
-                       : nullptr;
+    const CMapCell* cell = map != nullptr ? map->GetCell(QN_Util::SaturatedTruncation(basePoint[0]),
+                                                         QN_Util::SaturatedTruncation(basePoint[1]))
+                                          : nullptr;
     if (cell == nullptr) {
         return;
     }
@@ -106,8 +107,8 @@ void CPlayer::ChooseSupportTarget() {
                 continue;
             }
             const engine::Vector3 at = GroupCentre(*group, PlaysPrivately());
-            const auto distance =
-                static_cast<std::int32_t>(engine::Vector3Length({at.x - centre.x, at.y - centre.y, at.z - centre.z}));
+            const std::int32_t distance = QN_Util::SaturatedTruncation(
+                engine::Vector3Length({at.x - centre.x, at.y - centre.y, at.z - centre.z}));
             if (distance < best) {
                 best = distance;
                 targetGroup_ = index;

@@ -30,16 +30,6 @@ std::int32_t CategoryOf(std::int32_t groupType) {
         .records[static_cast<std::size_t>(groupType)][RV_GameSystem::group_slot::kCategory];
 }
 
-// The cheapest type of the list that some available entry offers at no more than the points.
-bool CanAffordAny(const GroupList& list, std::int32_t points) {
-    for (int k = 0; k < list.GetCount(); ++k) {
-        if (GetGroupTypeCost(list.GetEntry(k).groupType) <= points) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 int RegisterClass_CPlayer() {
@@ -92,8 +82,11 @@ void CPlayer::ClearGroupLists() {
 
 void CPlayer::BuyForces() {
     std::int32_t bought = force_.GetTotal();
-    bool more = true;
-    while (more) {
+    // Passes over the list until one buys nothing: a streamed list may name a type outside the table, which
+    // costs nothing yet can never be added.
+    bool boughtInPass = true;
+    while (boughtInPass) {
+        boughtInPass = false;
         for (int k = 0; k < available_.GetCount(); ++k) {
             const std::int32_t type = available_.GetEntry(k).groupType;
             const std::int32_t cost = GetGroupTypeCost(type);
@@ -107,12 +100,12 @@ void CPlayer::BuyForces() {
             available_.RemoveGroup(type);
             points_ -= cost;
             ++bought;
+            boughtInPass = true;
             // The entry went with its last group: the next one has moved into its place.
             if (available_.GetCount() < before) {
                 --k;
             }
         }
-        more = points_ > 0 && !available_.IsEmpty() && bought < kMostForceGroups && CanAffordAny(available_, points_);
     }
     if (force_.IsEmpty()) {
         const std::int32_t id = side_ == 1 ? kAxisDefaultGroupId : kAlliedDefaultGroupId;

@@ -3,6 +3,7 @@
 #include "battle/Scenario.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/TypeTables.h"
+#include "util/CheckedTruncation.h"
 #include "util/ObjectStream.h"
 
 #include <algorithm>
@@ -23,10 +24,10 @@ constexpr float kDrawRatio = 0.9f;
 // The side's score factor choice scales a value, the product truncated toward zero.
 std::int32_t Scaled(std::int32_t value, std::int32_t choice) {
     if (choice == kRaisedScore) {
-        return static_cast<std::int32_t>(static_cast<double>(value) * 1.25);
+        return QN_Util::SaturatedTruncation(static_cast<double>(value) * 1.25);
     }
     if (choice == kLoweredScore) {
-        return static_cast<std::int32_t>(static_cast<double>(value) * 0.75);
+        return QN_Util::SaturatedTruncation(static_cast<double>(value) * 0.75);
     }
     return value;
 }

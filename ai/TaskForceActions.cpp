@@ -5,6 +5,7 @@
 #include "battle/FullGroup.h"
 #include "battle/SelectList.h"
 #include "net/Order.h"
+#include "util/CheckedTruncation.h"
 
 #include <cstdint>
 
@@ -40,7 +41,8 @@ void CTaskForce::ChooseNearestGroup(bool (*considered)(const battle::full_group&
             }
             const engine::Vector3 centre = CentreOf(*group);
             RefreshPosition();
-            const auto d = static_cast<std::int32_t>(engine::Vector3Length(engine::Vector3Sub(position, centre)));
+            const std::int32_t d =
+                QN_Util::SaturatedTruncation(engine::Vector3Length(engine::Vector3Sub(position, centre)));
             if (d < best && group->group_state == battle::full_group::kInAction) {
                 targetGroup = index;
                 best = d;

@@ -120,6 +120,8 @@ public:
     // is no grid).
     virtual engine::Vector3 clamp_to_grid(const engine::Vector3& point) { return point; }
     virtual engine::Vector3 world_to_grid(const engine::Vector3& point) { return point; }
+    // The point's x and z lie on the grid, where clamping would keep them (every point while there is no grid).
+    virtual bool on_grid(const engine::Vector3& /*point*/) { return true; }
     // The point, clamped into the grid, lies in a square of the square grid's outermost ring: the map's edge.
     virtual bool in_outer_square_ring(const engine::Vector3& /*point*/) { return false; }
 };

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "engine/core/math/Vector.h"
+#include "util/CheckedTruncation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 // The battle's distance measures: mostly the larger of the x and z differences, where height never counts.
 namespace battle {
 
-// Each difference truncated to whole units before its size is taken.
+// Each difference truncated to whole units before its size is taken; a point too far off for an int is as far
+// as an int reaches.
 inline std::int32_t chebyshev_distance(const engine::Vector3& a, const engine::Vector3& b) {
-    const auto dx = static_cast<std::int32_t>(a.x - b.x);
-    const auto dz = static_cast<std::int32_t>(a.z - b.z);
-    return std::max(std::abs(dx), std::abs(dz));
+    return std::max(QN_Util::SaturatedTruncation(std::fabs(a.x - b.x)),
+                    QN_Util::SaturatedTruncation(std::fabs(a.z - b.z)));
 }
 
 // Only the z difference is truncated.
@@ -35,6 +35,11 @@ inline float distance_3d(const engine::Vector3& a, const engine::Vector3& b) {
     const float dy = a.y - b.y;
     const float dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The straight line in whole units, as far as an int reaches.
+inline std::int32_t whole_distance_3d(const engine::Vector3& a, const engine::Vector3& b) {
+    return QN_Util::SaturatedTruncation(distance_3d(a, b));
 }
 
 } // namespace battle

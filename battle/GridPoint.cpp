@@ -21,6 +21,10 @@ engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
     return snapped;
 }
 
+engine::Vector3 kept_on_grid(const engine::Vector3& point) {
+    return combat().on_grid(point) ? point : snapped_to_ground(point);
+}
+
 engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facing, std::int32_t radius) {
     const float heading = static_cast<float>(facing) * kRadiansPerDegree;
     const auto reach = static_cast<float>(radius);

@@ -1,5 +1,6 @@
 #include "battle/BattleNeighbours.h"
 #include "battle/CombatLink.h"
+#include "battle/FlatDistance.h"
 #include "battle/FullGroup.h"
 #include "battle/GridPoint.h"
 #include "battle/GroupMorale.h"
@@ -212,9 +213,7 @@ bool full_group::hand_down_order() {
                 member->defend_at(point, order.radius);
             }
         } else {
-            const engine::Vector3 apart = minus(cause->centre, centre);
-            const auto reach =
-                static_cast<std::int32_t>(std::sqrt(apart.x * apart.x + apart.y * apart.y + apart.z * apart.z));
+            const std::int32_t reach = whole_distance_3d(cause->centre, centre);
             for (team* member = first_team; member != nullptr; member = member->next_in_group) {
                 member->defend_at(cause->centre, reach);
             }

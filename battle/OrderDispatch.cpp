@@ -4,6 +4,7 @@
 #include "battle/FullGroup.h"
 #include "battle/GridPoint.h"
 #include "battle/Scenario.h"
+#include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
 #include <cmath>
@@ -52,8 +53,8 @@ bool chain_flag(const OrderEvent& event, const full_group& primary, bool deploy)
 }
 
 // How far the order's point lies from the primary group's last leg (chaining) or from its centre.
-engine::Vector3 displacement(const OrderEvent& event, const full_group& primary, bool chain) {
-    return minus(event.position, chain ? primary.orders.LastMove()->point : primary.centre);
+engine::Vector3 displacement(const engine::Vector3& point, const full_group& primary, bool chain) {
+    return minus(point, chain ? primary.orders.LastMove()->point : primary.centre);
 }
 
 bool commands(const OrderEvent& event, const full_group& group) {
@@ -149,7 +150,7 @@ bool apply_order_event(const OrderEvent& event) {
             return true;
         }
         const bool known = event.kind >= BattleThinking::kBarrage && event.kind <= BattleThinking::kSmokeMission;
-        return known && thinking().support_order(event.kind, event.player, event.position);
+        return known && thinking().support_order(event.kind, event.player, kept_on_grid(event.position));
     }
     if (group_at(event.selection.GetPrimaryGroup()) == nullptr) {
         return false;
@@ -174,7 +175,7 @@ bool apply_move_order(const OrderEvent& event) {
         return false;
     }
     const bool chain = chain_flag(event, *primary, event.kind == OrderEvent::kDeploy);
-    const engine::Vector3 d = displacement(event, *primary, chain);
+    const engine::Vector3 d = displacement(event.position, *primary, chain);
     return each_selected_group(event, [&](full_group& group) { return move_group(event, group, chain, d); });
 }
 
@@ -184,10 +185,10 @@ bool apply_defend_order(const OrderEvent& event) {
         return false;
     }
     const bool chain = chain_flag(event, *primary, false);
-    const engine::Vector3 d = displacement(event, *primary, chain);
-    const auto facing = static_cast<std::int32_t>(QN_Util::VectorYaw(d) * kDegreesPerRadian);
+    const engine::Vector3 d = displacement(kept_on_grid(event.position), *primary, chain);
+    const std::int32_t facing = QN_Util::SaturatedTruncation(QN_Util::VectorYaw(d) * kDegreesPerRadian);
     std::int32_t orderKind = Defend;
-    std::int32_t radius = static_cast<std::int32_t>(engine::Vector3Length(d));
+    std::int32_t radius = QN_Util::SaturatedTruncation(engine::Vector3Length(d));
     std::int32_t message = kDefendingMessage;
     if (event.kind == 1) {
         orderKind = Ambush;

@@ -12,6 +12,7 @@
 #include "battle/WeaponGroups.h"
 #include "battle/WeaponTable.h"
 #include "shell/audio/SoundSystem.h"
+#include "util/CheckedTruncation.h"
 
 #include <algorithm>
 
@@ -54,11 +55,11 @@ std::int32_t order_reach(const soldier& vehicle, const AIGroupOrder& order) {
             return order.radius;
         case SmokeAtPoint:
         case FireAtPoint:
-            return static_cast<std::int32_t>(larger_axis_distance(vehicle.position, order.point));
+            return QN_Util::SaturatedTruncation(larger_axis_distance(vehicle.position, order.point));
         case FireAtGroup:
             if (const full_group* target = group_at(order.target_group);
                 target != nullptr && target->group_state == full_group::kInAction) {
-                return static_cast<std::int32_t>(larger_axis_distance(vehicle.position, target->centre));
+                return QN_Util::SaturatedTruncation(larger_axis_distance(vehicle.position, target->centre));
             }
             return kNone;
         default:
@@ -109,7 +110,7 @@ std::int32_t nearest_enemy_group_distance(const soldier& member) {
             nearest = d;
         }
     }
-    return nearest < 0.0f ? kNoEnemyGroup : static_cast<std::int32_t>(nearest);
+    return nearest < 0.0f ? kNoEnemyGroup : QN_Util::SaturatedTruncation(nearest);
 }
 
 void choose_posture(soldier& member) {

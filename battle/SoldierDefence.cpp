@@ -116,7 +116,7 @@ void soldier::plan_default_defence() {
     std::int32_t reach = kDefaultReach;
     if (const std::optional<engine::Vector3> faced = facing_point(*this, group)) {
         point = *faced;
-        reach = std::max(static_cast<std::int32_t>(distance_3d(point, position)), kShortestReach);
+        reach = std::max(whole_distance_3d(point, position), kShortestReach);
     } else {
         const engine::Vector3 reference = neighbours().side_reference_vector(identity.side);
         point = {position.x + reference.x, position.y + reference.y, position.z + reference.z};

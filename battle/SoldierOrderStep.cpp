@@ -57,7 +57,7 @@ bool holds_area_weapon(const soldier& member) {
 // He faces the point and stays ready to fire there.
 void face_fire_point(soldier& member, const engine::Vector3& point) {
     combat().turn_towards(member, point, 0);
-    member.defend_range = std::max(static_cast<std::int32_t>(distance_3d(point, member.position)), kShortestFireReach);
+    member.defend_range = std::max(whole_distance_3d(point, member.position), kShortestFireReach);
     conduct().queue_action(member, activity::kWait, kNone, 0, 0);
 }
 

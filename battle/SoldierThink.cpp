@@ -13,6 +13,7 @@
 #include "battle/ThinkClock.h"
 #include "battle/WeaponInstance.h"
 #include "gamedata/AIOptionsC.h"
+#include "util/CheckedTruncation.h"
 #include "util/RandomDraws.h"
 
 #include <algorithm>
@@ -34,10 +35,10 @@ std::size_t at(std::int32_t index) {
     return static_cast<std::size_t>(index);
 }
 
-// Both positions truncated to whole units first.
-std::int32_t whole_unit_distance(const engine::Vector3& a, const engine::Vector3& b) {
-    const auto dx = static_cast<std::int32_t>(a.x) - static_cast<std::int32_t>(b.x);
-    const auto dz = static_cast<std::int32_t>(a.z) - static_cast<std::int32_t>(b.z);
+// Both positions truncated to whole units first, as far as an int reaches; their differences taken wide.
+std::int64_t whole_unit_distance(const engine::Vector3& a, const engine::Vector3& b) {
+    const std::int64_t dx = std::int64_t{QN_Util::SaturatedTruncation(a.x)} - QN_Util::SaturatedTruncation(b.x);
+    const std::int64_t dz = std::int64_t{QN_Util::SaturatedTruncation(a.z)} - QN_Util::SaturatedTruncation(b.z);
     return std::max(std::abs(dx), std::abs(dz));
 }
 

@@ -1,5 +1,6 @@
 #include "battle/BattleTables.h"
 #include "battle/CombatLink.h"
+#include "battle/FlatDistance.h"
 #include "battle/FullGroup.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
@@ -7,7 +8,6 @@
 #include "battle/WeaponTable.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace battle {
 namespace {
@@ -15,13 +15,6 @@ namespace {
 constexpr std::int32_t kNoShortfall = 10000;
 constexpr std::int32_t kTurnAtTarget = 101;
 constexpr int kSmokeShootersPerMember = 4;
-
-float distance(const engine::Vector3& a, const engine::Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 bool reaches(std::int32_t row, std::int32_t d) {
     return weapon_value(row, weapon_column::kMinimumRange) <= d && d <= weapon_smoke_range(row);
@@ -163,7 +156,7 @@ bool team::in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall
                 continue;
             }
             anySmoke = true;
-            const auto d = static_cast<std::int32_t>(distance(member->position, point));
+            const std::int32_t d = whole_distance_3d(member->position, point);
             if (combat().has_weapon_in_range(*member, d)) {
                 return true;
             }
@@ -174,7 +167,7 @@ bool team::in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall
     if (vehicle_team_record->out_of_the_fight()) {
         return false;
     }
-    const auto d = static_cast<std::int32_t>(distance(position, point));
+    const std::int32_t d = whole_distance_3d(position, point);
     bool anyMount = false;
     const bool covered = search_smoke_mounts(*vehicle_team_record, [&](const SmokeMount& mount) {
         anyMount = true;
@@ -188,7 +181,7 @@ bool team::in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall
 }
 
 bool team::can_engage_point(const engine::Vector3& point) {
-    const auto d = static_cast<std::int32_t>(distance(position, point));
+    const std::int32_t d = whole_distance_3d(position, point);
     if (vehicle_team_record == nullptr) {
         defend_at(point, 2 * d);
         int places = std::max(1, member_count / kSmokeShootersPerMember);

@@ -1,6 +1,7 @@
 #include "battle/CombatLink.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
+#include "util/CheckedTruncation.h"
 
 #include <array>
 #include <cstdio>
@@ -36,8 +37,8 @@ bool team::What_info(std::int32_t kind) const {
     switch (kind) {
         case 0: {
             const engine::Vector3 cell = combat().world_to_grid(position);
-            write_info("Team at %d %d %d\n", static_cast<int>(cell.x), static_cast<int>(cell.y),
-                       static_cast<int>(cell.z));
+            write_info("Team at %d %d %d\n", QN_Util::SaturatedTruncation(cell.x), QN_Util::SaturatedTruncation(cell.y),
+                       QN_Util::SaturatedTruncation(cell.z));
             return true;
         }
         case 1:

@@ -4,6 +4,7 @@
 #include "combat/GridDirections.h"
 #include "combat/GridRules.h"
 #include "combat/OccupancyGrid.h"
+#include "util/CheckedTruncation.h"
 #include "util/StateHash.h"
 #include "world/terrain/HeightField.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -122,7 +123,7 @@ engine::Vector3& battle_grid::clamp_to_grid(engine::Vector3& point) const {
 std::int32_t battle_grid::clamped_cell(const engine::Vector3& point) const {
     engine::Vector3 cell = point;
     clamp_to_grid(transform.world_to_grid(cell));
-    return index_of(static_cast<std::int32_t>(cell.x), static_cast<std::int32_t>(cell.z));
+    return index_of(QN_Util::SaturatedTruncation(cell.x), QN_Util::SaturatedTruncation(cell.z));
 }
 
 std::int32_t battle_grid::neighbour_cell(std::int32_t index, std::int32_t direction) const {
@@ -139,6 +140,8 @@ bool battle_grid::area_bounds(std::int32_t x, std::int32_t z, std::int32_t r, st
 }
 
 CellArea battle_grid::half_open_area(std::int32_t x, std::int32_t z, std::int32_t r) const {
+    // Any half-size past the grid reaches as far as the grid's own size does, and keeps the sums below in range.
+    r = std::min(r, std::max(cols, rows));
     return {std::max(0, x - r), std::min(cols - 1, x + r), std::max(0, z - r), std::min(rows - 1, z + r)};
 }
 
@@ -170,8 +173,9 @@ std::span<const std::int32_t> battle_grid::footprint_cells(const engine::Vector3
     }
     engine::Vector3 cell = point;
     transform.world_to_grid(cell);
-    const auto x = static_cast<std::int32_t>(cell.x);
-    const auto z = static_cast<std::int32_t>(cell.z);
+    // A point far off the map is shifted inward like any other beyond its edge, short of where the shifts overflow.
+    const std::int32_t x = std::clamp(QN_Util::SaturatedTruncation(cell.x), -cols, 2 * cols);
+    const std::int32_t z = std::clamp(QN_Util::SaturatedTruncation(cell.z), -rows, 2 * rows);
     const std::int32_t heading = ((octant % 8) + 8) % 8;
     if (mode == 1 && heading % 2 == 1) {
         diagonal_footprint(x, z, a, heading);
@@ -263,7 +267,7 @@ void battle_grid::set_area_flag(const engine::Vector3& centre, float radius, boo
         return;
     }
     const std::int32_t index = clamped_cell(centre);
-    const std::int32_t r = static_cast<std::int32_t>(radius) * 10 / 25;
+    const auto r = static_cast<std::int32_t>(std::int64_t{QN_Util::SaturatedTruncation(radius)} * 10 / 25);
     const CellArea area = half_open_area(index / cols, index % cols, r);
     for (std::int32_t i = area.x0; i < area.x1; ++i) {
         for (std::int32_t j = area.z0; j < area.z1; ++j) {

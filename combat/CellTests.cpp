@@ -3,6 +3,7 @@
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
+#include "util/CheckedTruncation.h"
 
 #include <algorithm>
 #include <array>
@@ -96,8 +97,8 @@ std::int32_t cell_kind(const battle_grid& grid, std::int32_t x, std::int32_t z, 
 std::int32_t cell_kind_at_point(const battle_grid& grid, const engine::Vector3& point, std::int32_t posture) {
     engine::Vector3 cell = point;
     grid.transform.world_to_grid(cell);
-    return cell_kind(grid, static_cast<std::int32_t>(std::floor(cell.x)), static_cast<std::int32_t>(std::floor(cell.z)),
-                     posture);
+    return cell_kind(grid, QN_Util::SaturatedTruncation(std::floor(cell.x)),
+                     QN_Util::SaturatedTruncation(std::floor(cell.z)), posture);
 }
 
 } // namespace combat

@@ -10,6 +10,7 @@
 #include "combat/UnitMovement.h"
 #include "combat/WeaponChoice.h"
 #include "shell/base/SharedState.h"
+#include "util/CheckedTruncation.h"
 #include "world/EnvironmentSystem.h"
 #include "world/buildings/Buildings.h"
 
@@ -58,6 +59,16 @@ engine::Vector3 CombatGridLink::clamp_to_grid(const engine::Vector3& point) {
     return snapped;
 }
 
+bool CombatGridLink::on_grid(const engine::Vector3& point) {
+    if (!grids_.Exists()) {
+        return true;
+    }
+    engine::Vector3 cell = point;
+    const auto& cells = grids_.cells;
+    cells.transform.world_to_grid(cell);
+    return cell.x >= 0.0f && cell.x < cells.x_limit && cell.z >= 0.0f && cell.z < cells.z_limit;
+}
+
 engine::Vector3 CombatGridLink::world_to_grid(const engine::Vector3& point) {
     engine::Vector3 converted = point;
     if (grids_.Exists()) {
@@ -72,8 +83,8 @@ bool CombatGridLink::in_outer_square_ring(const engine::Vector3& point) {
     }
     engine::Vector3 cell = point;
     grids_.cells.clamp_to_grid(grids_.cells.transform.world_to_grid(cell));
-    const auto column = static_cast<std::int32_t>(cell.x) / square_grid::kCellsPerSquare;
-    const auto row = static_cast<std::int32_t>(cell.z) / square_grid::kCellsPerSquare;
+    const std::int32_t column = QN_Util::SaturatedTruncation(cell.x) / square_grid::kCellsPerSquare;
+    const std::int32_t row = QN_Util::SaturatedTruncation(cell.z) / square_grid::kCellsPerSquare;
     const square_grid& squares = grids_.squares;
     return column <= 0 || row <= 0 || column >= squares.square_cols - 1 || row >= squares.square_rows - 1;
 }

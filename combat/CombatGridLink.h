@@ -52,6 +52,7 @@ public:
     bool in_outer_square_ring(const engine::Vector3& point) override;
     // Unchanged while there is no grid.
     engine::Vector3 clamp_to_grid(const engine::Vector3& point) override;
+    bool on_grid(const engine::Vector3& point) override;
     engine::Vector3 world_to_grid(const engine::Vector3& point) override;
 
 private:

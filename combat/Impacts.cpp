@@ -15,6 +15,7 @@
 #include "combat/VehicleDamage.h"
 #include "combat/WeaponData.h"
 #include "combat/WeaponRatings.h"
+#include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
 #include <cmath>
@@ -153,8 +154,8 @@ void apply_support_impact(std::int32_t weaponRow, std::int32_t kind, const engin
 
 void apply_area_effect(const engine::Vector3& centre, float radius) {
     const battle::scenario* battle = battle::scenario_instance;
-    const auto soldierReach = static_cast<std::int32_t>(radius + 0.5f);
-    const auto lightVehicleReach = static_cast<std::int32_t>(radius + kLightVehicleReach);
+    const std::int32_t soldierReach = QN_Util::SaturatedTruncation(radius + 0.5f);
+    const std::int32_t lightVehicleReach = QN_Util::SaturatedTruncation(radius + kLightVehicleReach);
     std::int32_t walked = 0;
     for (battle::soldier* member = battle != nullptr ? battle->soldier_list : nullptr;
          member != nullptr && walked < battle::kMaxSoldiers; member = member->next_in_battle, ++walked) {

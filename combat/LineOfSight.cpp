@@ -3,6 +3,7 @@
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
+#include "util/CheckedTruncation.h"
 
 #include <algorithm>
 #include <array>
@@ -26,8 +27,8 @@ struct CellPoint {
 CellPoint CellOf(const battle_grid& grid, const engine::Vector3& point) {
     engine::Vector3 cell = point;
     grid.transform.world_to_grid(cell);
-    return {static_cast<std::int32_t>(cell.x), static_cast<std::int32_t>(cell.z),
-            static_cast<std::int32_t>(point.y * 8.0f)};
+    return {QN_Util::SaturatedTruncation(cell.x), QN_Util::SaturatedTruncation(cell.z),
+            QN_Util::SaturatedTruncation(point.y * 8.0f)};
 }
 
 // The element's sight cost for a line passing `clearance` eighths above the ground.

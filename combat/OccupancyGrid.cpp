@@ -4,6 +4,7 @@
 #include "combat/CellWord.h"
 #include "combat/GridDirections.h"
 #include "combat/GridRules.h"
+#include "util/CheckedTruncation.h"
 #include "util/StateHash.h"
 
 namespace combat {
@@ -68,8 +69,8 @@ std::int32_t OccupancyGrid::CellOfPoint(const engine::Vector3& point) const {
         return battle_grid::kNoCell;
     }
     const engine::Vector3& origin = grid_->transform.origin;
-    const auto x = static_cast<std::int32_t>((point.x - origin.x) * grid_transform::kCellsPerUnit);
-    const auto z = static_cast<std::int32_t>((point.z - origin.z) * grid_transform::kCellsPerUnit);
+    const std::int32_t x = QN_Util::SaturatedTruncation((point.x - origin.x) * grid_transform::kCellsPerUnit);
+    const std::int32_t z = QN_Util::SaturatedTruncation((point.z - origin.z) * grid_transform::kCellsPerUnit);
     return Inside(x, z) ? IndexOf(x, z) : battle_grid::kNoCell;
 }
 

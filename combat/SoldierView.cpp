@@ -13,6 +13,7 @@
 #include "shell/audio/SoundSystem.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
+#include "util/CheckedTruncation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +116,8 @@ void GridConduct::engine_sound(battle::soldier& member) {
         record != nullptr && (record->immobilized != 0 || record->destroyed != 0 || record->abandoned != 0);
     const engine::Vector3 camera = shell::TheCamera().GetPosition();
     const auto reach =
-        static_cast<std::int32_t>(std::max(std::fabs(std::trunc(member.position.x) - std::trunc(camera.x)),
-                                           std::fabs(std::trunc(member.position.z) - std::trunc(camera.z))));
+        QN_Util::SaturatedTruncation(std::max(std::fabs(std::trunc(member.position.x) - std::trunc(camera.x)),
+                                              std::fabs(std::trunc(member.position.z) - std::trunc(camera.z))));
     if (reach > kEngineReach || stopping || sounds == nullptr) {
         stop_engine(member, sounds);
         return;

@@ -7,6 +7,7 @@
 #include "battle/TeamRecord.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
+#include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
 namespace combat {
@@ -45,10 +46,10 @@ bool update_geometry(battle::soldier& shooter, bool keepPoint) {
     shooter.aim_vector = engine::Vector3Sub(shooter.target_point, origin);
     record.heading = QN_Util::VectorYaw(shooter.aim_vector);
     record.heading_degrees = static_cast<std::int32_t>(record.heading * kDegreesPerRadian);
-    record.target_cell_x = static_cast<std::int32_t>(shooter.target_point.x);
-    record.target_cell_z = static_cast<std::int32_t>(shooter.target_point.z);
+    record.target_cell_x = QN_Util::SaturatedTruncation(shooter.target_point.x);
+    record.target_cell_z = QN_Util::SaturatedTruncation(shooter.target_point.z);
     shooter.aim_distance = engine::Vector3Length(shooter.aim_vector);
-    record.distance = static_cast<std::int32_t>(shooter.aim_distance);
+    record.distance = QN_Util::SaturatedTruncation(shooter.aim_distance);
     shooter.aim_point = shooter.target_point;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/VehicleMotion.h"
+#include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ std::int32_t turn_hull(battle::soldier& member, const engine::Vector3& point, st
     if (!(rate > 0.0f) || member.find_queued_action(unit_action::kTurning) != battle::kNone) {
         return 0;
     }
-    const auto milliseconds = static_cast<std::int32_t>(turn / (rate * kRadiansPerDegree) * kMsPerSecond);
+    const std::int32_t milliseconds = QN_Util::SaturatedTruncation(turn / (rate * kRadiansPerDegree) * kMsPerSecond);
     queue_turn(member, milliseconds);
     return milliseconds;
 }
@@ -105,8 +106,8 @@ std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point,
         if (disabled(battle::team_record_at(member.own_record)) || turn < kGunStepTurn) {
             return 0;
         }
-        const auto milliseconds =
-            static_cast<std::int32_t>(turn * (1.0f / kPi) * member.animation.turn_time * kMsPerSecond);
+        const std::int32_t milliseconds =
+            QN_Util::SaturatedTruncation(turn * (1.0f / kPi) * member.animation.turn_time * kMsPerSecond);
         queue_turn(member, milliseconds);
         return milliseconds;
     }
@@ -117,8 +118,8 @@ std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point,
     const std::int32_t stance = member.animation.posture;
     const float animationSeconds =
         posture::OnFoot(stance) ? posture_turn_times[static_cast<std::size_t>(stance)] : 0.0f;
-    const auto milliseconds =
-        static_cast<std::int32_t>(turn * (1.0f / kPi) * animationSeconds * kMsPerSecond + kInfantryTurnExtraMs);
+    const std::int32_t milliseconds =
+        QN_Util::SaturatedTruncation(turn * (1.0f / kPi) * animationSeconds * kMsPerSecond + kInfantryTurnExtraMs);
     member.queue_action(unit_action::kTurning, unit_action::kRequest, 0, 0);
     return milliseconds;
 }

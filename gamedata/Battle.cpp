@@ -3,11 +3,10 @@
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/GameSystemLog.h"
 #include "gamedata/NumberedKeys.h"
+#include "util/CheckedTruncation.h"
 #include "util/ClassRegistry.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace RV_GameSystem {
 namespace {
@@ -36,24 +35,10 @@ ParserKey* Section(ParserClass& file, const String& name) {
     return file.SetKey(name) ? file.FindKey(name) : nullptr;
 }
 
-// A map coordinate from a vector number, truncated toward zero; numbers beyond the int range (or not numbers)
-// would make the conversion undefined, so they stop at its ends (or become 0).
-std::int32_t Truncated(float number) {
-    if (std::isnan(number)) {
-        return 0;
-    }
-    constexpr float kLimit = 2147483648.0f;
-    if (number >= kLimit) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (number < -kLimit) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(number);
-}
-
+// A map coordinate from a vector number, truncated toward zero; numbers beyond the int range stop at its ends, and
+// what is no number becomes 0.
 MapCell CellOf(const ParserValue& value) {
-    return {Truncated(value.vector.x), Truncated(value.vector.z)};
+    return {QN_Util::SaturatedTruncation(value.vector.x), QN_Util::SaturatedTruncation(value.vector.z)};
 }
 
 void Warn(const char* text, const String& path) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 
 using RVI::CMapCell;
 using RVI::CMapManager;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class SideOne : public RVI::LocalSide {
 public:
@@ -166,8 +170,15 @@ TEST(MapManagerTest, CheckCellAsksWhetherThePointLiesInTheLocalSidesZone) {
         float x, z;
         bool side0, side1;
     } cases[] = {
-        {15.0f, 5.0f, true, false},    {15.0f, 10.0f, false, false}, {-50.0f, -3.0f, true, false},
-        {200.0f, 355.0f, false, true}, {9e9f, 9e9f, false, true},    {200.0f, 100.0f, false, false},
+        {15.0f, 5.0f, true, false},
+        {15.0f, 10.0f, false, false},
+        {-50.0f, -3.0f, true, false},
+        {200.0f, 355.0f, false, true},
+        {9e9f, 9e9f, false, true},
+        {200.0f, 100.0f, false, false},
+        // Beyond every number: the far corner; no number at all: the first cell.
+        {kInf, kInf, false, true},
+        {kNaN, kNaN, true, false},
     };
     SideOne sideOne;
     for (const auto& c : cases) {

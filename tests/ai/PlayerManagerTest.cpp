@@ -127,6 +127,14 @@ TEST_F(PlayerManagerTest, ScoreFactorsTruncateEachProduct) {
     EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kMinorDefeat);
 }
 
+// A raised score beyond what an int holds stops at the largest: 2e9 raised would be 2.5e9, to which 1.99e9 is a minor
+// result; against 2147483647 it is a draw.
+TEST_F(PlayerManagerTest, ARaisedScoreStopsAtTheLargestInt) {
+    options_->scoreHandicap = {0, 1};
+    Forces(2'000'000'000, 1'990'000'000);
+    EXPECT_EQ(Manager().GetBattleResult(0), CPlayerManager::kDraw);
+}
+
 // Victory points and force value are scaled apart: with choice 0, 50 points give 62 and a force of 7 gives 8, a score
 // of 70 where the scaled sum would give 71. The other side's plain score shows which: 35/70 is a minor result but
 // 35/71 a major one; 63/70 is a draw but 63/71 a minor result.

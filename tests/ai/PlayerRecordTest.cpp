@@ -83,6 +83,26 @@ TEST_F(PlayerRecordTest, BuyingWalksTheAvailableListInPasses) {
     }
 }
 
+// A list handed over in a stream is taken as it comes: a type outside the table costs nothing but can never be
+// bought.
+TEST_F(PlayerRecordTest, BuyingPassesOverTypesOutsideTheTableAndEnds) {
+    Cost(1, 60);
+    Cost(2, 30);
+    const std::int32_t outside = RV_GameSystem::Group_data_base.count;
+    datakit::PlayerRecordSample sent;
+    sent.available = {{outside, 1, 0}, {1, 1, 0}, {-1, 2, 0}, {2, 2, 0}};
+    const std::string record = datakit::PlayerRecord(sent);
+    QN_Util::ObjectStream stream;
+    ASSERT_TRUE(stream.Parse({reinterpret_cast<const std::uint8_t*>(record.data()), record.size()}));
+    Manager().CopyAvailableGroups(1, static_cast<CPlayer*>(stream.GetObject(0))->GetAvailable());
+    CPlayer& player = Player(1);
+    player.SetPoints(130);
+    player.BuyForces();
+    EXPECT_EQ(EntriesOf(player.GetForce()), (Entries{{1, 1, 0}, {2, 2, 0}}));
+    EXPECT_EQ(player.GetPoints(), 10);
+    EXPECT_EQ(EntriesOf(player.GetAvailable()), (Entries{{outside, 1, 0}, {-1, 2, 0}}));
+}
+
 TEST_F(PlayerRecordTest, BuyingNeverTakesTheForceAboveTwentyGroups) {
     CPlayer& player = Player(1);
     for (int n = 0; n < 18; ++n) {

@@ -3,6 +3,7 @@
 #include "battle/BattleMessageTexts.h"
 #include "battle/BattleThinking.h"
 #include "battle/FullGroup.h"
+#include "battle/Scenario.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
 #include "shell/base/SharedState.h"
@@ -184,6 +185,50 @@ TEST_F(OrderDispatchTest, EachGroupsTargetIsClampedIntoTheGridOnItsOwn) {
     // The members move by what is left of the step after their group's clamp.
     const float left = kEdge - b.centre.x;
     EXPECT_FLOAT_EQ(Last(b.first_soldier->orders).point.x, b.first_soldier->position.x + left);
+}
+
+// What a peer may send: points far off the map but finite. Held to the grid's edge, a defence faces and measures to
+// the edge, and a support call warns (and stirs the men) there; a point on the grid is kept to the last bit.
+TEST_F(OrderDispatchTest, TargetsOffTheGridAreHeldToItsEdgeAndThoseOnItKeptExactly) {
+    ManualClock clock;
+    const QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock{QN_Util::gameClock, clock};
+    battle::full_group& group = Group(10.0f, 10.0f);
+    ASSERT_TRUE(battle::apply_order_event(Defend({&group}, 0, {1e30f, 0.0f, group.centre.z})));
+    EXPECT_EQ(Last(group.orders).facing, 90);
+    EXPECT_NEAR(Last(group.orders).radius, kEdge - group.centre.x, 1);
+
+    battle::full_group& nearEdge = Group(90.0f, 2.0f);
+    struct Case {
+        engine::Vector3 aim;
+        engine::Vector3 warned;
+        bool stirred;
+    };
+    const Case cases[] = {
+        {{1e30f, 0.0f, -1e30f}, {kEdge, 0.0f, 0.0f}, true},
+        {{-3e38f, 5.0f, 3e38f}, {0.0f, 0.0f, kEdge}, false},
+        {{37.3f, 5.1f, 61.7f}, {37.3f, 5.1f, 61.7f}, false},
+    };
+    Battle().started = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aim.x);
+        Battle().support_fire_queue.clear();
+        Battle().support_counts[0] = {0, 0, 0, 0, 0, 1, 0, 0, 0};
+        battle::soldier& man = Man(nearEdge, 0);
+        man.posture_timer.period = 5000;
+        battle::OrderEvent strike = Event(battle::OrderClass::Support, battle::BattleThinking::kLineStrike, c.aim, {});
+        strike.player = 0;
+        battle::apply_order_event(strike);
+        const std::vector<battle::AISupportFireC> missions = Battle().support_fire_queue.in_due_order();
+        const auto warning =
+            std::find_if(missions.begin(), missions.end(), [](const battle::AISupportFireC& m) { return m.side == 0; });
+        ASSERT_NE(warning, missions.end());
+        EXPECT_EQ(warning->target.x, c.warned.x);
+        EXPECT_EQ(warning->target.y, c.warned.y);
+        EXPECT_EQ(warning->target.z, c.warned.z);
+        clock.now = static_cast<std::int32_t>(warning->due());
+        Battle().update_support_fire();
+        EXPECT_EQ(man.posture_timer.period == 0, c.stirred);
+    }
 }
 
 TEST_F(OrderDispatchTest, DefenceKindsGiveTheirRadiusAndMessage) {

@@ -368,6 +368,22 @@ TEST_F(SupportFireTest, WarningsTellTheirSideAndStirTheMenOnFootNearby) {
     }
 }
 
+// A warning queued far beyond any map (as the dispatcher never lets a peer's call be, but the queue does not
+// know) is measured as far as an int reaches: nobody is stirred, and no distance overflows.
+TEST_F(SupportFireTest, AWarningFarOffTheFieldStirsNobody) {
+    battle::full_group& group = NewGroup(0);
+    NewTeam(group, 1, battletest::kRifleman, 100.0f);
+    battle::soldier& man = *group.first_soldier;
+    for (const engine::Vector3& far : {engine::Vector3{1e30f, 0, -1e30f}, engine::Vector3{-3e38f, 0, 3e38f}}) {
+        man.posture_timer.period = 5000;
+        Battle().queue_support_mission(far, 100, -1, -1, 0, battle::support_sound::kStrikeWarning);
+        RunClockTo(clock_.now + 100);
+        EXPECT_EQ(signals_.told.size(), 1u);
+        signals_.told.clear();
+        EXPECT_EQ(man.posture_timer.period, 5000u) << far.x;
+    }
+}
+
 TEST_F(SupportFireTest, ImpactsStrikeTheNearestUnitAtThePoint) {
     battle::full_group& group = NewGroup(1);
     NewTeam(group, 1, battletest::kRifleman, 0.0f);

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace combat::test {
 namespace {
@@ -165,6 +169,48 @@ TEST(BattleGrid, DiagonalFootprintsStayInsideTheGrid) {
         }
     }
     EXPECT_TRUE(f.grid.footprint_cells(f.Centre(6, 6), 7, 1, 1).empty()) << "13 cells along x do not fit";
+}
+
+// Far, infinite and NaN points (no order reaches the grid so, but a data file's number may) answer as the edge
+// nearest them, or the origin's cell for NaN; a fire of any radius burns at most the whole map.
+TEST(BattleGrid, PointsBeyondAnyMapAnswerAsTheEdgeNearestThem) {
+    GridFixture f(OpenMap(12));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float x, z;
+        std::int32_t cellX, cellZ;
+    };
+    for (const Case& c : {Case{1e30f, -1e30f, 11, 0}, Case{-3e38f, 3e38f, 0, 11}, Case{inf, -inf, 11, 0},
+                          Case{-inf, 2e9f, 0, 11}, Case{nan, nan, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.z));
+        const Vector3 far{c.x, 0.0f, c.z};
+        const Vector3 edge = f.Centre(c.cellX, c.cellZ);
+        EXPECT_EQ(f.grid.clamped_cell(far), f.Index(c.cellX, c.cellZ));
+        for (const auto& [mode, octant] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}, std::pair{1, 3}}) {
+            const auto atFar = f.grid.footprint_cells(far, 4, mode, octant);
+            const std::vector<std::int32_t> farCells(atFar.begin(), atFar.end());
+            const auto atEdge = f.grid.footprint_cells(edge, 4, mode, octant);
+            EXPECT_EQ(farCells, std::vector<std::int32_t>(atEdge.begin(), atEdge.end())) << mode << " " << octant;
+        }
+    }
+    // The area is half open: the last line and row are never reached.
+    const auto burning = [&f] {
+        return std::ranges::count_if(f.grid.cells, [](std::uint32_t w) { return (w & cell_word::kBurning) != 0; });
+    };
+    for (const float radius : {1e30f, inf}) {
+        f.grid.set_area_flag(f.Centre(6, 6), radius, true);
+        EXPECT_EQ(burning(), 11 * 11);
+        f.grid.set_area_flag(f.Centre(6, 6), radius, false);
+    }
+    f.grid.set_area_flag(f.Centre(6, 6), nan, true);
+    EXPECT_EQ(burning(), 0);
+    f.grid.mark_area(f.Centre(6, 6), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(cell_word::Smoke(f.grid.word(f.Index(0, 0))), 2u);
+    f.grid.unmark_area(f.Centre(6, 6), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(cell_word::Smoke(f.grid.word(f.Index(0, 0))), 0u);
+    EXPECT_EQ(f.occupancy.CellOfPoint({1e30f, 0.0f, 3.0f}), battle_grid::kNoCell);
+    EXPECT_EQ(f.occupancy.CellOfPoint({3.0f, 0.0f, -inf}), battle_grid::kNoCell);
 }
 
 TEST(BattleGrid, SmokeCountsStopAtThreeAndClearTogether) {

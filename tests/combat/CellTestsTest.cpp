@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 namespace combat::test {
@@ -74,6 +75,7 @@ TEST(CellTests, CellKindNamesTheBlockingElementThenAnyUnitMark) {
     }
     EXPECT_EQ(cell_kind_at_point(f.grid, f.Centre(0, 0), 1), kind::kWall);
     EXPECT_EQ(cell_kind_at_point(f.grid, {-0.5f, 0.0f, 1.0f}, 1), -2);
+    EXPECT_EQ(cell_kind_at_point(f.grid, {1e30f, 0.0f, -std::numeric_limits<float>::infinity()}, 1), -2);
 }
 
 } // namespace

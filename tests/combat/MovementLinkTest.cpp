@@ -48,6 +48,7 @@ TEST_F(MovementTest, TheLinkHoldsOrderPointsInsideTheGrid) {
     CombatGridLink link(grids);
     const engine::Vector3 far{-500.0f, 3.0f, 900.0f};
     EXPECT_EQ(link.clamp_to_grid(far).x, far.x);
+    EXPECT_TRUE(link.on_grid(far)) << "no grid: every point is on it";
 
     UseMap(OpenMap(8));
     const engine::Vector3 inside = Centre(3, 5);
@@ -60,6 +61,14 @@ TEST_F(MovementTest, TheLinkHoldsOrderPointsInsideTheGrid) {
     EXPECT_EQ(corner.z, further.z);
     EXPECT_LE(std::abs(corner.x - Centre(0, 7).x), 1.25f);
     EXPECT_LE(std::abs(corner.z - Centre(0, 7).z), 1.25f);
+    // On the grid are the points clamping keeps: from the origin up to, not including, the far edges.
+    EXPECT_TRUE(link.on_grid(inside));
+    EXPECT_TRUE(link.on_grid({Centre(0, 0).x - 1.25f, 1e30f, Centre(7, 7).z}));
+    for (const engine::Vector3& off :
+         {far, engine::Vector3{inside.x, 0.0f, Centre(7, 7).z + 1.25f}, engine::Vector3{1e30f, 0.0f, inside.z},
+          engine::Vector3{inside.x, 0.0f, -3e38f}}) {
+        EXPECT_FALSE(link.on_grid(off)) << off.x << ", " << off.z;
+    }
 }
 
 TEST_F(MovementTest, TheShellsCasualtyClickFellsTheBattlesSoldier) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -89,6 +90,20 @@ TEST_F(MovementTest, AVehicleThatCannotTurnQueuesNothing) {
         c.disable(tank, RecordOf(tank));
         EXPECT_EQ(turn_towards(tank, Toward(tank, 2.0f), 0), 0) << c.name;
         EXPECT_TRUE(Queued(tank).empty()) << c.name;
+    }
+}
+
+// The tables' rates are a file's numbers: a turn no int of milliseconds can time takes as long as one reaches.
+TEST_F(MovementTest, ATurnTooSlowForAnIntTakesAsLongAsOneReaches) {
+    UseMap(OpenMap(8));
+    constexpr std::int32_t kLongest = std::numeric_limits<std::int32_t>::max();
+    battle::soldier& tank = Add(2, 0, 3, 3);
+    RecordOf(tank).hull_turn_rate = 1e-30f;
+    EXPECT_EQ(turn_towards(tank, Toward(tank, 2.0f), 0), kLongest);
+    for (const float seconds : {1e30f, std::numeric_limits<float>::infinity()}) {
+        battle::soldier& gun = Add(1, 0, 5, 5);
+        gun.animation.turn_time = seconds;
+        EXPECT_EQ(turn_towards(gun, Toward(gun, 2.0f), 0), kLongest) << seconds;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 
 namespace gamedatatest {
 namespace {
@@ -268,12 +269,14 @@ TEST_F(BattleTest, MapCellsAreTruncatedTowardZero) {
     sample.controlZones[0][0] = {12.9, 7.6};
     sample.controlZones[0][1] = {-0.5, -1.9};
     sample.controlZones[0][2] = {1e30, -1e30};
+    sample.controlZones[0][3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     sample.victoryLocations[0].cell = {3.99, -2.5};
     const RefPtr<Battle> battle = LoadBattle(sample);
     ASSERT_TRUE(battle);
     EXPECT_EQ(battle->GetControlPoint(0), (ControlPoint{12, 7, 1, 0}));
     EXPECT_EQ(battle->GetControlPoint(1), (ControlPoint{0, -1, 1, 0}));
     EXPECT_EQ(battle->GetControlPoint(2), (ControlPoint{2147483647, -2147483647 - 1, 1, 0}));
+    EXPECT_EQ(battle->GetControlPoint(3), (ControlPoint{2147483647, 0, 1, 0}));
     EXPECT_EQ(battle->GetVictoryLocationPosition(0), (MapCell{3, -2}));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TransformState.h"
+#include "util/CheckedTruncation.h"
 #include "util/StateHash.h"
 #include "world/EnvironmentSystem.h"
 #include "world/buildings/Buildings.h"
@@ -99,9 +100,10 @@ void GrenadeExplosionController::UpdateRecord(GrenadeExplosion& record, float st
         record.debrisSpawned = true;
     }
     const TerrainLogicGrid& grid = *EnvironmentTerrainLogic;
-    const auto column =
-        static_cast<std::int32_t>((record.position.x - grid.Origin().x) * TerrainLogicGrid::kCellsPerUnit);
-    const auto row = static_cast<std::int32_t>((record.position.z - grid.Origin().z) * TerrainLogicGrid::kCellsPerUnit);
+    const std::int32_t column =
+        QN_Util::SaturatedTruncation((record.position.x - grid.Origin().x) * TerrainLogicGrid::kCellsPerUnit);
+    const std::int32_t row =
+        QN_Util::SaturatedTruncation((record.position.z - grid.Origin().z) * TerrainLogicGrid::kCellsPerUnit);
     const TerrainCell* cell = grid.GetCell(column, row);
     if (cell == nullptr || HoleRefused(cell->bytes[0])) {
         return;

@@ -1,5 +1,6 @@
 #include "world/effects/SmokeController.h"
 
+#include "util/CheckedTruncation.h"
 #include "util/StateHash.h"
 #include "world/FireAreaEffects.h"
 
@@ -81,7 +82,7 @@ void SmokeController::UnmarkAll() {
     }
     for (const SmokeEmitter& emitter : emitters_) {
         if (emitter.Active()) {
-            grid->unmark_area(emitter.Position(), static_cast<std::int32_t>(emitter.EndSize()));
+            grid->unmark_area(emitter.Position(), QN_Util::SaturatedTruncation(emitter.EndSize()));
         }
     }
 }
@@ -93,7 +94,7 @@ void SmokeController::MarkAll() {
     }
     for (const SmokeEmitter& emitter : emitters_) {
         if (emitter.Active()) {
-            grid->mark_area(emitter.Position(), static_cast<std::int32_t>(emitter.EndSize()));
+            grid->mark_area(emitter.Position(), QN_Util::SaturatedTruncation(emitter.EndSize()));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/toolkits/keyframe/ClumpAnimation.h"
 #include "engine/world/toolkits/keyframe/Sequence.h"
+#include "util/CheckedTruncation.h"
 
 #include <strings.h>
 
@@ -26,7 +27,7 @@ std::int32_t Note(engine::Sequence* sequence, void* data) {
     for (std::int32_t i = 0; i < sequence->numInterpolators; ++i) {
         seconds += sequence->interpolators[i].duration;
     }
-    collecting.entries->push_back({name, static_cast<std::int32_t>(seconds * kFramesPerSecond + 0.5f)});
+    collecting.entries->push_back({name, QN_Util::SaturatedTruncation(seconds * kFramesPerSecond + 0.5f)});
     return 1;
 }
 

@@ -1,12 +1,15 @@
 #include "world/trees/TreeSettings.h"
 
 #include "engine/world/toolkits/Random.h"
+#include "gamedata/GameSystemLog.h"
 #include "gamedata/MiniData.h"
+#include "util/CheckedTruncation.h"
 #include "util/ParserClass.h"
 #include "util/RandomDraws.h"
 #include "world/trees/TreeModels.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -123,6 +126,16 @@ void ReadSpecies(MiniDataReader& reader, const Sway& general) {
     }
 }
 
+// Read as a float and truncated; a speed no int holds (or no number at all) leaves the one there was.
+void ReadWindSpeed(const QN_Util::ParserValue& value) {
+    if (const std::optional<std::int32_t> speed = QN_Util::CheckedTruncation(value.floatValue)) {
+        WindSpeed = *speed;
+        return;
+    }
+    RV_GameSystem::GameSystemLog(QN_Util::String(
+        ("GS Warning: Refused WIND_SPEED out of range in file \"" + RV_GameSystem::MiniDataPath() + "\"").c_str()));
+}
+
 void ReadVegetation(MiniDataReader& reader) {
     reader.Section("USE_TREE_FLAG");
     for (std::int32_t kind = 0; kind < kTreeSpecies; ++kind) {
@@ -141,7 +154,7 @@ void ReadVegetation(MiniDataReader& reader) {
     reader.Flag("TREE_ANIMATE", TreeSettings.animate);
     reader.Int("TREE_X_DELTA", WindHeading);
     if (const QN_Util::ParserValue* value = reader.Value("WIND_SPEED")) {
-        WindSpeed = static_cast<std::int32_t>(value->floatValue);
+        ReadWindSpeed(*value);
     }
     // The file is expected to give all six; a missing one leaves its general value at 0.
     Sway general{};

@@ -15,6 +15,10 @@ engine::Vector3 EdgedCombat::clamp_to_grid(const engine::Vector3& point) {
     return {std::clamp(point.x, 0.0f, kEdge), point.y, std::clamp(point.z, 0.0f, kEdge)};
 }
 
+bool EdgedCombat::on_grid(const engine::Vector3& point) {
+    return point.x >= 0.0f && point.x <= kEdge && point.z >= 0.0f && point.z <= kEdge;
+}
+
 bool EdgedCombat::in_outer_square_ring(const engine::Vector3& point) {
     const engine::Vector3 p = clamp_to_grid(point);
     return p.x < kRing || p.z < kRing || p.x >= kEdge - kRing || p.z >= kEdge - kRing;

@@ -31,6 +31,7 @@ public:
     static constexpr float kRing = 4.0f;
 
     engine::Vector3 clamp_to_grid(const engine::Vector3& point) override;
+    bool on_grid(const engine::Vector3& point) override;
     bool in_outer_square_ring(const engine::Vector3& point) override;
     void start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode, std::int32_t range,
                     std::int32_t delay) override;

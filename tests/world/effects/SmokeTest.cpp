@@ -16,21 +16,17 @@ namespace {
 class GridLog : public FireAreaEffects {
 public:
     void apply_area_effect(const engine::Vector3& centre, float radius) override { Log("hit", centre, radius); }
-    void mark_area(const engine::Vector3& centre, std::int32_t radius) override {
-        Log("mark", centre, static_cast<float>(radius));
-    }
-    void unmark_area(const engine::Vector3& centre, std::int32_t radius) override {
-        Log("unmark", centre, static_cast<float>(radius));
-    }
+    void mark_area(const engine::Vector3& centre, std::int32_t radius) override { Log("mark", centre, radius); }
+    void unmark_area(const engine::Vector3& centre, std::int32_t radius) override { Log("unmark", centre, radius); }
     void set_area_flag(const engine::Vector3& centre, float radius, bool on) override {
         Log(on ? "flag" : "unflag", centre, radius);
     }
     std::vector<std::string> calls;
 
 private:
-    void Log(const char* what, const engine::Vector3& centre, float radius) {
+    void Log(const char* what, const engine::Vector3& centre, double radius) {
         calls.push_back(std::string(what) + " " + std::to_string(static_cast<int>(centre.x)) + " " +
-                        std::to_string(static_cast<int>(radius)));
+                        std::to_string(static_cast<long long>(radius)));
     }
 };
 
@@ -64,6 +60,13 @@ TEST_F(SmokeTest, AScreenEmitsEveryThreeQuartersOfASecondForFifteenAndIsGoneFift
     EXPECT_FALSE(screen.Active());
     EXPECT_EQ(grid_.calls.back(), "unmark 100 10") << "removed: its area is taken off and not put back";
     EXPECT_EQ(QN_Util::CRandDrawCount, 3 * 20);
+}
+
+// A table's size becomes the emitter's; the grid takes its whole cells, as many as an int holds.
+TEST_F(SmokeTest, AnEndSizeNoIntHoldsMarksTheGridAsFarAsOneReaches) {
+    smoke_.AddSmoke(20, 100.0f, 0.0f, 100.0f, 15.0f, 20, 5.0f, 1e30f, 4);
+    smoke_.Remove(0);
+    EXPECT_EQ(grid_.calls, (std::vector<std::string>{"mark 100 2147483647", "unmark 100 2147483647"}));
 }
 
 TEST_F(SmokeTest, BrownSmokeRunsItsFramesForwardAndBackAndDriftsWithHeight) {

@@ -13,6 +13,7 @@
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -143,6 +144,19 @@ TEST_F(ExplosionTest, DebrisAtTheFirstFrameAHoleAtTheFifthOnceAndTheEndAtNinety)
             EXPECT_EQ(ShellHole::last.scorch, 1);
         }
         EXPECT_NEAR(record.smokePosition.y, 2.0f + 90 * 0.2f, 1e-3f);
+    }
+}
+
+// An explosion beyond any map (an impact's point is a world position) finds no ground to leave its hole in.
+TEST_F(ExplosionTest, AnExplosionFarOffTheMapLeavesNoHole) {
+    for (const float far : {1e30f, -1e30f, std::numeric_limits<float>::infinity()}) {
+        GrenadeExplosionController explosions;
+        ShellHole::added = 0;
+        explosions.Add(3, far, 2.0f, -far, 4.0f, 1, 2.9f, 1, GrenadeExplosion::kDefaultFrameDuration);
+        while (explosions.Records()[0].active) {
+            explosions.Update(GrenadeExplosion::kDefaultFrameDuration);
+        }
+        EXPECT_EQ(ShellHole::added, 0) << far;
     }
 }
 

@@ -32,6 +32,8 @@ TEST_F(ClumpSequenceNamesTest, EachNameOnceWithItsLengthInThirtiethsAndFoundIgno
         {root, Timed("Walk", engine::SequenceTypeRotate, {0.5f})},
         {root->firstChild, Timed("WALK", engine::SequenceTypeTranslate, {2.0f})},
         {root->firstChild->nextSibling, Timed("run", engine::SequenceTypeTranslate, {1.0f, 0.69f})},
+        // A file's time past what an int of thirtieths holds.
+        {root->firstChild->nextSibling, Timed("wait", engine::SequenceTypeTranslate, {1e30f})},
     };
     for (const auto& p : placed) {
         ASSERT_NE(engine::FrameAddSequence(p.frame, p.sequence), nullptr);
@@ -40,13 +42,15 @@ TEST_F(ClumpSequenceNamesTest, EachNameOnceWithItsLengthInThirtiethsAndFoundIgno
 
     ClumpSequenceNames names;
     names.Collect(clump);
-    ASSERT_EQ(names.Entries().size(), 2u);
+    ASSERT_EQ(names.Entries().size(), 3u);
     ASSERT_NE(names.Find("walk"), nullptr);
     EXPECT_EQ(names.Find("walk")->frames, 15) << "the first sequence of the name, found on the root";
     ASSERT_NE(names.Find("RUN"), nullptr);
     EXPECT_EQ(names.Find("RUN")->frames, 51) << "1.69 s is 50.7 thirtieths, rounded";
+    ASSERT_NE(names.Find("wait"), nullptr);
+    EXPECT_EQ(names.Find("wait")->frames, 2147483647);
     EXPECT_EQ(names.Find("crawl"), nullptr);
-    EXPECT_EQ(names.AddAnimations(clump), 2);
+    EXPECT_EQ(names.AddAnimations(clump), 3);
     engine::ClumpDestroy(clump);
 }
 

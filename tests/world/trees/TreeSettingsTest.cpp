@@ -1,9 +1,11 @@
 #include "world/trees/TreeSettings.h"
 
 #include "engine/world/toolkits/Random.h"
+#include "gamedata/GameSystemLog.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/util/2d/DebugLogRecorder.h"
 #include "tools/datakit/KeyedTextWriter.h"
 #include "util/RandomDraws.h"
 #include "world/trees/TreeModels.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace worldtest {
@@ -120,6 +123,34 @@ TEST_F(TreeSettingsTest, TheWindScalesEverySpeciesAfterSixCountedDrawsEach) {
     }
     EXPECT_EQ(TreeSwayRanges.twistMin[5], 0.0f);
     EXPECT_EQ(TreeSwayRanges.leanMax[5], 0.0f);
+}
+
+TEST_F(TreeSettingsTest, AWindSpeedNoIntHoldsIsRefusedWithALogLineAndTheEndsAreTaken) {
+    const struct {
+        const char* windSpeed;
+        std::int32_t speed;
+    } cases[] = {
+        {"1e12", 7},
+        {"-1e12", 7},
+        {"2147483648", 7},
+        {"inf", 7},
+        {"-inf", 7},
+        {"nan", 7},
+        {"2147483520", 2147483520},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+    };
+    for (const auto& c : cases) {
+        util2dtest::DebugLogRecorder log{RV_GameSystem::gameSystemLogSink};
+        ResetTreeSettings();
+        WindSpeed = 7;
+        WriteMiniData(c.windSpeed, [](datakit::KeyedTextWriter&) {});
+        LoadMiniData();
+        EXPECT_EQ(WindSpeed, c.speed) << c.windSpeed;
+        const bool refused = c.speed == 7;
+        EXPECT_EQ(log.Has("GS Warning: Refused WIND_SPEED out of range in file \"data\\base\\MINI_DATA.TXT\""), refused)
+            << c.windSpeed;
+        EXPECT_EQ(log.lines.size(), refused ? 1u : 0u) << c.windSpeed;
+    }
 }
 
 TEST_F(TreeSettingsTest, KeysFillTheMapDistancesAndSwitchesAndTheLeanSpeedKeyIsAlsoTheWindHeading) {
