@@ -82,6 +82,9 @@ public:
     void OnHostSessionMessage(std::int32_t code, const dp_player* entry);
     void OnClientSessionMessage(std::int32_t code, const dp_player* entry);
 
+    // The transport is connected, or was when the other machine went while a frame both hold was still to run here:
+    // until that frame has run, the session goes on as it was.
+    bool IsConnected() const;
     // Roles of the machine, from the transport: a client is connected without a server of its own.
     bool IsClientRole() const;
     bool IsHostOrOffline() const { return !IsClientRole(); }
@@ -143,11 +146,16 @@ public:
     // The program's random seed: the last one the host drew.
     std::int32_t randomSeed = 0;
 
-    // A frame or message the other machine must not have sent: the session ends as when the link is cut.
+    // A frame or message the other machine must not have sent: the session ends as when the link is cut, after the
+    // frame it came in when it came in one. Without a session nothing came from another machine: nothing happens.
     void ProtocolError(const char* what);
 
 private:
     friend class ActiveManager;
+
+    // The end of the session this machine has learned of but not yet acted on: the link was lost (or a message broke
+    // the rules), or the client left the host.
+    enum class PendingLoss { None, Lost, Left };
 
     void ReadMessages();
     // One received object: true when it completed the frame.
@@ -157,6 +165,13 @@ private:
     void AnswerPing(Event& ping);
     bool TakeLoggedFrame();
     void LoseConnection();
+    // The client is gone from the host's session.
+    void ClientLeft(const QN_Util::String& name);
+    // A loss reported while a session is open waits for the frame both machines hold, so that each leaves the session
+    // having executed the same frames: the one that goes first has executed it, and the other, hearing of it before its
+    // own boundary, would else act on a state one frame behind (a battle not begun, a cancel read as the other's).
+    void NoteLoss(PendingLoss loss, const QN_Util::String& name = {});
+    void ActOnLoss();
     // What pairs the two machines' halves of an exchange starts afresh with each session and after it.
     void ClearSessionMarks();
     void CloseSession();
@@ -171,6 +186,9 @@ private:
     FrameLog* recordingLog_ = nullptr;
     const FrameLog* playingLog_ = nullptr;
     std::size_t playedFrames_ = 0;
+    PendingLoss pendingLoss_ = PendingLoss::None;
+    QN_Util::String leftPlayer_;
+    bool executingFrame_ = false;
 };
 
 // The manager of the machine whose work is running: the program's one, or, while a test's manager updates, that

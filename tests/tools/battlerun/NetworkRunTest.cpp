@@ -242,15 +242,28 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
     });
 }
 
+// What a run says it does once the other is gone: "no battle to play" or "playing on alone".
+std::string WhatIsLeft(const std::string& output) {
+    const std::string head = "BattleRun: the other machine is gone at step ";
+    const std::size_t at = output.find(head);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = output.find("; ", at);
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 // A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
 // (at once in the lobby, or playing on alone when the cut falls with the deployment's start), and nothing lands outside
-// the mission folders.
+// the mission folders. Both say alike whether a battle began, as both leave having executed the same frames; only a
+// host whose frame cannot be read at all (count) goes on to execute a frame its client never could.
 TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     struct Case {
         const char* kind;
         bool fromHost;
+        bool sameFrames;
     };
-    const Case cases[] = {{"frame", false}, {"order", false}, {"name", true}, {"count", true}};
+    const Case cases[] = {{"frame", false, true}, {"order", false, true}, {"name", true, true}, {"count", true, false}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
     const std::filesystem::path data(TAVO_DATA_DIR);
     for (const Case& c : cases) {
@@ -267,6 +280,11 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
         for (const RunnerProcess* run : {&host, &client}) {
             const std::string output = run->Output();
             EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << c.kind << "\n" << output;
+        }
+        if (c.sameFrames) {
+            EXPECT_EQ(WhatIsLeft(host.Output()), WhatIsLeft(client.Output())) << c.kind << "\n"
+                                                                              << host.Output() << "\n"
+                                                                              << client.Output();
         }
     }
     EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "escaped.btl"));
