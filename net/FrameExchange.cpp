@@ -90,6 +90,8 @@ void NetManager::Update() {
             QN_Util::NetLog(line);
         }
         ActOnLoss();
+        // What the host holds now is what a client's frame built now would take.
+        queuedAtBoundary_ = {queues[0].Size(), queues[static_cast<std::size_t>(phase)].Size()};
         AdvanceFrameTurn();
         if (IsClientRole() && IsNetworkGame() && sessionConnected) {
             BuildFrame(*clientFrame);
@@ -108,15 +110,24 @@ void NetManager::Update() {
 }
 
 void NetManager::BuildFrame(Frame& frame) {
+    FillFrame(frame, kAllQueued, nullptr);
+}
+
+void NetManager::FillFrame(Frame& frame, QueuedCounts counts, Event* seed) {
     frame.Clear();
     frame.phase = phase;
     frame.turn = nextFrameTurn;
-    for (EventQueue* queue : {&queues[0], &queues[static_cast<std::size_t>(phase)]}) {
-        while (!queue->IsEmpty()) {
-            frame.AddEvent(queue->Front());
-            queue->Pop();
+    const auto take = [&frame](EventQueue& queue, int count) {
+        for (int i = 0; (count < 0 || i < count) && !queue.IsEmpty(); ++i) {
+            frame.AddEvent(queue.Front());
+            queue.Pop();
         }
+    };
+    take(queues[0], counts[0]);
+    if (seed != nullptr) {
+        frame.AddEvent(seed);
     }
+    take(queues[static_cast<std::size_t>(phase)], counts[1]);
 }
 
 void NetManager::ExecuteFrame() {
@@ -210,8 +221,7 @@ void NetManager::MergeClientFrame() {
     randomSeed = DrawSeed();
     const QN_Util::RefPtr<Event> seed(
         new SeedRandom(Event::kAnyPhase, Event::kUnscheduled, Event::kNobody, randomSeed));
-    EnqueueEvent(seed.Get());
-    BuildFrame(*hostFrame);
+    FillFrame(*hostFrame, framesTakeBoundaryEvents ? queuedAtBoundary_ : kAllQueued, seed.Get());
     for (const QN_Util::RefPtr<Event>& event : clientFrame->events) {
         if (CheckClientEvent(*event, Roles(), Battle()) == ClientEventVerdict::Accept) {
             hostFrame->AddEvent(event.Get());

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace QN_Net {
 
@@ -72,6 +73,8 @@ public:
 
     // The per-step service: pump the transport, complete the frame, execute it at the boundary, advance the turn.
     void Update();
+    // The host's source of fresh seeds from now on (see NetLinks::seedSource).
+    void SetSeedSource(std::function<std::int32_t()> source) { links_.seedSource = std::move(source); }
     void BuildFrame(Frame& frame);
     void ExecuteFrame();
     void AdvanceFrameTurn();
@@ -129,6 +132,11 @@ public:
     bool paused = false;
     std::int32_t timeLimit = 0;
     bool keepAliveEnabled = true;
+    // A host's frame takes the events it had queued when it executed the boundary before, as a client's frame does,
+    // rather than all it holds when the client's frame arrives: the turn an event was posted at then decides its frame
+    // whatever the two machines' pace, and a network run replays from its seed and orders. For runs that must; the
+    // game takes all.
+    bool framesTakeBoundaryEvents = false;
     dp_settings transportSettings;
     std::int32_t lastTransportError = 0;
     bool sessionConnected = false;
@@ -153,6 +161,10 @@ public:
 private:
     friend class ActiveManager;
 
+    // How many events of queue 0 and of the current phase's queue a frame takes; negative for all.
+    using QueuedCounts = std::array<int, 2>;
+    static constexpr QueuedCounts kAllQueued{-1, -1};
+
     // The end of the session this machine has learned of but not yet acted on: the link was lost (or a message broke
     // the rules), or the client left the host.
     enum class PendingLoss { None, Lost, Left };
@@ -161,6 +173,8 @@ private:
     // One received object: true when it completed the frame.
     bool TakeMessage(QN_Util::Object* object);
     void MergeClientFrame();
+    // Stamps the frame and moves into it the events of queue 0, the seed when given, then the current phase's events.
+    void FillFrame(Frame& frame, QueuedCounts counts, Event* seed);
     void KeepAlive();
     void AnswerPing(Event& ping);
     bool TakeLoggedFrame();
@@ -189,6 +203,7 @@ private:
     PendingLoss pendingLoss_ = PendingLoss::None;
     QN_Util::String leftPlayer_;
     bool executingFrame_ = false;
+    QueuedCounts queuedAtBoundary_ = kAllQueued;
 };
 
 // The manager of the machine whose work is running: the program's one, or, while a test's manager updates, that

@@ -443,6 +443,24 @@ TEST_F(TwoMachinesTest, TheHostsFrameLogRunBackOfflineHashesAlikeAtEveryStep) {
     EXPECT_EQ(replay.battle.draws, host_.battle.draws);
 }
 
+// A host whose frames take what it had queued at its boundary puts an event in the frame the event's turn gives, as a
+// client's frame would, however late the client's frames reach it: a network run then replays.
+TEST_F(TwoMachinesTest, AHostTakingItsBoundaryEventsPutsAnEventInTheFrameItsTurnGives) {
+    host_.manager.framesTakeBoundaryEvents = true;
+    ASSERT_TRUE(BothEnter(Event::kBattlePhase));
+    for (const int delay : {0, 4, 8}) {
+        links_.DelayFrom(1, delay);
+        NetManager& host = host_.manager;
+        ASSERT_TRUE(StepUntil([&] { return host.turn == host.nextFrameTurn - host.frameLength + 4; }));
+        const std::int64_t posted = host.turn;
+        const std::size_t before = host_.battle.orders.size();
+        Order<OrderMove>(host_, nettest::Groups({0}), 1, 0, engine::Vector3{});
+        ASSERT_TRUE(StepUntil([&] { return host_.battle.orders.size() > before; }));
+        EXPECT_EQ(host_.battle.framesExecutedAt.back() - posted, 16)
+            << "posted 4 turns past a boundary, " << delay << " pumps late";
+    }
+}
+
 // A client whose offline turn clock already runs may join in the step right after one of its boundaries, when it
 // holds no ready frame: it still reaches a boundary and speaks first, so neither machine waits for ever.
 TEST(TwoMachinesJoinTest, AClientJoiningRightAfterAnOfflineBoundaryStillSendsItsFirstFrame) {

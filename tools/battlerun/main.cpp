@@ -26,6 +26,9 @@
 // (1 when none is given) seeds both lock-step generators before the battle is created, so that one seed and one order
 // file always print the same digests. With "acknowledge" the run also posts each order's acknowledgement, as the
 // machine giving it does, which changes no digest.
+//
+// A network run's frames are made from the battle's turns and the run's seed alone, so that two sessions of one battle
+// print the same digests.
 
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
     if (networked) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();
+        battlerun::MakeReplayable(static_cast<std::uint32_t>(seed), manager);
         if (!battlerun::OpenSession(role, game, manager, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;

@@ -291,6 +291,24 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     EXPECT_FALSE(std::filesystem::exists(data / "escaped.btl"));
 }
 
+// The host seeds its frames from the run's seed rather than its clock: two sessions of one battle with one seed and one
+// order file print the same digests, as two single runs do.
+TEST_F(NetworkRunTest, TwoSessionsOfOneBattlePrintTheSameDigests) {
+    const std::vector<std::string> battle{"Hill 108 Small", "150", "10", kSmallOrders, "7"};
+    std::vector<std::string> sessions[2];
+    for (std::vector<std::string>& digests : sessions) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        const auto outputs = RunBoth(Arguments(battle, {"host:" + std::to_string(port)}),
+                                     Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)}));
+        ASSERT_TRUE(outputs);
+        digests = DigestLines(outputs->first);
+        EXPECT_EQ(DigestLines(outputs->second), digests);
+    }
+    EXPECT_EQ(sessions[0].size(), 30u);
+    EXPECT_EQ(sessions[0], sessions[1]);
+}
+
 // The files of a folder, by path relative to it, each with a hash of its bytes.
 std::map<std::string, std::size_t> FilesOf(const std::filesystem::path& folder) {
     std::map<std::string, std::size_t> files;
