@@ -47,7 +47,7 @@ void WaitingNotice(NetManager& manager) {
 }
 
 void DisconnectIfConnected(NetManager& manager) {
-    if (manager.GetTransport().dp_is_connected()) {
+    if (manager.IsConnected()) {
         manager.Disconnect();
     }
 }

@@ -11,6 +11,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <utility>
 
 namespace QN_Net {
 namespace {
@@ -61,9 +62,14 @@ void NetManager::Update() {
                 BuildFrame(*hostFrame);
                 frameReady = true;
             }
-        } else {
+        } else if (client || pendingLoss_ == PendingLoss::None) {
+            // After a loss a client still takes the frame its host sent before going; a host merges no more, as its
+            // client executes none of them.
             ReadMessages();
         }
+    }
+    if (pendingLoss_ != PendingLoss::None && !frameReady) {
+        ActOnLoss();
     }
     if (turn == nextFrameTurn && frameReady && hostFrame) {
         const std::int64_t seed = FrameSeed(*hostFrame);
@@ -83,6 +89,9 @@ void NetManager::Update() {
                           QN_Util::EngineRandDrawCount, QN_Util::EngineRandDrawCount2, ComputeStateHash());
             QN_Util::NetLog(line);
         }
+        ActOnLoss();
+        // What the host holds now is what a client's frame built now would take.
+        queuedAtBoundary_ = {queues[0].Size(), queues[static_cast<std::size_t>(phase)].Size()};
         AdvanceFrameTurn();
         if (IsClientRole() && IsNetworkGame() && sessionConnected) {
             BuildFrame(*clientFrame);
@@ -101,25 +110,36 @@ void NetManager::Update() {
 }
 
 void NetManager::BuildFrame(Frame& frame) {
+    FillFrame(frame, kAllQueued, nullptr);
+}
+
+void NetManager::FillFrame(Frame& frame, QueuedCounts counts, Event* seed) {
     frame.Clear();
     frame.phase = phase;
     frame.turn = nextFrameTurn;
-    for (EventQueue* queue : {&queues[0], &queues[static_cast<std::size_t>(phase)]}) {
-        while (!queue->IsEmpty()) {
-            frame.AddEvent(queue->Front());
-            queue->Pop();
+    const auto take = [&frame](EventQueue& queue, int count) {
+        for (int i = 0; (count < 0 || i < count) && !queue.IsEmpty(); ++i) {
+            frame.AddEvent(queue.Front());
+            queue.Pop();
         }
+    };
+    take(queues[0], counts[0]);
+    if (seed != nullptr) {
+        frame.AddEvent(seed);
     }
+    take(queues[static_cast<std::size_t>(phase)], counts[1]);
 }
 
 void NetManager::ExecuteFrame() {
     // The frame may be replaced while its events run (a disconnect, a new frame): hold it.
     const QN_Util::RefPtr<HostFrame> frame = hostFrame;
+    executingFrame_ = true;
     while (Event* front = frame->Front()) {
         const QN_Util::RefPtr<Event> event(front);
         frame->PopFront();
         event->Execute();
     }
+    executingFrame_ = false;
 }
 
 void NetManager::AdvanceFrameTurn() {
@@ -163,7 +183,7 @@ void NetManager::ReadMessages() {
             break;
         }
     }
-    if (!anyMessage && keepAliveEnabled && sessionConnected) {
+    if (!anyMessage && keepAliveEnabled && sessionConnected && pendingLoss_ == PendingLoss::None) {
         KeepAlive();
     }
 }
@@ -201,8 +221,7 @@ void NetManager::MergeClientFrame() {
     randomSeed = DrawSeed();
     const QN_Util::RefPtr<Event> seed(
         new SeedRandom(Event::kAnyPhase, Event::kUnscheduled, Event::kNobody, randomSeed));
-    EnqueueEvent(seed.Get());
-    BuildFrame(*hostFrame);
+    FillFrame(*hostFrame, framesTakeBoundaryEvents ? queuedAtBoundary_ : kAllQueued, seed.Get());
     for (const QN_Util::RefPtr<Event>& event : clientFrame->events) {
         if (CheckClientEvent(*event, Roles(), Battle()) == ClientEventVerdict::Accept) {
             hostFrame->AddEvent(event.Get());
@@ -273,15 +292,10 @@ void NetManager::OnHostSessionMessage(std::int32_t code, const dp_player* entry)
             break;
         }
         case DP_EVENT_PLAYER_LEFT:
-            Session().PostChat(Event::kNobody, LocalSlot(), name + QN_Util::String::FromResource(kHasLeft));
-            sessionConnected = false;
-            // The transport drops the player itself; the host's session stays open.
-            if (InBattle()) {
-                PlayOnAlone();
-            }
+            NoteLoss(PendingLoss::Left, name);
             break;
         case DP_EVENT_CONNECTION_LOST:
-            LoseConnection();
+            NoteLoss(PendingLoss::Lost);
             break;
         default:
             break;
@@ -292,13 +306,47 @@ void NetManager::OnClientSessionMessage(std::int32_t code, const dp_player* /*en
     if (code == DP_EVENT_PLAYER_LEFT) {
         sessionConnected = false;
     } else if (code == DP_EVENT_CONNECTION_LOST) {
-        LoseConnection();
+        NoteLoss(PendingLoss::Lost);
+    }
+}
+
+void NetManager::NoteLoss(PendingLoss loss, const QN_Util::String& name) {
+    if (!sessionConnected) {
+        pendingLoss_ = loss;
+        leftPlayer_ = name;
+        ActOnLoss();
+    } else if (pendingLoss_ == PendingLoss::None) {
+        pendingLoss_ = loss;
+        leftPlayer_ = name;
+    }
+}
+
+void NetManager::ActOnLoss() {
+    // A frame that ended the session itself (a cancel, a mismatch) has closed it and cleared this.
+    switch (std::exchange(pendingLoss_, PendingLoss::None)) {
+        case PendingLoss::Lost:
+            LoseConnection();
+            break;
+        case PendingLoss::Left:
+            ClientLeft(leftPlayer_);
+            break;
+        case PendingLoss::None:
+            break;
+    }
+}
+
+void NetManager::ClientLeft(const QN_Util::String& name) {
+    Session().PostChat(Event::kNobody, LocalSlot(), name + QN_Util::String::FromResource(kHasLeft));
+    sessionConnected = false;
+    // The transport drops the player itself; the host's session stays open.
+    if (InBattle()) {
+        PlayOnAlone();
     }
 }
 
 void NetManager::LoseConnection() {
     Screens().CloseMessageBox();
-    if (GetTransport().dp_is_connected()) {
+    if (sessionConnected || GetTransport().dp_is_connected()) {
         if (InBattle()) {
             CloseSession();
             PlayOnAlone();
@@ -313,9 +361,17 @@ void NetManager::LoseConnection() {
 }
 
 void NetManager::ProtocolError(const char* what) {
+    if (!sessionConnected) {
+        return;
+    }
     QN_Util::NetLog(QN_Util::String("Net Error: the other machine sent ") + QN_Util::String(what) +
                     QN_Util::String("; the session ends."));
-    LoseConnection();
+    // The rest of the frame runs as on the other machine, which executes it whole.
+    if (executingFrame_) {
+        NoteLoss(PendingLoss::Lost);
+    } else {
+        LoseConnection();
+    }
 }
 
 bool NetManager::TakeLoggedFrame() {

@@ -109,9 +109,12 @@ SessionMessages& NetManager::Session() const {
     return links_.session != nullptr ? *links_.session : QN_Util::InstalledOrStandIn(sessionMessages);
 }
 
+bool NetManager::IsConnected() const {
+    return pendingLoss_ != PendingLoss::None || GetTransport().dp_is_connected();
+}
+
 bool NetManager::IsClientRole() const {
-    const Transport& transport = GetTransport();
-    return transport.dp_is_connected() && !transport.dp_is_server_started();
+    return IsConnected() && !GetTransport().dp_is_server_started();
 }
 
 void NetManager::EnqueueEvent(Event* event) {
@@ -195,6 +198,7 @@ bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
 void NetManager::CloseSession() {
     GetTransport().dp_shutdown();
     sessionConnected = false;
+    pendingLoss_ = PendingLoss::None;
     ClearSessionMarks();
     pingArmed = false;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace QN_Net {
 
@@ -72,6 +73,8 @@ public:
 
     // The per-step service: pump the transport, complete the frame, execute it at the boundary, advance the turn.
     void Update();
+    // The host's source of fresh seeds from now on (see NetLinks::seedSource).
+    void SetSeedSource(std::function<std::int32_t()> source) { links_.seedSource = std::move(source); }
     void BuildFrame(Frame& frame);
     void ExecuteFrame();
     void AdvanceFrameTurn();
@@ -82,6 +85,9 @@ public:
     void OnHostSessionMessage(std::int32_t code, const dp_player* entry);
     void OnClientSessionMessage(std::int32_t code, const dp_player* entry);
 
+    // The transport is connected, or was when the other machine went while a frame both hold was still to run here:
+    // until that frame has run, the session goes on as it was.
+    bool IsConnected() const;
     // Roles of the machine, from the transport: a client is connected without a server of its own.
     bool IsClientRole() const;
     bool IsHostOrOffline() const { return !IsClientRole(); }
@@ -126,6 +132,11 @@ public:
     bool paused = false;
     std::int32_t timeLimit = 0;
     bool keepAliveEnabled = true;
+    // A host's frame takes the events it had queued when it executed the boundary before, as a client's frame does,
+    // rather than all it holds when the client's frame arrives: the turn an event was posted at then decides its frame
+    // whatever the two machines' pace, and a network run replays from its seed and orders. For runs that must; the
+    // game takes all.
+    bool framesTakeBoundaryEvents = false;
     dp_settings transportSettings;
     std::int32_t lastTransportError = 0;
     bool sessionConnected = false;
@@ -143,20 +154,38 @@ public:
     // The program's random seed: the last one the host drew.
     std::int32_t randomSeed = 0;
 
-    // A frame or message the other machine must not have sent: the session ends as when the link is cut.
+    // A frame or message the other machine must not have sent: the session ends as when the link is cut, after the
+    // frame it came in when it came in one. Without a session nothing came from another machine: nothing happens.
     void ProtocolError(const char* what);
 
 private:
     friend class ActiveManager;
 
+    // How many events of queue 0 and of the current phase's queue a frame takes; negative for all.
+    using QueuedCounts = std::array<int, 2>;
+    static constexpr QueuedCounts kAllQueued{-1, -1};
+
+    // The end of the session this machine has learned of but not yet acted on: the link was lost (or a message broke
+    // the rules), or the client left the host.
+    enum class PendingLoss { None, Lost, Left };
+
     void ReadMessages();
     // One received object: true when it completed the frame.
     bool TakeMessage(QN_Util::Object* object);
     void MergeClientFrame();
+    // Stamps the frame and moves into it the events of queue 0, the seed when given, then the current phase's events.
+    void FillFrame(Frame& frame, QueuedCounts counts, Event* seed);
     void KeepAlive();
     void AnswerPing(Event& ping);
     bool TakeLoggedFrame();
     void LoseConnection();
+    // The client is gone from the host's session.
+    void ClientLeft(const QN_Util::String& name);
+    // A loss reported while a session is open waits for the frame both machines hold, so that each leaves the session
+    // having executed the same frames: the one that goes first has executed it, and the other, hearing of it before its
+    // own boundary, would else act on a state one frame behind (a battle not begun, a cancel read as the other's).
+    void NoteLoss(PendingLoss loss, const QN_Util::String& name = {});
+    void ActOnLoss();
     // What pairs the two machines' halves of an exchange starts afresh with each session and after it.
     void ClearSessionMarks();
     void CloseSession();
@@ -171,6 +200,10 @@ private:
     FrameLog* recordingLog_ = nullptr;
     const FrameLog* playingLog_ = nullptr;
     std::size_t playedFrames_ = 0;
+    PendingLoss pendingLoss_ = PendingLoss::None;
+    QN_Util::String leftPlayer_;
+    bool executingFrame_ = false;
+    QueuedCounts queuedAtBoundary_ = kAllQueued;
 };
 
 // The manager of the machine whose work is running: the program's one, or, while a test's manager updates, that

@@ -7,9 +7,9 @@
 
 namespace QN_Net {
 
-// The kinds of file beyond the thirteen databases that feed the simulation: models, animations, worlds and their
-// cover maps under "models\", the default battle settings, the map sizes, and the soldiers' face pictures (whose
-// count picks each soldier's face).
+// The kinds of file that feed the simulation: the thirteen databases, models, animations, worlds and their cover maps
+// under "models\", the default battle settings, the map sizes, and the soldiers' face pictures (whose count picks
+// each soldier's face).
 std::span<const QN_Util::SimulationFileKind> SimulationFileKinds();
 
 // What the join compares: the hash of every file of those kinds in the current data folder.

@@ -7,8 +7,8 @@
 
 namespace QN_Util {
 
-// The files beyond the thirteen databases whose bytes the battle's simulation reads: models (muzzle frames,
-// wheels), animations (fire frames), worlds, cover maps and the like. Two machines in lock-step must read the same
+// The files whose bytes the battle's simulation reads: its databases, models (muzzle frames, wheels), animations
+// (fire frames), worlds, cover maps and the like. Two machines in lock-step must read the same
 // bytes, so the join compares a hash of every such file the data folder holds, loaded yet or not: a battle loads
 // its models and animations as its units first need them, long after the join.
 

@@ -448,4 +448,17 @@ TEST_F(ForceExchangeTest, AMedalIsRepeatedOnlyOnTheOtherMachineWhileMedalsAreLef
     EXPECT_EQ(machine_.battle.awards.size(), 1u);
 }
 
+// Without a session no medal came from another machine: one for no soldier of its player does nothing at all, in any
+// game type, as a refused medal does.
+TEST_F(ForceExchangeTest, AMedalRefusedWithoutASessionDoesNothing) {
+    rig_.BeAlone();
+    options_->gameType = 1;
+    machine_.battle.soldiers[5] = {1, {}};
+    machine_.battle.medalsLeft[{0, 2}] = 1;
+    Arrive(new MedalData(0, 5, 2));
+    Arrive(new MedalData(0, 5, 9));
+    EXPECT_TRUE(machine_.screens.calls.empty());
+    EXPECT_TRUE(machine_.battle.awards.empty());
+}
+
 } // namespace

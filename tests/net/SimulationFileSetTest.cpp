@@ -8,10 +8,12 @@
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WorldFileKit.h"
+#include "util/DataFileChecksums.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ protected:
         {"game/battles/default.ext", datakit::DefaultSettingsFile(), true},
         {"data/mapsize.txt", datakit::MapSizeFile({{"Hill 108", 360, 360}}), true},
         {"textures/models/qn_face_export1.bmp", Picture("FACE"), true},
+        {"data/base/GE_Units.txt", "1001\tRifleman\t12\n1002\tGunner\t14\n", true},
+        {"data/base/animdatabase.azz", "an animation table", true},
+        {"data/base/notes.txt", "not a table", false},
         {"textures/interface/testcard.bmp", Picture("CARD"), false},
         {"dp_log.txt", "DP: Joiner joined\n", false},
         {"options.sav", datakit::OptionsFile(), false},
@@ -63,6 +68,21 @@ TEST_F(SimulationFileSetTest, AByteChangedInAFileOfAnyKindChangesTheHashAndOther
         folder_.WriteFile(file.name, file.bytes);
     }
     EXPECT_EQ(QN_Net::SimulationFileSetHash(), before);
+}
+
+// Two bytes swapped within a table leave the one-byte checksum the join also compares as it was; the hash sees them.
+TEST_F(SimulationFileSetTest, ATableWhoseChecksumStaysTheSameStillChangesTheHash) {
+    const DataFile& units = files_[7];
+    const std::string table = "Data\\Base\\GE_Units.txt";
+    const std::optional<std::uint8_t> checksum = QN_Util::ChecksumDataFile(table);
+    const std::uint64_t before = QN_Net::SimulationFileSetHash();
+    std::string swapped = units.bytes;
+    std::swap(swapped[5], swapped[6]);
+    ASSERT_NE(swapped, units.bytes);
+    folder_.WriteFile(units.name, swapped);
+    ASSERT_TRUE(checksum);
+    EXPECT_EQ(QN_Util::ChecksumDataFile(table), checksum);
+    EXPECT_NE(QN_Net::SimulationFileSetHash(), before);
 }
 
 // Another machine's copy of the same files hashes alike until a file of a kind appears in it, at any depth.

@@ -1,6 +1,7 @@
 #include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
 #include "net/DataChecksum.h"
+#include "net/FileXfer.h"
 #include "net/FrameLog.h"
 #include "net/NetManager.h"
 #include "net/Order.h"
@@ -16,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -213,6 +218,128 @@ INSTANTIATE_TEST_SUITE_P(Phases, CutLineTest,
                                            CutLineCase{"battle", Event::kBattlePhase, true, 1, 1},
                                            CutLineCase{"debriefing", Event::kDebriefingPhase, true, 0, 0}));
 
+// The notices a machine's screens were given, and the cancel dispatches.
+std::vector<std::string> Notices(const NetMachine& machine) {
+    std::vector<std::string> notices;
+    for (const std::string& call : machine.screens.calls) {
+        if (call.starts_with("box ") || call == "dispatch") {
+            notices.push_back(call);
+        }
+    }
+    return notices;
+}
+
+// The event that ends the session, who posts it, and the one text each machine shows for it (0: the player who
+// cancelled goes straight back, with no notice).
+enum class Ending { ClientCancels, HostCancels, FileMismatch, ChecksumsDiffer };
+struct SessionEndCase {
+    const char* what;
+    Ending ending;
+    int hostText;
+    int clientText;
+};
+
+void PrintTo(const SessionEndCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SessionEndTest : public TwoMachinesTest, public ::testing::WithParamInterface<std::tuple<SessionEndCase, bool>> {
+protected:
+    static std::vector<std::string> Expected(int text) {
+        return {text == 0 ? std::string("dispatch")
+                          : "box 1 1 " + std::string(QN_Util::String::FromResource(text).ToChars())};
+    }
+    void Post(Ending ending) {
+        switch (ending) {
+            case Ending::ClientCancels:
+                client_.manager.EnqueueEvent(
+                    new EventClientCanceled(client_.manager.phase, client_.manager.nextFrameTurn, 1));
+                break;
+            case Ending::HostCancels:
+                host_.manager.EnqueueEvent(
+                    new EventClientCanceled(host_.manager.phase, host_.manager.nextFrameTurn, 0));
+                break;
+            case Ending::FileMismatch:
+                host_.manager.EnqueueEvent(
+                    new EventFileMismatch(host_.manager.phase, host_.manager.nextFrameTurn, Event::kNobody));
+                break;
+            case Ending::ChecksumsDiffer: {
+                std::vector<std::uint8_t> table(QN_Util::DataFileChecksums.begin(), QN_Util::DataFileChecksums.end());
+                table[6] ^= 0x01;
+                client_.manager.EnqueueEvent(
+                    new DataChecksum(Event::kAnyPhase, Event::kUnscheduled, Event::kNobody, table));
+                break;
+            }
+        }
+    }
+};
+
+// Both machines execute the frame that ends the session, and the first to do so leaves at once: the other hears of it
+// before its own boundary. It still executes that frame as the session's, so each machine gives the one notice the
+// event gives it, whichever machine steps first.
+TEST_P(SessionEndTest, EachMachineGivesTheOneNoticeItsEventGives) {
+    const auto& [c, hostFirst] = GetParam();
+    host_.screens.calls.clear();
+    client_.screens.calls.clear();
+    Post(c.ending);
+    NetMachine& first = hostFirst ? host_ : client_;
+    NetMachine& second = hostFirst ? client_ : host_;
+    for (int i = 0;
+         i < InMemoryLinks::kStepLimit && (host_.manager.sessionConnected || client_.manager.sessionConnected); ++i) {
+        first.Step();
+        second.Step();
+    }
+    for (int i = 0; i < 30; ++i) {
+        first.Step();
+        second.Step();
+    }
+    EXPECT_EQ(Notices(host_), Expected(c.hostText)) << c.what;
+    EXPECT_EQ(Notices(client_), Expected(c.clientText)) << c.what;
+    for (const NetMachine* machine : {&host_, &client_}) {
+        EXPECT_FALSE(machine->manager.sessionConnected) << c.what;
+        EXPECT_FALSE(machine->roles.IsNetworkGame()) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SessionEndTest,
+    ::testing::Combine(::testing::Values(SessionEndCase{"the client cancels", Ending::ClientCancels, 63, 0},
+                                         SessionEndCase{"the host cancels", Ending::HostCancels, 0, 63},
+                                         SessionEndCase{"a file mismatch", Ending::FileMismatch, 64, 64},
+                                         SessionEndCase{"the client's checksums differ", Ending::ChecksumsDiffer, 64,
+                                                        64}),
+                       ::testing::Bool()));
+
+// A client that finds in the host's frame a message no sound host sends executes the rest of that frame as the host
+// does before it leaves, so that both leave from one state: here both still in the lobby, the host's request for the
+// deployment unanswered, rather than the client entering it alone.
+TEST_F(TwoMachinesTest, AClientThatCutsOffItsHostMidFrameLeavesFromTheHostsState) {
+    host_.manager.EnqueueEvent(new FileXfer(QN_Util::String("game\\battles\\Unasked.btl")));
+    host_.manager.SetPhase(Event::kDeploymentPhase);
+    // The client asks too, once the host's frame with both is on its way: its own request misses that frame.
+    for (int i = 0; i < InMemoryLinks::kStepLimit && !host_.manager.queues[0].IsEmpty(); ++i) {
+        host_.Step();
+        if (host_.manager.queues[0].IsEmpty()) {
+            break;
+        }
+        client_.Step();
+    }
+    ASSERT_TRUE(host_.manager.queues[0].IsEmpty());
+    client_.manager.SetPhase(Event::kDeploymentPhase);
+    std::int32_t phaseLeft[2] = {-1, -1};
+    for (int i = 0; i < InMemoryLinks::kStepLimit && (phaseLeft[0] == -1 || phaseLeft[1] == -1); ++i) {
+        Step();
+        for (NetMachine* machine : {&host_, &client_}) {
+            std::int32_t& left = phaseLeft[machine == &client_ ? 1 : 0];
+            if (left == -1 && !machine->manager.sessionConnected) {
+                left = machine->manager.phase;
+            }
+        }
+    }
+    EXPECT_EQ(phaseLeft[0], Event::kLobbyPhase);
+    EXPECT_EQ(phaseLeft[1], Event::kLobbyPhase);
+}
+
 TEST_F(TwoMachinesTest, AHostileHostFrameEndsBothWithOneNotice) {
     datakit::ObjectStreamWriter frame;
     nettest::EventHead(frame, "HostFrame", 1, 10, -3).Int(1);
@@ -314,6 +441,24 @@ TEST_F(TwoMachinesTest, TheHostsFrameLogRunBackOfflineHashesAlikeAtEveryStep) {
     EXPECT_LT(replay.hashes.size(), common + 10);
     EXPECT_EQ(Prefix(replay, common), Prefix(host_, common));
     EXPECT_EQ(replay.battle.draws, host_.battle.draws);
+}
+
+// A host whose frames take what it had queued at its boundary puts an event in the frame the event's turn gives, as a
+// client's frame would, however late the client's frames reach it: a network run then replays.
+TEST_F(TwoMachinesTest, AHostTakingItsBoundaryEventsPutsAnEventInTheFrameItsTurnGives) {
+    host_.manager.framesTakeBoundaryEvents = true;
+    ASSERT_TRUE(BothEnter(Event::kBattlePhase));
+    for (const int delay : {0, 4, 8}) {
+        links_.DelayFrom(1, delay);
+        NetManager& host = host_.manager;
+        ASSERT_TRUE(StepUntil([&] { return host.turn == host.nextFrameTurn - host.frameLength + 4; }));
+        const std::int64_t posted = host.turn;
+        const std::size_t before = host_.battle.orders.size();
+        Order<OrderMove>(host_, nettest::Groups({0}), 1, 0, engine::Vector3{});
+        ASSERT_TRUE(StepUntil([&] { return host_.battle.orders.size() > before; }));
+        EXPECT_EQ(host_.battle.framesExecutedAt.back() - posted, 16)
+            << "posted 4 turns past a boundary, " << delay << " pumps late";
+    }
 }
 
 // A client whose offline turn clock already runs may join in the step right after one of its boundaries, when it

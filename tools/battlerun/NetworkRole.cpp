@@ -4,6 +4,7 @@
 #include "tools/battlerun/ForceExchange.h"
 #include "tools/battlerun/JoinRefusal.h"
 #include "tools/battlerun/ScriptedBattle.h"
+#include "util/StateHash.h"
 
 #include <chrono>
 #include <string_view>
@@ -100,6 +101,20 @@ bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& mes
         }
     }
     return true;
+}
+
+void MakeReplayable(std::uint32_t seed, QN_Net::NetManager& manager) {
+    manager.framesTakeBoundaryEvents = true;
+    manager.SetSeedSource([seed, &manager] {
+        if (manager.phase < QN_Net::Event::kDeploymentPhase) {
+            return static_cast<std::int32_t>(seed);
+        }
+        QN_Util::StateHasher mix;
+        mix.AddUInt32(seed);
+        mix.AddInt32(manager.phase);
+        mix.AddInt64(manager.nextFrameTurn);
+        return static_cast<std::int32_t>(mix.Value());
+    });
 }
 
 bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager& manager, std::string& message) {

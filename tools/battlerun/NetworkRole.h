@@ -52,6 +52,13 @@ private:
 // false with a message for a role that does not read.
 bool TakeNetworkRole(int& argc, char** argv, NetworkRole& role, std::string& message);
 
+// Makes the host's frames depend on the battle's turns alone, so that a network battle replays from its seed and
+// orders as a single one does: each frame takes the events queued by the boundary before it, whenever the client's
+// frame arrives, and a seed made from the run's seed rather than the clock: the run's seed itself before the battle,
+// whose turns each session counts at its own pace, then the run's seed mixed with the frame's phase and turn, which
+// both machines count alike from the deployment on.
+void MakeReplayable(std::uint32_t seed, QN_Net::NetManager& manager);
+
 // Hosts and waits for the client, or joins the host, then steps until both are in the lobby; false with a message
 // when that does not happen within a minute.
 bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager& manager, std::string& message);

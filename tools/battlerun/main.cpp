@@ -1,9 +1,9 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>]
-//       [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file]
-//       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] [--hostile frame|order|name|count|medal]
+//       [--mission <file>] [--forces <ms>] [--computer-both | --computer-local] [--time-limit <ms>] <data folder>
+//       <battle> <steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
@@ -26,6 +26,10 @@
 // (1 when none is given) seeds both lock-step generators before the battle is created, so that one seed and one order
 // file always print the same digests. With "acknowledge" the run also posts each order's acknowledgement, as the
 // machine giving it does, which changes no digest.
+//
+// A network run's frames are made from the battle's turns and the run's seed alone, so that two sessions of one battle
+// print the same digests. --link-timeout and --stop-at (testing switches, see NetworkTestSwitches.h) set how long a
+// silent link lasts and stop the run at a step, as a machine that hangs would stop.
 
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
@@ -36,6 +40,7 @@
 #include "tools/battlerun/MissionExchange.h"
 #include "tools/battlerun/NetworkDebriefing.h"
 #include "tools/battlerun/NetworkRole.h"
+#include "tools/battlerun/NetworkTestSwitches.h"
 #include "tools/battlerun/OrderGroups.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
@@ -56,10 +61,10 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--hostile frame|order|name|count|medal] "
-                 "[--mission <file>] [--forces <ms>] [--computer-both | --computer-local] [--time-limit <ms>] "
-                 "<data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge] "
-                 "[host[:port] | client -<address>[:port]]\n",
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] "
+                 "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>] "
+                 "[--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> "
+                 "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
 }
@@ -67,8 +72,12 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    battlerun::HostileMessage hostile = battlerun::HostileMessage::None;
+    battlerun::NetworkTestSwitches testSwitches;
     std::string hostileMessage;
+    if (!battlerun::TakeNetworkTestSwitches(argc, argv, testSwitches, hostileMessage)) {
+        return Usage(hostileMessage.c_str());
+    }
+    battlerun::HostileMessage hostile = battlerun::HostileMessage::None;
     if (!battlerun::TakeHostileSwitch(argc, argv, hostile, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
@@ -108,6 +117,9 @@ int main(int argc, char** argv) {
     }
     if ((!mission.empty() || forcesDelay >= 0) && !networked) {
         return Usage("--mission and --forces need host or client");
+    }
+    if (battlerun::AnyNetworkTestSwitch(testSwitches) && !networked) {
+        return Usage("--link-timeout and --stop-at need host or client");
     }
     if (!battlerun::HostileFitsRole(hostile, role, hostileMessage)) {
         return Usage(hostileMessage.c_str());
@@ -183,6 +195,8 @@ int main(int argc, char** argv) {
     if (networked) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();
+        battlerun::ApplyLinkTimeout(testSwitches, manager);
+        battlerun::MakeReplayable(static_cast<std::uint32_t>(seed), manager);
         if (!battlerun::OpenSession(role, game, manager, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
@@ -230,6 +244,7 @@ int main(int argc, char** argv) {
         if (networked && manager.stalled) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        battlerun::StopIfDue(testSwitches, run.Step());
         // A single battle's screens say nothing of a lost partner: the runner does. Lost before the battle both
         // execute, there is no battle to play on, as the game goes back to its menus.
         if (networked && !partnerGone && !manager.sessionConnected) {

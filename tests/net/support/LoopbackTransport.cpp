@@ -16,6 +16,11 @@ void LoopbackTransport::dp_pump() {
         if (callback_) {
             callback_(code, &entry);
         }
+        // As over the network, a client that has heard of its lost link is no longer connected; what arrived before
+        // it can still be read.
+        if (code == QN_Net::DP_EVENT_CONNECTION_LOST && !serverStarted_) {
+            connected_ = false;
+        }
     }
 }
 

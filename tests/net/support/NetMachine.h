@@ -88,6 +88,10 @@ public:
         connected_ = true;
         server_ = true;
     }
+    void BeAlone() {
+        connected_ = false;
+        server_ = false;
+    }
 
 private:
     bool connected_ = false;
@@ -118,16 +122,24 @@ struct NetMachine {
     std::vector<std::pair<std::int64_t, std::uint64_t>> hashes;
 };
 
-// One machine whose role the test sets, alone: a host, or a client whose host is not there.
+// One machine whose role the test sets, alone: a host or a client in a session whose other machine is not there, or
+// a machine in single play.
 struct RoleMachine {
     RoleMachine() : machine(&transport) {}
     void BeClient() {
         transport.BeClient();
         machine.roles.SetupClient();
+        machine.manager.sessionConnected = true;
     }
     void BeHost() {
         transport.BeHost();
         machine.roles.SetupHost();
+        machine.manager.sessionConnected = true;
+    }
+    void BeAlone() {
+        transport.BeAlone();
+        machine.roles.SetupSinglePlayer();
+        machine.manager.sessionConnected = false;
     }
     // The session ended, as a protocol error ends it.
     bool Disconnected() const { return !machine.roles.IsNetworkGame(); }

@@ -27,6 +27,9 @@ using testsupport::RunnerProcess;
 const std::string kSmallOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
 // Loaded machines run the sanitised runner slowly; a run still going past this has hung.
 constexpr int kRunSeconds = 600;
+// The link's time-out where a lost link is what the test shows, and where a stop must never become one.
+constexpr const char* kShortLinkTimeout = "5000";
+constexpr const char* kLongLinkTimeout = "120000";
 
 // A line a run's output must hold, or must not.
 struct Seen {
@@ -178,30 +181,37 @@ TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt
 }
 
 // A run stopped for a moment, well within the time-out, holds the other back and then goes on in step: the client
-// stopped mid-battle, and the host stopped as the client plays its last step, longer than the client would wait on a
-// fixed clock. The client stays until the host has played that step too, rather than leave it to finish alone.
+// stopped mid-battle, and the host stopped at its last step, longer than the client would wait on a fixed clock. The
+// client stays until the host has played that step too, rather than leave it to finish alone. Each run stops itself at
+// its step, and the link's time-out is far beyond the stop, so that a loaded machine changes neither.
 TEST_F(NetworkRunTest, AShortStopResumesInStep) {
     struct Case {
         const char* stopAt;
         bool stopHost;
         int seconds;
     };
-    const Case cases[] = {{"BattleRun: step 20 ", false, 2}, {"BattleRun: step 40 ", true, 3}};
+    const Case cases[] = {{"20", false, 2}, {"40", true, 3}};
     const std::vector<std::string> battle{"Hill 108 Small", "40", "10", kSmallOrders, "7"};
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
         ASSERT_NE(port, 0);
         const std::string moment = c.stopHost ? "end" : "mid";
-        RunnerProcess host(Arguments(battle, {"host:" + std::to_string(port)}), folder_.PathOf("host-" + moment));
-        RunnerProcess client(Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)}),
-                             folder_.PathOf("client-" + moment));
-        ASSERT_TRUE(client.WaitForOutput(c.stopAt, kRunSeconds)) << client.Output();
-        const RunnerProcess& stopped = c.stopHost ? host : client;
-        stopped.Signal(SIGSTOP);
+        std::vector<std::string> hostArguments = Arguments(battle, {"host:" + std::to_string(port)});
+        std::vector<std::string> clientArguments = Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)});
+        for (std::vector<std::string>* arguments : {&hostArguments, &clientArguments}) {
+            arguments->insert(arguments->begin() + 1, {"--link-timeout", kLongLinkTimeout});
+        }
+        std::vector<std::string>& stopping = c.stopHost ? hostArguments : clientArguments;
+        stopping.insert(stopping.begin() + 1, {"--stop-at", c.stopAt});
+        RunnerProcess host(hostArguments, folder_.PathOf("host-" + moment));
+        RunnerProcess client(clientArguments, folder_.PathOf("client-" + moment));
+        RunnerProcess& stopped = c.stopHost ? host : client;
+        ASSERT_TRUE(stopped.WaitUntilStopped(kRunSeconds)) << stopped.Output();
         std::this_thread::sleep_for(std::chrono::seconds(c.seconds));
         stopped.Signal(SIGCONT);
         ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
         ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
+        EXPECT_NE(stopped.Output().find(std::string("BattleRun: stops at step ") + c.stopAt), std::string::npos);
         EXPECT_EQ(DigestLines(host.Output()).size(), 8u) << host.Output();
         EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output())) << c.stopAt;
         for (const RunnerProcess* run : {&host, &client}) {
@@ -212,43 +222,64 @@ TEST_F(NetworkRunTest, AShortStopResumesInStep) {
 
 // A host stopped past the link's time-out is given up by its client, which plays on alone to its last step with the
 // computer in the host's slot; the host, let go on, finds its client gone and plays on the same way with the other.
-// A computer taking a slot wakes about 90 steps (3 s of game clock) after the loss, and on a loaded machine the host
-// may play well past step 20 before its stop lands, so each run plays enough steps after it.
+// The host stops itself in the battle and is let go once its client has said it is gone, so that each run has the
+// same steps left to play however loaded the machine: a computer taking a slot wakes about 90 steps (3 s of game
+// clock) after the loss.
 TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithTheComputer) {
     ASSERT_NE(port_, 0);
-    const std::vector<std::string> battle{"Hill 108 Small", "400", "10", kSmallOrders, "7"};
-    RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
-    RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
-    ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
-    host.Signal(SIGSTOP);
-    const bool given_up = client.WaitForOutput("BattleRun: the other machine is gone", kRunSeconds);
+    const std::vector<std::string> battle{"Hill 108 Small", "200", "10", kSmallOrders, "7"};
+    std::vector<std::string> hostArguments = Arguments(battle, {HostRole()});
+    std::vector<std::string> clientArguments = Arguments(battle, {"client", ClientAddress()});
+    for (std::vector<std::string>* arguments : {&hostArguments, &clientArguments}) {
+        arguments->insert(arguments->begin() + 1, {"--link-timeout", kShortLinkTimeout});
+    }
+    hostArguments.insert(hostArguments.begin() + 1, {"--stop-at", "40"});
+    RunnerProcess host(hostArguments, folder_.PathOf("host.txt"));
+    RunnerProcess client(clientArguments, folder_.PathOf("client.txt"));
+    ASSERT_TRUE(host.WaitUntilStopped(kRunSeconds)) << host.Output();
+    const bool givenUp = client.WaitForOutput("BattleRun: the other machine is gone", kRunSeconds);
     host.Signal(SIGCONT);
-    ASSERT_TRUE(given_up) << client.Output();
+    ASSERT_TRUE(givenUp) << client.Output();
     ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
     ExpectLines({
-        {&clientOutput, "BattleRun: step 400 hash ", true},
+        {&clientOutput, "BattleRun: step 200 hash ", true},
+        {&clientOutput, "; playing on alone", true},
         {&clientOutput, "BattleRun: player 0 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 wakes", false},
         {&hostOutput, "BattleRun: the other machine is gone", true},
+        {&hostOutput, "; playing on alone", true},
         {&hostOutput, "BattleRun: chat Player has left the game.", true},
-        {&hostOutput, "BattleRun: step 400 hash ", true},
+        {&hostOutput, "BattleRun: step 200 hash ", true},
         {&hostOutput, "BattleRun: player 1 wakes its task forces", true},
         {&hostOutput, "BattleRun: player 0 wakes", false},
     });
 }
 
+// What a run says it does once the other is gone: "no battle to play" or "playing on alone".
+std::string WhatIsLeft(const std::string& output) {
+    const std::string head = "BattleRun: the other machine is gone at step ";
+    const std::size_t at = output.find(head);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = output.find("; ", at);
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 // A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
 // (at once in the lobby, or playing on alone when the cut falls with the deployment's start), and nothing lands outside
-// the mission folders.
+// the mission folders. Both say alike whether a battle began, as both leave having executed the same frames; only a
+// host whose frame cannot be read at all (count) goes on to execute a frame its client never could.
 TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     struct Case {
         const char* kind;
         bool fromHost;
+        bool sameFrames;
     };
-    const Case cases[] = {{"frame", false}, {"order", false}, {"name", true}, {"count", true}};
+    const Case cases[] = {{"frame", false, true}, {"order", false, true}, {"name", true, true}, {"count", true, false}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
     const std::filesystem::path data(TAVO_DATA_DIR);
     for (const Case& c : cases) {
@@ -266,9 +297,32 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
             const std::string output = run->Output();
             EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << c.kind << "\n" << output;
         }
+        if (c.sameFrames) {
+            EXPECT_EQ(WhatIsLeft(host.Output()), WhatIsLeft(client.Output())) << c.kind << "\n"
+                                                                              << host.Output() << "\n"
+                                                                              << client.Output();
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "escaped.btl"));
     EXPECT_FALSE(std::filesystem::exists(data / "escaped.btl"));
+}
+
+// The host seeds its frames from the run's seed rather than its clock: two sessions of one battle with one seed and one
+// order file print the same digests, as two single runs do.
+TEST_F(NetworkRunTest, TwoSessionsOfOneBattlePrintTheSameDigests) {
+    const std::vector<std::string> battle{"Hill 108 Small", "150", "10", kSmallOrders, "7"};
+    std::vector<std::string> sessions[2];
+    for (std::vector<std::string>& digests : sessions) {
+        const int port = testsupport::FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        const auto outputs = RunBoth(Arguments(battle, {"host:" + std::to_string(port)}),
+                                     Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)}));
+        ASSERT_TRUE(outputs);
+        digests = DigestLines(outputs->first);
+        EXPECT_EQ(DigestLines(outputs->second), digests);
+    }
+    EXPECT_EQ(sessions[0].size(), 30u);
+    EXPECT_EQ(sessions[0], sessions[1]);
 }
 
 // The files of a folder, by path relative to it, each with a hash of its bytes.
@@ -417,6 +471,11 @@ TEST(NetworkRunArgumentsTest, TheTestingSwitchesNeedARoleThatCanUseThem) {
         {{"--mission", "game\\battles\\x.btl"}, "--mission and --forces need host or client"},
         {{"--mission", "game\\battles\\..\\x.btl", "host"}, "--mission takes a mission file"},
         {{"--mission", "options.sav", "host"}, "--mission takes a mission file"},
+        {{"--link-timeout", "soon", "host"}, "--link-timeout takes 1 to 600000 milliseconds"},
+        {{"--link-timeout", "0", "host"}, "--link-timeout takes 1 to 600000 milliseconds"},
+        {{"--stop-at", "0", "host"}, "--stop-at takes a step from 1"},
+        {{"--link-timeout", "1000"}, "--link-timeout and --stop-at need host or client"},
+        {{"--stop-at", "5"}, "--link-timeout and --stop-at need host or client"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{

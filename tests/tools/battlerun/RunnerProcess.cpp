@@ -95,6 +95,23 @@ bool RunnerProcess::WaitForOutput(const std::string& text, int seconds) {
     return false;
 }
 
+bool RunnerProcess::WaitUntilStopped(int seconds) {
+    for (int poll = 0; poll <= seconds * kPollsPerSecond && pid_ > 0; ++poll) {
+        int status = 0;
+        const pid_t reported = waitpid(pid_, &status, WUNTRACED | WNOHANG);
+        if (reported == pid_ && WIFSTOPPED(status)) {
+            return true;
+        }
+        if (reported == pid_) {
+            pid_ = -1;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return false;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return false;
+}
+
 int FreeLoopbackPort() {
     const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};

@@ -23,6 +23,8 @@ public:
     std::string Output() const;
     // Waits at most `seconds` for `text` to appear in the output; false when it did not, or the run ended first.
     bool WaitForOutput(const std::string& text, int seconds);
+    // Waits at most `seconds` for the run to stop itself (SIGSTOP); false when it did not, or it ended first.
+    bool WaitUntilStopped(int seconds);
 
 private:
     // Reaps the run if it has ended, keeping its status.
