@@ -9,7 +9,6 @@
 #include "battle/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
-#include "net/Transport.h"
 #include "util/RandomDraws.h"
 
 #include <algorithm>
@@ -164,8 +163,8 @@ void CPlayer::SetUp() {
     if (net == nullptr) {
         return;
     }
-    const QN_Net::Transport& transport = net->GetTransport();
-    if (transport.dp_is_connected() && !transport.dp_is_server_started()) {
+    // Asked of the manager, not the transport: a loss heard mid-frame leaves the role in place until the frame runs.
+    if (net->IsClientRole()) {
         return;
     }
     const QN_Util::RefPtr<QN_Net::Event> fade(
