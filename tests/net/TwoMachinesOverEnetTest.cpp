@@ -87,6 +87,8 @@ TEST_F(TwoMachinesOverEnetTest, ABattleOverLoopbackHashesAlikeAtEveryStep) {
     host_.manager.EnqueueEvent(new EventEndBattle(host_.manager.phase, host_.manager.nextFrameTurn, 0));
     client_.manager.EnqueueEvent(new EventEndBattle(client_.manager.phase, client_.manager.nextFrameTurn, 1));
     ASSERT_TRUE(StepUntil([&] { return host_.screens.Count("debriefing") == 1; }));
+    // The client runs the host's last frame only once it has arrived over the link.
+    ASSERT_TRUE(StepUntil([&] { return client_.battle.draws.size() >= host_.battle.draws.size(); }));
 
     EXPECT_EQ(host_.battle.draws, client_.battle.draws);
     // The host may run up to a frame ahead: the battle turns both stepped through must hash alike.
