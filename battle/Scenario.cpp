@@ -455,7 +455,6 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(team_cursor != nullptr ? team_cursor->team_index : kNone);
     HashChain<soldier, &soldier::next_in_battle>(hasher, soldier_list, soldierIndex);
     hasher.AddInt32(soldier_cursor != nullptr ? soldier_cursor->identity.soldier_index : kNone);
-    HashChain<soldier, &soldier::next_flagged>(hasher, flagged_soldiers, soldierIndex);
     // The groups kept for the next battle, each with its chain of soldiers.
     for (const full_group* group = carry_over_groups; group != nullptr; group = group->next_in_battle) {
         group->AddToStateHash(hasher);

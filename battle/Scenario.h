@@ -168,7 +168,8 @@ public:
     soldier* find_soldier_near(const engine::Vector3& point, float radius) const;
     // As above, with a radius growing with the camera's distance from the point.
     soldier* pick_soldier_near(const engine::Vector3& point) const;
-    // The soldiers on foot this machine sees, farthest from the camera first.
+    // The soldiers on foot this machine sees, farthest from the camera first: the contact markers' order, which
+    // the view alone walks.
     void build_flagged_soldier_list();
 
     // Every field of the battle, then the five tables slot by slot, empty slots too, and the medal state.
@@ -190,6 +191,7 @@ public:
     team* team_cursor = nullptr;
     soldier* soldier_list = nullptr;
     soldier* soldier_cursor = nullptr;
+    // This machine's view (see `build_flagged_soldier_list`): no part of the hash, and nothing the simulation walks.
     soldier* flagged_soldiers = nullptr;
     // Groups kept from the previous battle of an operation, with their soldiers chained from each group.
     full_group* carry_over_groups = nullptr;

@@ -80,6 +80,8 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     member.contact_level = 3;
     member.exposed = 1;
     member.engine_sound = 4;
+    member.camera_distance = 12.0f;
+    member.next_flagged = battle::soldier_table[2];
     group.engaged_status = 3;
     group.exposed_status = 3;
     EXPECT_EQ(HashOfTables(), built);

@@ -342,8 +342,6 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
         {"weather", [] { scenario_instance->weather = 3; }, [] { scenario_instance->weather = 0; }},
         {"a linked battle", [] { scenario_instance->linked_battles[4] = "next"; },
          [] { scenario_instance->linked_battles[4] = ""; }},
-        {"a flagged soldier", [] { scenario_instance->flagged_soldiers = soldier_at(0); },
-         [] { scenario_instance->flagged_soldiers = nullptr; }},
         {"a carried group", [] { scenario_instance->carry_over_groups = group_at(1); },
          [] { scenario_instance->carry_over_groups = nullptr; }},
         {"the weather's sight cost", [] { ++current_weather_value; }, [] { --current_weather_value; }},
@@ -360,6 +358,10 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
         change.undo();
         EXPECT_EQ(QN_Util::ComputeStateHash(), first) << change.what;
     }
+    // The contact markers are this machine's order of what it sees.
+    scenario_instance->flagged_soldiers = soldier_at(0);
+    EXPECT_EQ(QN_Util::ComputeStateHash(), first) << "a flagged soldier";
+    scenario_instance->flagged_soldiers = nullptr;
 }
 
 // Records the calls the battle's creation and free make around it and of combat.
