@@ -99,6 +99,8 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     EXPECT_NE(changes([] { battle::soldier_table[3]->pending_actions[4].flag = 1; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->weapon_position = 5; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->waypoints[39].mode = 2; }), built);
+    EXPECT_NE(changes([] { battle::group_table[0]->ignores_craters = 1; }), built);
+    EXPECT_NE(changes([] { battle::group_table[0]->squared_path_estimate = 1; }), built);
     EXPECT_NE(changes([] { battle::team_table[1]->current_task.side = 1; }), built);
     EXPECT_NE(changes([] { battle::team_record_table[0]->vehicle[100] = 3; }), built);
 }
