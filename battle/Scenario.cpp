@@ -156,6 +156,10 @@ void scenario::reset_for_setup() {
     weapon_instance_count = 0;
     team_record_count = 0;
     support_fire_queue.clear();
+    for (QN_Util::GameTimer* timer : {&spotting_timer, &region_timer}) {
+        timer->start = 0;
+        timer->period = 0;
+    }
 }
 
 GroupIndex scenario::new_group() {
@@ -424,6 +428,10 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
         for (const std::int32_t count : slots) {
             hasher.AddInt32(count);
         }
+    }
+    for (const QN_Util::GameTimer& timer : {spotting_timer, region_timer}) {
+        hasher.AddInt32(timer.start);
+        hasher.AddUInt32(timer.period);
     }
     support_fire_queue.AddToStateHash(hasher);
     for (const QN_Util::String& name : linked_battles) {

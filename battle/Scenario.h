@@ -6,6 +6,7 @@
 #include "battle/Medals.h"
 #include "battle/SupportFireQueue.h"
 #include "engine/core/math/Vector.h"
+#include "util/GameTimer.h"
 #include "util/Object.h"
 #include "util/StateHash.h"
 #include "util/String.h"
@@ -52,7 +53,8 @@ public:
     int GetMemorySize() const override;
     int GetSerializedSize() const override;
 
-    // The values battle set-up starts from: counts 0, two sides, the controller slots free and the eye heights.
+    // The values battle set-up starts from: counts 0, two sides, the controller slots free, the eye heights and the
+    // pass timers run out.
     void reset_for_setup();
 
     // Each takes the lowest empty slot of its table and answers it; a full table answers -1 (logged), and the
@@ -207,6 +209,10 @@ public:
     // While set nobody sees anybody.
     std::uint8_t freeze = 0;
     std::array<std::array<std::int32_t, kSupportSlots>, kPlayerSlots> support_counts{};
+    // The step's spotting and region passes: when each last ran, and its period. Each battle starts them run out, so
+    // that its first eligible step runs both on every machine, whatever battles the machine played before.
+    QN_Util::GameTimer spotting_timer{0};
+    QN_Util::GameTimer region_timer{0};
     std::array<QN_Util::String, kLinkedBattles> linked_battles;
     AISupportFireQueueC support_fire_queue;
     // This machine's texts for the message panel: no part of the hash or the stream.
