@@ -1,8 +1,14 @@
+#include "ai/PlayerManager.h"
+#include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
+#include "battle/GroupMorale.h"
+#include "battle/Team.h"
 #include "net/NetManager.h"
 #include "shell/base/Neighbours.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/OrderScript.h"
 #include "tools/battlerun/ScriptedBattle.h"
+#include "util/VectorAngles.h"
 
 #include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
@@ -11,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +82,43 @@ TEST_F(KitBattleTest, ABattlePlayedAfterAnotherGivesTheDigestsOfOnePlayedFresh) 
     shell::Net().ShutdownNet();
     shell::Net().InitNet();
     EXPECT_EQ(PlayWithItsOrders("Hill 108 Small", 150, 7), testsupport::DigestLines(fresh.text));
+}
+
+// Each side's way toward the enemy is its player's on the strategic map once the players have set up: teams deployed
+// before the battle runs face it, and a routed group runs along the other side's.
+TEST_F(KitBattleTest, TeamsFaceAndRoutedGroupsRunAlongTheirSidesWayTowardTheEnemy) {
+    OrderScript script;
+    std::string message;
+    ASSERT_TRUE(ParseOrderScript("10 0 move deploy 0 150 40\n10 1 move deploy 2 190 300\n12 start\n", script, message))
+        << message;
+    Play("Hill 108 Small", script, 25, 1);
+    const RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    const auto way = [&](battle::Side side) {
+        float direction[2] = {0.0f, 0.0f};
+        players.GetPlayerEnemyDirection(players.FindPlayerBySide(side), direction);
+        return engine::Vector3{direction[0], 0.0f, direction[1]};
+    };
+    for (const battle::Side side : {0, 1}) {
+        const engine::Vector3 direction = way(side);
+        ASSERT_GT(std::abs(direction.x) + std::abs(direction.z), 0.0f) << "side " << side;
+    }
+    for (const battle::GroupIndex index : {0, 2}) {
+        const battle::full_group& group = *battle::group_at(index);
+        const float heading = QN_Util::VectorYaw(way(group.side));
+        for (const battle::team* member = group.first_team; member != nullptr; member = member->next_in_group) {
+            EXPECT_FLOAT_EQ(member->facing, heading) << "group " << index << " team " << member->team_index;
+        }
+    }
+
+    battle::full_group& routed = *battle::group_at(2);
+    routed.orders.morale.state = battle::Routed;
+    ASSERT_TRUE(routed.plan_morale_order());
+    const battle::AIGroupOrder& order = routed.orders.current_order;
+    EXPECT_EQ(order.kind, battle::Assault);
+    const engine::Vector3 away = way(0);
+    const float reach = 20.0f / std::hypot(away.x, away.z);
+    EXPECT_NEAR(order.point.x, routed.centre.x + away.x * reach, 0.01f);
+    EXPECT_NEAR(order.point.z, routed.centre.z + away.z * reach, 0.01f);
 }
 
 } // namespace
