@@ -13,8 +13,10 @@ namespace RVI {
 // taken through the machine at every step, and the state the step left it in (0 before the first step).
 class DrivenMachine {
 public:
+    // A machine built anew has taken no step: no state from one that went before.
     void Build(std::int32_t initialState, std::initializer_list<StateTable> table) {
         machine_ = MakeStateMachine(initialState, table);
+        state_ = 0;
     }
     void Drop() { machine_.reset(); }
     bool IsBuilt() const { return machine_ != nullptr; }

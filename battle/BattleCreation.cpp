@@ -6,6 +6,7 @@
 #include "battle/Scenario.h"
 #include "battle/ThinkScheduler.h"
 #include "battle/WeaponTable.h"
+#include "gamedata/SoldierNames.h"
 #include "gamedata/SoldierSideList.h"
 #include "shell/Application.h"
 #include "shell/base/Neighbours.h"
@@ -31,14 +32,16 @@ void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
 }
 
 // What every set-up starts with: empty tables, the battle state's set-up values, the weather a fresh program
-// has (a battle file without one must not inherit the last battle's), fresh timed actions and a fresh thinking
-// scheduler.
+// has (a battle file without one must not inherit the last battle's), fresh timed actions, a fresh thinking
+// scheduler and no soldier name drawn yet: a name avoided takes one more draw, so names left from battles this
+// machine played alone would set its generator apart from the other machine's.
 void ResetBattle(scenario& battle) {
     clear_battle_tables();
     battle.reset_for_setup();
     current_weather_value = 0;
     set_up_timed_actions();
     think_scheduler.reset();
+    RV_GameSystem::ResetUsedNames();
 }
 
 // The battle state and everything it holds.

@@ -52,7 +52,9 @@ public:
 
     // The computer opponent: the map manager shuts down, the player manager lets its players go.
     virtual void release_opponent() {}
-    // The player manager's reference vector of a side, which a team faces before the battle runs.
+    // A side's way toward the enemy, from the player manager: its teams face it before the battle runs, its groups
+    // that have seen no threat defend facing it, and the other side's routed groups run along it. The stand-in has
+    // none (0, 0, 0).
     virtual engine::Vector3 side_reference_vector(std::int32_t /*side*/) { return {}; }
 };
 

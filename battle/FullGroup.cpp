@@ -76,6 +76,8 @@ full_group::full_group(const full_group& other) : full_group() {
     can_fire = other.can_fire;
     can_fire_smoke = other.can_fire_smoke;
     can_move = other.can_move;
+    ignores_craters = other.ignores_craters;
+    squared_path_estimate = other.squared_path_estimate;
     in_contact = other.in_contact;
     threat_point = other.threat_point;
     attacking_team = other.attacking_team;

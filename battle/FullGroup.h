@@ -199,6 +199,11 @@ public:
     std::uint8_t can_fire_smoke = 1;
     std::uint8_t can_move = 1;
 
+    // How its members' routes are searched: craters and rough ground at their plain cost while set (else at twice it,
+    // three times for vehicles and riders), and the squared-distance estimate while non-zero.
+    std::uint8_t ignores_craters = 0;
+    std::int32_t squared_path_estimate = 0;
+
     // Threat memory.
     std::uint8_t in_contact = 0;
     engine::Vector3 threat_point{};

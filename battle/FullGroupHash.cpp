@@ -55,9 +55,11 @@ void full_group::AddToStateHash(StateHasher& hasher) const {
           strength_spare, mean_morale_value, max_posture, strength_points, base_strength_points, strength_permille}) {
         hasher.AddInt32(value);
     }
-    for (const std::uint8_t flag : {capability_spare, can_fire, can_fire_smoke, can_move, in_contact}) {
+    for (const std::uint8_t flag :
+         {capability_spare, can_fire, can_fire_smoke, can_move, ignores_craters, in_contact}) {
         hasher.AddUInt32(flag);
     }
+    hasher.AddInt32(squared_path_estimate);
     battle::AddToStateHash(hasher, threat_point);
     hasher.AddInt32(attacking_team != nullptr ? attacking_team->team_index : kNone);
     hasher.AddFloat(threat_heading);

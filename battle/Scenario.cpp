@@ -156,6 +156,10 @@ void scenario::reset_for_setup() {
     weapon_instance_count = 0;
     team_record_count = 0;
     support_fire_queue.clear();
+    for (QN_Util::GameTimer* timer : {&spotting_timer, &region_timer}) {
+        timer->start = 0;
+        timer->period = 0;
+    }
 }
 
 GroupIndex scenario::new_group() {
@@ -425,6 +429,10 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
             hasher.AddInt32(count);
         }
     }
+    for (const QN_Util::GameTimer& timer : {spotting_timer, region_timer}) {
+        hasher.AddInt32(timer.start);
+        hasher.AddUInt32(timer.period);
+    }
     support_fire_queue.AddToStateHash(hasher);
     for (const QN_Util::String& name : linked_battles) {
         const std::string text = name.ToChars();
@@ -455,7 +463,6 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(team_cursor != nullptr ? team_cursor->team_index : kNone);
     HashChain<soldier, &soldier::next_in_battle>(hasher, soldier_list, soldierIndex);
     hasher.AddInt32(soldier_cursor != nullptr ? soldier_cursor->identity.soldier_index : kNone);
-    HashChain<soldier, &soldier::next_flagged>(hasher, flagged_soldiers, soldierIndex);
     // The groups kept for the next battle, each with its chain of soldiers.
     for (const full_group* group = carry_over_groups; group != nullptr; group = group->next_in_battle) {
         group->AddToStateHash(hasher);

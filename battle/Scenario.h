@@ -6,6 +6,7 @@
 #include "battle/Medals.h"
 #include "battle/SupportFireQueue.h"
 #include "engine/core/math/Vector.h"
+#include "util/GameTimer.h"
 #include "util/Object.h"
 #include "util/StateHash.h"
 #include "util/String.h"
@@ -52,7 +53,8 @@ public:
     int GetMemorySize() const override;
     int GetSerializedSize() const override;
 
-    // The values battle set-up starts from: counts 0, two sides, the controller slots free and the eye heights.
+    // The values battle set-up starts from: counts 0, two sides, the controller slots free, the eye heights and the
+    // pass timers run out.
     void reset_for_setup();
 
     // Each takes the lowest empty slot of its table and answers it; a full table answers -1 (logged), and the
@@ -168,7 +170,8 @@ public:
     soldier* find_soldier_near(const engine::Vector3& point, float radius) const;
     // As above, with a radius growing with the camera's distance from the point.
     soldier* pick_soldier_near(const engine::Vector3& point) const;
-    // The soldiers on foot this machine sees, farthest from the camera first.
+    // The soldiers on foot this machine sees, farthest from the camera first: the contact markers' order, which
+    // the view alone walks.
     void build_flagged_soldier_list();
 
     // Every field of the battle, then the five tables slot by slot, empty slots too, and the medal state.
@@ -190,6 +193,7 @@ public:
     team* team_cursor = nullptr;
     soldier* soldier_list = nullptr;
     soldier* soldier_cursor = nullptr;
+    // This machine's view (see `build_flagged_soldier_list`): no part of the hash, and nothing the simulation walks.
     soldier* flagged_soldiers = nullptr;
     // Groups kept from the previous battle of an operation, with their soldiers chained from each group.
     full_group* carry_over_groups = nullptr;
@@ -205,6 +209,10 @@ public:
     // While set nobody sees anybody.
     std::uint8_t freeze = 0;
     std::array<std::array<std::int32_t, kSupportSlots>, kPlayerSlots> support_counts{};
+    // The step's spotting and region passes: when each last ran, and its period. Each battle starts them run out, so
+    // that its first eligible step runs both on every machine, whatever battles the machine played before.
+    QN_Util::GameTimer spotting_timer{0};
+    QN_Util::GameTimer region_timer{0};
     std::array<QN_Util::String, kLinkedBattles> linked_battles;
     AISupportFireQueueC support_fire_queue;
     // This machine's texts for the message panel: no part of the hash or the stream.

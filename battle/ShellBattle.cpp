@@ -71,6 +71,14 @@ void ShellBattle::UpdateGroupStatus() {
     }
 }
 
+QN_Util::GameTimer* ShellBattle::SpottingTimer() {
+    return scenario_instance != nullptr ? &scenario_instance->spotting_timer : nullptr;
+}
+
+QN_Util::GameTimer* ShellBattle::RegionTimer() {
+    return scenario_instance != nullptr ? &scenario_instance->region_timer : nullptr;
+}
+
 void ShellBattle::UpdateAi() {
     if (scenario_instance != nullptr) {
         scenario_instance->update_ai();

@@ -22,6 +22,8 @@ public:
     std::int32_t TeamCount() const override;
     std::int32_t GroupCount() const override;
     void UpdateGroupStatus() override;
+    QN_Util::GameTimer* SpottingTimer() override;
+    QN_Util::GameTimer* RegionTimer() override;
     void UpdateAi() override;
 };
 

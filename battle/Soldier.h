@@ -376,7 +376,6 @@ public:
     soldier* next_in_team = nullptr;
     soldier* next_in_group = nullptr;
     soldier* next_in_battle = nullptr;
-    soldier* next_flagged = nullptr;
     std::int32_t team_slot = kNone;
     std::int32_t link_id = kNone;
 
@@ -534,6 +533,8 @@ public:
     std::int32_t exposed = kNone;
     // From the camera, or 45678 beyond the view distance; it orders the contact markers.
     float camera_distance = 0.0f;
+    // The next contact marker, the battle's `flagged_soldiers` chain.
+    soldier* next_flagged = nullptr;
 
     // An enemy saw him in the last spotting pass, and how long he stays seen.
     std::uint8_t spotted = 0;

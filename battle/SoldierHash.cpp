@@ -77,7 +77,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
             facts.after_medals, facts.gains);
     add(hasher, unit_row.slots);
     add_all(hasher, link_values, index_of(next_on_side), index_of(next_in_team), index_of(next_in_group),
-            index_of(next_in_battle), index_of(next_flagged), team_slot, link_id);
+            index_of(next_in_battle), team_slot, link_id);
     add_all(hasher, model_variant, model_set, model_value, weapons, weapon_work, stream_version, owns_world_model);
     for (const auto& slot : ammunition) {
         add(hasher, slot);

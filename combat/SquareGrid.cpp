@@ -98,6 +98,8 @@ void square_grid::build(std::int32_t gridCols, std::int32_t gridRows, block_grid
     square_rows = std::max(0, gridRows / kCellsPerSquare);
     square_count = square_cols * square_rows;
     squares = MakeRecords(square_count, row_table, square_cols, square_rows);
+    decayTimer.start = 0;
+    decayTimer.period = 0;
     blocks.build(square_cols, square_rows);
 }
 

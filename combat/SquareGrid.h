@@ -56,7 +56,7 @@ public:
     static constexpr std::int32_t kNoSquare = -1;
     static constexpr std::uint32_t kDecayPeriodMs = 10000;
 
-    // The squares (owner nobody, values 0), then the blocks over them.
+    // The squares (owner nobody, values 0), then the blocks over them; the decay timer starts run out.
     void build(std::int32_t gridCols, std::int32_t gridRows, block_grid& blocks);
     void free();
 
@@ -95,7 +95,8 @@ public:
     std::vector<SquareRecord> squares;
     std::int32_t square_cols = 0, square_rows = 0, square_count = 0;
     std::vector<std::int32_t> row_table;
-    // Runs across battles; period 0 until the first decay.
+    // Period 0 until a battle's first decay: each battle starts it afresh, so that the decays fall on the same steps on
+    // every machine, whatever battles it played before.
     QN_Util::GameTimer decayTimer{0};
 
 private:

@@ -1,6 +1,7 @@
 #include "combat/UnitMovement.h"
 
 #include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierConduct.h"
 #include "battle/Team.h"
@@ -116,6 +117,10 @@ RoutedUnit routed_unit(const battle::soldier& member) {
     const battle::team_record* record = battle::team_record_at(member.own_record);
     routed.mobility = record != nullptr ? record->mobility_type : 0;
     routed.riding = member.riding != 0;
+    if (const battle::full_group* group = battle::group_at(member.identity.group_index)) {
+        routed.ignoresCraters = group->ignores_craters != 0;
+        routed.squaredEstimate = group->squared_path_estimate != 0;
+    }
     return routed;
 }
 

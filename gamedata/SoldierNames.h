@@ -14,7 +14,7 @@ using SoldierName = std::array<char, kSoldierNameLength + 1>;
 // cannot be read or holds no name at the drawn place.
 void PickRandomName(std::int32_t nation, SoldierName& name);
 
-// Forgets every name drawn; the database load does it once at start-up.
+// Forgets every name drawn: the database load at start-up and every battle's set-up.
 void ResetUsedNames();
 
 } // namespace RV_GameSystem

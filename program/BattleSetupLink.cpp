@@ -50,3 +50,9 @@ void BattleSetupLink::place_victory_flags() {
         flags_->MarkOnGrid();
     }
 }
+
+engine::Vector3 BattleSetupLink::side_reference_vector(std::int32_t side) {
+    float direction[2] = {0.0f, 0.0f};
+    players_.GetPlayerEnemyDirection(players_.FindPlayerBySide(side), direction);
+    return {direction[0], 0.0f, direction[1]};
+}

@@ -13,8 +13,9 @@ class CPlayerManager;
 } // namespace RVI
 
 // The battle's set-up with the battle view's part, the world bounds of the world it loaded, and the computer
-// opponent's, whose map manager shuts down and whose players are released with the battle; and the battle's victory
-// flags and debris, the flags reaching the strategic map and the grids while they exist.
+// opponent's, whose map manager shuts down and whose players are released with the battle, and whose players tell
+// each side's way toward the enemy; and the battle's victory flags and debris, the flags reaching the strategic map
+// and the grids while they exist.
 class BattleSetupLink : public battle::BattleSetup {
 public:
     BattleSetupLink(RVI::CMapManager& maps, RVI::CPlayerManager& players)
@@ -28,6 +29,9 @@ public:
     void create_flag_pool() override;
     void free_flag_pool() override;
     void place_victory_flags() override;
+    // The side's player's enemy direction on the strategic map, (columns, 0, rows): zero until the players have set
+    // up, and for a side no player has.
+    engine::Vector3 side_reference_vector(std::int32_t side) override;
 
 private:
     RVI::CMapManager& maps_;

@@ -16,7 +16,6 @@
 #include "util/GameTimer.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace shell {
 namespace {
@@ -34,26 +33,27 @@ constexpr std::int32_t kShowImmediately = 0;
 // The line is cut here, whatever an element's name holds.
 constexpr std::size_t kFrameRateLineSize = 128;
 
-// Built on the first step with period 0, so that each pass runs on the first eligible step.
-std::unique_ptr<QN_Util::GameTimer> spottingTimer;
-std::unique_ptr<QN_Util::GameTimer> regionTimer;
-
 bool Expired(const QN_Util::GameTimer& timer) {
     return timer.GetElapsed() >= timer.period;
 }
 
+void Restart(QN_Util::GameTimer& timer, std::uint32_t period) {
+    timer.period = period;
+    timer.Reset();
+}
+
 void RunBattlePasses() {
     BattleServices& battle = Battle();
-    if ((Expired(*spottingTimer) && battle.BattleStarted()) || SpottingEveryStepOn()) {
+    if (QN_Util::GameTimer* spotting = battle.SpottingTimer();
+        spotting != nullptr && ((Expired(*spotting) && battle.BattleStarted()) || SpottingEveryStepOn())) {
         battle.SpottingPass();
         battle.UpdateGroupStatus();
-        spottingTimer->period = kSpottingPeriodMs;
-        spottingTimer->Reset();
+        Restart(*spotting, kSpottingPeriodMs);
     }
-    if (Expired(*regionTimer) && battle.BattleStarted()) {
+    if (QN_Util::GameTimer* region = battle.RegionTimer();
+        region != nullptr && Expired(*region) && battle.BattleStarted()) {
         Combat().MarkAllOccupancy();
-        regionTimer->period = kRegionPeriodMs;
-        regionTimer->Reset();
+        Restart(*region, kRegionPeriodMs);
     }
     battle.UpdateSoldiers();
     Environment().UpdateBattleWorld();
@@ -76,10 +76,6 @@ bool OrdersWhilePaused() {
 }
 
 std::int32_t UpdateStep(std::int32_t stepMs) {
-    if (!spottingTimer) {
-        spottingTimer = std::make_unique<QN_Util::GameTimer>(0);
-        regionTimer = std::make_unique<QN_Util::GameTimer>(0);
-    }
     StepMs = stepMs;
     StepSeconds = static_cast<float>(stepMs) * kSecondsPerMs;
     const NetServices& net = Net();

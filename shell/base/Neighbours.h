@@ -10,6 +10,10 @@ struct Camera;
 struct EngineWorld;
 } // namespace engine
 
+namespace QN_Util {
+class GameTimer;
+}
+
 namespace shell {
 
 // A soldier of the battle state; the shell only hands it on.
@@ -92,6 +96,9 @@ public:
     virtual void SpottingPass() {}
     // Each group's engaged and exposed status, right after a spotting pass.
     virtual void UpdateGroupStatus() {}
+    // When the step's spotting and region passes are due: the battle's own timers, null without a battle.
+    virtual QN_Util::GameTimer* SpottingTimer() { return nullptr; }
+    virtual QN_Util::GameTimer* RegionTimer() { return nullptr; }
     virtual void UpdateSoldiers() {}
     virtual void TickActionTimers(float /*stepSeconds*/) {}
     virtual void UpdateAi() {}

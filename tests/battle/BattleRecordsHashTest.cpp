@@ -10,6 +10,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/support/TestBattle.h"
+#include "tests/support/StateHashOf.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     member.contact_level = 3;
     member.exposed = 1;
     member.engine_sound = 4;
+    member.camera_distance = 12.0f;
+    member.next_flagged = battle::soldier_table[2];
     group.engaged_status = 3;
     group.exposed_status = 3;
     EXPECT_EQ(HashOfTables(), built);
@@ -97,16 +100,13 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     EXPECT_NE(changes([] { battle::soldier_table[3]->pending_actions[4].flag = 1; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->weapon_position = 5; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->waypoints[39].mode = 2; }), built);
+    EXPECT_NE(changes([] { battle::group_table[0]->ignores_craters = 1; }), built);
+    EXPECT_NE(changes([] { battle::group_table[0]->squared_path_estimate = 1; }), built);
     EXPECT_NE(changes([] { battle::team_table[1]->current_task.side = 1; }), built);
     EXPECT_NE(changes([] { battle::team_record_table[0]->vehicle[100] = 3; }), built);
 }
 
-template <class Record>
-std::uint64_t HashOf(const Record& record) {
-    QN_Util::StateHasher hasher;
-    record.AddToStateHash(hasher);
-    return hasher.Value();
-}
+using testsupport::StateHashOf;
 
 TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
     using Change = void (*)(battle::team_record&);
@@ -142,15 +142,15 @@ TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
          }) {
         battle::team_record changed;
         change(changed);
-        EXPECT_NE(HashOf(changed), HashOf(plain));
+        EXPECT_NE(StateHashOf(changed), StateHashOf(plain));
     }
     battle::soldier unit;
-    const std::uint64_t still = HashOf(unit);
+    const std::uint64_t still = StateHashOf(unit);
     unit.animation.ground_speed = 1.0f;
-    const std::uint64_t moving = HashOf(unit);
+    const std::uint64_t moving = StateHashOf(unit);
     unit.animation.step_factor = 1.0f;
     EXPECT_NE(moving, still);
-    EXPECT_NE(HashOf(unit), moving);
+    EXPECT_NE(StateHashOf(unit), moving);
 }
 
 TEST(BattleRecordsTest, EveryRouteSpeedAndPostureFieldIsHashed) {
@@ -177,13 +177,13 @@ TEST(BattleRecordsTest, EveryRouteSpeedAndPostureFieldIsHashed) {
          }) {
         battle::soldier changed;
         change(changed);
-        EXPECT_NE(HashOf(changed), HashOf(plain));
+        EXPECT_NE(StateHashOf(changed), StateHashOf(plain));
     }
     battle::soldier routed;
     routed.route = {{1, 2, 3}, {}};
-    const std::uint64_t first = HashOf(routed);
+    const std::uint64_t first = StateHashOf(routed);
     routed.route[0].direction = 4;
-    EXPECT_NE(HashOf(routed), first);
+    EXPECT_NE(StateHashOf(routed), first);
 }
 
 TEST(BattleRecordsTest, ClearingATargetKeepsItAsThePreviousOne) {

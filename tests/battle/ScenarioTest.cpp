@@ -327,6 +327,10 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
     const std::uint64_t first = QN_Util::ComputeStateHash();
     EXPECT_NE(first, empty);
 
+    // Where the last battle left its passes' timers is no part of the next.
+    scenario_instance->spotting_timer = QN_Util::GameTimer(500);
+    scenario_instance->spotting_timer.start = 4235;
+    scenario_instance->region_timer.period = 9300;
     create_battle_from_task_forces(0, 0);
     BuildFixtureBattle();
     EXPECT_EQ(QN_Util::ComputeStateHash(), first);
@@ -343,8 +347,10 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
         {"weather", [] { scenario_instance->weather = 3; }, [] { scenario_instance->weather = 0; }},
         {"a linked battle", [] { scenario_instance->linked_battles[4] = "next"; },
          [] { scenario_instance->linked_battles[4] = ""; }},
-        {"a flagged soldier", [] { scenario_instance->flagged_soldiers = soldier_at(0); },
-         [] { scenario_instance->flagged_soldiers = nullptr; }},
+        {"the spotting timer", [] { scenario_instance->spotting_timer.period = 500; },
+         [] { scenario_instance->spotting_timer.period = 0; }},
+        {"the region timer", [] { scenario_instance->region_timer.start = 35; },
+         [] { scenario_instance->region_timer.start = 0; }},
         {"a carried group", [] { scenario_instance->carry_over_groups = group_at(1); },
          [] { scenario_instance->carry_over_groups = nullptr; }},
         {"the weather's sight cost", [] { ++current_weather_value; }, [] { --current_weather_value; }},
@@ -361,6 +367,10 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
         change.undo();
         EXPECT_EQ(QN_Util::ComputeStateHash(), first) << change.what;
     }
+    // The contact markers are this machine's order of what it sees.
+    scenario_instance->flagged_soldiers = soldier_at(0);
+    EXPECT_EQ(QN_Util::ComputeStateHash(), first) << "a flagged soldier";
+    scenario_instance->flagged_soldiers = nullptr;
 }
 
 // Records the calls the battle's creation and free make around it and of combat.

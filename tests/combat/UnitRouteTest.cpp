@@ -1,3 +1,5 @@
+#include "battle/BattleTables.h"
+#include "battle/FullGroup.h"
 #include "battle/SoldierConduct.h"
 #include "combat/CellWord.h"
 #include "combat/OccupancyGrid.h"
@@ -100,6 +102,37 @@ TEST_F(MovementTest, ANearTargetOnlyDropsTheRouteAndACellOfItsOwnKeepsHimWhereHe
     EXPECT_EQ(unit.path, nullptr);
     EXPECT_EQ(grids.occupancy.Cell(unit.cell).occupant, unit.identity.soldier_index);
     EXPECT_NE(grids.cells.word(unit.cell) & cell_word::kOccupied, 0u);
+}
+
+// The search prices craters and estimates distances as the man's group says.
+TEST_F(MovementTest, AGroupThatIgnoresCratersWalksStraightThroughOne) {
+    UseMap({"...", ".c.", "..."});
+    struct Case {
+        std::uint8_t ignoresCraters;
+        std::int32_t squaredEstimate;
+        std::int32_t middleZ;
+    };
+    // Around the crater, by the side the search tries first, unless the group takes it at its plain cost.
+    const Case cases[] = {{0, 0, 2}, {1, 0, 1}, {0, 1, 2}};
+    for (const Case& c : cases) {
+        battle::full_group group;
+        group.group_index = 7;
+        group.ignores_craters = c.ignoresCraters;
+        group.squared_path_estimate = c.squaredEstimate;
+        battle::group_table[7] = &group;
+        battle::soldier& unit = Add(0, 0, 0, 1);
+        unit.identity.group_index = group.group_index;
+        movement.move_towards(unit, unit.position, Centre(2, 1));
+        battle::group_table[7] = nullptr;
+        EXPECT_EQ(grids.occupancy.routed.ignoresCraters, c.ignoresCraters != 0);
+        EXPECT_EQ(grids.occupancy.routed.squaredEstimate, c.squaredEstimate != 0);
+        ASSERT_EQ(unit.route_count, 2) << int{c.ignoresCraters};
+        EXPECT_EQ(unit.route[1].x, 1);
+        EXPECT_EQ(unit.route[1].z, c.middleZ) << int{c.ignoresCraters};
+        battle::conduct().clear_path(unit);
+        grids.occupancy.ClearMark(Index(2, 1), grid_unit_of(unit));
+        grids.occupancy.UnmarkUnit(unit.cell, unit.identity.soldier_index, grid_unit_of(unit));
+    }
 }
 
 TEST_F(MovementTest, StartingAMoveSetsPaceStanceAndCoverAndDrawsOnceEvenWithoutARange) {

@@ -2,9 +2,12 @@
 
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
+#include "util/GameClock.h"
+#include "util/GameTimer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,12 +24,28 @@ public:
     void UpdateSoldiers() override { passes.push_back("soldiers"); }
     void TickActionTimers(float) override { passes.push_back("timers"); }
     void UpdateAi() override { passes.push_back("ai"); }
+    QN_Util::GameTimer* SpottingTimer() override { return &spotting; }
+    QN_Util::GameTimer* RegionTimer() override { return &region; }
     std::vector<std::string> passes;
+    QN_Util::GameTimer spotting{0};
+    QN_Util::GameTimer region{0};
 };
 
 class NetworkPlay : public NetServices {
 public:
     bool NetworkGame() const override { return true; }
+};
+
+class RecordingCombat : public CombatServices {
+public:
+    void MarkAllOccupancy() override { ++regionPasses; }
+    int regionPasses = 0;
+};
+
+class ManualClock : public QN_Util::GameClock {
+public:
+    std::int32_t GameClockMilliseconds() const override { return ms; }
+    std::int32_t ms = 0;
 };
 
 using Passes = std::vector<std::string>;
@@ -66,6 +85,41 @@ TEST(StepTest, TheGroupStatusFollowsEachSpottingPassAndLostestSpotsEveryStepOnly
         }
     }
     SpottingEveryStep = 0;
+    BattleCreated = false;
+    BattleWorldLoaded = false;
+}
+
+// A machine that played a battle before must run the next one's passes on the same steps as one that did not.
+TEST(StepTest, EachBattleRunsBothPassesOnItsFirstStepAndThenByItsOwnTimers) {
+    ManualClock clock;
+    const QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock(QN_Util::gameClock, clock);
+    RecordingCombat combat;
+    const QN_Util::ScopedInstall useCombat(combatServices, static_cast<CombatServices&>(combat));
+    BattleCreated = true;
+    BattleWorldLoaded = true;
+    const auto spottings = [](const RecordingBattle& battle) { return std::ranges::count(battle.passes, "spot"); };
+    constexpr std::int32_t kStepMs = 35;
+    const auto play = [&](std::int32_t steps) {
+        for (std::int32_t step = 0; step < steps; ++step) {
+            UpdateStep(kStepMs);
+            clock.ms += kStepMs;
+        }
+    };
+    {
+        RecordingBattle first;
+        const QN_Util::ScopedInstall useFirst(battleServices, static_cast<BattleServices&>(first));
+        // At 0, 525 and 1050 ms of the game clock.
+        play(31);
+        EXPECT_EQ(spottings(first), 3);
+        EXPECT_EQ(combat.regionPasses, 1);
+    }
+    RecordingBattle next;
+    const QN_Util::ScopedInstall useNext(battleServices, static_cast<BattleServices&>(next));
+    play(1);
+    EXPECT_EQ(spottings(next), 1) << "the next battle spots on its first step";
+    EXPECT_EQ(combat.regionPasses, 2) << "and marks its regions";
+    play(15);
+    EXPECT_EQ(spottings(next), 2) << "then every 500 ms of its own";
     BattleCreated = false;
     BattleWorldLoaded = false;
 }

@@ -38,9 +38,9 @@ std::int32_t DirtKickupController::Add(float x, float y, float z, float scale, s
 }
 
 void DirtKickupController::ClearAll() {
-    for (DirtKickup& record : pool_) {
-        record.active = false;
-    }
+    // Every record as new: an idle record's values carry into the next use of its slot, and the next battle must
+    // start from the pool a fresh program has.
+    pool_.fill(DirtKickup{});
 }
 
 void DirtKickupController::Update(float stepSeconds) {

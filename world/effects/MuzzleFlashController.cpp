@@ -142,9 +142,9 @@ std::int32_t MuzzleFlashController::AddFlashOnWrapper(const ClumpWrapperClass* w
 }
 
 void MuzzleFlashController::ClearAll() {
-    for (MuzzleFlash& flash : pool_) {
-        flash.inUse = false;
-    }
+    // Every record as new: an idle record's values carry into the next use of its slot, and the next battle must
+    // start from the pool a fresh program has.
+    pool_.fill(MuzzleFlash{});
 }
 
 void MuzzleFlashController::Update(float stepSeconds) {

@@ -81,9 +81,9 @@ Projectile& ProjectileController::Add(std::int32_t side, const engine::Vector3& 
 }
 
 void ProjectileController::ClearAll() {
-    for (Projectile& record : pool_) {
-        record.active = false;
-    }
+    // Every record as new: an idle record's values carry into the next use of its slot, and the next battle must
+    // start from the pool a fresh program has.
+    pool_.fill(Projectile{});
 }
 
 void ProjectileController::Update(float stepSeconds) {

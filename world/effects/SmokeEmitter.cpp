@@ -75,6 +75,8 @@ void SmokeEmitter::Begin(const Start& start) {
     for (SmokeParticle& particle : particles_) {
         particle.set = start.set;
     }
+    // None lives yet, whatever the slot's last emitter left.
+    liveCount_ = 0;
     position_ = start.position;
     startSize_ = start.startSize;
     endSize_ = start.endSize;

@@ -155,9 +155,11 @@ std::int32_t TracerControllerClass::AddTracer(const engine::Vector3& from, const
 }
 
 void TracerControllerClass::ClearAll() {
-    for (Tracer& tracer : pool_) {
-        tracer.active = false;
-    }
+    // Every record as new, not only let go: the next battle must start from the pool a fresh program has.
+    pool_.fill(Tracer{});
+    liveCount_ = 0;
+    lightCarrier_ = nullptr;
+    lightOn_ = false;
 }
 
 void TracerControllerClass::Update(float stepSeconds) {

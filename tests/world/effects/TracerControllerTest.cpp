@@ -122,8 +122,9 @@ TEST_F(TracerControllerTest, APausedOrStalledNetworkHoldsTracersAndTheirCount) {
     for (const bool stalled : {false, true}) {
         FrozenNet frozen(stalled);
         QN_Util::ScopedInstall frozenNet(shell::netServices, static_cast<shell::NetServices&>(frozen));
-        tracers.ClearAll();
+        // Ten seconds would take it past its end.
         tracers.Update(10.0f);
+        EXPECT_TRUE(tracers.Record(slot).active) << stalled;
         EXPECT_EQ(tracers.LiveCount(), 1) << stalled;
         EXPECT_NEAR(tracers.Record(slot).current.z, 2.625f, 1e-4f) << stalled;
     }
