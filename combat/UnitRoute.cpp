@@ -12,6 +12,7 @@
 #include "combat/NearestEnemy.h"
 #include "combat/UnitActions.h"
 #include "engine/world/toolkits/Spline.h"
+#include "util/CheckedTruncation.h"
 #include "world/terrain/SnapToGround.h"
 
 #include <algorithm>
@@ -62,10 +63,11 @@ float distance_between(const engine::Vector3& a, const engine::Vector3& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Cells by flooring, so that points just before the origin fall outside rather than into cell 0.
+// Cells by flooring, so that points just before the origin fall outside rather than into cell 0. A point far off
+// the map only has to stay off it: the search holds both ends to the grid.
 PathPoint floored_cell(const engine::Vector3& point, const engine::Vector3& origin) {
-    return {static_cast<std::int32_t>(std::floor((point.x - origin.x) * grid_transform::kCellsPerUnit)),
-            static_cast<std::int32_t>(std::floor((point.z - origin.z) * grid_transform::kCellsPerUnit))};
+    return {QN_Util::SaturatedTruncation(std::floor((point.x - origin.x) * grid_transform::kCellsPerUnit)),
+            QN_Util::SaturatedTruncation(std::floor((point.z - origin.z) * grid_transform::kCellsPerUnit))};
 }
 
 // The curve's points through the path's cell centres, from the start: every second inner point on the midpoint of

@@ -104,6 +104,24 @@ TEST_F(MovementTest, ANearTargetOnlyDropsTheRouteAndACellOfItsOwnKeepsHimWhereHe
     EXPECT_NE(grids.cells.word(unit.cell) & cell_word::kOccupied, 0u);
 }
 
+// A target far off the map, as a hostile peer's order could name before anything clamps it, routes toward the
+// nearest corner instead of overflowing the cell conversion.
+TEST_F(MovementTest, ATargetFarOffTheMapRoutesTowardItsNearestCorner) {
+    UseMap(OpenMap(8));
+    battle::soldier& unit = Add(0, 0, 4, 4);
+    const auto routeTo = [&](const engine::Vector3& target) {
+        movement.move_towards(unit, unit.position, target);
+        std::vector<std::pair<std::int32_t, std::int32_t>> cells;
+        for (std::int32_t i = 0; i < unit.route_count; ++i) {
+            cells.emplace_back(unit.route[i].x, unit.route[i].z);
+        }
+        return cells;
+    };
+    const auto toCorner = routeTo(Centre(7, 0));
+    ASSERT_FALSE(toCorner.empty());
+    EXPECT_EQ(routeTo({1e30f, 0.0f, -1e30f}), toCorner);
+}
+
 // The search prices craters and estimates distances as the man's group says.
 TEST_F(MovementTest, AGroupThatIgnoresCratersWalksStraightThroughOne) {
     UseMap({"...", ".c.", "..."});
