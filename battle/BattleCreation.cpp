@@ -57,16 +57,22 @@ void FreeScenario() {
     install_scenario(nullptr);
 }
 
-// What creation built before a set-up that refused, in reverse. A battle that was not created is never freed, so
-// nothing of it may stay behind: the flags' models, for one, would outlive the engine's world they stand in.
+// What either creation built before a set-up that refused, in reverse. A battle that was not created is never freed,
+// so nothing of it may stay behind: the flags' models, for one, would outlive the engine's world they stand in.
+void FreeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
+    if (withCoverMap) {
+        around.free_cover_map();
+    }
+    combat().free_movement_grids();
+    combat().free_battle_grid();
+    FreeScenario();
+}
+
 void FreeUncreatedBattle(BattleNeighbours& around) {
     around.free_shell_holes();
     around.free_flag_pool();
     around.free_debris_pool();
-    around.free_cover_map();
-    combat().free_movement_grids();
-    combat().free_battle_grid();
-    FreeScenario();
+    FreeGridsAndBattle(around, true);
 }
 
 } // namespace
@@ -113,6 +119,7 @@ void create_battle_from_scenario(std::int32_t /*unused*/, std::int32_t argument)
     MakeGridsAndBattle(around, false);
     combat().attach_battle_grid_to_world();
     if (!around.setup_world_only(*scenario_instance, argument)) {
+        FreeGridsAndBattle(around, false);
         return;
     }
     around.reset_camera_controller();

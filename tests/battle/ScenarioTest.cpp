@@ -385,7 +385,7 @@ public:
     }
     bool setup_world_only(scenario& battle, std::int32_t argument) override {
         calls.push_back("world only " + std::to_string(argument));
-        return BattleNeighbours::setup_world_only(battle, argument);
+        return BattleNeighbours::setup_world_only(battle, argument) && !refuseSetup;
     }
     void create_cover_map() override { calls.push_back("+cover"); }
     void free_cover_map() override { calls.push_back("-cover"); }
@@ -438,17 +438,27 @@ TEST_F(ScenarioTest, CreationAndFreeRunTheirStepsInOrder) {
 // A battle whose set-up refuses frees what its creation built, in reverse, and nothing it did not build: no world
 // was loaded and no opponent set up. Left behind, its flags would outlive the engine's world their models sit in.
 TEST_F(ScenarioTest, ACreationWhoseSetUpRefusesFreesWhatItBuilt) {
-    free_battle();
-    Neighbours around;
-    around.refuseSetup = true;
-    create_battle_from_task_forces(0, 0);
-    const auto setUp = std::find(around.calls.begin(), around.calls.end(), "setup 0");
-    ASSERT_NE(setUp, around.calls.end());
-    EXPECT_EQ(std::vector<std::string>(setUp + 1, around.calls.end()),
-              (std::vector<std::string>{"-holes", "-flags", "-debris", "-cover", "-movement", "-grid"}));
-    EXPECT_FALSE(shell::BattleCreated);
-    EXPECT_EQ(scenario_instance, nullptr);
-    EXPECT_EQ(battleObjectMaker.Get(), nullptr);
+    struct Case {
+        void (*create)(std::int32_t, std::int32_t);
+        const char* setUp;
+        std::vector<std::string> freed;
+    };
+    const Case cases[] = {
+        {&create_battle_from_task_forces, "setup 0", {"-holes", "-flags", "-debris", "-cover", "-movement", "-grid"}},
+        {&create_battle_from_scenario, "world only 0", {"-movement", "-grid"}},
+    };
+    for (const Case& c : cases) {
+        free_battle();
+        Neighbours around;
+        around.refuseSetup = true;
+        c.create(0, 0);
+        const auto setUp = std::find(around.calls.begin(), around.calls.end(), c.setUp);
+        ASSERT_NE(setUp, around.calls.end()) << c.setUp;
+        EXPECT_EQ(std::vector<std::string>(setUp + 1, around.calls.end()), c.freed) << c.setUp;
+        EXPECT_FALSE(shell::BattleCreated) << c.setUp;
+        EXPECT_EQ(scenario_instance, nullptr) << c.setUp;
+        EXPECT_EQ(battleObjectMaker.Get(), nullptr) << c.setUp;
+    }
 }
 
 TEST_F(ScenarioTest, FreeingUnloadsTheWorldOnlyWhenOneIsLoaded) {
