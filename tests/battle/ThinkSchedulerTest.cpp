@@ -41,9 +41,11 @@ public:
 class RecordingThinking : public battle::BattleThinking {
 public:
     void think_soldier(battle::soldier& member) override {
-        calls.push_back("s" + std::to_string(member.identity.soldier_index));
+        calls.push_back(std::string("s").append(std::to_string(member.identity.soldier_index)));
     }
-    void think_group(battle::full_group& group) override { calls.push_back("g" + std::to_string(group.group_index)); }
+    void think_group(battle::full_group& group) override {
+        calls.push_back(std::string("g").append(std::to_string(group.group_index)));
+    }
     void update_support_fire() override { calls.push_back("fire"); }
     std::vector<std::string> calls;
 };

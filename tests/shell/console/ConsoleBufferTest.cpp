@@ -189,7 +189,7 @@ TEST_F(ConsoleBufferTest, PrintingAboveTheInputLineLeavesItAlone) {
 TEST_F(ConsoleBufferTest, ScrollingMovesOnlyTheRowsAboveN) {
     ConsoleClear(console_);
     for (int i = 0; i < 4; ++i) {
-        ConsolePutString(console_, ("r" + std::to_string(i) + "\n").c_str());
+        ConsolePutString(console_, std::string("r").append(std::to_string(i)).append("\n").c_str());
     }
     ConsoleScroll(console_, 3);
     EXPECT_EQ(Row(0), "r1");

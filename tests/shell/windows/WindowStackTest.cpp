@@ -81,7 +81,7 @@ TEST_F(WindowStackTest, FlagsDecideHowFarUpdatesAndInputReach) {
         stack_.CloseAll();
         windows_.clear();
         for (std::size_t index = 0; index < c.bottomUp.size(); ++index) {
-            stack_.Open(&Window("W" + std::to_string(index), c.bottomUp[index]), 0);
+            stack_.Open(&Window(std::string("W").append(std::to_string(index)), c.bottomUp[index]), 0);
         }
         journal_.clear();
         stack_.Update(kStep);

@@ -94,23 +94,29 @@ std::string ClaimingFrames(std::string film, std::uint32_t frames) {
 
 TEST_F(FilmFilesTest, AbsurdSizesLengthsAndFrameRatesAreRefusedAndNamed) {
     struct Case {
-        datakit::FilmPlan plan;
+        std::int32_t width;
+        std::int32_t height;
+        std::int32_t framesPerSecond;
+        std::int32_t frameCount;
         std::uint32_t claimedFrames; // 0: as many as written
         std::string error;           // empty: the film opens
     };
     const Case cases[] = {
-        {{.width = 2048, .height = 16, .frameCount = 1}, 0, ""},
-        {{.width = 2049, .height = 16, .frameCount = 1}, 0, "is 2049 x 16 pixels, more than 2048 x 2048."},
-        {{.width = 16, .height = 2050, .frameCount = 1}, 0, "is 16 x 2050 pixels, more than 2048 x 2048."},
-        {{.width = 16, .height = 16, .framesPerSecond = 240, .frameCount = 2}, 0, ""},
-        {{.width = 16, .height = 16, .framesPerSecond = 241, .frameCount = 2},
-         0,
-         "has 241/1 frames a second, outside 1 to 240."},
-        {{.width = 16, .height = 16, .frameCount = 2}, 3600 * 15, ""},
-        {{.width = 16, .height = 16, .frameCount = 2}, 3601 * 15, "lasts 3601 seconds, more than 3600."},
+        {2048, 16, 15, 1, 0, ""},
+        {2049, 16, 15, 1, 0, "is 2049 x 16 pixels, more than 2048 x 2048."},
+        {16, 2050, 15, 1, 0, "is 16 x 2050 pixels, more than 2048 x 2048."},
+        {16, 16, 240, 2, 0, ""},
+        {16, 16, 241, 2, 0, "has 241/1 frames a second, outside 1 to 240."},
+        {16, 16, 15, 2, 3600 * 15, ""},
+        {16, 16, 15, 2, 3601 * 15, "lasts 3601 seconds, more than 3600."},
     };
     for (const Case& c : cases) {
-        const std::string film = datakit::FilmFile(c.plan);
+        datakit::FilmPlan plan;
+        plan.width = c.width;
+        plan.height = c.height;
+        plan.framesPerSecond = c.framesPerSecond;
+        plan.frameCount = c.frameCount;
+        const std::string film = datakit::FilmFile(plan);
         fixture_.WriteFile("film.avi", c.claimedFrames == 0 ? film : ClaimingFrames(film, c.claimedFrames));
         const std::string path = fixture_.PathOf("film.avi");
         log_.lines.clear();

@@ -105,7 +105,7 @@ TEST_F(BuildingGlTest, AnOpenBuildingLosesItsNearWallFromLowAndItsRoofFromAnyPit
 
 TEST_F(BuildingGlTest, PassingTheThresholdSwapsInTheStageModel) {
     for (std::int32_t stage = 0; stage <= 2; ++stage) {
-        const std::string suffix = stage == 0 ? "" : "d" + std::to_string(stage);
+        const std::string suffix = stage == 0 ? "" : std::string("d").append(std::to_string(stage));
         WriteModel(("models/Buildings/house" + suffix + ".dff").c_str(), modelkit::MakeTaggedHouse(stage));
     }
     // The house's walls stand 6 high, those of its last stage 2: the eye looks at the near wall 5 up.
