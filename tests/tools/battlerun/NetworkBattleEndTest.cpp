@@ -67,7 +67,7 @@ TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross)
     const std::vector<std::string> battle{"Hill 108 Small", "5000", "50", "-", "3"};
     RunnerProcess host(Arguments(switches, battle, true), folder_.PathOf("host.txt"));
     RunnerProcess client(Arguments(switches, battle, false), folder_.PathOf("client.txt"));
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
@@ -118,7 +118,7 @@ TEST_F(NetworkBattleEndTest, AForeignMedalIsRefusedOnBothEnds) {
                            folder_.PathOf("host-from-" + sender + ".txt"));
         RunnerProcess client(Arguments(fromHost ? plain : hostile, battle, false),
                              folder_.PathOf("client-from-" + sender + ".txt"));
-        ASSERT_EQ(client.Wait(kRunSeconds), 0) << sender << "\n" << client.Output();
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << sender << "\n" << client.Output() << "\nhost:\n" << host.Output();
         ASSERT_EQ(host.Wait(kRunSeconds), 0) << sender << "\n" << host.Output();
         EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output())) << sender;
         for (const RunnerProcess* run : {&host, &client}) {

@@ -80,7 +80,7 @@ TEST_F(NetworkRunTest, HostAndClientAgreeOnEveryStepsWholeDigest) {
     const std::vector<std::string> battle{"Hill 108 Small", "200", "1", kSmallOrders, "7"};
     RunnerProcess host(Arguments(battle, {HostRole()}), folder_.PathOf("host.txt"));
     RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::vector<std::string> hostLines = DigestLines(host.Output());
     const std::vector<std::string> clientLines = DigestLines(client.Output());
@@ -104,7 +104,7 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     }
     RunnerProcess host(hostArguments, folder_.PathOf("host.txt"));
     RunnerProcess client(clientArguments, folder_.PathOf("client.txt"));
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
@@ -175,7 +175,7 @@ TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt
     EXPECT_EQ(refused.Output().find("BattleRun: step"), std::string::npos);
 
     RunnerProcess client(Arguments(battle, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     EXPECT_EQ(DigestLines(host.Output()), DigestLines(client.Output()));
 }
@@ -209,7 +209,7 @@ TEST_F(NetworkRunTest, AShortStopResumesInStep) {
         ASSERT_TRUE(stopped.WaitUntilStopped(kRunSeconds)) << stopped.Output();
         std::this_thread::sleep_for(std::chrono::seconds(c.seconds));
         stopped.Signal(SIGCONT);
-        ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
         ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
         EXPECT_NE(stopped.Output().find(std::string("BattleRun: stops at step ") + c.stopAt), std::string::npos);
         EXPECT_EQ(DigestLines(host.Output()).size(), 8u) << host.Output();
@@ -240,7 +240,7 @@ TEST_F(NetworkRunTest, AHostStoppedPastTheTimeOutLeavesEachMachinePlayingOnWithT
     const bool givenUp = client.WaitForOutput("BattleRun: the other machine is gone", kRunSeconds);
     host.Signal(SIGCONT);
     ASSERT_TRUE(givenUp) << client.Output();
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
@@ -291,7 +291,7 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
         hostile.insert(hostile.begin() + 1, {"--hostile", c.kind});
         RunnerProcess host(hostArguments, folder_.PathOf(std::string("host-") + c.kind + ".txt"));
         RunnerProcess client(clientArguments, folder_.PathOf(std::string("client-") + c.kind + ".txt"));
-        ASSERT_EQ(client.Wait(kRunSeconds), 0) << c.kind << "\n" << client.Output();
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << c.kind << "\n" << client.Output() << "\nhost:\n" << host.Output();
         ASSERT_EQ(host.Wait(kRunSeconds), 0) << c.kind << "\n" << host.Output();
         for (const RunnerProcess* run : {&host, &client}) {
             const std::string output = run->Output();
@@ -366,6 +366,10 @@ TEST_F(NetworkRunTest, AMissionTheClientLacksIsSentThreeFoldersDeep) {
     const std::filesystem::path clientData = folder_.PathOf("client");
     for (const std::filesystem::path& copy : {hostData, clientData}) {
         std::filesystem::copy(TAVO_DATA_DIR, copy, std::filesystem::copy_options::recursive);
+        // Other runs on the shared data folder leave these behind: the copy starts without them, as a fresh one.
+        for (const char* written : {"dp_log.txt", "options.sav"}) {
+            std::filesystem::remove(copy / written);
+        }
     }
     const std::string missionFile = "game/save/custombattles/Deep.btl";
     std::filesystem::create_directories((hostData / missionFile).parent_path());
@@ -382,7 +386,7 @@ TEST_F(NetworkRunTest, AMissionTheClientLacksIsSentThreeFoldersDeep) {
     };
     RunnerProcess host(arguments(hostData, {HostRole()}), folder_.PathOf("host.txt"));
     RunnerProcess client(arguments(clientData, {"client", ClientAddress()}), folder_.PathOf("client.txt"));
-    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output();
+    ASSERT_EQ(client.Wait(kRunSeconds), 0) << client.Output() << "\nhost:\n" << host.Output();
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: mission game\\save\\custombattles\\Deep.btl announced"), std::string::npos)
         << host.Output();
