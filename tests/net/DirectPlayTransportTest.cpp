@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -241,6 +242,12 @@ TEST_F(TransportTest, TheLargestMessageArrivesWholeAndALargerOneLosesTheLinkOnBo
         return bytes;
     };
     const std::vector<std::uint8_t> largest = message(DirectPlayTransport::kMaxMessageBytes);
+    // Moving 16 MiB keeps one end busy for a while on a loaded machine, which a short time-out would take for
+    // silence: this test is about size, so the link waits far longer than any transfer takes.
+    constexpr std::uint32_t kTransferTimeoutMs = 120'000;
+    for (DirectPlayTransport* machine : {&host, &client}) {
+        machine->SetLinkTimeout(std::max(kTransferTimeoutMs, nettest::LinkTimeoutMs()));
+    }
     for (const bool fromHost : {true, false}) {
         SCOPED_TRACE(fromHost ? "from the host" : "from the client");
         hostEvents = {};
