@@ -14,14 +14,16 @@ constexpr std::int64_t kLongestDelay = 60'000;
 
 } // namespace
 
-bool TakeForcesSwitch(int& argc, char**& argv, std::int64_t& delay, std::string& message) {
+bool TakeForcesSwitch(int& argc, char**& argv, ForcesSwitch& forces, std::string& message) {
     if (argc < 2 || std::string_view(argv[1]) != "--forces") {
         return true;
     }
-    if (argc < 3 || !ReadRunNumber(argv[2], 0, kLongestDelay, delay)) {
-        message = "--forces takes a wait of 0 to 60000 milliseconds";
+    forces.afterTheOther = argc >= 3 && std::string_view(argv[2]) == "after";
+    if (argc < 3 || (!forces.afterTheOther && !ReadRunNumber(argv[2], 0, kLongestDelay, forces.delayMs))) {
+        message = "--forces takes a wait of 0 to 60000 milliseconds, or after";
         return false;
     }
+    forces.given = true;
     argc -= 2;
     argv += 2;
     return true;
@@ -36,10 +38,17 @@ std::string DescribeForce(const RVI::GroupList& chosen, std::int32_t points) {
     return text + "points " + std::to_string(points);
 }
 
-bool ExchangeForces(std::int64_t delay, HeadlessGame& game, const SessionReports& reports,
+bool ExchangeForces(const ForcesSwitch& forces, HeadlessGame& game, const SessionReports& reports,
                     const std::function<void(const std::string&)>& report, std::string& message) {
-    const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
-    StepUntil(game, [&] { return std::chrono::steady_clock::now() >= start; });
+    if (forces.afterTheOther) {
+        if (!StepUntil(game, [&] { return reports.otherForceReceived; })) {
+            message = "the other player's force did not arrive within a minute";
+            return false;
+        }
+    } else {
+        const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(forces.delayMs);
+        StepUntil(game, [&] { return std::chrono::steady_clock::now() >= start; });
+    }
     QN_Net::NetManager& manager = *QN_Net::TheNetManager;
     const RVI::CPlayerManager& players = *RVI::thePlayerManager;
     const std::int32_t slot = manager.LocalSlot();

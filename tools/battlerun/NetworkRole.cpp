@@ -58,6 +58,7 @@ void SessionReports::SetTaskForce(const RVI::GroupList&, const RVI::GroupList& c
     const QN_Net::NetManager* manager = QN_Net::TheNetManager;
     const std::int32_t sender = manager != nullptr ? 1 - manager->LocalSlot() : -1;
     report_("BattleRun: player " + std::to_string(sender) + " forces received " + DescribeForce(chosen, points));
+    otherForceReceived = true;
 }
 
 void SessionReports::OnTaskForceReceived() {

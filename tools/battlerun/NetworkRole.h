@@ -39,6 +39,7 @@ public:
     void OnContinueOp() override { continued = true; }
 
     std::function<void()> onInGameFade;
+    bool otherForceReceived = false;
     // Both forces have executed on this machine.
     bool forcesKnown = false;
     bool debriefingRequested = false;

@@ -2,7 +2,7 @@
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
 //   tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] [--hostile frame|order|name|count|medal]
-//       [--mission <file>] [--forces <ms>] [--computer-both | --computer-local] [--time-limit <ms>] <data folder>
+//       [--mission <file>] [--forces <ms>|after] [--computer-both | --computer-local] [--time-limit <ms>] <data folder>
 //       <battle> <steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
@@ -21,11 +21,11 @@
 // the other one message no sound machine sends (see HostileMessage.h), for the other to cut it off. With --mission
 // (both runs give it) the host announces that mission file in the lobby and the client takes it, asking for it when
 // its data folder lacks it (see MissionExchange.h). With --forces <ms> the run hands its player's force to the other
-// once that long has passed in the lobby (see ForceExchange.h). The battle is a
-// name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-") the battle only starts. The seed
-// (1 when none is given) seeds both lock-step generators before the battle is created, so that one seed and one order
-// file always print the same digests. With "acknowledge" the run also posts each order's acknowledgement, as the
-// machine giving it does, which changes no digest.
+// once that long has passed in the lobby, with --forces after once the other's force has arrived (see
+// ForceExchange.h). The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-")
+// the battle only starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created,
+// so that one seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
+// acknowledgement, as the machine giving it does, which changes no digest.
 //
 // A network run's frames are made from the battle's turns and the run's seed alone, so that two sessions of one battle
 // print the same digests. --link-timeout and --stop-at (testing switches, see NetworkTestSwitches.h) set how long a
@@ -62,7 +62,7 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "tavo-battlerun: %s\nusage: tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] "
-                 "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>] "
+                 "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] "
                  "[--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> "
                  "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
                  why);
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     if (!battlerun::TakeMissionSwitch(argc, argv, mission, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
-    std::int64_t forcesDelay = -1;
-    if (!battlerun::TakeForcesSwitch(argc, argv, forcesDelay, hostileMessage)) {
+    battlerun::ForcesSwitch forces;
+    if (!battlerun::TakeForcesSwitch(argc, argv, forces, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
     const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     if (timeLimit != -1 && !computerBoth && !networked) {
         return Usage("--time-limit needs --computer-both, host or client");
     }
-    if ((!mission.empty() || forcesDelay >= 0) && !networked) {
+    if ((!mission.empty() || forces.given) && !networked) {
         return Usage("--mission and --forces need host or client");
     }
     if (battlerun::AnyNetworkTestSwitch(testSwitches) && !networked) {
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
-        if (forcesDelay >= 0 && !battlerun::ExchangeForces(forcesDelay, game, reports, print, message)) {
+        if (forces.given && !battlerun::ExchangeForces(forces, game, reports, print, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }

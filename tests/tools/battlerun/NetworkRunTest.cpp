@@ -420,15 +420,15 @@ bool SaysBefore(const std::string& output, const std::string& first, const std::
 }
 
 // Whichever run hands its force over first, each machine holds the force the other sent, and both go on to one
-// battle. The later run waits long enough for the first force to arrive before it sends its own: each machine
-// executes the forces in the order they were sent.
+// battle. The later run sends its own once the first force has arrived: each machine executes the forces in the order
+// they were sent.
 TEST_F(NetworkRunTest, ForcesCrossInEitherOrderAndBothMachinesHoldTheSame) {
     struct Case {
         const char* hostWait;
         const char* clientWait;
         bool hostFirst;
     };
-    const Case cases[] = {{"0", "3000", true}, {"3000", "0", false}};
+    const Case cases[] = {{"0", "after", true}, {"after", "0", false}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
