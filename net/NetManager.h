@@ -4,6 +4,7 @@
 #include "net/Frame.h"
 #include "net/NetNeighbours.h"
 #include "net/ReplayStream.h"
+#include "net/SessionExchanges.h"
 #include "net/Transport.h"
 #include "net/TwoPlayerMarks.h"
 #include "util/GameClock.h"
@@ -147,6 +148,8 @@ public:
 
     // The two-player marks and the ready-again counter of the control events.
     TwoPlayerMarks marks;
+    // The mission and force exchanges of the session.
+    SessionExchanges exchanges;
     // The keep-alive's state.
     bool pingArmed = false;
     std::uint32_t lastPingTime = 0;
