@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/Chat.h"
 #include "net/EventQueue.h"
 #include "net/Frame.h"
 #include "net/NetNeighbours.h"
@@ -150,6 +151,8 @@ public:
     TwoPlayerMarks marks;
     // The mission and force exchanges of the session.
     SessionExchanges exchanges;
+    // The chat lines this machine filed.
+    ChatLog chatLog;
     // The keep-alive's state.
     bool pingArmed = false;
     std::uint32_t lastPingTime = 0;
