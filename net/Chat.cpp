@@ -4,8 +4,6 @@
 #include "net/PeerText.h"
 #include "util/RefPtr.h"
 
-#include <deque>
-
 namespace QN_Net {
 namespace {
 
@@ -13,14 +11,8 @@ constexpr int kMemoryExtra = 36;
 
 [[maybe_unused]] const int registeredChat = RegisterClass_Chat();
 
-struct ChatLog {
-    std::deque<QN_Util::RefPtr<Chat>> lines;
-    std::uint32_t limit = 0;
-};
-
-ChatLog& TheChatLog() {
-    static ChatLog log;
-    return log;
+ChatLog* CurrentChatLog() {
+    return TheNetManager != nullptr ? &TheNetManager->chatLog : nullptr;
 }
 
 } // namespace
@@ -43,7 +35,7 @@ void Chat::Execute() {
         return;
     }
     time = manager->sessionClock;
-    ChatLog& log = TheChatLog();
+    ChatLog& log = manager->chatLog;
     log.lines.emplace_back(this);
     while (log.lines.size() > log.limit) {
         log.lines.pop_front();
@@ -51,20 +43,25 @@ void Chat::Execute() {
 }
 
 std::int32_t GetChatLogSize() {
-    return static_cast<std::int32_t>(TheChatLog().lines.size());
+    const ChatLog* log = CurrentChatLog();
+    return log != nullptr ? static_cast<std::int32_t>(log->lines.size()) : 0;
 }
 
 void SetChatLogLimit(std::int32_t n) {
-    TheChatLog().limit = static_cast<std::uint32_t>(n);
+    if (ChatLog* log = CurrentChatLog()) {
+        log->limit = static_cast<std::uint32_t>(n);
+    }
 }
 
 Chat* GetChatLogEntry(std::uint32_t i) {
-    const ChatLog& log = TheChatLog();
-    return i < log.lines.size() ? log.lines[i].Get() : nullptr;
+    const ChatLog* log = CurrentChatLog();
+    return log != nullptr && i < log->lines.size() ? log->lines[i].Get() : nullptr;
 }
 
 void ClearChatLog() {
-    TheChatLog().lines.clear();
+    if (ChatLog* log = CurrentChatLog()) {
+        log->lines.clear();
+    }
 }
 
 } // namespace QN_Net

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "net/PeerMessage.h"
+#include "util/RefPtr.h"
 #include "util/String.h"
 
 #include <cstdint>
+#include <deque>
 
 namespace QN_Net {
 
@@ -38,8 +40,14 @@ public:
     std::int32_t time = kNotFiled;
 };
 
-// The chat log the chat panels show: oldest line first, at most the limit long (0 until a panel sets it, which
-// keeps nothing).
+// The lines one machine filed, oldest first, at most `limit` (0 until a panel sets it, which keeps nothing). Each
+// machine's lock-step manager holds its own.
+struct ChatLog {
+    std::deque<QN_Util::RefPtr<Chat>> lines;
+    std::uint32_t limit = 0;
+};
+
+// The chat log the chat panels show: the current manager's (see NetManager.h); none without one.
 std::int32_t GetChatLogSize();
 // Applies from the next filed line on; nothing is trimmed now.
 void SetChatLogLimit(std::int32_t n);

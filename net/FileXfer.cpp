@@ -43,12 +43,12 @@ void FileXfer::Execute() {
     if (!IsNetworkClient(manager)) {
         return;
     }
-    if (!MissionFileRequests.outstanding || !IsMissionFileName(file_name)) {
+    if (!manager->exchanges.MissionFileRequests.outstanding || !IsMissionFileName(file_name)) {
         manager->ProtocolError("a file this machine did not ask for");
         return;
     }
     if (WriteMissionFile(file_name, data)) {
-        ScenarioReady = true;
+        manager->exchanges.ScenarioReady = true;
     }
 }
 

@@ -147,8 +147,7 @@ void NetManager::ResetTurnCounter() {
 
 void NetManager::ClearSessionMarks() {
     marks.ClearAll();
-    ResetScenarioExchange();
-    ResetForceExchange();
+    exchanges = {};
 }
 
 bool NetManager::HostSession() {

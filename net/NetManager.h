@@ -1,9 +1,11 @@
 #pragma once
 
+#include "net/Chat.h"
 #include "net/EventQueue.h"
 #include "net/Frame.h"
 #include "net/NetNeighbours.h"
 #include "net/ReplayStream.h"
+#include "net/SessionExchanges.h"
 #include "net/Transport.h"
 #include "net/TwoPlayerMarks.h"
 #include "util/GameClock.h"
@@ -147,6 +149,10 @@ public:
 
     // The two-player marks and the ready-again counter of the control events.
     TwoPlayerMarks marks;
+    // The mission and force exchanges of the session.
+    SessionExchanges exchanges;
+    // The chat lines this machine filed.
+    ChatLog chatLog;
     // The keep-alive's state.
     bool pingArmed = false;
     std::uint32_t lastPingTime = 0;

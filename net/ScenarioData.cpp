@@ -21,14 +21,15 @@ bool IsNetworkClient(const NetManager* manager) {
 // The file is missing or differs here: ask the host for it, or, past the requests allowed, give up as a data
 // mismatch.
 void RequestMissionFiles(NetManager& manager) {
-    ScenarioReady = false;
-    if (MissionFileRequests.made >= ScenarioData::kMaxFileRequests) {
-        MissionFileRequests = {};
+    SessionExchanges& exchanges = manager.exchanges;
+    exchanges.ScenarioReady = false;
+    if (exchanges.MissionFileRequests.made >= ScenarioData::kMaxFileRequests) {
+        exchanges.MissionFileRequests = {};
         manager.EnqueueEvent(new EventFileMismatch(manager.phase, manager.nextFrameTurn, Event::kNobody));
         return;
     }
-    ++MissionFileRequests.made;
-    MissionFileRequests.outstanding = true;
+    ++exchanges.MissionFileRequests.made;
+    exchanges.MissionFileRequests.outstanding = true;
     manager.EnqueueEvent(new EventFileMissing(manager.phase, manager.nextFrameTurn, Event::kNobody));
 }
 
@@ -52,6 +53,9 @@ int ScenarioData::GetMemorySize() const {
 
 void ScenarioData::Execute() {
     NetManager* manager = TheNetManager;
+    if (manager == nullptr) {
+        return;
+    }
     QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
     if (options != nullptr) {
         ApplyScenarioSettings(settings, *options, manager);
@@ -62,7 +66,8 @@ void ScenarioData::Execute() {
     if (options != nullptr) {
         options->localSide = side == 1 ? 1 : 0;
     }
-    MissionFileRequests.outstanding = false;
+    SessionExchanges& exchanges = manager->exchanges;
+    exchanges.MissionFileRequests.outstanding = false;
     // The name is the other machine's: only a mission file of the mission folders is opened.
     const std::uint8_t local =
         IsMissionFileName(file_name) ? RV_GameSystem::GetScenarioChecksum(SentGameType(settings), file_name) : 0;
@@ -71,18 +76,11 @@ void ScenarioData::Execute() {
         if (QN_Util::RefPtr<RV_GameSystem::Campaign> loaded = RV_GameSystem::LoadCampaignFile(gameType, file_name)) {
             RV_GameSystem::CurrentCampaign = loaded;
         }
-        MissionFileRequests.made = 0;
-        ScenarioReady = true;
+        exchanges.MissionFileRequests.made = 0;
+        exchanges.ScenarioReady = true;
         return;
     }
-    if (manager != nullptr) {
-        RequestMissionFiles(*manager);
-    }
-}
-
-void ResetScenarioExchange() {
-    ScenarioReady = false;
-    MissionFileRequests = {};
+    RequestMissionFiles(*manager);
 }
 
 bool PostScenarioData() {

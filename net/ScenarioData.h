@@ -37,21 +37,6 @@ public:
     std::uint8_t checksum = 0;
 };
 
-// True once this machine loaded the mission last announced, or wrote a transferred file; false after it asked for
-// missing files.
-inline bool ScenarioReady = false;
-
-// The requests for the current mission's files: whether one is outstanding (only then is a transfer taken) and
-// how many were made since the last mission that loaded.
-struct FileRequests {
-    bool outstanding = false;
-    int made = 0;
-};
-inline FileRequests MissionFileRequests;
-
-// Clears the flag and the requests, as every connect, disconnect and session start does.
-void ResetScenarioExchange();
-
 // The host's announcement of the current campaign. A campaign whose checksum is 0 (its file missing or unreadable
 // here) is never announced: the client could only ask for it for ever. False then, and when nothing was posted.
 bool PostScenarioData();

@@ -65,8 +65,8 @@ void TaskForceData::Execute() {
         return;
     }
     if (sender_slot == manager->LocalSlot()) {
-        LocalForcesSent = true;
-        if (!RemoteForcesReceived) {
+        manager->exchanges.LocalForcesSent = true;
+        if (!manager->exchanges.RemoteForcesReceived) {
             return;
         }
     } else {
@@ -76,18 +76,13 @@ void TaskForceData::Execute() {
         RVI::GroupList bought;
         bought.Assign(chosen);
         manager->Screens().SetTaskForce(offered, bought, points);
-        RemoteForcesReceived = true;
-        if (!LocalForcesSent) {
+        manager->exchanges.RemoteForcesReceived = true;
+        if (!manager->exchanges.LocalForcesSent) {
             return;
         }
     }
-    ResetForceExchange();
+    manager->exchanges.ResetForceExchange();
     manager->Screens().OnTaskForceReceived();
-}
-
-void ResetForceExchange() {
-    LocalForcesSent = false;
-    RemoteForcesReceived = false;
 }
 
 } // namespace QN_Net

@@ -38,12 +38,6 @@ public:
     std::int32_t sender_slot = 0;
 };
 
-// The two halves of the exchange: this machine's own force has executed, the other player's has.
-inline bool LocalForcesSent = false;
-inline bool RemoteForcesReceived = false;
-
-void ResetForceExchange();
-
 // Whether the force is one the side could buy in the current battle: every type one the battle offers the side,
 // no count below 0 or above the battle's, at most kMaxGroups groups chosen, their cost and the points left within
 // the side's purchase points. Reserve counts are not looked at. False without a current battle.

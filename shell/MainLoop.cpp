@@ -108,10 +108,9 @@ bool RunStepIfDue() {
     LoopAccumulatorMs += QN_Util::GetLoopTimeDelta();
     const std::int32_t step = CurrentStepLength();
     if (LoopAccumulatorMs >= step) {
-        UpdateStep(step);
+        RunStep(step);
         // Time beyond one step is dropped: a slow machine runs the game slower, never in bigger steps.
         LoopAccumulatorMs = 0;
-        Net().UpdateNet();
         Render();
         return true;
     }

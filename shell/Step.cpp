@@ -75,6 +75,11 @@ bool OrdersWhilePaused() {
     return options != nullptr && options->ordersWhilePaused;
 }
 
+void RunStep(std::int32_t stepMs) {
+    UpdateStep(stepMs);
+    Net().UpdateNet();
+}
+
 std::int32_t UpdateStep(std::int32_t stepMs) {
     StepMs = stepMs;
     StepSeconds = static_cast<float>(stepMs) * kSecondsPerMs;

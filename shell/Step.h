@@ -5,6 +5,9 @@
 
 namespace shell {
 
+// One step of the game, as the game's loop and the headless runner both take it: the shell's update (UpdateStep),
+// then the lock-step manager's, which executes the frame of orders due and advances the turn. Nothing is drawn.
+void RunStep(std::int32_t stepMs);
 // Advances the game by one step of `stepMs`: the simulation of a loaded battle unless the game is paused or stalled,
 // the two update passes and, between them, the camera. Returns 1.
 std::int32_t UpdateStep(std::int32_t stepMs);

@@ -8,6 +8,7 @@
 #include "net/TaskForceData.h"
 #include "shell/base/SharedState.h"
 #include "tests/gamedata/support/ScenarioFolder.h"
+#include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/net/support/WireBytes.h"
 #include "util/FileBytes.h"
@@ -32,18 +33,12 @@ constexpr const char* kDeepBattle = "game\\save\\custombattles\\Mine.btl";
 // One machine inside a data folder with the default data set, its options record installed and its role chosen.
 class MissionExchangeTest : public gamedatatest::ScenarioFolderTest {
 protected:
-    MissionExchangeTest() : active_(machine_.manager) {
-        installed_ = QN_AI::TheOptions.Install(*options_);
-        ResetScenarioExchange();
-        ResetForceExchange();
-    }
+    MissionExchangeTest() : active_(machine_.manager) { installed_ = QN_AI::TheOptions.Install(*options_); }
     ~MissionExchangeTest() override {
         if (installed_) {
             QN_AI::TheOptions.Remove(*options_);
         }
         RV_GameSystem::CurrentCampaign.Reset();
-        ResetScenarioExchange();
-        ResetForceExchange();
     }
 
     void BeClient() { rig_.BeClient(); }
@@ -66,6 +61,7 @@ protected:
         RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignFile(0, kDeepBattle);
         ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
     }
+    const SessionExchanges& Exchanges() const { return machine_.manager.exchanges; }
     std::filesystem::path Here(const std::string& posix) const {
         return std::filesystem::path(fixture_.Path()) / posix;
     }
@@ -211,12 +207,12 @@ TEST_F(MissionExchangeTest, AClientMissingTheMissionAsksGetsTheFilesThreeFolders
     BeClient();
     Arrive(new ScenarioData(*announced));
     EXPECT_EQ(CountQueued<EventFileMissing>(), 1);
-    EXPECT_FALSE(ScenarioReady);
+    EXPECT_FALSE(Exchanges().ScenarioReady);
     Arrive(new FileXfer(*transfer));
-    EXPECT_TRUE(ScenarioReady);
+    EXPECT_TRUE(Exchanges().ScenarioReady);
     EXPECT_TRUE(std::filesystem::is_regular_file(Here("game/save/custombattles/Mine.btl")));
     Arrive(new ScenarioData(*announced));
-    EXPECT_TRUE(ScenarioReady);
+    EXPECT_TRUE(Exchanges().ScenarioReady);
     ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
     EXPECT_EQ(RV_GameSystem::CurrentCampaign->GetChecksum(), announced->checksum);
     EXPECT_EQ(CountQueued<EventFileMissing>(), 1);
@@ -248,7 +244,7 @@ TEST_F(MissionExchangeTest, AnOperationTravelsWithTheBattleItNamesWhenTheClients
         Arrive(new FileXfer(*transfer));
     }
     Arrive(new ScenarioData(*announced));
-    EXPECT_TRUE(ScenarioReady);
+    EXPECT_TRUE(Exchanges().ScenarioReady);
     ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
     EXPECT_EQ(RV_GameSystem::CurrentCampaign->GetChecksum(), announced->checksum);
     EXPECT_EQ(QN_Util::ReadFileBytes("game\\battles\\Ridge.btl"),
@@ -277,7 +273,7 @@ TEST_F(MissionExchangeTest, AClientAsksTwiceThenGivesUpWithTheMismatch) {
     }
     EXPECT_EQ(CountQueued<EventFileMissing>(), 2);
     EXPECT_EQ(CountQueued<EventFileMismatch>(), 1);
-    EXPECT_FALSE(ScenarioReady);
+    EXPECT_FALSE(Exchanges().ScenarioReady);
 }
 
 TEST_F(MissionExchangeTest, AHostNeverAnnouncesAMissionWhoseChecksumIsZero) {
@@ -307,7 +303,7 @@ TEST_F(MissionExchangeTest, AHostileTransferIsRefusedAndWritesNothing) {
     };
     for (const Case& c : cases) {
         BeClient();
-        MissionFileRequests.outstanding = c.requested;
+        machine_.manager.exchanges.MissionFileRequests.outstanding = c.requested;
         FileXfer* transfer = new FileXfer();
         transfer->file_name = c.name;
         transfer->data = {'x'};
@@ -373,8 +369,8 @@ TEST_F(ForceExchangeTest, EitherHalfMayComeFirstAndTheSecondLetsTheScreenGoOn) {
                 Arrive(new TaskForceData(remoteOffer, remote, remotePoints, 1));
             }
         }
-        EXPECT_FALSE(LocalForcesSent);
-        EXPECT_FALSE(RemoteForcesReceived);
+        EXPECT_FALSE(Exchanges().LocalForcesSent);
+        EXPECT_FALSE(Exchanges().RemoteForcesReceived);
         EXPECT_EQ(machine_.screens.Count("forces known"), 1);
         EXPECT_EQ(machine_.screens.Count("remote force " + std::to_string(remotePoints)), 1);
         EXPECT_EQ(machine_.screens.remoteChosen.GetCountOf(remoteType), 1);
@@ -459,6 +455,66 @@ TEST_F(ForceExchangeTest, AMedalRefusedWithoutASessionDoesNothing) {
     Arrive(new MedalData(0, 5, 9));
     EXPECT_TRUE(machine_.screens.calls.empty());
     EXPECT_TRUE(machine_.battle.awards.empty());
+}
+
+// A host and a client in one process, joined in memory and in the lobby, with the deep battle as the current campaign.
+class TwoMachinesForceExchangeTest : public gamedatatest::ScenarioFolderTest {
+protected:
+    static constexpr int kStepLimit = 2000;
+
+    void SetUp() override {
+        WriteScenario(kDeepBattle, datakit::BattleFile(datakit::SampleBattle("Mine", 25)));
+        RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignFile(0, kDeepBattle);
+        ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+        ASSERT_TRUE(host_.manager.HostSession());
+        host_.Step();
+        ASSERT_TRUE(client_.manager.JoinSession("127.0.0.1"));
+        ASSERT_TRUE(StepUntil(
+            [&] { return host_.manager.phase == Event::kLobbyPhase && client_.manager.phase == Event::kLobbyPhase; }));
+    }
+    ~TwoMachinesForceExchangeTest() override { RV_GameSystem::CurrentCampaign.Reset(); }
+
+    template <class Done>
+    bool StepUntil(Done done) {
+        for (int i = 0; i < kStepLimit && !done(); ++i) {
+            host_.Step();
+            client_.Step();
+        }
+        return done();
+    }
+    // One group of the first type the side is offered, the rest of its points kept.
+    static TaskForceData* ForceOf(std::int32_t side) {
+        const RVI::GroupList& offer = RV_GameSystem::CurrentCampaign->GetGroupList(side);
+        RVI::GroupList chosen;
+        chosen.AddGroup(offer.GetEntry(0).groupType);
+        return new TaskForceData(offer, chosen,
+                                 RV_GameSystem::CurrentCampaign->GetPurchasePoints(side) - chosen.GetCost(), side);
+    }
+
+    nettest::LoopbackLine line_;
+    nettest::NetMachine host_{&line_.host, 1111};
+    nettest::NetMachine client_{&line_.client, 2222};
+};
+
+// The host's force executes frames before the client's: the client has then seen only the other half, whatever the
+// host has seen, and neither screen goes on until its own machine has seen both.
+TEST_F(TwoMachinesForceExchangeTest, EachMachinePairsTheHalvesItHasSeen) {
+    host_.Post(ForceOf(0));
+    ASSERT_TRUE(StepUntil([&] { return !client_.screens.calls.empty(); }));
+    for (int i = 0; i < 2 * NetManager::kFrameLength; ++i) {
+        host_.Step();
+        client_.Step();
+    }
+    EXPECT_EQ(host_.screens.Count("forces known"), 0);
+    EXPECT_EQ(client_.screens.Count("forces known"), 0);
+
+    client_.Post(ForceOf(1));
+    ASSERT_TRUE(StepUntil(
+        [&] { return host_.screens.Count("forces known") == 1 && client_.screens.Count("forces known") == 1; }));
+    for (const nettest::NetMachine* machine : {&host_, &client_}) {
+        EXPECT_EQ(machine->screens.calls.size(), 2u) << "the other's force, then the screen goes on";
+        EXPECT_TRUE(machine->manager.sessionConnected) << "no force was refused";
+    }
 }
 
 } // namespace

@@ -118,11 +118,7 @@ TEST(PeerMessagesTest, AChecksumMessageCarriesExactlyThirteenBytes) {
 // One machine whose manager runs the events, as host (or single play) or as client.
 class ChatLogTest : public testing::Test {
 protected:
-    ChatLogTest() : active_(machine_.manager) { ClearChatLog(); }
-    ~ChatLogTest() override {
-        ClearChatLog();
-        SetChatLogLimit(0);
-    }
+    ChatLogTest() : active_(machine_.manager) {}
 
     void File(const char* text, std::int32_t recipient = Chat::kEveryone) {
         const QN_Util::RefPtr<Chat> chat(new Chat(0, text, recipient));

@@ -1,3 +1,4 @@
+#include "net/Chat.h"
 #include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
 #include "net/DataChecksum.h"
@@ -481,6 +482,22 @@ TEST(TwoMachinesJoinTest, AClientJoiningRightAfterAnOfflineBoundaryStillSendsIts
     }
     EXPECT_EQ(client.manager.phase, Event::kLobbyPhase);
     EXPECT_EQ(host.manager.phase, Event::kLobbyPhase);
+}
+
+// A line to everyone executes on both machines, and each files it in the log its own panels show.
+TEST_F(TwoMachinesTest, EachMachineFilesALineToEveryoneInItsOwnChatLog) {
+    const auto logSize = [](NetMachine& machine) {
+        const ActiveManager active(machine.manager);
+        return GetChatLogSize();
+    };
+    for (NetMachine* machine : {&host_, &client_}) {
+        const ActiveManager active(machine->manager);
+        SetChatLogLimit(5);
+    }
+    host_.Post(new Chat(0, "hello", Chat::kEveryone));
+    ASSERT_TRUE(StepUntil([&] { return logSize(host_) >= 1 && logSize(client_) >= 1; }));
+    EXPECT_EQ(logSize(host_), 1);
+    EXPECT_EQ(logSize(client_), 1);
 }
 
 TEST_F(TwoMachinesTest, AnAttackGroupOrderOfKindTwoReachesBothDispatchersAlike) {

@@ -36,6 +36,16 @@ public:
     bool NetworkGame() const override { return true; }
 };
 
+// The network service, writing itself down among the battle's passes.
+class RecordingNet : public NetServices {
+public:
+    explicit RecordingNet(std::vector<std::string>& passes) : passes_(passes) {}
+    void UpdateNet() override { passes_.push_back("net"); }
+
+private:
+    std::vector<std::string>& passes_;
+};
+
 class RecordingCombat : public CombatServices {
 public:
     void MarkAllOccupancy() override { ++regionPasses; }
@@ -85,6 +95,20 @@ TEST(StepTest, TheGroupStatusFollowsEachSpottingPassAndLostestSpotsEveryStepOnly
         }
     }
     SpottingEveryStep = 0;
+    BattleCreated = false;
+    BattleWorldLoaded = false;
+}
+
+// The frame of orders the network service executes acts from the next step's passes on, on every machine alike.
+TEST(StepTest, AStepRunsTheBattlesPassesThenTheNetworkService) {
+    RecordingBattle battle;
+    const QN_Util::ScopedInstall useBattle(battleServices, static_cast<BattleServices&>(battle));
+    RecordingNet net(battle.passes);
+    const QN_Util::ScopedInstall useNet(netServices, static_cast<NetServices&>(net));
+    BattleCreated = true;
+    BattleWorldLoaded = true;
+    RunStep(35);
+    EXPECT_EQ(battle.passes, (Passes{"spot", "status", "soldiers", "timers", "ai", "net"}));
     BattleCreated = false;
     BattleWorldLoaded = false;
 }

@@ -86,12 +86,7 @@ bool HeadlessGame::CreateBattle(const std::string& name, std::string& message) {
 }
 
 void HeadlessGame::Step() {
-    UpdateShell();
-    FinishStep();
-}
-
-void HeadlessGame::UpdateShell() {
-    shell::UpdateStep(shell::CurrentStepLength());
+    shell::RunStep(shell::CurrentStepLength());
 }
 
 void HeadlessGame::FinishStep() {

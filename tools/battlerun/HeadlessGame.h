@@ -23,10 +23,8 @@ public:
     // Creates the battle of "game\battles\<name>.btl" (see SingleBattle.h); false with a message, too, when the
     // data set lacks the models of the battle's forces (see UnitModelCheck.h).
     bool CreateBattle(const std::string& name, std::string& message);
-    // One step of the game's loop: the shell's update, then the manager's.
+    // One step of the game's loop, without its frame (see shell/Step.h).
     void Step();
-    // The shell's update alone: the simulation's step.
-    void UpdateShell();
     // The manager's update alone: what follows the creation of a battle in the step of the game's loop that made it.
     void FinishStep();
 

@@ -44,7 +44,8 @@ bool ExchangeMission(const std::string& mission, const NetworkRole& role, Headle
         return true;
     }
     // Ready once the announcement found the file here, whether the host had to send it first or not.
-    if (!StepUntil(game, [] { return QN_Net::ScenarioReady && !QN_Net::MissionFileRequests.outstanding; })) {
+    const QN_Net::SessionExchanges& exchanges = QN_Net::TheNetManager->exchanges;
+    if (!StepUntil(game, [&] { return exchanges.ScenarioReady && !exchanges.MissionFileRequests.outstanding; })) {
         message = "the mission " + mission + " was not ready here within a minute";
         return false;
     }
