@@ -1,6 +1,6 @@
 #include "ai/GroupCentre.h"
 
-#include "battle/FullGroup.h"
+#include "battle/records/FullGroup.h"
 
 namespace RVI {
 

@@ -1,6 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/OwnershipMap.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/ForceManagers.h"
+#include "battle/records/ForceManagers.h"
 
 namespace RVI {
 

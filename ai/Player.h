@@ -2,7 +2,7 @@
 
 #include "ai/DrivenMachine.h"
 #include "ai/TaskForceOwner.h"
-#include "battle/BattleLimits.h"
+#include "battle/records/BattleLimits.h"
 #include "gamedata/GroupList.h"
 #include "net/Order.h"
 #include "util/GameTimer.h"

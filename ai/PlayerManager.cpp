@@ -1,9 +1,9 @@
 #include "ai/PlayerManager.h"
 
 #include "ai/MapManager.h"
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 

@@ -1,7 +1,7 @@
 #include "ai/Player.h"
 
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "util/ClassRegistry.h"

@@ -1,6 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/PlayerManager.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/TypeTables.h"
 #include "util/CheckedTruncation.h"

@@ -4,8 +4,8 @@
 
 #include "ai/MapManager.h"
 #include "ai/TaskForceOwner.h"
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
 #include "net/Order.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/FiniteStateMachine.h"
-#include "battle/BattleLimits.h"
+#include "battle/records/BattleLimits.h"
 #include "engine/core/math/Vector.h"
 #include "util/GameTimer.h"
 #include "util/RefPtr.h"

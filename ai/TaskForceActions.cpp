@@ -1,9 +1,9 @@
 #include "ai/MapManager.h"
 #include "ai/TaskForce.h"
 #include "ai/TaskForceOwner.h"
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
 #include "battle/SelectList.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
 #include "net/Order.h"
 #include "util/CheckedTruncation.h"
 

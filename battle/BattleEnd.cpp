@@ -1,8 +1,8 @@
-#include "battle/FullGroup.h"
 #include "battle/RatingGain.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 
 #include <algorithm>
 #include <cmath>

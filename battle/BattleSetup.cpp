@@ -1,16 +1,16 @@
 #include "battle/BattleSetup.h"
 
-#include "battle/BattleTables.h"
-#include "battle/CombatLink.h"
 #include "battle/DefaultBattleSettings.h"
-#include "battle/ForceManagers.h"
-#include "battle/FullGroup.h"
-#include "battle/GroupTypes.h"
 #include "battle/MapSize.h"
-#include "battle/Scenario.h"
-#include "battle/SetupStore.h"
-#include "battle/ShellSoldier.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/CombatLink.h"
+#include "battle/records/ForceManagers.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupTypes.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/SetupStore.h"
+#include "battle/records/ShellSoldier.h"
+#include "battle/records/Soldier.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/SoldierSideList.h"
@@ -204,6 +204,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     build_side_soldier_list(0);
     build_side_soldier_list(1);
     combat().reset_soldier_animations(battle);
+    battle.place_teams_on_ground();
     place_camera_over_world(*this);
     battle.running = 0;
     battle.started = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/BattleLimits.h"
-#include "battle/BattleNeighbours.h"
+#include "battle/records/BattleLimits.h"
+#include "battle/records/BattleNeighbours.h"
 
 #include <array>
 

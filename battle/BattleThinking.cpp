@@ -1,6 +1,6 @@
 #include "battle/BattleThinking.h"
 
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 
 namespace battle {
 

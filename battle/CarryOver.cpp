@@ -1,9 +1,9 @@
 #include "battle/CarryOver.h"
-#include "battle/FullGroup.h"
 #include "battle/PlayerForces.h"
 #include "battle/RatingGain.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "gamedata/TypeTables.h"
 
 #include <vector>

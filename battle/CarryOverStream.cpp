@@ -1,8 +1,8 @@
-#include "battle/BattleLog.h"
 #include "battle/CarryOver.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleLog.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "util/ObjectStream.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "battle/CustomBattleFile.h"
 
-#include "battle/BattleLog.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Team.h"
+#include "battle/records/BattleLog.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Team.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/ScenarioPaths.h"
 #include "util/ErrorBox.h"

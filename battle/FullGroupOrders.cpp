@@ -1,10 +1,10 @@
-#include "battle/BattleTables.h"
 #include "battle/BattleThinking.h"
-#include "battle/FullGroup.h"
 #include "battle/GridPoint.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
-#include "battle/Team.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
+#include "battle/records/Team.h"
 
 #include <cstddef>
 

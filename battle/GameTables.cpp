@@ -1,6 +1,6 @@
 #include "battle/GameTables.h"
 
-#include "battle/CombatLink.h"
+#include "battle/records/CombatLink.h"
 #include "gamedata/GameTables.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "battle/GridPoint.h"
 
-#include "battle/CombatLink.h"
-#include "battle/GroundHeight.h"
+#include "battle/records/CombatLink.h"
+#include "battle/records/GroundHeight.h"
 #include "util/SimMath.h"
 
 namespace battle {

@@ -1,8 +1,8 @@
-#include "battle/FlatDistance.h"
-#include "battle/ForceManagers.h"
-#include "battle/FullGroup.h"
-#include "battle/GroupMorale.h"
-#include "battle/Soldier.h"
+#include "battle/records/FlatDistance.h"
+#include "battle/records/ForceManagers.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupMorale.h"
+#include "battle/records/Soldier.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "battle/BattleMessages.h"
-#include "battle/BattleTables.h"
 #include "battle/BattleThinking.h"
-#include "battle/FlatDistance.h"
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
 #include "battle/ThinkClock.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleMessages.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FlatDistance.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
+#include "battle/records/WeaponInstance.h"
 #include "util/VectorAngles.h"
 
 #include <cstddef>
@@ -225,6 +225,19 @@ bool full_group::hand_over_weapon(soldier& fallen) {
     weapon->owner_soldier = receiver->identity.soldier_index;
     weapon->owner_team = receiver->identity.team_index;
     return true;
+}
+
+std::int32_t team::report_to_group(soldier& member, std::int32_t eventKind) {
+    full_group* own = group();
+    return own != nullptr ? own->on_member_event(*this, member, eventKind) : kNone;
+}
+
+void queue_team_action(soldier& member, std::int32_t eventKind) {
+    team* own = team_at(member.identity.team_index);
+    const std::int32_t action = own != nullptr ? own->report_to_group(member, eventKind) : kNone;
+    if (action >= 0) {
+        member.queue_action(action, kNone, 0, 0);
+    }
 }
 
 } // namespace battle

@@ -1,9 +1,9 @@
 #include "battle/OrderDispatch.h"
 
 #include "battle/BattleThinking.h"
-#include "battle/FullGroup.h"
 #include "battle/GridPoint.h"
-#include "battle/Scenario.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
 #include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 

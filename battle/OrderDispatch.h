@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/BattleLimits.h"
 #include "battle/SelectList.h"
+#include "battle/records/BattleLimits.h"
 #include "engine/core/math/Vector.h"
 
 #include <array>

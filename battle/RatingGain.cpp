@@ -1,6 +1,6 @@
 #include "battle/RatingGain.h"
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 
 #include <algorithm>
 #include <limits>

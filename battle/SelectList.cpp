@@ -1,8 +1,8 @@
 #include "battle/SelectList.h"
 
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "util/ClassRegistry.h"
 
 #include <iterator>

@@ -1,11 +1,11 @@
 #include "battle/ShellBattle.h"
 
-#include "battle/ActionTimers.h"
-#include "battle/BattleCreation.h"
-#include "battle/CombatLink.h"
 #include "battle/GameTables.h"
-#include "battle/Scenario.h"
 #include "battle/SoldierStep.h"
+#include "battle/records/ActionTimers.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/CombatLink.h"
+#include "battle/records/Scenario.h"
 #include "shell/base/SharedState.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "battle/BattleTables.h"
-#include "battle/CombatLink.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
-#include "battle/Team.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/CombatLink.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
+#include "battle/records/Team.h"
 
 namespace battle {
 namespace {

@@ -1,8 +1,8 @@
 #include "battle/SoldierStep.h"
 
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
 
 namespace battle {
 namespace {

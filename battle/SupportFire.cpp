@@ -1,11 +1,11 @@
-#include "battle/BattleTables.h"
-#include "battle/FlatDistance.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
 #include "battle/SupportFireSignals.h"
-#include "battle/SupportImpacts.h"
 #include "battle/SupportMissions.h"
-#include "battle/Team.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FlatDistance.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SupportImpacts.h"
+#include "battle/records/Team.h"
 
 namespace battle {
 namespace {

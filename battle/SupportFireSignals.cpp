@@ -1,6 +1,6 @@
 #include "battle/SupportFireSignals.h"
 
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "shell/audio/SoundSystem.h"
 
 namespace battle {

@@ -1,5 +1,5 @@
-#include "battle/ForceManagers.h"
-#include "battle/Scenario.h"
+#include "battle/records/ForceManagers.h"
+#include "battle/records/Scenario.h"
 
 namespace battle {
 namespace {

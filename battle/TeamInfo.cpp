@@ -1,6 +1,6 @@
-#include "battle/CombatLink.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/CombatLink.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "util/CheckedTruncation.h"
 
 #include <array>

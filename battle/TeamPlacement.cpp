@@ -1,7 +1,7 @@
-#include "battle/BattleTables.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "world/terrain/SnapToGround.h"
 
 namespace battle {

@@ -1,7 +1,7 @@
 #include "battle/ThinkingRules.h"
 
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
 
 namespace battle {
 

@@ -4,10 +4,10 @@
 // shell's update, the simulation's step (goal: a median of at most 0.35 ms on one core, 1 % of the 35 ms step);
 // BM_BattleStepWithDigest the whole step of the game's loop, the lock-step manager's update with its battle-state
 // digest included; BM_GroupPass one pass of every group's thinking, which the step runs once a second.
-#include "battle/BattleTables.h"
 #include "battle/BattleThinking.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
 #include "bench/FullBattle.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Shots resolved by fire resolution: 140 riflemen each firing once at one of 140 enemies (direct fire) or at a point
 // near him (area fire), from 20 to 300 units, so that hits (wounds and saves) and misses with their scatter mix.
 // Goal: at least 100,000 shots a second (items_per_second).
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/FireResolution.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/WeaponTableFixture.h"

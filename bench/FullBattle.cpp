@@ -2,9 +2,9 @@
 
 #include "ai/OpponentSetup.h"
 #include "ai/PlayerManager.h"
-#include "battle/ForceManagers.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/ForceManagers.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/ScriptedBattle.h"
 

@@ -1,8 +1,8 @@
 // Shots landing: one battle step in which 20 blast shots (radius 10) land among 280 soldiers spread over a
 // 250-unit field, each blast testing every soldier slot and hurting those inside. Goal: at least 100,000 shots a
 // second (shots_per_second of BM_LandTwentyShots).
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
 #include "combat/Shots.h"
 #include "combat/WeaponData.h"

@@ -1,7 +1,7 @@
 // The spotting pass: 280 soldiers, 140 a side, facing each other across Hill 108's terrain-logic cells, every
 // soldier testing every enemy. Goal on one core: a full pass (39,200 pairs) in at most 2 ms, that is at least 500
 // passes a second (items_per_second of BM_SpottingPass); pairs_per_second counts the tests.
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
 #include "combat/Spotting.h"
 #include "engine/core/base/Engine.h"

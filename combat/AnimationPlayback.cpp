@@ -1,8 +1,8 @@
 #include "combat/AnimationPlayback.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "combat/ActionAnimation.h"
 #include "combat/AnimationFacts.h"
 #include "combat/BoneAdjustments.h"
@@ -128,7 +128,6 @@ void ResetSoldierAnimations(battle::scenario& battle) {
             play_action_animation(*member, kRestingRequest);
         }
     }
-    battle.place_teams_on_ground();
 }
 
 } // namespace combat

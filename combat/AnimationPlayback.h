@@ -16,7 +16,7 @@ bool play_animation_step(battle::soldier& member, float distance, float seconds)
 // Once per update of the soldier his unit acts through: the shot of a firing animation (numbers divisible by 10)
 // at its fire frame, with the burst's count and end.
 void animation_cycle_step(battle::soldier& member);
-// At battle set-up: everyone on foot crouches and rests, then the teams stand on the ground.
+// At battle set-up: everyone on foot crouches and rests.
 void ResetSoldierAnimations(battle::scenario& battle);
 
 } // namespace combat

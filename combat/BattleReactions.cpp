@@ -1,7 +1,7 @@
 #include "combat/BattleReactions.h"
 
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 
 namespace combat {
 

@@ -1,9 +1,9 @@
 #include "combat/BattleUnits.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 
 namespace combat {
 namespace {

@@ -1,7 +1,7 @@
 #include "combat/BoneAdjustments.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
 #include "combat/AnimationFacts.h"
 #include "combat/FireActions.h"
 #include "engine/core/math/Matrix.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/FlatDistance.h"
+#include "battle/records/FlatDistance.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "combat/CombatGridLink.h"
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/BattleUnits.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/CombatLink.h"
+#include "battle/records/CombatLink.h"
 
 namespace combat {
 

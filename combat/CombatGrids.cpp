@@ -1,9 +1,9 @@
 #include "combat/CombatGrids.h"
 
-#include "battle/ShellSoldier.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/ShellSoldier.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponTable.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/LineOfSight.h"

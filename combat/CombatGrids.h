@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/SupportImpacts.h"
+#include "battle/records/SupportImpacts.h"
 #include "combat/BattleGrid.h"
 #include "combat/BattleUnits.h"
 #include "combat/OccupancyGrid.h"

@@ -1,7 +1,7 @@
 #include "combat/CrewFigures.h"
 
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "engine/world/atomic/Atomic.h"
 #include "gamedata/TypeTables.h"
 

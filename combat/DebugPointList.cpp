@@ -1,6 +1,6 @@
 #include "combat/DebugPointList.h"
 
-#include "battle/GroundHeight.h"
+#include "battle/records/GroundHeight.h"
 #include "combat/BattleGrid.h"
 
 namespace combat {

@@ -1,9 +1,9 @@
 #include "combat/FireAim.h"
 
-#include "battle/GroundHeight.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/GroundHeight.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/SoldierConduct.h"
+#include "battle/records/SoldierConduct.h"
 
 namespace battle {
 struct PendingAction;

@@ -1,9 +1,9 @@
 #include "combat/IdleStepping.h"
 
-#include "battle/CombatLink.h"
-#include "battle/IdleSequences.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/CombatLink.h"
+#include "battle/records/IdleSequences.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/CombatDraws.h"
 #include "combat/UnitActions.h"
 #include "util/SimMath.h"

@@ -1,7 +1,7 @@
 #include "combat/UnitMovement.h"
 
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"

@@ -1,9 +1,9 @@
 #include "combat/Shots.h"
 
-#include "battle/BattleTables.h"
-#include "battle/GroundHeight.h"
-#include "battle/Soldier.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/GroundHeight.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/WeaponTable.h"
 #include "combat/CombatGrids.h"
 #include "combat/FireEffects.h"
 #include "combat/WeaponData.h"

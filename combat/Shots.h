@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/BattleLimits.h"
+#include "battle/records/BattleLimits.h"
 #include "engine/core/math/Vector.h"
 
 #include <cstdint>

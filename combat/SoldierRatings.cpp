@@ -1,6 +1,6 @@
 #include "combat/SoldierRatings.h"
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 
 namespace combat {
 namespace {

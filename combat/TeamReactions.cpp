@@ -1,8 +1,8 @@
 #include "combat/TeamReactions.h"
 
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/Team.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Team.h"
 
 namespace combat {
 

@@ -1,6 +1,6 @@
 #include "combat/UnitAnimation.h"
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/AnimationSelection.h"
 #include "combat/UnitAnimationLoad.h"
 #include "world/models/ClumpWrapper.h"

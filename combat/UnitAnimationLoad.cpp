@@ -1,8 +1,8 @@
 #include "combat/UnitAnimationLoad.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/AnimationFacts.h"
 #include "combat/AnimationFiles.h"
 #include "combat/AnimationSelection.h"

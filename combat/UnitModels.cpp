@@ -1,8 +1,8 @@
 #include "combat/UnitModels.h"
 
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
 #include "combat/ModelNamePatch.h"
 #include "engine/core/base/EngineMemoryFunctions.h"
 #include "engine/core/stream/Stream.h"

@@ -1,8 +1,8 @@
 #include "combat/UnitMovement.h"
 
-#include "battle/GroundHeight.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/GroundHeight.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"

@@ -1,9 +1,9 @@
 #include "combat/UnitMovement.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/AnimationFacts.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/CellWord.h"

@@ -1,9 +1,9 @@
 #include "combat/UnitTurning.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"

@@ -1,8 +1,8 @@
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/Engagement.h"
 #include "util/VectorAngles.h"
 

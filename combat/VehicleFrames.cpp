@@ -1,8 +1,8 @@
 #include "combat/VehicleFrames.h"
 
-#include "battle/BattleTables.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/world/atomic/Atomic.h"

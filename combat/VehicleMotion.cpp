@@ -1,7 +1,7 @@
 #include "combat/VehicleMotion.h"
 
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/GridRules.h"
 #include "combat/VehicleAngles.h"
 

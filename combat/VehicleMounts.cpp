@@ -1,7 +1,7 @@
 #include "combat/VehicleMounts.h"
 
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/VehicleAngles.h"
 
 #include <algorithm>

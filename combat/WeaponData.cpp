@@ -1,7 +1,7 @@
 #include "combat/WeaponData.h"
 
-#include "battle/BattleLimits.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/BattleLimits.h"
+#include "battle/records/WeaponTable.h"
 
 #include <algorithm>
 #include <array>

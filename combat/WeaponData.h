@@ -4,7 +4,7 @@
 
 // What each column of a weapon-table row means to combat. Every accessor takes the row first and answers 0 for a
 // row outside the table; those that take an ammunition kind answer 0 for a kind outside 0-4. The rows the rules
-// name (close combat, grenade, wreck shot, mine shot) are in battle/WeaponTable.h, with the row's name.
+// name (close combat, grenade, wreck shot, mine shot) are in battle/records/WeaponTable.h, with the row's name.
 namespace combat {
 
 namespace weapon_col {

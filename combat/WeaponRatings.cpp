@@ -1,6 +1,6 @@
 #include "combat/WeaponRatings.h"
 
-#include "battle/WeaponTable.h"
+#include "battle/records/WeaponTable.h"
 #include "combat/WeaponData.h"
 #include "util/SimMath.h"
 

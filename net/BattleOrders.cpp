@@ -1,9 +1,9 @@
 #include "net/BattleOrders.h"
 
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "net/NetManager.h"
 #include "net/Order.h"
 #include "net/OrderRules.h"

@@ -1,7 +1,7 @@
 #include "program/VictoryFlagLink.h"
 
 #include "ai/MapManager.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "combat/CombatGrids.h"
 
 std::int32_t VictoryFlagLink::CellOwner(std::int32_t x, std::int32_t z) const {

@@ -1,9 +1,9 @@
 #include "program/WorldFireEffects.h"
 
-#include "battle/BattleTables.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
+#include "battle/records/WeaponTable.h"
 #include "world/Environment.h"
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/GrenadeExplosionController.h"

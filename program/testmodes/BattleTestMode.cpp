@@ -3,9 +3,9 @@
 #include "program/testmodes/WorldTestMode.h"
 
 #include "ai/MapManager.h"
-#include "battle/BattleCreation.h"
-#include "battle/BattleTables.h"
-#include "battle/Scenario.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Scenario.h"
 #include "net/NetManager.h"
 #include "shell/base/SharedState.h"
 #include "tools/battlerun/ScriptedBattle.h"

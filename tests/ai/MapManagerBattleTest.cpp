@@ -2,8 +2,8 @@
 #include "ai/OpponentSetup.h"
 #include "ai/PlayerManager.h"
 
-#include "battle/BattleCreation.h"
 #include "battle/BattleSetup.h"
+#include "battle/records/BattleCreation.h"
 #include "combat/CombatGridLink.h"
 #include "combat/CombatGrids.h"
 #include "engine/core/base/Engine.h"

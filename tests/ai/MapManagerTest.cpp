@@ -1,7 +1,7 @@
 #include "ai/MapManager.h"
 #include "ai/LocalSide.h"
 #include "ai/PlayerManager.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "util/DebugLog.h"
 #include "util/StateHash.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"

@@ -2,12 +2,12 @@
 
 #include "ai/Player.h"
 #include "ai/PlayerManager.h"
-#include "battle/GroupTypes.h"
+#include "battle/records/GroupTypes.h"
 #include "gamedata/TypeTables.h"
 #include "net/NetManager.h"
 #include "util/GameClock.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <map>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/PlayerLinks.h"
-#include "battle/GroupMorale.h"
+#include "battle/records/GroupMorale.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/ObjectStream.h"

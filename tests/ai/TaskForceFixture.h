@@ -3,9 +3,9 @@
 #include "ai/MapManager.h"
 #include "ai/TaskForceOwner.h"
 #include "ai/TaskForces.h"
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/GroupTypes.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupTypes.h"
 #include "gamedata/TypeTables.h"
 #include "net/Order.h"
 

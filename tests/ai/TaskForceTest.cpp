@@ -1,4 +1,4 @@
-#include "battle/Team.h"
+#include "battle/records/Team.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 

@@ -1,11 +1,11 @@
-#include "battle/ActionTimers.h"
-#include "battle/BattleNeighbours.h"
-#include "battle/IdleSequences.h"
-#include "battle/Scenario.h"
+#include "battle/records/ActionTimers.h"
 #include "battle/ShellBattle.h"
+#include "battle/records/BattleNeighbours.h"
+#include "battle/records/IdleSequences.h"
+#include "battle/records/Scenario.h"
 #include "util/StateHash.h"
 
-#include "tests/battle/support/RecordingCombatLink.h"
+#include "tests/battle/records/support/RecordingCombatLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "battle/BattleMessages.h"
+#include "battle/records/BattleMessages.h"
 
-#include "battle/BattleMessageTexts.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/BattleMessageTexts.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "shell/audio/SoundScene.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

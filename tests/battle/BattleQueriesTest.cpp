@@ -1,9 +1,9 @@
-#include "battle/FullGroup.h"
-#include "battle/GroupTypes.h"
-#include "battle/Scenario.h"
 #include "battle/SelectList.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupTypes.h"
+#include "battle/records/Scenario.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

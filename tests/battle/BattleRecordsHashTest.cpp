@@ -1,15 +1,15 @@
-#include "battle/BattleCreation.h"
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "gamedata/SoldierNames.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 #include "tests/support/StateHashOf.h"
 
 #include <gtest/gtest.h>

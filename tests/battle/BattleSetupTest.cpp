@@ -1,13 +1,13 @@
 #include "battle/BattleSetup.h"
 
-#include "battle/BattleCreation.h"
-#include "battle/BattleTables.h"
-#include "battle/ForceManagers.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/SetupStore.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/ForceManagers.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/SetupStore.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/MiniData.h"
@@ -20,7 +20,7 @@
 #include "world/terrainlogic/TerrainLogicGrid.h"
 #include "world/weather/BattleWeatherGlobe.h"
 
-#include "tests/battle/support/LoadedBattle.h"
+#include "tests/battle/records/support/LoadedBattle.h"
 #include "tests/gamedata/support/DataFolder.h"
 
 #include <gtest/gtest.h>

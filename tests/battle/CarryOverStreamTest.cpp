@@ -1,12 +1,12 @@
-#include "battle/BattleLog.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleLog.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "tools/datakit/CarryOverSaves.h"
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

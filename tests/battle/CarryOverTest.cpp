@@ -1,16 +1,16 @@
-#include "battle/BattleCreation.h"
-#include "battle/FullGroup.h"
 #include "battle/PlayerForces.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/SoldierNames.h"
 #include "util/ObjectStream.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

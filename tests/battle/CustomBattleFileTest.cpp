@@ -2,13 +2,13 @@
 
 #include "battle/BattleConsoleServices.h"
 #include "battle/DefaultBattleSettings.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "gamedata/Campaign.h"
 #include "shell/base/SharedState.h"
 #include "shell/console/ConsoleCommands.h"
 #include "util/ParserClass.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

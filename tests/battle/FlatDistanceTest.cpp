@@ -1,4 +1,4 @@
-#include "battle/FlatDistance.h"
+#include "battle/records/FlatDistance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "battle/FullGroup.h"
+#include "battle/records/FullGroup.h"
 
-#include "battle/GroupTypes.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/GroupTypes.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
+#include "battle/records/TeamRecord.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "util/ObjectStream.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "gamedata/TypeTables.h"
 #include "util/2d/TextureFolderChoice.h"
 
-#include "tests/battle/support/RecordingCombatLink.h"
+#include "tests/battle/records/support/RecordingCombatLink.h"
 #include "tests/gamedata/support/DataFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "battle/FullGroup.h"
-#include "battle/GroupMorale.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupMorale.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 
 #include "tests/battle/support/GroupFixture.h"
 

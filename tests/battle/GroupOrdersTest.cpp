@@ -1,4 +1,4 @@
-#include "battle/AIGroupOrderList.h"
+#include "battle/records/AIGroupOrderList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "battle/OrderDispatch.h"
-#include "battle/BattleCreation.h"
-#include "battle/BattleMessageTexts.h"
 #include "battle/BattleThinking.h"
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/BattleMessageTexts.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "shell/base/SharedState.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
+#include "tests/battle/records/support/TestBattle.h"
 #include "tests/battle/support/GroupFixture.h"
-#include "tests/battle/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "battle/SelectList.h"
 
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
-#include "tests/battle/support/LoadedBattle.h"
+#include "tests/battle/records/support/LoadedBattle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
+#include "battle/records/TeamRecord.h"
 #include "util/RandomDraws.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 
 #include <gtest/gtest.h>
 

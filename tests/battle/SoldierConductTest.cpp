@@ -1,9 +1,9 @@
-#include "battle/SoldierConduct.h"
+#include "battle/records/SoldierConduct.h"
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "engine/world/toolkits/Spline.h"
 
-#include "tests/battle/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "battle/GroupMorale.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/GroupMorale.h"
+#include "battle/records/WeaponTable.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 

@@ -1,5 +1,5 @@
 #include "battle/BattleSetup.h"
-#include "battle/Team.h"
+#include "battle/records/Team.h"
 #include "util/RandomDraws.h"
 
 #include "tests/battle/support/ThinkingCombat.h"

@@ -1,10 +1,10 @@
-#include "battle/SoldierSetup.h"
+#include "battle/records/SoldierSetup.h"
 
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
-#include "battle/WeaponInstance.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
+#include "battle/records/WeaponInstance.h"
+#include "battle/records/WeaponTable.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
@@ -12,7 +12,7 @@
 #include "util/DebugLog.h"
 #include "util/RandomDraws.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 
-#include "battle/WeaponInstance.h"
+#include "battle/records/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "battle/BattleMessages.h"
-#include "battle/GroupMorale.h"
 #include "battle/MoraleTables.h"
-#include "battle/SoldierSetup.h"
 #include "battle/SoldierThinking.h"
 #include "battle/WeaponGroups.h"
+#include "battle/records/BattleMessages.h"
+#include "battle/records/GroupMorale.h"
+#include "battle/records/SoldierSetup.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 

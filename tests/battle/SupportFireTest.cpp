@@ -1,14 +1,14 @@
-#include "battle/BattleMessages.h"
-#include "battle/Scenario.h"
 #include "battle/SupportFireSignals.h"
-#include "battle/SupportImpacts.h"
 #include "battle/SupportMissions.h"
+#include "battle/records/BattleMessages.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/SupportImpacts.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/GameClock.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

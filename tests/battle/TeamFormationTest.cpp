@@ -1,15 +1,15 @@
-#include "battle/BattleCreation.h"
-#include "battle/BattleNeighbours.h"
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
-#include "battle/Team.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/BattleNeighbours.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/SoldierNames.h"
 #include "util/RandomDraws.h"
 #include "util/ShuffledIndices.h"
 #include "util/StateHash.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <gtest/gtest.h>

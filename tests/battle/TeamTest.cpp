@@ -1,9 +1,9 @@
-#include "battle/Team.h"
+#include "battle/records/Team.h"
 
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
 
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 

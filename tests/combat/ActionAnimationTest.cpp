@@ -1,6 +1,6 @@
 #include "combat/ActionAnimation.h"
-#include "battle/BattleLog.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/BattleLog.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/DebugPointList.h"
 #include "combat/FireActions.h"
 #include "combat/UnitAnimation.h"

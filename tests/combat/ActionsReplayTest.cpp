@@ -1,5 +1,5 @@
-#include "battle/ActionTimers.h"
-#include "battle/IdleSequences.h"
+#include "battle/records/ActionTimers.h"
+#include "battle/records/IdleSequences.h"
 #include "combat/ActionAnimation.h"
 #include "combat/CombatGridLink.h"
 #include "combat/GridConduct.h"

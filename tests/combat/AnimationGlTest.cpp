@@ -1,4 +1,4 @@
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/BoneAdjustments.h"
 #include "combat/FireActions.h"

@@ -1,6 +1,6 @@
 #include "combat/AnimationSelection.h"
-#include "battle/BattleTables.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/AnimationFiles.h"
 #include "combat/CombatDraws.h"
 #include "combat/WeaponData.h"

@@ -1,9 +1,9 @@
 #include "combat/Casualties.h"
 
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/GroupMorale.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupMorale.h"
+#include "battle/records/WeaponInstance.h"
 #include "tests/combat/FireFixture.h"
 #include "util/RandomDraws.h"
 

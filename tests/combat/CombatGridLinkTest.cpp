@@ -1,8 +1,8 @@
 #include "combat/CombatGridLink.h"
 
-#include "battle/BattleCreation.h"
-#include "battle/Scenario.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/BattleCreation.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/WeaponTable.h"
 #include "combat/CombatGrids.h"
 #include "combat/WeaponData.h"
 #include "shell/base/SharedState.h"

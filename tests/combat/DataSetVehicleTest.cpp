@@ -1,15 +1,15 @@
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/TeamRecordOps.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 
-#include "tests/battle/support/LoadedBattle.h"
+#include "tests/battle/records/support/LoadedBattle.h"
 
 #include <gtest/gtest.h>
 

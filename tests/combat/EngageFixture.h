@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
-#include "tests/battle/support/RecordingSoldierConduct.h"
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/TestBattle.h"
 #include "tests/combat/GridFixture.h"
 #include "tests/combat/WeaponTableFixture.h"
 

@@ -1,7 +1,7 @@
 #include "tests/combat/FireDriver.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Soldier.h"
 #include "combat/FireResolution.h"
 #include "combat/ShotLaunch.h"
 

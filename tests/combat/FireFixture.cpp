@@ -1,7 +1,7 @@
 #include "tests/combat/FireFixture.h"
 
-#include "battle/BattleTables.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/Shots.h"
 #include "platform/crt/CrtRandom.h"
 #include "util/RandomDraws.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/BattleReactions.h"
 #include "combat/CombatDraws.h"
 #include "combat/FireEffects.h"

@@ -1,8 +1,8 @@
 #include "combat/FireResolution.h"
 
-#include "battle/BattleTables.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/FireDriver.h"
 #include "tests/combat/FireFixture.h"

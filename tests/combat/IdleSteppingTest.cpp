@@ -1,8 +1,8 @@
 #include "combat/IdleStepping.h"
-#include "battle/IdleSequences.h"
+#include "battle/records/IdleSequences.h"
 #include "combat/CombatGridLink.h"
 #include "platform/crt/CrtRandom.h"
-#include "tests/battle/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
 

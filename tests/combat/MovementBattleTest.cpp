@@ -1,4 +1,4 @@
-#include "battle/SoldierConduct.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/GridConduct.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"

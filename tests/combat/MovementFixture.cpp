@@ -1,6 +1,6 @@
 #include "tests/combat/MovementFixture.h"
 
-#include "battle/BattleTables.h"
+#include "battle/records/BattleTables.h"
 #include "combat/BattleUnits.h"
 #include "engine/world/toolkits/Random.h"
 #include "engine/world/toolkits/Spline.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/CombatGrids.h"
 #include "combat/UnitMovement.h"
 #include "tests/combat/GridFixture.h"

@@ -1,5 +1,5 @@
-#include "battle/Scenario.h"
-#include "battle/ShellSoldier.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/ShellSoldier.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGridLink.h"
 #include "combat/GridConduct.h"

@@ -1,8 +1,8 @@
 #include "combat/NearestEnemy.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Team.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Team.h"
+#include "battle/records/TeamRecord.h"
 #include "tests/combat/EngageFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "combat/ShotLaunch.h"
 
-#include "battle/BattleTables.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/FireResolution.h"
 #include "combat/Shots.h"
 #include "combat/WeaponData.h"

@@ -1,5 +1,5 @@
-#include "battle/Soldier.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGridLink.h"
 #include "combat/GridConduct.h"

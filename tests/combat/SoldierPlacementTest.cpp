@@ -1,4 +1,4 @@
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
 #include "combat/GridConduct.h"

@@ -1,5 +1,5 @@
-#include "battle/Scenario.h"
-#include "battle/SoldierConduct.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/GridConduct.h"
 #include "shell/base/SharedState.h"
 #include "tests/combat/MovementFixture.h"

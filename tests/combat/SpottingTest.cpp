@@ -1,6 +1,6 @@
 #include "combat/Spotting.h"
 
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "tests/combat/EngageFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "battle/SoldierConduct.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
-#include "tests/battle/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/combat/MovementFixture.h"
 
 #include <gtest/gtest.h>

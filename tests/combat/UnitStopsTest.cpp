@@ -1,7 +1,7 @@
-#include "battle/SoldierConduct.h"
+#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
 #include "engine/world/toolkits/Random.h"
-#include "tests/battle/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
 

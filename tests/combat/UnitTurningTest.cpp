@@ -1,5 +1,5 @@
 #include "combat/UnitTurning.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/GridRules.h"
 #include "tests/combat/MovementFixture.h"
 

@@ -2,8 +2,8 @@
 #include "combat/CrewFigures.h"
 #include "combat/VehicleMotion.h"
 
-#include "battle/Soldier.h"
-#include "battle/TeamRecord.h"
+#include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/world/atomic/Atomic.h"
 #include "gamedata/TypeTables.h"

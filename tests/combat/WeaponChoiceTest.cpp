@@ -1,7 +1,7 @@
 #include "combat/WeaponChoice.h"
 
-#include "battle/BattleTables.h"
-#include "battle/WeaponInstance.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/WeaponInstance.h"
 #include "combat/WeaponData.h"
 #include "tests/combat/EngageFixture.h"
 

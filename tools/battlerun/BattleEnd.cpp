@@ -2,7 +2,7 @@
 
 #include "ai/MapManager.h"
 #include "ai/PlayerManager.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "net/NetManager.h"
 
 namespace battlerun {

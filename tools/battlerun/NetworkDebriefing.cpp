@@ -1,8 +1,8 @@
 #include "tools/battlerun/NetworkDebriefing.h"
 
 #include "ai/PlayerManager.h"
-#include "battle/Medals.h"
-#include "battle/Scenario.h"
+#include "battle/records/Medals.h"
+#include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/DataSync.h"
 #include "net/MedalData.h"

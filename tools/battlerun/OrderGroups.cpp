@@ -1,7 +1,7 @@
 #include "tools/battlerun/OrderGroups.h"
 
-#include "battle/BattleTables.h"
-#include "battle/FullGroup.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
 
 namespace battlerun {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/battlerun/OrderScript.h"
 
-#include "battle/BattleLimits.h"
+#include "battle/records/BattleLimits.h"
 
 #include <array>
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
-#include "battle/BattleMessages.h"
-#include "battle/GroundHeight.h"
-#include "battle/Scenario.h"
+#include "battle/records/BattleMessages.h"
+#include "battle/records/GroundHeight.h"
+#include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "util/RandomDraws.h"

@@ -1,7 +1,7 @@
 #include "tools/battlerun/UnitModelCheck.h"
 
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "world/models/ClumpWrapper.h"
 
 namespace battlerun {

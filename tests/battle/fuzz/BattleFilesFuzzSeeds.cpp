@@ -3,7 +3,7 @@
 // keys, a custom battle file and a custom battle image as the game writes them.
 #include "battle/CustomBattleFile.h"
 #include "battle/CustomBattleImage.h"
-#include "battle/Scenario.h"
+#include "battle/records/Scenario.h"
 #include "platform/fs/FileSystem.h"
 #include "tools/datakit/BattleSettingsFiles.h"
 #include "tools/datakit/KeyedTextWriter.h"

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as the object stream of a saved game's carry-over. Whatever the stream holds, the carried
 // groups read from it are whole objects the list alone holds, and releasing them frees every one.
-#include "battle/FullGroup.h"
-#include "battle/Scenario.h"
-#include "battle/Soldier.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "util/ObjectStream.h"
 
 #include <cstdint>

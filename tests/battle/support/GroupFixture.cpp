@@ -1,7 +1,7 @@
 #include "tests/battle/support/GroupFixture.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Team.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Team.h"
 #include "engine/core/base/Engine.h"
 
 #include "tests/engine/core/support/ScriptedDevice.h"

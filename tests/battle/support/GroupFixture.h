@@ -1,15 +1,15 @@
 #pragma once
 
-#include "battle/BattleNeighbours.h"
 #include "battle/BattleThinking.h"
-#include "battle/ForceManagers.h"
-#include "battle/FullGroup.h"
-#include "battle/Soldier.h"
+#include "battle/records/BattleNeighbours.h"
+#include "battle/records/ForceManagers.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/Soldier.h"
 #include "util/GameClock.h"
 #include "util/Installed.h"
 
-#include "tests/battle/support/LoadedBattle.h"
-#include "tests/battle/support/RecordingCombatLink.h"
+#include "tests/battle/records/support/LoadedBattle.h"
+#include "tests/battle/records/support/RecordingCombatLink.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "tests/battle/support/ThinkingCombat.h"
 
-#include "battle/BattleTables.h"
-#include "battle/Scenario.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/Scenario.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/SoldierSideList.h"
 

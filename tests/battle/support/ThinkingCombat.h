@@ -1,12 +1,12 @@
 #pragma once
 
-#include "battle/GroupMorale.h"
+#include "battle/records/GroupMorale.h"
 #include "shell/base/Neighbours.h"
 #include "util/GameClock.h"
 
-#include "tests/battle/support/RecordingCombatLink.h"
-#include "tests/battle/support/RecordingSoldierConduct.h"
-#include "tests/battle/support/TestBattle.h"
+#include "tests/battle/records/support/RecordingCombatLink.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/TestBattle.h"
 
 #include <cstdint>
 #include <vector>

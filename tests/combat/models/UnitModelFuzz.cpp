@@ -4,7 +4,7 @@
 // read as a vehicle's. The occurrence cache is kept between inputs, so later files are patched at the positions an
 // earlier file gave.
 
-#include "battle/TeamRecord.h"
+#include "battle/records/TeamRecord.h"
 #include "combat/UnitModels.h"
 #include "combat/VehicleFrames.h"
 #include "engine/core/stream/Stream.h"

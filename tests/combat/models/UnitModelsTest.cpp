@@ -1,6 +1,6 @@
 #include "combat/UnitModels.h"
 
-#include "battle/Soldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/ModelNamePatch.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"

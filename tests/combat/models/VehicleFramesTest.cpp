@@ -1,9 +1,9 @@
 #include "combat/VehicleFrames.h"
 
-#include "battle/BattleTables.h"
-#include "battle/TeamRecord.h"
-#include "battle/WeaponInstance.h"
-#include "battle/WeaponTable.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
+#include "battle/records/WeaponTable.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/world/toolkits/Random.h"
 #include "tests/combat/WeaponTableFixture.h"

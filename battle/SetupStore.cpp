@@ -1,7 +1,0 @@
-#include "battle/SetupStore.h"
-
-namespace battle {
-
-SetupRecord::SetupRecord() : units(kUnitEntries), groups(kGroupEntries), placements(kPlacementEntries) {}
-
-} // namespace battle
