@@ -1,14 +1,11 @@
 #include "combat/CombatDraws.h"
 
-#include "platform/crt/CrtRandom.h"
 #include "util/RandomDraws.h"
 
 namespace combat {
 namespace {
 
-std::int32_t draw(DrawTally tally, std::int32_t& count) {
-    ++count;
-    const std::int32_t value = platform::crt::rand();
+std::int32_t logged(DrawTally tally, std::int32_t value) {
     if (DrawLog* log = drawLog.Get()) {
         log->draws.push_back({tally, value});
     }
@@ -18,11 +15,11 @@ std::int32_t draw(DrawTally tally, std::int32_t& count) {
 } // namespace
 
 std::int32_t general_draw() {
-    return draw(DrawTally::General, QN_Util::CRandDrawCount);
+    return logged(DrawTally::General, QN_Util::CountedCRand());
 }
 
 std::int32_t fire_draw() {
-    return draw(DrawTally::Fire, QN_Util::CRandDrawCount2);
+    return logged(DrawTally::Fire, QN_Util::CountedCRand2());
 }
 
 } // namespace combat

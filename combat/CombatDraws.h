@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// Combat's draws from the C library generator, each counted first on its tally: the general tally for set-up,
-// movement and choice, the fire tally for fire resolution.
+// Combat's draws from the C library generator, counted as every other draw of it is (RandomDraws.h): the general
+// tally for set-up, movement and choice, the fire tally for fire resolution.
 namespace combat {
 
 enum class DrawTally : std::uint8_t { General, Fire };

@@ -1,6 +1,7 @@
 #include "net/DirectPlayTransport.h"
 
 #include "net/SimulationFileSet.h"
+#include "util/StateHash.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -25,11 +26,9 @@ constexpr dplay::Guid kApplicationGuid = {0x5a, 0x2e, 0x91, 0x47, 0x0c, 0x3b, 0x
 
 std::uint64_t BuildId() {
     // The program's build stamp: two machines meet only on one build.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : std::string(__DATE__ " " __TIME__)) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return hash;
+    QN_Util::BytewiseHasher hasher;
+    hasher.AddText(__DATE__ " " __TIME__);
+    return hasher.Value();
 }
 
 } // namespace

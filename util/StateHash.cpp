@@ -9,6 +9,18 @@ constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 
 } // namespace
 
+void BytewiseHasher::AddUInt32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        AddByte(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void BytewiseHasher::AddText(std::string_view text) {
+    for (const char c : text) {
+        AddByte(static_cast<std::uint8_t>(c));
+    }
+}
+
 void StateHasher::AddBytes(std::span<const std::uint8_t> bytes) {
     constexpr std::size_t kWord = sizeof(std::uint64_t);
     std::size_t at = 0;

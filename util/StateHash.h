@@ -6,8 +6,29 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace QN_Util {
+
+// FNV-1a's 64-bit start and prime, which both hashers below use.
+inline constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+inline constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// The common FNV-1a, one byte to a step. Its values are kept where they are compared between machines (a world
+// object's digest, the build stamp two peers match), so it stays apart from the faster StateHasher below, whose
+// values for the same bytes differ.
+class BytewiseHasher {
+public:
+    void AddByte(std::uint8_t byte) { value_ = (value_ ^ byte) * kFnvPrime; }
+    // Low byte first, whatever the machine's byte order.
+    void AddUInt32(std::uint32_t value);
+    void AddText(std::string_view text);
+
+    std::uint64_t Value() const { return value_; }
+
+private:
+    std::uint64_t value_ = kFnvOffsetBasis;
+};
 
 // A 64-bit digest of the battle state, FNV-1a's step (xor, then multiply by its prime) taken over whole values
 // rather than single bytes: a 32-bit value per step, and a run of bytes eight at a time as little-endian words.
@@ -31,12 +52,11 @@ public:
     std::uint64_t Value() const { return value_; }
 
 private:
-    void AddWord(std::uint64_t word) { value_ = (value_ ^ word) * kPrime; }
+    void AddWord(std::uint64_t word) { value_ = (value_ ^ word) * kFnvPrime; }
     template <class Item>
     void AddPairs(std::span<const Item> values);
 
-    static constexpr std::uint64_t kPrime = 1099511628211ull;
-    std::uint64_t value_ = 14695981039346656037ull;
+    std::uint64_t value_ = kFnvOffsetBasis;
 };
 
 // One subsystem's share of the state: it feeds every field of its simulation, in a fixed order.

@@ -1,17 +1,19 @@
 #include "combat/ModelExport.h"
 #include "tests/combat/MovementFixture.h"
+#include "tests/support/FixtureFolder.h"
 #include "world/models/ClumpWrapper.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace combat::test {
 namespace {
 
 TEST_F(MovementTest, ExportingAModelWithoutAClumpOnlyWarns) {
-    const std::string path = (std::filesystem::temp_directory_path() / "tavo_export_test.dff").string();
+    // A folder of this run's own: runs side by side must not write one file.
+    const testsupport::FixtureFolder folder;
+    const std::string path = folder.PathOf("model.dff");
     ClumpWrapperClass empty;
     struct Case {
         const ClumpWrapperClass* model;
@@ -30,7 +32,6 @@ TEST_F(MovementTest, ExportingAModelWithoutAClumpOnlyWarns) {
         EXPECT_NE(printed.find(c.warning), std::string::npos) << printed;
         EXPECT_EQ(printed.find("Wrote model!"), std::string::npos) << printed;
     }
-    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -19,6 +19,9 @@ constexpr std::int32_t kAnyPending = -99;
 
 class SoldierStepTest : public MovementTest {
 protected:
+    // Cases choose the side this machine plays; the tests after them find it as it was.
+    ~SoldierStepTest() override { shell::LocalSide = localSide_; }
+
     // A fresh battlefield and engine for the next case.
     void Restart() {
         TearDown();
@@ -41,6 +44,9 @@ protected:
 
     battle::scenario battle;
     battle::scenario* loaded = nullptr;
+
+private:
+    const std::int32_t localSide_ = shell::LocalSide;
 };
 
 TEST_F(SoldierStepTest, TheActionStepTakesTheFirstEntryByItsRules) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace QN_Util {
@@ -103,6 +104,28 @@ TEST(StateHashTest, TheInstalledSharesAreTheOnesInTheirPlaces) {
     expected[static_cast<std::size_t>(StateHashSlot::Battle)] = &battle;
     EXPECT_EQ(InstalledStateHashShares(), expected);
     EXPECT_EQ(ComputeStateHash(), ComputeStateHash(expected));
+}
+
+// Peers compare these values, and kept digests were made with them: the common FNV-1a's published values.
+TEST(StateHashTest, TheBytewiseHasherIsTheCommonFnv1a) {
+    const struct {
+        std::string_view text;
+        std::uint64_t value;
+    } cases[] = {
+        {"", 0xCBF29CE484222325ull},
+        {"a", 0xAF63DC4C8601EC8Cull},
+        {"foobar", 0x85944171F73967E8ull},
+    };
+    for (const auto& c : cases) {
+        BytewiseHasher hasher;
+        hasher.AddText(c.text);
+        EXPECT_EQ(hasher.Value(), c.value) << c.text;
+    }
+    BytewiseHasher word;
+    word.AddUInt32(0x64636261u);
+    BytewiseHasher text;
+    text.AddText("abcd");
+    EXPECT_EQ(word.Value(), text.Value()) << "a word goes in low byte first";
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "shell/base/RenderStateBracket.h"
 #include "util/StateHash.h"
 #include "world/EnvironmentSystem.h"
-#include "world/StateDigest.h"
 #include "world/WorldDebug.h"
 #include "world/dividers/DividerPath.h"
 #include "world/file/WorldStream.h"
@@ -238,15 +237,15 @@ void DividerClass::RebuildIndexBuffer() {
 }
 
 void DividerClass::TakeDigest() {
-    StateDigest digest;
-    digest.AddWord(static_cast<std::uint32_t>(segments_.size()));
+    QN_Util::BytewiseHasher digest;
+    digest.AddUInt32(static_cast<std::uint32_t>(segments_.size()));
     for (const auto& segment : segments_) {
         digest.AddByte(segment->broken ? 1 : 0);
     }
     for (const engine::Vector3& p : positions_) {
-        digest.AddWord(std::bit_cast<std::uint32_t>(p.x));
-        digest.AddWord(std::bit_cast<std::uint32_t>(p.y));
-        digest.AddWord(std::bit_cast<std::uint32_t>(p.z));
+        digest.AddUInt32(std::bit_cast<std::uint32_t>(p.x));
+        digest.AddUInt32(std::bit_cast<std::uint32_t>(p.y));
+        digest.AddUInt32(std::bit_cast<std::uint32_t>(p.z));
     }
     digest_ = digest.Value();
 }
