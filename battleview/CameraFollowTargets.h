@@ -12,8 +12,8 @@ struct Group;
 struct Soldier;
 } // namespace shell
 
-// What the following camera reads of the battle's groups and soldiers. The battle installs its own; this class
-// answers as the stand-in: no group, no soldier, no selection.
+// What the following camera reads of the battle's groups and soldiers. The battle's own comes with issue 62; until
+// then this class answers as the stand-in: no group, no soldier, no selection.
 class CameraFollowTargets {
 public:
     // The part of a group's current order the camera looks along.
@@ -56,5 +56,5 @@ public:
 
 inline QN_Util::Installed<CameraFollowTargets> cameraFollowTargets;
 
-// The installed targets, or the stand-in.
+// The installed targets, or the stand-in (until issue 62).
 CameraFollowTargets& FollowTargets();

@@ -13,8 +13,8 @@ namespace QN_Net {
 class Order;
 
 // What the lock-step layer asks of the subsystems above it and of those still to come. Each installs its own
-// object when it exists; until then these base classes answer: single play with the default players, no battle,
-// no screens, and session messages that make nothing.
+// object when it exists; until then these base classes answer: single play with the default players, no battle and
+// no screens; the session messages post to the running manager.
 
 // The player slots and roles of the player manager.
 class PlayerRoles {
@@ -87,7 +87,9 @@ public:
 // What a message box's button does.
 enum class NoticeAction { None, DispatchClientCanceled, PostClientCanceled };
 
-// The screens, the window stack and the battle view.
+// The screens, the window stack and the battle view. No screen that reports installs one yet: this base class, which
+// shows and opens nothing, is a stand-in until the battle screen (issue 62), the task-force purchase (64), the
+// debriefing (65) and the network play screens (66) answer.
 class NetScreens {
 public:
     // Message box kinds: plain text, with an OK window, with a Cancel window.

@@ -13,21 +13,21 @@ namespace screens {
 
 // Every screen, panel and pop-up of the game: one static object each, built before the program starts and kept for the
 // whole run; the window stack opens and closes them but never makes or deletes one. Until its own screen is built, each
-// is a stand-in that only fades in.
+// is a stand-in that only fades in; its comment names the issue that builds it.
 
-// Basic-training school choice.
+// Basic-training school choice; a stand-in until issue 65.
 class BasicTrainingScreen : public StandInScreen {
 public:
     BasicTrainingScreen() : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState) {}
 };
 
-// Scrolling briefing text.
+// Scrolling briefing text; a stand-in until issue 67.
 class BriefingTextScreen : public StandInScreen {
 public:
     BriefingTextScreen() : StandInScreen("BriefingTextScreen", false, kPopUp, kBriefingTextState) {}
 };
 
-// Multiplayer chat entry line.
+// Multiplayer chat entry line; a stand-in until issue 66.
 class ChatPanel : public StandInScreen {
 public:
     ChatPanel() : StandInScreen("ChatPanel", true, kTopMostPanel, kLeavesScreenState) {}
@@ -36,79 +36,79 @@ public:
     bool HasKeyboardFocus() const { return false; }
 };
 
-// Battle outcome and next steps.
+// Battle outcome and next steps; a stand-in until issue 65.
 class DebriefingScreen : public StandInScreen {
 public:
     DebriefingScreen() : StandInScreen("DebriefingScreen", false, kFrontEnd, kDebriefingState) {}
 };
 
-// Closing picture, then the application quits.
+// Closing picture, then the application quits; a stand-in until issue 65.
 class DemoCloseScreen : public StandInScreen {
 public:
     DemoCloseScreen() : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState) {}
 };
 
-// Battle editor.
+// Battle editor; a stand-in until issue 67.
 class EditorScreen : public StandInScreen {
 public:
     EditorScreen() : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState) {}
 };
 
-// In-battle escape menu.
+// In-battle escape menu; a stand-in until issue 63.
 class EscapePopUpScreen : public StandInScreen {
 public:
     EscapePopUpScreen() : StandInScreen("EscapePopUpScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
-// In-battle message window.
+// In-battle message window; a stand-in until issue 63.
 class GameMessagePanel : public StandInScreen {
 public:
     GameMessagePanel() : StandInScreen("GameMessagePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
-// Mission selection.
+// Mission selection; a stand-in until issue 64.
 class GameScreen : public StandInScreen {
 public:
     GameScreen() : StandInScreen("GameScreen", false, kFrontEnd, kMissionSelectionState) {}
 };
 
-// Overlay map of the battlefield.
+// Overlay map of the battlefield; a stand-in until issue 63.
 class OverlayMapScreen : public StandInScreen {
 public:
     OverlayMapScreen() : StandInScreen("OverlayMapScreen", true, kInBattle, kLeavesScreenState) {}
 };
 
-// Briefing during a battle.
+// Briefing during a battle; a stand-in until issue 63.
 class InGameBriefingScreen : public StandInScreen {
 public:
     InGameBriefingScreen() : StandInScreen("InGameBriefingScreen", true, kPopUp, kLeavesScreenState) {}
 };
 
-// In-battle control panel.
+// In-battle control panel; a stand-in until issue 63.
 class InGamePanel : public StandInScreen {
 public:
     InGamePanel() : StandInScreen("InGamePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
-// The battle screen.
+// The battle screen; a stand-in until issue 62.
 class InGameScreen : public StandInScreen {
 public:
     InGameScreen() : StandInScreen("InGameScreen", false, kInBattle, kBattleState) {}
 };
 
-// Jump map.
+// Jump map; a stand-in until issue 63.
 class JumpMapScreen : public StandInScreen {
 public:
     JumpMapScreen() : StandInScreen("JumpMapScreen", true, kInBattle, kLeavesScreenState) {}
 };
 
-// Scenario map with description.
+// Scenario map with description; a stand-in until issue 64.
 class MapScreen : public StandInScreen {
 public:
     MapScreen() : StandInScreen("MapScreen", false, kInBattle, kMapPreviewState) {}
 };
 
-// Host lobby.
+// Host lobby; a stand-in until issue 66.
 class MPHostScreen : public StandInScreen {
 public:
     MPHostScreen() : StandInScreen("MPHostScreen", false, kFrontEnd, kHostLobbyState) {}
@@ -125,7 +125,7 @@ public:
     std::string autoAddress;
 };
 
-// Client lobby.
+// Client lobby; a stand-in until issue 66.
 class MPJoinScreen : public StandInScreen {
 public:
     MPJoinScreen() : StandInScreen("MPJoinScreen", false, kFrontEnd, kJoinLobbyState) {}
@@ -142,49 +142,49 @@ public:
     std::string autoAddress;
 };
 
-// Host-or-join choice.
+// Host-or-join choice; a stand-in until issue 66.
 class MultiplayerScreen : public StandInScreen {
 public:
     MultiplayerScreen() : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState) {}
 };
 
-// Order choice menu.
+// Order choice menu; a stand-in until issue 63.
 class OrdersMenu : public StandInScreen {
 public:
     OrdersMenu() : StandInScreen("OrdersMenu", true, kInBattle, kLeavesScreenState) {}
 };
 
-// Save-name entry.
+// Save-name entry; a stand-in until issue 65.
 class SavePopupScreen : public StandInScreen {
 public:
     SavePopupScreen() : StandInScreen("SavePopupScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
-// Soldier roster and medals.
+// Soldier roster and medals; a stand-in until issue 65.
 class SoldierDetailScreen : public StandInScreen {
 public:
     SoldierDetailScreen() : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState) {}
 };
 
-// Operation map between battles.
+// Operation map between battles; a stand-in until issue 64.
 class StrategicScreen : public StandInScreen {
 public:
     StrategicScreen() : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState) {}
 };
 
-// Surrender confirmation.
+// Surrender confirmation; a stand-in until issue 63.
 class SurrenderPopUpScreen : public StandInScreen {
 public:
     SurrenderPopUpScreen() : StandInScreen("SurrenderPopUpScreen", false, kPopUp, kLeavesScreenState) {}
 };
 
-// Task-force purchase.
+// Task-force purchase; a stand-in until issue 64.
 class TaskForceScreen : public StandInScreen {
 public:
     TaskForceScreen() : StandInScreen("TaskForceScreen", false, kFrontEnd, kTaskForceState) {}
 };
 
-// Result video.
+// Result video; a stand-in until issue 65.
 class VictoryVideoScreen : public StandInScreen {
 public:
     VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState) {}

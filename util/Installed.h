@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace QN_Util {
@@ -18,8 +19,10 @@ public:
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 
-    // False, changing nothing, while another object is installed: one owner at a time.
+    // One owner at a time: installing while another object is installed is a mistake in the program, which stops a
+    // test build (the failed assertion names the holder's type); the game keeps the first object and gets false.
     bool Install(T& object) {
+        assert(Get() == nullptr && "installed while another object is installed");
         if (Get() != nullptr) {
             return false;
         }
@@ -50,8 +53,8 @@ typename Holder::Held& InstalledOrStandIn(Holder& holder) {
     return installed != nullptr ? *installed : standIn;
 }
 
-// Installs an object for the life of a scope, as tests lend their own; removes it again at the end only when the
-// install succeeded.
+// Installs an object for the life of a scope, as tests lend their own, into a free holder (see `Install`); removes it
+// again at the end only when the install succeeded.
 template <class Holder>
 class ScopedInstall {
 public:
@@ -64,8 +67,6 @@ public:
     }
     ScopedInstall(const ScopedInstall&) = delete;
     ScopedInstall& operator=(const ScopedInstall&) = delete;
-
-    bool IsInstalled() const { return installed_; }
 
 private:
     Holder& holder_;

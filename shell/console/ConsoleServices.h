@@ -8,8 +8,8 @@
 namespace shell {
 
 // What the console commands reach in the subsystems that own the values they switch. Each subsystem installs its
-// object when it exists; until then the base class answers as a stand-in: it keeps the switches itself and reports
-// that there is no recording, no transport and no battle to write.
+// object while it runs; without it the base class answers that nothing runs: no skirt or globe to switch, no
+// recording, no transport and no battle to write.
 
 // The battlefield's environment (world/): the world-edge skirt and the weather globe.
 class ConsoleWorldServices {
@@ -17,18 +17,13 @@ public:
     static constexpr float kStartGlobeScale = 1.0f;
 
     virtual ~ConsoleWorldServices() = default;
-    virtual bool SkirtIsEnabled() const { return skirtEnabled_; }
-    virtual void EnableSkirt() { skirtEnabled_ = true; }
-    virtual void DisableSkirt() { skirtEnabled_ = false; }
-    virtual bool GlobeDrawn() const { return globeDrawn_; }
-    virtual void SetGlobeDrawn(bool drawn) { globeDrawn_ = drawn; }
-    virtual float GlobeScale() const { return globeScale_; }
-    virtual void SetGlobeScale(float scale) { globeScale_ = scale; }
-
-private:
-    bool skirtEnabled_ = false;
-    bool globeDrawn_ = false;
-    float globeScale_ = kStartGlobeScale;
+    virtual bool SkirtIsEnabled() const { return false; }
+    virtual void EnableSkirt() {}
+    virtual void DisableSkirt() {}
+    virtual bool GlobeDrawn() const { return false; }
+    virtual void SetGlobeDrawn(bool /*drawn*/) {}
+    virtual float GlobeScale() const { return kStartGlobeScale; }
+    virtual void SetGlobeScale(float /*scale*/) {}
 };
 
 // The battle state (battle/).
@@ -66,7 +61,7 @@ inline QN_Util::Installed<ConsoleWorldServices> consoleWorldServices;
 inline QN_Util::Installed<ConsoleBattleServices> consoleBattleServices;
 inline QN_Util::Installed<ConsoleNetServices> consoleNetServices;
 
-// The installed object, or the stand-in.
+// The installed object, or the base class's answer that nothing runs.
 ConsoleWorldServices& ConsoleWorld();
 ConsoleBattleServices& ConsoleBattle();
 ConsoleNetServices& ConsoleNet();

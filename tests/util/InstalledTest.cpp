@@ -20,8 +20,6 @@ TEST(InstalledTest, OneOwnerAtATimeAndOnlyItTakesItsObjectBack) {
     EXPECT_FALSE(holder.Remove(first)) << "nothing installed";
     ASSERT_TRUE(holder.Install(first));
     EXPECT_EQ(holder.Get(), &first);
-    EXPECT_FALSE(holder.Install(second)) << "another owner's object stays";
-    EXPECT_EQ(holder.Get(), &first);
     EXPECT_FALSE(holder.Remove(second));
     EXPECT_EQ(holder.Get(), &first);
     EXPECT_TRUE(holder.Remove(first));
@@ -30,24 +28,28 @@ TEST(InstalledTest, OneOwnerAtATimeAndOnlyItTakesItsObjectBack) {
     EXPECT_TRUE(holder.Remove(second));
 }
 
-TEST(InstalledTest, AScopedInstallRemovesOnlyWhatItInstalled) {
+TEST(InstalledTest, AScopedInstallLastsItsScope) {
     Installed<Lent> holder;
-    Lent owners;
     Lent tests;
     {
         const ScopedInstall installed(holder, tests);
-        EXPECT_TRUE(installed.IsInstalled());
         EXPECT_EQ(holder.Get(), &tests);
     }
     EXPECT_EQ(holder.Get(), nullptr);
+}
 
+// A second owner is a mistake in the program: a test build stops at it and names the holder, while the game (built
+// without assertions) keeps the first owner's object, which a refused scoped install does not take away at its end.
+TEST(InstalledTest, InstallingIntoATakenHolderStopsATestBuild) {
+    Installed<Lent> holder;
+    Lent owners;
+    Lent tests;
     ASSERT_TRUE(holder.Install(owners));
-    {
-        const ScopedInstall refused(holder, tests);
-        EXPECT_FALSE(refused.IsInstalled());
-    }
-    EXPECT_EQ(holder.Get(), &owners) << "the refused install took nothing away at its end";
-    holder.Remove(owners);
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(holder.Install(tests)), "Installed<.*Lent>.*another object is installed");
+    EXPECT_EQ(holder.Get(), &owners);
+    EXPECT_DEBUG_DEATH({ const ScopedInstall refused(holder, tests); }, "another object is installed");
+    EXPECT_EQ(holder.Get(), &owners);
+    EXPECT_TRUE(holder.Remove(owners));
 }
 
 TEST(InstalledTest, ACountedObjectIsHeldWhileInstalled) {

@@ -7,7 +7,7 @@
 
 // What the buildings' open or closed drawing reads of this machine's view: the buildings that hold a soldier it may
 // see inside (its own side's, or any while the reveal-all toggle or the all-enemies-visible option is on), and the
-// battle camera. View state only: it never reaches the simulation. Until the battle and its view install their own,
+// battle camera. View state only: it never reaches the simulation. Until the battle view installs its own (issue 62),
 // this base class answers as the stand-in: no soldiers, and a fixed test camera looking down from above the
 // threshold pitch with no building under it.
 class BuildingViewers {
@@ -27,5 +27,5 @@ public:
 
 inline QN_Util::Installed<BuildingViewers> buildingViewers;
 
-// The installed view, or the stand-in.
+// The installed view, or the stand-in (until issue 62).
 BuildingViewers& Viewers();

@@ -49,6 +49,22 @@ public:
     bool connected = false;
 };
 
+// Keeps the world's switches as the environment would.
+class FakeWorld : public ConsoleWorldServices {
+public:
+    bool SkirtIsEnabled() const override { return skirt; }
+    void EnableSkirt() override { skirt = true; }
+    void DisableSkirt() override { skirt = false; }
+    bool GlobeDrawn() const override { return globe; }
+    void SetGlobeDrawn(bool drawn) override { globe = drawn; }
+    float GlobeScale() const override { return scale; }
+    void SetGlobeScale(float value) override { scale = value; }
+
+    bool skirt = false;
+    bool globe = false;
+    float scale = kStartGlobeScale;
+};
+
 class FakeBattle : public ConsoleBattleServices {
 public:
     bool SaveCustomBattle(const std::string& name) override {
@@ -90,6 +106,7 @@ protected:
         return printed;
     }
 
+    FakeWorld world_;
     FakeNet net_;
     FakeBattle battle_;
 };
@@ -143,6 +160,7 @@ TEST_F(ConsoleCommandsTest, HelpListsTheNamesFourToALine) {
 }
 
 TEST_F(ConsoleCommandsTest, SwitchesReportThemselvesAndTakeOnlyOnAsOn) {
+    QN_Util::ScopedInstall useWorld(consoleWorldServices, static_cast<ConsoleWorldServices&>(world_));
     struct Case {
         std::string line;
         Lines printed;
@@ -175,7 +193,20 @@ TEST_F(ConsoleCommandsTest, SwitchesReportThemselvesAndTakeOnlyOnAsOn) {
     }
     EXPECT_EQ(SpottingEveryStep, 1);
     EXPECT_TRUE(ShowPaths);
-    ConsoleWorld().SetGlobeDrawn(false);
+}
+
+TEST_F(ConsoleCommandsTest, WithoutAnEnvironmentTheWorldsSwitchesStayOff) {
+    const std::vector<std::pair<std::string, Lines>> lines = {
+        {"skirt on", {}},
+        {"skirt", {"fps: off"}},
+        {"gactive on", {}},
+        {"gactive", {"WeatherGlobe: off"}},
+        {"gsize 2.5", {"Globe Scale = 2.500000 "}},
+        {"gsize", {"Globe Scale = 1.000000 "}},
+    };
+    for (const auto& [line, printed] : lines) {
+        EXPECT_EQ(Run(line), printed) << line;
+    }
 }
 
 TEST_F(ConsoleCommandsTest, TheGroupRingIsTheOptionsRecords) {
@@ -188,6 +219,7 @@ TEST_F(ConsoleCommandsTest, TheGroupRingIsTheOptionsRecords) {
 }
 
 TEST_F(ConsoleCommandsTest, NumbersOutsideTheirRangesGiveTheOddValuesAndMessages) {
+    QN_Util::ScopedInstall useWorld(consoleWorldServices, static_cast<ConsoleWorldServices&>(world_));
     struct Case {
         std::string line;
         Lines printed;
@@ -225,7 +257,6 @@ TEST_F(ConsoleCommandsTest, NumbersOutsideTheirRangesGiveTheOddValuesAndMessages
     EXPECT_EQ(FRAME_DIVIDE, 12);
     EXPECT_FLOAT_EQ(GrassClipDistanceSquared, 400.0f);
     EXPECT_EQ(PathDisplayMode, PathDisplayAll);
-    ConsoleWorld().SetGlobeScale(ConsoleWorldServices::kStartGlobeScale);
 }
 
 TEST_F(ConsoleCommandsTest, BattleOnlyCommandsDoNothingOnOtherScreens) {

@@ -32,7 +32,9 @@ protected:
 
     // Installs the test's folder choice, if it is not yet, with the setting.
     void ChooseHighResolution(bool high) {
-        textureFolderChoice.Install(choice_);
+        if (textureFolderChoice.Get() != &choice_) {
+            textureFolderChoice.Install(choice_);
+        }
         choice_.highResTextures = high;
     }
 
