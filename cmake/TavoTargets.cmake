@@ -91,8 +91,10 @@ function(tavo_tests target)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
-# Half a minute a target keeps a full test run short; a longer search is a build with a larger value.
-set(TAVO_FUZZ_SECONDS 30 CACHE STRING "How long ctest runs each fuzz target")
+# Each run replays the target's seeds and corpus, then mutates them for a few seconds: enough, at the thousands of
+# inputs a second a sanitized target reads, for the shallow faults a change brings, while two dozen targets stay a
+# small part of a test run. A deep search is on demand: a build with a larger value (TAVO_FUZZ_SECONDS=600 tools/test).
+set(TAVO_FUZZ_SECONDS 5 CACHE STRING "How long ctest runs each fuzz target")
 if(NOT TAVO_FUZZ_SECONDS MATCHES "^[1-9][0-9]*$")
     message(FATAL_ERROR "TAVO_FUZZ_SECONDS is a whole number of seconds above 0, not \"${TAVO_FUZZ_SECONDS}\"")
 endif()

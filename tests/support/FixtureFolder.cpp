@@ -2,7 +2,6 @@
 
 #include "platform/fs/PathResolver.h"
 #include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/DefaultDataSet.h"
 
 #include <gtest/gtest.h>
 
@@ -29,29 +28,15 @@ std::string FixtureFolder::PathOf(std::string_view relative) const {
     return path_ + "/" + std::string(relative);
 }
 
-namespace {
-
-// The default data set as the data kit first wrote it in this process. Writing it takes seconds under the
-// sanitizers, copying it a fraction of one, and a test program runs many cases that each want a fresh copy.
-const FixtureFolder* DefaultDataSet(std::string& error) {
-    static const FixtureFolder* const folder = [&error]() -> const FixtureFolder* {
-        static const FixtureFolder written;
-        return datakit::WriteDefaultDataSet(written.Path(), error) ? &written : nullptr;
-    }();
-    return folder;
-}
-
-} // namespace
-
 void FixtureFolder::WriteDefaultDataSet() const {
-    std::string error = "the default data set could not be written earlier in this process";
-    const FixtureFolder* written = DefaultDataSet(error);
-    ASSERT_NE(written, nullptr) << error;
+    // The build wrote the set once with the data kit (TAVO_KIT_DATA_DIR): writing it takes seconds under the
+    // sanitizers, copying it a fraction of one, and the test programs hold hundreds of cases that each want a copy.
     std::error_code copyError;
-    std::filesystem::copy(written->Path(), path_,
+    std::filesystem::copy(TAVO_KIT_DATA_DIR, path_,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                           copyError);
-    ASSERT_FALSE(copyError) << "cannot copy the default data set to " << path_ << ": " << copyError.message();
+    ASSERT_FALSE(copyError) << "cannot copy the default data set from " << TAVO_KIT_DATA_DIR << " to " << path_ << ": "
+                            << copyError.message();
     // The copy went round the game's file layer, whose folder listings may predate it.
     platform::fs::ForgetAllFolders();
 }

@@ -16,7 +16,7 @@ public:
     const std::string& Path() const { return path_; }
     std::string PathOf(std::string_view relative) const;
 
-    // Fills the folder with the default data set, written by the data kit's own writers.
+    // Fills the folder with the default data set, as the data kit's own writers wrote it for the build.
     void WriteDefaultDataSet() const;
     // Writes one file (a relative POSIX name), making its folders.
     void WriteFile(std::string_view relative, std::string_view bytes) const;
