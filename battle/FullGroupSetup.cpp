@@ -1,7 +1,6 @@
 #include "battle/BattleTables.h"
 #include "battle/CombatLink.h"
 #include "battle/FullGroup.h"
-#include "battle/GroundHeight.h"
 #include "battle/GroupTypes.h"
 #include "battle/Soldier.h"
 #include "battle/Team.h"
@@ -10,6 +9,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <array>
@@ -161,7 +161,7 @@ engine::Vector3 full_group::centre_now(std::uint8_t* from_active) const {
         return centre;
     }
     engine::Vector3 mean{x / static_cast<float>(counted), 0.0f, z / static_cast<float>(counted)};
-    mean.y = ground_height(mean.x, mean.z);
+    mean.y = TerrainHeight(mean.x, mean.z);
     return mean;
 }
 
@@ -268,7 +268,7 @@ bool full_group::point_toward_group(GroupIndex other, engine::Vector3& point) co
     const float length = std::sqrt(dx * dx + dz * dz);
     engine::Vector3 toward{centre.x + dx / length * step, centre.y, centre.z + dz / length * step};
     toward = combat().clamp_to_grid(toward);
-    toward.y = ground_height(toward.x, toward.z);
+    toward.y = TerrainHeight(toward.x, toward.z);
     point = toward;
     return true;
 }

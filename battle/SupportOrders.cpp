@@ -1,6 +1,5 @@
 #include "battle/BattleMessages.h"
 #include "battle/ForceManagers.h"
-#include "battle/GroundHeight.h"
 #include "battle/Scenario.h"
 #include "battle/SupportFireSignals.h"
 #include "battle/SupportImpacts.h"
@@ -9,6 +8,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <array>
 #include <cmath>
@@ -202,7 +202,7 @@ bool ground_on_battlefield(engine::Vector3& point) {
     if (impacts == nullptr || !impacts->on_battlefield(point)) {
         return false;
     }
-    point.y = ground_height(point.x, point.z);
+    point.y = TerrainHeight(point.x, point.z);
     return true;
 }
 

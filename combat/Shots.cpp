@@ -1,7 +1,6 @@
 #include "combat/Shots.h"
 
 #include "battle/BattleTables.h"
-#include "battle/GroundHeight.h"
 #include "battle/Soldier.h"
 #include "battle/WeaponTable.h"
 #include "combat/CombatGrids.h"
@@ -11,6 +10,7 @@
 #include "util/StateHash.h"
 #include "util/VectorAngles.h"
 #include "world/buildings/Buildings.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ std::int32_t explosion_type(std::int32_t weaponRow, std::int32_t kind) {
 void land(const shot& landed) {
     apply_impact(landed.to, landed.shooter, landed.weapon_row, landed.kind);
     engine::Vector3 point = landed.to;
-    point.y = battle::ground_height(point.x, point.z);
+    point.y = TerrainHeight(point.x, point.z);
     FireEffects& effects = fire_effects();
     effects.play_sound_at(weapon_impact_sound(landed.weapon_row), point, false);
     const auto size = static_cast<float>(weapon_explosion_size(landed.weapon_row, landed.kind));
