@@ -1,5 +1,6 @@
 #include "combat/Shots.h"
 
+#include "battle/BattleLimits.h"
 #include "battle/BattleTables.h"
 #include "battle/Soldier.h"
 #include "battle/WeaponTable.h"
@@ -33,7 +34,6 @@ constexpr std::int32_t kPlainBlast = 0;
 constexpr std::int32_t kShellBlast = 1;
 constexpr std::int32_t kFlameBlast = 2;
 constexpr std::int32_t kSmokeBlast = 3;
-constexpr std::int32_t kSmokeKind = 3;
 constexpr std::int32_t kFlameClass = 5;
 constexpr std::int32_t kFlameThrowerClass = 14;
 constexpr std::int32_t kSmokeCloud = 1;
@@ -49,7 +49,7 @@ std::int32_t explosion_type(std::int32_t weaponRow, std::int32_t kind) {
         return kPlainBlast;
     }
     // The smoke-effect setting is on from start-up and nothing turns it off.
-    return kind == kSmokeKind ? kSmokeBlast : kShellBlast;
+    return kind == battle::kSmokeKind ? kSmokeBlast : kShellBlast;
 }
 
 void land(const shot& landed) {
@@ -64,7 +64,7 @@ void land(const shot& landed) {
                           QN_Util::VectorYaw(path));
     // Buildings take their damage on every machine alike: it is battle state, not an effect.
     FindNearestBuilding(point, size, 0);
-    if (landed.kind == kSmokeKind) {
+    if (landed.kind == battle::kSmokeKind) {
         const auto count = static_cast<std::int32_t>(size * kSmokeParticlesPerSize);
         effects.add_smoke(count, point, size * kSmokeSpread, count, size, 2.0f * size, kSmokeCloud);
     }
