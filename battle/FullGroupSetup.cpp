@@ -1,7 +1,6 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/GroupTypes.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
@@ -10,6 +9,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <array>
@@ -134,7 +134,7 @@ bool full_group::point_toward_group(GroupIndex other, engine::Vector3& point) co
     const float length = std::sqrt(dx * dx + dz * dz);
     engine::Vector3 toward{centre.x + dx / length * step, centre.y, centre.z + dz / length * step};
     toward = combat().clamp_to_grid(toward);
-    toward.y = ground_height(toward.x, toward.z);
+    toward.y = TerrainHeight(toward.x, toward.z);
     point = toward;
     return true;
 }

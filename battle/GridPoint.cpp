@@ -1,8 +1,8 @@
 #include "battle/GridPoint.h"
 
 #include "battle/records/CombatLink.h"
-#include "battle/records/GroundHeight.h"
 #include "util/SimMath.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace battle {
 namespace {
@@ -17,7 +17,7 @@ engine::Vector3 snapped_to_grid(const engine::Vector3& point) {
 
 engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
     engine::Vector3 snapped = snapped_to_grid(point);
-    snapped.y = ground_height(snapped.x, snapped.z);
+    snapped.y = TerrainHeight(snapped.x, snapped.z);
     return snapped;
 }
 

@@ -1,3 +1,4 @@
+#include "battle/BattleSounds.h"
 #include "battle/SoldierActivity.h"
 #include "battle/SoldierThinking.h"
 #include "battle/ThinkClock.h"
@@ -28,7 +29,6 @@ constexpr std::int32_t kQuietContactMs = 30000;
 constexpr std::int32_t kCoverWorthCrouching = 199;
 constexpr std::int32_t kThreatWorthLyingDown = 500;
 constexpr std::int32_t kEnemyNear = 50;
-constexpr std::int32_t kHatchSound = 704;
 constexpr std::int32_t kOpenHatchReach = 100;
 constexpr std::int32_t kOpenHatchFireReach = 200;
 

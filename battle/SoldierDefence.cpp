@@ -5,13 +5,13 @@
 #include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <optional>
@@ -151,7 +151,7 @@ bool soldier::smoke_check() {
         const float distance = distance_3d(*aim, position);
         const float share = distance * kSmokeShare > kFarthestSmoke ? kFarthestSmoke / distance : kSmokeShare;
         engine::Vector3 point{position.x + way.x * share, position.y + way.y * share, position.z + way.z * share};
-        point.y = ground_height(point.x, point.z);
+        point.y = TerrainHeight(point.x, point.z);
         const bool far = distance > kNearestSmokeAim;
         if (kind == 0 && riding == 0 && free_to_fire_smoke(*this, group) && has_smoke_ammunition() && far) {
             fired = QN_Util::CountedCRand() % 1000 < kInfantrySmokeChance &&

@@ -2,13 +2,13 @@
 #include "battle/SupportMissions.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/ForceManagers.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/SupportImpacts.h"
 #include "battle/records/WeaponTable.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <array>
 #include <cmath>
@@ -202,7 +202,7 @@ bool ground_on_battlefield(engine::Vector3& point) {
     if (impacts == nullptr || !impacts->on_battlefield(point)) {
         return false;
     }
-    point.y = ground_height(point.x, point.z);
+    point.y = TerrainHeight(point.x, point.z);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "battleview/CameraSurroundings.h"
 
 #include "world/land/LandSystem.h"
+#include "world/terrain/TerrainHeight.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 bool CameraSurroundings::EnvironmentExists() const {
@@ -8,12 +9,7 @@ bool CameraSurroundings::EnvironmentExists() const {
 }
 
 float CameraSurroundings::GroundHeight(float x, float z) const {
-    const HeightField* field = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
-    float height = 0.0f;
-    if (field == nullptr || field->Empty() || !field->GetHeight(x, z, height)) {
-        return 0.0f;
-    }
-    return height;
+    return TerrainHeightInside(x, z);
 }
 
 std::int32_t CameraSurroundings::GridColumns() const {

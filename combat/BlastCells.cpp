@@ -1,3 +1,4 @@
+#include "battle/records/BattleLimits.h"
 #include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr std::int32_t kIncendiaryChance = 800;
 constexpr std::int32_t kSmokeChance = 400;
 constexpr std::int32_t kBlastChance = 200;
-constexpr std::int32_t kSmokeKind = 3;
 // A mine in a blast goes off with this chance per mille.
 constexpr std::int32_t kMineChance = 750;
 
@@ -43,7 +43,7 @@ std::int32_t fire_chance(std::int32_t weaponRow, std::int32_t kind, std::int32_t
     if (is_incendiary(weaponRow)) {
         return kIncendiaryChance;
     }
-    if (kind == kSmokeKind && weapon_smoke_sets_fires(weaponRow) != 0) {
+    if (kind == battle::kSmokeKind && weapon_smoke_sets_fires(weaponRow) != 0) {
         return kSmokeChance;
     }
     return radius < 1 ? 0 : kBlastChance;

@@ -1,7 +1,7 @@
 #include "combat/DebugPointList.h"
 
-#include "battle/records/GroundHeight.h"
 #include "combat/BattleGrid.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace combat {
 namespace {
@@ -19,7 +19,7 @@ std::int32_t DebugPointList::AddCell(const battle_grid& grid, std::int32_t cell,
     Point& point = points[static_cast<std::size_t>(count)];
     point.x = static_cast<float>(cell / grid.cols) * grid_transform::kCellSize + origin.x + kHalfCell;
     point.z = static_cast<float>(cell % grid.cols) * grid_transform::kCellSize + origin.z + kHalfCell;
-    point.y = battle::ground_height(point.x, point.z);
+    point.y = TerrainHeight(point.x, point.z);
     point.kind = kind;
     return ++count;
 }

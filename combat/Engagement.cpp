@@ -3,7 +3,6 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
@@ -19,6 +18,7 @@
 #include "combat/WeaponData.h"
 #include "combat/WeaponRatings.h"
 #include "engine/world/toolkits/Spline.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 
@@ -262,7 +262,7 @@ bool react_to_enemy(battle::soldier& shooter, bool force) {
             shooter.path = nullptr;
         }
         engine::Vector3 halfway = engine::Vector3Scale(engine::Vector3Add(shooter.position, target->position), 0.5f);
-        halfway.y = battle::ground_height(halfway.x, halfway.z);
+        halfway.y = TerrainHeight(halfway.x, halfway.z);
         battle::conduct().choose_cover_position(shooter, halfway, shooter.cover_search_size, shooter.heading, kStanding,
                                                 kStanding);
         shooter.destination = halfway;

@@ -1,11 +1,11 @@
 #include "combat/FireAim.h"
 
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace combat {
 
@@ -20,7 +20,7 @@ void scatter_aim_point(battle::soldier& shooter, float scale) {
     if (const CombatGrids* grids = battleGrids.Get(); grids != nullptr && grids->Exists()) {
         grids->cells.transform.grid_to_world(grids->cells.clamp_to_grid(grids->cells.transform.world_to_grid(point)));
     }
-    point.y = battle::ground_height(point.x, point.z);
+    point.y = TerrainHeight(point.x, point.z);
     shooter.aim_point = point;
 }
 

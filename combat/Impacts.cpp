@@ -1,3 +1,4 @@
+#include "battle/records/BattleLimits.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -23,11 +24,8 @@
 namespace combat {
 namespace {
 
-constexpr std::int32_t kFit = 1;
-constexpr std::int32_t kOutOfAction = 3;
 // A group a shot lands near stays under fire for three minutes.
 constexpr std::int32_t kShotNearby = 2;
-constexpr std::uint32_t kUnderFirePeriod = 180000;
 constexpr std::int32_t kBlastArmourKind = 1;
 constexpr std::int32_t kSupportRange = 500;
 constexpr std::int32_t kKilled = 3;
@@ -37,7 +35,7 @@ constexpr float kLightVehicleReach = 3.0f;
 
 // Fit, wounded or going down, and on the battlefield on his own feet or wheels.
 bool in_the_open(const battle::soldier& member) {
-    return member.riding == 0 && member.life_state >= kFit && member.life_state <= kOutOfAction;
+    return member.riding == 0 && battle::IsPresent(member.life_state);
 }
 
 // Ground that hides a vehicle shields it with its blast cover; open ground with its prone cover value.
@@ -55,7 +53,7 @@ void put_group_under_fire(const battle::soldier& member) {
     if (group->under_fire == 0) {
         group->under_fire = kShotNearby;
     }
-    group->under_fire_timer.period = kUnderFirePeriod;
+    group->under_fire_timer.period = battle::full_group::kUnderFirePeriod;
     group->under_fire_timer.Reset();
 }
 

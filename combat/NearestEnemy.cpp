@@ -1,5 +1,6 @@
 #include "combat/NearestEnemy.h"
 
+#include "battle/BattleSounds.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Scenario.h"
@@ -22,7 +23,6 @@ constexpr float kExposedFrom = 50.0f;
 constexpr float kExposedFromGun = 100.0f;
 constexpr std::int32_t kExposedWait = 3000;
 constexpr std::int32_t kClosedWait = 10000;
-constexpr std::int32_t kHatchSound = 704;
 
 // How much the candidate's weapon draws fire; the distance is divided by it.
 float weapon_factor(const battle::soldier& candidate) {
@@ -121,7 +121,7 @@ void update_crew_exposure(battle::soldier& shooter, const engine::Vector3& offse
     record->crew_exposed = exposed ? 1 : 0;
     record->exposure_timer = exposed ? kExposedWait : kClosedWait;
     if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
-        sounds->PlaySoundAt(kHatchSound, shooter.position, false, true, record->nationality);
+        sounds->PlaySoundAt(battle::kHatchSound, shooter.position, false, true, record->nationality);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "combat/ShotLaunch.h"
 
+#include "battle/records/BattleLimits.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
@@ -17,7 +18,6 @@ namespace combat {
 namespace {
 
 constexpr std::int32_t kVehicleClass = 2;
-constexpr std::int32_t kSmokeKind = 3;
 constexpr std::int32_t kFallbackKind = 1;
 constexpr std::int32_t kFarCarryingAbove = 400;
 constexpr std::int32_t kMainGunFlashFrameColumn = 163;
@@ -56,8 +56,8 @@ battle::team_record* own_vehicle(const battle::soldier& crewMember) {
 // animation) is produced, counted in the burst, and ends the engagement when the burst is done.
 void fire_from_vehicle(battle::soldier& shooter, const SlotWeapon& weapon) {
     if (shooter.target.indirect == 1) {
-        if (shooter.kind_in_use() == kSmokeKind) {
-            create_shot(weapon.row, shooter.position, shooter.aim_point, kSmokeKind, false,
+        if (shooter.kind_in_use() == battle::kSmokeKind) {
+            create_shot(weapon.row, shooter.position, shooter.aim_point, battle::kSmokeKind, false,
                         shooter.identity.soldier_index);
         }
         shooter.rounds_available = shooter.use_ammunition(nullptr);

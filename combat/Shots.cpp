@@ -1,7 +1,7 @@
 #include "combat/Shots.h"
 
+#include "battle/records/BattleLimits.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/WeaponTable.h"
 #include "combat/CombatGrids.h"
@@ -11,6 +11,7 @@
 #include "util/StateHash.h"
 #include "util/VectorAngles.h"
 #include "world/buildings/Buildings.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,6 @@ constexpr std::int32_t kPlainBlast = 0;
 constexpr std::int32_t kShellBlast = 1;
 constexpr std::int32_t kFlameBlast = 2;
 constexpr std::int32_t kSmokeBlast = 3;
-constexpr std::int32_t kSmokeKind = 3;
 constexpr std::int32_t kFlameClass = 5;
 constexpr std::int32_t kFlameThrowerClass = 14;
 constexpr std::int32_t kSmokeCloud = 1;
@@ -49,13 +49,13 @@ std::int32_t explosion_type(std::int32_t weaponRow, std::int32_t kind) {
         return kPlainBlast;
     }
     // The smoke-effect setting is on from start-up and nothing turns it off.
-    return kind == kSmokeKind ? kSmokeBlast : kShellBlast;
+    return kind == battle::kSmokeKind ? kSmokeBlast : kShellBlast;
 }
 
 void land(const shot& landed) {
     apply_impact(landed.to, landed.shooter, landed.weapon_row, landed.kind);
     engine::Vector3 point = landed.to;
-    point.y = battle::ground_height(point.x, point.z);
+    point.y = TerrainHeight(point.x, point.z);
     FireEffects& effects = fire_effects();
     effects.play_sound_at(weapon_impact_sound(landed.weapon_row), point, false);
     const auto size = static_cast<float>(weapon_explosion_size(landed.weapon_row, landed.kind));
@@ -64,7 +64,7 @@ void land(const shot& landed) {
                           QN_Util::VectorYaw(path));
     // Buildings take their damage on every machine alike: it is battle state, not an effect.
     FindNearestBuilding(point, size, 0);
-    if (landed.kind == kSmokeKind) {
+    if (landed.kind == battle::kSmokeKind) {
         const auto count = static_cast<std::int32_t>(size * kSmokeParticlesPerSize);
         effects.add_smoke(count, point, size * kSmokeSpread, count, size, 2.0f * size, kSmokeCloud);
     }

@@ -1,5 +1,4 @@
 #include "battle/records/BattleTables.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
@@ -9,6 +8,7 @@
 #include "combat/Spotting.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ bool GridConduct::can_see_soldier(const battle::soldier& member, const battle::s
 }
 
 bool GridConduct::can_see_point(const battle::soldier& member, const engine::Vector3& point) {
-    const engine::Vector3 raised{point.x, battle::ground_height(point.x, point.z) + kPointRaise, point.z};
+    const engine::Vector3 raised{point.x, TerrainHeight(point.x, point.z) + kPointRaise, point.z};
     if (engine::Vector3Length(engine::Vector3Sub(raised, member.position)) <= kPointWithinReach) {
         return true;
     }

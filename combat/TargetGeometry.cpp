@@ -1,7 +1,6 @@
 #include "combat/TargetGeometry.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
@@ -9,6 +8,7 @@
 #include "combat/GridRules.h"
 #include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace combat {
 namespace {
@@ -42,7 +42,7 @@ bool update_geometry(battle::soldier& shooter, bool keepPoint) {
             return false;
         }
     }
-    shooter.target_point.y = battle::ground_height(shooter.target_point.x, shooter.target_point.z);
+    shooter.target_point.y = TerrainHeight(shooter.target_point.x, shooter.target_point.z);
     shooter.aim_vector = engine::Vector3Sub(shooter.target_point, origin);
     record.heading = QN_Util::VectorYaw(shooter.aim_vector);
     record.heading_degrees = static_cast<std::int32_t>(record.heading * kDegreesPerRadian);

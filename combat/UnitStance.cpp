@@ -1,6 +1,5 @@
 #include "combat/UnitMovement.h"
 
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "combat/CellTests.h"
@@ -9,6 +8,7 @@
 #include "combat/GridRules.h"
 #include "combat/UnitActions.h"
 #include "world/buildings/Buildings.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace combat {
 namespace {
@@ -66,7 +66,7 @@ std::int32_t UnitMovement::cell_posture(battle::soldier& member) {
 }
 
 void UnitMovement::ground_height_at(battle::soldier& member, engine::Vector3& point) {
-    const float terrain = battle::ground_height(point.x, point.z);
+    const float terrain = TerrainHeight(point.x, point.z);
     if (!has_grid()) {
         point.y = terrain;
         return;

@@ -1,5 +1,6 @@
 #include "combat/VehicleDamage.h"
 
+#include "battle/records/BattleLimits.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
@@ -66,9 +67,6 @@ constexpr std::int32_t kLightRicochet = 705;
 constexpr std::int32_t kHeavyRicochet = 703;
 constexpr std::int32_t kHeavyStrength = 21;
 constexpr std::int32_t kMinorLossChance = 30;
-constexpr std::int32_t kFit = 1;
-constexpr std::int32_t kWounded = 2;
-constexpr std::int32_t kOutOfAction = 3;
 constexpr std::int32_t kSlowest = 6;
 constexpr std::int32_t kWreckKind = 1;
 // The attacker's personal action counts start with the three vehicle-kill tallies.
@@ -176,7 +174,7 @@ battle::soldier* crew_victim(const battle::team_record& record) {
         return nullptr;
     }
     for (battle::soldier* member = group->first_soldier; member != nullptr; member = member->next_in_group) {
-        if (member != record.vehicle_object && (member->life_state == kFit || member->life_state == kWounded)) {
+        if (member != record.vehicle_object && battle::IsActive(member->life_state)) {
             return member;
         }
     }
@@ -406,7 +404,7 @@ bool set_destroyed(battle::team_record& record) {
     record.damaged = 1;
     record.knocked_out = 1;
     if (vehicle != nullptr) {
-        vehicle->life_state = kOutOfAction;
+        vehicle->life_state = battle::kIncapacitated;
     }
     battle::full_group* group = battle::group_at(record.group_index);
     if (group == nullptr) {
@@ -417,7 +415,7 @@ bool set_destroyed(battle::team_record& record) {
     }
     group->group_state = battle::full_group::kVehicleDestroyed;
     for (battle::soldier* member = group->first_soldier; member != nullptr; member = member->next_in_group) {
-        if (member != vehicle && (member->life_state == kFit || member->life_state == kWounded)) {
+        if (member != vehicle && battle::IsActive(member->life_state)) {
             battle_reactions().set_speed_level(*member, kSlowest);
         }
     }

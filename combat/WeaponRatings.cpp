@@ -1,5 +1,6 @@
 #include "combat/WeaponRatings.h"
 
+#include "battle/records/BattleLimits.h"
 #include "battle/records/WeaponTable.h"
 #include "combat/WeaponData.h"
 #include "util/SimMath.h"
@@ -9,7 +10,6 @@
 namespace combat {
 namespace {
 
-constexpr std::int32_t kSmokeKind = 3;
 constexpr std::int32_t kNoKind = -1;
 
 bool in_range(std::int32_t row, std::int32_t kind, std::int32_t distance) {
@@ -111,7 +111,7 @@ bool weapon_can_engage(std::int32_t row, std::int32_t mode, std::int32_t kind, s
     if (!modeFits || distance >= weapon_maximum_range(row, kind) || distance < weapon_minimum_range(row)) {
         return false;
     }
-    return kind == kSmokeKind || weapon_blast_band_damage(row, 0, kind) >= 1;
+    return kind == battle::kSmokeKind || weapon_blast_band_damage(row, 0, kind) >= 1;
 }
 
 std::int32_t weapon_rating(std::int32_t row, std::int32_t distance, std::int32_t mode, std::int32_t kind) {
@@ -119,7 +119,7 @@ std::int32_t weapon_rating(std::int32_t row, std::int32_t distance, std::int32_t
     if (!battle::valid_weapon_row(row)) {
         return kNoRow;
     }
-    if (kind == kSmokeKind || kind == kNoKind) {
+    if (kind == battle::kSmokeKind || kind == kNoKind) {
         return 0;
     }
     const std::int32_t penetration = weapon_penetration(row, kind, distance);

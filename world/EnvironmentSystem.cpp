@@ -37,6 +37,7 @@
 #include "world/settings/ScreenGamma.h"
 #include "world/sky/SkyClass.h"
 #include "world/terrain/HeightField.h"
+#include "world/terrain/TerrainHeight.h"
 #include "world/textures/TextureManager.h"
 #include "world/trees/Trees.h"
 #include "world/water/WaterAnimClass.h"
@@ -447,7 +448,7 @@ std::int32_t RemoveClumpFromWorld(engine::Clump* clump) {
 }
 
 void SnapSplineToGround(engine::Spline* spline) {
-    const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
+    const HeightField* heights = LandHeightField();
     if (spline == nullptr || heights == nullptr) {
         return;
     }

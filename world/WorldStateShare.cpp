@@ -9,8 +9,9 @@
 #include "world/effects/MuzzleFlashController.h"
 #include "world/effects/TracerController.h"
 #include "world/effects/VictoryFlagPool.h"
-#include "world/land/LandSystem.h"
 #include "world/models/ClumpWrapper.h"
+#include "world/terrain/HeightField.h"
+#include "world/terrain/TerrainHeight.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 namespace {
@@ -24,7 +25,7 @@ QN_Util::Installed<const QN_Util::StateHashContributor>& WorldPlace() {
 } // namespace
 
 void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
+    const HeightField* heights = LandHeightField();
     hasher.AddBool(heights != nullptr);
     if (heights != nullptr) {
         heights->AddToStateHash(hasher);

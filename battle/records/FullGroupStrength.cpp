@@ -1,10 +1,10 @@
 #include "battle/records/FullGroup.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/GroupTypes.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "gamedata/TypeTables.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ engine::Vector3 full_group::centre_now(std::uint8_t* from_active) const {
         return centre;
     }
     engine::Vector3 mean{x / static_cast<float>(counted), 0.0f, z / static_cast<float>(counted)};
-    mean.y = ground_height(mean.x, mean.z);
+    mean.y = TerrainHeight(mean.x, mean.z);
     return mean;
 }
 

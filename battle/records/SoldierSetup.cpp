@@ -16,7 +16,6 @@
 namespace battle {
 namespace {
 
-constexpr std::int32_t kNoSound = 30;
 constexpr std::int32_t kIdleAction = 1;
 constexpr std::int32_t kPreparedCell = 100;
 constexpr std::int32_t kNoCellYet = -1000;
@@ -64,7 +63,7 @@ void soldier::prepare_for_battle() {
     action = kIdleAction;
     previous_action = kIdleAction;
     idle = IdleState();
-    engine_sound = kNoSound;
+    engine_sound = kNoSoundChannel;
     engine_sound_id = 0;
     animation.reset(combat().face_texture_count());
 

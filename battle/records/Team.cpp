@@ -3,13 +3,13 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/SoldierNames.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <string_view>
@@ -159,7 +159,7 @@ void team::update_position() {
     if (has_active == 0 && !mean_over(false, position)) {
         return;
     }
-    position.y = ground_height(position.x, position.z);
+    position.y = TerrainHeight(position.x, position.z);
 }
 
 void team::think() {

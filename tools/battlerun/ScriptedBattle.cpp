@@ -1,12 +1,12 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include "battle/records/BattleMessages.h"
-#include "battle/records/GroundHeight.h"
 #include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -76,7 +76,7 @@ QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order) {
     const auto append = static_cast<std::uint8_t>(order.append ? 1 : 0);
     // A file names ground points by x and z; a player's pick would lie on the terrain, so marker smoke and
     // impacts start there rather than below the hills.
-    const engine::Vector3 point{order.x, battle::ground_height(order.x, order.z), order.z};
+    const engine::Vector3 point{order.x, TerrainHeight(order.x, order.z), order.z};
     switch (order.verb) {
         case OrderVerb::Move:
             return QN_Util::RefPtr<QN_Net::Order>(

@@ -10,7 +10,8 @@
 #include "world/dividers/DividerPath.h"
 #include "world/file/WorldStream.h"
 #include "world/file/WorldStreamFields.h"
-#include "world/land/LandSystem.h"
+#include "world/terrain/HeightField.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <algorithm>
 #include <bit>
@@ -173,7 +174,7 @@ std::int32_t DividerClass::BuildFromPath(const PointList& points, float width, f
     }
     t[static_cast<std::size_t>(n)] = kLastT;
 
-    const HeightField* ground = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
+    const HeightField* ground = LandHeightField();
     vertices_.reserve(static_cast<std::size_t>(n) * kVerticesPerSegment);
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
         for (const std::size_t end : {i, i + 1}) {

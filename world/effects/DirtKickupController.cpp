@@ -6,6 +6,7 @@
 #include "world/EnvironmentSystem.h"
 #include "world/effects/EffectPool.h"
 #include "world/effects/EffectStates.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void DirtKickupController::UpdateRecord(std::size_t slot, float stepSeconds) {
     }
     engine::Vector3 point{record.position.x + record.trailOffset.x, record.position.y + record.trailOffset.y,
                           record.position.z + record.trailOffset.z};
-    point.y = GroundHeightOr(point.x, point.z, point.y);
+    point.y = TerrainHeight(point.x, point.z, point.y);
     const std::int32_t r = EffectDraw() % 100;
     const float scale = (static_cast<float>(r) * 0.01f * kTrailSpread - kTrailSpread / 2.0f + 1.0f) * record.scale;
     // The parent may be the slot the new puff replaces; its trail is read before the add.

@@ -17,9 +17,7 @@
 #include "world/Environment.h"
 #include "world/ViewerPosition.h"
 #include "world/collide/RowMatrix.h"
-#include "world/land/LandSystem.h"
 #include "world/settings/EnvironmentSettings.h"
-#include "world/terrain/HeightField.h"
 
 #include <cstdio>
 
@@ -135,15 +133,6 @@ bool EffectsFrozen() {
 
 std::int32_t EffectDraw() {
     return QN_Util::CountedCRand();
-}
-
-float GroundHeightOr(float x, float z, float fallback) {
-    const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
-    float height = fallback;
-    if (heights != nullptr) {
-        heights->GetHeight(x, z, height);
-    }
-    return height;
 }
 
 void AddVectorToStateHash(QN_Util::StateHasher& hasher, const engine::Vector3& v) {

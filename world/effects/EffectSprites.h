@@ -81,7 +81,5 @@ private:
 bool EffectsFrozen();
 // One draw of the shared generator, counted.
 std::int32_t EffectDraw();
-// Where the ground is under (x, z); the given height where there is no height field.
-float GroundHeightOr(float x, float z, float fallback);
 
 void AddVectorToStateHash(QN_Util::StateHasher& hasher, const engine::Vector3& v);

@@ -12,6 +12,7 @@
 #include "world/effects/EffectPool.h"
 #include "world/effects/EffectStates.h"
 #include "world/models/ClumpWrapper.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <cmath>
 
@@ -102,7 +103,7 @@ void ProjectileController::Update(float stepSeconds) {
         record.position.x += stepSeconds * record.velocity.x;
         record.position.y += stepSeconds * record.velocity.y;
         record.position.z += stepSeconds * record.velocity.z;
-        const float ground = GroundHeightOr(record.position.x, record.position.z, record.position.y);
+        const float ground = TerrainHeight(record.position.x, record.position.z, record.position.y);
         if (record.position.y <= ground && record.velocity.y < 0.0f) {
             record.position.y = ground;
         }

@@ -1,22 +1,18 @@
 #include "world/terrain/SnapToGround.h"
 
 #include "world/buildings/BuildingElements.h"
-#include "world/land/LandSystem.h"
 #include "world/terrain/GroundCells.h"
 #include "world/terrain/HeightField.h"
+#include "world/terrain/TerrainHeight.h"
 
 namespace {
 
 constexpr float kBuildingFloor = 0.36f;
 
-const HeightField* LandHeights() {
-    return EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
-}
-
 } // namespace
 
 void SnapToGround(engine::Vector3& point) {
-    SnapToGround(point, LandHeights(), Ground());
+    SnapToGround(point, LandHeightField(), Ground());
 }
 
 void SnapToGround(engine::Vector3& point, const HeightField* heights, const GroundCells& cells) {
@@ -29,7 +25,5 @@ void SnapToGround(engine::Vector3& point, const HeightField* heights, const Grou
 }
 
 void SnapPointToGround(engine::Vector3& point) {
-    if (const HeightField* heights = LandHeights(); heights != nullptr) {
-        heights->GetHeight(point.x, point.z, point.y);
-    }
+    point.y = TerrainHeight(point.x, point.z, point.y);
 }

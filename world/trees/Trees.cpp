@@ -11,6 +11,7 @@
 #include "world/file/WorldStream.h"
 #include "world/file/WorldStreamFields.h"
 #include "world/land/LandSystem.h"
+#include "world/terrain/TerrainHeight.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 #include "world/trees/TreeSettings.h"
 
@@ -69,14 +70,6 @@ std::int32_t LandTileAt(float x, float z) {
         return -1;
     }
     return static_cast<std::int32_t>(row) * land->TilesAcross() + static_cast<std::int32_t>(column);
-}
-
-float GroundHeight(float x, float z) {
-    float y = 0.0f;
-    if (EnvironmentLand != nullptr && EnvironmentLand->GetHeightField() != nullptr) {
-        EnvironmentLand->GetHeightField()->GetHeight(x, z, y);
-    }
-    return y;
 }
 
 bool ReadRecords(WorldStream& stream, std::int32_t payloadEnd, std::vector<Record>& records) {
@@ -138,7 +131,7 @@ void AddTufts(TreeInstance* firstRecord, std::int32_t records, std::int32_t perT
             const TuftOffset offset = kTuftOffsets[static_cast<std::size_t>(i)];
             const float x = parent->x + Widened(offset.x, PlacementFraction());
             const float z = parent->z + Widened(offset.z, PlacementFraction());
-            const float y = GroundHeight(x, z) + 0.3f + 0.5f * PlacementFraction();
+            const float y = TerrainHeight(x, z) + 0.3f + 0.5f * PlacementFraction();
             if (x < 2.0f || x > maxX || z < 2.0f || z > maxZ) {
                 continue;
             }
@@ -268,7 +261,7 @@ bool BuildTreesFromChunk(WorldStream& stream, std::int32_t payloadEnd) {
         if (species != kNearOnlySpecies && TreeSettings.randomHeading) {
             heading = 360.0f * PlacementFraction();
         }
-        const float y = GroundHeight(record.x, record.z);
+        const float y = TerrainHeight(record.x, record.z);
         auto* tree = new TreeInstance(record.x, y, record.z, scale, species, heading);
         if (species < kNearOnlySpecies) {
             SetSway(*tree);

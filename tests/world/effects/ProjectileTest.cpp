@@ -1,6 +1,7 @@
 #include "tests/world/effects/EffectFixture.h"
 #include "tests/world/support/FrozenNet.h"
 #include "world/effects/ProjectileController.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ TEST_F(EffectTest, AGrenadeSlidesAlongTheGroundAfterTouchingDownUntilItsTimeIsUp
         projectiles.Update(0.01f);
         seconds += 0.01f;
         EXPECT_NEAR(thrown.position.x - x, speed * 0.01f, 1e-4f);
-        const float ground = GroundHeightOr(thrown.position.x, thrown.position.z, -1.0f);
+        const float ground = TerrainHeight(thrown.position.x, thrown.position.z, -1.0f);
         EXPECT_GE(thrown.position.y + 1e-4f, ground) << "never below the ground";
         touched = touched || std::abs(thrown.position.y - ground) < 1e-4f;
     }

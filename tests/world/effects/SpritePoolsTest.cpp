@@ -10,6 +10,7 @@
 #include "world/effects/ExplosionAftermath.h"
 #include "world/effects/GrenadeExplosionController.h"
 #include "world/effects/SmokeController.h"
+#include "world/terrain/TerrainHeight.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ TEST_F(EffectTest, ATrailAddsOnePuffAStepAtItsOffsetOnTheGroundFromItsIntervalUn
             continue;
         }
         EXPECT_EQ(trail.position.x, 101.0f);
-        EXPECT_EQ(trail.position.y, GroundHeightOr(101.0f, 50.0f, -1.0f)) << "on the ground";
+        EXPECT_EQ(trail.position.y, TerrainHeight(101.0f, 50.0f, -1.0f)) << "on the ground";
         EXPECT_EQ(trail.trailCount, 0);
         EXPECT_EQ(trail.trailInterval, 0.25f);
         EXPECT_NEAR(trail.scale, 2.0f, 2.0f * 0.09f + 1e-5f);

@@ -7,6 +7,7 @@
 #include "world/land/LandSystem.h"
 #include "world/terrain/GroundCells.h"
 #include "world/terrain/HeightField.h"
+#include "world/terrain/TerrainHeight.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,45 @@ TEST_F(SnapToGroundTest, PointsTakeTheLoadedLandsHeight) {
     point = {30, 0, 20};
     SnapToGround(point);
     EXPECT_FLOAT_EQ(point.y, 15.0f);
+    EnvironmentLand = nullptr;
+}
+
+// Rules differ in what stands for the ground without land or beyond the height field's edge: each names its own.
+TEST_F(SnapToGroundTest, TerrainHeightsAnswerWithTheCallersStandInWhereThereIsNoGround) {
+    struct Case {
+        const char* what;
+        float x;
+        float withoutField;
+        float anywhere;
+        float inside;
+    };
+    const Case without[] = {
+        {"no land", 30, 0, 0, 0},
+        {"no land, the caller's height", 30, 99, 99, 99},
+    };
+    for (const Case& c : without) {
+        EXPECT_EQ(TerrainHeight(c.x, 20, c.withoutField), c.anywhere) << c.what;
+        EXPECT_EQ(TerrainHeightInside(c.x, 20, c.withoutField), c.inside) << c.what;
+    }
+
+    FakeWorldTextures textures;
+    LandSystemClass land(&textures);
+    LandFixture fixture;
+    fixture.ground = [](float x, float) { return 0.5f * x; };
+    MemoryWorldStream payload;
+    const std::int32_t end = fixture.Write(payload, textures);
+    payload.Rewind();
+    ASSERT_TRUE(land.Read(payload, end));
+    EnvironmentLand = &land;
+    const Case with[] = {
+        {"inside", 30, 99, 15, 15},
+        {"beyond the edge the edge cell's slope goes on", -4, 99, -2, 99},
+    };
+    for (const Case& c : with) {
+        EXPECT_FLOAT_EQ(TerrainHeight(c.x, 20, c.withoutField), c.anywhere) << c.what;
+        EXPECT_FLOAT_EQ(TerrainHeightInside(c.x, 20, c.withoutField), c.inside) << c.what;
+    }
+    EXPECT_EQ(TerrainHeightInside(-4, 20), 0.0f) << "0 unless the caller names another";
     EnvironmentLand = nullptr;
 }
 
