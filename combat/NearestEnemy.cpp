@@ -1,6 +1,6 @@
 #include "combat/NearestEnemy.h"
 
-#include "battle/BattleSounds.h"
+#include "battle/records/BattleSounds.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Scenario.h"
