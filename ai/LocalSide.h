@@ -7,7 +7,7 @@
 namespace RVI {
 
 // Which side the person at this machine plays, as the player manager knows it. The player manager installs
-// itself here when it comes; until then the stand-in answers for single play, where the local player holds side 0.
+// itself here; without one there is no network game, and the local player holds side 0 as in single play.
 class LocalSide {
 public:
     virtual ~LocalSide() = default;
@@ -16,7 +16,7 @@ public:
 
 inline QN_Util::Installed<const LocalSide> localSide;
 
-// The installed player manager's answer, or the stand-in's.
+// The installed player manager's answer, or side 0.
 std::int32_t GetLocalSide();
 
 } // namespace RVI

@@ -51,8 +51,8 @@ public:
     virtual std::int32_t DrawForPlay() { return QN_Util::CountedCRand(); }
 };
 
-// The player manager's slots as task forces see them. It installs its own when it comes; the stand-in knows no
-// player, so task forces then act on nothing.
+// The player manager's slots as task forces see them. It installs its own; without a player manager no player holds
+// a slot, so task forces act on nothing, and this machine, alone, orders every slot as in single play.
 class TaskForcePlayers {
 public:
     virtual ~TaskForcePlayers() = default;

@@ -99,7 +99,8 @@ void WorldSupportFireSignals::add_marker_smoke(const battle::MarkerSmoke& smoke)
 std::int32_t WorldTracerLinks::CartridgesPerShot(std::int32_t weaponInstance) const {
     const battle::weapon_instance* weapon = battle::weapon_instance_at(weaponInstance);
     if (weapon == nullptr || !battle::valid_weapon_row(weapon->weapon_row)) {
-        return TracerLinks::CartridgesPerShot(weaponInstance);
+        // A weapon the table does not know fires one cartridge a shot.
+        return 1;
     }
     return battle::weapon_value(weapon->weapon_row, battle::weapon_column::kRoundsPerShot);
 }

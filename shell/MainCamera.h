@@ -15,7 +15,7 @@ namespace shell {
 
 // The program's one camera as the shell drives it: an engine camera on its own frame with a frame-buffer raster of
 // the window's size and, when asked, a z-buffer. The battle view's camera controller extends it and the program
-// installs that; until it does, this class answers as the stand-in with a camera nobody steers. Every operation
+// installs that; without it (the shell alone) this class is the camera, which nobody steers. Every operation
 // on a camera that does not exist fails or does nothing.
 class MainCamera {
 public:
@@ -54,7 +54,7 @@ public:
     engine::Camera* GetEngineCamera() const { return camera_; }
     // The eye point.
     virtual engine::Vector3 GetPosition() const;
-    // The battle camera keeps the world it renders; the stand-in renders whatever world holds its engine camera.
+    // The battle camera keeps the world it renders; this class renders whatever world holds its engine camera.
     virtual void SetWorld(engine::EngineWorld* /*world*/) {}
     // The frame's modelling matrix, and replacing it.
     engine::Matrix GetMatrix() const;
@@ -69,7 +69,7 @@ private:
 
 inline QN_Util::Installed<MainCamera> mainCamera;
 
-// The installed camera, or the stand-in.
+// The installed camera, or the shell's own.
 MainCamera& TheCamera();
 
 } // namespace shell

@@ -3,9 +3,7 @@
 #include "shell/base/Neighbours.h"
 
 // The environment as the shell reaches it: the world's singletons, the world file, the look settings and the screen
-// gamma, the buildings, the trees and the mini data. The world objects of a battle come with their own parts of the
-// world;
-// until then the shell's stand-in answers for them.
+// gamma, the buildings, the trees and the mini data.
 class ShellEnvironment : public shell::EnvironmentServices {
 public:
     bool InitEnvironmentSystem(engine::Camera* camera, engine::EngineWorld* world) override;

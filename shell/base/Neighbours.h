@@ -20,9 +20,9 @@ namespace shell {
 struct Soldier;
 
 // What the shell asks of the subsystems above it. Each folder that serves one of these installs its own object when
-// the program starts; until it does, the base class answers as the stand-in: it does the least the shell needs and
-// reports that nothing exists (no battle, no shots, no network phase). The environment's stand-in makes the empty
-// engine world the camera renders.
+// the program starts. Without it (the shell alone, as its tests run it) the base class answers that nothing runs: it
+// does the least the shell needs and reports that nothing exists (no battle, no shots, no network phase); the
+// environment's makes the empty engine world the camera renders.
 
 // The battlefield's environment (world/).
 class EnvironmentServices {
@@ -57,7 +57,7 @@ public:
     virtual void UpdateBattleWorld() {}
     virtual Colour SkyColour() const { return kDefaultSkyColour; }
     // Clamps the screen's brightness into its range and sets it; stores it in GammaLevel only when the screen has a
-    // gamma control (the stand-in has none).
+    // gamma control (the base class has none).
     virtual void SetGamma(float /*value*/) {}
     // Around each render pass: the lights and the fog.
     virtual void PrepareFrame() {}
@@ -177,12 +177,13 @@ public:
     };
 
     virtual ~BattleViewServices() = default;
-    // The marker element controller, marker factory, soldier markers, order placement and order markers.
+    // The marker element controller, marker factory, soldier markers, order placement and order markers, which come
+    // with issue 62.
     virtual void CreateBattleOverlays() {}
     virtual void DestroyBattleOverlays() {}
     virtual bool OrderPlacementExists() const { return false; }
     virtual PointerProbe ProbeUnderPointer() const { return {}; }
-    // The camera controller's step: the stand-in camera stays where it is.
+    // The camera controller's step: without a battle view the camera stays where it is.
     virtual void UpdateCamera(float /*stepSeconds*/) {}
 };
 
@@ -219,7 +220,7 @@ inline QN_Util::Installed<OpponentServices> opponentServices;
 inline QN_Util::Installed<BattleViewServices> battleViewServices;
 inline QN_Util::Installed<ScreenServices> screenServices;
 
-// The installed object, or the stand-in.
+// The installed object, or the base class's answer that nothing runs.
 EnvironmentServices& Environment();
 BattleServices& Battle();
 CombatServices& Combat();

@@ -13,7 +13,8 @@ namespace QN_Util {
 
 // Null while no device is lent.
 platform::d3d::Device* LentDevice();
-// False, changing nothing, while another device is lent.
+// One device at a time: lending while another is lent is a mistake in the program, which stops a test build; the
+// game gets false, changing nothing.
 bool LendDevice(platform::d3d::Device& device);
 // Every font, texture and film releases its device objects first. False, changing nothing, when `device` is not the
 // one lent.

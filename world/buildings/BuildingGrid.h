@@ -7,8 +7,8 @@
 #include <vector>
 
 // The battle grid as the buildings reach it: its cells are the terrain-logic grid's, indexed column x columns + row.
-// The battle's grids install their own while they exist; until then this base class answers as the stand-in: a
-// grid without cells, so no building finds its cells and nothing is marked.
+// The battle's grids install their own while they exist; without a battle this base class is a grid without cells,
+// so no building finds its cells and nothing is marked.
 class BuildingGrid {
 public:
     virtual ~BuildingGrid() = default;
@@ -25,5 +25,5 @@ public:
 
 inline QN_Util::Installed<BuildingGrid> buildingGrid;
 
-// The installed grid, or the stand-in.
+// The installed grid, or the grid without cells.
 BuildingGrid& BuildingCells();

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// The battle grid as the cover map reads it. The battle's grids install their own while they exist; until then this
-// base class stands in as a grid without cells, for which no cover map is made.
+// The battle grid as the cover map reads it. The battle's grids install their own while they exist; without a battle
+// this base class is a grid without cells, for which no cover map is made.
 class CoverGrid {
 public:
     virtual ~CoverGrid() = default;
@@ -37,5 +37,5 @@ public:
 
 inline QN_Util::Installed<CoverGrid> coverGrid;
 
-// The installed grid, or the stand-in.
+// The installed grid, or the grid without cells.
 CoverGrid& CoverCells();

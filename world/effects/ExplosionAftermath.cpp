@@ -1,9 +1,5 @@
 #include "world/effects/ExplosionAftermath.h"
 
-ExplosionDebris& ExplosionDebrisPool() {
-    return QN_Util::InstalledOrStandIn(explosionDebris);
-}
-
 void ShellHole::AddHole(const engine::Vector3& position, std::int32_t kind, float rotation, float scale,
                         std::uint8_t scorch) {
     ++added;

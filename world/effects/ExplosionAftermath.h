@@ -7,21 +7,15 @@
 
 // What an explosion leaves behind: debris thrown from it and a shell hole in the ground.
 
-// The debris pool installs itself here while it exists; the stand-in throws nothing.
+// The loaded battle's debris pool, installed while it exists; without a battle an explosion throws nothing.
 class ExplosionDebris {
 public:
     virtual ~ExplosionDebris() = default;
     // False when nothing was thrown (a full pool); the explosion counts its debris as thrown either way.
-    virtual bool Spawn(const engine::Vector3& /*position*/, float /*scale*/, std::int32_t /*kind*/,
-                       std::int32_t /*variant*/) {
-        return false;
-    }
+    virtual bool Spawn(const engine::Vector3& position, float scale, std::int32_t kind, std::int32_t variant) = 0;
 };
 
 inline QN_Util::Installed<ExplosionDebris> explosionDebris;
-
-// The installed pool, or the stand-in.
-ExplosionDebris& ExplosionDebrisPool();
 
 struct ShellHoleRecord {
     engine::Vector3 position{};
@@ -31,8 +25,8 @@ struct ShellHoleRecord {
     std::uint8_t scorch = 0;
 };
 
-// The ground overlay's holes come with the battle view; until then each hole asked for is only counted and the last
-// one kept.
+// The ground overlay's holes come with issue 63; until then this stand-in only counts each hole asked for and keeps
+// the last one.
 class ShellHole {
 public:
     static void AddHole(const engine::Vector3& position, std::int32_t kind, float rotation, float scale,

@@ -96,7 +96,9 @@ void GrenadeExplosionController::UpdateRecord(GrenadeExplosion& record, float st
         record.smokePosition.y += kSmokeRise;
     }
     if (record.frame >= 1 && !record.debrisSpawned) {
-        ExplosionDebrisPool().Spawn(record.position, record.scale, record.kind, record.variant);
+        if (ExplosionDebris* debris = explosionDebris.Get()) {
+            debris->Spawn(record.position, record.scale, record.kind, record.variant);
+        }
         record.debrisSpawned = true;
     }
     const TerrainLogicGrid& grid = *EnvironmentTerrainLogic;

@@ -105,10 +105,6 @@ RowMatrix StreakTransform(const Tracer& tracer) {
     return m;
 }
 
-TracerLinks& TheTracerLinks() {
-    return QN_Util::InstalledOrStandIn(tracerLinks);
-}
-
 TracerControllerClass::TracerControllerClass()
     : Updateable(kUpdatePriority, kName), Renderable(kRenderPriority, kName),
       mesh_(MakeCrossedQuads(kStreakHalfWidth, kStreakLength)) {
@@ -199,10 +195,10 @@ void TracerControllerClass::EndTracer(Tracer& tracer) {
         lightCarrier_ = nullptr;
         lightOn_ = false;
     }
-    if (!tracer.kicksDirt) {
+    TracerLinks* links = tracerLinks.Get();
+    if (!tracer.kicksDirt || links == nullptr) {
         return;
     }
-    TracerLinks& links = TheTracerLinks();
     TracerLinks::DirtKick kick;
     kick.ground = tracer.end;
     SnapPointToGround(kick.ground);
@@ -210,8 +206,8 @@ void TracerControllerClass::EndTracer(Tracer& tracer) {
     kick.frameDuration = kDirtFrameDuration;
     kick.trailInterval = kTrailInterval;
     kick.trailOffsetX = kTrailOffsetX;
-    kick.trailCount = tracer.weapon != TracerLinks::kNoWeapon ? links.CartridgesPerShot(tracer.weapon) - 1 : 0;
-    links.KickDirt(kick);
+    kick.trailCount = tracer.weapon != TracerLinks::kNoWeapon ? links->CartridgesPerShot(tracer.weapon) - 1 : 0;
+    links->KickDirt(kick);
 }
 
 bool TracerControllerClass::ClaimLight(std::int32_t slot) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // What a tracer needs from outside the world where it ends: the firing weapon's cartridges per shot (the battle's
-// weapon table) and the dirt it throws up (the dirt kick-ups). Until their owners install theirs, the stand-in
-// answers one cartridge for any weapon and throws no dirt.
+// weapon table) and the dirt it throws up (the dirt kick-ups). Installed while a battle's simulation runs; without
+// it a tracer ends without throwing dirt.
 class TracerLinks {
 public:
     static constexpr std::int32_t kNoWeapon = -1;
@@ -24,10 +24,8 @@ public:
     };
 
     virtual ~TracerLinks() = default;
-    virtual std::int32_t CartridgesPerShot(std::int32_t /*weaponInstance*/) const { return 1; }
-    virtual void KickDirt(const DirtKick& /*kick*/) {}
+    virtual std::int32_t CartridgesPerShot(std::int32_t weaponInstance) const = 0;
+    virtual void KickDirt(const DirtKick& kick) = 0;
 };
 
 inline QN_Util::Installed<TracerLinks> tracerLinks;
-
-TracerLinks& TheTracerLinks();

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // What the victory flags read and write outside the world: the strategic map's cell owners, the combat grids under
-// the flags, whether the battle runs and its side events. The battle installs its own; the stand-in has no grids,
-// holds every cell neutral and never runs.
+// the flags, whether the battle runs and its side events. The battle installs its own while it is set up; without
+// it there are no grids, every cell is neutral and no battle runs.
 class VictoryFlagLinks {
 public:
     static constexpr std::int32_t kNeutral = 2;

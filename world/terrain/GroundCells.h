@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // The battle grid's cells as the ground snap reads them: the element type (the low 7 bits of the cell word) under
-// a point. The battle grid installs its own when it exists; until then this base class answers as its stand-in,
-// from the environment's terrain-logic grid, whose cells the battle grid is built from.
+// a point. The battle grid installs its own while it exists; without a battle this base class answers from the
+// environment's terrain-logic grid, whose cells the battle grid is built from.
 class GroundCells {
 public:
     static constexpr std::int32_t kOutside = -1;
@@ -18,5 +18,5 @@ public:
 
 inline QN_Util::Installed<GroundCells> groundCells;
 
-// The installed grid, or the stand-in.
+// The installed grid, or the terrain-logic grid's answer.
 GroundCells& Ground();

@@ -98,7 +98,7 @@ private:
     bool server_ = false;
 };
 
-// The roles of the stand-in, counting the times the computer players are started.
+// The base class's roles, counting the times the computer players are started.
 class RecordingRoles : public QN_Net::PlayerRoles {
 public:
     void StartComputerPlayers() override { ++computerStarts; }

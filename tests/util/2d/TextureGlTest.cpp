@@ -373,7 +373,7 @@ TEST_F(TextureTest, OneDeviceIsLentAtATimeAndOnlyItCanBeGivenBack) {
     Ref<platform::d3d::Device> other;
     ASSERT_EQ(direct3D->CreateDevice(platform::d3d::DeviceIds::TnLHal, target.Get(), other),
               platform::ddraw::Results::Ok);
-    EXPECT_FALSE(QN_Util::LendDevice(*other));
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(QN_Util::LendDevice(*other)), "another object is installed");
     EXPECT_FALSE(QN_Util::TakeBackDevice(*other));
     EXPECT_EQ(QN_Util::LentDevice(), &TestDevice());
     {
