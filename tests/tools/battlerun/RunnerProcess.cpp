@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -127,6 +128,13 @@ int FreeLoopbackPort() {
         close(socket);
     }
     return port;
+}
+
+std::string OwnDataSet(const std::string& path) {
+    if (!std::filesystem::exists(path)) {
+        std::filesystem::copy(TAVO_DATA_DIR, path, std::filesystem::copy_options::recursive);
+    }
+    return path;
 }
 
 } // namespace testsupport
