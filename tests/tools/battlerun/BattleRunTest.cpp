@@ -18,17 +18,10 @@ namespace {
 using testsupport::CommandOutput;
 using testsupport::ShellQuoted;
 
-// The default data set the runs of this program work in: the runner writes its options into its data folder, so they
-// take a copy of their own and leave the built one, which every test reads, as the build wrote it.
-const std::string& DataSet() {
-    static const testsupport::FixtureFolder folder;
-    static const std::string data = testsupport::OwnDataSet(folder.PathOf("data"));
-    return data;
-}
-
 // Runs the runner on the default data set with the arguments after the data folder.
 CommandOutput RunOnDataSet(const std::string& arguments) {
-    return testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(DataSet()) + " " + arguments);
+    return testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(testsupport::ProgramDataSet()) +
+                                   " " + arguments);
 }
 
 const std::string kSmallOrders = ShellQuoted(std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt");
@@ -71,7 +64,8 @@ class ComputerBattleTest : public testing::TestWithParam<ComputerBattle> {};
 TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
     const ComputerBattle& battle = GetParam();
     const std::string command = ShellQuoted(TAVO_BATTLERUN) + " --computer-both --time-limit " + battle.timeLimitMs +
-                                " " + ShellQuoted(DataSet()) + " " + ShellQuoted(battle.name) + " 5000 200 - 3";
+                                " " + ShellQuoted(testsupport::ProgramDataSet()) + " " + ShellQuoted(battle.name) +
+                                " 5000 200 - 3";
     std::future<CommandOutput> second = std::async(std::launch::async, testsupport::RunCommand, command);
     const CommandOutput first = testsupport::RunCommand(command);
     ASSERT_EQ(first.status, 0) << first.text;

@@ -1,5 +1,7 @@
 #include "tests/tools/battlerun/RunnerProcess.h"
 
+#include "tests/support/FixtureFolder.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -135,6 +137,12 @@ std::string OwnDataSet(const std::string& path) {
         std::filesystem::copy(TAVO_DATA_DIR, path, std::filesystem::copy_options::recursive);
     }
     return path;
+}
+
+const std::string& ProgramDataSet() {
+    static const FixtureFolder folder;
+    static const std::string data = OwnDataSet(folder.PathOf("data"));
+    return data;
 }
 
 } // namespace testsupport

@@ -42,5 +42,7 @@ int FreeLoopbackPort();
 // given and writes its transport log and its options there: each machine of a test gets its own copy, and the
 // built folder, which every test reads, stays as the build wrote it.
 std::string OwnDataSet(const std::string& path);
+// The copy of the data set that this test program's runs share, made on first use and removed at its end.
+const std::string& ProgramDataSet();
 
 } // namespace testsupport
