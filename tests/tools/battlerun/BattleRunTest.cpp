@@ -1,5 +1,6 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FixtureFolder.h"
+#include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ using testsupport::ShellQuoted;
 
 // Runs the runner on the default data set with the arguments after the data folder.
 CommandOutput RunOnDataSet(const std::string& arguments) {
-    return testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(TAVO_DATA_DIR) + " " + arguments);
+    return testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(testsupport::ProgramDataSet()) +
+                                   " " + arguments);
 }
 
 const std::string kSmallOrders = ShellQuoted(std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt");
@@ -62,7 +64,8 @@ class ComputerBattleTest : public testing::TestWithParam<ComputerBattle> {};
 TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
     const ComputerBattle& battle = GetParam();
     const std::string command = ShellQuoted(TAVO_BATTLERUN) + " --computer-both --time-limit " + battle.timeLimitMs +
-                                " " + ShellQuoted(TAVO_DATA_DIR) + " " + ShellQuoted(battle.name) + " 5000 200 - 3";
+                                " " + ShellQuoted(testsupport::ProgramDataSet()) + " " + ShellQuoted(battle.name) +
+                                " 5000 200 - 3";
     std::future<CommandOutput> second = std::async(std::launch::async, testsupport::RunCommand, command);
     const CommandOutput first = testsupport::RunCommand(command);
     ASSERT_EQ(first.status, 0) << first.text;

@@ -12,6 +12,7 @@
 
 #include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
+#include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class KitBattleTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string message;
-        ASSERT_TRUE(game_.Start(TAVO_DATA_DIR, message)) << message;
+        ASSERT_TRUE(game_.Start(testsupport::ProgramDataSet(), message)) << message;
     }
 
     // Plays the battle with the orders for that many steps from the seed, as the runner does; answers the digest
@@ -73,7 +74,7 @@ protected:
 // battle afresh, as a new session's does.
 TEST_F(KitBattleTest, ABattlePlayedAfterAnotherGivesTheDigestsOfOnePlayedFresh) {
     const testsupport::CommandOutput fresh =
-        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(TAVO_DATA_DIR) +
+        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(testsupport::ProgramDataSet()) +
                                 " 'Hill 108 Small' 150 1 " + ShellQuoted(OrdersOf("Hill 108 Small")) + " 7");
     ASSERT_EQ(fresh.status, 0) << fresh.text;
     // Shots, smoke and dust, but no second region pass: its timer, were it left, would hold the next battle's first.

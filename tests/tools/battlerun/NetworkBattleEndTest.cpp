@@ -44,7 +44,7 @@ protected:
                                        bool host) const {
         std::vector<std::string> arguments{TAVO_BATTLERUN};
         arguments.insert(arguments.end(), switches.begin(), switches.end());
-        arguments.push_back(TAVO_DATA_DIR);
+        arguments.push_back(testsupport::OwnDataSet(folder_.PathOf(host ? "host-data" : "client-data")));
         arguments.insert(arguments.end(), battle.begin(), battle.end());
         if (host) {
             arguments.push_back("host:" + std::to_string(port_));

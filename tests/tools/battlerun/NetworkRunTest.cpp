@@ -50,7 +50,7 @@ class NetworkRunTest : public ::testing::Test {
 protected:
     std::vector<std::string> Arguments(const std::vector<std::string>& battle,
                                        const std::vector<std::string>& role) const {
-        std::vector<std::string> arguments{TAVO_BATTLERUN, TAVO_DATA_DIR};
+        std::vector<std::string> arguments{TAVO_BATTLERUN, DataFolder(role)};
         arguments.insert(arguments.end(), battle.begin(), battle.end());
         arguments.insert(arguments.end(), role.begin(), role.end());
         return arguments;
@@ -65,6 +65,10 @@ protected:
             return std::nullopt;
         }
         return std::make_pair(host.Output(), client.Output());
+    }
+    // The machine's own copy of the data set: the host's, or the one every client shares.
+    std::string DataFolder(const std::vector<std::string>& role) const {
+        return testsupport::OwnDataSet(folder_.PathOf(role.front().starts_with("host") ? "host-data" : "client-data"));
     }
     std::string HostRole() const { return "host:" + std::to_string(port_); }
     std::string ClientAddress() const { return "-127.0.0.1:" + std::to_string(port_); }
@@ -281,7 +285,6 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     };
     const Case cases[] = {{"frame", false, true}, {"order", false, true}, {"name", true, true}, {"count", true, false}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
-    const std::filesystem::path data(TAVO_DATA_DIR);
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
         ASSERT_NE(port, 0);
@@ -303,8 +306,10 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
                                                                               << client.Output();
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "escaped.btl"));
-    EXPECT_FALSE(std::filesystem::exists(data / "escaped.btl"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.PathOf("escaped.btl")));
+    for (const char* data : {"host-data", "client-data"}) {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder_.PathOf(data)) / "escaped.btl")) << data;
+    }
 }
 
 // The host seeds its frames from the run's seed rather than its clock: two sessions of one battle with one seed and one

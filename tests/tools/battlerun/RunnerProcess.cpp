@@ -1,7 +1,10 @@
 #include "tests/tools/battlerun/RunnerProcess.h"
 
+#include "tests/support/FixtureFolder.h"
+
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -127,6 +130,19 @@ int FreeLoopbackPort() {
         close(socket);
     }
     return port;
+}
+
+std::string OwnDataSet(const std::string& path) {
+    if (!std::filesystem::exists(path)) {
+        std::filesystem::copy(TAVO_DATA_DIR, path, std::filesystem::copy_options::recursive);
+    }
+    return path;
+}
+
+const std::string& ProgramDataSet() {
+    static const FixtureFolder folder;
+    static const std::string data = OwnDataSet(folder.PathOf("data"));
+    return data;
 }
 
 } // namespace testsupport

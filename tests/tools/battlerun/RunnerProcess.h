@@ -38,4 +38,11 @@ private:
 // A UDP port of loopback nobody holds just now.
 int FreeLoopbackPort();
 
+// A copy of the built data set at `path`, made when there is none yet. A run works inside the data folder it is
+// given and writes its transport log and its options there: each machine of a test gets its own copy, and the
+// built folder, which every test reads, stays as the build wrote it.
+std::string OwnDataSet(const std::string& path);
+// The copy of the data set that this test program's runs share, made on first use and removed at its end.
+const std::string& ProgramDataSet();
+
 } // namespace testsupport
