@@ -6,7 +6,8 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
-#include "combat/FireActions.h"
+#include "combat/FireResolution.h"
+#include "combat/ShotLaunch.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/WeaponData.h"
@@ -132,18 +133,18 @@ void queue(battle::soldier& member, std::int32_t action, std::int32_t value = 0,
 
 void fire_once(battle::soldier& member) {
     if (member.tracked_enemy != kNone) {
-        fire_actions().fire_at_target(member);
+        fire_at_target(member);
     } else {
-        fire_actions().fire_at_area(member);
+        fire_at_area(member);
     }
 }
 
 void end_burst(battle::soldier& member) {
     member.burst_count = 0;
     if (member.tracked_enemy != kNone) {
-        fire_actions().release_target(member);
+        release_target(member);
     } else {
-        fire_actions().stop_firing(member);
+        stop_firing(member);
     }
 }
 
@@ -158,7 +159,7 @@ void next_shot_of_burst(battle::soldier& member) {
 
 void heavy_weapon_shot(battle::soldier& member) {
     constexpr std::array<std::int32_t, 5> kFireAtOnce{4, 5, 6, 10, 12};
-    fire_actions().heavy_weapon_fire_step(member);
+    heavy_weapon_fire_step(member);
     if (std::ranges::find(kFireAtOnce, weapon_class_of(weapon_row_in_use(member))) != kFireAtOnce.end()) {
         fire_once(member);
     }
@@ -182,7 +183,7 @@ bool fightable(const battle::soldier* target) {
 
 void aimed_shot(battle::soldier& member) {
     if (member.firing == 0 || member.tracked_enemy == kNone) {
-        fire_actions().stop_firing(member);
+        stop_firing(member);
         return;
     }
     const battle::soldier* target = battle::soldier_at(member.tracked_enemy);
@@ -190,20 +191,20 @@ void aimed_shot(battle::soldier& member) {
                             target->life_state <= battle::kIncapacitated && target->out_of_action == 0 &&
                             target->out_of_play == 0;
     if (!in_battle(member.tracked_enemy) || !stillThere) {
-        fire_actions().release_target(member);
+        release_target(member);
         return;
     }
-    fire_actions().check_can_fire(member);
+    check_can_fire(member);
     ++member.burst_count;
     if (!in_battle(member.tracked_enemy)) {
         return;
     }
     if (member.burst_count < member.burst_length && fightable(battle::soldier_at(member.tracked_enemy))) {
-        member.retarget_delay = fire_actions().fire_delay(member);
+        member.retarget_delay = fire_delay(member);
         queue(member, kNextShot, kNextShotDelay);
     } else {
         member.burst_count = 0;
-        fire_actions().release_target(member);
+        release_target(member);
         queue(member, kIdle, kAfterBurstWait);
     }
 }

@@ -6,7 +6,8 @@
 #include "combat/ActionAnimation.h"
 #include "combat/AnimationFacts.h"
 #include "combat/BoneAdjustments.h"
-#include "combat/FireActions.h"
+#include "combat/FireResolution.h"
+#include "combat/ShotLaunch.h"
 #include "combat/UnitActions.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
@@ -103,17 +104,16 @@ void animation_cycle_step(battle::soldier& member) {
     if (frame < animation_facts(a.record_index).fire_frame) {
         return;
     }
-    FireActions& fire = fire_actions();
-    fire.launch_round(member);
-    fire.play_fire_sound(member);
+    launch_round(member);
+    play_fire_sound(member, false);
     member.rounds_available = member.use_ammunition(weapon_instance_in_use(member));
     ++member.burst_count;
     if (member.burst_count > member.burst_length) {
         member.burst_count = 0;
         if (member.tracked_enemy != battle::kNone) {
-            fire.release_target(member);
+            release_target(member);
         } else {
-            fire.stop_firing(member);
+            stop_firing(member);
         }
         member.queue_action(unit_action::kIdle, unit_action::kRequest, kAfterBurstMs, 0);
     }

@@ -6,7 +6,7 @@
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/CombatDraws.h"
-#include "combat/FireActions.h"
+#include "combat/FireResolution.h"
 #include "combat/GridUnits.h"
 #include "combat/UnitActions.h"
 #include "combat/WeaponData.h"
@@ -349,7 +349,7 @@ void delay_shot_for_animation(battle::soldier& member, std::int32_t offset) {
                              member.pending_actions[1].type == unit_action::kIdle;
     const bool afterStop = is_any(member.previous_action, {3, 20, 26});
     if (firingStart || afterStop || is_any(offset, {14, 18, 24})) {
-        member.fire_timer = fire_actions().fire_delay(member) + kHookDelayMs;
+        member.fire_timer = fire_delay(member) + kHookDelayMs;
         member.animation.speed_factor = kHookFactor;
     }
 }

@@ -3,7 +3,7 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
 #include "combat/AnimationFacts.h"
-#include "combat/FireActions.h"
+#include "combat/ShotLaunch.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
@@ -105,9 +105,8 @@ void bone_adjustment_step(battle::soldier& member) {
     a.last_frame = frame;
     const AnimationFacts facts = animation_facts(a.record_index);
     if (frame >= facts.fire_frame && a.fired == 0 && !fires_by_heavy_step(member.model_set)) {
-        FireActions& fire = fire_actions();
-        fire.launch_round(member);
-        fire.play_fire_sound(member);
+        launch_round(member);
+        play_fire_sound(member, false);
         if (battle::weapon_instance* weapon = weapon_instance_in_use(member); weapon != nullptr) {
             member.rounds_available = member.use_ammunition(weapon);
         }

@@ -1,15 +1,17 @@
 #include "combat/ActionAnimation.h"
 #include "battle/records/BattleLog.h"
 #include "battle/records/SoldierConduct.h"
+#include "combat/CombatDraws.h"
 #include "combat/DebugPointList.h"
-#include "combat/FireActions.h"
 #include "combat/UnitAnimation.h"
 #include "gamedata/AnimationTable.h"
+#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/DebugLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,29 +43,30 @@ public:
     std::set<std::int32_t> missing;
 };
 
-// Shots and burst ends written down; the release and the stop still happen.
-class RecordingFire : public FireActions {
+// What one animation step fired: "shot" when fire resolution drew for a shot, " end" when the burst ended (the
+// shooter waits out the pause after firing). Every shooter sees his target.
+class FireWatch {
 public:
-    RecordingFire() { fireActions.Install(*this); }
-    ~RecordingFire() override { fireActions.Remove(*this); }
-    RecordingFire(const RecordingFire&) = delete;
-    RecordingFire& operator=(const RecordingFire&) = delete;
+    static constexpr std::int32_t kStopFiringWait = 3000;
 
-    std::int32_t fire_delay(const battle::soldier& /*shooter*/) override { return 400; }
-    void fire_at_target(battle::soldier& /*shooter*/) override { calls.emplace_back("target"); }
-    void fire_at_area(battle::soldier& /*shooter*/) override { calls.emplace_back("area"); }
-    void check_can_fire(battle::soldier& /*shooter*/) override { calls.emplace_back("check"); }
-    void heavy_weapon_fire_step(battle::soldier& /*shooter*/) override { calls.emplace_back("heavy"); }
-    void release_target(battle::soldier& shooter) override {
-        calls.emplace_back("release");
-        FireActions::release_target(shooter);
-    }
-    void stop_firing(battle::soldier& shooter) override {
-        calls.emplace_back("stop");
-        FireActions::stop_firing(shooter);
+    FireWatch() {
+        conduct_.seesSoldiers = true;
+        conduct_.seesPoints = true;
     }
 
-    std::vector<std::string> calls;
+    std::string Step(battle::soldier& unit) {
+        log_.draws.clear();
+        unit.fire_timer = 0;
+        update_animation(unit);
+        const bool shot =
+            std::ranges::any_of(log_.draws, [](const CombatDraw& d) { return d.tally == DrawTally::Fire; });
+        return std::string(shot ? "shot" : "") + (unit.fire_timer == kStopFiringWait ? " end" : "");
+    }
+
+private:
+    battletest::RecordingSoldierConduct conduct_;
+    DrawLog log_;
+    QN_Util::ScopedInstall<decltype(drawLog)> logged_{drawLog, log_};
 };
 
 class LogLines : public QN_Util::DebugLogSink {
@@ -112,7 +115,7 @@ protected:
     }
 
     RecordingAnimation animations;
-    RecordingFire fire;
+    FireWatch fire;
 
 private:
     std::vector<std::int32_t> touchedEntries_;
@@ -200,17 +203,14 @@ TEST_F(AnimationTest, BurstsFireEachShotAndTheLastEndsTheBurst) {
         const char* name;
         std::int32_t rel, length;
         bool tracked;
-        std::vector<std::string> calls;
+        std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"a burst of three at a soldier", 8, 3, true, {"target", "target", "target", "release"}},
-        {"a burst of three at a point", 121, 3, false, {"area", "area", "area", "stop"}},
-        {"a burst of none ends at its first shot", 32, 0, false, {"area", "stop", "area", "stop", "area", "stop"}},
-        {"a heavy weapon fires one more shot until the last",
-         10,
-         3,
-         false,
-         {"heavy", "area", "heavy", "area", "heavy", "stop"}},
+        {"a burst of three at a soldier", 8, 3, true, {"shot", "shot", "shot end"}},
+        {"a burst of three at a point", 121, 3, false, {"shot", "shot", "shot end"}},
+        // Each later frame ends the burst again, but the ended engagement fires nothing.
+        {"a burst of none ends at its first shot", 32, 0, false, {"shot end", " end", " end"}},
+        {"a heavy weapon fires one more shot until the last", 10, 3, false, {"shot", "shot", " end"}},
     };
     for (const Case& c : cases) {
         battle::soldier& target = Add(0, 1, 6, 6);
@@ -221,12 +221,13 @@ TEST_F(AnimationTest, BurstsFireEachShotAndTheLastEndsTheBurst) {
         unit.tracked_enemy = c.tracked ? target.identity.soldier_index : -1;
         unit.target.engaged = 1;
         unit.target.target_soldier = unit.tracked_enemy;
+        unit.target_point = target.position;
         Ends(kBase + c.rel, -1);
-        fire.calls.clear();
+        std::vector<std::string> steps;
         for (int shot = 0; shot < 3; ++shot) {
-            update_animation(unit);
+            steps.push_back(fire.Step(unit));
         }
-        EXPECT_EQ(fire.calls, c.calls) << c.name;
+        EXPECT_EQ(steps, c.steps) << c.name;
         EXPECT_EQ(unit.burst_count, 0) << c.name;
         EXPECT_EQ(unit.target.engaged, 0) << c.name;
         EXPECT_EQ(target.engaged_by, c.tracked ? 0 : 1) << c.name;
@@ -237,46 +238,39 @@ TEST_F(AnimationTest, AimedFireGoesOnWhileTheTargetCanFightAndReleasesItAfterwar
     struct Case {
         const char* name;
         void (*prepare)(battle::soldier& unit, battle::soldier& target);
-        std::vector<std::string> calls;
+        std::string step;
+        bool released;
         std::int32_t queued, value;
     };
     const auto nothing = [](battle::soldier&, battle::soldier&) {};
     const Case cases[] = {
-        {"the next shot", nothing, {"check"}, 23, 50},
-        {"the last shot",
-         [](battle::soldier& u, battle::soldier&) { u.burst_count = 1; },
-         {"check", "release"},
-         1,
-         1200},
-        {"a target going down takes the last shot",
-         [](battle::soldier&, battle::soldier& t) { t.life_state = 3; },
-         {"check", "release"},
-         1,
-         1200},
-        {"a dead target", [](battle::soldier&, battle::soldier& t) { t.life_state = 4; }, {"release"}, 2, 0},
-        {"a target out of play", [](battle::soldier&, battle::soldier& t) { t.out_of_play = 1; }, {"release"}, 2, 0},
-        {"not firing", [](battle::soldier& u, battle::soldier&) { u.firing = 0; }, {"stop"}, 2, 0},
-        {"no target", [](battle::soldier& u, battle::soldier&) { u.tracked_enemy = -1; }, {"stop"}, 2, 0},
+        {"the next shot", nothing, "shot", false, 23, 50},
+        {"the last shot", [](battle::soldier& u, battle::soldier&) { u.burst_count = 1; }, "shot end", true, 1, 1200},
+        {"a target going down takes the last shot", [](battle::soldier&, battle::soldier& t) { t.life_state = 3; },
+         "shot end", true, 1, 1200},
+        {"a dead target", [](battle::soldier&, battle::soldier& t) { t.life_state = 4; }, " end", true, 2, 0},
+        {"a target out of play", [](battle::soldier&, battle::soldier& t) { t.out_of_play = 1; }, " end", true, 2, 0},
+        {"not firing", [](battle::soldier& u, battle::soldier&) { u.firing = 0; }, " end", false, 2, 0},
+        {"no target", [](battle::soldier& u, battle::soldier&) { u.tracked_enemy = -1; }, " end", false, 2, 0},
     };
     for (const Case& c : cases) {
         battle::soldier& target = Add(0, 1, 6, 6);
+        target.engaged_by = 1;
         battle::soldier& unit = Rifleman(3, 36);
         unit.burst_length = 2;
         unit.firing = 1;
         unit.tracked_enemy = target.identity.soldier_index;
+        unit.target.target_soldier = target.identity.soldier_index;
         c.prepare(unit, target);
-        fire.calls.clear();
-        update_animation(unit);
-        EXPECT_EQ(fire.calls, c.calls) << c.name;
+        EXPECT_EQ(fire.Step(unit), c.step) << c.name;
+        EXPECT_EQ(target.engaged_by, c.released ? 0 : 1) << c.name;
         EXPECT_EQ(unit.pending_actions[0].type, c.queued == 2 ? 1 : c.queued) << c.name;
         EXPECT_EQ(unit.pending_actions[0].value, c.value) << c.name;
     }
     battle::soldier& unit = Rifleman(3, 36);
     unit.firing = 1;
     unit.tracked_enemy = 400;
-    fire.calls.clear();
-    update_animation(unit);
-    EXPECT_EQ(fire.calls, (std::vector<std::string>{"release"}));
+    EXPECT_EQ(fire.Step(unit), " end");
 }
 
 TEST_F(AnimationTest, TheEndOfAnAnimationQueuesItsFollowUp) {

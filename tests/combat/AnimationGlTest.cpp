@@ -1,7 +1,7 @@
 #include "battle/records/Soldier.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/BoneAdjustments.h"
-#include "combat/FireActions.h"
+#include "combat/FireEffects.h"
 #include "combat/UnitAnimation.h"
 #include "combat/UnitAnimationLoad.h"
 #include "engine/core/stream/ChunkHeader.h"
@@ -24,16 +24,18 @@ namespace {
 using worldtest::Covered;
 using worldtest::kAhead;
 
-// The shots are only counted: this test watches the model.
-class CountedFire : public combat::FireActions {
+// The shots are only counted, by their tracers: this test watches the model.
+class CountedShots : public combat::FireEffects {
 public:
-    CountedFire() { combat::fireActions.Install(*this); }
-    ~CountedFire() override { combat::fireActions.Remove(*this); }
-    CountedFire(const CountedFire&) = delete;
-    CountedFire& operator=(const CountedFire&) = delete;
+    CountedShots() { combat::fireEffects.Install(*this); }
+    ~CountedShots() override { combat::fireEffects.Remove(*this); }
+    CountedShots(const CountedShots&) = delete;
+    CountedShots& operator=(const CountedShots&) = delete;
 
-    void launch_round(battle::soldier& /*shooter*/) override { ++shots; }
-    void play_fire_sound(battle::soldier& /*shooter*/) override {}
+    void add_tracer(const engine::Vector3& /*from*/, const engine::Vector3& /*to*/, float /*length*/,
+                    std::int32_t /*weaponClass*/, std::int32_t /*weaponInstance*/) override {
+        ++shots;
+    }
 
     int shots = 0;
 };
@@ -92,7 +94,7 @@ protected:
     }
 
     battle::soldier rifleman_;
-    CountedFire fire_;
+    CountedShots fire_;
 
 private:
     std::vector<std::int32_t> rows_;

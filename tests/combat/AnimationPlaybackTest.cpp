@@ -1,7 +1,7 @@
 #include "combat/AnimationPlayback.h"
 #include "combat/AnimationFacts.h"
 #include "combat/BoneAdjustments.h"
-#include "combat/FireActions.h"
+#include "combat/FireEffects.h"
 #include "combat/UnitAnimationLoad.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/world/toolkits/Random.h"
@@ -24,17 +24,21 @@ constexpr std::int32_t kFiring = 24000;
 constexpr std::int32_t kWithoutModel = 24001;
 constexpr std::int32_t kSecond = 24002;
 
-class WatchedFire : public FireActions {
+// A shot shows as its tracer and its report.
+class WatchedShots : public FireEffects {
 public:
-    WatchedFire() { fireActions.Install(*this); }
-    ~WatchedFire() override { fireActions.Remove(*this); }
-    WatchedFire(const WatchedFire&) = delete;
-    WatchedFire& operator=(const WatchedFire&) = delete;
+    WatchedShots() { fireEffects.Install(*this); }
+    ~WatchedShots() override { fireEffects.Remove(*this); }
+    WatchedShots(const WatchedShots&) = delete;
+    WatchedShots& operator=(const WatchedShots&) = delete;
 
-    void launch_round(battle::soldier& /*shooter*/) override { calls.emplace_back("launch"); }
-    void play_fire_sound(battle::soldier& /*shooter*/) override { calls.emplace_back("sound"); }
-    void release_target(battle::soldier& /*shooter*/) override { calls.emplace_back("release"); }
-    void stop_firing(battle::soldier& /*shooter*/) override { calls.emplace_back("stop"); }
+    void add_tracer(const engine::Vector3& /*from*/, const engine::Vector3& /*to*/, float /*length*/,
+                    std::int32_t /*weaponClass*/, std::int32_t /*weaponInstance*/) override {
+        calls.emplace_back("tracer");
+    }
+    void play_sound_at(std::int32_t /*sound*/, const engine::Vector3& /*position*/, bool /*farCarrying*/) override {
+        calls.emplace_back("sound");
+    }
 
     std::vector<std::string> calls;
 };
@@ -73,7 +77,7 @@ protected:
         return unit;
     }
 
-    WatchedFire fire;
+    WatchedShots fire;
 
 private:
     std::vector<std::int32_t> written_;
@@ -131,24 +135,31 @@ TEST_F(PlaybackTest, TheFlashShowsOnlyInsideTheFireWindowAndTheShotComesAtTheFir
 }
 
 TEST_F(PlaybackTest, TheCycleStepFiresFiringNumbersOnceAndEndsTheBurst) {
+    enum class End { None, Stop, Release };
     struct Case {
         const char* name;
         std::int32_t number, burstLength;
         bool tracked;
         std::vector<std::string> calls;
+        End end;
         std::int32_t queuedValue;
     };
+    const std::vector<std::string> shot{"tracer", "sound"};
     const Case cases[] = {
-        {"a burst goes on", 1010, 3, false, {"launch", "sound"}, -1},
-        {"the last of a burst at a point", 1010, 0, false, {"launch", "sound", "stop"}, 1000},
-        {"the last of a burst at a soldier", 1010, 0, true, {"launch", "sound", "release"}, 1000},
-        {"numbers not divisible by ten are left to the bones", 1011, 0, false, {}, -1},
+        {"a burst goes on", 1010, 3, false, shot, End::None, -1},
+        {"the last of a burst at a point", 1010, 0, false, shot, End::Stop, 1000},
+        {"the last of a burst at a soldier", 1010, 0, true, shot, End::Release, 1000},
+        {"numbers not divisible by ten are left to the bones", 1011, 0, false, {}, End::None, -1},
     };
     for (const Case& c : cases) {
+        battle::soldier& target = Add(0, 1, 6, 6);
+        target.engaged_by = 1;
         battle::soldier& unit = Playing(kFiring);
         unit.animation.animation_number = c.number;
         unit.burst_length = c.burstLength;
-        unit.tracked_enemy = c.tracked ? 3 : battle::kNone;
+        unit.tracked_enemy = c.tracked ? target.identity.soldier_index : battle::kNone;
+        unit.target.target_soldier = unit.tracked_enemy;
+        unit.target.engaged = 1;
         fire.calls.clear();
         // Twice in frame 3: a frame already seen is not looked at again.
         for (const std::int32_t frame : {0, 3, 3, 4}) {
@@ -156,6 +167,8 @@ TEST_F(PlaybackTest, TheCycleStepFiresFiringNumbersOnceAndEndsTheBurst) {
             animation_cycle_step(unit);
         }
         EXPECT_EQ(fire.calls, c.calls) << c.name;
+        EXPECT_EQ(unit.target.engaged, c.end == End::None ? 1 : 0) << c.name << ": the burst ended";
+        EXPECT_EQ(target.engaged_by, c.end == End::Release ? 0 : 1) << c.name << ": the target released";
         const std::int32_t queued = unit.find_queued_action(1);
         EXPECT_EQ(queued >= 0 ? unit.pending_actions[static_cast<std::size_t>(queued)].value : -1, c.queuedValue)
             << c.name;
