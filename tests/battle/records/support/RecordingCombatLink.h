@@ -11,7 +11,12 @@ namespace battletest {
 // Combat as the records see it: every call is written down, and the answers are the test's to choose.
 class RecordingCombatLink : public battle::CombatLink {
 public:
-    RecordingCombatLink() { battle::combatLink.Install(*this); }
+    // A link made while another is installed (a test's second one) waits for the test to swap it in.
+    RecordingCombatLink() {
+        if (battle::combatLink.Get() == nullptr) {
+            battle::combatLink.Install(*this);
+        }
+    }
     ~RecordingCombatLink() override { battle::combatLink.Remove(*this); }
     RecordingCombatLink(const RecordingCombatLink&) = delete;
     RecordingCombatLink& operator=(const RecordingCombatLink&) = delete;
