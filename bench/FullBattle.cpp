@@ -6,6 +6,8 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "net/NetManager.h"
+#include "shell/MainLoop.h"
+#include "shell/Step.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <algorithm>
@@ -126,7 +128,7 @@ void FullBattle::TimeSimulationSteps(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        game.UpdateShell();
+        shell::UpdateStep(shell::CurrentStepLength());
         state.PauseTiming();
         game.FinishStep();
         state.ResumeTiming();
