@@ -67,11 +67,11 @@ void size_map_for_world(const RV_GameSystem::Campaign& campaign, ForceManagers& 
     players.set_map_size(world, xCells);
 }
 
-// The "default.ext" step: the enemy table, the console lines and what the store keeps for fire and models. The file
-// is this machine's own.
-void apply_default_settings(const QN_AI::AIOptionsC* options) {
+// The "default.ext" step: the battle's enemy table, the console lines and what the store keeps for fire and models.
+// The file is this machine's own.
+void apply_default_settings(scenario& battle, const QN_AI::AIOptionsC* options) {
     const std::int32_t firing = options != nullptr ? options->accuracyLevel : QN_AI::AIOptionsC().accuracyLevel;
-    const DefaultBattleSettings defaults = read_default_battle_settings(firing, false);
+    const DefaultBattleSettings defaults = read_default_battle_settings(firing, false, battle.enemy_sides);
     setup_store.default_file_loaded = defaults.default_file_loaded;
     setup_store.firing_modifier = defaults.firing_modifier;
 }
@@ -187,7 +187,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     release_carried_groups(carried);
     battle.read_linked_battles(file);
     battle.read_support_lists(file);
-    apply_default_settings(options);
+    apply_default_settings(battle, options);
 
     CreateBattleWeatherGlobe(battle.weather);
     bind_selection(soldier_at(0));

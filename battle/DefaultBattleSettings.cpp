@@ -1,5 +1,6 @@
 #include "battle/DefaultBattleSettings.h"
 
+#include "battle/records/EnemySideTable.h"
 #include "shell/base/SharedState.h"
 #include "util/ParserClass.h"
 
@@ -29,11 +30,11 @@ void Update(std::optional<std::int32_t>& target, std::optional<std::int32_t> fou
 }
 
 bool IsSide(std::int32_t side) {
-    return side >= 0 && side < shell::EnemySideTable::kSides;
+    return side >= 0 && side < EnemySideTable::kSides;
 }
 
 // A key missing in a pass keeps the value of the pass before; before the first there is none but the starting enemy.
-void ReadEnemyTable(ParserClass& file) {
+void ReadEnemyTable(ParserClass& file, EnemySideTable& enemies) {
     std::optional<std::int32_t> side;
     std::optional<std::int32_t> slot;
     std::optional<std::int32_t> enemy = IntValue(file, "NUM_ENEMY_ARRAY_LOOPS");
@@ -43,7 +44,7 @@ void ReadEnemyTable(ParserClass& file) {
         Update(slot, IntValue(file, "FIRST_ENEMY_SLOT_" + number));
         Update(enemy, IntValue(file, "THE_ENEMY_" + number));
         if (side && slot && enemy && IsSide(*enemy)) {
-            shell::EnemySides.Set(*side, *slot, *enemy);
+            enemies.Set(*side, *slot, *enemy);
         }
     }
 }
@@ -59,7 +60,8 @@ void ReadConsoleLines(ParserClass& file) {
 
 } // namespace
 
-DefaultBattleSettings read_default_battle_settings(std::int32_t firing_setting, bool file_from_peer) {
+DefaultBattleSettings read_default_battle_settings(std::int32_t firing_setting, bool file_from_peer,
+                                                   EnemySideTable& enemies) {
     shell::CustomBattleConsoleLines.Clear();
     if (file_from_peer) {
         shell::CustomBattleConsoleLines.MarkFromPeer();
@@ -68,7 +70,7 @@ DefaultBattleSettings read_default_battle_settings(std::int32_t firing_setting, 
     file.ParseFile(kDefaultSettingsFile);
     // The format's version keys are read by nobody: only the sections that carry settings are looked up.
     if (file.SetKey("END_STUFF")) {
-        ReadEnemyTable(file);
+        ReadEnemyTable(file, enemies);
         ReadConsoleLines(file);
     }
     DefaultBattleSettings settings;

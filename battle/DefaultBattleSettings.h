@@ -4,6 +4,8 @@
 
 namespace battle {
 
+class EnemySideTable;
+
 // The default battle settings file, read as the last step of every battle set-up.
 inline constexpr const char* kDefaultSettingsFile = "game\\battles\\default.ext";
 
@@ -15,10 +17,11 @@ struct DefaultBattleSettings {
     float firing_modifier = 0.0f;
 };
 
-// Reads "default.ext": each entry of the enemy table it names goes into `shell::EnemySides` (an entry whose side,
+// Reads "default.ext": each entry of the enemy table it names goes into `enemies` (an entry whose side,
 // slot or enemy lies outside the table, or that the file leaves without a value, is skipped), and its CONSOLE lines
 // refill `shell::CustomBattleConsoleLines` from empty (lines past the table's end are dropped). Lines of a file that
 // came from the other player are marked so, and never run. A missing file or key changes nothing it would have set.
-DefaultBattleSettings read_default_battle_settings(std::int32_t firing_setting, bool file_from_peer);
+DefaultBattleSettings read_default_battle_settings(std::int32_t firing_setting, bool file_from_peer,
+                                                   EnemySideTable& enemies);
 
 } // namespace battle

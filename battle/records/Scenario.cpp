@@ -11,7 +11,6 @@
 #include "battle/records/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
-#include "shell/base/SharedState.h"
 #include "util/ClassRegistry.h"
 #include "util/ObjectStream.h"
 
@@ -442,9 +441,9 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(current_weather_value);
     hasher.AddFloat(setup_store.firing_modifier);
     hasher.AddUInt32(setup_store.default_file_loaded);
-    for (std::int32_t side = 0; side < shell::EnemySideTable::kSides; ++side) {
-        for (std::int32_t slot = 0; slot < shell::EnemySideTable::kSlots; ++slot) {
-            hasher.AddInt32(shell::EnemySides.Get(side, slot));
+    for (std::int32_t side = 0; side < EnemySideTable::kSides; ++side) {
+        for (std::int32_t slot = 0; slot < EnemySideTable::kSlots; ++slot) {
+            hasher.AddInt32(enemy_sides.Get(side, slot));
         }
     }
     // The side lists the target choice walks, in their order.

@@ -3,6 +3,7 @@
 #include "battle/records/BattleLimits.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
+#include "battle/records/EnemySideTable.h"
 #include "battle/records/Medals.h"
 #include "battle/records/SupportFireQueue.h"
 #include "engine/core/math/Vector.h"
@@ -214,6 +215,7 @@ public:
     QN_Util::GameTimer spotting_timer{0};
     QN_Util::GameTimer region_timer{0};
     std::array<QN_Util::String, kLinkedBattles> linked_battles;
+    EnemySideTable enemy_sides;
     AISupportFireQueueC support_fire_queue;
     // This machine's texts for the message panel: no part of the hash or the stream.
     BattleMessageQueue messages;

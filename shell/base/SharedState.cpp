@@ -1,13 +1,6 @@
 #include "shell/base/SharedState.h"
 
 namespace shell {
-namespace {
-
-bool Inside(std::int32_t value, std::int32_t size) {
-    return value >= 0 && value < size;
-}
-
-} // namespace
 
 bool ConsoleLineTable::Add(std::string_view line) {
     if (count_ == kLines) {
@@ -15,21 +8,6 @@ bool ConsoleLineTable::Add(std::string_view line) {
     }
     lines_[count_++] = std::string(line.substr(0, kLineSize - 1));
     return true;
-}
-
-bool EnemySideTable::Set(std::int32_t side, std::int32_t slot, std::int32_t value) {
-    if (!Inside(side, kSides) || !Inside(slot, kSlots)) {
-        return false;
-    }
-    table_[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = value;
-    return true;
-}
-
-std::int32_t EnemySideTable::Get(std::int32_t side, std::int32_t slot) const {
-    if (!Inside(side, kSides) || !Inside(slot, kSlots)) {
-        return kNoEnemies;
-    }
-    return table_[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)];
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "tools/datakit/BattleSettingsFiles.h"
 #include "battle/DefaultBattleSettings.h"
 #include "battle/MapSize.h"
+#include "battle/records/EnemySideTable.h"
 #include "shell/base/SharedState.h"
 #include "tools/datakit/KeyedTextWriter.h"
 
@@ -18,8 +19,8 @@
 namespace battletest {
 namespace {
 
+using battle::EnemySideTable;
 using datakit::KeyedTextWriter;
-using shell::EnemySideTable;
 using EnemyTable = std::array<std::array<std::int32_t, EnemySideTable::kSlots>, EnemySideTable::kSides>;
 
 constexpr std::int32_t kUntouched = 9;
@@ -32,11 +33,11 @@ EnemyTable FilledTable(std::int32_t value) {
     return table;
 }
 
-EnemyTable Table() {
+EnemyTable Table(const EnemySideTable& enemies) {
     EnemyTable table;
     for (std::int32_t side = 0; side < EnemySideTable::kSides; ++side) {
         for (std::int32_t slot = 0; slot < EnemySideTable::kSlots; ++slot) {
-            table[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = shell::EnemySides.Get(side, slot);
+            table[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = enemies.Get(side, slot);
         }
     }
     return table;
@@ -65,13 +66,11 @@ protected:
     BattleSettingsFilesTest() : inside_(fixture_.Path()) { Reset(); }
     ~BattleSettingsFilesTest() override { Reset(); }
 
-    static void Reset() {
-        shell::EnemySides.Clear();
-        shell::CustomBattleConsoleLines.Clear();
-    }
+    static void Reset() { shell::CustomBattleConsoleLines.Clear(); }
 
     testsupport::FixtureFolder fixture_;
     testsupport::ScopedCurrentFolder inside_;
+    EnemySideTable enemies_;
 };
 
 TEST_F(BattleSettingsFilesTest, DefaultFileFillsTheEnemyTableEntriesItNames) {
@@ -116,13 +115,14 @@ TEST_F(BattleSettingsFilesTest, DefaultFileFillsTheEnemyTableEntriesItNames) {
         } else {
             std::remove(fixture_.PathOf("game/battles/default.ext").c_str());
         }
+        EnemySideTable enemies;
         for (std::int32_t side = 0; side < EnemySideTable::kSides; ++side) {
             for (std::int32_t slot = 0; slot < EnemySideTable::kSlots; ++slot) {
-                shell::EnemySides.Set(side, slot, kUntouched);
+                enemies.Set(side, slot, kUntouched);
             }
         }
-        const battle::DefaultBattleSettings settings = battle::read_default_battle_settings(2, false);
-        EXPECT_EQ(Table(), c.expected) << c.name;
+        const battle::DefaultBattleSettings settings = battle::read_default_battle_settings(2, false, enemies);
+        EXPECT_EQ(Table(enemies), c.expected) << c.name;
         EXPECT_EQ(settings.default_file_loaded, 1) << c.name;
         EXPECT_EQ(settings.firing_modifier, -4.0f) << c.name;
         EXPECT_EQ(ConsoleLines(), std::vector<std::string>()) << c.name;
@@ -153,19 +153,19 @@ TEST_F(BattleSettingsFilesTest, ConsoleLinesRunUntilTheFirstMissingNumber) {
         // Each set-up starts from an empty table, whatever the battle before left in it.
         shell::CustomBattleConsoleLines.Add("left over");
         fixture_.WriteFile("game/battles/default.ext", datakit::DefaultSettingsFile(c.lines));
-        battle::read_default_battle_settings(2, false);
+        battle::read_default_battle_settings(2, false, enemies_);
         EXPECT_EQ(ConsoleLines(), c.expected) << c.name;
         EXPECT_FALSE(shell::CustomBattleConsoleLines.FromPeer()) << c.name;
     }
-    battle::read_default_battle_settings(2, true);
+    battle::read_default_battle_settings(2, true, enemies_);
     EXPECT_TRUE(shell::CustomBattleConsoleLines.FromPeer());
-    battle::read_default_battle_settings(2, false);
+    battle::read_default_battle_settings(2, false, enemies_);
     EXPECT_FALSE(shell::CustomBattleConsoleLines.FromPeer());
 }
 
 TEST_F(BattleSettingsFilesTest, FiringModifierIsTheSettingLessSix) {
     for (const std::int32_t setting : {0, 2, 9}) {
-        EXPECT_EQ(battle::read_default_battle_settings(setting, false).firing_modifier,
+        EXPECT_EQ(battle::read_default_battle_settings(setting, false, enemies_).firing_modifier,
                   static_cast<float>(setting) - 6.0f);
     }
 }
@@ -213,9 +213,8 @@ TEST_F(BattleSettingsFilesTest, TheDataSetsFiles) {
     std::int32_t z = 0;
     EXPECT_TRUE(battle::get_map_size_cells("Hill 108", x, z));
     EXPECT_EQ(std::vector<std::int32_t>({x, z}), std::vector<std::int32_t>({36, 36}));
-    battle::read_default_battle_settings(2, false);
-    EXPECT_EQ(std::vector<std::int32_t>({shell::EnemySides.Get(0, 0), shell::EnemySides.Get(1, 0)}),
-              std::vector<std::int32_t>({1, 0}));
+    battle::read_default_battle_settings(2, false, enemies_);
+    EXPECT_EQ(std::vector<std::int32_t>({enemies_.Get(0, 0), enemies_.Get(1, 0)}), std::vector<std::int32_t>({1, 0}));
     EXPECT_EQ(ConsoleLines(), std::vector<std::string>());
 }
 

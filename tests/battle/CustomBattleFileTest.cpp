@@ -2,6 +2,7 @@
 
 #include "battle/BattleConsoleServices.h"
 #include "battle/DefaultBattleSettings.h"
+#include "battle/records/EnemySideTable.h"
 #include "battle/records/Scenario.h"
 #include "gamedata/Campaign.h"
 #include "shell/base/SharedState.h"
@@ -104,11 +105,9 @@ TEST_F(CustomBattleFileTest, SaveScenarioThenReadGivesTheSameBattle) {
     std::filesystem::copy_file(fixture_.PathOf("game/save/custombattles/Hill_Copy.btl"),
                                fixture_.PathOf("game/battles/default.ext"),
                                std::filesystem::copy_options::overwrite_existing);
-    shell::EnemySides.Clear();
-    battle::read_default_battle_settings(2, false);
-    EXPECT_EQ(std::vector<std::int32_t>({shell::EnemySides.Get(0, 0), shell::EnemySides.Get(1, 0)}),
-              std::vector<std::int32_t>({1, 0}));
-    shell::EnemySides.Clear();
+    battle::EnemySideTable enemies;
+    battle::read_default_battle_settings(2, false, enemies);
+    EXPECT_EQ(std::vector<std::int32_t>({enemies.Get(0, 0), enemies.Get(1, 0)}), std::vector<std::int32_t>({1, 0}));
 }
 
 TEST_F(CustomBattleFileTest, OneBattleExtension) {

@@ -356,8 +356,8 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
         {"the weather's sight cost", [] { ++current_weather_value; }, [] { --current_weather_value; }},
         {"the firing modifier", [] { setup_store.firing_modifier += 2.0f; },
          [] { setup_store.firing_modifier -= 2.0f; }},
-        {"the enemy table", [] { shell::EnemySides.Set(0, 1, shell::EnemySides.Get(0, 1) + 1); },
-         [] { shell::EnemySides.Set(0, 1, shell::EnemySides.Get(0, 1) - 1); }},
+        {"the enemy table", [] { scenario_instance->enemy_sides.Set(0, 1, 2); },
+         [] { scenario_instance->enemy_sides.Set(0, 1, 0); }},
         {"a side list", [] { RV_GameSystem::SideSoldierLists[1].Append(*soldier_at(0)); },
          [] { RV_GameSystem::SideSoldierLists[1].Remove(*soldier_at(0)); }},
     };

@@ -4,6 +4,7 @@
 #include "battle/CustomBattleImage.h"
 #include "battle/DefaultBattleSettings.h"
 #include "battle/MapSize.h"
+#include "battle/records/EnemySideTable.h"
 #include "gamedata/Campaign.h"
 #include "shell/base/SharedState.h"
 
@@ -44,12 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto form = static_cast<Form>(data[0] % FormCount);
     gamedatatest::OverwriteFile(kFiles[form], std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     switch (form) {
-        case DefaultSettings:
-            battle::read_default_battle_settings(2, false);
+        case DefaultSettings: {
+            battle::EnemySideTable enemies;
+            battle::read_default_battle_settings(2, false, enemies);
             if (shell::CustomBattleConsoleLines.Count() > shell::ConsoleLineTable::kLines) {
                 std::abort();
             }
             break;
+        }
         case MapSizes: {
             std::int32_t x = 0;
             std::int32_t z = 0;
