@@ -1,4 +1,3 @@
-#include "battle/BattleThinking.h"
 #include "battle/GridPoint.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"

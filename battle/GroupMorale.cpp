@@ -1,5 +1,4 @@
 #include "battle/records/GroupMorale.h"
-#include "battle/BattleThinking.h"
 #include "battle/OtherSide.h"
 #include "battle/ThinkClock.h"
 #include "battle/records/BattleMessages.h"
@@ -242,7 +241,7 @@ void full_group::judge_morale() {
         orders.replan = 1;
         const std::int32_t message = state_message(morale.state, morale.previous_state);
         if (message != kNone) {
-            thinking().post_group_event(message, group_index);
+            post_group_event(message, group_index);
         }
     }
     restart_timer(morale.timer, morale.state == Eliminated ? kEliminatedPeriodMs : kJudgementPeriodMs);

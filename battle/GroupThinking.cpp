@@ -1,4 +1,3 @@
-#include "battle/BattleThinking.h"
 #include "battle/ThinkClock.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
@@ -138,7 +137,7 @@ std::int32_t full_group::on_member_event(team& /*memberTeam*/, soldier& member, 
     // Contact with the enemy that engaged him; `announce` posts the group's first contact.
     const auto come_under_fire = [this, &member](bool announce) {
         if (announce && in_contact == 0) {
-            thinking().post_group_event(battle_message::kGroupUnderFire, group_index);
+            post_group_event(battle_message::kGroupUnderFire, group_index);
         }
         in_contact = 1;
         last_contact_time = game_clock_now();
@@ -155,7 +154,7 @@ std::int32_t full_group::on_member_event(team& /*memberTeam*/, soldier& member, 
                                     : every_active(*this, [](const soldier& m) { return m.orders.done; });
             if (isDone) {
                 orders.done = 1;
-                thinking().post_group_event(battle_message::kGroupAtObjective, group_index);
+                post_group_event(battle_message::kGroupAtObjective, group_index);
             }
             return carry_on();
         }
@@ -174,14 +173,14 @@ std::int32_t full_group::on_member_event(team& /*memberTeam*/, soldier& member, 
         case kHitEvent: {
             if (is_fighting()) {
                 if (in_contact == 0) {
-                    thinking().post_group_event(battle_message::kGroupUnderFire, group_index);
+                    post_group_event(battle_message::kGroupUnderFire, group_index);
                 }
-                thinking().post_group_event(battle_message::kGroupTakingLosses, group_index);
+                post_group_event(battle_message::kGroupTakingLosses, group_index);
             } else {
-                thinking().post_group_event(battle_message::kGroupDestroyed, group_index);
+                post_group_event(battle_message::kGroupDestroyed, group_index);
                 const soldier* hitter = soldier_at(member.killer);
                 if (hitter != nullptr) {
-                    thinking().post_group_event(battle_message::kGroupDestroysTarget, hitter->identity.group_index);
+                    post_group_event(battle_message::kGroupDestroysTarget, hitter->identity.group_index);
                 }
             }
             come_under_fire(false);

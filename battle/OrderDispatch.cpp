@@ -1,7 +1,7 @@
 #include "battle/OrderDispatch.h"
 
-#include "battle/BattleThinking.h"
 #include "battle/GridPoint.h"
+#include "battle/records/BattleMessages.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "util/CheckedTruncation.h"
@@ -22,6 +22,22 @@ constexpr std::int32_t kAmbushingMessage = 24;
 constexpr std::int32_t kHidingMessage = 25;
 
 enum class Outcome { Took, Failed, FailEvent };
+
+// True when the battle took the mission of the call's kind.
+bool call_support(scenario& battle, const OrderEvent& event) {
+    if (event.kind < OrderEvent::kBarrage || event.kind > OrderEvent::kSmokeMission) {
+        return false;
+    }
+    const engine::Vector3 point = kept_on_grid(event.position);
+    switch (event.kind) {
+        case OrderEvent::kBarrage:
+            return battle.order_barrage(event.player, point);
+        case OrderEvent::kLineStrike:
+            return battle.order_line_strike(event.player, point);
+        default:
+            return battle.order_smoke(event.player, point);
+    }
+}
 
 bool is_finite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -137,7 +153,7 @@ Outcome fire_at_point(const OrderEvent& event, full_group& group, bool chain, st
 } // namespace
 
 bool apply_order_event(const OrderEvent& event) {
-    const scenario* battle = scenario_instance;
+    scenario* battle = scenario_instance;
     if (battle == nullptr || battle->finished != 0) {
         return false;
     }
@@ -149,8 +165,7 @@ bool apply_order_event(const OrderEvent& event) {
         if (battle->started == 0) {
             return true;
         }
-        const bool known = event.kind >= BattleThinking::kBarrage && event.kind <= BattleThinking::kSmokeMission;
-        return known && thinking().support_order(event.kind, event.player, kept_on_grid(event.position));
+        return call_support(*battle, event);
     }
     if (group_at(event.selection.GetPrimaryGroup()) == nullptr) {
         return false;
@@ -206,7 +221,7 @@ bool apply_defend_order(const OrderEvent& event) {
                           group.propagate_around_target_order(chain, orderKind, turn, facing, radius, kDefendArc);
         const Outcome outcome = follow_and_start(group, took, chain, true);
         if (outcome == Outcome::Took) {
-            thinking().post_group_event(message, group.group_index);
+            post_group_event(message, group.group_index);
         }
         return outcome;
     });

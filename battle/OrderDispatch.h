@@ -16,6 +16,10 @@ enum class OrderClass : std::int32_t { Move, Defend, AttackLocation, AttackGroup
 // both machines do the same with it.
 struct OrderEvent {
     static constexpr std::int32_t kDeploy = 3;
+    // Support calls by kind.
+    static constexpr std::int32_t kBarrage = 0;
+    static constexpr std::int32_t kLineStrike = 1;
+    static constexpr std::int32_t kSmokeMission = 2;
 
     OrderClass order_class = OrderClass::Other;
     QN_AI::SelectList selection;

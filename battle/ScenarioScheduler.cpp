@@ -1,4 +1,4 @@
-#include "battle/BattleThinking.h"
+#include "battle/records/BattleMessages.h"
 #include "battle/records/ForceManagers.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -10,8 +10,6 @@
 namespace battle {
 namespace {
 
-constexpr std::int32_t kStartMessage = 0;
-constexpr std::int32_t kEndMessage = 1;
 constexpr Side kBothSides = kNone;
 constexpr std::int32_t kRoutedState = 3;
 constexpr std::int32_t kFullStatus = 3;
@@ -34,7 +32,7 @@ void soldier_pass(ThinkScheduler& scheduler) {
     while (within_budget(*scheduler.think_timer) && in_table(scheduler.soldier_cursor, table_marks.soldiers)) {
         soldier* member = soldier_at(scheduler.soldier_cursor);
         if (member != nullptr && IsActive(member->life_state)) {
-            thinking().think_soldier(*member);
+            member->think();
         }
         ++scheduler.soldier_cursor;
     }
@@ -46,7 +44,7 @@ void group_pass(ThinkScheduler& scheduler) {
     }
     while (within_budget(*scheduler.think_timer) && in_table(scheduler.group_cursor, table_marks.groups)) {
         if (full_group* group = group_at(scheduler.group_cursor); group != nullptr) {
-            thinking().think_group(*group);
+            group->think();
         }
         ++scheduler.group_cursor;
     }
@@ -81,7 +79,7 @@ void scenario::update_ai() {
     } else {
         group_pass(scheduler);
     }
-    thinking().update_support_fire();
+    update_support_fire();
     check_sides();
 }
 
@@ -139,7 +137,7 @@ bool scenario::start() {
     if (training_game != 0) {
         force_managers().set_player_manager_state(ForceManagers::kTrainingState);
     }
-    thinking().post_battle_message(kStartMessage, kBothSides);
+    post_side_event(battle_message::kBattleBegun, kBothSides);
     return true;
 }
 
@@ -147,7 +145,7 @@ bool scenario::finish() {
     if (finished == 0) {
         running = 0;
         finished = 1;
-        thinking().post_battle_message(kEndMessage, kBothSides);
+        post_side_event(battle_message::kBattleEnded, kBothSides);
     }
     return true;
 }

@@ -4,7 +4,6 @@
 // shell's update, the simulation's step (goal: a median of at most 0.35 ms on one core, 1 % of the 35 ms step);
 // BM_BattleStepWithDigest the whole step of the game's loop, the lock-step manager's update with its battle-state
 // digest included; BM_GroupPass one pass of every group's thinking, which the step runs once a second.
-#include "battle/BattleThinking.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -61,7 +60,7 @@ void BM_GroupPass(benchmark::State& state) {
     for (auto _ : state) {
         for (int index = 0; index < battle::table_marks.groups; ++index) {
             if (battle::full_group* group = battle::group_at(index); group != nullptr) {
-                battle::thinking().think_group(*group);
+                group->think();
             }
         }
     }

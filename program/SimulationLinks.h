@@ -6,7 +6,6 @@
 #include "ai/PlayerLinks.h"
 #include "ai/PlayerManager.h"
 #include "battle/ShellBattle.h"
-#include "battle/ThinkingRules.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/ForceManagers.h"
@@ -28,10 +27,10 @@
 #include <type_traits>
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
-// the grids and their links, the thinking and team reactions, the set-up, the computer opponent's map and player
-// managers, the orders' way into the battle and the lock-step network, the world's effects of shots and support fire),
-// installed while this lives. The game program and the headless battle runner build their battles on the same links,
-// so that both run one simulation.
+// the grids and their links, the team reactions, the set-up, the computer opponent's map and player managers, the
+// orders' way into the battle and the lock-step network, the world's effects of shots and support fire), installed
+// while this lives. The game program and the headless battle runner build their battles on the same links, so that
+// both run one simulation.
 class SimulationLinks {
 public:
     explicit SimulationLinks(ShellEnvironment& environment);
@@ -52,8 +51,6 @@ private:
     Install<decltype(battle::combatLink)> useRecords_;
     combat::GridConduct conduct_{grids_};
     Install<decltype(battle::soldierConduct)> useConduct_;
-    battle::ThinkingRules thinking_;
-    Install<decltype(battle::battleThinking)> useThinking_;
     combat::TeamReactions reactions_;
     Install<decltype(combat::battleReactions)> useReactions_;
     // The program's one map manager.

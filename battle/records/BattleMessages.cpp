@@ -371,4 +371,16 @@ void BattleMessageQueue::ClearVoiceCues() {
     cues_.clear();
 }
 
+void post_side_event(std::int32_t type, Side side) {
+    if (scenario_instance != nullptr) {
+        scenario_instance->messages.PostSideEvent(type, side);
+    }
+}
+
+void post_group_event(std::int32_t type, GroupIndex group) {
+    if (scenario_instance != nullptr) {
+        scenario_instance->messages.PostGroupEvent(type, group);
+    }
+}
+
 } // namespace battle

@@ -132,4 +132,8 @@ private:
     std::deque<BattleVoiceCue> cues_;
 };
 
+// To the running battle's queue; nothing while no battle runs.
+void post_side_event(std::int32_t type, Side side);
+void post_group_event(std::int32_t type, GroupIndex group);
+
 } // namespace battle

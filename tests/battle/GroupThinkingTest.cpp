@@ -22,7 +22,6 @@ namespace battletest {
 namespace {
 
 namespace message = battle::battle_message;
-using Events = std::vector<std::pair<std::int32_t, battle::GroupIndex>>;
 
 class GroupThinkingTest : public GroupFixture {
 protected:
@@ -48,7 +47,7 @@ TEST_F(GroupThinkingTest, AGroupFirstJudgedAtItsFirstThinkHoldsWithoutContactAnd
     EXPECT_EQ(group.orders.morale.timer.period, 15000U);
     EXPECT_EQ(group.orders.morale.timer.start, 1000);
     EXPECT_EQ(QN_Util::CRandDrawCount, draws);
-    EXPECT_TRUE(recorded_.events.empty());
+    EXPECT_TRUE(TakeShown().empty());
 }
 
 TEST_F(GroupThinkingTest, AGroupInContactHoldsOrDrawsToBreakByItsMensMorale) {
@@ -103,7 +102,7 @@ TEST_F(GroupThinkingTest, BrokenMenAtTheWorstLevelRoutOrSurrenderWhenCornered) {
         group.orders.morale.state = battle::Broken;
         SetLevels(group, 6);
         InContact(group);
-        recorded_.events.clear();
+        TakeShown();
 
         group.judge_morale();
         EXPECT_EQ(group.orders.morale.state, c.state);
@@ -111,8 +110,8 @@ TEST_F(GroupThinkingTest, BrokenMenAtTheWorstLevelRoutOrSurrenderWhenCornered) {
         EXPECT_EQ(group.orders.replan, 1);
         const bool surrendered = c.state == battle::Surrendered;
         EXPECT_EQ(group.group_state, surrendered ? battle::full_group::kOutOfBattle : battle::full_group::kInAction);
-        EXPECT_EQ(recorded_.events,
-                  (Events{{surrendered ? message::kGroupSurrendered : message::kGroupRouted, group.group_index}}));
+        EXPECT_EQ(TakeShown(),
+                  ShownOf({{surrendered ? message::kGroupSurrendered : message::kGroupRouted, group.group_index}}));
     }
 }
 
@@ -129,14 +128,14 @@ TEST_F(GroupThinkingTest, ABrokenGroupRalliesOnlyAfterAMinuteWithoutContact) {
         Man(group, 1).morale_level = 3;
         group.last_contact_time = clock_.now;
         clock_.now += c.quietMs;
-        recorded_.events.clear();
+        TakeShown();
 
         group.judge_morale();
         EXPECT_EQ(group.orders.morale.state, c.state);
         if (c.state == battle::Normal) {
             EXPECT_EQ(Man(group, 0).morale_level, 2);
             EXPECT_EQ(group.orders.morale.cause_group, battle::kNone);
-            EXPECT_EQ(recorded_.events, (Events{{message::kGroupRallied, group.group_index}}));
+            EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupRallied, group.group_index}}));
         }
     }
 }
@@ -150,7 +149,7 @@ TEST_F(GroupThinkingTest, LeavingBerserkGivesLevelOneAndItsOwnMessage) {
     group.judge_morale();
     EXPECT_EQ(group.orders.morale.state, battle::Normal);
     EXPECT_EQ(Man(group, 2).morale_level, 1);
-    EXPECT_EQ(recorded_.events, (Events{{message::kGroupNoLongerBerserk, group.group_index}}));
+    EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupNoLongerBerserk, group.group_index}}));
 }
 
 TEST_F(GroupThinkingTest, ABerserkGroupThatLostItsVehicleStaysBerserkAndSaysSoAgain) {
@@ -165,8 +164,8 @@ TEST_F(GroupThinkingTest, ABerserkGroupThatLostItsVehicleStaysBerserkAndSaysSoAg
     }
     EXPECT_EQ(group.orders.morale.state, battle::Berserk);
     EXPECT_EQ(group.group_state, battle::full_group::kVehicleDestroyed);
-    EXPECT_EQ(recorded_.events,
-              (Events{{message::kGroupBerserk, group.group_index}, {message::kGroupBerserk, group.group_index}}));
+    EXPECT_EQ(TakeShown(),
+              ShownOf({{message::kGroupBerserk, group.group_index}, {message::kGroupBerserk, group.group_index}}));
 }
 
 TEST_F(GroupThinkingTest, ADestroyedGroupIsEliminatedAndJudgedAgainOnlyAfterAnHour) {
@@ -175,7 +174,7 @@ TEST_F(GroupThinkingTest, ADestroyedGroupIsEliminatedAndJudgedAgainOnlyAfterAnHo
     group.think();
     EXPECT_EQ(group.orders.morale.state, battle::Eliminated);
     EXPECT_EQ(group.orders.morale.timer.period, 3600000U);
-    EXPECT_TRUE(recorded_.events.empty());
+    EXPECT_TRUE(TakeShown().empty());
 }
 
 TEST_F(GroupThinkingTest, FixedMoraleOrATrainingBattleKeepTheState) {
@@ -232,32 +231,41 @@ TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssaultOrAWound
         group.set_follow_list(true);
         Man(group, 0).threat_source = Man(enemy, 0).identity.soldier_index;
         Man(group, 2).waypoint_count = 3;
-        recorded_.events.clear();
+        TakeShown();
 
         EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), c.event), c.action);
         EXPECT_EQ(group.in_contact, 1);
         EXPECT_EQ(group.attacking_team, enemy.first_team);
         EXPECT_EQ(Man(group, 2).waypoint_count, c.stopped ? 0 : 3);
-        EXPECT_EQ(recorded_.events, (Events{{message::kGroupUnderFire, group.group_index}}));
+        EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupUnderFire, group.group_index}}));
         EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 5), battle::kNone) << "an unknown event";
     }
 }
 
 TEST_F(GroupThinkingTest, LossesAreAnnouncedAndTheLastOneCreditsTheEnemyGroup) {
-    battle::full_group& group = Group(50.0f, 50.0f, 0, 1, 2);
-    battle::full_group& enemy = Group(80.0f, 50.0f, 1);
-    battle::soldier& first = Man(group, 0);
-    first.life_state = battle::kDead;
-    EXPECT_EQ(group.on_member_event(*group.first_team, first, 6), battle::kNone);
+    // Each side's machine shows the lines about its own groups.
+    for (const battle::Side localSide : {0, 1}) {
+        SCOPED_TRACE(localSide);
+        QN_Util::RefPtr<QN_AI::AIOptionsC> options{new QN_AI::AIOptionsC()};
+        options->localSide = localSide;
+        const QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions{QN_AI::TheOptions, *options};
+        battle::full_group& group = Group(50.0f, 50.0f + static_cast<float>(localSide) * 20.0f, 0, 1, 2);
+        battle::full_group& enemy = Group(80.0f, 50.0f + static_cast<float>(localSide) * 20.0f, 1);
+        battle::soldier& first = Man(group, 0);
+        first.life_state = battle::kDead;
+        EXPECT_EQ(group.on_member_event(*group.first_team, first, 6), battle::kNone);
 
-    battle::soldier& last = Man(group, 1);
-    last.life_state = battle::kDead;
-    last.killer = Man(enemy, 1).identity.soldier_index;
-    group.on_member_event(*group.first_team, last, 6);
-    EXPECT_EQ(recorded_.events, (Events{{message::kGroupUnderFire, group.group_index},
-                                        {message::kGroupTakingLosses, group.group_index},
-                                        {message::kGroupDestroyed, group.group_index},
-                                        {message::kGroupDestroysTarget, enemy.group_index}}));
+        battle::soldier& last = Man(group, 1);
+        last.life_state = battle::kDead;
+        last.killer = Man(enemy, 1).identity.soldier_index;
+        group.on_member_event(*group.first_team, last, 6);
+        const ShownLines shown = ShownOf({{message::kGroupUnderFire, group.group_index},
+                                          {message::kGroupTakingLosses, group.group_index},
+                                          {message::kGroupDestroyed, group.group_index},
+                                          {message::kGroupDestroysTarget, enemy.group_index}});
+        EXPECT_EQ(shown.size(), localSide == 0 ? 3U : 1U);
+        EXPECT_EQ(TakeShown(), shown);
+    }
 }
 
 TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetStillFights) {
@@ -269,7 +277,7 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     Man(group, 1).orders.done = 1;
     EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 1), 0), 1);
     EXPECT_EQ(group.orders.done, 1);
-    EXPECT_EQ(recorded_.events, (Events{{message::kGroupAtObjective, group.group_index}}));
+    EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupAtObjective, group.group_index}}));
 
     group.orders.done = 0;
     group.in_contact = 1;

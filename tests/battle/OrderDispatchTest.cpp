@@ -1,5 +1,4 @@
 #include "battle/OrderDispatch.h"
-#include "battle/BattleThinking.h"
 #include "battle/records/BattleCreation.h"
 #include "battle/records/BattleMessageTexts.h"
 #include "battle/records/FullGroup.h"
@@ -56,9 +55,6 @@ protected:
     static const battle::AIGroupOrder& Last(const battle::AIGroupOrderList& list) {
         return list.orders[static_cast<std::size_t>(list.count - 1)];
     }
-
-    battle::BattleThinking thinking_;
-    const QN_Util::ScopedInstall<decltype(battle::battleThinking)> useThinking{battle::battleThinking, thinking_};
 };
 
 TEST_F(OrderDispatchTest, EventsThatCannotBeCarriedOutChangeNothing) {
@@ -215,7 +211,7 @@ TEST_F(OrderDispatchTest, TargetsOffTheGridAreHeldToItsEdgeAndThoseOnItKeptExact
         Battle().support_counts[0] = {0, 0, 0, 0, 0, 1, 0, 0, 0};
         battle::soldier& man = Man(nearEdge, 0);
         man.posture_timer.period = 5000;
-        battle::OrderEvent strike = Event(battle::OrderClass::Support, battle::BattleThinking::kLineStrike, c.aim, {});
+        battle::OrderEvent strike = Event(battle::OrderClass::Support, battle::OrderEvent::kLineStrike, c.aim, {});
         strike.player = 0;
         battle::apply_order_event(strike);
         const std::vector<battle::AISupportFireC> missions = Battle().support_fire_queue.in_due_order();

@@ -1,5 +1,4 @@
 #include "battle/records/ThinkScheduler.h"
-#include "battle/BattleThinking.h"
 #include "battle/OrderDispatch.h"
 #include "battle/records/BattleCreation.h"
 #include "battle/records/ForceManagers.h"
@@ -37,19 +36,6 @@ public:
     bool NetworkGame() const override { return true; }
 };
 
-// Writes down who thinks, in order: "g<index>", "s<index>", and "fire" for the support-fire pass.
-class RecordingThinking : public battle::BattleThinking {
-public:
-    void think_soldier(battle::soldier& member) override {
-        calls.push_back(std::string("s").append(std::to_string(member.identity.soldier_index)));
-    }
-    void think_group(battle::full_group& group) override {
-        calls.push_back(std::string("g").append(std::to_string(group.group_index)));
-    }
-    void update_support_fire() override { calls.push_back("fire"); }
-    std::vector<std::string> calls;
-};
-
 class ThinkSchedulerTest : public BattleTest {
 protected:
     ThinkSchedulerTest() {
@@ -65,17 +51,49 @@ protected:
         Battle().side_count = 2;
     }
 
+    // Who thought in the step: "g<index>" for each group, "s<index>" for each soldier, and "fire" when the support
+    // fire's pass ran. A thinking group works out its centre afresh, a thinking soldier forgets an engagement whose
+    // time is up, and the pass fires a mission that is due.
     std::vector<std::string> Step() {
-        thinking_.calls.clear();
+        constexpr engine::Vector3 kNowhere{-1.0f, -1.0f, -1.0f};
+        for (int index = 0; index < battle::table_marks.groups; ++index) {
+            if (battle::full_group* group = battle::group_at(index); group != nullptr) {
+                group->centre = kNowhere;
+            }
+        }
+        for (int index = 0; index < battle::table_marks.soldiers; ++index) {
+            if (battle::soldier* member = battle::soldier_at(index); member != nullptr) {
+                member->engaged_by = 1;
+                member->engaged_timer.period = 0;
+            }
+        }
+        Battle().support_fire_queue.clear();
+        Battle().support_fire_queue.Add(battle::kNone, 0, battle::kNone, kWarningCue, kFarAway, 0);
         Battle().update_ai();
         clock_.now += kStepMs;
-        return thinking_.calls;
+        std::vector<std::string> thought;
+        for (int index = 0; index < battle::table_marks.groups; ++index) {
+            const battle::full_group* group = battle::group_at(index);
+            if (group != nullptr && group->centre.x != kNowhere.x) {
+                thought.push_back("g" + std::to_string(index));
+            }
+        }
+        for (int index = 0; index < battle::table_marks.soldiers; ++index) {
+            const battle::soldier* member = battle::soldier_at(index);
+            if (member != nullptr && member->engaged_by == 0) {
+                thought.push_back("s" + std::to_string(index));
+            }
+        }
+        if (Battle().support_fire_queue.empty()) {
+            thought.emplace_back("fire");
+        }
+        return thought;
     }
 
+    static constexpr std::int32_t kWarningCue = 37;
+    static constexpr engine::Vector3 kFarAway{-1000.0f, 0.0f, -1000.0f};
     ManualClock clock_;
     const QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock{QN_Util::gameClock, clock_};
-    RecordingThinking thinking_;
-    const QN_Util::ScopedInstall<decltype(battle::battleThinking)> useThinking{battle::battleThinking, thinking_};
 };
 
 using Calls = std::vector<std::string>;

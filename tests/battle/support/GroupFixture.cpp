@@ -1,5 +1,6 @@
 #include "tests/battle/support/GroupFixture.h"
 
+#include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/Team.h"
 #include "engine/core/base/Engine.h"
@@ -68,6 +69,33 @@ battle::soldier& GroupsOnGrid::Man(const battle::full_group& group, int n) {
         member = member->next_in_group;
     }
     return *member;
+}
+
+namespace {
+
+ShownLines take_all(battle::BattleMessageQueue& queue) {
+    ShownLines lines;
+    QN_Util::String text;
+    battle::GroupIndex group = battle::kNone;
+    std::int32_t importance = 0;
+    while (queue.PopMessage(text, group, importance)) {
+        lines.emplace_back(text.ToChars(), group);
+    }
+    return lines;
+}
+
+} // namespace
+
+ShownLines GroupFixture::TakeShown() {
+    return take_all(Battle().messages);
+}
+
+ShownLines GroupFixture::ShownOf(const GroupEvents& events) {
+    battle::BattleMessageQueue queue;
+    for (const auto& [type, group] : events) {
+        queue.PostGroupEvent(type, group);
+    }
+    return take_all(queue);
 }
 
 } // namespace battletest

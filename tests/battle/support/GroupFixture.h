@@ -1,6 +1,5 @@
 #pragma once
 
-#include "battle/BattleThinking.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/ForceManagers.h"
 #include "battle/records/FullGroup.h"
@@ -12,6 +11,7 @@
 #include "tests/battle/records/support/RecordingCombatLink.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,14 +43,17 @@ public:
     engine::Vector3 side_reference_vector(std::int32_t side) override { return {side == 0 ? 1.0f : -1.0f, 0.0f, 0.0f}; }
 };
 
-// Writes down the group events posted and the groups reported ready.
-class RecordingGroupEvents : public battle::BattleThinking, public battle::ForceManagers {
+// Writes down the groups reported ready.
+class RecordingReadyGroups : public battle::ForceManagers {
 public:
-    void post_group_event(std::int32_t type, battle::GroupIndex group) override { events.emplace_back(type, group); }
     void report_group_ready(battle::GroupIndex group) override { ready.push_back(group); }
-    std::vector<std::pair<std::int32_t, battle::GroupIndex>> events;
     std::vector<battle::GroupIndex> ready;
 };
+
+// Group events by type and group.
+using GroupEvents = std::vector<std::pair<std::int32_t, battle::GroupIndex>>;
+// The lines a message queue shows this machine, each with its group.
+using ShownLines = std::vector<std::pair<std::string, battle::GroupIndex>>;
 
 // Groups of riflemen on the fixture's grid; the engine runs for headings and lengths.
 class GroupsOnGrid : public LoadedBattleTest {
@@ -65,17 +68,21 @@ protected:
     EdgedCombat combat_;
 };
 
-// With a game clock, sides facing each other and recorded group events.
+// With a game clock, sides facing each other and recorded ready groups.
 class GroupFixture : public GroupsOnGrid {
 protected:
+    // What the battle's queue showed since the last call.
+    static ShownLines TakeShown();
+    // What a queue of its own shows of these events: what the battle's must show after the same posts.
+    static ShownLines ShownOf(const GroupEvents& events);
+
     ManualClock clock_;
     FacingSides sides_;
-    RecordingGroupEvents recorded_;
+    RecordingReadyGroups recorded_;
 
 private:
     QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock_{QN_Util::gameClock, clock_};
     QN_Util::ScopedInstall<decltype(battle::battleNeighbours)> useSides_{battle::battleNeighbours, sides_};
-    QN_Util::ScopedInstall<decltype(battle::battleThinking)> useThinking_{battle::battleThinking, recorded_};
     QN_Util::ScopedInstall<decltype(battle::forceManagers)> useManagers_{battle::forceManagers, recorded_};
 };
 
