@@ -1,9 +1,9 @@
-#include "battle/GridPoint.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
+#include "combat/GridPoint.h"
+#include "combat/GroupOrders.h"
 
 #include <cstddef>
 
@@ -78,24 +78,9 @@ void full_group::set_follow_list(bool follow) {
     each_active_soldier(first_soldier, [&](soldier& member) { member.orders.follow_list = value; });
 }
 
-void full_group::set_done(bool isDone) {
-    const auto value = static_cast<std::uint8_t>(isDone ? 1 : 0);
-    orders.done = value;
-    each_team(first_team, [&](team& member) { member.orders.done = value; });
-    each_active_soldier(first_soldier, [&](soldier& member) { member.orders.done = value; });
-}
-
-void full_group::stop_soldiers() {
-    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_group) {
-        if (member->riding == 0) {
-            conduct().stop_moving(*member);
-        }
-    }
-}
-
 bool full_group::start_list_order(bool keepPoint) {
     const AIGroupOrder order = orders.GetListOrder();
-    stop_soldiers();
+    combat::stop_soldiers(*this);
     if (order.valid == 0) {
         return false;
     }
@@ -104,7 +89,7 @@ bool full_group::start_list_order(bool keepPoint) {
         case Defend:
         case Ambush:
         case Hide: {
-            const engine::Vector3 point = defended_point(centre, order.facing, order.radius);
+            const engine::Vector3 point = combat::defended_point(centre, order.facing, order.radius);
             each_team(first_team, [&](team& member) { member.defend_at(point, order.radius); });
             break;
         }
@@ -142,7 +127,7 @@ bool full_group::start_list_order(bool keepPoint) {
         default:
             break;
     }
-    set_done(false);
+    combat::set_done(*this, false);
     return started;
 }
 
@@ -178,7 +163,7 @@ bool full_group::march_teams_to(std::int32_t mode, const engine::Vector3& point,
     }
     if (heading > 0) {
         const float n = static_cast<float>(heading);
-        headed = snapped_to_ground({x / n, 0.0f, z / n});
+        headed = combat::snapped_to_ground({x / n, 0.0f, z / n});
     }
     return heading > 0;
 }
@@ -190,7 +175,7 @@ void full_group::deploy_to_destination() {
         member.update_position();
     });
     compute_centre();
-    plan_default_order();
+    combat::plan_default_order(*this);
     hand_down_order();
 }
 

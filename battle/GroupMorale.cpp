@@ -1,6 +1,5 @@
 #include "battle/records/GroupMorale.h"
 #include "battle/OtherSide.h"
-#include "battle/ThinkClock.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FlatDistance.h"
@@ -9,6 +8,7 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "battle/records/ThinkClock.h"
 #include "gamedata/AIOptionsC.h"
 #include "util/RandomDraws.h"
 

@@ -3,6 +3,7 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Soldier.h"
+#include "combat/GroupOrders.h"
 
 #include <cstdint>
 
@@ -33,7 +34,7 @@ void full_group::order_step() {
             }
             set_follow_list(false);
         } else if (orders.count > 0 || orders.current_order.valid != 0) {
-            plan_default_order();
+            combat::plan_default_order(*this);
             hand_down_order();
         }
         orders.replan = 0;
@@ -55,10 +56,10 @@ bool full_group::is_order_done() {
         return true;
     }
     AIGroupOrder order;
-    const std::int32_t kind = current_order_kind(true);
-    if (kind >= Assault && kind <= Caution && current_order(order, true)) {
+    const std::int32_t kind = combat::current_order_kind(*this, true);
+    if (kind >= Assault && kind <= Caution && combat::current_order(*this, order, true)) {
         if (chebyshev_distance_f(centre, order.point) < kArrivalReach) {
-            stop_soldiers();
+            combat::stop_soldiers(*this);
             orders.done = 1;
             return true;
         }
@@ -84,7 +85,7 @@ bool full_group::advance_list() {
     ++orders.current;
     const bool started = start_list_order(true);
     if (started) {
-        set_done(false);
+        combat::set_done(*this, false);
     }
     return started;
 }
@@ -104,7 +105,7 @@ void full_group::finish_list() {
     orders.Clear();
     bool planned = true;
     if (normal) {
-        plan_default_order();
+        combat::plan_default_order(*this);
     } else {
         planned = plan_morale_order();
     }

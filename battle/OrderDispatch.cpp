@@ -1,9 +1,9 @@
 #include "battle/OrderDispatch.h"
 
-#include "battle/GridPoint.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
+#include "combat/GridPoint.h"
 #include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
@@ -28,7 +28,7 @@ bool call_support(scenario& battle, const OrderEvent& event) {
     if (event.kind < OrderEvent::kBarrage || event.kind > OrderEvent::kSmokeMission) {
         return false;
     }
-    const engine::Vector3 point = kept_on_grid(event.position);
+    const engine::Vector3 point = combat::kept_on_grid(event.position);
     switch (event.kind) {
         case OrderEvent::kBarrage:
             return battle.order_barrage(event.player, point);
@@ -115,7 +115,7 @@ Outcome move_group(const OrderEvent& event, full_group& group, bool chain, const
         if (battle_started()) {
             return Outcome::Failed;
         }
-        group.destination = snapped_to_ground(plus(group.centre, d));
+        group.destination = combat::snapped_to_ground(plus(group.centre, d));
         group.deploy_to_destination();
         return Outcome::Took;
     }
@@ -128,7 +128,7 @@ Outcome move_group(const OrderEvent& event, full_group& group, bool chain, const
     group.compute_centre();
     const AIGroupOrder* last = chain ? group.orders.LastMove() : nullptr;
     const engine::Vector3 reference = last != nullptr ? last->point : group.centre;
-    const engine::Vector3 target = snapped_to_ground(plus(reference, d));
+    const engine::Vector3 target = combat::snapped_to_ground(plus(reference, d));
     const bool took = group.orders.AddPointOrder(chain, event.kind, turn, target) &&
                       group.propagate_point_order(chain, event.kind, turn, target, minus(target, reference));
     return follow_and_start(group, took, chain, battle_started());
@@ -200,7 +200,7 @@ bool apply_defend_order(const OrderEvent& event) {
         return false;
     }
     const bool chain = chain_flag(event, *primary, false);
-    const engine::Vector3 d = displacement(kept_on_grid(event.position), *primary, chain);
+    const engine::Vector3 d = displacement(combat::kept_on_grid(event.position), *primary, chain);
     const std::int32_t facing = QN_Util::SaturatedTruncation(QN_Util::VectorYaw(d) * kDegreesPerRadian);
     std::int32_t orderKind = Defend;
     std::int32_t radius = QN_Util::SaturatedTruncation(engine::Vector3Length(d));
@@ -234,7 +234,7 @@ bool apply_attack_location_order(const OrderEvent& event) {
     }
     const std::int32_t orderKind = event.kind == 0 ? FireAtPoint : SmokeAtPoint;
     const bool chain = chain_flag(event, *primary, false);
-    const engine::Vector3 point = snapped_to_grid(event.position);
+    const engine::Vector3 point = combat::snapped_to_grid(event.position);
     return each_selected_group(event,
                                [&](full_group& group) { return fire_at_point(event, group, chain, orderKind, point); });
 }
@@ -250,7 +250,7 @@ bool apply_attack_group_order(const OrderEvent& event) {
     }
     const bool chain = chain_flag(event, *primary, false);
     if (event.kind == 1) {
-        const engine::Vector3 point = snapped_to_grid(target->centre);
+        const engine::Vector3 point = combat::snapped_to_grid(target->centre);
         return each_selected_group(
             event, [&](full_group& group) { return fire_at_point(event, group, chain, SmokeAtPoint, point); });
     }

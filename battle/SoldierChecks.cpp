@@ -1,6 +1,5 @@
 #include "battle/SoldierActivity.h"
 #include "battle/SoldierThinking.h"
-#include "battle/ThinkClock.h"
 #include "battle/WeaponGroups.h"
 #include "battle/records/BattleSounds.h"
 #include "battle/records/BattleTables.h"
@@ -11,10 +10,12 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/ThinkClock.h"
 #include "battle/records/WeaponTable.h"
 #include "shell/audio/SoundSystem.h"
 #include "util/CheckedTruncation.h"
 
+#include "combat/GroupOrders.h"
 #include <algorithm>
 
 namespace battle {
@@ -151,7 +152,7 @@ void choose_hatch(soldier& member) {
         return;
     }
     AIGroupOrder order;
-    if (!group->current_order(order, false)) {
+    if (!combat::current_order(*group, order, false)) {
         return;
     }
     const std::int32_t wanted = wanted_hatch(member, *group, order);

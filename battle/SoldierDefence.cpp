@@ -1,5 +1,4 @@
 #include "battle/SoldierActivity.h"
-#include "battle/ThinkClock.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
@@ -9,6 +8,7 @@
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/ThinkClock.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
 #include "world/terrain/TerrainHeight.h"

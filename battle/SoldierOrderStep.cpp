@@ -1,6 +1,5 @@
 #include "battle/SoldierActivity.h"
 #include "battle/SoldierEngage.h"
-#include "battle/ThinkClock.h"
 #include "battle/WeaponGroups.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
@@ -11,8 +10,10 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
+#include "battle/records/ThinkClock.h"
 #include "battle/records/WeaponTable.h"
 
+#include "combat/GroupOrders.h"
 #include <algorithm>
 
 namespace battle {
@@ -118,11 +119,11 @@ void carry_out_fire_order(soldier& member, full_group* group, const AIGroupOrder
 }
 
 void follow_group(soldier& member, full_group& group) {
-    if (!is_move(group.current_order_kind(true)) || member.orders.done != 0) {
+    if (!is_move(combat::current_order_kind(group, true)) || member.orders.done != 0) {
         return;
     }
     AIGroupOrder order;
-    const bool had = group.current_order(order, true);
+    const bool had = combat::current_order(group, order, true);
     if (member.orders.follow_list != 0 && had &&
         larger_axis_distance(order.point, member.position) >= kFollowDistance) {
         const engine::Vector3 offset{order.point.x - member.position.x, order.point.y - member.position.y,
@@ -246,7 +247,7 @@ void choose_in_defence(soldier& member, full_group* group, std::int32_t kind) {
     const bool inContact = group != nullptr && group->in_contact != 0;
     const TargetChoice choice = choose_target(member, group, inContact, kind);
     if (group != nullptr && (choice.smoked || choice.engaged || inContact)) {
-        const std::int32_t groupKind = group->current_order_kind(false);
+        const std::int32_t groupKind = combat::current_order_kind(*group, false);
         mark_contact(*group, groupKind == Defend || groupKind == Ambush);
     }
     if (member.is_vehicle() && choice.engaged) {

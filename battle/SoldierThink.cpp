@@ -1,6 +1,5 @@
 #include "battle/MoraleTables.h"
 #include "battle/SoldierThinking.h"
-#include "battle/ThinkClock.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
@@ -11,11 +10,13 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierSetup.h"
+#include "battle/records/ThinkClock.h"
 #include "battle/records/WeaponInstance.h"
 #include "gamedata/AIOptionsC.h"
 #include "util/CheckedTruncation.h"
 #include "util/RandomDraws.h"
 
+#include "combat/GroupOrders.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -175,7 +176,7 @@ void watch_ammunition(soldier& member) {
 
 bool resupply_from_fallen(soldier& member) {
     full_group* group = group_at(member.identity.group_index);
-    if (group == nullptr || !is_resupply_order(group->current_order_kind(false)) || member.kind != 0 ||
+    if (group == nullptr || !is_resupply_order(combat::current_order_kind(*group, false)) || member.kind != 0 ||
         member.riding != 0 || !timer_due(member.resupply_timer)) {
         return false;
     }

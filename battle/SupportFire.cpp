@@ -2,18 +2,18 @@
 #include "battle/SupportMissions.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FlatDistance.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SupportImpacts.h"
 #include "battle/records/Team.h"
+#include "combat/GroupReactions.h"
 
 namespace battle {
 namespace {
 
 constexpr float kImpactRadius = 1.25f;
 constexpr std::int32_t kAlertReach = 50;
-// The team event that asks for the action fitting an order step.
-constexpr std::int32_t kOrderStepEvent = 1;
 
 // Men on foot near a warning or an aircraft look to their posture and cover at their next thought.
 void alert_soldiers_near(const engine::Vector3& point) {
@@ -23,7 +23,7 @@ void alert_soldiers_near(const engine::Vector3& point) {
             chebyshev_distance(member->position, point) >= kAlertReach) {
             continue;
         }
-        queue_team_action(*member, kOrderStepEvent);
+        combat::queue_team_action(*member, member_event::kUnderFire);
         member->posture_timer.period = 0;
         member->posture_timer.Reset();
     }

@@ -3,13 +3,16 @@
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupMorale.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/WeaponInstance.h"
-#include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
+#include "combat/GroupReactions.h"
 #include "combat/Shots.h"
 #include "combat/SoldierRatings.h"
 #include "combat/WeaponData.h"
@@ -28,7 +31,6 @@ constexpr std::int32_t kWoundReaction = 206;
 constexpr std::int32_t kWoundReactionValue = -10;
 constexpr std::int32_t kSlowestLevel = 6;
 constexpr std::int32_t kWoundSlowdown = 2;
-constexpr std::int32_t kSteadyGroupMode = 2;
 constexpr std::int32_t kExplosiveKind = 4;
 constexpr std::int32_t kGoesOffBelow = 500;
 
@@ -59,13 +61,14 @@ void wound(battle::soldier& target) {
     target.life_state = battle::kWounded;
     target.animation_code = kWoundAnimation;
     battle::conduct().queue_action(target, battle::kNone, kWoundReaction, kWoundReactionValue, 0);
-    BattleReactions& reactions = battle_reactions();
-    reactions.post_soldier_event(battle::battle_message::kWounded, target.identity.soldier_index);
-    if (reactions.group_mode(target.identity.group_index) != kSteadyGroupMode) {
+    battle::post_soldier_event(battle::battle_message::kWounded, target.identity.soldier_index);
+    const battle::full_group* group = battle::group_at(target.identity.group_index);
+    // A wounded man of a berserk group keeps his pace.
+    if (group == nullptr || group->orders.morale.state != battle::Berserk) {
         const std::int32_t level = target.ordered_speed_level - kWoundSlowdown;
-        reactions.set_speed_level(target, level >= 0 && level <= kSlowestLevel ? level : kSlowestLevel);
+        target.speed_level = level >= 0 && level <= kSlowestLevel ? level : kSlowestLevel;
     }
-    reactions.queue_team_action(target, team_reaction::kWounded);
+    queue_team_action(target, battle::member_event::kWounded);
 }
 
 void record_death_on_square(const battle::soldier& target) {
@@ -80,17 +83,16 @@ void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::so
         record_death_on_square(target);
     }
     battle::combat().fall_casualty(target);
-    BattleReactions& reactions = battle_reactions();
     if (outcome == kIncapacitatedOutcome) {
         target.life_state = battle::kIncapacitated;
         target.casualty_state = battle::kIncapacitated;
-        reactions.post_soldier_event(battle::battle_message::kIncapacitated, target.identity.soldier_index);
+        battle::post_soldier_event(battle::battle_message::kIncapacitated, target.identity.soldier_index);
     } else {
         target.casualty_state = battle::kDead;
-        reactions.post_soldier_event(battle::battle_message::kDead, target.identity.soldier_index);
+        battle::post_soldier_event(battle::battle_message::kDead, target.identity.soldier_index);
     }
-    reactions.set_speed_level(target, kSlowestLevel);
-    reactions.queue_team_action(target, team_reaction::kOutOfAction);
+    target.speed_level = kSlowestLevel;
+    queue_team_action(target, battle::member_event::kOutOfAction);
 }
 
 // The carried explosive of slot 0, else of slot 1, may go off when its bearer is hit: one draw whenever he

@@ -1,16 +1,17 @@
 #include "battle/records/BattleLimits.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
-#include "combat/BattleReactions.h"
 #include "combat/Casualties.h"
 #include "combat/ChebyshevDistance.h"
 #include "combat/CombatGrids.h"
 #include "combat/FireResolution.h"
 #include "combat/GridRules.h"
 #include "combat/GridUnits.h"
+#include "combat/GroupReactions.h"
 #include "combat/Shots.h"
 #include "combat/TeamRecordOps.h"
 #include "combat/VehicleDamage.h"
@@ -98,7 +99,7 @@ void apply_impact(const engine::Vector3& point, battle::SoldierIndex shooter, st
         }
         const std::int32_t e = chebyshev_distance(point, member->position);
         if (e < 2 * r) {
-            battle_reactions().queue_team_action(*member, team_reaction::kUnderFire);
+            queue_team_action(*member, battle::member_event::kUnderFire);
         }
         if (e >= r) {
             continue;

@@ -1,15 +1,16 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
-#include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/Engagement.h"
 #include "combat/FireAim.h"
 #include "combat/GridConduct.h"
+#include "combat/GroupReactions.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
 #include "combat/UnitTurning.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr std::int32_t kLastMoveOrder = 2;
 constexpr std::int32_t kSeekCoverSequence = 2;
 constexpr std::int32_t kWalkRange = 1;
-// The team reactions a walk's end and a firing episode's end ask for.
-constexpr std::int32_t kWalkEnded = 0;
-constexpr std::int32_t kFiringEnded = 9;
 // Relation codes: infantry mover 0-12, vehicle mover 16-28, by the occupant's side and kind.
 constexpr std::int32_t kEnemyCode = 4;
 constexpr std::int32_t kVehicleOccupantCode = 8;
@@ -84,7 +82,6 @@ void GridConduct::set_destination(battle::soldier& member, const engine::Vector3
 }
 
 void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
-    BattleReactions& reactions = battle_reactions();
     if (step == 1) {
         member.orders.done = 1;
         const battle::weapon_instance* weapon = battle::weapon_instance_at(member.weapons[0]);
@@ -93,7 +90,7 @@ void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
             record->vehicle_object != nullptr) {
             record->vehicle_object->orders.done = 1;
         }
-        reactions.queue_team_action(member, kFiringEnded);
+        queue_team_action(member, battle::member_event::kFireTaskEnded);
         return;
     }
     if (step != 0) {
@@ -124,7 +121,7 @@ void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
     const battle::full_group* group = battle::group_at(member.identity.group_index);
     if (member.stepping_aside == 0 && (group == nullptr || group->orders.contact == 0)) {
         member.orders.done = 1;
-        reactions.queue_team_action(member, kWalkEnded);
+        queue_team_action(member, battle::member_event::kStepDone);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
-#include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
 #include "combat/Casualties.h"
 #include "combat/CellWord.h"
@@ -12,6 +12,7 @@
 #include "combat/CombatGrids.h"
 #include "combat/GridConduct.h"
 #include "combat/GridRules.h"
+#include "combat/GroupReactions.h"
 #include "combat/TeamRecordOps.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
@@ -160,11 +161,9 @@ void GridConduct::enter_mined_cell(battle::soldier& member) {
     if (general_draw() % kMineRoll >= mine_chance(member)) {
         return;
     }
-    BattleReactions& reactions = battle_reactions();
-    reactions.post_group_event(battle::battle_message::kGroupTriggeredMine, member.identity.group_index,
-                               member.identity.soldier_index);
+    battle::post_group_event(battle::battle_message::kGroupTriggeredMine, member.identity.group_index);
     grids_.cells.blast_cell(member.position);
-    reactions.queue_team_action(member, team_reaction::kUnderFire);
+    queue_team_action(member, battle::member_event::kUnderFire);
 }
 
 void GridConduct::place_mounted(battle::soldier& member, const engine::Vector3& point, float heading) {

@@ -1,14 +1,15 @@
 #include "battle/records/BattleTables.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/ActionAnimation.h"
-#include "combat/BattleReactions.h"
 #include "combat/CombatGrids.h"
 #include "combat/FireAim.h"
 #include "combat/FireResolution.h"
 #include "combat/GridConduct.h"
+#include "combat/GroupReactions.h"
 #include "combat/IdleStepping.h"
 #include "combat/ShotLaunch.h"
 #include "combat/TeamRecordOps.h"
@@ -134,10 +135,9 @@ void GridConduct::step_timers(battle::soldier& member, std::int32_t stepMs) {
     if (member.pending_actions[0].type != battle::kNone) {
         return;
     }
-    BattleReactions& reactions = battle_reactions();
     const bool unanswered = member.engaged_by > 0 && member.tracked_enemy == battle::kNone;
     if (moving_or_turning(member.action) && unanswered) {
-        reactions.queue_team_action(member, team_reaction::kUnderFire);
+        queue_team_action(member, battle::member_event::kUnderFire);
         const battle::soldier* threat = battle::soldier_at(member.threat_source);
         if (threat == nullptr || !battle::IsActive(threat->life_state)) {
             member.threat_source = battle::kNone;
@@ -153,7 +153,7 @@ void GridConduct::step_timers(battle::soldier& member, std::int32_t stepMs) {
         return;
     }
     if (member.engaged_by > 0 && member.tracked_enemy == battle::kNone) {
-        reactions.queue_team_action(member, team_reaction::kUnderFire);
+        queue_team_action(member, battle::member_event::kUnderFire);
     }
 }
 

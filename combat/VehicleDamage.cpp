@@ -9,7 +9,6 @@
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
-#include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
 #include "combat/Casualties.h"
 #include "combat/CombatDraws.h"
@@ -330,7 +329,7 @@ bool kill_crew(battle::team_record& record, std::int32_t /*n*/, battle::soldier*
     credit_attacker(attacker, *victim, true);
     fall(*victim);
     --crew_count(record);
-    battle_reactions().set_speed_level(*victim, kSlowest);
+    victim->speed_level = kSlowest;
     return true;
 }
 
@@ -351,7 +350,7 @@ bool damage_mount(battle::team_record& record, std::int32_t set, std::int32_t mo
     }
     record.mount_damaged[static_cast<std::size_t>(mount + battle::team_record::kMounts * set)] = 1;
     weapon->flags |= battle::weapon_instance::kOutOfUse;
-    battle_reactions().post_vehicle_event(battle::battle_message::kVehicleDamaged, record.index);
+    battle::post_vehicle_event(battle::battle_message::kVehicleDamaged, record.index);
     return true;
 }
 
@@ -364,7 +363,7 @@ bool set_immobilized(battle::team_record& record) {
     if (battle::group_at(record.group_index) == nullptr) {
         return false;
     }
-    battle_reactions().post_vehicle_event(battle::battle_message::kVehicleImmobilized, record.index);
+    battle::post_vehicle_event(battle::battle_message::kVehicleImmobilized, record.index);
     return true;
 }
 
@@ -382,7 +381,7 @@ bool wreck(battle::team_record& record, battle::soldier* attacker, bool explode)
         grids->squares.record_vehicle_loss(cell, record.side, grids->cells.cols);
     }
     group->set_destroyed();
-    battle_reactions().post_vehicle_event(battle::battle_message::kVehicleDestroyed, record.index);
+    battle::post_vehicle_event(battle::battle_message::kVehicleDestroyed, record.index);
     const std::int32_t tally = vehicle_tally(group->group_class());
     if (tally == battle::kNone) {
         return false;
@@ -416,7 +415,7 @@ bool set_destroyed(battle::team_record& record) {
     group->group_state = battle::full_group::kVehicleDestroyed;
     for (battle::soldier* member = group->first_soldier; member != nullptr; member = member->next_in_group) {
         if (member != vehicle && battle::IsActive(member->life_state)) {
-            battle_reactions().set_speed_level(*member, kSlowest);
+            member->speed_level = kSlowest;
         }
     }
     return true;

@@ -13,7 +13,6 @@
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/GridConduct.h"
-#include "combat/TeamReactions.h"
 #include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
@@ -27,10 +26,9 @@
 #include <type_traits>
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
-// the grids and their links, the team reactions, the set-up, the computer opponent's map and player managers, the
-// orders' way into the battle and the lock-step network, the world's effects of shots and support fire), installed
-// while this lives. The game program and the headless battle runner build their battles on the same links, so that
-// both run one simulation.
+// the grids and their links, the set-up, the computer opponent's map and player managers, the orders' way into the
+// battle and the lock-step network, the world's effects of shots and support fire), installed while this lives. The
+// game program and the headless battle runner build their battles on the same links, so that both run one simulation.
 class SimulationLinks {
 public:
     explicit SimulationLinks(ShellEnvironment& environment);
@@ -51,8 +49,6 @@ private:
     Install<decltype(battle::combatLink)> useRecords_;
     combat::GridConduct conduct_{grids_};
     Install<decltype(battle::soldierConduct)> useConduct_;
-    combat::TeamReactions reactions_;
-    Install<decltype(combat::battleReactions)> useReactions_;
     // The program's one map manager.
     RVI::CMapManager& maps_{*RVI::theMapManager};
     // The program's one player manager, behind the roles, the end of battle's forces and the local side.

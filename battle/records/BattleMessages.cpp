@@ -371,16 +371,31 @@ void BattleMessageQueue::ClearVoiceCues() {
     cues_.clear();
 }
 
-void post_side_event(std::int32_t type, Side side) {
+namespace {
+
+template <class Index>
+void post_to_battle(bool (BattleMessageQueue::*post)(std::int32_t, Index), std::int32_t type, Index index) {
     if (scenario_instance != nullptr) {
-        scenario_instance->messages.PostSideEvent(type, side);
+        (scenario_instance->messages.*post)(type, index);
     }
 }
 
+} // namespace
+
+void post_side_event(std::int32_t type, Side side) {
+    post_to_battle(&BattleMessageQueue::PostSideEvent, type, side);
+}
+
 void post_group_event(std::int32_t type, GroupIndex group) {
-    if (scenario_instance != nullptr) {
-        scenario_instance->messages.PostGroupEvent(type, group);
-    }
+    post_to_battle(&BattleMessageQueue::PostGroupEvent, type, group);
+}
+
+void post_soldier_event(std::int32_t type, SoldierIndex soldier) {
+    post_to_battle(&BattleMessageQueue::PostSoldierEvent, type, soldier);
+}
+
+void post_vehicle_event(std::int32_t type, TeamRecordIndex record) {
+    post_to_battle(&BattleMessageQueue::PostVehicleEvent, type, record);
 }
 
 } // namespace battle

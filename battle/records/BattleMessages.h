@@ -135,5 +135,7 @@ private:
 // To the running battle's queue; nothing while no battle runs.
 void post_side_event(std::int32_t type, Side side);
 void post_group_event(std::int32_t type, GroupIndex group);
+void post_soldier_event(std::int32_t type, SoldierIndex soldier);
+void post_vehicle_event(std::int32_t type, TeamRecordIndex record);
 
 } // namespace battle

@@ -87,7 +87,6 @@ public:
     bool propagate_fire_at_group_order(bool chain, std::int32_t kind, std::int32_t issueTurn, GroupIndex target);
     // Written on the group, its teams and its active soldiers.
     void set_follow_list(bool follow);
-    void set_done(bool isDone);
     // Carries out the list's current order; false without one or for a fire order at a group that cannot be
     // fired at. With `keepPoint` clear a move's point becomes where the members actually head.
     bool start_list_order(bool keepPoint);
@@ -96,8 +95,6 @@ public:
     // gives him (none: nothing); `headed` becomes their mean on the ground. False when nobody heads anywhere.
     bool march_teams_to(std::int32_t mode, const engine::Vector3& point,
                         const std::function<AIGroupOrder*(soldier&)>& orderOf, engine::Vector3& headed);
-    // Every soldier of the group not riding inside a vehicle stops where he stands.
-    void stop_soldiers();
     // The teams laid out at `destination`, then the default order planned, handed down and started.
     void deploy_to_destination();
 
@@ -105,22 +102,7 @@ public:
     void think();
     // The morale machine's judgement: a candidate state, member levels, the group's re-plan and message.
     void judge_morale();
-    // The action a member's event asks of `member` (-1 none).
-    std::int32_t on_member_event(team& memberTeam, soldier& member, std::int32_t eventKind);
-    // The fallen man's first weapon goes to the nearest comrade without one within 10 units.
-    bool hand_over_weapon(soldier& fallen);
 
-    // The kind of the order carried out: the list's or the group's own; -1 out of action. With `plan` set a group
-    // without an order plans and hands down its default one. A list position out of use stops it following.
-    std::int32_t current_order_kind(bool plan);
-    bool current_order(AIGroupOrder& order, bool plan);
-    // The same answers for a display: they never plan or change anything.
-    std::int32_t shown_order_kind() const;
-    bool shown_order(AIGroupOrder& order) const;
-    void plan_default_order();
-    // A defend-type order of its own, as its morale state turns it.
-    void plan_defend(std::int32_t kind, std::int32_t issueTurn, std::int32_t facing, std::int32_t radius,
-                     std::int32_t arc);
     bool plan_morale_order();
     // False when a team or soldier could not take the order.
     bool hand_down_order();

@@ -67,7 +67,6 @@ public:
     void engage_target(soldier& target);
     bool in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const;
     bool can_engage_point(const engine::Vector3& point);
-    std::int32_t report_to_group(soldier& member, std::int32_t eventKind);
     void put_out_of_action();
     void release();
     // False when no team record was free.
@@ -135,10 +134,6 @@ public:
     std::int32_t throw_budget = 0;
     AIGroupOrderList orders{};
 };
-
-// Asks the soldier's team (and through it his group) which action answers his event, and queues it for him when
-// there is one.
-void queue_team_action(soldier& member, std::int32_t eventKind);
 
 // The supply level (per mille) a vehicle record of the side gets for the side's supply status.
 std::int32_t vehicle_supply_level(Side side, std::int32_t supplyStatus);

@@ -2,6 +2,7 @@
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "combat/GroupOrders.h"
 
 #include "tests/battle/support/GroupFixture.h"
 
@@ -30,7 +31,7 @@ TEST_F(GroupPlanningTest, TheDefaultOrderIsTheDefenceTheMoraleStateTurnsItInto) 
         battle::full_group& group = Group(50.0f, 50.0f);
         group.orders.morale.state = c.state;
         // No threat seen yet: side 0 faces along +x.
-        group.plan_default_order();
+        combat::plan_default_order(group);
         const battle::AIGroupOrder& order = group.orders.current_order;
         EXPECT_EQ(order.kind, c.kind);
         EXPECT_EQ(order.radius, c.radius);
@@ -41,19 +42,19 @@ TEST_F(GroupPlanningTest, TheDefaultOrderIsTheDefenceTheMoraleStateTurnsItInto) 
 
 TEST_F(GroupPlanningTest, AGroupWithoutOrdersPlansOnlyWhenAskedToAndADisplayNeverPlans) {
     battle::full_group& group = Group(50.0f, 50.0f);
-    EXPECT_EQ(group.shown_order_kind(), battle::kNone);
-    EXPECT_EQ(group.current_order_kind(false), battle::kNone);
+    EXPECT_EQ(combat::shown_order_kind(group), battle::kNone);
+    EXPECT_EQ(combat::current_order_kind(group, false), battle::kNone);
     EXPECT_EQ(group.orders.current_order.valid, 0);
 
-    EXPECT_EQ(group.current_order_kind(true), battle::Defend);
+    EXPECT_EQ(combat::current_order_kind(group, true), battle::Defend);
     EXPECT_EQ(group.orders.current_order.valid, 1);
     EXPECT_EQ(Man(group, 0).defend_range, 150);
-    EXPECT_EQ(group.shown_order_kind(), battle::Defend);
+    EXPECT_EQ(combat::shown_order_kind(group), battle::Defend);
 
     group.group_state = battle::full_group::kOutOfBattle;
     battle::AIGroupOrder order;
-    EXPECT_FALSE(group.current_order(order, true));
-    EXPECT_FALSE(group.shown_order(order));
+    EXPECT_FALSE(combat::current_order(group, order, true));
+    EXPECT_FALSE(combat::shown_order(group, order));
 }
 
 TEST_F(GroupPlanningTest, ADisplayReadingAListPositionOutOfUseLeavesTheGroupFollowingIt) {
@@ -62,16 +63,16 @@ TEST_F(GroupPlanningTest, ADisplayReadingAListPositionOutOfUseLeavesTheGroupFoll
     group.orders.current = 1;
     group.orders.follow_list = 1;
 
-    EXPECT_EQ(group.shown_order_kind(), battle::kNone);
+    EXPECT_EQ(combat::shown_order_kind(group), battle::kNone);
     EXPECT_EQ(group.orders.follow_list, 1);
 
-    EXPECT_EQ(group.current_order_kind(false), battle::kNone);
+    EXPECT_EQ(combat::current_order_kind(group, false), battle::kNone);
     EXPECT_EQ(group.orders.follow_list, 0);
 
     group.orders.current = 0;
     group.orders.follow_list = 1;
-    EXPECT_EQ(group.shown_order_kind(), battle::March);
-    EXPECT_EQ(group.current_order_kind(true), battle::March);
+    EXPECT_EQ(combat::shown_order_kind(group), battle::March);
+    EXPECT_EQ(combat::current_order_kind(group, true), battle::March);
 }
 
 TEST_F(GroupPlanningTest, MoraleOrdersRunAmbushOrAssaultByStateAndPlace) {
@@ -243,7 +244,7 @@ TEST_F(GroupPlanningTest, AJudgedMoraleReplansAndANonNormalGroupStopsFollowingIt
     EXPECT_EQ(group.orders.follow_list, 0);
     EXPECT_EQ(group.orders.count, 1);
     EXPECT_EQ(group.orders.current_order.kind, battle::Ambush);
-    EXPECT_EQ(group.current_order_kind(false), battle::Ambush);
+    EXPECT_EQ(combat::current_order_kind(group, false), battle::Ambush);
 }
 
 } // namespace

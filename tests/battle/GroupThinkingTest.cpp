@@ -5,6 +5,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/WeaponInstance.h"
+#include "combat/GroupReactions.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
@@ -233,12 +234,12 @@ TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssaultOrAWound
         Man(group, 2).waypoint_count = 3;
         TakeShown();
 
-        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), c.event), c.action);
+        EXPECT_EQ(combat::answer_member_event(group, Man(group, 0), c.event), c.action);
         EXPECT_EQ(group.in_contact, 1);
         EXPECT_EQ(group.attacking_team, enemy.first_team);
         EXPECT_EQ(Man(group, 2).waypoint_count, c.stopped ? 0 : 3);
         EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupUnderFire, group.group_index}}));
-        EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 5), battle::kNone) << "an unknown event";
+        EXPECT_EQ(combat::answer_member_event(group, Man(group, 0), 5), battle::kNone) << "an unknown event";
     }
 }
 
@@ -253,12 +254,12 @@ TEST_F(GroupThinkingTest, LossesAreAnnouncedAndTheLastOneCreditsTheEnemyGroup) {
         battle::full_group& enemy = Group(80.0f, 50.0f + static_cast<float>(localSide) * 20.0f, 1);
         battle::soldier& first = Man(group, 0);
         first.life_state = battle::kDead;
-        EXPECT_EQ(group.on_member_event(*group.first_team, first, 6), battle::kNone);
+        EXPECT_EQ(combat::answer_member_event(group, first, 6), battle::kNone);
 
         battle::soldier& last = Man(group, 1);
         last.life_state = battle::kDead;
         last.killer = Man(enemy, 1).identity.soldier_index;
-        group.on_member_event(*group.first_team, last, 6);
+        combat::answer_member_event(group, last, 6);
         const ShownLines shown = ShownOf({{message::kGroupUnderFire, group.group_index},
                                           {message::kGroupTakingLosses, group.group_index},
                                           {message::kGroupDestroyed, group.group_index},
@@ -272,10 +273,10 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     battle::full_group& group = Group(50.0f, 50.0f, 0, 1, 2);
     battle::full_group& enemy = Group(80.0f, 50.0f, 1);
     Man(group, 0).orders.done = 1;
-    EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 0), 0), 1);
+    EXPECT_EQ(combat::answer_member_event(group, Man(group, 0), 0), 1);
     EXPECT_EQ(group.orders.done, 0);
     Man(group, 1).orders.done = 1;
-    EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 1), 0), 1);
+    EXPECT_EQ(combat::answer_member_event(group, Man(group, 1), 0), 1);
     EXPECT_EQ(group.orders.done, 1);
     EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupAtObjective, group.group_index}}));
 
@@ -283,10 +284,10 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     group.in_contact = 1;
     group.orders.AddFireAtGroupOrder(false, battle::FireAtGroup, 1, enemy.group_index);
     group.orders.follow_list = 1;
-    EXPECT_EQ(group.on_member_event(*group.first_team, Man(group, 1), 9), 2);
+    EXPECT_EQ(combat::answer_member_event(group, Man(group, 1), 9), 2);
     EXPECT_EQ(group.orders.done, 0);
     enemy.group_state = battle::full_group::kDestroyed;
-    group.on_member_event(*group.first_team, Man(group, 1), 9);
+    combat::answer_member_event(group, Man(group, 1), 9);
     EXPECT_EQ(group.orders.done, 1);
 }
 
@@ -345,7 +346,7 @@ TEST_F(HandOverTest, TheNearestEmptyHandedComradeTakesTheRifleOwnTeamFirst) {
             Man(*squad.group, n).position.x = x;
         }
         const battle::WeaponInstanceIndex rifleIndex = squad.fallen->weapons[0];
-        ASSERT_EQ(squad.group->hand_over_weapon(*squad.fallen), c.receiver >= 0);
+        ASSERT_EQ(combat::hand_over_weapon(*squad.group, *squad.fallen), c.receiver >= 0);
         if (c.receiver < 0) {
             EXPECT_EQ(squad.fallen->weapons[0], rifleIndex);
             EXPECT_EQ(squad.fallen->ammunition[0][0], 30);
@@ -376,12 +377,12 @@ TEST_F(HandOverTest, OnlyAFitOrWoundedManInActionMayTakeIt) {
         SCOPED_TRACE(c.what);
         const Setup squad = Squad();
         c.bench(Man(*squad.group, 1));
-        ASSERT_TRUE(squad.group->hand_over_weapon(*squad.fallen));
+        ASSERT_TRUE(combat::hand_over_weapon(*squad.group, *squad.fallen));
         EXPECT_EQ(Man(*squad.group, 2).weapons[0], squad.rifle->index);
     }
     const Setup squad = Squad();
     Man(*squad.group, 1).life_state = battle::kWounded;
-    ASSERT_TRUE(squad.group->hand_over_weapon(*squad.fallen));
+    ASSERT_TRUE(combat::hand_over_weapon(*squad.group, *squad.fallen));
     EXPECT_EQ(Man(*squad.group, 1).weapons[0], squad.rifle->index) << "a wounded man still takes it";
 }
 
@@ -399,13 +400,13 @@ TEST_F(HandOverTest, ASpentOrUnusableRifleStaysWithTheFallen) {
         SCOPED_TRACE(c.what);
         const Setup squad = Squad();
         c.spoil(*squad.rifle);
-        EXPECT_FALSE(squad.group->hand_over_weapon(*squad.fallen));
+        EXPECT_FALSE(combat::hand_over_weapon(*squad.group, *squad.fallen));
         EXPECT_EQ(squad.fallen->weapons[0], squad.rifle->index);
         EXPECT_EQ(Man(*squad.group, 1).weapons[0], battle::kNone);
     }
     const Setup squad = Squad();
     squad.fallen->weapons[0] = battle::kNone;
-    EXPECT_FALSE(squad.group->hand_over_weapon(*squad.fallen)) << "no rifle at all";
+    EXPECT_FALSE(combat::hand_over_weapon(*squad.group, *squad.fallen)) << "no rifle at all";
 }
 
 TEST_F(HandOverTest, TheFallenManFallsBackOnHisNextWeaponOrHisHands) {
@@ -425,7 +426,7 @@ TEST_F(HandOverTest, TheFallenManFallsBackOnHisNextWeaponOrHisHands) {
         const Setup squad = Squad();
         squad.fallen->weapons[1] = c.second ? 998 : battle::kNone;
         squad.fallen->weapons[2] = c.third ? 997 : battle::kNone;
-        ASSERT_TRUE(squad.group->hand_over_weapon(*squad.fallen));
+        ASSERT_TRUE(combat::hand_over_weapon(*squad.group, *squad.fallen));
         EXPECT_EQ(squad.fallen->forced_slot, c.slot);
         EXPECT_EQ(squad.fallen->preferred_slot, c.slot);
         EXPECT_EQ(squad.fallen->forced_kind, 0);
@@ -434,14 +435,14 @@ TEST_F(HandOverTest, TheFallenManFallsBackOnHisNextWeaponOrHisHands) {
 
 TEST_F(HandOverTest, AHitRiflemanHandsOverButAVehicleCrewKeepsItsGun) {
     const Setup squad = Squad();
-    squad.group->on_member_event(*squad.group->first_team, *squad.fallen, 6);
+    combat::answer_member_event(*squad.group, *squad.fallen, 6);
     EXPECT_EQ(Man(*squad.group, 1).weapons[0], squad.rifle->index);
 
     const Setup crew = Squad();
     // The data set's anti-tank gun group.
     crew.group->type_index = RV_GameSystem::FindGroupIndex(4);
     ASSERT_TRUE(crew.group->is_vehicle_group());
-    crew.group->on_member_event(*crew.group->first_team, *crew.fallen, 6);
+    combat::answer_member_event(*crew.group, *crew.fallen, 6);
     EXPECT_EQ(crew.fallen->weapons[0], crew.rifle->index);
 }
 

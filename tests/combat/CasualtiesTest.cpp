@@ -126,24 +126,36 @@ TEST_F(Casualties, TakingAHit) {
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.name);
         battle::soldier& man = Target(100.0f, 100.0f);
+        // A nationality of the voice cues': every side hears his.
+        man.identity.nationality = 1;
         battle::soldier& attacker = c.enemyAttacker ? Marksman(100.0f, 150.0f) : Man(1, 100.0f, 150.0f);
         man.life_state = c.lifeState;
         man.facts.ratings[0] = c.rank;
-        reactions_.calls.clear();
+        battle::full_group& group = SideGroup(1);
+        group.in_contact = 0;
+        TakeMessages();
         log_.draws.clear();
         take_hit(man, hit_location::kMiddle, c.severity, &attacker);
         EXPECT_EQ(man.casualty_state, c.casualtyState);
         EXPECT_EQ(man.killer, c.killerSet ? attacker.identity.soldier_index : battle::kNone);
         EXPECT_EQ(attacker.facts.action_counts[3], c.menKilled);
         EXPECT_EQ(attacker.facts.action_counts[4], c.officersKilled);
-        const std::string who = std::to_string(man.identity.soldier_index);
-        if (c.message == 0) {
-            EXPECT_TRUE(reactions_.calls.empty());
-        } else {
-            ASSERT_FALSE(reactions_.calls.empty());
-            EXPECT_EQ(reactions_.calls.front(), "event " + std::to_string(c.message) + " " + who);
-            EXPECT_EQ(reactions_.calls.back(), "team " + who + (c.message == 35 ? " 4" : " 6"));
-        }
+        // The message about him, then his group's answer: contact, and for a man out of action its losses.
+        const battle::SoldierIndex index = man.identity.soldier_index;
+        const battle::GroupIndex groupIndex = group.group_index;
+        const std::vector<std::string> expected = MessagesOf([&](battle::BattleMessageQueue& queue) {
+            if (c.message == 0) {
+                return;
+            }
+            queue.PostSoldierEvent(c.message, index);
+            queue.PostGroupEvent(battle::battle_message::kGroupUnderFire, groupIndex);
+            if (c.message != battle::battle_message::kWounded) {
+                queue.PostGroupEvent(battle::battle_message::kGroupTakingLosses, groupIndex);
+            }
+        });
+        EXPECT_EQ(expected.empty(), c.message == 0);
+        EXPECT_EQ(TakeMessages(), expected);
+        EXPECT_EQ(group.in_contact, c.message == 0 ? 0 : 1);
         // No carried explosive: no draw.
         EXPECT_TRUE(log_.draws.empty());
     }

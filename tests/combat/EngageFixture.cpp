@@ -12,6 +12,8 @@
 #include "gamedata/TypeTables.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
+#include <utility>
+
 namespace combat::test {
 
 EngageTest::EngageTest() {
@@ -104,6 +106,37 @@ void EngageTest::Give(battle::soldier& man, std::int32_t slot, std::int32_t row,
         battle::weapon_instance_at(held)->weapon_row = row;
     }
     man.ammunition[static_cast<std::size_t>(slot)][static_cast<std::size_t>(kind)] = stock;
+}
+
+void EngageTest::HeardCues::play(std::int32_t cue, std::int32_t nationality, const engine::Vector3& /*position*/,
+                                 std::uint8_t /*flag*/) {
+    cues.push_back("cue " + std::to_string(cue) + " of " + std::to_string(nationality));
+}
+
+std::vector<std::string> EngageTest::take_all(battle::BattleMessageQueue& queue) {
+    std::vector<std::string> heard;
+    QN_Util::String text;
+    battle::GroupIndex group = battle::kNone;
+    std::int32_t importance = 0;
+    while (queue.PopMessage(text, group, importance)) {
+        heard.emplace_back(text.ToChars());
+    }
+    heard.insert(heard.end(), heard_.cues.begin(), heard_.cues.end());
+    heard_.cues.clear();
+    return heard;
+}
+
+std::vector<std::string> EngageTest::TakeMessages() {
+    return take_all(Battle().messages);
+}
+
+std::vector<std::string> EngageTest::MessagesOf(const std::function<void(battle::BattleMessageQueue&)>& post) {
+    const std::vector<std::string> pending = std::exchange(heard_.cues, {});
+    battle::BattleMessageQueue queue;
+    post(queue);
+    std::vector<std::string> heard = take_all(queue);
+    heard_.cues = pending;
+    return heard;
 }
 
 } // namespace combat::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/records/BattleMessages.h"
 #include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
 #include "tests/battle/records/support/RecordingSoldierConduct.h"
@@ -8,7 +9,7 @@
 #include "tests/combat/WeaponTableFixture.h"
 
 #include <array>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ protected:
     void Gun(std::int32_t row, const GunRow& gun);
     // Gives the soldier's slot 0-2 a weapon instance of the row; `stock` units of the kind.
     void Give(battle::soldier& man, std::int32_t slot, std::int32_t row, std::int32_t kind, std::int32_t stock);
+    // What the battle's messages showed this machine's side (the texts, taken off the queue) and played to
+    // either side ("cue 24 of 1"), since the last call.
+    std::vector<std::string> TakeMessages();
+    // What a queue of its own makes of the events `post` gives it: what the battle's shows after the same events.
+    std::vector<std::string> MessagesOf(const std::function<void(battle::BattleMessageQueue&)>& post);
 
     std::unique_ptr<GridFixture> map_;
     CombatGrids grids_;
@@ -58,7 +64,19 @@ protected:
     combat_test::WeaponTableFixture weapons_{9};
 
 private:
+    class HeardCues : public battle::VoiceCues {
+    public:
+        void play(std::int32_t cue, std::int32_t nationality, const engine::Vector3& position,
+                  std::uint8_t flag) override;
+
+        std::vector<std::string> cues;
+    };
+
+    std::vector<std::string> take_all(battle::BattleMessageQueue& queue);
+
     std::vector<battle::full_group*> groups_{nullptr, nullptr};
+    HeardCues heard_;
+    QN_Util::ScopedInstall<decltype(battle::voiceCues)> hearing_{battle::voiceCues, heard_};
 };
 
 } // namespace combat::test

@@ -10,23 +10,6 @@
 
 namespace combat::test {
 
-void RecordingReactions::post_soldier_event(std::int32_t type, std::int32_t soldierIndex) {
-    calls.push_back("event " + std::to_string(type) + " " + std::to_string(soldierIndex));
-}
-
-void RecordingReactions::post_vehicle_event(std::int32_t type, std::int32_t teamRecord) {
-    calls.push_back("vehicle event " + std::to_string(type) + " " + std::to_string(teamRecord));
-}
-
-void RecordingReactions::queue_team_action(battle::soldier& member, std::int32_t step) {
-    calls.push_back("team " + std::to_string(member.identity.soldier_index) + " " + std::to_string(step));
-}
-
-void RecordingReactions::set_speed_level(battle::soldier& member, std::int32_t level) {
-    BattleReactions::set_speed_level(member, level);
-    calls.push_back("speed " + std::to_string(member.identity.soldier_index) + " " + std::to_string(level));
-}
-
 void RecordingEffects::add_tracer(const engine::Vector3& /*from*/, const engine::Vector3& /*to*/, float /*length*/,
                                   std::int32_t /*weaponClass*/, std::int32_t /*weaponInstance*/) {
     calls.emplace_back("tracer");

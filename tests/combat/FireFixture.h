@@ -1,10 +1,8 @@
 #pragma once
 
 #include "battle/records/Soldier.h"
-#include "combat/BattleReactions.h"
 #include "combat/CombatDraws.h"
 #include "combat/FireEffects.h"
-#include "combat/TeamReactions.h"
 #include "tests/combat/EngageFixture.h"
 
 #include <cstdint>
@@ -12,18 +10,6 @@
 #include <vector>
 
 namespace combat::test {
-
-// The battle's side of casualties, written down: "event 35 7", "team 7 4", "speed 7 6"; the group's mode is the
-// battle's own answer.
-class RecordingReactions : public TeamReactions {
-public:
-    void post_soldier_event(std::int32_t type, std::int32_t soldierIndex) override;
-    void post_vehicle_event(std::int32_t type, std::int32_t teamRecord) override;
-    void queue_team_action(battle::soldier& member, std::int32_t step) override;
-    void set_speed_level(battle::soldier& member, std::int32_t level) override;
-
-    std::vector<std::string> calls;
-};
 
 // Muzzle effects and sounds, written down: "tracer", "flash 3", "main flash 3", "sound 12 far".
 class RecordingEffects : public FireEffects {
@@ -58,12 +44,10 @@ protected:
     std::vector<DrawTally> Tallies() const;
 
     DrawLog log_;
-    RecordingReactions reactions_;
     RecordingEffects effects_;
 
 private:
     QN_Util::ScopedInstall<decltype(drawLog)> logged_{drawLog, log_};
-    QN_Util::ScopedInstall<decltype(battleReactions)> reacting_{battleReactions, reactions_};
     QN_Util::ScopedInstall<decltype(fireEffects)> showing_{fireEffects, effects_};
 };
 

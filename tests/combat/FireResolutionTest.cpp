@@ -254,6 +254,8 @@ TEST_F(FireResolution, ARifleSquadFiringAtASoldierDrawsInTheContractsOrder) {
     constexpr std::int32_t kCharge = 6;
     Gun(kCharge, {.weaponClass = 12, .range = 10, .id = 1021});
     battle::soldier& target = Target(100.0f, 60.0f);
+    // A nationality of the voice cues': every side hears his.
+    target.identity.nationality = 1;
     target.location_protection = {10, 10, 10};
     Give(target, 0, kCharge, 0, 1);
     std::vector<battle::soldier*> squad;
@@ -278,11 +280,17 @@ TEST_F(FireResolution, ARifleSquadFiringAtASoldierDrawsInTheContractsOrder) {
     for (std::size_t k = 0; k < golden.size(); ++k) {
         EXPECT_EQ(log_.draws[k].value % 1000, golden[k]) << k;
     }
-    const std::string who = std::to_string(target.identity.soldier_index);
     EXPECT_EQ(target.life_state, battle::kWounded);
     EXPECT_EQ(target.animation_code, 204);
-    EXPECT_EQ(reactions_.calls,
-              (std::vector<std::string>{"event 35 " + who, "speed " + who + " 0", "team " + who + " 4"}));
+    EXPECT_EQ(target.speed_level, 0);
+    const battle::GroupIndex group = target.identity.group_index;
+    const std::vector<std::string> wounded = MessagesOf([&](battle::BattleMessageQueue& queue) {
+        queue.PostSoldierEvent(battle::battle_message::kWounded, target.identity.soldier_index);
+        queue.PostGroupEvent(battle::battle_message::kGroupUnderFire, group);
+    });
+    ASSERT_FALSE(wounded.empty());
+    EXPECT_EQ(TakeMessages(), wounded);
+    EXPECT_EQ(battle::group_at(group)->in_contact, 1);
     EXPECT_NE(battle::weapon_instance_at(target.weapons[0])->flags & battle::weapon_instance::kOutOfUse, 0);
 }
 

@@ -41,14 +41,6 @@ void RecordingFireEffects::launch_grenade(std::int32_t side, const engine::Vecto
     calls.push_back("grenade of side " + std::to_string(side) + " to " + at(to));
 }
 
-void RecordingBattleReactions::post_vehicle_event(std::int32_t type, std::int32_t teamRecord) {
-    calls.push_back("message " + std::to_string(type) + " record " + std::to_string(teamRecord));
-}
-
-void RecordingBattleReactions::queue_team_action(battle::soldier& member, std::int32_t step) {
-    calls.push_back("team action " + std::to_string(step) + " for " + std::to_string(member.identity.soldier_index));
-}
-
 ShotsTest::ShotsTest() {
     battle::combatLink.Remove(combat_);
     battle::combatLink.Install(link_);

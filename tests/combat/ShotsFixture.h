@@ -1,6 +1,5 @@
 #pragma once
 
-#include "combat/BattleReactions.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatRecordsLink.h"
 #include "combat/FireEffects.h"
@@ -11,7 +10,7 @@
 
 namespace combat::test {
 
-// What the shots show and what the battle is told, written down in order ("explosion 3 at 10,20", ...).
+// What the shots show, written down in order ("explosion 3 at 10,20", ...).
 class RecordingFireEffects : public FireEffects {
 public:
     RecordingFireEffects() { fireEffects.Install(*this); }
@@ -30,19 +29,6 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingBattleReactions : public BattleReactions {
-public:
-    RecordingBattleReactions() { battleReactions.Install(*this); }
-    ~RecordingBattleReactions() override { battleReactions.Remove(*this); }
-    RecordingBattleReactions(const RecordingBattleReactions&) = delete;
-    RecordingBattleReactions& operator=(const RecordingBattleReactions&) = delete;
-
-    void post_vehicle_event(std::int32_t type, std::int32_t teamRecord) override;
-    void queue_team_action(battle::soldier& member, std::int32_t step) override;
-
-    std::vector<std::string> calls;
-};
-
 // A blast weapon: rows 0-7 of the engagement tests' table.
 struct BlastRow {
     std::int32_t weaponClass = 9;
@@ -54,7 +40,7 @@ struct BlastRow {
 };
 
 // The engagement tests' battle with combat's own record link, so that a vehicle group gets a real team record,
-// the shot list emptied at both ends, every combat draw logged and the effects and reactions recorded.
+// the shot list emptied at both ends, every combat draw logged and the effects recorded.
 class ShotsTest : public EngageTest {
 protected:
     ShotsTest();
@@ -72,7 +58,6 @@ protected:
     CombatRecordsLink link_{grids_};
     DrawLog draws_;
     RecordingFireEffects effects_;
-    RecordingBattleReactions reactions_;
 };
 
 } // namespace combat::test

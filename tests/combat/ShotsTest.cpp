@@ -143,11 +143,16 @@ TEST_F(ShotsTest, ABlastHitsInsideItsRadiusAndMakesThoseWithinTwiceItTakeCover) 
     QN_Util::SeedCRand(39);
     apply_impact(point, battle::kNone, kShellRow, 0);
 
-    const std::string nearIndex = std::to_string(near.identity.soldier_index);
-    const std::string atIndex = std::to_string(atRadius.identity.soldier_index);
-    // Both take cover; the near man, hit from seed 39, is put out of the fight before the next is looked at.
-    EXPECT_EQ(reactions_.calls, (Strings{"team action 1 for " + nearIndex, "team action 6 for " + nearIndex,
-                                         "team action 1 for " + atIndex}));
+    // Both groups come under fire; the near man, hit from seed 39, is put out of the fight (his group takes losses)
+    // before the next is looked at.
+    EXPECT_EQ(TakeMessages(), MessagesOf([&](battle::BattleMessageQueue& queue) {
+                  queue.PostGroupEvent(battle::battle_message::kGroupUnderFire, near.identity.group_index);
+                  queue.PostSoldierEvent(near.life_state == 3 ? battle::battle_message::kIncapacitated
+                                                              : battle::battle_message::kDead,
+                                         near.identity.soldier_index);
+                  queue.PostGroupEvent(battle::battle_message::kGroupTakingLosses, near.identity.group_index);
+                  queue.PostGroupEvent(battle::battle_message::kGroupUnderFire, atRadius.identity.group_index);
+              }));
     EXPECT_GE(near.life_state, 3);
     // Only the soldier inside the radius takes the location draw (and, uncovered, no save draw).
     const Strings draws = TakeDraws();

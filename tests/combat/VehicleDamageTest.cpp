@@ -132,6 +132,8 @@ TEST_F(VehicleDamageTest, ACriticalPenetrationKillsTheCrewAndWrecksWithItsExplos
     battle::soldier& gunner = Man(1, 0.0f, 0.0f);
     gunner.facts.action_counts = {};
     SetGroupClass(*battle::group_at(tank_.group_index), 14);
+    // A nationality of the voice cues': every side hears its end.
+    tank_.nationality = 1;
     std::int32_t losses = 0;
     std::int32_t code = 0;
     draw_penetration_damage(tank_, 5, losses, code);
@@ -152,7 +154,13 @@ TEST_F(VehicleDamageTest, ACriticalPenetrationKillsTheCrewAndWrecksWithItsExplos
     ASSERT_EQ(shot_list.size(), 1u);
     EXPECT_EQ(shot_list.front().weapon_row, battle::kWreckShotRow);
     EXPECT_EQ(shot_list.front().kind, 1);
-    EXPECT_EQ(reactions_.calls.back(), "message 42 record " + std::to_string(tank_.index));
+    const std::vector<std::string> destroyed = MessagesOf([&](battle::BattleMessageQueue& queue) {
+        queue.PostVehicleEvent(battle::battle_message::kVehicleDestroyed, tank_.index);
+    });
+    const std::vector<std::string> messages = TakeMessages();
+    ASSERT_FALSE(destroyed.empty());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), destroyed.back());
 }
 
 TEST_F(VehicleDamageTest, CrewLossesByCountAndCrewClass) {
@@ -203,8 +211,10 @@ TEST_F(VehicleDamageTest, DamageCodesPutMountsOutOfUseAndImmobilise) {
     apply_damage(tank_, 0, 0, 0, 9, nullptr);
     EXPECT_EQ(tank_.immobilized, 1);
     EXPECT_EQ(tank_.destroyed, 0);
-    const std::string record = " record " + std::to_string(tank_.index);
-    EXPECT_EQ(reactions_.calls, (Strings{"message 40" + record, "message 41" + record}));
+    EXPECT_EQ(TakeMessages(), MessagesOf([&](battle::BattleMessageQueue& queue) {
+                  queue.PostVehicleEvent(battle::battle_message::kVehicleDamaged, tank_.index);
+                  queue.PostVehicleEvent(battle::battle_message::kVehicleImmobilized, tank_.index);
+              }));
     // The immobilised reaction (action 24) is started.
     EXPECT_TRUE(std::any_of(conduct_.calls.begin(), conduct_.calls.end(),
                             [](const std::string& call) { return call.find(" 24 -1 0") != std::string::npos; }));

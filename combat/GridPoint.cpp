@@ -1,10 +1,10 @@
-#include "battle/GridPoint.h"
+#include "combat/GridPoint.h"
 
 #include "battle/records/CombatLink.h"
 #include "util/SimMath.h"
 #include "world/terrain/TerrainHeight.h"
 
-namespace battle {
+namespace combat {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
@@ -12,7 +12,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 } // namespace
 
 engine::Vector3 snapped_to_grid(const engine::Vector3& point) {
-    return combat().clamp_to_grid(point);
+    return battle::combat().clamp_to_grid(point);
 }
 
 engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
@@ -22,7 +22,7 @@ engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
 }
 
 engine::Vector3 kept_on_grid(const engine::Vector3& point) {
-    return combat().on_grid(point) ? point : snapped_to_ground(point);
+    return battle::combat().on_grid(point) ? point : snapped_to_ground(point);
 }
 
 engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facing, std::int32_t radius) {
@@ -32,4 +32,4 @@ engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facin
         {centre.x + reach * QN_Util::SimSin(heading), 0.0f, centre.z - reach * QN_Util::SimCos(heading)});
 }
 
-} // namespace battle
+} // namespace combat

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace battle {
+namespace combat {
 
 // A point converted to grid coordinates, clamped into the grid and converted back: where orders may aim.
 engine::Vector3 snapped_to_grid(const engine::Vector3& point);
@@ -17,4 +17,4 @@ engine::Vector3 kept_on_grid(const engine::Vector3& point);
 // ground.
 engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facing, std::int32_t radius);
 
-} // namespace battle
+} // namespace combat
