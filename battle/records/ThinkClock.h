@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// The clocks thinking reads: the game clock its timers run on and the network turns it stamps orders with.
+// The clocks the battle reads: the game clock its timers run on and the network turns its orders are stamped with.
 namespace battle {
 
 // 0 while no game runs.

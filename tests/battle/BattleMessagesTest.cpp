@@ -263,6 +263,25 @@ TEST_F(BattleMessagesTest, EventsOfTheWrongKindOrNamingNothingAreRefused) {
     EXPECT_TRUE(cues_.heard.empty());
 }
 
+TEST_F(BattleMessagesTest, EventsGoToTheRunningBattlesQueueAndNowhereWithoutOne) {
+    battle::full_group& squad = TypedGroup(kRifleSquad, 0);
+    battle::soldier& man = Soldier(NewTeam(squad, 1).first_soldier->identity.soldier_index);
+    man.identity.side = 0;
+    battle::post_group_event(message::kGroupBroken, squad.group_index);
+    EXPECT_TRUE(OnlyText().has_value());
+    ASSERT_EQ(cues_.heard.size(), 1u);
+
+    battle::scenario* running = battle::scenario_instance;
+    battle::scenario_instance = nullptr;
+    battle::post_side_event(message::kBattleBegun, 0);
+    battle::post_group_event(message::kGroupBroken, squad.group_index);
+    battle::post_soldier_event(message::kWounded, man.identity.soldier_index);
+    battle::post_vehicle_event(message::kVehicleDamaged, 0);
+    battle::scenario_instance = running;
+    EXPECT_FALSE(OnlyText().has_value());
+    EXPECT_EQ(cues_.heard.size(), 1u);
+}
+
 TEST_F(BattleMessagesTest, ThePanelPopsInPostingOrderAndAnEmptyQueueLeavesItsTextAlone) {
     QN_Util::String text("kept");
     battle::GroupIndex group = 3;

@@ -2,6 +2,7 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
+#include "battle/records/MemberEvents.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/WeaponInstance.h"
@@ -23,6 +24,7 @@ namespace battletest {
 namespace {
 
 namespace message = battle::battle_message;
+namespace event = battle::member_event;
 
 class GroupThinkingTest : public GroupFixture {
 protected:
@@ -220,9 +222,9 @@ TEST_F(GroupThinkingTest, ComingUnderFireStopsMarchingMenButNotAnAssaultOrAWound
         bool stopped;
     };
     const Case cases[] = {
-        {"under fire while marching", 1, battle::March, 12, true},
-        {"under fire while assaulting", 1, battle::Assault, battle::kNone, false},
-        {"wounded while marching", 4, battle::March, battle::kNone, false},
+        {"under fire while marching", event::kUnderFire, battle::March, 12, true},
+        {"under fire while assaulting", event::kUnderFire, battle::Assault, battle::kNone, false},
+        {"wounded while marching", event::kWounded, battle::March, battle::kNone, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,12 +256,12 @@ TEST_F(GroupThinkingTest, LossesAreAnnouncedAndTheLastOneCreditsTheEnemyGroup) {
         battle::full_group& enemy = Group(80.0f, 50.0f + static_cast<float>(localSide) * 20.0f, 1);
         battle::soldier& first = Man(group, 0);
         first.life_state = battle::kDead;
-        EXPECT_EQ(combat::answer_member_event(group, first, 6), battle::kNone);
+        EXPECT_EQ(combat::answer_member_event(group, first, event::kOutOfAction), battle::kNone);
 
         battle::soldier& last = Man(group, 1);
         last.life_state = battle::kDead;
         last.killer = Man(enemy, 1).identity.soldier_index;
-        combat::answer_member_event(group, last, 6);
+        combat::answer_member_event(group, last, event::kOutOfAction);
         const ShownLines shown = ShownOf({{message::kGroupUnderFire, group.group_index},
                                           {message::kGroupTakingLosses, group.group_index},
                                           {message::kGroupDestroyed, group.group_index},
@@ -273,10 +275,10 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     battle::full_group& group = Group(50.0f, 50.0f, 0, 1, 2);
     battle::full_group& enemy = Group(80.0f, 50.0f, 1);
     Man(group, 0).orders.done = 1;
-    EXPECT_EQ(combat::answer_member_event(group, Man(group, 0), 0), 1);
+    EXPECT_EQ(combat::answer_member_event(group, Man(group, 0), event::kStepDone), 1);
     EXPECT_EQ(group.orders.done, 0);
     Man(group, 1).orders.done = 1;
-    EXPECT_EQ(combat::answer_member_event(group, Man(group, 1), 0), 1);
+    EXPECT_EQ(combat::answer_member_event(group, Man(group, 1), event::kStepDone), 1);
     EXPECT_EQ(group.orders.done, 1);
     EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupAtObjective, group.group_index}}));
 
@@ -284,10 +286,10 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     group.in_contact = 1;
     group.orders.AddFireAtGroupOrder(false, battle::FireAtGroup, 1, enemy.group_index);
     group.orders.follow_list = 1;
-    EXPECT_EQ(combat::answer_member_event(group, Man(group, 1), 9), 2);
+    EXPECT_EQ(combat::answer_member_event(group, Man(group, 1), event::kFireTaskEnded), 2);
     EXPECT_EQ(group.orders.done, 0);
     enemy.group_state = battle::full_group::kDestroyed;
-    combat::answer_member_event(group, Man(group, 1), 9);
+    combat::answer_member_event(group, Man(group, 1), event::kFireTaskEnded);
     EXPECT_EQ(group.orders.done, 1);
 }
 
@@ -435,14 +437,14 @@ TEST_F(HandOverTest, TheFallenManFallsBackOnHisNextWeaponOrHisHands) {
 
 TEST_F(HandOverTest, AHitRiflemanHandsOverButAVehicleCrewKeepsItsGun) {
     const Setup squad = Squad();
-    combat::answer_member_event(*squad.group, *squad.fallen, 6);
+    combat::answer_member_event(*squad.group, *squad.fallen, event::kOutOfAction);
     EXPECT_EQ(Man(*squad.group, 1).weapons[0], squad.rifle->index);
 
     const Setup crew = Squad();
     // The data set's anti-tank gun group.
     crew.group->type_index = RV_GameSystem::FindGroupIndex(4);
     ASSERT_TRUE(crew.group->is_vehicle_group());
-    combat::answer_member_event(*crew.group, *crew.fallen, 6);
+    combat::answer_member_event(*crew.group, *crew.fallen, event::kOutOfAction);
     EXPECT_EQ(crew.fallen->weapons[0], crew.rifle->index);
 }
 
