@@ -56,6 +56,10 @@ public:
 
 class RecordingSignals : public battle::SupportFireSignals {
 public:
+    void add_marker_smoke(const battle::MarkerSmoke& smoke) override {
+        ++marker_smokes;
+        last_marker_smoke = smoke;
+    }
     void play_sound(std::int32_t sound, const engine::Vector3& /*point*/) override {
         told.push_back("sound " + std::to_string(sound));
     }
@@ -63,6 +67,8 @@ public:
         told.push_back("message " + std::to_string(type) + " to " + std::to_string(side));
     }
     std::vector<std::string> told;
+    std::int32_t marker_smokes = 0;
+    battle::MarkerSmoke last_marker_smoke;
 };
 
 class SupportFireTest : public battletest::BattleTest {
