@@ -21,6 +21,7 @@
 #include "world/weather/BattleWeatherGlobe.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 #include "tests/gamedata/support/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ constexpr float kAround = 3.0f;
 using battletest::kRifleSquad;
 
 // Player slots with sides and bought lists of the test's choosing, and a client that may still wait for the host.
-class TestManagers : public ForceManagers {
+class TestManagers : public battletest::TwoPlayers {
 public:
     TestManagers() { forceManagers.Install(*this); }
     ~TestManagers() override { forceManagers.Remove(*this); }

@@ -11,6 +11,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 #include "tests/battle/support/GroupFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ protected:
 
     battle::BattleThinking thinking_;
     const QN_Util::ScopedInstall<decltype(battle::battleThinking)> useThinking{battle::battleThinking, thinking_};
+    battletest::TwoPlayers players_;
+    const QN_Util::ScopedInstall<decltype(battle::forceManagers)> usePlayers_{battle::forceManagers, players_};
 };
 
 TEST_F(OrderDispatchTest, EventsThatCannotBeCarriedOutChangeNothing) {

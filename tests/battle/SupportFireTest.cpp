@@ -9,6 +9,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,8 @@ protected:
     QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock_{QN_Util::gameClock, clock_};
     QN_Util::ScopedInstall<decltype(battle::supportImpacts)> useField_{battle::supportImpacts, field_};
     QN_Util::ScopedInstall<decltype(battle::supportFireSignals)> useSignals_{battle::supportFireSignals, signals_};
+    battletest::TwoPlayers players_;
+    QN_Util::ScopedInstall<decltype(battle::forceManagers)> usePlayers_{battle::forceManagers, players_};
 };
 
 TEST_F(SupportFireTest, EachKindTakesItsSlotAndNegativeCountsLastForEver) {
