@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(file.ParseFile("game\\battles\\test.btl"));
     }
 
-    BattleSetup setup;
+    battle::WithoutSurroundings<BattleSetup> setup;
     TestManagers managers;
 };
 
@@ -238,7 +238,7 @@ TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideLis
     }
     EXPECT_EQ(setup_store.default_file_loaded, 1) << "the default settings were read";
     EXPECT_EQ(battle_factors[22], 16.0f);
-    EXPECT_EQ(setup.camera_start.position.y, 50.0f);
+    EXPECT_EQ(setup.camera_start().position.y, 50.0f);
     EXPECT_NE(CurrentWeatherGlobe(), nullptr);
     free_battle();
     EXPECT_EQ(CurrentWeatherGlobe(), nullptr);
