@@ -245,7 +245,8 @@ void BattleSetup::create_cover_map() {
         return;
     }
     const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
-    if (TheCoverMap.Allocate(CoverCells(), heights)) {
+    CoverGrid* grid = coverGrid.Get();
+    if (grid != nullptr && TheCoverMap.Allocate(*grid, heights)) {
         TheCoverMap.renderFrame = &shell::Render;
         TheCoverMap.LoadOrBuild(campaign->GetWorldFilePath().ToChars());
     }
