@@ -3,7 +3,8 @@
 namespace RVI {
 
 std::int32_t GetLocalSide() {
-    return QN_Util::InstalledOrStandIn(localSide).GetLocalSide();
+    const LocalSide* players = localSide.Get();
+    return players != nullptr ? players->GetLocalSide() : kSinglePlaySide;
 }
 
 } // namespace RVI

@@ -7,16 +7,20 @@
 namespace RVI {
 
 // Which side the person at this machine plays, as the player manager knows it. The player manager installs
-// itself here; without one there is no network game, and the local player holds side 0 as in single play.
+// itself here.
 class LocalSide {
 public:
     virtual ~LocalSide() = default;
-    virtual std::int32_t GetLocalSide() const { return 0; }
+    virtual std::int32_t GetLocalSide() const = 0;
 };
 
 inline QN_Util::Installed<const LocalSide> localSide;
 
-// The installed player manager's answer, or side 0.
+// The side single play gives the person at the machine.
+inline constexpr std::int32_t kSinglePlaySide = 0;
+
+// The installed player manager's answer; without one there is no network game, and the local player holds the side
+// of single play.
 std::int32_t GetLocalSide();
 
 } // namespace RVI

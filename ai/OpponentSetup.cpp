@@ -44,7 +44,7 @@ battle::Side OpponentSetup::side_of_slot(std::int32_t slot) {
 
 std::vector<battle::BoughtGroups> OpponentSetup::bought_groups(std::int32_t slot) {
     if (!players_.IsComputerSlot(slot)) {
-        return ForceManagers::bought_groups(slot);
+        return battle::battle_force_list(side_of_slot(slot));
     }
     std::vector<battle::BoughtGroups> bought;
     if (CPlayer* player = players_.GetPlayer(slot)) {

@@ -24,6 +24,14 @@ bool TurnsToAttack(std::int32_t groupClass) {
     return (groupClass >= 14 && groupClass <= 16) || groupClass == 20;
 }
 
+class NoPlayerManager final : public TaskForcePlayers {
+public:
+    TaskForceOwner* GetTaskForceOwner(std::int32_t /*slot*/) override { return nullptr; }
+    std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side /*side*/) override { return {}; }
+    bool OrdersSlot(std::int32_t /*slot*/) const override { return true; }
+    std::int32_t OrderOrigin(std::int32_t /*slot*/, battle::Side side) const override { return side; }
+};
+
 } // namespace
 
 bool TimerAbove(const QN_Util::GameTimer& timer, std::uint32_t ms) {
@@ -31,7 +39,9 @@ bool TimerAbove(const QN_Util::GameTimer& timer, std::uint32_t ms) {
 }
 
 TaskForcePlayers& task_force_players() {
-    return QN_Util::InstalledOrStandIn(taskForcePlayers);
+    static NoPlayerManager none;
+    TaskForcePlayers* players = taskForcePlayers.Get();
+    return players != nullptr ? *players : none;
 }
 
 CTaskForce::CTaskForce() {

@@ -51,25 +51,26 @@ public:
     virtual std::int32_t DrawForPlay() { return QN_Util::CountedCRand(); }
 };
 
-// The player manager's slots as task forces see them. It installs its own; without a player manager no player holds
-// a slot, so task forces act on nothing, and this machine, alone, orders every slot as in single play.
+// The player manager's slots as task forces see them. The player manager installs its own.
 class TaskForcePlayers {
 public:
     virtual ~TaskForcePlayers() = default;
     // Null when no player holds the slot.
-    virtual TaskForceOwner* GetTaskForceOwner(std::int32_t /*slot*/) { return nullptr; }
+    virtual TaskForceOwner* GetTaskForceOwner(std::int32_t slot) = 0;
     // The players of the other side, in slot order.
-    virtual std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side /*side*/) { return {}; }
+    virtual std::vector<TaskForceOwner*> GetEnemyTaskForceOwners(battle::Side side) = 0;
     // Whether this machine gives the slot's orders: every slot's in single play, only its own in a network game,
     // where the other machine orders the other slot.
-    virtual bool OrdersSlot(std::int32_t /*slot*/) const { return true; }
+    virtual bool OrdersSlot(std::int32_t slot) const = 0;
     // The player a computer's order names: in single play its side, which the battle reads for the computer; in a
     // network game its slot, as every order there names the slot that sent it.
-    virtual std::int32_t OrderOrigin(std::int32_t /*slot*/, battle::Side side) const { return side; }
+    virtual std::int32_t OrderOrigin(std::int32_t slot, battle::Side side) const = 0;
 };
 
 inline QN_Util::Installed<TaskForcePlayers> taskForcePlayers;
 
+// The installed slots; without a player manager no player holds a slot, so task forces act on nothing, and this
+// machine, alone, orders every slot as in single play.
 TaskForcePlayers& task_force_players();
 
 } // namespace RVI

@@ -118,12 +118,12 @@ bool require_world() {
     return true;
 }
 
-void place_camera_over_world(BattleNeighbours& around) {
+void place_camera_over_world(BattleSetup& setup) {
     const float sizeX =
         EnvironmentLand != nullptr ? static_cast<float>(EnvironmentLand->TilesAcross()) * kTileSize : 0.0f;
     const float sizeZ =
         EnvironmentLand != nullptr ? static_cast<float>(EnvironmentLand->TilesDown()) * kTileSize : 0.0f;
-    around.place_camera({sizeX / 2.0f, kCameraHeight, sizeZ / 2.0f}, kCameraOrientation);
+    setup.place_camera({sizeX / 2.0f, kCameraHeight, sizeZ / 2.0f}, kCameraOrientation);
     shell::BattleClockMs = 0;
 }
 
@@ -134,6 +134,10 @@ void bind_selection(soldier* member) {
 }
 
 } // namespace
+
+void BattleSetup::place_camera(const engine::Vector3& position, const engine::Vector3& orientation) {
+    camera_start_ = {position, orientation};
+}
 
 void reset_battle_factors() {
     battle_factors = kBattleFactorValues;
@@ -153,8 +157,7 @@ void build_side_soldier_list(Side side) {
     }
 }
 
-bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
-    BattleNeighbours::setup_battle(battle, argument);
+bool BattleSetup::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     ForceManagers& players = force_managers();
     // The options that shape a battle travel with the host's scenario choice; a client reads them only then.
     if (!players.host_settings_adopted()) {
@@ -218,8 +221,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t argument) {
     return true;
 }
 
-bool BattleSetup::setup_world_only(scenario& battle, std::int32_t argument) {
-    BattleNeighbours::setup_world_only(battle, argument);
+bool BattleSetup::setup_world_only(scenario& /*battle*/, std::int32_t /*argument*/) {
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     if (campaign != nullptr && campaign->IsValid()) {
         load_campaign_world(*campaign);
@@ -243,7 +245,8 @@ void BattleSetup::create_cover_map() {
         return;
     }
     const HeightField* heights = EnvironmentLand != nullptr ? EnvironmentLand->GetHeightField() : nullptr;
-    if (TheCoverMap.Allocate(CoverCells(), heights)) {
+    CoverGrid* grid = coverGrid.Get();
+    if (grid != nullptr && TheCoverMap.Allocate(*grid, heights)) {
         TheCoverMap.renderFrame = &shell::Render;
         TheCoverMap.LoadOrBuild(campaign->GetWorldFilePath().ToChars());
     }

@@ -45,10 +45,12 @@ void scenario::update_support_fire() {
             }
             continue;
         }
-        if (mission.side == kNone) {
-            support_fire_signals().play_sound(mission.sound, mission.target);
-        } else {
-            support_fire_signals().post_side_event(warning_message(mission.sound), mission.side);
+        if (SupportFireSignals* signals = supportFireSignals.Get(); signals != nullptr) {
+            if (mission.side == kNone) {
+                signals->play_sound(mission.sound, mission.target);
+            } else {
+                signals->post_side_event(warning_message(mission.sound), mission.side);
+            }
         }
         alert_soldiers_near(mission.target);
     }

@@ -20,24 +20,18 @@ struct MarkerSmoke {
 };
 
 // What support fire shows and tells beyond the battle state: the marker smoke, a sound at a point and a warning to
-// a side. The base class plays the sound, posts the warning to the battle's message queue and counts the marker
-// smokes, keeping the last one; the program's signals also start the world's smoke with each.
+// a side. The program installs its own, which shows them in the world and posts the warnings to the battle's message
+// queue; while none is installed, support fire shows and tells nothing.
 class SupportFireSignals {
 public:
     virtual ~SupportFireSignals() = default;
 
-    virtual void add_marker_smoke(const MarkerSmoke& smoke);
-    virtual void play_sound(std::int32_t sound, const engine::Vector3& point);
+    virtual void add_marker_smoke(const MarkerSmoke& smoke) = 0;
+    virtual void play_sound(std::int32_t sound, const engine::Vector3& point) = 0;
     // Types of battle_message.
-    virtual void post_side_event(std::int32_t type, Side side);
-
-    std::int32_t marker_smokes = 0;
-    MarkerSmoke last_marker_smoke;
+    virtual void post_side_event(std::int32_t type, Side side) = 0;
 };
 
 inline QN_Util::Installed<SupportFireSignals> supportFireSignals;
-
-// The installed signals, or the stand-in.
-SupportFireSignals& support_fire_signals();
 
 } // namespace battle

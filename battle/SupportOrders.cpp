@@ -76,7 +76,9 @@ float unit_draw() {
 void start_marker_smoke(const engine::Vector3& target) {
     MarkerSmoke smoke;
     smoke.point = target;
-    support_fire_signals().add_marker_smoke(smoke);
+    if (SupportFireSignals* signals = supportFireSignals.Get()) {
+        signals->add_marker_smoke(smoke);
+    }
 }
 
 // Queues the pattern's impacts at h + e dir + s off, skipping points off the battlefield.

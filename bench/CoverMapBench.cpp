@@ -6,7 +6,6 @@
 #include "tools/coverkit/WorldGround.h"
 #include "tools/datakit/DefaultDataSet.h"
 #include "tools/modelkit/ModelEngine.h"
-#include "world/cover/CoverGrid.h"
 #include "world/cover/CoverMap.h"
 
 #include <benchmark/benchmark.h>
@@ -56,7 +55,7 @@ void BM_CoverMapBuild(benchmark::State& state) {
     }
     const auto threads = static_cast<unsigned>(state.range(0));
     CoverMap cover;
-    cover.Allocate(CoverCells(), battle.ground.Heights());
+    cover.Allocate(battle.ground.Grid(), battle.ground.Heights());
     for (auto _ : state) {
         cover.Build(threads);
     }

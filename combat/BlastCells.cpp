@@ -79,9 +79,10 @@ void spread_fire(const engine::Vector3& point, std::int32_t weaponRow, std::int3
     const auto q = static_cast<float>(r / 3);
     const float small = q * 0.5f + 1.5f;
     const float large = q * 1.0f + 5.0f;
-    FireEffects& effects = fire_effects();
-    effects.add_smoke(40, point, 60.0f, 40, small, large, 0);
-    effects.add_smoke(15, point, 60.0f, 15, small, large, 3);
+    if (FireEffects* effects = fireEffects.Get()) {
+        effects->add_smoke(40, point, 60.0f, 40, small, large, 0);
+        effects->add_smoke(15, point, 60.0f, 15, small, large, 3);
+    }
 }
 
 void blast_cells(const engine::Vector3& point, std::int32_t weaponRow, std::int32_t kind) {

@@ -7,8 +7,8 @@
 
 // What combat shows and plays of its shots: tracers, muzzle flashes, explosions, smoke and sounds. The effect pools
 // are simulation: every machine adds the same shots to them, their updates draw from the shared generator and the
-// smoke marks the battle grid, so no call may depend on this machine's view. The world's effects install theirs;
-// until then the base class stands in and shows nothing.
+// smoke marks the battle grid, so no call may depend on this machine's view. The world's effects install theirs
+// while the battle's world exists; while none is installed nothing shows. A listener overrides what it watches.
 namespace combat {
 
 class FireEffects {
@@ -35,8 +35,5 @@ public:
 };
 
 inline QN_Util::Installed<FireEffects> fireEffects;
-
-// The installed effects, or the stand-in.
-FireEffects& fire_effects();
 
 } // namespace combat

@@ -107,14 +107,20 @@ bool crew_muzzle_effects(const battle::soldier& shooter, const SlotWeapon& weapo
         record->mount_frames[static_cast<std::size_t>(position)][1] != 0) {
         engine::Vector3 origin = shooter.position;
         origin.y += kLaunchHeight;
-        fire_effects().add_tracer(origin, shooter.aim_point, kTracerLength, shooter.target.weapon_class,
-                                  weapon.instance->index);
+        if (FireEffects* effects = fireEffects.Get()) {
+            effects->add_tracer(origin, shooter.aim_point, kTracerLength, shooter.target.weapon_class,
+                                weapon.instance->index);
+        }
+    }
+    FireEffects* effects = fireEffects.Get();
+    if (effects == nullptr) {
+        return true;
     }
     const std::int32_t flash = weapon_muzzle_flash(weapon.row);
     if (is_main_gun(*record, *weapon.instance)) {
-        fire_effects().add_main_gun_flash(record->index, record->vehicle[kMainGunFlashFrameColumn], flash, kFlashScale);
+        effects->add_main_gun_flash(record->index, record->vehicle[kMainGunFlashFrameColumn], flash, kFlashScale);
     } else {
-        fire_effects().add_mount_flash(record->index, position, flash, kFlashScale);
+        effects->add_mount_flash(record->index, position, flash, kFlashScale);
     }
     return true;
 }
@@ -167,9 +173,10 @@ void launch_round(battle::soldier& shooter) {
     const SlotWeapon weapon = selected_weapon(shooter);
     if (shooter.riding == 0 || (shooter.forced_slot >= 0 && shooter.forced_slot != 0)) {
         // Until soldiers' models place their hands, the tracer starts at the launch point.
-        if (shooter.target.indirect != 1) {
-            fire_effects().add_tracer(origin, shooter.aim_point, kTracerLength, shooter.target.weapon_class,
-                                      weapon.instance != nullptr ? weapon.instance->index : battle::kNone);
+        FireEffects* effects = fireEffects.Get();
+        if (shooter.target.indirect != 1 && effects != nullptr) {
+            effects->add_tracer(origin, shooter.aim_point, kTracerLength, shooter.target.weapon_class,
+                                weapon.instance != nullptr ? weapon.instance->index : battle::kNone);
         }
     } else if (!crew_muzzle_effects(shooter, weapon)) {
         return;
@@ -188,8 +195,12 @@ void play_fire_sound(battle::soldier& shooter, bool useImpactColumn) {
     if (weapon.slot == battle::kThrownSlot) {
         return;
     }
+    FireEffects* effects = fireEffects.Get();
+    if (effects == nullptr) {
+        return;
+    }
     const std::int32_t sound = useImpactColumn ? weapon_impact_sound(weapon.row) : weapon_fire_sound(weapon.row);
-    fire_effects().play_sound_at(sound, shooter.position, sound > kFarCarryingAbove);
+    effects->play_sound_at(sound, shooter.position, sound > kFarCarryingAbove);
 }
 
 } // namespace combat

@@ -56,17 +56,20 @@ void land(const shot& landed) {
     apply_impact(landed.to, landed.shooter, landed.weapon_row, landed.kind);
     engine::Vector3 point = landed.to;
     point.y = TerrainHeight(point.x, point.z);
-    FireEffects& effects = fire_effects();
-    effects.play_sound_at(weapon_impact_sound(landed.weapon_row), point, false);
+    FireEffects* effects = fireEffects.Get();
     const auto size = static_cast<float>(weapon_explosion_size(landed.weapon_row, landed.kind));
-    const engine::Vector3 path{landed.to.x - landed.from.x, landed.to.y - landed.from.y, landed.to.z - landed.from.z};
-    effects.add_explosion(landed.weapon_row, point, size, explosion_type(landed.weapon_row, landed.kind),
-                          QN_Util::VectorYaw(path));
+    if (effects != nullptr) {
+        effects->play_sound_at(weapon_impact_sound(landed.weapon_row), point, false);
+        const engine::Vector3 path{landed.to.x - landed.from.x, landed.to.y - landed.from.y,
+                                   landed.to.z - landed.from.z};
+        effects->add_explosion(landed.weapon_row, point, size, explosion_type(landed.weapon_row, landed.kind),
+                               QN_Util::VectorYaw(path));
+    }
     // Buildings take their damage on every machine alike: it is battle state, not an effect.
     FindNearestBuilding(point, size, 0);
-    if (landed.kind == battle::kSmokeKind) {
+    if (landed.kind == battle::kSmokeKind && effects != nullptr) {
         const auto count = static_cast<std::int32_t>(size * kSmokeParticlesPerSize);
-        effects.add_smoke(count, point, size * kSmokeSpread, count, size, 2.0f * size, kSmokeCloud);
+        effects->add_smoke(count, point, size * kSmokeSpread, count, size, 2.0f * size, kSmokeCloud);
     }
     if (CombatGrids* grids = battleGrids.Get(); grids != nullptr && grids->Exists()) {
         grids->squares.raise_danger(grids->cells, &landed.to, weapon_damage_value(landed.weapon_row, landed.kind),
@@ -92,8 +95,9 @@ std::int32_t create_shot(std::int32_t weaponRow, const engine::Vector3& from, co
     if (weaponRow == battle::kGrenadeRow) {
         const engine::Vector3 hand{from.x, from.y + kHandHeight, from.z};
         const battle::soldier* thrower = battle::soldier_at(shooter);
-        fire_effects().launch_grenade(thrower != nullptr ? thrower->identity.side : battle::kNone, hand, to,
-                                      kGrenadeArc);
+        if (FireEffects* effects = fireEffects.Get()) {
+            effects->launch_grenade(thrower != nullptr ? thrower->identity.side : battle::kNone, hand, to, kGrenadeArc);
+        }
         added.countdown = grenade_flight_ms(hand, to);
         return added.countdown;
     }

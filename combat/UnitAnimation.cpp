@@ -8,7 +8,10 @@
 namespace combat {
 
 UnitAnimation& unit_animation() {
-    return QN_Util::InstalledOrStandIn(unitAnimation);
+    // The game installs none: its units switch their own models.
+    static UnitAnimation models;
+    UnitAnimation* watched = unitAnimation.Get();
+    return watched != nullptr ? *watched : models;
 }
 
 std::int32_t UnitAnimation::animation_base(const battle::soldier& member) {

@@ -12,8 +12,8 @@ class soldier;
 namespace combat {
 
 // A unit's animations as the action animations ask for them: the first number of his set, the number his action
-// asks for, and switching his model to it. The base class is the animation selection itself; a test installs its
-// own to watch the switches.
+// asks for, and switching his model to it. This class is the animation selection itself, which the game uses; a
+// test installs its own in `unitAnimation` to watch the switches.
 class UnitAnimation {
 public:
     virtual ~UnitAnimation() = default;

@@ -233,7 +233,9 @@ bool armour_holds(const battle::team_record& record, std::int32_t component, std
         return false;
     }
     const bool heavy = strength >= kHeavyStrength;
-    fire_effects().play_sound_at(heavy ? kHeavyRicochet : kLightRicochet, record.position, heavy);
+    if (FireEffects* effects = fireEffects.Get()) {
+        effects->play_sound_at(heavy ? kHeavyRicochet : kLightRicochet, record.position, heavy);
+    }
     return true;
 }
 

@@ -2,10 +2,25 @@
 
 #include "ai/MapManager.h"
 #include "ai/PlayerManager.h"
+#include "battleview/CameraControllerClass.h"
 #include "battleview/WorldBounds.h"
 
 void BattleSetupLink::fill_world_bounds() {
     WorldBounds::Initialize();
+}
+
+void BattleSetupLink::place_camera(const engine::Vector3& position, const engine::Vector3& orientation) {
+    BattleSetup::place_camera(position, orientation);
+    TheCameraController.SetPosition(position);
+    TheCameraController.SetOrientation(orientation);
+}
+
+void BattleSetupLink::reset_camera_controller() {
+    TheCameraController.ResetStates();
+}
+
+void BattleSetupLink::set_camera_free_mode() {
+    TheCameraController.SetFreeMode();
 }
 
 void BattleSetupLink::release_opponent() {

@@ -1,9 +1,11 @@
 #include "program/WorldFireEffects.h"
 
 #include "battle/records/BattleTables.h"
+#include "battle/records/Scenario.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
+#include "shell/audio/SoundSystem.h"
 #include "world/Environment.h"
 #include "world/effects/DirtKickupController.h"
 #include "world/effects/GrenadeExplosionController.h"
@@ -88,11 +90,22 @@ void WorldFireEffects::launch_grenade(std::int32_t side, const engine::Vector3& 
 }
 
 void WorldSupportFireSignals::add_marker_smoke(const battle::MarkerSmoke& smoke) {
-    SupportFireSignals::add_marker_smoke(smoke);
     if (SmokeController* controller = TheEnvironment.smoke) {
         controller->AddSmoke(smoke.count, smoke.point.x, smoke.point.y, smoke.point.z,
                              static_cast<float>(smoke.lifetime_ms) / kMillisecondsPerSecond, smoke.emissions,
                              smoke.start_size, smoke.end_size, smoke.sprite_set);
+    }
+}
+
+void WorldSupportFireSignals::play_sound(std::int32_t sound, const engine::Vector3& point) {
+    if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
+        sounds->PlaySoundAt(sound, point, false, false, 0);
+    }
+}
+
+void WorldSupportFireSignals::post_side_event(std::int32_t type, battle::Side side) {
+    if (battle::scenario_instance != nullptr) {
+        battle::scenario_instance->messages.PostSideEvent(type, side);
     }
 }
 

@@ -21,9 +21,13 @@ public:
                         float arcHeight) override;
 };
 
+// Support fire's marker smoke in the world's smoke, its sounds through the sound system and its warnings in the
+// battle's message queue.
 class WorldSupportFireSignals : public battle::SupportFireSignals {
 public:
     void add_marker_smoke(const battle::MarkerSmoke& smoke) override;
+    void play_sound(std::int32_t sound, const engine::Vector3& point) override;
+    void post_side_event(std::int32_t type, battle::Side side) override;
 };
 
 // Where a tracer ends: the dirt kick-ups and the firing weapon's cartridges per shot from the battle's weapon table.

@@ -31,11 +31,11 @@ void MakeGridsAndBattle(BattleNeighbours& around, bool withCoverMap) {
     install_scenario(new scenario());
 }
 
-// What every set-up starts with: empty tables, the battle state's set-up values, the weather a fresh program
-// has (a battle file without one must not inherit the last battle's), fresh timed actions, a fresh thinking
-// scheduler and no soldier name drawn yet: a name avoided takes one more draw, so names left from battles this
-// machine played alone would set its generator apart from the other machine's.
-void ResetBattle(scenario& battle) {
+} // namespace
+
+// A soldier name avoided takes one more draw, so names left from battles this machine played alone would set its
+// generator apart from the other machine's.
+void reset_for_setup(scenario& battle) {
     clear_battle_tables();
     battle.reset_for_setup();
     current_weather_value = 0;
@@ -43,6 +43,8 @@ void ResetBattle(scenario& battle) {
     think_scheduler.reset();
     RV_GameSystem::ResetUsedNames();
 }
+
+namespace {
 
 // The battle state and everything it holds.
 void FreeScenario() {
@@ -77,18 +79,10 @@ void FreeUncreatedBattle(BattleNeighbours& around) {
 
 } // namespace
 
-bool BattleNeighbours::setup_battle(scenario& battle, std::int32_t /*argument*/) {
-    ResetBattle(battle);
-    return true;
-}
-
-bool BattleNeighbours::setup_world_only(scenario& battle, std::int32_t /*argument*/) {
-    ResetBattle(battle);
-    return true;
-}
-
 BattleNeighbours& neighbours() {
-    return QN_Util::InstalledOrStandIn(battleNeighbours);
+    static NothingAround nothing;
+    BattleNeighbours* installed = battleNeighbours.Get();
+    return installed != nullptr ? *installed : nothing;
 }
 
 void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argument) {
@@ -106,6 +100,7 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
     around.free_shell_holes();
     around.create_shell_holes();
     combat().attach_battle_grid_to_world();
+    reset_for_setup(*scenario_instance);
     if (!around.setup_battle(*scenario_instance, argument)) {
         FreeUncreatedBattle(around);
         return;
@@ -118,6 +113,7 @@ void create_battle_from_scenario(std::int32_t /*unused*/, std::int32_t argument)
     BattleNeighbours& around = neighbours();
     MakeGridsAndBattle(around, false);
     combat().attach_battle_grid_to_world();
+    reset_for_setup(*scenario_instance);
     if (!around.setup_world_only(*scenario_instance, argument)) {
         FreeGridsAndBattle(around, false);
         return;

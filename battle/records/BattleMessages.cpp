@@ -318,14 +318,12 @@ bool BattleMessageQueue::PlayVoiceCue(std::int32_t cue, std::int32_t nationality
     if (nationality < 0 || nationality >= battle_message::kNationalities) {
         return false;
     }
-    QN_Util::InstalledOrStandIn(voiceCues).play(cue, nationality, position, flag);
-    return true;
-}
-
-void VoiceCues::play(std::int32_t cue, std::int32_t nationality, const engine::Vector3& position, std::uint8_t flag) {
-    if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
+    if (VoiceCues* listener = voiceCues.Get()) {
+        listener->play(cue, nationality, position, flag);
+    } else if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
         sounds->PlayRandomSound(cue, nationality, position, flag != 0);
     }
+    return true;
 }
 
 bool BattleMessageQueue::PopMessage(QN_Util::String& line, GroupIndex& group, std::int32_t& importance) {

@@ -87,12 +87,13 @@ struct BattleVoiceCue {
     std::int32_t level = 0;
 };
 
-// Where the queue's voice cues go: the base plays one of the cue's variants through the sound system while the battle
-// runs; a test installs its own to hear them.
+// The queue's voice cues play one of the cue's variants through the sound system while the battle runs; a test
+// installs a listener here to hear them in its place.
 class VoiceCues {
 public:
     virtual ~VoiceCues() = default;
-    virtual void play(std::int32_t cue, std::int32_t nationality, const engine::Vector3& position, std::uint8_t flag);
+    virtual void play(std::int32_t cue, std::int32_t nationality, const engine::Vector3& position,
+                      std::uint8_t flag) = 0;
 };
 
 inline QN_Util::Installed<VoiceCues> voiceCues;

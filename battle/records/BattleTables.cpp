@@ -11,6 +11,16 @@ typename Table::value_type slot_of(const Table& table, std::int32_t index) {
     return table[static_cast<std::size_t>(index)];
 }
 
+class NoBattle final : public BattleObjectMaker {
+public:
+    TeamIndex new_team() override { return kNone; }
+    SoldierIndex new_soldier(std::int32_t /*unitId*/, bool /*isVehicle*/) override { return kNone; }
+    TeamRecordIndex new_team_record() override { return kNone; }
+    WeaponInstanceIndex new_weapon_instance() override { return kNone; }
+    std::int32_t supply_of_side(Side /*side*/) override { return kNormalSupply; }
+    soldier* find_carried_soldier(SoldierIndex /*index*/) override { return nullptr; }
+};
+
 } // namespace
 
 full_group* group_at(GroupIndex index) {
@@ -34,7 +44,9 @@ weapon_instance* weapon_instance_at(WeaponInstanceIndex index) {
 }
 
 BattleObjectMaker& object_maker() {
-    return QN_Util::InstalledOrStandIn(battleObjectMaker);
+    static NoBattle none;
+    BattleObjectMaker* battle = battleObjectMaker.Get();
+    return battle != nullptr ? *battle : none;
 }
 
 } // namespace battle

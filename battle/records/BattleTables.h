@@ -29,23 +29,28 @@ soldier* soldier_at(SoldierIndex index);
 team_record* team_record_at(TeamRecordIndex index);
 weapon_instance* weapon_instance_at(WeaponInstanceIndex index);
 
-// What the records ask of the battle state. It makes the battle's objects in the lowest free slot of their tables and
-// answers the slot, -1 when the table is full. The battle state installs its own; until then nothing can be made.
+// A side's supply status when the battle file names none.
+inline constexpr std::int32_t kNormalSupply = 1;
+
+// What the records ask of the battle state, which installs itself while it exists. It makes the battle's objects in
+// the lowest free slot of their tables and answers the slot, -1 when the table is full.
 class BattleObjectMaker {
 public:
     virtual ~BattleObjectMaker() = default;
-    virtual TeamIndex new_team() { return kNone; }
-    virtual SoldierIndex new_soldier(std::int32_t /*unitId*/, bool /*isVehicle*/) { return kNone; }
-    virtual TeamRecordIndex new_team_record() { return kNone; }
-    virtual WeaponInstanceIndex new_weapon_instance() { return kNone; }
-    // The supply status of a side, as the battle file gave it (1 unless it said otherwise).
-    virtual std::int32_t supply_of_side(Side /*side*/) { return 1; }
+    virtual TeamIndex new_team() = 0;
+    virtual SoldierIndex new_soldier(std::int32_t unitId, bool isVehicle) = 0;
+    virtual TeamRecordIndex new_team_record() = 0;
+    virtual WeaponInstanceIndex new_weapon_instance() = 0;
+    // The supply status of a side, as the battle file gave it (kNormalSupply unless it said otherwise).
+    virtual std::int32_t supply_of_side(Side side) = 0;
     // The copy of the soldier kept on the carry-over list, null when there is none.
-    virtual soldier* find_carried_soldier(SoldierIndex /*index*/) { return nullptr; }
+    virtual soldier* find_carried_soldier(SoldierIndex index) = 0;
 };
 
 inline QN_Util::Installed<BattleObjectMaker> battleObjectMaker;
 
+// The installed battle; while none runs, nothing can be made (-1), no soldier is carried over and every side has
+// the normal supply.
 BattleObjectMaker& object_maker();
 
 } // namespace battle

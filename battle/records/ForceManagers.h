@@ -16,30 +16,29 @@ struct BoughtGroups {
 };
 
 // What the battle's set-up asks of the player and map managers: the player slots with their sides and bought
-// forces, and the map manager's cells, size and owners. The managers install their own when they come. Until then
-// the base class stands in: slot p plays side p and has bought the current battle's force list of that side; the
-// map steps only keep the map size.
+// forces, and the map manager's cells, size and owners. The computer opponent's set-up installs them. The base
+// class answers as no managers do: no player slot, nothing bought, no map to step; it keeps the map size and the
+// player manager's state it is told.
 class ForceManagers {
 public:
-    static constexpr std::int32_t kStandInSlots = 2;
-
     virtual ~ForceManagers() = default;
 
     // The client of a network game has the host's scenario choice (and the options that travel with it); until
-    // then nothing may read the options for a battle.
+    // then nothing may read the options for a battle. Without a session there is nothing to wait for.
     virtual bool host_settings_adopted() { return true; }
 
     virtual void buy_computer_forces() {}
     virtual void init_map_manager() {}
     // The map of the named world, once its battle grids stand: its "MapSize.txt" entry gives `cells`.
     virtual void set_map_size(const QN_Util::String& /*world_name*/, std::int32_t cells) { map_size_cells = cells; }
-    virtual std::int32_t player_slot_count() { return kStandInSlots; }
-    virtual Side side_of_slot(std::int32_t slot) { return slot; }
-    virtual std::vector<BoughtGroups> bought_groups(std::int32_t slot);
+    virtual std::int32_t player_slot_count() { return 0; }
+    // kNone for a slot no player has.
+    virtual Side side_of_slot(std::int32_t /*slot*/) { return kNone; }
+    virtual std::vector<BoughtGroups> bought_groups(std::int32_t /*slot*/) { return {}; }
     // This machine's player slot: 1 on a network client, else 0.
     virtual std::int32_t client_slot() { return 0; }
     // The nationality of the first group of the slot's side; kNone when there is none.
-    virtual std::int32_t player_group_value(std::int32_t slot);
+    virtual std::int32_t player_group_value(std::int32_t /*slot*/) { return kNone; }
     // The map manager's cells and their records, then after placement their refresh and the owners.
     virtual void load_map_cells() {}
     virtual void refresh_map_cells() {}
@@ -57,6 +56,10 @@ public:
 
 inline QN_Util::Installed<ForceManagers> forceManagers;
 
+// The installed managers, or while none is installed the base class's answers: no players, no map.
 ForceManagers& force_managers();
+
+// The current campaign battle's force list of a side, as a human player takes it until a purchase screen fills his.
+std::vector<BoughtGroups> battle_force_list(Side side);
 
 } // namespace battle

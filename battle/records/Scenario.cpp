@@ -176,7 +176,7 @@ GroupIndex scenario::new_group() {
 
 std::int32_t scenario::supply_of_side(Side side) {
     if (side < 0 || side >= kPlayerSlots) {
-        return BattleObjectMaker::supply_of_side(side);
+        return kNormalSupply;
     }
     return supply_status[static_cast<std::size_t>(side)];
 }

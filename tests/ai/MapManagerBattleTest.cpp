@@ -126,7 +126,7 @@ protected:
 
     combat::CombatGrids grids;
     combat::CombatGridLink link{grids};
-    battle::BattleSetup setup;
+    battle::WithoutSurroundings<battle::BattleSetup> setup;
     CMapManager maps;
     CPlayerManager players;
     OpponentSetup opponent{maps, WithSlots(players)};

@@ -103,7 +103,7 @@ public:
         return slot >= 0 && slot < 2 && ordered[static_cast<std::size_t>(slot)];
     }
     std::int32_t OrderOrigin(std::int32_t slot, battle::Side side) const override {
-        return roles != nullptr ? roles->OrderOrigin(slot, side) : RVI::TaskForcePlayers::OrderOrigin(slot, side);
+        return roles != nullptr ? roles->OrderOrigin(slot, side) : side;
     }
     std::array<FakeOwner, 2> owners;
     // Which slots this machine orders.

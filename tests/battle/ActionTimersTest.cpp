@@ -1,6 +1,6 @@
 #include "battle/records/ActionTimers.h"
 #include "battle/ShellBattle.h"
-#include "battle/records/BattleNeighbours.h"
+#include "battle/records/BattleCreation.h"
 #include "battle/records/IdleSequences.h"
 #include "battle/records/Scenario.h"
 #include "util/StateHash.h"
@@ -58,12 +58,8 @@ TEST_F(ActionTimersTest, EverySetUpStartsFromAnEmptyBankWithOneRefreshTimer) {
 
     battle::scenario battleState;
     for (int setUp = 0; setUp < 4; ++setUp) {
-        // Either set-up path, as often as the machine went through them.
-        if (setUp % 2 == 0) {
-            battle::neighbours().setup_battle(battleState, 0);
-        } else {
-            battle::neighbours().setup_world_only(battleState, 0);
-        }
+        // Either creation resets the battle before its set-up, as often as the machine went through them.
+        battle::reset_for_setup(battleState);
         EXPECT_EQ(bank.count, 1);
         EXPECT_EQ(std::ranges::count(bank.slots, ActionTimers::kFree, &ActionTimers::Slot::id),
                   ActionTimers::kSlots - 1);

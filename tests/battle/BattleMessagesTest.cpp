@@ -12,6 +12,7 @@
 #include "util/RefPtr.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ protected:
     QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions_{QN_AI::TheOptions, *options_};
     HeardCues cues_;
     QN_Util::ScopedInstall<decltype(battle::voiceCues)> useCues_{battle::voiceCues, cues_};
+    battletest::TwoPlayers players_;
+    QN_Util::ScopedInstall<decltype(battle::forceManagers)> usePlayers_{battle::forceManagers, players_};
     CameraAt camera_;
     QN_Util::ScopedInstall<decltype(shell::soundScene)> useCamera_{shell::soundScene, camera_};
 };

@@ -22,6 +22,7 @@
 #include "world/weather/BattleWeatherGlobe.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 #include "tests/gamedata/support/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ constexpr float kAround = 3.0f;
 using battletest::kRifleSquad;
 
 // Player slots with sides and bought lists of the test's choosing, and a client that may still wait for the host.
-class TestManagers : public ForceManagers {
+class TestManagers : public battletest::TwoPlayers {
 public:
     TestManagers() { forceManagers.Install(*this); }
     ~TestManagers() override { forceManagers.Remove(*this); }
@@ -90,7 +91,7 @@ protected:
         ASSERT_TRUE(file.ParseFile("game\\battles\\test.btl"));
     }
 
-    BattleSetup setup;
+    battle::WithoutSurroundings<BattleSetup> setup;
     TestManagers managers;
 };
 
@@ -238,7 +239,7 @@ TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideLis
     }
     EXPECT_EQ(setup_store.default_file_loaded, 1) << "the default settings were read";
     EXPECT_EQ(battle_factors[22], 16.0f);
-    EXPECT_EQ(setup.camera_start.position.y, 50.0f);
+    EXPECT_EQ(setup.camera_start().position.y, 50.0f);
     EXPECT_NE(CurrentWeatherGlobe(), nullptr);
     free_battle();
     EXPECT_EQ(CurrentWeatherGlobe(), nullptr);

@@ -10,6 +10,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 #include "tests/battle/support/GroupFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ protected:
     static const battle::AIGroupOrder& Last(const battle::AIGroupOrderList& list) {
         return list.orders[static_cast<std::size_t>(list.count - 1)];
     }
+
+    battletest::TwoPlayers players_;
+    const QN_Util::ScopedInstall<decltype(battle::forceManagers)> usePlayers_{battle::forceManagers, players_};
 };
 
 TEST_F(OrderDispatchTest, EventsThatCannotBeCarriedOutChangeNothing) {

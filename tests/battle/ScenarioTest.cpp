@@ -374,18 +374,18 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
 }
 
 // Records the calls the battle's creation and free make around it and of combat.
-class Neighbours : public BattleNeighbours {
+class Neighbours : public battle::NothingAround {
 public:
     Neighbours() { battleNeighbours.Install(*this); }
     ~Neighbours() override { battleNeighbours.Remove(*this); }
 
-    bool setup_battle(scenario& battle, std::int32_t argument) override {
+    bool setup_battle(scenario& /*battle*/, std::int32_t argument) override {
         calls.push_back("setup " + std::to_string(argument));
-        return BattleNeighbours::setup_battle(battle, argument) && !refuseSetup;
+        return !refuseSetup;
     }
-    bool setup_world_only(scenario& battle, std::int32_t argument) override {
+    bool setup_world_only(scenario& /*battle*/, std::int32_t argument) override {
         calls.push_back("world only " + std::to_string(argument));
-        return BattleNeighbours::setup_world_only(battle, argument) && !refuseSetup;
+        return !refuseSetup;
     }
     void create_cover_map() override { calls.push_back("+cover"); }
     void free_cover_map() override { calls.push_back("-cover"); }

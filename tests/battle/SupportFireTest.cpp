@@ -9,6 +9,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/records/support/TwoPlayers.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,10 @@ public:
 
 class RecordingSignals : public battle::SupportFireSignals {
 public:
+    void add_marker_smoke(const battle::MarkerSmoke& smoke) override {
+        ++marker_smokes;
+        last_marker_smoke = smoke;
+    }
     void play_sound(std::int32_t sound, const engine::Vector3& /*point*/) override {
         told.push_back("sound " + std::to_string(sound));
     }
@@ -63,6 +68,8 @@ public:
         told.push_back("message " + std::to_string(type) + " to " + std::to_string(side));
     }
     std::vector<std::string> told;
+    std::int32_t marker_smokes = 0;
+    battle::MarkerSmoke last_marker_smoke;
 };
 
 class SupportFireTest : public battletest::BattleTest {
@@ -92,6 +99,8 @@ protected:
     QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock_{QN_Util::gameClock, clock_};
     QN_Util::ScopedInstall<decltype(battle::supportImpacts)> useField_{battle::supportImpacts, field_};
     QN_Util::ScopedInstall<decltype(battle::supportFireSignals)> useSignals_{battle::supportFireSignals, signals_};
+    battletest::TwoPlayers players_;
+    QN_Util::ScopedInstall<decltype(battle::forceManagers)> usePlayers_{battle::forceManagers, players_};
 };
 
 TEST_F(SupportFireTest, EachKindTakesItsSlotAndNegativeCountsLastForEver) {

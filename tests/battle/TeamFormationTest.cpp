@@ -36,7 +36,7 @@ constexpr std::array<std::array<float, 2>, 10> kOffsets{{{0.0f, 0.0f},
                                                          {1.0f, 3.0f}}};
 
 // The computer opponent's reference vectors: side 0 looks along +x, side 1 along +z.
-class FacingNeighbours : public battle::BattleNeighbours {
+class FacingNeighbours : public battle::NothingAround {
 public:
     engine::Vector3 side_reference_vector(std::int32_t side) override {
         return side == 0 ? engine::Vector3{4.0f, 7.0f, 0.0f} : engine::Vector3{0.0f, 0.0f, 3.0f};

@@ -19,7 +19,7 @@ protected:
         grids.units = &units;
         std::string message;
         ASSERT_TRUE(grids.SetUp(fixture_->terrain, nullptr, message)) << message;
-        ASSERT_EQ(&CoverCells(), static_cast<CoverGrid*>(&grids));
+        ASSERT_EQ(coverGrid.Get(), static_cast<CoverGrid*>(&grids));
     }
 
     std::unique_ptr<GridFixture> fixture_;
@@ -43,7 +43,7 @@ TEST_F(CoverMapWalkTest, LinesStartInTheMiddleOfTheirCell) {
     Build(map);
     grids.cells.weather_sight_cost = 3;
     CoverMap cover;
-    ASSERT_TRUE(cover.Allocate(CoverCells(), nullptr));
+    ASSERT_TRUE(cover.Allocate(grids, nullptr));
     cover.Build(1);
     EXPECT_EQ(grids.cells.weather_sight_cost, 3);
     struct Case {
@@ -67,8 +67,8 @@ TEST_F(CoverMapWalkTest, OneThreadAndSeveralBuildTheSameBytes) {
     Build(map);
     CoverMap one;
     CoverMap several;
-    ASSERT_TRUE(one.Allocate(CoverCells(), nullptr));
-    ASSERT_TRUE(several.Allocate(CoverCells(), nullptr));
+    ASSERT_TRUE(one.Allocate(grids, nullptr));
+    ASSERT_TRUE(several.Allocate(grids, nullptr));
     one.Build(1);
     several.Build(5);
     EXPECT_EQ(Bytes(several), Bytes(one));

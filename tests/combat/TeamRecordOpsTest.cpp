@@ -39,7 +39,7 @@ constexpr std::int32_t kWideGun = 5;
 constexpr std::int32_t kMainGunMagazine = 1;
 constexpr std::int32_t kHullGunMagazine = 50;
 
-// Makes weapon instances in the lowest free slots of the battle's table, up to `capacity`.
+// Makes weapon instances in the lowest free slots of the battle's table, up to `capacity`, and nothing else.
 class InstanceMaker : public battle::BattleObjectMaker {
 public:
     battle::WeaponInstanceIndex new_weapon_instance() override {
@@ -53,6 +53,11 @@ public:
         }
         return battle::kNone;
     }
+    battle::TeamIndex new_team() override { return battle::kNone; }
+    battle::SoldierIndex new_soldier(std::int32_t /*unitId*/, bool /*isVehicle*/) override { return battle::kNone; }
+    battle::TeamRecordIndex new_team_record() override { return battle::kNone; }
+    std::int32_t supply_of_side(battle::Side /*side*/) override { return battle::kNormalSupply; }
+    battle::soldier* find_carried_soldier(battle::SoldierIndex /*index*/) override { return nullptr; }
 
     int capacity = 16;
     std::vector<std::unique_ptr<weapon_instance>> made;

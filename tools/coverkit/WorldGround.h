@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/CombatGrids.h"
+#include "world/cover/CoverGrid.h"
 #include "world/land/LandSystem.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
@@ -16,6 +17,8 @@ public:
     bool Load(const char* worldPath, std::string& message);
 
     const HeightField* Heights() const { return land_.GetHeightField(); }
+    // The battle grid, as the cover map reads it.
+    CoverGrid& Grid() { return grids_; }
 
 private:
     LandSystemClass land_{nullptr};

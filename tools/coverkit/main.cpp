@@ -6,7 +6,6 @@
 #include "platform/fs/FileSystem.h"
 #include "tools/coverkit/WorldGround.h"
 #include "tools/modelkit/ModelEngine.h"
-#include "world/cover/CoverGrid.h"
 #include "world/cover/CoverMap.h"
 
 #include <cstdio>
@@ -27,7 +26,7 @@ bool WriteCoverMap(const char* world, unsigned threads) {
         return false;
     }
     CoverMap cover;
-    if (!cover.Allocate(CoverCells(), ground.Heights())) {
+    if (!cover.Allocate(ground.Grid(), ground.Heights())) {
         std::fprintf(stderr, "tavo-coverkit: no cover map for %s\n", world);
         return false;
     }

@@ -50,6 +50,12 @@ float WallDirection(std::int32_t code, float heading) {
     return direction;
 }
 
+// No grid, no cells.
+std::vector<std::int32_t> GridSquare(const engine::Vector3& point, std::int32_t side) {
+    BuildingGrid* grid = buildingGrid.Get();
+    return grid != nullptr ? grid->SquareCells(point, side) : std::vector<std::int32_t>();
+}
+
 } // namespace
 
 Building::Building(std::int32_t slot) : model(std::make_unique<ClumpWrapperClass>()), index(slot) {}
@@ -119,7 +125,7 @@ std::int32_t Building::SearchSide() const {
 std::int32_t Building::SeedCell() const {
     const std::int32_t side = SearchSide();
     for (std::int32_t n = 1; n < side; ++n) {
-        for (const std::int32_t cell : BuildingCells().SquareCells(position, n)) {
+        for (const std::int32_t cell : GridSquare(position, n)) {
             if (IsBuildingCell(TerrainCellOf(cell))) {
                 return cell;
             }
@@ -135,7 +141,7 @@ std::vector<std::int32_t> Building::Cells() const {
         return cells;
     }
     const std::uint8_t number = TerrainCellOf(seed)->bytes[1];
-    for (const std::int32_t cell : BuildingCells().SquareCells(position, SearchSide())) {
+    for (const std::int32_t cell : GridSquare(position, SearchSide())) {
         const TerrainCell* terrain = TerrainCellOf(cell);
         if (IsBuildingCell(terrain) && terrain->bytes[1] == number) {
             cells.push_back(cell);

@@ -121,8 +121,9 @@ std::int32_t Building::MarkCells(std::int32_t marker) {
     if (cells.empty()) {
         return -1;
     }
+    // Cells are found only on a grid.
     for (const std::int32_t cell : cells) {
-        BuildingCells().SetBurning(cell, true);
+        buildingGrid.Get()->SetBurning(cell, true);
     }
     fireMarker = marker;
     return marker;
@@ -130,13 +131,13 @@ std::int32_t Building::MarkCells(std::int32_t marker) {
 
 void Building::UnmarkCells() {
     for (const std::int32_t cell : Cells()) {
-        BuildingCells().SetBurning(cell, false);
+        buildingGrid.Get()->SetBurning(cell, false);
     }
 }
 
 void Building::ReduceToRubble() {
     for (const std::int32_t cell : Cells()) {
-        BuildingCells().SetElement(cell, DestroyedElement(TerrainCellOf(cell)->bytes[0]));
+        buildingGrid.Get()->SetElement(cell, DestroyedElement(TerrainCellOf(cell)->bytes[0]));
     }
 }
 

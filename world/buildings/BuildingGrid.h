@@ -7,23 +7,18 @@
 #include <vector>
 
 // The battle grid as the buildings reach it: its cells are the terrain-logic grid's, indexed column x columns + row.
-// The battle's grids install their own while they exist; without a battle this base class is a grid without cells,
-// so no building finds its cells and nothing is marked.
+// The battle's grids install their own while they exist; without a battle there is no grid, so no building finds its
+// cells and nothing is marked.
 class BuildingGrid {
 public:
     virtual ~BuildingGrid() = default;
     // The side x side square of cells around the point (heading 0), shifted inward at the map's edges, in the
-    // grid's order; empty without a grid.
-    virtual std::vector<std::int32_t> SquareCells(const engine::Vector3& /*point*/, std::int32_t /*side*/) {
-        return {};
-    }
+    // grid's order.
+    virtual std::vector<std::int32_t> SquareCells(const engine::Vector3& point, std::int32_t side) = 0;
     // Sets or clears the cell word's burning flag (0x80).
-    virtual void SetBurning(std::int32_t /*cell*/, bool /*on*/) {}
+    virtual void SetBurning(std::int32_t cell, bool on) = 0;
     // The cell word's element (its low 7 bits) becomes the type's low 7 bits; the other bits stay.
-    virtual void SetElement(std::int32_t /*cell*/, std::int32_t /*type*/) {}
+    virtual void SetElement(std::int32_t cell, std::int32_t type) = 0;
 };
 
 inline QN_Util::Installed<BuildingGrid> buildingGrid;
-
-// The installed grid, or the grid without cells.
-BuildingGrid& BuildingCells();

@@ -18,10 +18,6 @@ Building* BuildingAt(std::int32_t index) {
     return TheBuildings.slots[static_cast<std::size_t>(index)].get();
 }
 
-BuildingGrid& BuildingCells() {
-    return QN_Util::InstalledOrStandIn(buildingGrid);
-}
-
 BuildingViewers& Viewers() {
     return QN_Util::InstalledOrStandIn(buildingViewers);
 }

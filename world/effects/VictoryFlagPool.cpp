@@ -46,11 +46,31 @@ void FreeAnimation(VictoryFlag& flag) {
     flag.hierarchy = nullptr;
 }
 
-} // namespace
-
-VictoryFlagLinks& TheVictoryFlagLinks() {
-    return QN_Util::InstalledOrStandIn(victoryFlagLinks);
+// Takes the flag's square and marks the battle-grid cells around it.
+void MarkGrids(VictoryFlagLinks& links, VictoryFlag& flag, std::int32_t x, std::int32_t z) {
+    // The square grid's squares are the map's cells: x counts its rows as it counts the battle grid's.
+    const std::int32_t squareColumns = links.GridColumns() / kGridCellsPerMapCell;
+    const std::int32_t square = squareColumns * x + z;
+    const bool onSquares = x >= 0 && z >= 0 && z < squareColumns && square < links.SquareCount();
+    if (onSquares) {
+        flag.square = square;
+        links.SetSquareOwner(flag.square, flag.owner);
+    }
+    // The battle-grid cells around the one under the flag's middle.
+    const std::int32_t row = x * kGridCellsPerMapCell + kGridCellsPerMapCell / 2;
+    const std::int32_t column = z * kGridCellsPerMapCell + kGridCellsPerMapCell / 2;
+    for (std::int32_t dr = -1; dr <= 1; ++dr) {
+        for (std::int32_t dc = -1; dc <= 1; ++dc) {
+            const std::int32_t r = row + dr;
+            const std::int32_t c = column + dc;
+            if (r >= 0 && r < links.GridRows() && c >= 0 && c < links.GridColumns()) {
+                links.MarkOccupancy(r, c, kNoVehicles);
+            }
+        }
+    }
 }
+
+} // namespace
 
 float VictoryFlagPool::HeadingOfDraw(std::uint32_t draw) {
     const std::uint32_t n = draw % kHeadingDraws;
@@ -85,40 +105,24 @@ std::int32_t VictoryFlagPool::LoadLocations() {
         WorldDebug("VictoryFlagPool: %d victory locations, flags on the first %d only\n", locations, kSlots);
     }
     count_ = std::min(locations, kSlots);
-    const VictoryFlagLinks& links = TheVictoryFlagLinks();
+    const VictoryFlagLinks* links = victoryFlagLinks.Get();
     for (std::int32_t i = 0; i < count_; ++i) {
         VictoryFlag& flag = flags_[static_cast<std::size_t>(i)];
         const RV_GameSystem::MapCell& cell = campaign->GetVictoryLocationPosition(i);
         flag.position = {static_cast<float>(cell.column), 0.0f, static_cast<float>(cell.row)};
         flag.heightClassSource = campaign->GetVictoryLocation(i).pointValue;
-        flag.owner = flag.shownOwner = links.CellOwner(cell.column, cell.row);
+        flag.owner = flag.shownOwner =
+            links != nullptr ? links->CellOwner(cell.column, cell.row) : VictoryFlagLinks::kNeutral;
     }
     return 0;
 }
 
 void VictoryFlagPool::MarkFlag(VictoryFlag& flag) {
-    VictoryFlagLinks& links = TheVictoryFlagLinks();
     const auto x = static_cast<std::int32_t>(flag.position.x);
     const auto z = static_cast<std::int32_t>(flag.position.z);
-    // The square grid's squares are the map's cells: x counts its rows as it counts the battle grid's.
-    const std::int32_t squareColumns = links.GridColumns() / kGridCellsPerMapCell;
-    const std::int32_t square = squareColumns * x + z;
-    const bool onSquares = x >= 0 && z >= 0 && z < squareColumns && square < links.SquareCount();
-    flag.square = onSquares ? square : kNoSquare;
-    if (onSquares) {
-        links.SetSquareOwner(flag.square, flag.owner);
-    }
-    // The battle-grid cells around the one under the flag's middle.
-    const std::int32_t row = x * kGridCellsPerMapCell + kGridCellsPerMapCell / 2;
-    const std::int32_t column = z * kGridCellsPerMapCell + kGridCellsPerMapCell / 2;
-    for (std::int32_t dr = -1; dr <= 1; ++dr) {
-        for (std::int32_t dc = -1; dc <= 1; ++dc) {
-            const std::int32_t r = row + dr;
-            const std::int32_t c = column + dc;
-            if (r >= 0 && r < links.GridRows() && c >= 0 && c < links.GridColumns()) {
-                links.MarkOccupancy(r, c, kNoVehicles);
-            }
-        }
+    flag.square = kNoSquare;
+    if (VictoryFlagLinks* links = victoryFlagLinks.Get()) {
+        MarkGrids(*links, flag, x, z);
     }
     flag.position.x = flag.position.x * kMapCellSize + kMapCellSize / 2;
     flag.position.z = flag.position.z * kMapCellSize + kMapCellSize / 2;
@@ -160,20 +164,19 @@ void VictoryFlagPool::LoadAnimation(VictoryFlag& flag) {
 }
 
 void VictoryFlagPool::Update(float stepSeconds) {
-    VictoryFlagLinks& links = TheVictoryFlagLinks();
-    if (links.BattleRunning()) {
+    if (VictoryFlagLinks* links = victoryFlagLinks.Get(); links != nullptr && links->BattleRunning()) {
         for (std::int32_t i = 0; i < count_; ++i) {
             VictoryFlag& flag = flags_[static_cast<std::size_t>(i)];
             if (flag.square == kNoSquare) {
                 continue;
             }
-            const std::int32_t o = links.UpdateSquareOwner(flag.square);
+            const std::int32_t o = links->UpdateSquareOwner(flag.square);
             if (o != flag.owner) {
                 if (flag.owner != VictoryFlagLinks::kNeutral) {
-                    links.PostSideEvent(VictoryFlagLinks::kLost, flag.owner);
+                    links->PostSideEvent(VictoryFlagLinks::kLost, flag.owner);
                 }
                 if (o != VictoryFlagLinks::kNeutral) {
-                    links.PostSideEvent(VictoryFlagLinks::kCaptured, o);
+                    links->PostSideEvent(VictoryFlagLinks::kCaptured, o);
                 }
             }
             flag.owner = o;

@@ -38,7 +38,7 @@ public:
 };
 
 // Side 0 looks along +x, side 1 along -x.
-class FacingSides : public battle::BattleNeighbours {
+class FacingSides : public battle::NothingAround {
 public:
     engine::Vector3 side_reference_vector(std::int32_t side) override { return {side == 0 ? 1.0f : -1.0f, 0.0f, 0.0f}; }
 };
