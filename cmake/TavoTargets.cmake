@@ -19,6 +19,9 @@ if(TAVO_SANITIZE)
         target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
     endif()
 endif()
+# A program records only the shared libraries it calls: a test program that draws nothing then starts without loading
+# the video, sound and codec libraries' hundred-odd files, which under the sanitizers cost half a CPU-second a start.
+target_link_options(tavo_options INTERFACE -Wl,--as-needed)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # LLVM's linker links the large debug programs several times faster than the default one.
     target_link_options(tavo_options INTERFACE -fuse-ld=lld)
