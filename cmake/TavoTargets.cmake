@@ -19,15 +19,46 @@ if(TAVO_SANITIZE)
         target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
     endif()
 endif()
+# A program records only the shared libraries it calls: a test program that draws nothing then starts without loading
+# the video, sound and codec libraries' hundred-odd files, which under the sanitizers cost half a CPU-second a start.
+target_link_options(tavo_options INTERFACE -Wl,--as-needed)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # LLVM's linker links the large debug programs several times faster than the default one.
     target_link_options(tavo_options INTERFACE -fuse-ld=lld)
 endif()
 
+# Most of a sanitized debug compile is spent parsing the standard library's headers (and, in a test, GoogleTest's),
+# the same in every file: with this option each is parsed once into a precompiled header that every library and
+# test program reuses. The test build turns it on; the release builds, without it, still show a missing include.
+option(TAVO_PRECOMPILED_HEADERS "Parse the standard library's and GoogleTest's headers once for all targets" OFF)
+set(TAVO_STANDARD_HEADERS
+    <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <filesystem>
+    <fstream> <functional> <initializer_list> <iterator> <limits> <map> <memory> <optional> <set> <span> <string>
+    <string_view> <utility> <vector>)
+
+# tavo_precompiled_headers(<target> <headers target> LIBRARIES <targets>... HEADERS <headers>...): <target> reuses
+# the HEADERS that <headers target>, made on first use and linked to LIBRARIES, precompiles. Both must compile alike
+# (same options and definitions), or the compiler refuses the precompiled file.
+function(tavo_precompiled_headers target headers_target)
+    if(NOT TAVO_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADERS" ${ARGN})
+    if(NOT TARGET ${headers_target})
+        set(empty_source "${CMAKE_BINARY_DIR}/precompiled-headers/${headers_target}.cpp")
+        file(CONFIGURE OUTPUT "${empty_source}" CONTENT "")
+        add_library(${headers_target} OBJECT "${empty_source}")
+        target_link_libraries(${headers_target} PRIVATE ${ARG_LIBRARIES})
+        target_precompile_headers(${headers_target} PRIVATE ${ARG_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${headers_target})
+endfunction()
+
 # tavo_library(<target> <sources>...): one static library per source folder.
 function(tavo_library target)
     add_library(${target} STATIC ${ARGN})
     target_link_libraries(${target} PUBLIC tavo_options)
+    tavo_precompiled_headers(${target} tavo_standard_headers LIBRARIES tavo_options HEADERS ${TAVO_STANDARD_HEADERS})
 endfunction()
 
 # tavo_class_library(<target>): the library holds classes that register themselves with the class registry
@@ -60,6 +91,8 @@ function(tavo_tests target)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_test_support GTest::gtest GTest::gmock
                                             GTest::gtest_main)
+    tavo_precompiled_headers(${target} tavo_test_headers LIBRARIES tavo_options GTest::gtest GTest::gmock
+                             HEADERS ${TAVO_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
     set(launcher "${TAVO_TEST_SUPPORT_DIR}/run-test")
     if(NOT ARG_LABEL STREQUAL "unit")
         list(APPEND launcher --display)
@@ -109,6 +142,7 @@ function(tavo_fuzz target)
     cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_options)
+    tavo_precompiled_headers(${target} tavo_standard_headers LIBRARIES tavo_options HEADERS ${TAVO_STANDARD_HEADERS})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus")
     file(MAKE_DIRECTORY "${corpus}")

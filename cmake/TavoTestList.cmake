@@ -1,11 +1,14 @@
 # Script run after a test program links: asks the program for its GoogleTest cases and writes the ctest file that
-# registers them, one test per suite (--gtest_filter=<suite>.*) or, with EACH_CASE, one per case. A test is named
-# <program>:<suite> or <program>:<suite>.<case>, since two programs may hold suites of one name.
-# A sanitized program pays about a second of start-up, which thousands of one-case processes would pay each; long
-# cases still run one to a process, so that a parallel ctest spreads them over the cores.
+# registers them, a few suites to a test (--gtest_filter=<suite>.*:<suite>.*...) or, with EACH_CASE, one case to a
+# test. A test is named <program>:<suite>,<suite>... or <program>:<suite>.<case>, since two programs may hold suites
+# of one name. A sanitized program pays about half a CPU-second of start-up, which hundreds of one-suite processes
+# would pay each; long cases still run one to a process, so that a parallel ctest spreads them over the cores.
 #
 # cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LABEL=<label> -D COST=<seconds> -D EACH_CASE=<bool>
 #       -D WORKING_DIRECTORY=<folder> -D CTEST_FILE=<file> -P TavoTestList.cmake
+
+# Suites that share a process: enough to spread the start-up, few enough that a run keeps every core busy.
+set(suites_per_test 4)
 
 execute_process(
     COMMAND ${LAUNCHER} "${PROGRAM}" --gtest_list_tests
@@ -35,17 +38,33 @@ set(launcher "")
 foreach(word IN LISTS LAUNCHER)
     string(APPEND launcher " [==[${word}]==]")
 endforeach()
+set(batch "")
+function(register_batch)
+    if(batch)
+        list(JOIN batch "," names)
+        list(TRANSFORM batch APPEND ".*")
+        list(JOIN batch ":" filter)
+        register("${program_name}:${names}" "${filter}")
+        set(script "${script}" PARENT_SCOPE)
+    endif()
+    set(batch "" PARENT_SCOPE)
+endfunction()
 foreach(line IN LISTS lines)
     string(REGEX REPLACE " *#.*$" "" line "${line}")
     if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
         set(suite "${CMAKE_MATCH_1}")
         if(NOT EACH_CASE)
-            register("${program_name}:${suite}" "${suite}.*")
+            list(APPEND batch "${suite}")
+            list(LENGTH batch batch_size)
+            if(batch_size EQUAL suites_per_test)
+                register_batch()
+            endif()
         endif()
     elseif(line MATCHES "^  ([A-Za-z0-9_/]+)$" AND EACH_CASE)
         register("${program_name}:${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
     endif()
 endforeach()
+register_batch()
 if(script STREQUAL "")
     message(FATAL_ERROR "${PROGRAM} lists no test:\n${listing}")
 endif()
