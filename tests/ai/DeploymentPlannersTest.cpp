@@ -1,8 +1,8 @@
 #include "net/NetManager.h"
-#include "world/cover/CoverGrid.h"
 #include "world/cover/CoverMap.h"
 
 #include "tests/ai/TaskForceFixture.h"
+#include "tests/world/support/CellsOnlyCoverGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +194,7 @@ TEST_F(DeploymentPlannersTest, ADefenderSkipsALocationNearAnEarlierOneAndMovesOt
 
 // The battle grid under the 12 x 12 map, 4 x 4 cells to a map cell: every cell under map cell (c, r) has element
 // value v in both slots the cover blocks average, so that map cell's cover score is 2 v.
-class CoverUnderMap : public CoverGrid {
+class CoverUnderMap : public worldtest::CellsOnlyCoverGrid {
 public:
     static constexpr std::int32_t kLine = 48;
     std::int32_t LineLength() const override { return kLine; }

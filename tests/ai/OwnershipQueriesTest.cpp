@@ -1,9 +1,9 @@
 #include "ai/OwnershipMap.h"
 
-#include "world/cover/CoverGrid.h"
 #include "world/cover/CoverMap.h"
 
 #include "tests/engine/core/support/EngineTestFixture.h"
+#include "tests/world/support/CellsOnlyCoverGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +188,7 @@ TEST_F(OwnershipQueriesTest, SortingByDistanceKeepsTiesInListOrder) {
 
 // A 16 x 16 battle grid under a 4 x 4 map: every cell of block (c, r) has element value v in both slots the
 // blocks average, so the block's cover score is 2 v.
-class BlockGrid : public CoverGrid {
+class BlockGrid : public worldtest::CellsOnlyCoverGrid {
 public:
     std::int32_t LineLength() const override { return 16; }
     std::int32_t LineCount() const override { return 16; }

@@ -2,7 +2,7 @@
 // map is for, the rest is the file. A file that loads has its blocks computed from it.
 
 #include "tests/world/fuzz/FuzzMemoryFolder.h"
-#include "world/cover/CoverGrid.h"
+#include "tests/world/support/CellsOnlyCoverGrid.h"
 #include "world/cover/CoverMap.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 namespace {
 
 // Cells of element values that differ from cell to cell; no walk is ever taken.
-class SquareGrid : public CoverGrid {
+class SquareGrid : public worldtest::CellsOnlyCoverGrid {
 public:
     std::int32_t LineLength() const override { return side; }
     std::int32_t LineCount() const override { return side; }
