@@ -222,6 +222,8 @@ void UnregisterTranslucentAtomics(engine::Clump* clump) {
 void ClearTranslucentAtomics() {
     translucentAtomics.clear();
     sortedAtomics.clear();
+    // The next world's first model gives the drawing again, as this one's did.
+    defaultRender = nullptr;
 }
 
 bool IsRegisteredTranslucent(const engine::Atomic* atomic) {

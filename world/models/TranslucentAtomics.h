@@ -25,7 +25,7 @@ void FreeTranslucentAtomics();
 bool TreeLodVisible(float distanceSquared, std::int32_t band);
 
 // A destroyed clump's atomics leave the list, so a later atomic at a reused address is not taken for translucent;
-// the list also empties with the world.
+// the list, and the drawing taken from the first model, also empty with the world.
 void UnregisterTranslucentAtomics(engine::Clump* clump);
 void ClearTranslucentAtomics();
 bool IsRegisteredTranslucent(const engine::Atomic* atomic);

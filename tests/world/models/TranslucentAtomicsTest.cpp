@@ -28,6 +28,8 @@ class TranslucentAtomicsTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        // Models other tests of the program loaded gave the drawing before these boxes.
+        ClearTranslucentAtomics();
         ResetTreeSettings();
         drawn.clear();
     }
