@@ -38,6 +38,10 @@ void PlayerLinks::SetRemotePlayer(const QN_Util::String& name) {
     players_.SetRemotePlayer(name);
 }
 
+void PlayerLinks::SetHostPlayer(const QN_Util::String& name, std::int32_t side) {
+    players_.SetHostPlayer(name, side);
+}
+
 QN_Util::String PlayerLinks::GetPlayerName(std::int32_t slot) const {
     return players_.GetPlayerName(slot);
 }

@@ -23,6 +23,7 @@ public:
     void SetupClient() override;
     void PlayOnAlone() override;
     void SetRemotePlayer(const QN_Util::String& name) override;
+    void SetHostPlayer(const QN_Util::String& name, std::int32_t side) override;
     QN_Util::String GetPlayerName(std::int32_t slot) const override;
     std::int32_t GetPlayerSide(std::int32_t slot) const override;
     void StartComputerPlayers() override;

@@ -4,8 +4,8 @@
 
 namespace battle {
 
-// The battle state and the game tables as the shell reaches them. What the later parts of the battle bring
-// (thinking, spotting, the developer's cycling through units) the shell's stand-in still answers for.
+// The battle state and the game tables as the shell reaches them. The developer's cycling through units and his
+// clicks on them are not served yet: the base class answers them as without a battle, while one runs too.
 class ShellBattle : public shell::BattleServices {
 public:
     void InitGameTables() override;

@@ -38,7 +38,7 @@ constexpr std::size_t kLifeState = 5;
 constexpr std::size_t kLost = 6;
 
 const PlayerRoles& RolesNow() {
-    return TheNetManager != nullptr ? TheNetManager->Roles() : QN_Util::InstalledOrStandIn(playerRoles);
+    return TheNetManager != nullptr ? TheNetManager->Roles() : InstalledRoles();
 }
 
 } // namespace

@@ -94,7 +94,7 @@ Transport& NetManager::GetTransport() const {
 }
 
 PlayerRoles& NetManager::Roles() const {
-    return links_.roles != nullptr ? *links_.roles : QN_Util::InstalledOrStandIn(playerRoles);
+    return links_.roles != nullptr ? *links_.roles : InstalledRoles();
 }
 
 NetBattle& NetManager::Battle() const {

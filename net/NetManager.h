@@ -24,7 +24,7 @@ class FrameLog;
 class Packet;
 class MachineGenerators;
 
-// One machine's neighbours; a null one means the installed object, or its base class's answer.
+// One machine's neighbours; a null one means the installed object, or the answer without one.
 struct NetLinks {
     Transport* transport = nullptr;
     PlayerRoles* roles = nullptr;

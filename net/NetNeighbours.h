@@ -13,42 +13,35 @@ namespace QN_Net {
 class Order;
 
 // What the lock-step layer asks of the subsystems above it and of those still to come. Each installs its own
-// object when it exists; until then these base classes answer: single play with the default players, no battle and
-// no screens; the session messages post to the running manager.
+// object when it exists. Until then the battle and the screens answer from these base classes as if none ran (no
+// battle, no screen shown); the session messages post to the running manager.
 
 // The player slots and roles of the player manager.
 class PlayerRoles {
 public:
     static constexpr std::int32_t kSlots = 2;
 
-    PlayerRoles();
     virtual ~PlayerRoles() = default;
-    virtual bool IsNetworkGame() const { return networked_; }
+    virtual bool IsNetworkGame() const = 0;
     // 1 on a client (also one that plays on alone after losing its host), else 0: the local player's slot.
-    virtual std::int32_t IsClient() const { return host_ ? 0 : 1; }
-    virtual void SetupSinglePlayer();
-    virtual void SetupHost();
-    virtual void SetupClient();
+    virtual std::int32_t IsClient() const = 0;
+    virtual void SetupSinglePlayer() = 0;
+    virtual void SetupHost() = 0;
+    virtual void SetupClient() = 0;
     // The other machine is gone during a battle: this one plays on alone as in single play, keeping its own slot and
     // side; the computer takes the other slot.
-    virtual void PlayOnAlone();
+    virtual void PlayOnAlone() = 0;
     // On the host when a client joined: its name, and the side the host's is not.
-    virtual void SetRemotePlayer(const QN_Util::String& name);
+    virtual void SetRemotePlayer(const QN_Util::String& name) = 0;
     // On the client when the host welcomed it: slot 0 is the host's player, slot 1 takes the other side.
-    virtual void SetHostPlayer(const QN_Util::String& name, std::int32_t side);
-    virtual QN_Util::String GetPlayerName(std::int32_t slot) const;
+    virtual void SetHostPlayer(const QN_Util::String& name, std::int32_t side) = 0;
+    virtual QN_Util::String GetPlayerName(std::int32_t slot) const = 0;
     // -1 for a slot that does not exist.
-    virtual std::int32_t GetPlayerSide(std::int32_t slot) const;
-    virtual void StartComputerPlayers() {}
-    virtual void ClearPlayerGroups() {}
+    virtual std::int32_t GetPlayerSide(std::int32_t slot) const = 0;
+    virtual void StartComputerPlayers() = 0;
+    virtual void ClearPlayerGroups() = 0;
     // The phase change to deployment has just executed, at the same frame on every machine.
-    virtual void OnDeploymentPhase() {}
-
-private:
-    bool networked_ = false;
-    bool host_ = true;
-    QN_Util::String names_[kSlots];
-    std::int32_t sides_[kSlots] = {0, 1};
+    virtual void OnDeploymentPhase() = 0;
 };
 
 // What the host hands the client of each soldier at a battle's end, in wire order: men and officers killed, the
@@ -132,6 +125,9 @@ public:
 };
 
 inline QN_Util::Installed<PlayerRoles> playerRoles;
+// The installed roles; while no player manager runs there is no session: no network game, slot 0 local, no player
+// in any slot.
+PlayerRoles& InstalledRoles();
 inline QN_Util::Installed<NetBattle> netBattle;
 inline QN_Util::Installed<NetScreens> netScreens;
 inline QN_Util::Installed<SessionMessages> sessionMessages;

@@ -163,7 +163,10 @@ void MainCamera::SetMatrix(const engine::Matrix& matrix) {
 }
 
 MainCamera& TheCamera() {
-    return InstalledOrStandIn(mainCamera);
+    // The shell alone has a camera of its own, which nobody steers.
+    static MainCamera shellCamera;
+    MainCamera* battleCamera = mainCamera.Get();
+    return battleCamera != nullptr ? *battleCamera : shellCamera;
 }
 
 } // namespace shell

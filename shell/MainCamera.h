@@ -69,7 +69,7 @@ private:
 
 inline QN_Util::Installed<MainCamera> mainCamera;
 
-// The installed camera, or the shell's own.
+// The installed battle camera, or the shell's own.
 MainCamera& TheCamera();
 
 } // namespace shell

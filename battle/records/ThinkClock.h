@@ -3,7 +3,6 @@
 #include "shell/base/Neighbours.h"
 #include "util/GameClock.h"
 #include "util/GameTimer.h"
-#include "util/Installed.h"
 
 #include <cstdint>
 
@@ -27,12 +26,12 @@ inline void restart_timer(QN_Util::GameTimer& timer, std::uint32_t period) {
 
 // The low 32 bits of the present turn: the issue turn of an order the battle plans itself.
 inline std::int32_t present_issue_turn() {
-    const std::int64_t turn = QN_Util::InstalledOrStandIn(shell::netServices).PresentTurn();
+    const std::int64_t turn = shell::Net().PresentTurn();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(turn)));
 }
 
 inline std::int64_t next_frame_turn() {
-    return QN_Util::InstalledOrStandIn(shell::netServices).NextFrameTurn();
+    return shell::Net().NextFrameTurn();
 }
 
 } // namespace battle

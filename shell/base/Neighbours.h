@@ -177,8 +177,9 @@ public:
     };
 
     virtual ~BattleViewServices() = default;
-    // The marker element controller, marker factory, soldier markers, order placement and order markers, which come
-    // with issue 62.
+    // The marker element controller, marker factory, soldier markers, order placement and order markers, and what
+    // the order placement finds. The battle view brings none of them before the battle screen (issue 62): until
+    // then there are no overlays and no order placement, in the game too.
     virtual void CreateBattleOverlays() {}
     virtual void DestroyBattleOverlays() {}
     virtual bool OrderPlacementExists() const { return false; }

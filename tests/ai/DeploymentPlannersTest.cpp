@@ -2,6 +2,7 @@
 #include "world/cover/CoverMap.h"
 
 #include "tests/ai/TaskForceFixture.h"
+#include "tests/net/support/KeptRoles.h"
 #include "tests/world/support/CellsOnlyCoverGrid.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class DeploymentPlannersTest : public TaskForceTest {
 protected:
     static constexpr float kCellUnits = 10.0f;
 
-    DeploymentPlannersTest() : active_(net_) {}
+    DeploymentPlannersTest() : net_(QN_Net::NetLinks{.roles = &roles_}), active_(net_) {}
 
     void SetUp() override {
         TaskForceTest::SetUp();
@@ -87,6 +88,7 @@ protected:
         return moves;
     }
 
+    nettest::KeptRoles roles_;
     QN_Net::NetManager net_;
     QN_Net::ActiveManager active_;
     int recorded_ = 0;

@@ -8,6 +8,7 @@
 #include "util/GameClock.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/net/support/KeptRoles.h"
 
 #include <map>
 #include <utility>
@@ -18,7 +19,7 @@ namespace aitest {
 // manager whose game clock the test moves. Group types get the classes a test gives them, and get them back after.
 class PlayerTest : public battletest::BattleTest {
 protected:
-    PlayerTest() {
+    PlayerTest() : net_(QN_Net::NetLinks{.roles = &roles_}) {
         QN_Net::TheNetManager = &net_;
         QN_Util::gameClock.Install(net_);
         Manager().CreatePlayers();
@@ -62,6 +63,7 @@ protected:
     }
     void Clock(std::int32_t ms) { net_.gameClock = ms; }
 
+    nettest::KeptRoles roles_;
     QN_Net::NetManager net_;
 
 private:

@@ -73,6 +73,19 @@ TEST_F(PlayerManagerTest, RolesOfSinglePlayHostAndClient) {
 }
 
 // A machine whose partner is gone mid-battle keeps its slot and side; the computer takes the other slot.
+// The host's welcome, which the lock-step layer hands the roles on a client, names and places the client's slots.
+TEST_F(PlayerManagerTest, TheHostsWelcomeReachesTheClientsPlayerManager) {
+    CPlayerManager& m = Manager();
+    RVI::PlayerLinks links(m);
+    QN_Net::PlayerRoles& roles = links;
+    roles.SetupClient();
+    roles.SetHostPlayer(QN_Util::String("Host"), 1);
+    EXPECT_EQ(m.GetPlayerName(0), QN_Util::String("Host"));
+    EXPECT_EQ(roles.GetPlayerSide(0), 1);
+    EXPECT_EQ(roles.GetPlayerSide(1), 0);
+    EXPECT_EQ(links.GetLocalSide(), 0) << "the client plays the side the host does not";
+}
+
 TEST_F(PlayerManagerTest, PlayingOnAloneKeepsTheLocalSlotAndGivesTheOtherToTheComputer) {
     CPlayerManager& m = Manager();
     struct Case {

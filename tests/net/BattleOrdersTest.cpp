@@ -1,5 +1,6 @@
 #include "net/BattleOrders.h"
 #include "net/Order.h"
+#include "tests/net/support/KeptRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ QN_AI::SelectList Groups(std::initializer_list<std::int32_t> groups) {
 }
 
 TEST(BattleOrdersTest, AnOrderCommandsTheSidesItsIssuerMayHave) {
-    QN_Net::PlayerRoles single;
+    nettest::KeptRoles single;
     single.SetupSinglePlayer();
-    QN_Net::PlayerRoles host;
+    nettest::KeptRoles host;
     host.SetupHost();
     host.SetRemotePlayer(QN_Util::String("guest"));
     struct Case {
@@ -48,7 +49,7 @@ TEST(BattleOrdersTest, AnOrderCommandsTheSidesItsIssuerMayHave) {
 }
 
 TEST(BattleOrdersTest, TheDispatcherReadsEachClassesOwnFields) {
-    QN_Net::PlayerRoles roles;
+    nettest::KeptRoles roles;
     const QN_Util::RefPtr<QN_Net::Order> move(new QN_Net::OrderMove(0, Groups({4, 2}), 2, 1, {5.0f, 6.0f, 7.0f}));
     move->turn = 0x500000003;
     const battle::OrderEvent moveEvent = QN_Net::ToOrderEvent(*move, roles);

@@ -150,6 +150,20 @@ TEST_F(NetManagerTest, ASeedEventReseedsBothGeneratorsAndZeroesTheFourCounters) 
               0);
 }
 
+// Without a player manager there is no session to pretend: no network game, slot 0 local, no player in any slot,
+// and setting a session up changes none of that.
+TEST(NetManagerWithoutRolesTest, AnswersThatNoSessionRuns) {
+    const NetManager manager;
+    manager.Roles().SetupHost();
+    manager.Roles().SetRemotePlayer(QN_Util::String("guest"));
+    EXPECT_FALSE(manager.IsNetworkGame());
+    EXPECT_EQ(manager.LocalSlot(), 0);
+    for (std::int32_t slot = 0; slot < PlayerRoles::kSlots; ++slot) {
+        EXPECT_EQ(manager.Roles().GetPlayerSide(slot), -1);
+        EXPECT_TRUE(manager.Roles().GetPlayerName(slot).IsEmpty());
+    }
+}
+
 TEST_F(NetManagerTest, APingChangesNothingWhenExecuted) {
     Steps(5);
     const std::uint64_t before = Manager().ComputeStateHash();

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The battle grid as the cover map reads it. The battle's grids install their own while they exist; without a battle
-// there is no grid, and no cover map is made.
+// there is no grid, and no cover map is made. A grid gives its sizes and overrides what else it has: the base class's
+// cells have no element values and stop no walk.
 class CoverGrid {
 public:
     virtual ~CoverGrid() = default;
@@ -16,20 +17,23 @@ public:
     virtual std::int32_t LineLength() const = 0;
     virtual std::int32_t LineCount() const = 0;
     // The world point of cell (0, 0)'s corner.
-    virtual engine::Vector3 Origin() const = 0;
+    virtual engine::Vector3 Origin() const { return {}; }
     // The ground the grid's cells stand on when the map has no height field.
     virtual float FlatGround() const { return Origin().y; }
     // The sight cost every crossed cell adds to a walk; the build raises it and puts it back.
-    virtual std::int32_t SightCost() const = 0;
-    virtual void SetSightCost(std::int32_t cost) = 0;
+    virtual std::int32_t SightCost() const { return 0; }
+    virtual void SetSightCost(std::int32_t /*cost*/) {}
     // The line walk of the soldiers' cover tests, smoke left out: false when something stops the line, with the
     // distance in cells from the first cell to where it stopped. It keeps nothing, so several threads may walk at
     // once while nothing changes the grid.
-    virtual bool LineClearance(const engine::Vector3& from, const engine::Vector3& to, float& distance) const = 0;
+    virtual bool LineClearance(const engine::Vector3& /*from*/, const engine::Vector3& /*to*/,
+                               float& /*distance*/) const {
+        return true;
+    }
     // The octant 0-7 of a heading in radians, as the grid's directions count them.
-    virtual std::int32_t HeadingSector(float heading) const = 0;
+    virtual std::int32_t HeadingSector(float /*heading*/) const { return 0; }
     // Slot `slot` of the element record of the cell's element (the low 7 bits of its cell word); 0 off the grid.
-    virtual std::int32_t ElementValue(std::int32_t cell, std::int32_t slot) const = 0;
+    virtual std::int32_t ElementValue(std::int32_t /*cell*/, std::int32_t /*slot*/) const { return 0; }
 };
 
 inline QN_Util::Installed<CoverGrid> coverGrid;

@@ -4,7 +4,14 @@
 
 #include <cmath>
 
-std::int32_t GroundCells::ElementTypeAt(float x, float z) const {
+namespace {
+
+class TerrainLogicCells final : public GroundCells {
+public:
+    std::int32_t ElementTypeAt(float x, float z) const override;
+};
+
+std::int32_t TerrainLogicCells::ElementTypeAt(float x, float z) const {
     const TerrainLogicGrid* grid = EnvironmentTerrainLogic;
     if (grid == nullptr) {
         return kOutside;
@@ -19,6 +26,10 @@ std::int32_t GroundCells::ElementTypeAt(float x, float z) const {
     return cell->bytes[0] & 0x7F;
 }
 
-GroundCells& Ground() {
-    return QN_Util::InstalledOrStandIn(groundCells);
+} // namespace
+
+const GroundCells& Ground() {
+    static const TerrainLogicCells terrain;
+    const GroundCells* battleGrid = groundCells.Get();
+    return battleGrid != nullptr ? *battleGrid : terrain;
 }

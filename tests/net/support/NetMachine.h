@@ -2,6 +2,7 @@
 
 #include "net/NetManager.h"
 #include "net/Order.h"
+#include "tests/net/support/KeptRoles.h"
 
 #include <cstdint>
 #include <map>
@@ -98,8 +99,8 @@ private:
     bool server_ = false;
 };
 
-// The base class's roles, counting the times the computer players are started.
-class RecordingRoles : public QN_Net::PlayerRoles {
+// Kept roles, counting the times the computer players are started.
+class RecordingRoles : public KeptRoles {
 public:
     void StartComputerPlayers() override { ++computerStarts; }
     int computerStarts = 0;
