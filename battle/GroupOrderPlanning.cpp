@@ -8,6 +8,7 @@
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "engine/core/math/Angles.h"
 #include "util/VectorAngles.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@
 namespace battle {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr std::int32_t kDefaultRadius = 150;
 constexpr std::int32_t kDefaultArc = 90;
 constexpr std::int32_t kAmbushRadius = 50;
@@ -26,7 +26,7 @@ constexpr std::int32_t kHideRadius = 25;
 constexpr float kFlightReach = 20.0f;
 
 std::int32_t degrees(float radians) {
-    return static_cast<std::int32_t>(radians * kDegreesPerRadian);
+    return static_cast<std::int32_t>(radians * engine::kDegreesPerRadian);
 }
 
 engine::Vector3 minus(const engine::Vector3& a, const engine::Vector3& b) {
