@@ -25,6 +25,7 @@
 #include "world/cover/CoverGrid.h"
 #include "world/cover/CoverMap.h"
 #include "world/land/LandSystem.h"
+#include "world/terrain/LandTile.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 #include "world/weather/BattleWeatherGlobe.h"
 
@@ -39,7 +40,6 @@ constexpr float kFirstStart = 50.0f;
 constexpr float kStartSpacing = 6.0f;
 constexpr float kStartZ = 100.0f;
 constexpr float kCameraHeight = 50.0f;
-constexpr float kTileSize = 180.0f;
 const engine::Vector3 kCameraOrientation{0.01f, 0.01f, 0.0f};
 
 // By action; only a fatigue rate that nothing in play calls reads them.
@@ -120,9 +120,9 @@ bool require_world() {
 
 void place_camera_over_world(BattleSetup& setup) {
     const float sizeX =
-        EnvironmentLand != nullptr ? static_cast<float>(EnvironmentLand->TilesAcross()) * kTileSize : 0.0f;
+        EnvironmentLand != nullptr ? static_cast<float>(EnvironmentLand->TilesAcross()) * LandTile::kSize : 0.0f;
     const float sizeZ =
-        EnvironmentLand != nullptr ? static_cast<float>(EnvironmentLand->TilesDown()) * kTileSize : 0.0f;
+        EnvironmentLand != nullptr ? static_cast<float>(EnvironmentLand->TilesDown()) * LandTile::kSize : 0.0f;
     setup.place_camera({sizeX / 2.0f, kCameraHeight, sizeZ / 2.0f}, kCameraOrientation);
     shell::BattleClockMs = 0;
 }

@@ -4,6 +4,7 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "combat/GridPoint.h"
+#include "engine/core/math/Angles.h"
 #include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
@@ -12,7 +13,6 @@
 namespace battle {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr std::int32_t kDefendArc = 90;
 constexpr std::int32_t kAmbushRadius = 50;
 constexpr std::int32_t kHideRadius = 25;
@@ -201,7 +201,7 @@ bool apply_defend_order(const OrderEvent& event) {
     }
     const bool chain = chain_flag(event, *primary, false);
     const engine::Vector3 d = displacement(combat::kept_on_grid(event.position), *primary, chain);
-    const std::int32_t facing = QN_Util::SaturatedTruncation(QN_Util::VectorYaw(d) * kDegreesPerRadian);
+    const std::int32_t facing = QN_Util::SaturatedTruncation(QN_Util::VectorYaw(d) * engine::kDegreesPerRadian);
     std::int32_t orderKind = Defend;
     std::int32_t radius = QN_Util::SaturatedTruncation(engine::Vector3Length(d));
     std::int32_t message = kDefendingMessage;

@@ -9,6 +9,7 @@
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/ThinkClock.h"
+#include "engine/core/math/Angles.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
 #include "world/terrain/TerrainHeight.h"
@@ -19,7 +20,6 @@
 namespace battle {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr std::int32_t kShortestReach = 15;
 constexpr std::int32_t kDefaultReach = 150;
 constexpr std::int32_t kHideReach = 25;
@@ -131,7 +131,8 @@ void soldier::plan_default_defence() {
             reach = kAmbushReach;
         }
     }
-    const auto facing = static_cast<std::int32_t>(QN_Util::VectorYaw(minus(point, position)) * kDegreesPerRadian);
+    const auto facing =
+        static_cast<std::int32_t>(QN_Util::VectorYaw(minus(point, position)) * engine::kDegreesPerRadian);
     orders.current_order.SetAroundTargetOrder(orderKind, present_issue_turn(), facing, reach, kDefenceArc);
     combat().turn_towards(*this, point, 0);
     defend_range = reach;

@@ -7,6 +7,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierConduct.h"
 #include "battle/records/WeaponTable.h"
+#include "engine/core/math/Angles.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
 
@@ -16,7 +17,6 @@
 namespace battle {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr std::int32_t kFullTurn = 360;
 constexpr std::int32_t kHalfTurn = 180;
 constexpr float kAlwaysInArc = 11.0f;
@@ -47,7 +47,7 @@ std::int32_t type_code_of(GroupIndex index) {
 }
 
 std::int32_t whole_degrees(float radians) {
-    return static_cast<std::int32_t>(radians * kDegreesPerRadian);
+    return static_cast<std::int32_t>(radians * engine::kDegreesPerRadian);
 }
 
 Arc arc_of(const soldier& member, std::int32_t arcKind) {
@@ -125,7 +125,7 @@ private:
         if (degrees >= kHalfTurn) {
             return -2.0;
         }
-        return std::cos(static_cast<double>(degrees) / static_cast<double>(kDegreesPerRadian));
+        return std::cos(static_cast<double>(degrees) / static_cast<double>(engine::kDegreesPerRadian));
     }
 
     bool bearing_within(const engine::Vector3& offset) const {

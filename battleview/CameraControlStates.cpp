@@ -4,6 +4,7 @@
 #include "battleview/CameraFollowTargets.h"
 #include "battleview/CameraInput.h"
 #include "battleview/CameraSurroundings.h"
+#include "engine/core/math/Angles.h"
 
 #include <cmath>
 
@@ -13,7 +14,6 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kThreeHalvesPi = 4.712389f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 // Beyond this many turns the step-by-step wrap would take too long or never end; the remainder comes first.
 constexpr float kLongestWrap = 64.0f * kTwoPi;
 // Holding the right button with the cursor at a side of the screen turns the camera at this rate.
@@ -152,7 +152,7 @@ void ThirdPersonCameraControlState::PlaceBehindGroup(CameraControllerClass& came
             return;
         }
         if (order.kind >= kFirstDefendOrder && order.kind <= kLastDefendOrder) {
-            heading = static_cast<float>(order.firstValue) * kRadiansPerDegree + yawOffset;
+            heading = static_cast<float>(order.firstValue) * engine::kRadiansPerDegree + yawOffset;
         } else {
             heading = YawOf(order.firstPoint.x - centre.x, order.firstPoint.z - centre.z) + yawOffset;
         }

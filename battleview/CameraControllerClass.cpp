@@ -3,6 +3,7 @@
 #include "battleview/CameraFollowTargets.h"
 #include "battleview/CameraSurroundings.h"
 #include "battleview/WorldBounds.h"
+#include "engine/core/math/Angles.h"
 #include "gamedata/AIOptionsC.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
@@ -25,7 +26,6 @@ constexpr float kMarkerScalePerUnit = 0.016f;
 constexpr float kLowestViewPitch = 4.0f;
 constexpr float kHighestViewPitch = 88.0f;
 constexpr float kViewPitchSpan = 300.0f - 2.0f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kQuarterTurn = 1.5707964f;
 
 engine::Vector3 Normalised(const engine::Vector3& v) {
@@ -126,7 +126,7 @@ void CameraControllerClass::Update(float step) {
         const float height = position.y - ground;
         markerScale_ = height * kMarkerScalePerUnit + 1.0f;
         const float viewPitch = kLowestViewPitch + (kHighestViewPitch - kLowestViewPitch) * height / kViewPitchSpan;
-        StoreViewAngles({angles.x, viewPitch * kRadiansPerDegree, angles.z});
+        StoreViewAngles({angles.x, viewPitch * engine::kRadiansPerDegree, angles.z});
     }
     if (positionDirty_ || anglesDirty_) {
         WriteFrame(position);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/core/math/Vector.h"
+#include "world/terrain/LandTile.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
 
 class LandSystemClass;
-class TerrainLogicGrid;
 
 // The limits of the battle world and the geometry of its map cells, read by the camera and by the battle's movement
 // and order code. Filled each time a battle world is set up.
 struct WorldBounds {
-    static constexpr float kTileSize = 180.0f;
-    static constexpr float kCellSize = 2.5f;
-    static constexpr float kInverseCellSize = 0.4f;
+    static constexpr float kTileSize = LandTile::kSize;
+    static constexpr float kCellSize = TerrainLogicGrid::kCellSize;
+    static constexpr float kInverseCellSize = TerrainLogicGrid::kCellsPerUnit;
     // Movement keeps this many cells away from every edge of the grid.
     static constexpr float kCellMargin = 4.0f;
     // The battle grid's vertical extent, in cells.

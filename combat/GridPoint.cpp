@@ -1,15 +1,11 @@
 #include "combat/GridPoint.h"
 
 #include "battle/records/CombatLink.h"
+#include "engine/core/math/Angles.h"
 #include "util/SimMath.h"
 #include "world/terrain/TerrainHeight.h"
 
 namespace combat {
-namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
-
-} // namespace
 
 engine::Vector3 snapped_to_grid(const engine::Vector3& point) {
     return battle::combat().clamp_to_grid(point);
@@ -26,7 +22,7 @@ engine::Vector3 kept_on_grid(const engine::Vector3& point) {
 }
 
 engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facing, std::int32_t radius) {
-    const float heading = static_cast<float>(facing) * kRadiansPerDegree;
+    const float heading = static_cast<float>(facing) * engine::kRadiansPerDegree;
     const auto reach = static_cast<float>(radius);
     return snapped_to_ground(
         {centre.x + reach * QN_Util::SimSin(heading), 0.0f, centre.z - reach * QN_Util::SimCos(heading)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/Vector.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <cstdint>
 
@@ -9,8 +10,8 @@ namespace combat {
 // Between world units and the battle grid's cell coordinates: a cell is 2.5 units square and the grid starts at the
 // terrain map's origin. A cell's integer coordinates are its grid coordinates truncated toward zero.
 struct grid_transform {
-    static constexpr float kCellSize = 2.5f;
-    static constexpr float kCellsPerUnit = 0.4f;
+    static constexpr float kCellSize = TerrainLogicGrid::kCellSize;
+    static constexpr float kCellsPerUnit = TerrainLogicGrid::kCellsPerUnit;
 
     engine::Vector3 origin{0.0f, 0.0f, 0.0f};
 

@@ -9,6 +9,7 @@
 #include "battle/records/Team.h"
 #include "battle/records/ThinkClock.h"
 #include "combat/GridPoint.h"
+#include "engine/core/math/Angles.h"
 #include "util/VectorAngles.h"
 
 #include <cstddef>
@@ -19,14 +20,13 @@ namespace {
 using battle::AIGroupOrder;
 using battle::full_group;
 
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr std::int32_t kDefaultRadius = 150;
 constexpr std::int32_t kDefaultArc = 90;
 constexpr std::int32_t kAmbushRadius = 50;
 constexpr std::int32_t kHideRadius = 25;
 
 std::int32_t degrees(float radians) {
-    return static_cast<std::int32_t>(radians * kDegreesPerRadian);
+    return static_cast<std::int32_t>(radians * engine::kDegreesPerRadian);
 }
 
 bool valid_list_position(const battle::AIGroupOrderList& orders) {

@@ -6,6 +6,7 @@
 #include "battle/records/TeamRecord.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
+#include "engine/core/math/Angles.h"
 #include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 #include "world/terrain/TerrainHeight.h"
@@ -13,7 +14,6 @@
 namespace combat {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr int kVehicleConcealment = 9;
 constexpr int kOpenVehicleConcealment = 11;
 constexpr int kOpenVehicleProtection = 15;
@@ -45,7 +45,7 @@ bool update_geometry(battle::soldier& shooter, bool keepPoint) {
     shooter.target_point.y = TerrainHeight(shooter.target_point.x, shooter.target_point.z);
     shooter.aim_vector = engine::Vector3Sub(shooter.target_point, origin);
     record.heading = QN_Util::VectorYaw(shooter.aim_vector);
-    record.heading_degrees = static_cast<std::int32_t>(record.heading * kDegreesPerRadian);
+    record.heading_degrees = static_cast<std::int32_t>(record.heading * engine::kDegreesPerRadian);
     record.target_cell_x = QN_Util::SaturatedTruncation(shooter.target_point.x);
     record.target_cell_z = QN_Util::SaturatedTruncation(shooter.target_point.z);
     shooter.aim_distance = engine::Vector3Length(shooter.aim_vector);

@@ -11,6 +11,7 @@
 #include "combat/VehicleAngles.h"
 #include "combat/VehicleMotion.h"
 #include "combat/WeaponData.h"
+#include "engine/core/math/Angles.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
 
@@ -24,7 +25,6 @@ namespace {
 using battle::team_record;
 
 constexpr std::int32_t kVehicleIdColumn = 9;
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 bool valid_position(std::int32_t set, std::int32_t mount) {
     return set >= 0 && set < team_record::kSlotLists && mount >= 0 && mount < team_record::kMounts;
@@ -282,7 +282,7 @@ bool weapon_can_bear(const team_record& record, float direction, battle::WeaponI
     const bool hasFrame = record.mount_frames[static_cast<std::size_t>(position)][0] != 0;
     const float base = instance->set == 0 ? record.hull_heading : record.turret_heading;
     const float heading = hasFrame ? mount_heading(record, position) : base;
-    const float halfArc = static_cast<float>(weapon_half_arc(instance->weapon_row)) * kRadiansPerDegree;
+    const float halfArc = static_cast<float>(weapon_half_arc(instance->weapon_row)) * engine::kRadiansPerDegree;
     const float gap = std::fabs(heading - direction);
     return !(gap > halfArc && (gap > kTwoPi || gap < kTwoPi - halfArc));
 }

@@ -10,6 +10,7 @@
 #include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/VehicleMotion.h"
+#include "engine/core/math/Angles.h"
 #include "util/CheckedTruncation.h"
 #include "util/VectorAngles.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTurn = 2.0f * kPi;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kNoTurn = 0.01f;
 constexpr float kMsPerSecond = 1000.0f;
 // Infantry turns below a tenth of a half turn happen at once; each queued turn takes this much longer than its
@@ -55,7 +55,7 @@ void queue_turn(battle::soldier& member, std::int32_t milliseconds) {
 
 std::int32_t turn_hull(battle::soldier& member, const engine::Vector3& point, std::int32_t mode, float turn) {
     battle::team_record* record = battle::team_record_at(member.own_record);
-    if (turn < kRadiansPerDegree) {
+    if (turn < engine::kRadiansPerDegree) {
         return 0;
     }
     if (record != nullptr && record->turret_present != 0 && mode == kTurretOnlyMode) {
@@ -73,7 +73,8 @@ std::int32_t turn_hull(battle::soldier& member, const engine::Vector3& point, st
     if (!(rate > 0.0f) || member.find_queued_action(unit_action::kTurning) != battle::kNone) {
         return 0;
     }
-    const std::int32_t milliseconds = QN_Util::SaturatedTruncation(turn / (rate * kRadiansPerDegree) * kMsPerSecond);
+    const std::int32_t milliseconds =
+        QN_Util::SaturatedTruncation(turn / (rate * engine::kRadiansPerDegree) * kMsPerSecond);
     queue_turn(member, milliseconds);
     return milliseconds;
 }
@@ -131,7 +132,7 @@ void turn_vehicle_towards(battle::soldier& member, const engine::Vector3& point,
         return;
     }
     const float heading = heading_to(member, point);
-    if (std::fabs(member.heading - heading) < kRadiansPerDegree) {
+    if (std::fabs(member.heading - heading) < engine::kRadiansPerDegree) {
         return;
     }
     if (mount == kTurretMount) {

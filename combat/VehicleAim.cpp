@@ -4,6 +4,7 @@
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/Engagement.h"
+#include "engine/core/math/Angles.h"
 #include "util/VectorAngles.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@ constexpr std::int32_t kTurretMount = battle::team_record::kFirstTurretMount;
 constexpr std::int32_t kTowedClass = 1;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kNoTurn = 0.01f;
 
 bool has_model(const battle::team_record& record, std::int32_t entry) {
@@ -45,7 +45,7 @@ bool outside_traverse(const battle::soldier& vehicle, const battle::VehicleMount
         return false;
     }
     const float limit = static_cast<float>(right ? mount.limit : mount.arc - mount.limit);
-    return folded * kDegreesPerRadian > limit;
+    return folded * engine::kDegreesPerRadian > limit;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "battle/records/TeamRecord.h"
 #include "combat/GridRules.h"
 #include "combat/VehicleAngles.h"
+#include "engine/core/math/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::int32_t kTurningInPlace = 4;
 constexpr float kKindOneTurnRate = 0.22439769f;
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kWheelLimit = 359.0f;
 
 bool has_route(const battle::soldier& unit) {
@@ -101,7 +101,7 @@ void turn_hull(battle::soldier& unit, battle::team_record& record, float seconds
         speed_factor(record, rate);
         speed_factor(record, animation.ground_speed);
     }
-    float step = seconds * rate * kDegreesToRadians;
+    float step = seconds * rate * engine::kRadiansPerDegree;
     if (step_heading(unit, step)) {
         step = 0.0f;
     }

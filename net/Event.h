@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/base/GamePhases.h"
 #include "util/Object.h"
 #include "util/ObjectStream.h"
 
@@ -15,14 +16,14 @@ public:
     static constexpr QN_Util::ClassInfo classInfo{&QN_Util::Object::classInfo, "Event"};
 
     // Queues: none (refused), any phase, then the five phases of play.
-    static constexpr std::int32_t kNoPhase = -1;
-    static constexpr std::int32_t kAnyPhase = 0;
-    static constexpr std::int32_t kLobbyPhase = 1;
-    static constexpr std::int32_t kMultiplayerPhase = 2;
-    static constexpr std::int32_t kDeploymentPhase = 3;
-    static constexpr std::int32_t kBattlePhase = 4;
-    static constexpr std::int32_t kDebriefingPhase = 5;
-    static constexpr std::int32_t kPhaseCount = 6;
+    static constexpr std::int32_t kNoPhase = shell::kNoPhase;
+    static constexpr std::int32_t kAnyPhase = shell::kAnyPhase;
+    static constexpr std::int32_t kLobbyPhase = shell::kLobbyPhase;
+    static constexpr std::int32_t kMultiplayerPhase = shell::kMultiplayerPhase;
+    static constexpr std::int32_t kDeploymentPhase = shell::kDeploymentPhase;
+    static constexpr std::int32_t kBattlePhase = shell::kBattlePhase;
+    static constexpr std::int32_t kDebriefingPhase = shell::kDebriefingPhase;
+    static constexpr std::int32_t kPhaseCount = shell::kPhaseCount;
     static constexpr std::int64_t kUnscheduled = -1;
     // The player of events that belong to nobody (seeds, checksums, notices).
     static constexpr std::int32_t kNobody = -1;

@@ -4,6 +4,7 @@
 #include "shell/MainCamera.h"
 #include "shell/Step.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/GamePhases.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "util/2d/Texture.h"

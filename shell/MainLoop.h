@@ -36,8 +36,6 @@ inline bool MiddleButtonDown = false;
 inline bool MiddleButtonClicked = false; // cleared by its reader
 
 inline constexpr std::int32_t kDefaultStepMs = 35;
-inline constexpr std::int32_t kDeploymentPhase = 3;
-inline constexpr std::int32_t kBattlePhase = 4;
 
 // Pumps messages and runs one step (update, network service, render) whenever a step's length has gathered, until
 // the quit message arrives or the application record asks to quit. Returns the quit message's code, 0 when the

@@ -37,10 +37,6 @@ public:
 // The lock-step network (net/): the replay recording and the transport.
 class ConsoleNetServices {
 public:
-    // The network manager's event queues.
-    static constexpr std::int32_t kDeploymentPhase = 3;
-    static constexpr std::int32_t kBattlePhase = 4;
-
     virtual ~ConsoleNetServices() = default;
     // The recording from, or into, the object-stream file of that plain name; true on success.
     virtual bool LoadReplay(const std::string& /*name*/) { return false; }

@@ -2,6 +2,7 @@
 #include "gamedata/ScenarioPaths.h"
 #include "shell/audio/Audio.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/GamePhases.h"
 #include "shell/base/SharedState.h"
 #include "shell/console/Console.h"
 #include "shell/console/ConsoleArguments.h"
@@ -117,8 +118,8 @@ void ConsoleRunReplay(const char*) {
     }
     ConsoleNetServices& net = ConsoleNet();
     // What becomes of the deployment events does not matter; the battle's decide.
-    net.RunReplay(ConsoleNetServices::kDeploymentPhase);
-    if (net.RunReplay(ConsoleNetServices::kBattlePhase)) {
+    net.RunReplay(kDeploymentPhase);
+    if (net.RunReplay(kBattlePhase)) {
         QN_Util::NetLog("Net Remark: Resetting turn counter.");
         net.ResetTurnCounter();
         ConsolePrint("Replay running.\n");

@@ -1,6 +1,7 @@
 #include "shell/MainLoop.h"
 #include "platform/timer/Clock.h"
 #include "shell/Step.h"
+#include "shell/base/GamePhases.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "shell/base/Updateable.h"

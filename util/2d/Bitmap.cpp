@@ -1,12 +1,12 @@
 #include "util/2d/Bitmap.h"
 
+#include "engine/core/math/Angles.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace QN_Util {
 namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 // The tiles a side of `length` pixels takes.
 std::int32_t TilesAlong(std::int32_t length) {
@@ -72,7 +72,7 @@ void Bitmap::RecomputeQuads() {
     const float destinationHeight = static_cast<float>(destination.bottom - destination.top);
     const float centreX = static_cast<float>(destination.left + destination.right) / 2.0f;
     const float centreY = static_cast<float>(destination.top + destination.bottom) / 2.0f;
-    const float turn = static_cast<float>(rotation) * kRadiansPerDegree;
+    const float turn = static_cast<float>(rotation) * engine::kRadiansPerDegree;
     const float cosine = std::cos(turn);
     const float sine = std::sin(turn);
     // A picture point on the screen: scaled from the source onto the destination, then turned about its centre.

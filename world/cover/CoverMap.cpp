@@ -10,6 +10,7 @@
 #include "world/WorldDebug.h"
 #include "world/cover/CoverGrid.h"
 #include "world/terrain/HeightField.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::int32_t kOpenTries = 3;
 // The battle grid's cell, in world units.
-constexpr float kCellSize = 2.5f;
+constexpr float kCellSize = TerrainLogicGrid::kCellSize;
 constexpr std::size_t kLineEntrySize = 4;
 // A build hands each thread every T-th run of this many grid lines, so that a hill in one part of the map does
 // not leave the other threads waiting.

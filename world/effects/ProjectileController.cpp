@@ -1,5 +1,6 @@
 #include "world/effects/ProjectileController.h"
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/world/toolkits/names/ClumpHelpers.h"
 #include "platform/d3d/Device.h"
@@ -25,7 +26,6 @@ constexpr std::int32_t kUpdatePriority = 2;
 constexpr const char* kName = "Projectiles";
 constexpr float kModelScale = 0.3f;
 constexpr std::int32_t kTextureFlags = 2;
-constexpr float kDegreesPerRadian = 57.2957764f;
 
 struct SideAssets {
     const char* model;
@@ -144,8 +144,10 @@ void ProjectileController::DrawRecord(d3d::Device& device, const Projectile& rec
     engine::Matrix matrix = engine::kMatrixIdentity;
     const engine::Vector3 up{0.0f, 1.0f, 0.0f};
     const engine::Vector3 back{0.0f, 0.0f, -1.0f};
-    engine::MatrixRotate(&matrix, &up, record.spinAngle[1] * kDegreesPerRadian, engine::MatrixCombinePostConcat);
-    engine::MatrixRotate(&matrix, &back, record.spinAngle[0] * kDegreesPerRadian, engine::MatrixCombinePostConcat);
+    engine::MatrixRotate(&matrix, &up, record.spinAngle[1] * engine::kDegreesPerRadian,
+                         engine::MatrixCombinePostConcat);
+    engine::MatrixRotate(&matrix, &back, record.spinAngle[0] * engine::kDegreesPerRadian,
+                         engine::MatrixCombinePostConcat);
     engine::MatrixTranslate(&matrix, &record.position, engine::MatrixCombinePostConcat);
     RowMatrix world;
     CopyEngineMatrix(matrix, world);

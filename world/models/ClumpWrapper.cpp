@@ -1,6 +1,7 @@
 #include "world/models/ClumpWrapper.h"
 
 #include "engine/core/frame/Frame.h"
+#include "engine/core/math/Angles.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/plugin/WorldTies.h"
 #include "engine/world/sectors/World.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr std::int32_t kUpdatePriority = 0;
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kNoHitYet = 100000000.0f;
 
@@ -178,9 +178,10 @@ void ClumpWrapperClass::Update(float /*stepSeconds*/) {
     const engine::Vector3 zAxis{0.0f, 0.0f, 1.0f};
     const engine::Vector3 xAxis{1.0f, 0.0f, 0.0f};
     const engine::Vector3 downAxis{0.0f, -1.0f, 0.0f};
-    engine::FrameRotate(frame, &zAxis, roll_ * kDegreesPerRadian, engine::MatrixCombineReplace);
-    engine::FrameRotate(frame, &xAxis, pitch_ * kDegreesPerRadian, engine::MatrixCombinePostConcat);
-    engine::FrameRotate(frame, &downAxis, heading_ * kDegreesPerRadian + 180.0f, engine::MatrixCombinePostConcat);
+    engine::FrameRotate(frame, &zAxis, roll_ * engine::kDegreesPerRadian, engine::MatrixCombineReplace);
+    engine::FrameRotate(frame, &xAxis, pitch_ * engine::kDegreesPerRadian, engine::MatrixCombinePostConcat);
+    engine::FrameRotate(frame, &downAxis, heading_ * engine::kDegreesPerRadian + 180.0f,
+                        engine::MatrixCombinePostConcat);
     const engine::Vector3 origin = WorldOrigin();
     const engine::Vector3 placed = engine::Vector3Add(position_, origin);
     engine::FrameTranslate(frame, &placed, engine::MatrixCombinePostConcat);

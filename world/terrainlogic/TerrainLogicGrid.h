@@ -34,6 +34,7 @@ struct TerrainElement {
 // generator once a cell, on every machine alike, and the digest covers every cell.
 class TerrainLogicGrid {
 public:
+    static constexpr float kCellSize = 2.5f;
     static constexpr float kCellsPerUnit = 0.4f;
     static constexpr std::int32_t kElementCount = 256;
     static constexpr std::uint8_t kUnfilled = 128;

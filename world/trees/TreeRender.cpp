@@ -1,3 +1,4 @@
+#include "engine/core/math/Angles.h"
 #include "gamedata/AIOptionsC.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
@@ -18,8 +19,6 @@ namespace d3d = platform::d3d;
 namespace d3dx = platform::d3dx;
 using RS = d3d::RenderState;
 using TS = d3d::TextureStageState;
-
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 // What the trees set, each put back as it was found so that whatever draws next sees the device unchanged.
 struct SavedState {
@@ -88,8 +87,8 @@ private:
 // Scale, then the sway and heading, then the place. The lean goes through pitch and roll by the turned heading, so
 // that every tree leans toward the same world direction whatever its own heading.
 d3d::Matrix TreeWorldMatrix(const TreeInstance& tree) {
-    const float yaw = (tree.twist + tree.heading + static_cast<float>(WindHeading)) * kRadiansPerDegree;
-    const float lean = tree.lean * kRadiansPerDegree;
+    const float yaw = (tree.twist + tree.heading + static_cast<float>(WindHeading)) * engine::kRadiansPerDegree;
+    const float lean = tree.lean * engine::kRadiansPerDegree;
     const d3d::Matrix scale = d3dx::MatrixScaling(tree.scale, tree.scale, tree.scale);
     const d3d::Matrix rotation = d3dx::MatrixRotationYawPitchRoll(yaw, lean * std::sin(yaw), -lean * std::cos(yaw));
     const d3d::Matrix place = d3dx::MatrixTranslation(tree.x, tree.y, tree.z);

@@ -4,6 +4,7 @@
 #include "engine/core/texture/Texture.h"
 #include "engine/world/toolkits/Random.h"
 #include "gamedata/AIOptionsC.h"
+#include "shell/base/GamePhases.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "util/RandomDraws.h"
@@ -34,8 +35,6 @@ constexpr float kLeastAlpha = 0.02f;
 // One sixty-seventh: the sway speeds are per update at 67 ms.
 constexpr float kSwayPerMs = 0.014925373f;
 constexpr float kSwayOutsideBattle = 0.5f;
-constexpr std::int32_t kDeploymentPhase = 3;
-constexpr std::int32_t kBattlePhase = 4;
 constexpr std::size_t kRecordBytes = 16;
 
 TreeInstance* treeList = nullptr;
@@ -297,7 +296,7 @@ void UpdateTrees() {
     }
     const engine::Vector3 viewer = ViewerPosition;
     const std::int32_t phase = shell::Net().Phase();
-    const float k = phase == kDeploymentPhase || phase == kBattlePhase
+    const float k = phase == shell::kDeploymentPhase || phase == shell::kBattlePhase
                         ? static_cast<float>(shell::Net().TurnLengthMs()) * kSwayPerMs
                         : kSwayOutsideBattle;
     for (TreeInstance* tree = treeList; tree != nullptr; tree = tree->next) {

@@ -3,6 +3,7 @@
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/RenderStateIds.h"
 #include "engine/core/frame/Frame.h"
+#include "engine/core/math/Angles.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/RenderState.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kRaise = 0.1f;
 constexpr float kPlacementTurn = 180.0f;
 constexpr char kFirstNames[2][20] = {"pegasus_water.DFF", "80_80water.DFF"};
@@ -207,7 +207,7 @@ void WaterAnimClass::Render() {
             RowMatrix move;
             RowMatrix world;
             const engine::Vector3& at = record.placements[static_cast<std::size_t>(n)];
-            MakeRotationYMatrix(turn, record.headings[static_cast<std::size_t>(n)] * kRadiansPerDegree);
+            MakeRotationYMatrix(turn, record.headings[static_cast<std::size_t>(n)] * engine::kRadiansPerDegree);
             MakeTranslationMatrix(move, {at.x, at.y + kRaise, at.z});
             Matrix4Multiply(world, turn, move);
             device->SetTransform(d3d::TransformState::World, world);

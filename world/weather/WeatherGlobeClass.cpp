@@ -2,6 +2,7 @@
 
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/base/RenderStateIds.h"
+#include "engine/core/math/Angles.h"
 #include "engine/world/atomic/Atomic.h"
 #include "gamedata/AIOptionsC.h"
 #include "platform/d3d/Device.h"
@@ -33,13 +34,12 @@ constexpr const char* kGlobeModel = "models\\World\\weather_globe_rain_0.dff";
 constexpr const char* kRainFrames = "Textures\\weatherGlobe\\globe_rain_";
 constexpr const char* kSnowFrames = "Textures\\weatherGlobe\\globe_snow_";
 constexpr std::int32_t kFrameFlags = QN_Util::TextureFlagReserved | QN_Util::TextureFlagMask;
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 4.0f;
 
 } // namespace
 
 GlobeTilt GlobeTiltForWind(float headingDegrees) {
-    const float a = headingDegrees * kDegreesToRadians;
+    const float a = headingDegrees * engine::kRadiansPerDegree;
     return {a, std::sin(a) * kQuarterTurn, -std::cos(a) * kQuarterTurn};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/base/EngineError.h"
 #include "engine/core/base/EngineInstance.h"
 #include "engine/core/base/FreeList.h"
+#include "engine/core/math/Angles.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -13,7 +14,6 @@ namespace engine {
 namespace {
 
 constexpr std::int32_t kMatricesPerBlock = 50;
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 struct MatrixModule {
     FreeList* matrices;
@@ -134,7 +134,7 @@ Matrix* MatrixRotate(Matrix* matrix, const Vector3* axis, float degrees, std::in
         return nullptr;
     }
     const Vector3 unit = Vector3Scale(*axis, InvSqrtFromTable(Vector3LengthSquared(*axis)));
-    const float radians = degrees * kRadiansPerDegree;
+    const float radians = degrees * engine::kRadiansPerDegree;
     const float s = std::sin(radians);
     const float t = 1.0f - std::cos(radians);
     const float x = unit.x;

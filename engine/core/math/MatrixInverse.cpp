@@ -2,13 +2,14 @@
 
 #include "engine/core/math/Matrix.h"
 
+#include "engine/core/math/Angles.h"
+
 #include <cmath>
 #include <initializer_list>
 
 namespace engine {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.2957763671875f;
 // Below this length of the skew part a rotation near a half turn takes its axis from the diagonal.
 constexpr float kHalfTurnSkew = 0.01f;
 
@@ -144,7 +145,7 @@ void MatrixQueryRotate(const Matrix* matrix, Vector3* axis, float* degrees, Vect
     const float g = Vector3Length(skew);
     const float c = m.right.x + m.up.y + m.at.z - 1.0f;
     *axis = g > 0.0f ? Vector3{skew.x / g, skew.y / g, skew.z / g} : Vector3{0.0f, 0.0f, 0.0f};
-    *degrees = std::atan2(g, c) * kDegreesPerRadian;
+    *degrees = std::atan2(g, c) * engine::kDegreesPerRadian;
     if (g <= kHalfTurnSkew && c <= 0.0f) {
         *axis = HalfTurnAxis(m);
     }

@@ -1,6 +1,7 @@
 #include "shell/console/ConsoleCommands.h"
 #include "gamedata/AIOptionsC.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/GamePhases.h"
 #include "shell/base/SharedState.h"
 #include "shell/console/Console.h"
 #include "shell/console/ConsoleInterpreter.h"
