@@ -8,7 +8,6 @@
 #include "battle/records/ThinkClock.h"
 #include "combat/GridPoint.h"
 #include "combat/GroupOrders.h"
-#include "util/VectorAngles.h"
 
 #include <cmath>
 #include <cstdint>
