@@ -1,3 +1,4 @@
+#include "battle/SoldierPreparation.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
@@ -86,7 +87,7 @@ bool full_group::setup_from_type(GroupTypeId typeId, const full_group* source) {
                 vehicleSoldier->own_record = member->vehicle_record;
                 member->vehicle_team_record->vehicle_object = vehicleSoldier;
                 member->vehicle_team_record->vehicle_object_index = carrier;
-                member->add_soldier(carrier, true, nullptr);
+                add_new_soldier(*member, carrier, nullptr);
             } else {
                 complete = false;
             }
@@ -105,7 +106,7 @@ bool full_group::setup_from_type(GroupTypeId typeId, const full_group* source) {
                 complete = false;
                 continue;
             }
-            member->add_soldier(index, true, nextTemplate);
+            add_new_soldier(*member, index, nextTemplate);
             if (nextTemplate != nullptr) {
                 nextTemplate = nextTemplate->next_in_group;
             }

@@ -261,12 +261,6 @@ public:
     bool add_around_target_order(bool append, std::int32_t kind, std::int32_t turn, std::int32_t facing,
                                  std::int32_t radius, std::int32_t arc);
 
-    // Set-up for a battle: the battle state reset, then `scen_init_unit`. Draws, in order: the two timer phases,
-    // then two for every database ammunition value of 1 or more (slot by slot, kind by kind).
-    void prepare_for_battle();
-    // Weapons, ammunition by the side's supply, timers and the default slot from the unit database. A negative
-    // unit class is logged and leaves him unarmed without reading the database.
-    void scen_init_unit();
     // The weapon instance of one weapon slot, loaded from his stock of that slot; -1 when the table is full.
     WeaponInstanceIndex new_weapon_instance(std::int32_t weaponRow, std::int32_t slot, Side side, std::int32_t firstId,
                                             std::int32_t secondId, std::int32_t thirdId);

@@ -6,7 +6,6 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "gamedata/DatabaseLookups.h"
-#include "gamedata/SoldierNames.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
 #include "world/terrain/TerrainHeight.h"
@@ -51,11 +50,11 @@ std::string team::name_text() const {
     return {name.data(), static_cast<std::size_t>(std::find(name.begin(), name.end(), '\0') - name.begin())};
 }
 
-std::int32_t team::add_soldier(SoldierIndex index, bool isNew, const soldier* templateSoldier) {
+bool team::add_soldier(SoldierIndex index) {
     soldier* member = soldier_at(index);
     if (member == nullptr || member_count >= kMaxMembers) {
         QN_Util::DebugLog("A team could not take a soldier: no such soldier, or the team is full.");
-        return member_count;
+        return false;
     }
     soldier** link = &first_soldier;
     while (*link != nullptr) {
@@ -78,36 +77,9 @@ std::int32_t team::add_soldier(SoldierIndex index, bool isNew, const soldier* te
     id.nationality = type_values[0];
     id.type_values = {type_values[1], type_values[2]};
     member->team_slot = member_count;
-
-    // A new soldier is prepared for battle, then named: after last battle's man when one is given, else afresh.
-    if (isNew) {
-        member->prepare_for_battle();
-        if (member->kind >= 1 && member->kind <= 3) {
-            vehicle_kind = member->kind;
-        }
-        if (templateSoldier != nullptr && templateSoldier->facts.unit_id == member->facts.unit_id) {
-            member->give_name(templateSoldier->name());
-            member->facts.ratings[0] = templateSoldier->facts.ratings[0];
-            member->set_rank_class();
-            std::copy(templateSoldier->facts.ratings.begin() + 1, templateSoldier->facts.ratings.begin() + 8,
-                      member->facts.ratings.begin() + 1);
-            member->facts.action_counts = templateSoldier->facts.action_counts;
-            member->facts.medals = templateSoldier->facts.medals;
-        } else {
-            if (member->is_vehicle() && vehicle_team_record != nullptr) {
-                member->give_name(std::string_view(vehicle_team_record->name.data()));
-            } else {
-                RV_GameSystem::SoldierName drawn{};
-                RV_GameSystem::PickRandomName(id.nationality, drawn);
-                member->give_name(std::string_view(drawn.data()));
-            }
-            member->set_rank_class();
-            member->randomise_ratings();
-        }
-    }
-
     members[static_cast<std::size_t>(member_count)] = index;
-    return ++member_count;
+    ++member_count;
+    return true;
 }
 
 void team::remove_soldier(soldier& member) {

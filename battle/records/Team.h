@@ -46,7 +46,8 @@ public:
 
     void init(TeamIndex index);
 
-    std::int32_t add_soldier(SoldierIndex index, bool isNew, const soldier* templateSoldier);
+    // Links him into the team with its identity, as he is; false when there is no such soldier or the team is full.
+    bool add_soldier(SoldierIndex index);
     void remove_soldier(soldier& member);
     void renumber_members();
     void update_position();

@@ -1,5 +1,6 @@
 #include "battle/BattleSetup.h"
 
+#include "battle/SoldierPreparation.h"
 #include "battle/records/BattleCreation.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/ForceManagers.h"
@@ -188,7 +189,7 @@ TEST_F(BattleSetupTest, TeamsWithoutAStartPointStandFurtherOnAndEveryTeamIsLaidO
             }
             teams[k] = team_at(index);
             teams[k]->start_point = {c.startX[k], 0.0f, c.startX[k]};
-            teams[k]->add_soldier(battle.new_soldier(battletest::kRifleman, false), true, nullptr);
+            battle::add_new_soldier(*teams[k], battle.new_soldier(battletest::kRifleman, false), nullptr);
         }
         battle.place_teams_on_ground();
         // The lay-out puts a lone member just beside the point.

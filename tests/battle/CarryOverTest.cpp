@@ -1,4 +1,5 @@
 #include "battle/PlayerForces.h"
+#include "battle/SoldierPreparation.h"
 #include "battle/records/BattleCreation.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -106,7 +107,7 @@ TEST_F(CarryOverTest, AGroupCarriesOverWhenHalfItsInfantryIsFit) {
 TEST_F(CarryOverTest, AGroupWithoutInfantryIsNotKept) {
     full_group& guns = NewGroup(1);
     team& crewless = NewTeam(guns, 0);
-    crewless.add_soldier(Battle().new_soldier(kPak, true), true, nullptr);
+    battle::add_new_soldier(crewless, Battle().new_soldier(kPak, true), nullptr);
     ASSERT_TRUE(guns.first_soldier->is_vehicle());
     Battle().carry_over_forces();
     EXPECT_EQ(Carried(guns.group_index).group_state, -1);

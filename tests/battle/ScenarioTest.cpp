@@ -187,7 +187,7 @@ protected:
             group_at(group_)->add_team(index);
             for (int k = 0; k < (t == 0 ? 3 : 1); ++k) {
                 const SoldierIndex s = Battle().new_soldier(kRifleman, false);
-                team_at(index)->add_soldier(s, false, nullptr);
+                team_at(index)->add_soldier(s);
                 soldier_at(s)->weapons[0] = Battle().new_weapon_instance();
                 soldier_at(s)->weapons[2] = Battle().new_weapon_instance();
             }

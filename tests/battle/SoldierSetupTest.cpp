@@ -1,5 +1,6 @@
 #include "battle/records/SoldierSetup.h"
 
+#include "battle/SoldierPreparation.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
@@ -66,7 +67,7 @@ protected:
     // Prepares him from a freshly seeded generator; answers the draws he took.
     static std::int32_t Prepare(battle::soldier& member) {
         QN_Util::SeedCRand(kSeed);
-        member.prepare_for_battle();
+        battle::prepare_for_battle(member);
         return QN_Util::CRandDrawCount;
     }
 };
@@ -326,7 +327,7 @@ TEST_F(SoldierSetupTest, ANewTeamMemberDrawsTimersThenAmmunitionThenRatings) {
     Battle().supply_status = {1, 1};
     QN_Util::SeedCRand(kSeed);
     const std::int32_t nameDraws = QN_Util::EngineRandDrawCount;
-    squad.add_soldier(index, true, nullptr);
+    battle::add_new_soldier(squad, index, nullptr);
     battle::soldier& member = Soldier(index);
 
     const auto draws = Draws(kSeed, 18);
@@ -354,7 +355,7 @@ TEST_F(SoldierSetupTest, ATeamMemberAfterLastBattlesManTakesHisNameRankAndRating
     veteran.facts.ratings = {5, 11, 12, 13, 14, 15, 16, 17};
     const battle::SoldierIndex index = Battle().new_soldier(kRifleman, false);
     QN_Util::SeedCRand(kSeed);
-    squad.add_soldier(index, true, &veteran);
+    battle::add_new_soldier(squad, index, &veteran);
     EXPECT_EQ(QN_Util::CRandDrawCount, 4);
     EXPECT_EQ(Soldier(index).name(), "Dawes");
     EXPECT_EQ(Soldier(index).facts.ratings, veteran.facts.ratings);

@@ -1,4 +1,5 @@
 #include "battle/MoraleTables.h"
+#include "battle/SoldierPreparation.h"
 #include "battle/SoldierThinking.h"
 #include "battle/WeaponGroups.h"
 #include "battle/records/BattleMessages.h"
@@ -142,7 +143,7 @@ TEST_F(SoldierThinkTest, LowAndOutOfAmmunitionArePostedOnceUntilAResupplyLiftsTh
     soldier& member = Rifleman({50.0f, 0.0f, 50.0f});
     battle::full_group& group = *battle::group_at(member.identity.group_index);
     group.orders.current_order.SetAroundTargetOrder(battle::Defend, 0, 0, 150, 90);
-    member.scen_init_unit();
+    battle::scen_init_unit(member);
     const std::int32_t slot = member.preferred_slot;
     ASSERT_GE(slot, 0);
     battle::weapon_instance& weapon = *battle::weapon_instance_at(member.weapons[static_cast<std::size_t>(slot)]);
@@ -168,7 +169,7 @@ TEST_F(SoldierThinkTest, LowAndOutOfAmmunitionArePostedOnceUntilAResupplyLiftsTh
     soldier& fallen = Rifleman({59.9f, 0.0f, 50.0f});
     soldier& far = Rifleman({60.0f, 0.0f, 50.0f});
     for (soldier* source : {&fallen, &far}) {
-        source->scen_init_unit();
+        battle::scen_init_unit(*source);
         source->life_state = battle::kDead;
         battle::weapon_instance_at(source->weapons[static_cast<std::size_t>(slot)])->weapon_row = weapon.weapon_row;
         source->ammunition[static_cast<std::size_t>(slot)] = {50, 0, 0, 0, 0};

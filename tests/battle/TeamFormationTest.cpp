@@ -1,3 +1,4 @@
+#include "battle/SoldierPreparation.h"
 #include "battle/records/BattleCreation.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/FullGroup.h"
@@ -257,7 +258,7 @@ TEST_F(TeamFormationTest, ASquadSetUpTwiceFromOneSeedHashesAlike) {
         battle::team& squad = *battle::team_at(Battle().new_team());
         group.add_team(squad.team_index);
         for (int k = 0; k < 6; ++k) {
-            squad.add_soldier(Battle().new_soldier(kRifleman, false), true, nullptr);
+            battle::add_new_soldier(squad, Battle().new_soldier(kRifleman, false), nullptr);
         }
         squad.destination = {120.0f, 0.0f, 90.0f};
         squad.lay_out_at_destination();

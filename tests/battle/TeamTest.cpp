@@ -1,5 +1,6 @@
 #include "battle/records/Team.h"
 
+#include "battle/SoldierPreparation.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 
@@ -45,7 +46,8 @@ TEST_F(TeamTest, JoiningSoldiersTakeTheTeamsValuesAndANewOneANameFromHisNationsL
     const battle::SoldierIndex index = Battle().new_soldier(12002, false);
     battle::soldier& member = Soldier(index);
 
-    EXPECT_EQ(made.add_soldier(index, true, nullptr), 1);
+    EXPECT_TRUE(battle::add_new_soldier(made, index, nullptr));
+    EXPECT_EQ(made.member_count, 1);
     EXPECT_EQ(member.identity.team_index, made.team_index);
     EXPECT_EQ(member.identity.group_index, group.group_index);
     EXPECT_EQ(member.identity.side, 1);
@@ -70,13 +72,13 @@ TEST_F(TeamTest, ANewSoldierOfTheSameUnitTakesHisTemplatesRecord) {
     veteran.facts.ratings = {4, 1, 2, 3, 4, 5, 6, 7};
     veteran.facts.medals[1] = 2;
     const battle::SoldierIndex index = Battle().new_soldier(1002, false);
-    made.add_soldier(index, true, &veteran);
+    battle::add_new_soldier(made, index, &veteran);
     EXPECT_EQ(Soldier(index).name(), "Dawes");
     EXPECT_EQ(Soldier(index).facts.ratings[0], 4);
     EXPECT_EQ(Soldier(index).facts.medals[1], 2);
 
     const battle::SoldierIndex other = Battle().new_soldier(1003, false);
-    made.add_soldier(other, true, &veteran);
+    battle::add_new_soldier(made, other, &veteran);
     EXPECT_NE(Soldier(other).name(), "Dawes");
 }
 
@@ -121,9 +123,9 @@ TEST_F(TeamTest, EngagingACrewMemberRedirectsEveryShooterToHisVehicle) {
     battle::full_group& enemy = NewGroup(1);
     team& tankTeam = NewTeam(enemy, 0);
     const battle::SoldierIndex tank = Battle().new_soldier(6101, true);
-    tankTeam.add_soldier(tank, false, nullptr);
+    tankTeam.add_soldier(tank);
     const battle::SoldierIndex crew = Battle().new_soldier(12006, false);
-    tankTeam.add_soldier(crew, false, nullptr);
+    tankTeam.add_soldier(crew);
     tankTeam.vehicle_kind = Soldier(tank).kind;
     tankTeam.vehicle_team_record = battle::team_record_table[static_cast<std::size_t>(Battle().new_team_record())];
     tankTeam.vehicle_team_record->vehicle_object = &Soldier(tank);

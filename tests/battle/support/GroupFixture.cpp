@@ -53,7 +53,7 @@ battle::full_group& GroupsOnGrid::Group(float x, float z, battle::Side side, int
             battle::soldier& man = *battle::soldier_table[static_cast<std::size_t>(member)];
             man.life_state = battle::kFit;
             man.position = {x + static_cast<float>(k), 0.0f, z + static_cast<float>(t)};
-            made.add_soldier(member, false, nullptr);
+            made.add_soldier(member);
         }
         made.update_position();
     }

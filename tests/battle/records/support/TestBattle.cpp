@@ -15,7 +15,7 @@ battle::team& BattleTest::NewTeam(battle::full_group& group, int members, std::i
         const battle::SoldierIndex member = Battle().new_soldier(unitId, false);
         Soldier(member).life_state = battle::kFit;
         Soldier(member).position = {x + static_cast<float>(k), 0.0f, 0.0f};
-        made.add_soldier(member, false, nullptr);
+        made.add_soldier(member);
     }
     return made;
 }
