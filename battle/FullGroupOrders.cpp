@@ -3,8 +3,8 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
+#include "combat/SoldierPaths.h"
 
 #include <cstddef>
 
@@ -89,7 +89,7 @@ void full_group::set_done(bool isDone) {
 void full_group::stop_soldiers() {
     for (soldier* member = first_soldier; member != nullptr; member = member->next_in_group) {
         if (member->riding == 0) {
-            conduct().stop_moving(*member);
+            combat::stop_moving(*member);
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/BattleReactions.h"
 #include "combat/BattleUnits.h"
@@ -58,7 +57,7 @@ void wound(battle::soldier& target) {
     ++target.hits_taken;
     target.life_state = battle::kWounded;
     target.animation_code = kWoundAnimation;
-    battle::conduct().queue_action(target, battle::kNone, kWoundReaction, kWoundReactionValue, 0);
+    target.queue_action(battle::kNone, kWoundReaction, kWoundReactionValue, 0);
     BattleReactions& reactions = battle_reactions();
     reactions.post_soldier_event(battle::battle_message::kWounded, target.identity.soldier_index);
     if (reactions.group_mode(target.identity.group_index) != kSteadyGroupMode) {

@@ -6,7 +6,6 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useGrids_(combat::battleGrids, grids_),
       useCombat_(shell::combatServices, static_cast<shell::CombatServices&>(grids_)),
       useRecords_(battle::combatLink, static_cast<battle::CombatLink&>(records_)),
-      useConduct_(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct_)),
       useThinking_(battle::battleThinking, static_cast<battle::BattleThinking&>(thinking_)),
       useReactions_(combat::battleReactions, static_cast<combat::BattleReactions&>(reactions_)),
       useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),

@@ -10,10 +10,8 @@
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/ForceManagers.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
-#include "combat/GridConduct.h"
 #include "combat/TeamReactions.h"
 #include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
@@ -50,8 +48,6 @@ private:
     Install<decltype(shell::combatServices)> useCombat_;
     combat::CombatRecordsLink records_{grids_};
     Install<decltype(battle::combatLink)> useRecords_;
-    combat::GridConduct conduct_{grids_};
-    Install<decltype(battle::soldierConduct)> useConduct_;
     battle::ThinkingRules thinking_;
     Install<decltype(battle::battleThinking)> useThinking_;
     combat::TeamReactions reactions_;
