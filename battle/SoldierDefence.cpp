@@ -5,7 +5,6 @@
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/ThinkClock.h"
@@ -137,7 +136,7 @@ void soldier::plan_default_defence() {
     combat().turn_towards(*this, point, 0);
     defend_range = reach;
     if (riding == 0) {
-        conduct().queue_action(*this, activity::kWait, kNone, 0, 0);
+        queue_action(activity::kWait, kNone, 0, 0);
     }
 }
 

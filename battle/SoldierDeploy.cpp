@@ -1,8 +1,10 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
+#include "combat/CoverSearch.h"
+#include "combat/SoldierPaths.h"
+#include "combat/SoldierPlacement.h"
 
 namespace battle {
 namespace {
@@ -30,14 +32,13 @@ float towards(float value, float middle) {
 
 void soldier::deploy_at(const engine::Vector3& point, bool faceTeam) {
     CombatLink& link = combat();
-    SoldierConduct& conduct = battle::conduct();
     link.leave_occupancy(*this);
-    conduct.clear_path(*this);
+    combat::clear_path(*this);
     next_waypoint = 0;
     waypoint_count = 0;
     clear_actions();
     sequence_requests.fill(SequenceRequest());
-    conduct.queue_action(*this, kIdleAction, kNone, 0, 0);
+    queue_action(kIdleAction, kNone, 0, 0);
 
     engine::Vector3 spot = point;
     link.ground_height_at(*this, spot);
@@ -45,7 +46,7 @@ void soldier::deploy_at(const engine::Vector3& point, bool faceTeam) {
     cover_heading = faceTeam && own != nullptr ? own->facing : 0.0f;
 
     const std::int32_t postureIndex = cover_posture_index(animation.posture);
-    for (int shifts = 0; conduct.choose_cover_position(*this, spot, cover_search_size, cover_heading, postureIndex,
+    for (int shifts = 0; combat::choose_cover_position(*this, spot, cover_search_size, cover_heading, postureIndex,
                                                        kPlainFootprint) < 0;) {
         spot.x = towards(spot.x, kMiddleX);
         spot.z = towards(spot.z, kMiddleZ);
@@ -60,7 +61,7 @@ void soldier::deploy_at(const engine::Vector3& point, bool faceTeam) {
     move_target = spot;
     link.mark_move_target(*this);
     if (riding == 0) {
-        conduct.place(*this, spot, cover_heading);
+        combat::place(*this, spot, cover_heading);
     }
     deploy_position = position;
 }

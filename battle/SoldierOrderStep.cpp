@@ -8,10 +8,10 @@
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/ThinkClock.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/SoldierSight.h"
 
 #include "combat/GroupOrders.h"
 #include <algorithm>
@@ -59,7 +59,7 @@ bool holds_area_weapon(const soldier& member) {
 void face_fire_point(soldier& member, const engine::Vector3& point) {
     combat().turn_towards(member, point, 0);
     member.defend_range = std::max(whole_distance_3d(point, member.position), kShortestFireReach);
-    conduct().queue_action(member, activity::kWait, kNone, 0, 0);
+    member.queue_action(activity::kWait, kNone, 0, 0);
 }
 
 void mark_group_done(full_group& group) {
@@ -73,7 +73,7 @@ void carry_out_fire_order(soldier& member, full_group* group, const AIGroupOrder
     switch (order.kind) {
         case FireAtGroup: {
             const soldier* tracked = soldier_at(member.tracked_enemy);
-            if (tracked != nullptr && IsActive(tracked->life_state) && conduct().can_see_soldier(member, *tracked) &&
+            if (tracked != nullptr && IsActive(tracked->life_state) && combat::can_see_soldier(member, *tracked) &&
                 engage_soldier(member, member.tracked_enemy, tracked->is_vehicle() || tracked->riding != 0)) {
                 member.orders.done = 0;
                 return;

@@ -4,10 +4,10 @@
 #include "battle/records/CombatLink.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/SoldierSetup.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
+#include "combat/SoldierPaths.h"
 #include "gamedata/SoldierNames.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
@@ -113,7 +113,7 @@ void prepare_for_battle(soldier& member) {
     member.engaged_timer.start = 0;
     member.engaged_timer.period = 0;
     if (member.path != nullptr) {
-        conduct().clear_path(member);
+        combat::clear_path(member);
     }
     member.facts.role_code = 0;
 

@@ -6,8 +6,8 @@
 #include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
+#include "combat/SoldierSight.h"
 #include "util/RandomDraws.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ constexpr float kMostFatigue = 1000.0f;
 
 bool can_engage(const soldier& member, const soldier& enemy) {
     return IsActive(enemy.life_state) && enemy.out_of_action == 0 && enemy.riding == 0 &&
-           conduct().can_see_soldier(member, enemy);
+           combat::can_see_soldier(member, enemy);
 }
 
 bool engage(soldier& member, const soldier& enemy) {

@@ -2,7 +2,8 @@
 
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
+#include "combat/SoldierSight.h"
+#include "combat/SoldierStep.h"
 
 namespace battle {
 namespace {
@@ -16,21 +17,13 @@ bool casualty_blinds(std::int32_t casualtyState) {
 
 } // namespace
 
-void soldier::update(std::int32_t stepMs) {
-    conduct().update(*this, stepMs);
-}
-
-void soldier::spot_enemies() {
-    conduct().spot_enemies(*this);
-}
-
 void update_soldiers(std::int32_t stepMs) {
     const scenario* battle = scenario_instance;
     if (battle == nullptr || battle->finished != 0) {
         return;
     }
     for (soldier* member = battle->soldier_list; member != nullptr; member = member->next_in_battle) {
-        member->update(stepMs);
+        combat::update_soldier(*member, stepMs);
     }
 }
 
@@ -45,7 +38,7 @@ void spotting_pass() {
     for (soldier* member = battle->soldier_list; member != nullptr; member = member->next_in_battle) {
         if (member->facts.unit_class >= 0 && member->status < kOutOfAction &&
             !casualty_blinds(member->casualty_state) && member->riding == 0) {
-            member->spot_enemies();
+            combat::spot_enemies(*member);
         }
     }
 }

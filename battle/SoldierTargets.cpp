@@ -5,8 +5,8 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/SoldierSight.h"
 #include "engine/core/math/Angles.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
@@ -176,7 +176,7 @@ SoldierIndex best_target(soldier& member, Admits admits) {
         for (RV_GameSystem::SideListMember* walk = list.first; walk != nullptr; walk = list.Next(*walk)) {
             soldier& candidate = *static_cast<soldier*>(walk);
             if (!IsActive(candidate.life_state) || candidate.out_of_action != 0 || candidate.spotted == 0 ||
-                candidate.riding != 0 || !admits(candidate) || !conduct().can_see_soldier(member, candidate)) {
+                candidate.riding != 0 || !admits(candidate) || !combat::can_see_soldier(member, candidate)) {
                 continue;
             }
             const std::int32_t score = member.target_score(candidate);

@@ -4,8 +4,8 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
+#include "combat/SoldierSight.h"
 #include "util/ShuffledIndices.h"
 #include "util/VectorAngles.h"
 
@@ -170,7 +170,7 @@ soldier* team::nearest_visible_member(const soldier& other, bool mustSee) const 
     for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
         // A comrade, free of enemies, whom he can see when that is asked.
         if (member == &other || !IsPresent(member->life_state) || member->engaged_by >= 1 ||
-            member->tracked_enemy >= 0 || (mustSee && !conduct().can_see_soldier(other, *member))) {
+            member->tracked_enemy >= 0 || (mustSee && !combat::can_see_soldier(other, *member))) {
             continue;
         }
         const float dx = member->position.x - other.position.x;

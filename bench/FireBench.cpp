@@ -3,17 +3,19 @@
 // Goal: at least 100,000 shots a second (items_per_second).
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/FireResolution.h"
 #include "combat/WeaponData.h"
+#include "engine/core/base/Engine.h"
 #include "tests/combat/WeaponTableFixture.h"
+#include "tests/engine/core/support/ScriptedDevice.h"
 #include "util/RandomDraws.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -21,26 +23,16 @@ namespace {
 constexpr int kPerSide = 140;
 constexpr std::int32_t kRifle = 2;
 
-// Everyone sees everyone; queued actions are dropped.
-class OpenSight : public battle::SoldierConduct {
-public:
-    void queue_action(battle::soldier& /*member*/, std::int32_t /*type*/, std::int32_t /*animationNumber*/,
-                      std::int32_t /*value*/, std::int32_t /*flag*/) override {}
-    std::int32_t turn_towards(battle::soldier& /*member*/, const engine::Vector3& /*point*/,
-                              std::int32_t /*mode*/) override {
-        return 0;
-    }
-    bool can_see_soldier(const battle::soldier& /*member*/, const battle::soldier& /*other*/) override { return true; }
-    bool can_see_point(const battle::soldier& /*member*/, const engine::Vector3& /*point*/) override { return true; }
-};
-
 struct Skirmish {
     Skirmish() {
+        // The sight tests measure with the engine's vector maths.
+        enginetest::ResetScriptedDevice();
+        engine::EngineSetDevice(enginetest::ScriptedDeviceRecord());
+        enginetest::StartEngineOnScriptedDevice();
         weapons.Set(kRifle, {{combat::weapon_col::kClass, 4}, {combat::weapon_col::kRoundsPerShot, 1}});
         for (int kind = 0; kind < 5; ++kind) {
             weapons.Set(kRifle, {{combat::weapon_col::kMaximumRange + kind, 300}});
         }
-        battle::soldierConduct.Install(sight);
         for (int k = 0; k < 2 * kPerSide; ++k) {
             auto man = std::make_unique<battle::soldier>();
             man->owns_world_model = 0;
@@ -57,6 +49,8 @@ struct Skirmish {
             battle::soldier& target = *men[static_cast<std::size_t>(k + kPerSide)];
             const float distance = 20.0f + 2.0f * static_cast<float>(k);
             shooter.position = {static_cast<float>(k), 0.0f, 0.0f};
+            // Facing his target: no turn comes before the shot.
+            shooter.heading = std::numbers::pi_v<float>;
             target.position = {static_cast<float>(k), 0.0f, distance};
             // Some targets take every hit, others save most of them behind their armour.
             target.location_protection = {0, k % 2 == 0 ? 0 : 60, 0};
@@ -70,7 +64,6 @@ struct Skirmish {
         }
     }
     ~Skirmish() {
-        battle::soldierConduct.Remove(sight);
         battle::soldier_table.fill(nullptr);
         battle::weapon_instance_table.fill(nullptr);
     }
@@ -96,7 +89,6 @@ struct Skirmish {
     }
 
     combat_test::WeaponTableFixture weapons{3};
-    OpenSight sight;
     std::vector<std::unique_ptr<battle::soldier>> men;
     std::vector<std::unique_ptr<battle::weapon_instance>> instances;
 };

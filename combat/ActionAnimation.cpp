@@ -4,10 +4,10 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/FireResolution.h"
 #include "combat/ShotLaunch.h"
+#include "combat/SoldierSight.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/WeaponData.h"
@@ -286,7 +286,7 @@ void react_to_end(battle::soldier& member, std::int32_t rel, std::int32_t& follo
             if (member.action == unit_action::kFalling) {
                 member.status = member.pending_status;
                 member.animation.speed_ceiling = 0.0f;
-                battle::conduct().drop_engagements(member);
+                drop_engagements(member);
                 followUp = kNone;
             }
             break;

@@ -7,7 +7,6 @@
 #include "battle/records/GroupMorale.h"
 #include "battle/records/MemberEvents.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatDraws.h"
@@ -60,7 +59,7 @@ void wound(battle::soldier& target) {
     ++target.hits_taken;
     target.life_state = battle::kWounded;
     target.animation_code = kWoundAnimation;
-    battle::conduct().queue_action(target, battle::kNone, kWoundReaction, kWoundReactionValue, 0);
+    target.queue_action(battle::kNone, kWoundReaction, kWoundReactionValue, 0);
     battle::post_soldier_event(battle::battle_message::kWounded, target.identity.soldier_index);
     const battle::full_group* group = battle::group_at(target.identity.group_index);
     // A wounded man of a berserk group keeps his pace.

@@ -8,6 +8,7 @@
 #include "combat/Engagement.h"
 #include "combat/LineOfSight.h"
 #include "combat/UnitMovement.h"
+#include "combat/UnitTurning.h"
 #include "combat/WeaponChoice.h"
 #include "shell/base/SharedState.h"
 #include "util/CheckedTruncation.h"
@@ -99,6 +100,10 @@ bool CombatGridLink::engage_unit(battle::soldier& member, battle::SoldierIndex t
 
 bool CombatGridLink::engage_point(battle::soldier& member, const engine::Vector3& point, bool smoke, bool mayThrow) {
     return combat::engage_point(member, point, smoke, mayThrow);
+}
+
+std::int32_t CombatGridLink::turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) {
+    return combat::turn_towards(member, point, mode);
 }
 
 bool CombatGridLink::has_weapon_in_range(const battle::soldier& member, std::int32_t distance) {

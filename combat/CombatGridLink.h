@@ -25,6 +25,7 @@ public:
     // Engagements and the range questions over a soldier's weapons.
     bool engage_unit(battle::soldier& member, battle::SoldierIndex target, bool reserved, bool mayThrow) override;
     bool engage_point(battle::soldier& member, const engine::Vector3& point, bool smoke, bool mayThrow) override;
+    std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) override;
     bool has_weapon_in_range(const battle::soldier& member, std::int32_t distance) override;
     std::int32_t max_weapon_range(const battle::soldier& member) override;
 

@@ -19,6 +19,12 @@
 
 namespace combat {
 
+CombatGrids& installed_grids() {
+    static CombatGrids none;
+    CombatGrids* grids = battleGrids.Get();
+    return grids != nullptr ? *grids : none;
+}
+
 CombatGrids::~CombatGrids() {
     TearDown();
 }

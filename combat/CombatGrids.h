@@ -107,6 +107,10 @@ private:
 // The program's grids, for the battle's set-up and tear-down to make and free.
 inline QN_Util::Installed<CombatGrids> battleGrids;
 
+// The installed grids; while none are, grids never built: no battlefield, so a soldier is placed, moved and seen
+// without cells, as before the battle grid is made.
+CombatGrids& installed_grids();
+
 // The element slot of the ground under the point; 0 without grids or off them.
 std::int32_t ground_value(const engine::Vector3& point, int slot);
 

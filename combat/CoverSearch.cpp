@@ -1,3 +1,5 @@
+#include "combat/CoverSearch.h"
+
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
@@ -5,7 +7,6 @@
 #include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
-#include "combat/GridConduct.h"
 #include "combat/GridRules.h"
 #include "combat/UnitActions.h"
 #include "world/cover/CoverMap.h"
@@ -74,10 +75,10 @@ struct Seeker {
 
 } // namespace
 
-std::int32_t GridConduct::choose_cover_position(battle::soldier& member, engine::Vector3& point, std::int32_t size,
-                                                float heading, std::int32_t postureIndex,
-                                                std::int32_t footprintArgument) {
-    if (member.riding != 0 || !has_grid()) {
+std::int32_t choose_cover_position(battle::soldier& member, engine::Vector3& point, std::int32_t size, float heading,
+                                   std::int32_t postureIndex, std::int32_t footprintArgument) {
+    CombatGrids& grids = installed_grids();
+    if (member.riding != 0 || !grids.Exists()) {
         return battle::kNone;
     }
     std::int32_t a = std::max(size, kSmallestSearch);
@@ -85,9 +86,9 @@ std::int32_t GridConduct::choose_cover_position(battle::soldier& member, engine:
     const std::int32_t k = posture::OnFoot(postureIndex) ? postureIndex : posture::kCrouching;
     const std::int32_t w = kDistanceWeight[static_cast<std::size_t>(k)];
     const std::int32_t v = kShareDivisor[static_cast<std::size_t>(k)];
-    battle_grid& grid = grids_.cells;
+    battle_grid& grid = grids.cells;
     const battle::team_record* record = battle::team_record_at(member.own_record);
-    const Seeker seeker{member, grid, grids_.occupancy, record != nullptr ? record->mobility_type : battle::kNone};
+    const Seeker seeker{member, grid, grids.occupancy, record != nullptr ? record->mobility_type : battle::kNone};
     const std::int32_t own = std::clamp(member.animation.posture, 0, kCoverChoicePostures - 1);
 
     std::int32_t chosen = battle::kNone;

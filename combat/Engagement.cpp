@@ -4,16 +4,19 @@
 #include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
+#include "combat/CoverSearch.h"
 #include "combat/FireAim.h"
 #include "combat/FireResolution.h"
+#include "combat/SoldierPaths.h"
+#include "combat/SoldierSight.h"
 #include "combat/TargetGeometry.h"
 #include "combat/UnitMovement.h"
+#include "combat/UnitTurning.h"
 #include "combat/WeaponChoice.h"
 #include "combat/WeaponData.h"
 #include "combat/WeaponRatings.h"
@@ -71,7 +74,7 @@ void turn_to_target(battle::soldier& shooter) {
     if (shooter.riding != 0) {
         turn_vehicle_to_target(shooter);
     } else {
-        battle::conduct().turn_towards(shooter, shooter.target_point, 0);
+        turn_towards(shooter, shooter.target_point, 0);
     }
 }
 
@@ -149,7 +152,7 @@ bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, boo
         return false;
     }
     if (shooter.is_vehicle()) {
-        battle::conduct().stop_moving(shooter);
+        stop_moving(shooter);
         if (battle::team* own = battle::team_at(shooter.identity.team_index)) {
             own->engage_target(*target);
         }
@@ -158,7 +161,7 @@ bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, boo
     if (!ready_to_fire(shooter)) {
         return false;
     }
-    if (target->building_index >= 0 || target->spotted == 0 || !battle::conduct().can_see_soldier(shooter, *target)) {
+    if (target->building_index >= 0 || target->spotted == 0 || !can_see_soldier(shooter, *target)) {
         return engage_point(shooter, target->position, false, grenadesAllowed);
     }
     if (target->riding != 0) {
@@ -207,7 +210,7 @@ bool engage_point(battle::soldier& shooter, const engine::Vector3& point, bool s
     }
     shooter.target.Clear();
     if (shooter.is_vehicle()) {
-        battle::conduct().stop_moving(shooter);
+        stop_moving(shooter);
         battle::team* own = battle::team_at(shooter.identity.team_index);
         if (own == nullptr) {
             return false;
@@ -263,8 +266,7 @@ bool react_to_enemy(battle::soldier& shooter, bool force) {
         }
         engine::Vector3 halfway = engine::Vector3Scale(engine::Vector3Add(shooter.position, target->position), 0.5f);
         halfway.y = TerrainHeight(halfway.x, halfway.z);
-        battle::conduct().choose_cover_position(shooter, halfway, shooter.cover_search_size, shooter.heading, kStanding,
-                                                kStanding);
+        choose_cover_position(shooter, halfway, shooter.cover_search_size, shooter.heading, kStanding, kStanding);
         shooter.destination = halfway;
         shooter.move_target = halfway;
         if (CombatGrids* grids = battleGrids.Get(); grids != nullptr && grids->units != nullptr) {
@@ -272,10 +274,10 @@ bool react_to_enemy(battle::soldier& shooter, bool force) {
                 grids->occupancy.ClearMark(grids->cells.clamped_cell(halfway), *unit);
             }
         }
-        battle::conduct().queue_action(shooter, kMoveAction, battle::kNone, wait, 0);
+        shooter.queue_action(kMoveAction, battle::kNone, wait, 0);
         return true;
     }
-    battle::conduct().queue_action(shooter, kCloseAssaultAction, battle::kNone, wait, 0);
+    shooter.queue_action(kCloseAssaultAction, battle::kNone, wait, 0);
     if (battle::IsActive(target->life_state) && target->close_assault == 0 &&
         target->target.target_soldier != shooter.identity.soldier_index) {
         target->fire_timer = -1;

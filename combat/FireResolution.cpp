@@ -3,7 +3,6 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/Casualties.h"
@@ -13,8 +12,11 @@
 #include "combat/FireAim.h"
 #include "combat/GridRules.h"
 #include "combat/ShotLaunch.h"
+#include "combat/SoldierPaths.h"
 #include "combat/SoldierRatings.h"
+#include "combat/SoldierSight.h"
 #include "combat/TeamRecordOps.h"
+#include "combat/UnitTurning.h"
 #include "combat/VehicleDamage.h"
 #include "combat/WeaponData.h"
 #include "util/SimMath.h"
@@ -88,15 +90,14 @@ bool sees_target(const battle::soldier& shooter) {
     if (shooter.target.indirect == 1) {
         return true;
     }
-    battle::SoldierConduct& conduct = battle::conduct();
-    if (!conduct.can_see_point(shooter, shooter.target_point)) {
+    if (!can_see_point(shooter, shooter.target_point)) {
         return false;
     }
     if (shooter.target.target_vehicle >= 0 || shooter.target.target_soldier < 0) {
         return true;
     }
     const battle::soldier* target = battle::soldier_at(shooter.target.target_soldier);
-    return target != nullptr && conduct.can_see_soldier(shooter, *target);
+    return target != nullptr && can_see_soldier(shooter, *target);
 }
 
 bool end_engagement(battle::soldier& shooter) {
@@ -116,7 +117,7 @@ void turn_to_target(battle::soldier& shooter) {
     if (shooter.riding != 0) {
         turn_vehicle_to_target(shooter);
     } else {
-        battle::conduct().turn_towards(shooter, shooter.target_point, 0);
+        turn_towards(shooter, shooter.target_point, 0);
     }
 }
 
@@ -217,11 +218,10 @@ std::int32_t fire_delay(const battle::soldier& shooter) {
 
 bool start_fire_cycle(battle::soldier& shooter) {
     shooter.fire_timer = fire_delay(shooter);
-    battle::SoldierConduct& conduct = battle::conduct();
     if (shooter.action != kRestingAction && is_heavy_machine_gun_set(shooter.model_set)) {
-        conduct.queue_action(shooter, kFireAction, battle::kNone, shooter.fire_timer, 0);
+        shooter.queue_action(kFireAction, battle::kNone, shooter.fire_timer, 0);
     } else if (shooter.model_set == kMortarSet || shooter.riding == 0) {
-        conduct.queue_action(shooter, kFireAction, battle::kNone, shooter.fire_timer, 0);
+        shooter.queue_action(kFireAction, battle::kNone, shooter.fire_timer, 0);
     } else {
         const battle::team_record* record = battle::team_record_at(shooter.identity.team_record_index);
         battle::soldier* vehicle = record != nullptr ? record->vehicle_object : nullptr;
@@ -230,7 +230,7 @@ bool start_fire_cycle(battle::soldier& shooter) {
         if (vehicle != nullptr && vehicle->kind == kGunClass && slot != battle::kThrownSlot && instance != nullptr &&
             is_main_gun(*record, *instance)) {
             // The gun's own firing animation fires it.
-            conduct.queue_action(*vehicle, kFireAction, battle::kNone, shooter.fire_timer, 0);
+            vehicle->queue_action(kFireAction, battle::kNone, shooter.fire_timer, 0);
             shooter.shot_pending = 1;
         }
     }
@@ -328,15 +328,14 @@ void release_target(battle::soldier& shooter) {
 }
 
 void stop_firing(battle::soldier& shooter) {
-    battle::SoldierConduct& conduct = battle::conduct();
     shooter.target.engaged = 0;
-    conduct.advance_path(shooter, 1);
+    advance_path(shooter, 1);
     shooter.fire_timer = kStopFiringWait;
     if (shooter.riding == 0) {
-        conduct.queue_action(shooter, kRestingAction, battle::kNone, 0, 0);
+        shooter.queue_action(kRestingAction, battle::kNone, 0, 0);
     } else if (const battle::team_record* record = battle::team_record_at(shooter.identity.team_record_index);
                record != nullptr && record->vehicle_object != nullptr) {
-        conduct.queue_action(*record->vehicle_object, kCrewIdleAction, battle::kNone, kCrewIdleDelay, 0);
+        record->vehicle_object->queue_action(kCrewIdleAction, battle::kNone, kCrewIdleDelay, 0);
     }
 }
 
@@ -345,7 +344,7 @@ void hit_target_soldier(battle::soldier& shooter) {
     if (target == nullptr || !battle::IsPresent(target->life_state)) {
         return;
     }
-    if (shooter.target.indirect != 1 && !battle::conduct().can_see_soldier(shooter, *target)) {
+    if (shooter.target.indirect != 1 && !can_see_soldier(shooter, *target)) {
         shooter.target.Clear();
         return;
     }
@@ -364,7 +363,7 @@ void hit_target_vehicle(battle::soldier& shooter) {
     if (shooter.target.indirect != 1) {
         const engine::Vector3& position =
             record->vehicle_object != nullptr ? record->vehicle_object->position : record->position;
-        if (!battle::conduct().can_see_point(shooter, position)) {
+        if (!can_see_point(shooter, position)) {
             shooter.target.Clear();
             return;
         }

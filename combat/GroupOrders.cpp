@@ -5,10 +5,10 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/ThinkClock.h"
 #include "combat/GridPoint.h"
+#include "combat/SoldierPaths.h"
 #include "engine/core/math/Angles.h"
 #include "util/VectorAngles.h"
 
@@ -171,7 +171,7 @@ void set_done(full_group& group, bool isDone) {
 void stop_soldiers(full_group& group) {
     for (battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
         if (member->riding == 0) {
-            battle::conduct().stop_moving(*member);
+            stop_moving(*member);
         }
     }
 }

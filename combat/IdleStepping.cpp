@@ -3,9 +3,11 @@
 #include "battle/records/CombatLink.h"
 #include "battle/records/IdleSequences.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/CombatDraws.h"
+#include "combat/CoverSearch.h"
+#include "combat/SoldierPaths.h"
 #include "combat/UnitActions.h"
+#include "combat/UnitTurning.h"
 #include "util/SimMath.h"
 
 namespace combat {
@@ -113,7 +115,7 @@ void idle_turn_right(battle::soldier& member) {
     // The heading's right-hand side is a quarter turn on: (cos h, sin h) in x and z.
     const engine::Vector3 point{member.position.x + QN_Util::SimCos(member.heading) * kLookDistance, member.position.y,
                                 member.position.z + QN_Util::SimSin(member.heading) * kLookDistance};
-    battle::conduct().turn_towards(member, point, 0);
+    turn_towards(member, point, 0);
 }
 
 void idle_seek_cover(battle::soldier& member) {
@@ -121,11 +123,11 @@ void idle_seek_cover(battle::soldier& member) {
     const std::int32_t postureIndex =
         stance == posture::kCrouching || stance == posture::kStanding ? stance : posture::kProne;
     engine::Vector3 cover = member.position;
-    if (battle::conduct().choose_cover_position(member, cover, member.cover_search_size, member.heading, postureIndex,
-                                                kCoverFootprint) == battle::kNone) {
+    if (choose_cover_position(member, cover, member.cover_search_size, member.heading, postureIndex, kCoverFootprint) ==
+        battle::kNone) {
         return;
     }
-    battle::conduct().set_move_target(member, cover, battle::kNone);
+    set_move_target(member, cover);
     battle::combat().move_towards(member, member.position, member.move_target);
     if (member.path == nullptr) {
         return;
@@ -136,8 +138,8 @@ void idle_seek_cover(battle::soldier& member) {
             ? goal
             : engine::Vector3{2.0f * member.position.x - goal.x, 2.0f * member.position.y - goal.y,
                               2.0f * member.position.z - goal.z};
-    battle::conduct().turn_towards(member, faced, 0);
-    battle::conduct().queue_action(member, unit_action::kMove, unit_action::kRequest, 0, 0);
+    turn_towards(member, faced, 0);
+    member.queue_action(unit_action::kMove, unit_action::kRequest, 0, 0);
 }
 
 void idle_wait(battle::soldier& /*member*/) {}

@@ -1,11 +1,11 @@
 #include "combat/UnitMovement.h"
 
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
+#include "combat/SoldierPaths.h"
 #include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
 #include "world/collide/Collideable.h"
@@ -129,7 +129,7 @@ void UnitMovement::look_ahead(battle::soldier& member) {
     }
     if (member.cell != next && occupied(grid, next) &&
         grids_.occupancy.Cell(next).occupant != member.identity.soldier_index) {
-        battle::conduct().relation_to_cell_occupant(member, next);
+        relation_to_cell_occupant(member, next);
         // The occupant's handling may have dropped his route.
         if (member.route.size() < 2) {
             return;
@@ -145,7 +145,7 @@ void UnitMovement::look_ahead(battle::soldier& member) {
     if (animation.posture == posture::kProne &&
         (cell_is_type_11(grid, ahead.cells[0]) || cell_is_type_11(grid, next))) {
         set_posture(member, posture::kCrouching);
-        battle::conduct().queue_action(member, unit_action::kMove, battle::kNone, 0, 0);
+        member.queue_action(unit_action::kMove, battle::kNone, 0, 0);
     }
     climb_obstacles(member, ahead);
 }
@@ -195,7 +195,7 @@ void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ah
             animation.posture = posture::kStanding;
         }
         animation.next_animation = unit_action::kOverWall;
-        battle::conduct().queue_action(member, unit_action::kRequest, unit_action::kInsertAction, kClimbTime, 0);
+        member.queue_action(unit_action::kRequest, unit_action::kInsertAction, kClimbTime, 0);
         return;
     }
 }

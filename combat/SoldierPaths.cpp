@@ -1,3 +1,5 @@
+#include "combat/SoldierPaths.h"
+
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/MemberEvents.h"
@@ -7,13 +9,12 @@
 #include "combat/BattleUnits.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
+#include "combat/CoverSearch.h"
 #include "combat/Engagement.h"
 #include "combat/FireAim.h"
-#include "combat/GridConduct.h"
 #include "combat/GroupReactions.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
-#include "combat/UnitTurning.h"
 #include "combat/VehicleAngles.h"
 #include "engine/world/toolkits/Spline.h"
 
@@ -36,6 +37,10 @@ constexpr std::int32_t kSideStepCoverSize = 3;
 constexpr std::int32_t kSideStepPosture = 1;
 constexpr float kPushOn = 1.4f;
 constexpr float kSlowestFactor = 0.3f;
+constexpr std::int32_t kPauseBeforeMovingOnMs = 3000;
+// A route shorter than this, or one cut into thirds, is short enough to back along.
+constexpr float kShortRoute = 20.0f;
+constexpr float kFarOffHeading = -0.5f;
 
 bool is_move_order(std::int32_t kind) {
     return kind >= 0 && kind <= kLastMoveOrder;
@@ -51,20 +56,29 @@ std::int32_t group_order_kind(const battle::soldier& member) {
     return group != nullptr ? group->orders.KindAt(group->orders.current) : battle::kNone;
 }
 
+// Builds a route from his position to his move target; without one he stops and waits.
+void route_or_wait(CombatGrids& grids, battle::soldier& member) {
+    UnitMovement(grids).move_towards(member, member.position, member.move_target);
+    if (member.path == nullptr) {
+        stop_and_wait(member);
+    }
+}
+
 } // namespace
 
-void GridConduct::set_move_target(battle::soldier& member, const engine::Vector3& point, std::int32_t /*team*/) {
+void set_move_target(battle::soldier& member, const engine::Vector3& point) {
+    CombatGrids& grids = installed_grids();
     engine::Vector3 grounded = point;
-    UnitMovement(grids_).ground_height_at(member, grounded);
+    UnitMovement(grids).ground_height_at(member, grounded);
     member.move_target = grounded;
-    if (!has_grid()) {
+    if (!grids.Exists()) {
         return;
     }
-    OccupancyGrid& occupancy = grids_.occupancy;
+    OccupancyGrid& occupancy = grids.occupancy;
     const GridUnit unit = grid_unit_of(member);
     const std::int32_t cell = occupancy.CellOfPoint(grounded);
     // His mark follows his target: a stale one would keep others off a cell he no longer heads for.
-    if (member.target_cell != cell && member.target_cell >= 0 && member.target_cell < grids_.cells.cell_count) {
+    if (member.target_cell != cell && member.target_cell >= 0 && member.target_cell < grids.cells.cell_count) {
         occupancy.ClearMark(member.target_cell, unit);
     }
     member.target_cell = cell;
@@ -73,15 +87,15 @@ void GridConduct::set_move_target(battle::soldier& member, const engine::Vector3
     }
 }
 
-void GridConduct::set_destination(battle::soldier& member, const engine::Vector3& point, std::int32_t team) {
+void set_destination(battle::soldier& member, const engine::Vector3& point) {
     engine::Vector3 grounded = point;
-    UnitMovement(grids_).ground_height_at(member, grounded);
+    UnitMovement(installed_grids()).ground_height_at(member, grounded);
     member.destination = grounded;
     member.move_target = grounded;
-    set_move_target(member, grounded, team);
+    set_move_target(member, grounded);
 }
 
-void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
+void advance_path(battle::soldier& member, std::int32_t step) {
     if (step == 1) {
         member.orders.done = 1;
         const battle::weapon_instance* weapon = battle::weapon_instance_at(member.weapons[0]);
@@ -98,7 +112,7 @@ void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
     }
     if (member.next_waypoint >= 0 && member.next_waypoint < member.waypoint_count) {
         const battle::Waypoint& leg = member.waypoints[static_cast<std::size_t>(member.next_waypoint)];
-        UnitMovement(grids_).start_move(member, leg.point, leg.mode, kWalkRange, 0);
+        UnitMovement(installed_grids()).start_move(member, leg.point, leg.mode, kWalkRange, 0);
         ++member.next_waypoint;
         return;
     }
@@ -113,9 +127,9 @@ void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
         }
         member.closing_in = {};
     } else if (member.idle.sequence == kSeekCoverSequence) {
-        queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+        member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
     } else {
-        UnitMovement movement(grids_);
+        UnitMovement movement(installed_grids());
         movement.set_posture(member, movement.cell_posture(member));
     }
     const battle::full_group* group = battle::group_at(member.identity.group_index);
@@ -125,7 +139,7 @@ void GridConduct::advance_path(battle::soldier& member, std::int32_t step) {
     }
 }
 
-bool GridConduct::restart_orders(battle::soldier& member) {
+bool restart_orders(battle::soldier& member) {
     if (battle::group_at(member.identity.group_index) != nullptr &&
         !is_move_order(member.orders.KindAt(member.orders.current)) && !is_move_order(group_order_kind(member)) &&
         std::all_of(member.closing_in.begin(), member.closing_in.end(), [](std::uint8_t f) { return f == 0; }) &&
@@ -144,60 +158,69 @@ bool GridConduct::restart_orders(battle::soldier& member) {
     return true;
 }
 
-bool GridConduct::stop_moving(battle::soldier& member) {
+bool stop_moving(battle::soldier& member) {
     member.next_waypoint = 0;
     member.waypoint_count = 0;
     if (member.path == nullptr) {
         return true;
     }
     clear_path(member);
-    set_destination(member, member.position, battle::kNone);
-    if (has_grid()) {
+    set_destination(member, member.position);
+    if (CombatGrids& grids = installed_grids(); grids.Exists()) {
         engine::Vector3 here = member.position;
-        const std::int32_t cell = grids_.cells.clamped_cell(grids_.cells.clamp_to_grid(here));
-        grids_.occupancy.MarkUnit(cell, grid_unit_of(member));
+        const std::int32_t cell = grids.cells.clamped_cell(grids.cells.clamp_to_grid(here));
+        grids.occupancy.MarkUnit(cell, grid_unit_of(member));
     }
     member.clear_actions();
     member.clear_event_slots();
-    queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
     return true;
 }
 
-void GridConduct::clear_path(battle::soldier& member) {
-    if (member.path != nullptr && has_grid() && member.target_cell >= 0 &&
-        member.target_cell < grids_.cells.cell_count) {
-        grids_.occupancy.MarkUnit(member.target_cell, grid_unit_of(member));
+bool stop_and_wait(battle::soldier& member) {
+    member.clear_actions();
+    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(unit_action::kMove, battle::kNone, kPauseBeforeMovingOnMs, 0);
+    member.action = unit_action::kIdle;
+    return true;
+}
+
+void clear_path(battle::soldier& member) {
+    CombatGrids& grids = installed_grids();
+    if (member.path != nullptr && grids.Exists() && member.target_cell >= 0 &&
+        member.target_cell < grids.cells.cell_count) {
+        grids.occupancy.MarkUnit(member.target_cell, grid_unit_of(member));
     }
     if (member.path != nullptr && member.kind == kVehicle) {
         if (battle::team_record* record = battle::team_record_at(member.own_record)) {
             record->path_flag = 0;
         }
     }
-    SoldierConduct::clear_path(member);
-}
-
-void GridConduct::route_or_wait(battle::soldier& member) {
-    UnitMovement(grids_).move_towards(member, member.position, member.move_target);
-    if (member.path == nullptr) {
-        stop_and_wait(member);
+    if (member.path != nullptr) {
+        engine::SplineDestroy(member.path);
+        member.path = nullptr;
     }
+    member.route.clear();
+    member.route_count = 0;
+    member.route_position = 0;
 }
 
-std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std::int32_t cell) {
-    if (!has_grid() || cell < 0 || cell >= grids_.cells.cell_count) {
+std::int32_t relation_to_cell_occupant(battle::soldier& member, std::int32_t cell) {
+    CombatGrids& grids = installed_grids();
+    if (!grids.Exists() || cell < 0 || cell >= grids.cells.cell_count) {
         return 0;
     }
-    battle::soldier* occupant = battle::soldier_at(grids_.occupancy.Cell(cell).occupant);
+    battle::soldier* occupant = battle::soldier_at(grids.occupancy.Cell(cell).occupant);
     if (occupant == nullptr || occupant == &member) {
         return 0;
     }
     const std::int32_t code = (member.is_vehicle() ? kVehicleMoverCode : 0) +
                               (occupant->identity.side != member.identity.side ? kEnemyCode : 0) +
                               (occupant->is_vehicle() ? kVehicleOccupantCode : 0);
-    const bool keepsPlace = (grids_.cells.word(cell) & cell_word::kNearObstacle) != 0;
+    const bool keepsPlace = (grids.cells.word(cell) & cell_word::kNearObstacle) != 0;
     if (std::fabs(HeadingGap(member.heading, occupant->heading)) > kPi / 2.0f) {
         if (!keepsPlace) {
-            route_or_wait(member);
+            route_or_wait(grids, member);
         }
         return code;
     }
@@ -211,7 +234,7 @@ std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std
             choose_cover_position(member, goal, kSideStepCoverSize, member.cover_heading, kSideStepPosture, 0);
             member.move_target = goal;
         }
-        route_or_wait(member);
+        route_or_wait(grids, member);
         return 0;
     }
     battle::UnitAnimationRecord& theirs = occupant->animation;
@@ -220,15 +243,21 @@ std::int32_t GridConduct::relation_to_cell_occupant(battle::soldier& member, std
     own.speed_factor *= 0.5f;
     if (own.speed_factor < kSlowestFactor) {
         if (!keepsPlace) {
-            route_or_wait(member);
+            route_or_wait(grids, member);
         }
         own.speed_factor = own.speed_ceiling;
     }
     return occupant->animation.ground_speed >= member.animation.ground_speed ? 1 : 0;
 }
 
-std::int32_t GridConduct::turn_towards(battle::soldier& member, const engine::Vector3& point, std::int32_t mode) {
-    return combat::turn_towards(member, point, mode);
+bool should_reverse(const battle::soldier& member) {
+    if (member.kind != kVehicle || member.path == nullptr ||
+        !(member.route_length < kShortRoute || member.route_subdivided != 0)) {
+        return false;
+    }
+    const float dx = member.move_target.x - member.position.x;
+    const float dz = member.move_target.z - member.position.z;
+    return std::cos(member.heading - std::atan2(dx, -dz)) <= kFarOffHeading;
 }
 
 } // namespace combat

@@ -1,3 +1,5 @@
+#include "combat/SoldierPlacement.h"
+
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/MemberEvents.h"
@@ -10,7 +12,6 @@
 #include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
-#include "combat/GridConduct.h"
 #include "combat/GridRules.h"
 #include "combat/GroupReactions.h"
 #include "combat/TeamRecordOps.h"
@@ -59,15 +60,69 @@ std::int32_t mine_chance(const battle::soldier& member) {
     return kMineChanceByPosture[static_cast<std::size_t>(member.animation.posture)];
 }
 
-} // namespace
-
-bool GridConduct::has_grid() const {
-    return grids_.Exists();
+// Enemy infantry on foot marked on the cell or around it fall under the vehicle.
+void overrun(const CombatGrids& grids, const battle::soldier& vehicle) {
+    const OccupancyGrid& occupancy = grids.occupancy;
+    std::array<std::int32_t, 9> cells{vehicle.cell};
+    for (std::int32_t direction = 0; direction < 8; ++direction) {
+        cells[static_cast<std::size_t>(direction) + 1] = occupancy.Neighbour(vehicle.cell, direction);
+    }
+    for (const std::int32_t cell : cells) {
+        if (cell < 0) {
+            continue;
+        }
+        battle::soldier* victim = battle::soldier_at(occupancy.Cell(cell).occupant);
+        if (victim != nullptr && victim != &vehicle && !victim->is_vehicle() && victim->riding == 0 &&
+            victim->identity.side != vehicle.identity.side) {
+            take_hit(*victim, kNoLocation, kDeadlySeverity, nullptr);
+        }
+    }
 }
 
-void GridConduct::place(battle::soldier& member, const engine::Vector3& point, float heading) {
+// One counted draw; a hit sets the mine off under him.
+void enter_mined_cell(CombatGrids& grids, battle::soldier& member) {
+    if (general_draw() % kMineRoll >= mine_chance(member)) {
+        return;
+    }
+    battle::post_group_event(battle::battle_message::kGroupTriggeredMine, member.identity.group_index);
+    grids.cells.blast_cell(member.position);
+    queue_team_action(member, battle::member_event::kUnderFire);
+}
+
+// What a new cell brings: his place on his route, overruns, occupancy, squares and mines.
+void enter_cell(CombatGrids& grids, battle::soldier& member) {
+    const battle_grid& grid = grids.cells;
+    const std::size_t next = static_cast<std::size_t>(member.route_position) + 1;
+    if (member.path != nullptr && next < member.route.size() && member.route[next].x == member.grid_x &&
+        member.route[next].z == member.grid_z) {
+        ++member.route_position;
+    }
+    const battle::scenario* battle = battle::scenario_instance;
+    if (member.kind == kVehicle && battle != nullptr && battle->running != 0) {
+        overrun(grids, member);
+    }
+    const GridUnit unit = grid_unit_of(member);
+    const battle::SoldierIndex self = member.identity.soldier_index;
+    OccupancyGrid& occupancy = grids.occupancy;
+    // Only his own mark goes: a first placing must not clear whoever holds the cell he never stood on.
+    if (member.previous_cell >= 0 && member.previous_cell < grid.cell_count &&
+        occupancy.Cell(member.previous_cell).occupant == self) {
+        occupancy.UnmarkUnit(member.previous_cell, self, unit);
+    }
+    occupancy.SetOccupant(member.cell, self, unit);
+    member.square = grids.squares.square_of_cell(member.cell, grid.cols);
+    member.block = grids.blocks.block_of_cell(member.cell, grid.cols);
+    if ((grid.element_value(member.cell_element, element_slot::kFlags) & element_flag::kMined) != 0) {
+        enter_mined_cell(grids, member);
+    }
+}
+
+} // namespace
+
+void place(battle::soldier& member, const engine::Vector3& point, float heading) {
     const float h = WrapHeading(heading);
-    UnitMovement movement(grids_);
+    CombatGrids& grids = installed_grids();
+    UnitMovement movement(grids);
     engine::Vector3 grounded = point;
     movement.ground_height_at(member, grounded);
     member.heading = h;
@@ -91,8 +146,8 @@ void GridConduct::place(battle::soldier& member, const engine::Vector3& point, f
         }
     }
     member.position = grounded;
-    if (has_grid()) {
-        const battle_grid& grid = grids_.cells;
+    if (grids.Exists()) {
+        const battle_grid& grid = grids.cells;
         member.previous_grid_x = member.grid_x;
         member.cell = grid.clamped_cell(grounded);
         member.grid_x = member.cell / grid.cols;
@@ -100,7 +155,7 @@ void GridConduct::place(battle::soldier& member, const engine::Vector3& point, f
         member.cell_element = cell_word::Element(grid.word(member.cell));
         take_cell_costs(member, grid);
         if (member.cell != member.previous_cell) {
-            enter_cell(member);
+            enter_cell(grids, member);
         }
         member.previous_cell = member.cell;
     }
@@ -112,64 +167,11 @@ void GridConduct::place(battle::soldier& member, const engine::Vector3& point, f
     }
 }
 
-void GridConduct::enter_cell(battle::soldier& member) {
-    const battle_grid& grid = grids_.cells;
-    const std::size_t next = static_cast<std::size_t>(member.route_position) + 1;
-    if (member.path != nullptr && next < member.route.size() && member.route[next].x == member.grid_x &&
-        member.route[next].z == member.grid_z) {
-        ++member.route_position;
-    }
-    const battle::scenario* battle = battle::scenario_instance;
-    if (member.kind == kVehicle && battle != nullptr && battle->running != 0) {
-        overrun(member);
-    }
-    const GridUnit unit = grid_unit_of(member);
-    const battle::SoldierIndex self = member.identity.soldier_index;
-    OccupancyGrid& occupancy = grids_.occupancy;
-    // Only his own mark goes: a first placing must not clear whoever holds the cell he never stood on.
-    if (member.previous_cell >= 0 && member.previous_cell < grid.cell_count &&
-        occupancy.Cell(member.previous_cell).occupant == self) {
-        occupancy.UnmarkUnit(member.previous_cell, self, unit);
-    }
-    occupancy.SetOccupant(member.cell, self, unit);
-    member.square = grids_.squares.square_of_cell(member.cell, grid.cols);
-    member.block = grids_.blocks.block_of_cell(member.cell, grid.cols);
-    if ((grid.element_value(member.cell_element, element_slot::kFlags) & element_flag::kMined) != 0) {
-        enter_mined_cell(member);
-    }
-}
-
-void GridConduct::overrun(const battle::soldier& vehicle) {
-    const OccupancyGrid& occupancy = grids_.occupancy;
-    std::array<std::int32_t, 9> cells{vehicle.cell};
-    for (std::int32_t direction = 0; direction < 8; ++direction) {
-        cells[static_cast<std::size_t>(direction) + 1] = occupancy.Neighbour(vehicle.cell, direction);
-    }
-    for (const std::int32_t cell : cells) {
-        if (cell < 0) {
-            continue;
-        }
-        battle::soldier* victim = battle::soldier_at(occupancy.Cell(cell).occupant);
-        if (victim != nullptr && victim != &vehicle && !victim->is_vehicle() && victim->riding == 0 &&
-            victim->identity.side != vehicle.identity.side) {
-            take_hit(*victim, kNoLocation, kDeadlySeverity, nullptr);
-        }
-    }
-}
-
-void GridConduct::enter_mined_cell(battle::soldier& member) {
-    if (general_draw() % kMineRoll >= mine_chance(member)) {
-        return;
-    }
-    battle::post_group_event(battle::battle_message::kGroupTriggeredMine, member.identity.group_index);
-    grids_.cells.blast_cell(member.position);
-    queue_team_action(member, battle::member_event::kUnderFire);
-}
-
-void GridConduct::place_mounted(battle::soldier& member, const engine::Vector3& point, float heading) {
+void place_mounted(battle::soldier& member, const engine::Vector3& point, float heading) {
     const float h = WrapHeading(heading);
+    CombatGrids& grids = installed_grids();
     engine::Vector3 grounded = point;
-    UnitMovement(grids_).ground_height_at(member, grounded);
+    UnitMovement(grids).ground_height_at(member, grounded);
     member.position = grounded;
     const battle::weapon_instance* weapon = battle::weapon_instance_at(member.weapons[0]);
     float facing = h;
@@ -187,17 +189,17 @@ void GridConduct::place_mounted(battle::soldier& member, const engine::Vector3& 
     }
     member.heading = WrapHeading(facing);
     member.octant = static_cast<std::int32_t>(member.heading * 4.0f / kPi);
-    if (!has_grid()) {
+    if (!grids.Exists()) {
         return;
     }
-    const battle_grid& grid = grids_.cells;
+    const battle_grid& grid = grids.cells;
     member.previous_grid_x = member.grid_x;
     member.cell = grid.clamped_cell(grounded);
     member.grid_x = member.cell / grid.cols;
     member.grid_z = member.cell % grid.cols;
     if (member.cell != member.previous_cell) {
-        member.square = grids_.squares.square_of_cell(member.cell, grid.cols);
-        member.block = grids_.blocks.block_of_cell(member.cell, grid.cols);
+        member.square = grids.squares.square_of_cell(member.cell, grid.cols);
+        member.block = grids.blocks.block_of_cell(member.cell, grid.cols);
         member.previous_cell = member.cell;
     }
     member.cell_element = cell_word::Element(grid.word(member.cell));

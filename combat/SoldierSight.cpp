@@ -1,9 +1,10 @@
+#include "combat/SoldierSight.h"
+
 #include "battle/records/BattleTables.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
 #include "combat/FireResolution.h"
-#include "combat/GridConduct.h"
 #include "combat/LineOfSight.h"
 #include "combat/Spotting.h"
 #include "shell/base/Neighbours.h"
@@ -28,7 +29,7 @@ engine::Vector3 eye_point(const battle::soldier& member) {
 
 // The sight tests take the lock-step walk but keep their opacity to themselves: they are asked of a soldier the
 // asker may only read, and the spotting pass is what stores each soldier's last opacity.
-bool GridConduct::can_see_soldier(const battle::soldier& member, const battle::soldier& other) {
+bool can_see_soldier(const battle::soldier& member, const battle::soldier& other) {
     const battle::scenario* battle = battle::scenario_instance;
     if (battle != nullptr && battle->training_game != 0) {
         return false;
@@ -37,21 +38,23 @@ bool GridConduct::can_see_soldier(const battle::soldier& member, const battle::s
                                engine::Vector3Length(engine::Vector3Sub(other.position, member.position)))) {
         return true;
     }
-    return !has_grid() || WalkSightLine(grids_.cells, eye_point(member), eye_point(other), true).clear;
+    const CombatGrids& grids = installed_grids();
+    return !grids.Exists() || WalkSightLine(grids.cells, eye_point(member), eye_point(other), true).clear;
 }
 
-bool GridConduct::can_see_point(const battle::soldier& member, const engine::Vector3& point) {
+bool can_see_point(const battle::soldier& member, const engine::Vector3& point) {
     const engine::Vector3 raised{point.x, TerrainHeight(point.x, point.z) + kPointRaise, point.z};
     if (engine::Vector3Length(engine::Vector3Sub(raised, member.position)) <= kPointWithinReach) {
         return true;
     }
-    if (!has_grid() || WalkSightLine(grids_.cells, eye_point(member), raised, true).clear) {
+    if (const CombatGrids& grids = installed_grids();
+        !grids.Exists() || WalkSightLine(grids.cells, eye_point(member), raised, true).clear) {
         return true;
     }
     return member.line_obscuration >= SightWalk::kOpaque;
 }
 
-void GridConduct::spot_enemies(battle::soldier& member) {
+void spot_enemies(battle::soldier& member) {
     const battle::scenario* battle = battle::scenario_instance;
     if (battle == nullptr) {
         return;
@@ -67,9 +70,13 @@ void GridConduct::spot_enemies(battle::soldier& member) {
     }
 }
 
-void GridConduct::drop_engagements(battle::soldier& member) {
+void drop_engagements(battle::soldier& member) {
     battle::soldier* threat = battle::soldier_at(member.threat_source);
-    SoldierConduct::drop_engagements(member);
+    if (battle::soldier* enemy = battle::soldier_at(member.tracked_enemy); enemy != nullptr && enemy->engaged_by > 0) {
+        --enemy->engaged_by;
+    }
+    member.tracked_enemy = battle::kNone;
+    member.closing_in = {};
     if (threat != nullptr) {
         release_target(*threat);
         member.threat_source = battle::kNone;

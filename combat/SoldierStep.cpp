@@ -1,3 +1,5 @@
+#include "combat/SoldierStep.h"
+
 #include "battle/records/BattleTables.h"
 #include "battle/records/MemberEvents.h"
 #include "battle/records/Scenario.h"
@@ -8,10 +10,12 @@
 #include "combat/CombatGrids.h"
 #include "combat/FireAim.h"
 #include "combat/FireResolution.h"
-#include "combat/GridConduct.h"
 #include "combat/GroupReactions.h"
 #include "combat/IdleStepping.h"
 #include "combat/ShotLaunch.h"
+#include "combat/SoldierPaths.h"
+#include "combat/SoldierPlacement.h"
+#include "combat/SoldierView.h"
 #include "combat/TeamRecordOps.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
@@ -82,37 +86,7 @@ bool aim(battle::soldier& member) {
     return member.tracked_enemy == battle::kNone ? fire_at_area(member) : fire_at_target(member);
 }
 
-} // namespace
-
-void GridConduct::update(battle::soldier& member, std::int32_t stepMs) {
-    if (member.status >= kOutOfAction) {
-        return;
-    }
-    if (shell::ThinkingSwitchedOn() && timed_step(stepMs)) {
-        step_timers(member, stepMs);
-    }
-    if (member.riding == 0 && timed_step(stepMs) && member.action != unit_action::kFiring &&
-        member.find_queued_action(unit_action::kFiring) == battle::kNone) {
-        keep_moving(member);
-    }
-    crew_fire_request(member);
-    if (member.riding == 0) {
-        action_step(member, stepMs);
-        choose_action_animation(member);
-        UnitMovement(grids_).move_step(member, static_cast<float>(stepMs) / 1000.0f);
-    }
-    face_target(member);
-    if (member.riding == 0) {
-        visibility(member, stepMs);
-    }
-    if (member.shot_pending != 0) {
-        member.shot_pending = 0;
-        fire_weapon(member);
-    }
-    engine_sound(member);
-}
-
-void GridConduct::step_timers(battle::soldier& member, std::int32_t stepMs) {
+void step_timers(battle::soldier& member, std::int32_t stepMs) {
     if (member.riding == 0) {
         count_down_idle_step(member, stepMs);
     }
@@ -157,10 +131,10 @@ void GridConduct::step_timers(battle::soldier& member, std::int32_t stepMs) {
     }
 }
 
-void GridConduct::keep_moving(battle::soldier& member) {
+void keep_moving(battle::soldier& member) {
     if (walking_animation(member.animation.animation_offset) &&
         (member.path == nullptr || member.animation.ground_speed == 0.0f)) {
-        queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+        member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
         return;
     }
     const float away = std::max(std::fabs(member.move_target.x - member.position.x),
@@ -168,11 +142,11 @@ void GridConduct::keep_moving(battle::soldier& member) {
     if (member.animation.ground_speed != 0.0f && member.path == nullptr && member.action != unit_action::kMove &&
         member.pending_actions[0].type != unit_action::kMove && member.pending_actions[1].type != unit_action::kMove &&
         away > kKeepMovingDistance) {
-        queue_action(member, unit_action::kMove, battle::kNone, kMoveDelayMs, 0);
+        member.queue_action(unit_action::kMove, battle::kNone, kMoveDelayMs, 0);
     }
 }
 
-void GridConduct::crew_fire_request(battle::soldier& member) {
+void crew_fire_request(battle::soldier& member) {
     if (member.riding == 0 || !battle::IsActive(member.life_state) || member.firing == 0) {
         return;
     }
@@ -198,12 +172,75 @@ void GridConduct::crew_fire_request(battle::soldier& member) {
     }
     // A gun's own fire queues its firing already: one fire action is enough.
     if (aim(member) && vehicle->find_queued_action(unit_action::kFiring) == battle::kNone) {
-        queue_action(*vehicle, unit_action::kFiring, battle::kNone, fire_delay(member), 0);
+        vehicle->queue_action(unit_action::kFiring, battle::kNone, fire_delay(member), 0);
         member.shot_pending = 1;
     }
 }
 
-void GridConduct::action_step(battle::soldier& member, std::int32_t stepMs) {
+void take_move(battle::soldier& member) {
+    member.action = unit_action::kMove;
+    const battle::team_record* record = battle::team_record_at(member.own_record);
+    if (member.kind == kVehicle && record != nullptr && record->immobilized != 0) {
+        member.previous_action = unit_action::kMove;
+        member.action = unit_action::kIdle;
+        return;
+    }
+    if (member.path == nullptr) {
+        UnitMovement(installed_grids()).move_towards(member, member.position, member.move_target);
+        if (member.path != nullptr) {
+            const engine::Vector3 start = member.next_point;
+            const engine::Vector3 faced =
+                member.animation.side_step == -1
+                    ? engine::Vector3{2.0f * member.position.x - start.x, start.y, 2.0f * member.position.z - start.z}
+                    : start;
+            turn_towards(member, faced, 0);
+            member.queue_action(unit_action::kMove, battle::kNone, 0, 0);
+        } else {
+            stop_and_wait(member);
+        }
+    }
+    set_destination(member, member.move_target);
+}
+
+void take_action(battle::soldier& member, const battle::PendingAction& entry) {
+    switch (entry.type) {
+        case unit_action::kIdle:
+            member.action = member.previous_action == kResting ? kResting : unit_action::kIdle;
+            break;
+        case 2:
+        case 3:
+        case unit_action::kTurning:
+        case kTakeCover:
+        case unit_action::kFiring:
+        case 16:
+            member.action = entry.type;
+            break;
+        case unit_action::kGoingDown:
+        case unit_action::kImmobilized:
+        case unit_action::kDestroyed:
+            member.action = entry.type;
+            member.previous_action = entry.type;
+            break;
+        case unit_action::kMove:
+            take_move(member);
+            break;
+        case unit_action::kSignal:
+            member.action = unit_action::kSignal;
+            if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
+                sounds->PlaySoundAt(kSignalSound, member.position, false, false, 0);
+            }
+            break;
+        case unit_action::kFalling:
+            member.action = unit_action::kFalling;
+            member.previous_action = unit_action::kFalling;
+            member.clear_actions();
+            break;
+        default:
+            break;
+    }
+}
+
+void action_step(battle::soldier& member, std::int32_t stepMs) {
     serve_idle_requests(member, stepMs);
     battle::PendingAction& first = member.pending_actions[0];
     const battle::PendingAction& second = member.pending_actions[1];
@@ -252,70 +289,7 @@ void GridConduct::action_step(battle::soldier& member, std::int32_t stepMs) {
     take_action(member, taken);
 }
 
-void GridConduct::take_action(battle::soldier& member, const battle::PendingAction& entry) {
-    switch (entry.type) {
-        case unit_action::kIdle:
-            member.action = member.previous_action == kResting ? kResting : unit_action::kIdle;
-            break;
-        case 2:
-        case 3:
-        case unit_action::kTurning:
-        case kTakeCover:
-        case unit_action::kFiring:
-        case 16:
-            member.action = entry.type;
-            break;
-        case unit_action::kGoingDown:
-        case unit_action::kImmobilized:
-        case unit_action::kDestroyed:
-            member.action = entry.type;
-            member.previous_action = entry.type;
-            break;
-        case unit_action::kMove:
-            take_move(member);
-            break;
-        case unit_action::kSignal:
-            member.action = unit_action::kSignal;
-            if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
-                sounds->PlaySoundAt(kSignalSound, member.position, false, false, 0);
-            }
-            break;
-        case unit_action::kFalling:
-            member.action = unit_action::kFalling;
-            member.previous_action = unit_action::kFalling;
-            member.clear_actions();
-            break;
-        default:
-            break;
-    }
-}
-
-void GridConduct::take_move(battle::soldier& member) {
-    member.action = unit_action::kMove;
-    const battle::team_record* record = battle::team_record_at(member.own_record);
-    if (member.kind == kVehicle && record != nullptr && record->immobilized != 0) {
-        member.previous_action = unit_action::kMove;
-        member.action = unit_action::kIdle;
-        return;
-    }
-    if (member.path == nullptr) {
-        UnitMovement(grids_).move_towards(member, member.position, member.move_target);
-        if (member.path != nullptr) {
-            const engine::Vector3 start = member.next_point;
-            const engine::Vector3 faced =
-                member.animation.side_step == -1
-                    ? engine::Vector3{2.0f * member.position.x - start.x, start.y, 2.0f * member.position.z - start.z}
-                    : start;
-            turn_towards(member, faced, 0);
-            queue_action(member, unit_action::kMove, battle::kNone, 0, 0);
-        } else {
-            stop_and_wait(member);
-        }
-    }
-    set_destination(member, member.move_target, battle::kNone);
-}
-
-void GridConduct::face_target(battle::soldier& member) {
+void face_target(battle::soldier& member) {
     if (member.action == unit_action::kMove || member.action == unit_action::kTurning) {
         return;
     }
@@ -331,6 +305,36 @@ void GridConduct::face_target(battle::soldier& member) {
             turn_towards(member, threat->position, kFacingTurn);
         }
     }
+}
+
+} // namespace
+
+void update_soldier(battle::soldier& member, std::int32_t stepMs) {
+    if (member.status >= kOutOfAction) {
+        return;
+    }
+    if (shell::ThinkingSwitchedOn() && timed_step(stepMs)) {
+        step_timers(member, stepMs);
+    }
+    if (member.riding == 0 && timed_step(stepMs) && member.action != unit_action::kFiring &&
+        member.find_queued_action(unit_action::kFiring) == battle::kNone) {
+        keep_moving(member);
+    }
+    crew_fire_request(member);
+    if (member.riding == 0) {
+        action_step(member, stepMs);
+        choose_action_animation(member);
+        UnitMovement(installed_grids()).move_step(member, static_cast<float>(stepMs) / 1000.0f);
+    }
+    face_target(member);
+    if (member.riding == 0) {
+        update_visibility(member, stepMs);
+    }
+    if (member.shot_pending != 0) {
+        member.shot_pending = 0;
+        fire_weapon(member);
+    }
+    update_engine_sound(member);
 }
 
 } // namespace combat

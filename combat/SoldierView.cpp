@@ -1,3 +1,5 @@
+#include "combat/SoldierView.h"
+
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
@@ -5,7 +7,6 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/CrewFigures.h"
-#include "combat/GridConduct.h"
 #include "combat/GridUnits.h"
 #include "combat/UnitActions.h"
 #include "gamedata/AIOptionsC.h"
@@ -71,7 +72,7 @@ bool update_camera_distance(battle::soldier& member) {
     return true;
 }
 
-void GridConduct::visibility(battle::soldier& member, std::int32_t stepMs) {
+void update_visibility(battle::soldier& member, std::int32_t stepMs) {
     const bool revealed = shell::RevealAll || all_enemies_visible();
     if (member.spotted_timer > 0) {
         member.spotted_timer -= stepMs;
@@ -103,7 +104,7 @@ void GridConduct::visibility(battle::soldier& member, std::int32_t stepMs) {
     }
 }
 
-void GridConduct::engine_sound(battle::soldier& member) {
+void update_engine_sound(battle::soldier& member) {
     const battle::scenario* battle = battle::scenario_instance;
     const QN_AI::AIOptionsC* held = options();
     if (member.kind != kVehicle || battle == nullptr || battle->running == 0 || held == nullptr ||

@@ -17,7 +17,7 @@ struct RouteCells;
 
 // A unit moving over the battlefield's cells: starting a move, building its route, each step's advance along the
 // route's curve, stance changes, the ground under it and what it does when put out of action. Works over the battle's
-// soldier records and the grids it is given; the soldier's own conduct (placing, queueing, cover) is the battle's.
+// soldier records and the grids it is given.
 class UnitMovement {
 public:
     static constexpr std::int32_t kRefused = 1;

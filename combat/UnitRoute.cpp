@@ -3,13 +3,14 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
+#include "combat/CoverSearch.h"
 #include "combat/NearestEnemy.h"
+#include "combat/SoldierPaths.h"
 #include "combat/UnitActions.h"
 #include "engine/world/toolkits/Spline.h"
 #include "util/CheckedTruncation.h"
@@ -149,25 +150,23 @@ void UnitMovement::start_move(battle::soldier& member, const engine::Vector3& ta
         // Members of an armed team keep to small cover searches whatever their pace.
         member.cover_search_size = team_flag(member) != 0 ? kHeavyCoverSize : kCoverSizeByMode[at];
     }
-    battle::SoldierConduct& conduct = battle::conduct();
     engine::Vector3 point = target;
-    conduct.choose_cover_position(member, point, member.cover_search_size, member.cover_heading,
-                                  member.animation.posture, kFootprintSquare);
-    conduct.clear_path(member);
+    choose_cover_position(member, point, member.cover_search_size, member.cover_heading, member.animation.posture,
+                          kFootprintSquare);
+    clear_path(member);
     member.move_target = point;
     member.firing = 0;
-    conduct.queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
     const std::int32_t draw = general_draw();
     // The draw is taken even with no range to spread over, so both machines stay in step.
-    conduct.queue_action(member, unit_action::kMove, battle::kNone, delay + (range != 0 ? draw % range : 0), 0);
+    member.queue_action(unit_action::kMove, battle::kNone, delay + (range != 0 ? draw % range : 0), 0);
 }
 
 void UnitMovement::move_towards(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& target) {
-    battle::SoldierConduct& conduct = battle::conduct();
     OccupancyGrid& occupancy = grids_.occupancy;
     occupancy.routed = routed_unit(member);
     member.route_subdivided = 0;
-    conduct.clear_path(member);
+    clear_path(member);
     const std::int32_t oldTargetCell = member.target_cell;
     member.move_target = target;
     member.target_cell = occupancy.CellOfPoint(target);
@@ -209,7 +208,7 @@ void UnitMovement::move_towards(battle::soldier& member, const engine::Vector3& 
     member.route_position = 0;
     occupancy.SetOccupant(member.cell, self, unit);
     grids_.paths.Release(request);
-    member.route_direction = conduct.should_reverse(member) ? -1 : 1;
+    member.route_direction = should_reverse(member) ? -1 : 1;
 }
 
 } // namespace combat

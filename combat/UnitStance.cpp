@@ -1,7 +1,6 @@
 #include "combat/UnitMovement.h"
 
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
@@ -42,9 +41,8 @@ std::int32_t UnitMovement::set_posture(battle::soldier& member, std::int32_t wan
     if (wanted == posture::kProne && has_grid() && cell_is_type_11(grids_.cells, member.cell)) {
         return kRefused;
     }
-    battle::SoldierConduct& conduct = battle::conduct();
-    conduct.queue_action(member, unit_action::kRequest, unit_action::kStanceChange, kStanceTime, 0);
-    conduct.queue_action(member, unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(unit_action::kRequest, unit_action::kStanceChange, kStanceTime, 0);
+    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
     animation.previous_posture = animation.posture;
     animation.posture = wanted;
     animation.pending_posture = wanted;

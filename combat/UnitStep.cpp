@@ -2,13 +2,14 @@
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/AnimationFacts.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
+#include "combat/SoldierPaths.h"
+#include "combat/SoldierPlacement.h"
 #include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
 #include "combat/VehicleMotion.h"
@@ -149,7 +150,6 @@ void UnitMovement::advance_on_route(battle::soldier& member, float distance, boo
     if (member.path == nullptr) {
         return;
     }
-    battle::SoldierConduct& conduct = battle::conduct();
     member.route_progress += member.progress_per_step;
     if (member.route_progress > 1.0f) {
         member.route_progress = 1.0f;
@@ -162,15 +162,15 @@ void UnitMovement::advance_on_route(battle::soldier& member, float distance, boo
             if (!holds_heading(member)) {
                 heading = HeadingOf(tangent) + (member.route_direction < 0 ? kPi : 0.0f);
             }
-            conduct.place(member, position, heading);
+            place(member, position, heading);
             return;
         }
     }
     if (member.route_progress >= 1.0f) {
         member.route_progress -= 1.0f;
         if (animation.ground_speed > 0.0f) {
-            conduct.place(member, member.position, member.heading);
-            conduct.restart_orders(member);
+            place(member, member.position, member.heading);
+            restart_orders(member);
         }
     }
 }
@@ -190,12 +190,12 @@ void UnitMovement::advance_off_route(battle::soldier& member, float distance) {
         const float x = candidate.x - origin.x;
         const float z = candidate.z - origin.z;
         if (x >= low && x <= high && z >= low && z <= high) {
-            battle::conduct().place(member, candidate, member.heading);
+            place(member, candidate, member.heading);
         }
         return;
     }
     if (member.animation.ground_speed == 0.0f) {
-        battle::conduct().restart_orders(member);
+        restart_orders(member);
     }
 }
 

@@ -2,12 +2,13 @@
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
+#include "combat/SoldierPaths.h"
+#include "combat/SoldierPlacement.h"
 #include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
 #include "util/RandomDraws.h"
@@ -23,11 +24,10 @@ constexpr std::uint32_t kFallSpread = 20;
 } // namespace
 
 void UnitMovement::halt(battle::soldier& member, float heading) {
-    battle::SoldierConduct& conduct = battle::conduct();
     member.clear_actions();
     member.clear_event_slots();
-    conduct.clear_path(member);
-    conduct.place(member, member.position, heading);
+    clear_path(member);
+    place(member, member.position, heading);
 }
 
 void UnitMovement::incapacitate(battle::soldier& member) {
@@ -46,7 +46,7 @@ void UnitMovement::incapacitate(battle::soldier& member) {
     const GridUnit unit = grid_unit_of(member);
     grids_.occupancy.ClearMark(member.target_cell, unit);
     grids_.occupancy.UnmarkUnit(member.cell, member.identity.soldier_index, unit);
-    battle::conduct().queue_action(member, unit_action::kGoingDown, battle::kNone, 0, 0);
+    member.queue_action(unit_action::kGoingDown, battle::kNone, 0, 0);
     // From here on his queue takes only the fall.
     member.casualty_state = kGoingDown;
     member.firing = 0;
@@ -66,7 +66,7 @@ void UnitMovement::fall_casualty(battle::soldier& member) {
         }
         halt(member, heading);
         if (member.status != kOutOfAction) {
-            battle::conduct().queue_action(member, unit_action::kFalling, battle::kNone, 0, 0);
+            member.queue_action(unit_action::kFalling, battle::kNone, 0, 0);
         }
         member.firing = 0;
     }
@@ -80,7 +80,7 @@ void UnitMovement::stop_vehicle(battle::soldier& member, std::int32_t modelStep,
     }
     halt(member, member.heading);
     member.move_target = member.position;
-    battle::conduct().queue_action(member, action, battle::kNone, 0, 0);
+    member.queue_action(action, battle::kNone, 0, 0);
 }
 
 void UnitMovement::vehicle_destroyed_stop(battle::soldier& member) {
@@ -99,7 +99,7 @@ void UnitMovement::vehicle_immobilized_stop(battle::soldier& member) {
     }
     if (member.action == unit_action::kTurning) {
         member.target_heading = member.heading;
-        battle::conduct().queue_action(member, unit_action::kIdle, unit_action::kTurnStop, 0, 0);
+        member.queue_action(unit_action::kIdle, unit_action::kTurnStop, 0, 0);
     } else if (member.action >= unit_action::kFirstMoving && member.action <= unit_action::kLastMoving) {
         const GridUnit unit = grid_unit_of(member);
         grids_.occupancy.ClearMark(member.target_cell, unit);

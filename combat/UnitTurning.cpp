@@ -2,11 +2,11 @@
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
+#include "combat/SoldierPlacement.h"
 #include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/VehicleMotion.h"
@@ -88,7 +88,7 @@ std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point,
     member.target_heading = heading_to(member, point);
     if (unit_action::IsHeavyWeaponSet(member.model_set) ||
         (member.model_set == kMortarSet && mode != kMortarTurnMode)) {
-        battle::conduct().place(member, member.position, member.target_heading);
+        place(member, member.position, member.target_heading);
         return 0;
     }
     float turn = std::fabs(member.heading - member.target_heading);
@@ -113,7 +113,7 @@ std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point,
         return milliseconds;
     }
     if (turn < kInfantryStepTurn) {
-        battle::conduct().place(member, member.position, member.target_heading);
+        place(member, member.position, member.target_heading);
         return 0;
     }
     const std::int32_t stance = member.animation.posture;

@@ -1,9 +1,9 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/Engagement.h"
+#include "combat/UnitTurning.h"
 #include "engine/core/math/Angles.h"
 #include "util/VectorAngles.h"
 
@@ -79,7 +79,7 @@ void turn_vehicle_to_target(battle::soldier& crewMember) {
             return;
         }
     }
-    battle::conduct().turn_towards(vehicle, crewMember.target_point, 0);
+    turn_towards(vehicle, crewMember.target_point, 0);
 }
 
 } // namespace combat

@@ -3,10 +3,10 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/SoldierSight.h"
 #include "combat/WeaponData.h"
 #include "combat/WeaponRatings.h"
 
@@ -38,7 +38,7 @@ bool fires_unseen(std::int32_t row) {
 }
 
 bool sees_target_point(const battle::soldier& shooter) {
-    return battle::conduct().can_see_point(shooter, shooter.target_point);
+    return can_see_point(shooter, shooter.target_point);
 }
 
 // A kind the slot can fire at the record's distance.

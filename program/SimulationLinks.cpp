@@ -6,7 +6,6 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useGrids_(combat::battleGrids, grids_),
       useCombat_(shell::combatServices, static_cast<shell::CombatServices&>(grids_)),
       useRecords_(battle::combatLink, static_cast<battle::CombatLink&>(records_)),
-      useConduct_(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct_)),
       useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),
       useRoles_(QN_Net::playerRoles, static_cast<QN_Net::PlayerRoles&>(playerLinks_)),
       usePlayerForces_(battle::playerForces, static_cast<battle::PlayerForces&>(playerLinks_)),

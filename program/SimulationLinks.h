@@ -9,10 +9,8 @@
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/CombatLink.h"
 #include "battle/records/ForceManagers.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/CombatGrids.h"
 #include "combat/CombatRecordsLink.h"
-#include "combat/GridConduct.h"
 #include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
@@ -47,8 +45,6 @@ private:
     Install<decltype(shell::combatServices)> useCombat_;
     combat::CombatRecordsLink records_{grids_};
     Install<decltype(battle::combatLink)> useRecords_;
-    combat::GridConduct conduct_{grids_};
-    Install<decltype(battle::soldierConduct)> useConduct_;
     // The program's one map manager.
     RVI::CMapManager& maps_{*RVI::theMapManager};
     // The program's one player manager, behind the roles, the end of battle's forces and the local side.

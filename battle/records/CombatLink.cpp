@@ -2,7 +2,6 @@
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
@@ -11,10 +10,6 @@ namespace battle {
 
 CombatLink& combat() {
     return QN_Util::InstalledOrStandIn(combatLink);
-}
-
-std::int32_t CombatLink::turn_towards(soldier& member, const engine::Vector3& point, std::int32_t mode) {
-    return conduct().turn_towards(member, point, mode);
 }
 
 std::int32_t CombatLink::assign_crew(team_record& record) {

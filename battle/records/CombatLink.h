@@ -52,8 +52,10 @@ public:
                               bool /*mayThrow*/) {
         return false;
     }
-    // The turn time in milliseconds, or 0: the soldier's conduct turns him.
-    virtual std::int32_t turn_towards(soldier& member, const engine::Vector3& point, std::int32_t mode);
+    // The turn time in milliseconds, or 0 for a turn done at once; the stand-in turns no one.
+    virtual std::int32_t turn_towards(soldier& /*member*/, const engine::Vector3& /*point*/, std::int32_t /*mode*/) {
+        return 0;
+    }
     // His best visible target in the group, -1 none.
     virtual SoldierIndex best_visible_target(soldier& /*member*/, GroupIndex /*group*/) { return kNone; }
     // A hit that incapacitates him, and going out of action without one.

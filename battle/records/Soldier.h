@@ -287,12 +287,6 @@ public:
     // Names him in both of his records: the unit row and the personal record.
     void give_name(std::string_view text);
 
-    // One battle step of `stepMs` for him: timers, action queue, animation, movement, facing, visibility and engine
-    // sound, through the installed conduct. Nothing for a soldier out of action.
-    void update(std::int32_t stepMs);
-    // Marks every enemy he can see as spotted.
-    void spot_enemies();
-
     // His slow half, once per soldier pass: threat, ammunition, morale, orders, targets, posture or hatch, and
     // stepping aside.
     void think();

@@ -23,6 +23,7 @@
 
 #include "tests/battle/records/support/LoadedBattle.h"
 #include "tests/battle/records/support/TwoPlayers.h"
+#include "tests/battle/support/OpenBattlefield.h"
 #include "tests/gamedata/support/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@
 namespace battle {
 namespace {
 
+using battletest::kCoverReach;
 using battletest::kPanzerGroup;
+using battletest::OpenBattlefield;
 
 // How far from its point the lay-out puts a lone member, and the members of a squad.
 constexpr float kBeside = 0.5f;
@@ -173,6 +176,7 @@ TEST_F(BattleSetupTest, TeamsWithoutAStartPointStandFurtherOnAndEveryTeamIsLaidO
         {{0, 1}, {-1.0f, -1.0f}, {50.0f, 100.0f}},
         {{4, 5}, {80.0f, -1.0f}, {80.0f, 330.0f}},
     };
+    const OpenBattlefield field;
     for (const Case& c : cases) {
         create_battle_from_scenario(0, 0);
         scenario& battle = *scenario_instance;
@@ -193,11 +197,12 @@ TEST_F(BattleSetupTest, TeamsWithoutAStartPointStandFurtherOnAndEveryTeamIsLaidO
             battle::add_new_soldier(*teams[k], battle.new_soldier(battletest::kRifleman, false), nullptr);
         }
         battle.place_teams_on_ground();
-        // The lay-out puts a lone member just beside the point.
+        // The lay-out puts a lone member just beside the point, in cover found there.
         for (std::size_t k = 0; k < 2; ++k) {
-            EXPECT_NEAR(teams[k]->position.x, c.expected[k], kBeside) << c.indices[k];
-            EXPECT_NEAR(teams[k]->position.z, c.expected[k], kBeside) << c.indices[k];
-            EXPECT_NEAR(teams[k]->first_soldier->position.x, c.expected[k], kBeside) << "laid out around its point";
+            EXPECT_NEAR(teams[k]->position.x, c.expected[k], kBeside + kCoverReach) << c.indices[k];
+            EXPECT_NEAR(teams[k]->position.z, c.expected[k], kBeside + kCoverReach) << c.indices[k];
+            EXPECT_NEAR(teams[k]->first_soldier->position.x, c.expected[k], kBeside + kCoverReach)
+                << "laid out around its point";
         }
         free_battle();
     }
@@ -206,6 +211,7 @@ TEST_F(BattleSetupTest, TeamsWithoutAStartPointStandFurtherOnAndEveryTeamIsLaidO
 TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideListsHoldTheirSoldiers) {
     managers.bought[0] = {{Row(kRifleSquad), 2}};
     managers.bought[1] = {{Row(kPanzerGroup), 1}};
+    const OpenBattlefield field;
     create_battle_from_task_forces(0, 0);
     ASSERT_TRUE(shell::BattleCreated);
     const std::array<float, 3> startX{56.0f, 62.0f, 68.0f};
@@ -217,8 +223,8 @@ TEST_F(BattleSetupTest, BoughtGroupsGetTheirStartPointsTeamsStandThereAndSideLis
         EXPECT_EQ(group->start_point.z, 100.0f);
         // A tank's crew ride inside it and stand where it stands.
         for (const team* member = group->first_team; member != nullptr; member = member->next_in_group) {
-            EXPECT_NEAR(member->position.x, group->start_point.x, kAround) << g;
-            EXPECT_NEAR(member->position.z, 100.0f, kAround) << g;
+            EXPECT_NEAR(member->position.x, group->start_point.x, kAround + kCoverReach) << g;
+            EXPECT_NEAR(member->position.z, 100.0f, kAround + kCoverReach) << g;
         }
     }
     for (const Side side : {0, 1}) {

@@ -12,6 +12,7 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/battle/records/support/TwoPlayers.h"
 #include "tests/battle/support/GroupFixture.h"
+#include "tests/battle/support/OpenBattlefield.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,7 @@ TEST_F(OrderDispatchTest, AStartedMoveSendsTeamsTwoSecondsApartAndRemembersWhere
 }
 
 TEST_F(OrderDispatchTest, ADeployBeforeTheStartDefendsAtTheNewPlace) {
+    const OpenBattlefield field;
     battle::full_group& group = Group(10.0f, 10.0f);
     group.threat_heading = 0.0f;
     const engine::Vector3 centre = group.centre;
@@ -343,7 +345,7 @@ TEST_F(OrderDispatchTest, ADeployBeforeTheStartDefendsAtTheNewPlace) {
         Move({&group}, {centre.x + 30.0f, 0.0f, centre.z + 20.0f}, 1, battle::OrderEvent::kDeploy)));
     EXPECT_FLOAT_EQ(group.destination.x, centre.x + 30.0f);
     EXPECT_FLOAT_EQ(group.destination.z, centre.z + 20.0f);
-    EXPECT_NEAR(group.centre.x, centre.x + 30.0f, 3.0f);
+    EXPECT_NEAR(group.centre.x, centre.x + 30.0f, 3.0f + kCoverReach);
     EXPECT_EQ(group.orders.current_order.kind, battle::Defend);
     EXPECT_EQ(group.orders.current_order.radius, 150);
     EXPECT_EQ(group.orders.current_order.facing, 0);

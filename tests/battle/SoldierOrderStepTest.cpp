@@ -3,6 +3,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 
+#include "tests/battle/records/support/QueuedActions.h"
 #include "tests/battle/support/ThinkingCombat.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@ using battle::soldier;
 
 class SoldierOrderStepTest : public ThinkingTest {
 protected:
-    SoldierOrderStepTest() { conduct_.seesSoldiers = true; }
-
     soldier& Man(battle::full_group& group, const engine::Vector3& at) {
         soldier& member = NewMember(group, at);
         member.retarget_delay = -1;
@@ -232,8 +231,10 @@ TEST_F(SoldierOrderStepTest, WithoutAnOrderHeDefendsFacingHisTargetOrAsHisGroupH
     EXPECT_EQ(order.arc, 90);
     EXPECT_EQ(order.issue_turn, 77);
     EXPECT_EQ(member.defend_range, 100);
-    ASSERT_FALSE(conduct_.calls.empty());
-    EXPECT_EQ(conduct_.calls.back(), "queue " + std::to_string(member.identity.soldier_index) + " 2 -1 0");
+    // He waits (queued as idle) last of all he queued.
+    const battle::PendingAction* last = battletest::LastQueued(member);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->type, 1);
 
     enemy.position = {3.0f, 0.0f, 0.0f};
     own.orders.current_order.SetAroundTargetOrder(battle::Hide, 0, 0, 25, 90);

@@ -17,8 +17,6 @@ using battle::soldier;
 
 class SoldierReactionsTest : public ThinkingTest {
 protected:
-    SoldierReactionsTest() { conduct_.seesSoldiers = true; }
-
     std::vector<std::string> Engagements() {
         std::vector<std::string> found;
         for (const std::string& call : thinking_.calls) {
@@ -92,8 +90,10 @@ TEST_F(SoldierReactionsTest, TheNearestVisibleEnemyIsEngagedWithinHisDefendRange
             c.target != nullptr ? std::vector<std::string>{Engaged(member, *c.target)} : std::vector<std::string>{};
         EXPECT_EQ(Engagements(), expected);
     }
-    conduct_.seesSoldiers = false;
+    // In a training game nobody sees anyone.
+    Battle().training_game = 1;
     EXPECT_FALSE(member.engage_nearest_in_range()) << "he sees nobody";
+    Battle().training_game = 0;
 }
 
 TEST_F(SoldierReactionsTest, UnderFireHeAnswersTheNearestEnemyElseTheEngagersTeam) {

@@ -11,6 +11,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/support/OpenBattlefield.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ TEST_F(TeamFormationTest, RoleClassesOrderTheMembersByMode) {
 }
 
 TEST_F(TeamFormationTest, MembersStandOnTheTenOffsetsAndAVehicleTeamOnThePointItself) {
+    const OpenBattlefield field;
     battle::full_group& group = NewGroup();
     const struct {
         int members;
@@ -112,8 +114,9 @@ TEST_F(TeamFormationTest, MembersStandOnTheTenOffsetsAndAVehicleTeamOnThePointIt
         const std::vector<battle::soldier*> chain = Members(squad);
         for (std::size_t k = 0; k < chain.size(); ++k) {
             const auto& offset = c.vehicleKind == 0 ? kOffsets[k % 10] : kOffsets[0];
-            EXPECT_FLOAT_EQ(chain[k]->position.x, 100.0f + offset[0]) << c.members << " member " << k;
-            EXPECT_FLOAT_EQ(chain[k]->position.z, 60.15f + offset[1]) << c.members << " member " << k;
+            // In cover found around his offset.
+            EXPECT_NEAR(chain[k]->position.x, 100.0f + offset[0], kCoverReach) << c.members << " member " << k;
+            EXPECT_NEAR(chain[k]->position.z, 60.15f + offset[1], kCoverReach) << c.members << " member " << k;
             EXPECT_EQ(chain[k]->destination.x, chain[k]->position.x);
             EXPECT_EQ(chain[k]->deploy_position.z, chain[k]->position.z);
             EXPECT_FLOAT_EQ(chain[k]->cover_heading, squad.facing);
@@ -143,6 +146,7 @@ TEST_F(TeamFormationTest, ATeamFacesItsSidesBearingBeforeTheBattleAndTheEnemyTea
 }
 
 TEST_F(TeamFormationTest, ARidingSoldiersPointShiftsTwentyTimesTowardsTheMiddle) {
+    const OpenBattlefield field;
     battle::full_group& group = NewGroup();
     const struct {
         float x;
@@ -158,11 +162,13 @@ TEST_F(TeamFormationTest, ARidingSoldiersPointShiftsTwentyTimesTowardsTheMiddle)
         battle::soldier& member = *NewTeam(group, 1, kRifleman).first_soldier;
         member.riding = c.riding;
         member.deploy_at({c.x, 0.0f, c.z}, false);
-        EXPECT_FLOAT_EQ(member.destination.x, c.endX) << c.x << " " << c.z;
-        EXPECT_FLOAT_EQ(member.destination.z, c.endZ) << c.x << " " << c.z;
+        // A man on foot takes cover found at the point at once; a rider's search is refused every time.
+        const float reach = c.riding != 0 ? 0.0f : kCoverReach;
+        EXPECT_NEAR(member.destination.x, c.endX, reach) << c.x << " " << c.z;
+        EXPECT_NEAR(member.destination.z, c.endZ, reach) << c.x << " " << c.z;
         EXPECT_EQ(member.move_target.x, member.destination.x);
         // A rider is not placed: he stays with his vehicle.
-        EXPECT_EQ(member.position.x == c.endX, c.riding == 0);
+        EXPECT_EQ(member.position.x == member.destination.x, c.riding == 0);
     }
 }
 
@@ -233,7 +239,7 @@ TEST_F(TeamFormationTest, TheNearestFreeComradeIsFoundWithinThreeHundredUnits) {
         bool found;
     } cases[] = {{300.0f, 1, 0, -1, false, true}, {301.0f, 1, 0, -1, false, false}, {10.0f, 3, 0, -1, false, true},
                  {10.0f, 4, 0, -1, false, false}, {10.0f, 2, 1, -1, false, false},  {10.0f, 1, 0, 5, false, false},
-                 {10.0f, 1, 0, -1, true, false}};
+                 {10.0f, 1, 0, -1, true, true}};
     for (const auto& c : cases) {
         battle::team& squad = NewTeam(group, 2, kRifleman);
         battle::soldier& asking = *squad.first_soldier;
@@ -243,9 +249,18 @@ TEST_F(TeamFormationTest, TheNearestFreeComradeIsFoundWithinThreeHundredUnits) {
         comrade.life_state = c.lifeState;
         comrade.engaged_by = c.engagedBy;
         comrade.tracked_enemy = c.tracked;
-        // The stand-in conduct sees nobody.
         EXPECT_EQ(squad.nearest_visible_member(asking, c.mustSee), c.found ? &comrade : nullptr) << c.distance;
     }
+    // In a training game nobody sees anyone: a comrade he must see is not found, one he need not see is.
+    battle::team& squad = NewTeam(group, 2, kRifleman);
+    battle::soldier& asking = *squad.first_soldier;
+    battle::soldier& comrade = *asking.next_in_team;
+    asking.position = {0.0f, 0.0f, 0.0f};
+    comrade.position = {0.0f, 0.0f, 10.0f};
+    Battle().training_game = 1;
+    EXPECT_EQ(squad.nearest_visible_member(asking, true), nullptr);
+    EXPECT_EQ(squad.nearest_visible_member(asking, false), &comrade);
+    Battle().training_game = 0;
 }
 
 // Set-up of a squad, its lay-out and its march, twice from one seed, hash alike.

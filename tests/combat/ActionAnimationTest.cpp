@@ -1,17 +1,17 @@
 #include "combat/ActionAnimation.h"
 #include "battle/records/BattleLog.h"
-#include "battle/records/SoldierConduct.h"
+#include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
 #include "combat/DebugPointList.h"
 #include "combat/UnitAnimation.h"
 #include "gamedata/AnimationTable.h"
-#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/DebugLog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,15 +44,10 @@ public:
 };
 
 // What one animation step fired: "shot" when fire resolution drew for a shot, " end" when the burst ended (the
-// shooter waits out the pause after firing). Every shooter sees his target.
+// shooter waits out the pause after firing). On the open map every shooter sees his target.
 class FireWatch {
 public:
     static constexpr std::int32_t kStopFiringWait = 3000;
-
-    FireWatch() {
-        conduct_.seesSoldiers = true;
-        conduct_.seesPoints = true;
-    }
 
     std::string Step(battle::soldier& unit) {
         log_.draws.clear();
@@ -64,7 +59,6 @@ public:
     }
 
 private:
-    battletest::RecordingSoldierConduct conduct_;
     DrawLog log_;
     QN_Util::ScopedInstall<decltype(drawLog)> logged_{drawLog, log_};
 };
@@ -86,6 +80,10 @@ protected:
     void SetUp() override {
         MovementTest::SetUp();
         UseMap(OpenMap(8));
+        // The ground where the land would be (none is loaded): the riflemen stand on it and see over it.
+        for (std::int32_t cell = 0; cell < grids.cells.cell_count; ++cell) {
+            grids.cells.word(cell) &= (1U << cell_word::kHeightShift) - 1;
+        }
     }
     void TearDown() override {
         for (const std::int32_t number : touchedEntries_) {
@@ -101,6 +99,7 @@ protected:
             RecordOf(unit).model_base = kBase + 1;
         }
         unit.model_set = kSet;
+        unit.eye_height = {0.4f, 1.0f, 1.6f, 1.6f};
         unit.action = action;
         unit.animation.animation_number = kBase + rel;
         unit.animation.chosen_animation = rel;
@@ -257,6 +256,9 @@ TEST_F(AnimationTest, AimedFireGoesOnWhileTheTargetCanFightAndReleasesItAfterwar
         battle::soldier& target = Add(0, 1, 6, 6);
         target.engaged_by = 1;
         battle::soldier& unit = Rifleman(3, 36);
+        // Facing his target at (6, 6): no turn is queued ahead of what the fire leaves.
+        unit.heading = 0.75f * std::numbers::pi_v<float>;
+        unit.target_point = target.position;
         unit.burst_length = 2;
         unit.firing = 1;
         unit.tracked_enemy = target.identity.soldier_index;

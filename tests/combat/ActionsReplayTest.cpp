@@ -2,8 +2,8 @@
 #include "battle/records/IdleSequences.h"
 #include "combat/ActionAnimation.h"
 #include "combat/CombatGridLink.h"
-#include "combat/GridConduct.h"
 #include "combat/IdleStepping.h"
+#include "combat/UnitTurning.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
@@ -42,7 +42,7 @@ protected:
             battle::action_timers.Tick(kStepMs);
             if (step % 300 == 0) {
                 for (battle::soldier* unit : units) {
-                    battle::conduct().turn_towards(*unit, Centre(step % 16, 15 - step % 16), 0);
+                    turn_towards(*unit, Centre(step % 16, 15 - step % 16), 0);
                 }
             }
             QN_Util::StateHasher hasher;
@@ -69,8 +69,6 @@ protected:
 };
 
 TEST_F(ActionsReplayTest, OneSeedGivesOneDigestAtEveryStep) {
-    GridConduct conduct(grids);
-    const QN_Util::ScopedInstall useConduct(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
     CombatGridLink link(grids);
     const QN_Util::ScopedInstall useLink(battle::combatLink, static_cast<battle::CombatLink&>(link));
     const std::vector<std::uint64_t> first = Run();

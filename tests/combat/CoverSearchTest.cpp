@@ -1,6 +1,6 @@
+#include "combat/CoverSearch.h"
 #include "combat/CellTests.h"
 #include "combat/CombatDraws.h"
-#include "combat/GridConduct.h"
 #include "combat/GridRules.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
@@ -53,11 +53,10 @@ protected:
 
 TEST_F(CoverSearchTest, EveryCellBlockedGrowsTheSearchTo20AndSettlesOnTheFirstCellOfTheLast) {
     UseMap(std::vector<std::string>(24, std::string(24, '#')));
-    GridConduct conduct(grids);
     battle::soldier& unit = Add(0, 0, 12, 12);
     engine::Vector3 point = Centre(12, 12);
     const engine::Vector3 asked = point;
-    EXPECT_EQ(conduct.choose_cover_position(unit, point, 2, 0.0f, 1, 0), 0);
+    EXPECT_EQ(choose_cover_position(unit, point, 2, 0.0f, 1, 0), 0);
     // One draw a pass: sizes 2 to 20.
     EXPECT_EQ(draws.draws.size(), 19u);
     const std::int32_t first = grids.cells.footprint_cells(asked, 20, 0, heading_to_octant(0.0f))[0];
@@ -78,14 +77,13 @@ TEST_F(CoverSearchTest, TheSearchTakesTheBestScoringFreeCellByItsOwnValuesInOneP
         map[6][7] = 'h';
         UseMap(map);
         UseCoverElements();
-        GridConduct conduct(grids);
         battle::soldier& unit = Add(0, 0, 6, 5);
         if (c.hedgeTaken) {
             Add(0, 1, 6, 7);
         }
         draws.draws.clear();
         engine::Vector3 point = Centre(6, 6);
-        EXPECT_GE(conduct.choose_cover_position(unit, point, 3, 0.0f, 1, 0), 0) << c.name;
+        EXPECT_GE(choose_cover_position(unit, point, 3, 0.0f, 1, 0), 0) << c.name;
         EXPECT_EQ(draws.draws.size(), 1u) << c.name;
         const bool onHedge = point.x == 6 * 2.5f && point.z == 7 * 2.5f;
         EXPECT_EQ(onHedge, c.chosen) << c.name;
@@ -95,11 +93,10 @@ TEST_F(CoverSearchTest, TheSearchTakesTheBestScoringFreeCellByItsOwnValuesInOneP
 
 TEST_F(CoverSearchTest, ARiderIsRefusedWithoutADrawAndThePointStays) {
     UseMap(OpenMap(8));
-    GridConduct conduct(grids);
     battle::soldier& unit = Add(0, 0, 3, 3);
     unit.riding = 1;
     engine::Vector3 point = Centre(4, 4);
-    EXPECT_EQ(conduct.choose_cover_position(unit, point, 3, 0.0f, 1, 0), -1);
+    EXPECT_EQ(choose_cover_position(unit, point, 3, 0.0f, 1, 0), -1);
     EXPECT_TRUE(draws.draws.empty());
     EXPECT_FLOAT_EQ(point.x, Centre(4, 4).x);
 }

@@ -50,8 +50,6 @@ protected:
 };
 
 TEST_F(DuelTest, RifleSquadTankAndMortarDrawInTheContractsOrder) {
-    conduct_.seesSoldiers = true;
-    conduct_.seesPoints = true;
     Gun(kRifleRow, {.weaponClass = 4, .range = 300, .penetration = {60, 0, 0, 0}});
     Gun(kMortarRow, {.weaponClass = 9, .fireMode = 1, .range = 300});
     for (int kind = 0; kind < 5; ++kind) {

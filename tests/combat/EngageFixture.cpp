@@ -7,6 +7,7 @@
 #include "battle/records/Team.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/LineOfSight.h"
 #include "combat/WeaponData.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/TypeTables.h"
@@ -71,6 +72,9 @@ battle::soldier& EngageTest::Man(battle::Side side, float x, float z) {
     man.heading = 0.0f;
     man.animation.posture = 2;
     man.eye_height = {0.4f, 1.0f, 1.6f, 1.6f};
+    // No land lies under these grids, so a point's ground (the land's) falls below the cells' and every walk to a
+    // point ends in the ground: a last look left opaque is what lets a soldier fire at a point he cannot see.
+    man.line_obscuration = SightWalk::kOpaque;
     man.spotted = 1;
     man.fire_timer = -1;
     man.weapons.fill(battle::kNone);

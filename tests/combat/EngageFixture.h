@@ -3,7 +3,6 @@
 #include "battle/records/BattleMessages.h"
 #include "battle/records/Soldier.h"
 #include "combat/CombatGrids.h"
-#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/combat/GridFixture.h"
 #include "tests/combat/WeaponTableFixture.h"
@@ -30,8 +29,7 @@ struct GunRow {
 };
 
 // A battle of the default data set on an open map of 100 x 100 cells (250 units; the ground 5 units up), with the
-// grids lent to combat, and the soldier's conduct recorded. Each side's soldiers stand in
-// one group whose spotting class the test picks.
+// grids lent to combat. Each side's soldiers stand in one group whose spotting class the test picks.
 class EngageTest : public battletest::BattleTest {
 protected:
     static constexpr float kGround = 5.0f;
@@ -59,7 +57,6 @@ protected:
 
     std::unique_ptr<GridFixture> map_;
     CombatGrids grids_;
-    battletest::RecordingSoldierConduct conduct_;
     // Rows 0-7 are the tests' own; row 8 is the mine's shot that a battle must hold to be created.
     combat_test::WeaponTableFixture weapons_{9};
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,9 +41,16 @@ protected:
         Gun(kMachineGun, {.weaponClass = 8, .range = 200, .penetration = {60, 0, 0, 0}});
         Gun(kSubmachineGun, {.weaponClass = 9, .range = 150, .penetration = {50, 0, 0, 0}});
         Gun(kMortar, {.weaponClass = 7, .fireMode = 1, .range = 600, .minimumRange = 50});
-        conduct_.seesSoldiers = true;
-        conduct_.seesPoints = true;
         QN_Util::SeedCRand(36);
+    }
+    // Lays `type` on the cells halfway between (100, 100) and (130, 60): a deep hedge hides one from the other but
+    // lets the fire through.
+    void HedgeBetween(std::int32_t type) {
+        for (std::int32_t x = 42; x <= 50; ++x) {
+            for (std::int32_t z = 28; z <= 36; ++z) {
+                grids_.SetElement(grids_.cells.index_of(x, z), type);
+            }
+        }
     }
     battle::soldier& Armed(float x, float z, std::int32_t row, std::int32_t stock = 5) {
         battle::soldier& man = Man(0, x, z);
@@ -154,7 +162,7 @@ TEST_F(Engagement, ATargetHeCannotAimAtIsFiredOnAsAPoint) {
         battle::soldier& target = Man(1, 130.0f, 60.0f);
         target.building_index = c.building;
         target.spotted = c.spotted;
-        conduct_.seesSoldiers = c.seen;
+        HedgeBetween(c.seen ? kind::kOpen : kind::kHedge);
         battle::soldier& rifleman = Armed(100.0f, 100.0f, kRifle);
         ASSERT_TRUE(engage_unit(rifleman, target.identity.soldier_index, false, false));
         EXPECT_EQ(rifleman.target.target_soldier, battle::kNone);
@@ -169,6 +177,7 @@ TEST_F(Engagement, ATargetHeCannotAimAtIsFiredOnAsAPoint) {
 TEST_F(Engagement, TheTargetIsMarkedUnderFire) {
     battle::soldier& target = Man(1, 100.0f, 40.0f);
     battle::soldier& rifleman = Armed(100.0f, 100.0f, kRifle);
+    rifleman.target_heading = -1.0f;
     target.concealment = 250;
     target.protection = 70;
     ASSERT_TRUE(engage_unit(rifleman, target.identity.soldier_index, false, false));
@@ -182,9 +191,8 @@ TEST_F(Engagement, TheTargetIsMarkedUnderFire) {
     EXPECT_EQ(rifleman.target.target_protection, 70);
     EXPECT_EQ(rifleman.target.penetration, 40);
     EXPECT_EQ(rifleman.rounds_available, 50);
-    EXPECT_NE(std::find(conduct_.calls.begin(), conduct_.calls.end(),
-                        "turn " + std::to_string(rifleman.identity.soldier_index) + " mode 0"),
-              conduct_.calls.end());
+    // He turned toward the target, straight ahead of him.
+    EXPECT_FLOAT_EQ(rifleman.target_heading, 0.0f);
 
     // Indirect fire marks nobody under fire, but he knows who shoots at him.
     battle::soldier& mortarman = Armed(100.0f, 120.0f, kMortar);
@@ -265,9 +273,11 @@ TEST_F(Engagement, CloseAssault) {
     EXPECT_EQ(attacker.pending_actions[0].type, 23);
     EXPECT_EQ(attacker.close_assault, 0);
     EXPECT_EQ(target.target.target_soldier, attacker.identity.soldier_index);
-    EXPECT_EQ(target.pending_actions[0].type, 23);
+    // He turns round to the attacker behind him, then strikes.
+    EXPECT_TRUE(std::any_of(target.pending_actions.begin(), target.pending_actions.end(),
+                            [](const battle::PendingAction& action) { return action.type == 23; }));
 
-    // From 5 to 10 units he charges: up on his feet first, then halfway.
+    // From 5 to 10 units he charges: up on his feet first, then to cover found halfway (one general draw).
     battle::soldier& far = Man(1, 50.0f, 92.0f);
     battle::soldier& charger = Man(0, 50.0f, 100.0f);
     charger.animation.posture = 1;
@@ -275,19 +285,23 @@ TEST_F(Engagement, CloseAssault) {
     EXPECT_EQ(charger.close_assault, 1);
     EXPECT_EQ(charger.animation.posture, 2);
     EXPECT_EQ(charger.animation.pending_posture, 2);
-    EXPECT_FLOAT_EQ(charger.destination.z, 96.0f);
+    EXPECT_LE(std::fabs(charger.destination.z - 96.0f),
+              2.5f * static_cast<float>(std::max(charger.cover_search_size, 2)));
+    EXPECT_FLOAT_EQ(charger.move_target.z, charger.destination.z);
     EXPECT_TRUE(
         std::any_of(charger.pending_actions.begin(), charger.pending_actions.end(),
                     [](const battle::PendingAction& action) { return action.type == 21 && action.value == 1000; }));
-    EXPECT_TRUE(log_.draws.empty());
+    ASSERT_EQ(log_.draws.size(), 1u);
+    EXPECT_EQ(log_.draws[0].tally, DrawTally::General);
 }
 
 TEST_F(Engagement, AVehicleHandsItsTargetToItsCrew) {
     battle::soldier& target = Man(1, 100.0f, 60.0f);
     battle::soldier& tank = Man(0, 100.0f, 100.0f);
     tank.kind = 2;
+    tank.waypoint_count = 2;
     EXPECT_TRUE(engage_unit(tank, target.identity.soldier_index, false, false));
-    EXPECT_EQ(conduct_.calls.front(), "stop " + std::to_string(tank.identity.soldier_index));
+    EXPECT_EQ(tank.waypoint_count, 0) << "the tank stops";
     EXPECT_EQ(tank.target.engaged, 0);
 }
 
@@ -319,13 +333,14 @@ TEST_F(Engagement, ACrewmanBringsHisMountOrHullToBear) {
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.mount + 4 * c.set);
-        conduct_.calls.clear();
+        constexpr float kUnturned = -1.0f;
+        gun.target_heading = kUnturned;
         record.wanted_turret_heading = 0.0f;
         mount.mount = c.mount;
         mount.set = c.set;
         gun.kind = c.vehicleKind;
         turn_vehicle_to_target(crewman);
-        EXPECT_EQ(!conduct_.calls.empty(), c.hullTurns);
+        EXPECT_EQ(gun.target_heading != kUnturned, c.hullTurns);
         EXPECT_EQ(record.wanted_turret_heading != 0.0f, c.turretAimed);
     }
     EXPECT_FLOAT_EQ(record.wanted_turret_heading, 1.5707964f);

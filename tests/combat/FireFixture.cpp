@@ -33,8 +33,6 @@ FireTest::FireTest() {
     Gun(0, {.weaponClass = 1, .range = 10, .closeUse = 3});
     Gun(1, {.weaponClass = 11, .fireMode = 3, .range = 30});
     Gun(kRifle, {.weaponClass = 4, .range = static_cast<std::int32_t>(kReach)});
-    conduct_.seesSoldiers = true;
-    conduct_.seesPoints = true;
 }
 
 FireTest::~FireTest() {

@@ -4,11 +4,15 @@
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/WeaponData.h"
+#include "tests/battle/records/support/QueuedActions.h"
 #include "tests/combat/FireDriver.h"
 #include "tests/combat/FireFixture.h"
 #include "util/RandomDraws.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 #include <string>
 #include <tuple>
@@ -22,6 +26,12 @@ constexpr DrawTally F = DrawTally::Fire;
 constexpr std::int32_t kGunRow = 5;
 
 class FireResolution : public FireTest {};
+
+// The heading (0 toward -z, a quarter turn toward +x) from one soldier to the other.
+float FacingOf(const battle::soldier& from, const battle::soldier& to) {
+    const float heading = std::atan2(to.position.x - from.position.x, from.position.z - to.position.z);
+    return heading < 0.0f ? heading + 2.0f * std::numbers::pi_v<float> : heading;
+}
 
 struct ChanceCase {
     std::string name;
@@ -188,37 +198,29 @@ TEST_F(FireResolution, AMissScattersByTheFactorOrTwoPerCentAtBest) {
     }
 }
 
-// Sees the target until the first miss has been judged.
-class SightLostOnAMiss : public battle::SoldierConduct {
-public:
-    bool can_see_soldier(const battle::soldier& /*member*/, const battle::soldier& /*other*/) override {
-        return ++looks_ <= 1;
-    }
-    bool can_see_point(const battle::soldier& /*member*/, const engine::Vector3& /*point*/) override { return true; }
-
-private:
-    int looks_ = 0;
-};
-
 TEST_F(FireResolution, AMissThatLosesSightEndsTheEngagementWithoutSpending) {
+    // A wall across the line of fire, which he sees over only while he stands high above the ground.
+    for (std::int32_t x = 36; x <= 44; ++x) {
+        grids_.SetElement(grids_.cells.index_of(x, 24), kind::kWall);
+    }
     battle::soldier& target = Target(100.0f, 20.0f);
     battle::soldier& shooter = Marksman(100.0f, 100.0f);
+    shooter.position.y = kGround + 20.0f;
     Aim(shooter, target);
-    SightLostOnAMiss sight;
-    battle::soldierConduct.Remove(conduct_);
-    battle::soldierConduct.Install(sight);
+    // Turning the last bit toward his target puts him back on the ground, behind the wall, before the miss is
+    // judged.
+    shooter.heading = 0.1f;
     SeedForNextDraw(999);
     const bool fired = fire_at_target(shooter);
-    battle::soldierConduct.Remove(sight);
-    battle::soldierConduct.Install(conduct_);
 
     EXPECT_FALSE(fired);
+    EXPECT_LT(shooter.position.y, kGround + 1.0f);
     EXPECT_EQ(Tallies(), (std::vector<DrawTally>{F}));
     EXPECT_EQ(shooter.target.engaged, 0);
     EXPECT_EQ(shooter.target.target_soldier, battle::kNone);
     EXPECT_EQ(shooter.target.previous_target, target.identity.soldier_index);
     EXPECT_EQ(battle::weapon_instance_at(shooter.weapons[0])->loaded_rounds, 10);
-    EXPECT_TRUE(conduct_.calls.empty() || conduct_.calls.back().rfind("queue", 0) != 0);
+    EXPECT_EQ(battletest::LastQueued(shooter), nullptr) << "nothing queued";
 }
 
 struct EndCase {
@@ -262,6 +264,8 @@ TEST_F(FireResolution, ARifleSquadFiringAtASoldierDrawsInTheContractsOrder) {
     for (const float x : {90.0f, 100.0f, 110.0f}) {
         battle::soldier& rifleman = Marksman(x, 100.0f);
         Aim(rifleman, target);
+        // Facing the target: no turn sets him down on the ground before his shot.
+        rifleman.heading = FacingOf(rifleman, target);
         rifleman.target.penetration = 40;
         rifleman.target.target_protection = 20;
         squad.push_back(&rifleman);
@@ -356,8 +360,10 @@ TEST_F(FireResolution, EndingFire) {
     EXPECT_EQ(target.engaged_by, 1);
     EXPECT_EQ(shooter.target.engaged, 0);
     EXPECT_EQ(shooter.fire_timer, 3000);
-    ASSERT_FALSE(conduct_.calls.empty());
-    EXPECT_EQ(conduct_.calls.back(), "queue " + std::to_string(shooter.identity.soldier_index) + " 2 -1 0");
+    // He rests (a wait, queued as idle) last of all he queued.
+    const battle::PendingAction* last = battletest::LastQueued(shooter);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->type, 1);
     // Blind fire never counted him.
     Aim(shooter, target);
     shooter.target.indirect = 1;

@@ -1,5 +1,4 @@
-#include "battle/records/SoldierConduct.h"
-#include "combat/GridConduct.h"
+#include "combat/SoldierStep.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
@@ -36,8 +35,6 @@ protected:
             map[12][static_cast<std::size_t>(z)] = '#';
         }
         UseMap(map);
-        GridConduct conduct(grids);
-        const QN_Util::ScopedInstall useConduct(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
         QN_Util::SeedCRand(1944);
         QN_Util::SeedEngineRand(1944);
 
@@ -63,7 +60,7 @@ protected:
         for (int step = 0; step < kSteps; ++step) {
             // Each unit's own step: its queued actions, then its movement along its route.
             for (battle::soldier* unit : {&leader, &follower, &vehicle}) {
-                unit->update(kStepMs);
+                update_soldier(*unit, kStepMs);
             }
             QN_Util::StateHasher hasher;
             hasher.AddInt64(static_cast<std::int64_t>(QN_Util::ComputeStateHash()));

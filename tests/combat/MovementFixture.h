@@ -6,6 +6,7 @@
 #include "combat/UnitMovement.h"
 #include "tests/combat/GridFixture.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
+#include "util/Installed.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ protected:
 
     std::unique_ptr<GridFixture> fixture;
     CombatGrids grids;
+    // The soldiers' own placing, paths, cover and sight find the grids where the battle's do.
+    QN_Util::ScopedInstall<decltype(battleGrids)> useGrids{battleGrids, grids};
     UnitMovement movement{grids};
 
 private:

@@ -2,8 +2,8 @@
 #include "battle/records/ShellSoldier.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGridLink.h"
-#include "combat/GridConduct.h"
 #include "combat/LineOfSight.h"
+#include "combat/SoldierPlacement.h"
 #include "tests/combat/MovementFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +103,11 @@ TEST_F(MovementTest, OccupancyIsRebuiltFromTheBattlesSoldiersInChainOrder) {
 
 TEST_F(MovementTest, PlacingOnTheGridsMovesHisOccupancyAndHisPlaceOnTheRoute) {
     UseMap(OpenMap(10));
-    GridConduct conduct(grids);
     battle::soldier& unit = Add(0, 0, 2, 2);
     battle::soldier& other = Add(0, 0, 7, 7);
     movement.move_towards(unit, unit.position, Centre(6, 2));
     ASSERT_NE(unit.path, nullptr);
-    conduct.place(unit, Centre(3, 2), 1.0f);
+    place(unit, Centre(3, 2), 1.0f);
     EXPECT_EQ(unit.route_position, 1);
     EXPECT_EQ(unit.cell, Index(3, 2));
     EXPECT_EQ(unit.grid_x, 3);
@@ -116,12 +115,12 @@ TEST_F(MovementTest, PlacingOnTheGridsMovesHisOccupancyAndHisPlaceOnTheRoute) {
     EXPECT_EQ(grids.occupancy.Cell(Index(3, 2)).occupant, unit.identity.soldier_index);
     EXPECT_EQ(grids.cells.word(Index(2, 2)) & cell_word::kOccupied, 0u);
     // A cell off his route leaves his place on it.
-    conduct.place(unit, Centre(5, 5), 1.0f);
+    place(unit, Centre(5, 5), 1.0f);
     EXPECT_EQ(unit.route_position, 1);
     // Whoever holds the cell a newcomer's record names as his last keeps his mark.
     battle::soldier& newcomer = Add(0, 1, 1, 1);
     newcomer.previous_cell = other.cell;
-    conduct.place(newcomer, Centre(1, 8), 0.0f);
+    place(newcomer, Centre(1, 8), 0.0f);
     EXPECT_EQ(grids.occupancy.Cell(other.cell).occupant, other.identity.soldier_index);
     EXPECT_NE(grids.cells.word(other.cell) & cell_word::kOccupied, 0u);
 }

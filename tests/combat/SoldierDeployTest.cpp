@@ -1,8 +1,6 @@
 #include "battle/records/Soldier.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGridLink.h"
-#include "combat/GridConduct.h"
 #include "combat/OccupancyGrid.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/Installed.h"
@@ -12,7 +10,7 @@
 namespace combat::test {
 namespace {
 
-// Deployment over the real grids: the program's link and conduct installed.
+// Deployment over the real grids: the program's link installed.
 class SoldierDeployTest : public MovementTest {
 protected:
     void SetUp() override {
@@ -25,9 +23,7 @@ protected:
     }
 
     CombatGridLink link_{grids};
-    GridConduct conduct_{grids};
     QN_Util::ScopedInstall<decltype(battle::combatLink)> installLink_{battle::combatLink, link_};
-    QN_Util::ScopedInstall<decltype(battle::soldierConduct)> installConduct_{battle::soldierConduct, conduct_};
 };
 
 TEST_F(SoldierDeployTest, ADeployedSoldierMovesHisOwnMarksAndLeavesOthersAlone) {

@@ -1,7 +1,7 @@
+#include "combat/SoldierPlacement.h"
 #include "battle/records/Scenario.h"
 #include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
-#include "combat/GridConduct.h"
 #include "combat/GridRules.h"
 #include "combat/VehicleAngles.h"
 #include "tests/combat/MovementFixture.h"
@@ -59,20 +59,19 @@ TEST_F(SoldierPlacementTest, AMinedCellGoesOffBelowThePostureChanceWithOneDrawPe
             auto map = OpenMap(8);
             map[4][5] = 'M';
             UseMap(map);
-            GridConduct conduct(grids);
             battle::soldier& unit = Add(c.kind, 0, 4, 3);
             unit.animation.posture = c.posture;
             const std::uint32_t seed = SeedDrawing(below ? c.chance - 1 : c.chance);
             QN_Util::SeedCRand(seed);
             draws.draws.clear();
-            conduct.place(unit, Centre(4, 4), 0.0f);
+            place(unit, Centre(4, 4), 0.0f);
             EXPECT_TRUE(draws.draws.empty()) << c.name << ": open ground draws nothing";
-            conduct.place(unit, Centre(4, 5), 0.0f);
+            place(unit, Centre(4, 5), 0.0f);
             EXPECT_EQ(draws.draws.size(), 1u) << c.name;
             const std::int32_t element = cell_word::Element(grids.cells.word(Index(4, 5)));
             EXPECT_EQ(element, below ? element_type::kCrater : kind::kMine) << c.name << " below " << below;
             // Standing on the cell draws no more.
-            conduct.place(unit, Centre(4, 5), 1.0f);
+            place(unit, Centre(4, 5), 1.0f);
             EXPECT_EQ(draws.draws.size(), 1u) << c.name;
             Restart();
         }
@@ -95,14 +94,13 @@ TEST_F(SoldierPlacementTest, ATankEnteringACellKillsOnlyEnemyMenOnFootBesideIt) 
     };
     for (const Case& c : cases) {
         UseMap(OpenMap(12));
-        GridConduct conduct(grids);
         battle::soldier& tank = Add(2, 0, 4, 4);
         battle::soldier& other = Add(c.kind, c.side, c.x, c.z);
         battle::scenario battle;
         battle.running = c.running ? 1 : 0;
         battle::scenario* const loaded = battle::scenario_instance;
         battle::scenario_instance = &battle;
-        conduct.place(tank, Centre(4, 6), 0.0f);
+        place(tank, Centre(4, 6), 0.0f);
         battle::scenario_instance = loaded;
         EXPECT_EQ(other.casualty_state == battle::kDead, c.dies) << c.name;
         Restart();
@@ -111,10 +109,9 @@ TEST_F(SoldierPlacementTest, ATankEnteringACellKillsOnlyEnemyMenOnFootBesideIt) 
 
 TEST_F(SoldierPlacementTest, PlacingTakesTheCellsCostsByPostureAndFoldsTheHeading) {
     UseMap(OpenMap(8));
-    GridConduct conduct(grids);
     battle::soldier& unit = Add(0, 0, 2, 2);
     unit.animation.posture = 1;
-    conduct.place(unit, Centre(3, 3), -0.5f);
+    place(unit, Centre(3, 3), -0.5f);
     EXPECT_NEAR(unit.heading, 2.0f * kPi - 0.5f, 1e-5f);
     EXPECT_EQ(unit.octant, 7);
     EXPECT_EQ(unit.cell_costs[0], grids.cells.element_value(kind::kOpen, element_slot::kSpeed + 1));

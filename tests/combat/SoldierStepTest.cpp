@@ -1,6 +1,5 @@
+#include "combat/SoldierStep.h"
 #include "battle/records/Scenario.h"
-#include "battle/records/SoldierConduct.h"
-#include "combat/GridConduct.h"
 #include "shell/base/SharedState.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/Installed.h"
@@ -106,12 +105,10 @@ TEST_F(SoldierStepTest, TheActionStepTakesTheFirstEntryByItsRules) {
          2, -1},
     };
     for (const Case& c : cases) {
-        GridConduct conduct(grids);
-        const QN_Util::ScopedInstall use(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
         battle::soldier& unit = Add(c.kind, 0, 5, 5);
         const engine::Vector3 start = unit.position;
         c.arrange(unit, c.kind != 0 ? &RecordOf(unit) : nullptr);
-        unit.update(kStepMs);
+        update_soldier(unit, kStepMs);
         EXPECT_EQ(unit.action, c.action) << c.name;
         if (c.pendingType != kAnyPending) {
             EXPECT_EQ(unit.pending_actions[0].type, c.pendingType) << c.name;
@@ -122,26 +119,24 @@ TEST_F(SoldierStepTest, TheActionStepTakesTheFirstEntryByItsRules) {
 }
 
 TEST_F(SoldierStepTest, ASpottedEnemyStaysVisibleFor2000MsAndOnlyWhileSeenWithTheSwitch) {
-    GridConduct conduct(grids);
-    const QN_Util::ScopedInstall use(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
     battle::soldier& enemy = Add(0, 1, 5, 5);
     shell::LocalSide = 0;
     enemy.spotted = 1;
     enemy.spotted_timer = 2000;
-    enemy.update(kStepMs);
+    update_soldier(enemy, kStepMs);
     EXPECT_EQ(enemy.visible, 1);
     EXPECT_EQ(enemy.contact_level, 3);
     enemy.spotted = 0;
     std::int32_t visibleMs = 0;
     for (int step = 0; step < 100 && enemy.visible != 0; ++step) {
-        enemy.update(kStepMs);
+        update_soldier(enemy, kStepMs);
         visibleMs += enemy.visible != 0 ? kStepMs : 0;
     }
     EXPECT_EQ(enemy.visible, 0);
     EXPECT_NEAR(visibleMs, 2000 - kStepMs, kStepMs);
     // His own side is always shown; whether an enemy sees him only sets `exposed`.
     battle::soldier& own = Add(0, 0, 7, 7);
-    own.update(kStepMs);
+    update_soldier(own, kStepMs);
     EXPECT_EQ(own.visible, 1);
     EXPECT_EQ(own.exposed, 0);
 }
@@ -155,13 +150,11 @@ TEST_F(SoldierStepTest, TheFireTimerCountsDownToReadyAndStopsThere) {
         std::int32_t expected;
     };
     const Case cases[] = {{100, 1, 65}, {100, 3, -5}, {100, 5, -5}, {0, 1, -kStepMs}, {-1, 4, -1}};
-    GridConduct conduct(grids);
-    const QN_Util::ScopedInstall use(battle::soldierConduct, static_cast<battle::SoldierConduct&>(conduct));
     for (const Case& c : cases) {
         battle::soldier& unit = Add(0, 0, 5, 5);
         unit.fire_timer = c.start;
         for (std::int32_t step = 0; step < c.steps; ++step) {
-            unit.update(kStepMs);
+            update_soldier(unit, kStepMs);
         }
         EXPECT_EQ(unit.fire_timer, c.expected) << c.start << " after " << c.steps << " steps";
     }

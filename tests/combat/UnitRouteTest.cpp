@@ -1,11 +1,11 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
-#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
 #include "combat/OccupancyGrid.h"
+#include "combat/SoldierPaths.h"
 #include "engine/world/toolkits/Spline.h"
 #include "platform/crt/CrtRandom.h"
-#include "tests/battle/records/support/RecordingSoldierConduct.h"
+#include "tests/battle/records/support/QueuedActions.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
 
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace combat::test {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(MovementTest, ShortRoutesAreCutInThirdsAndLongOnesTakeMidpoints) {
         EXPECT_NE(goal.flags & OccupancyGrid::kInfantryMark, 0);
         EXPECT_EQ(grids.occupancy.Cell(unit.cell).occupant, unit.identity.soldier_index);
         // The next unit starts from a clean map.
-        battle::conduct().clear_path(unit);
+        clear_path(unit);
         grids.occupancy.ClearMark(Index(2 + cells, 2 + cells / 2), grid_unit_of(unit));
         grids.occupancy.UnmarkUnit(unit.cell, unit.identity.soldier_index, grid_unit_of(unit));
     }
@@ -147,7 +148,7 @@ TEST_F(MovementTest, AGroupThatIgnoresCratersWalksStraightThroughOne) {
         ASSERT_EQ(unit.route_count, 2) << int{c.ignoresCraters};
         EXPECT_EQ(unit.route[1].x, 1);
         EXPECT_EQ(unit.route[1].z, c.middleZ) << int{c.ignoresCraters};
-        battle::conduct().clear_path(unit);
+        clear_path(unit);
         grids.occupancy.ClearMark(Index(2, 1), grid_unit_of(unit));
         grids.occupancy.UnmarkUnit(unit.cell, unit.identity.soldier_index, grid_unit_of(unit));
     }
@@ -173,34 +174,41 @@ TEST_F(MovementTest, StartingAMoveSetsPaceStanceAndCoverAndDrawsOnceEvenWithoutA
         {0, 0, 7, 0, 0, 2, 5, 6},
     };
     for (const Case& c : cases) {
-        battletest::RecordingSoldierConduct recording;
         battle::soldier& unit = Add(c.kind, 0, 3, 3);
         unit.model_set = c.modelSet;
         unit.firing = 1;
         unit.animation.speed_factor = 0.4f;
         QN_Util::SeedCRand(77);
         platform::crt::srand(77);
-        const std::int32_t draw = platform::crt::rand();
-        platform::crt::srand(77);
         movement.start_move(unit, Centre(8, 8), c.mode, c.range, 300);
-        EXPECT_EQ(QN_Util::CRandDrawCount, 1) << "one draw, whatever the range";
         EXPECT_EQ(unit.move_mode, c.moveMode);
         EXPECT_EQ(unit.animation.posture, c.posture);
         EXPECT_EQ(unit.cover_search_size, c.coverSize);
         EXPECT_FLOAT_EQ(unit.animation.speed_factor, 1.0f);
         EXPECT_EQ(unit.firing, 0);
-        EXPECT_FLOAT_EQ(unit.move_target.x, Centre(8, 8).x);
         if (c.kind != 0) {
             EXPECT_EQ(RecordOf(unit).movement_mode, c.vehicleMode);
         }
+        // The cover search near the target draws first; the move's own delay takes the last draw.
+        const std::int32_t draws = QN_Util::CRandDrawCount;
+        ASSERT_GE(draws, 2) << "one draw, whatever the range, after the cover search's";
+        EXPECT_LE(std::fabs(unit.move_target.x - Centre(8, 8).x), 2.5f * static_cast<float>(c.coverSize));
+        EXPECT_LE(std::fabs(unit.move_target.z - Centre(8, 8).z), 2.5f * static_cast<float>(c.coverSize));
+        EXPECT_EQ(unit.path, nullptr);
+        platform::crt::srand(77);
+        for (std::int32_t k = 1; k < draws; ++k) {
+            platform::crt::rand();
+        }
+        const std::int32_t draw = platform::crt::rand();
         const std::int32_t delay = 300 + (c.range != 0 ? draw % c.range : 0);
-        const std::string who = std::to_string(unit.identity.soldier_index);
-        const std::vector<std::string> tail{"cover " + who + " size " + std::to_string(c.coverSize) + " posture " +
-                                                std::to_string(c.posture) + " footprint 0",
-                                            "clear path " + who, "queue " + who + " 1 -1 0",
-                                            "queue " + who + " 21 -1 " + std::to_string(delay)};
-        ASSERT_GE(recording.calls.size(), tail.size());
-        EXPECT_EQ(std::vector<std::string>(recording.calls.end() - 4, recording.calls.end()), tail);
+        // After any stance change, idle, then the move, which takes the idle entry's place.
+        const battle::PendingAction* last = battletest::LastQueued(unit);
+        ASSERT_NE(last, nullptr) << c.kind << " " << c.modelSet << " " << c.mode;
+        EXPECT_EQ(last->type, 21);
+        EXPECT_EQ(last->value, delay);
+        EXPECT_TRUE(std::none_of(std::as_const(unit.pending_actions).data(), last,
+                                 [](const battle::PendingAction& entry) { return entry.type == 1; }));
+        clear_path(unit);
     }
 }
 

@@ -1,9 +1,10 @@
-#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
-#include "tests/battle/records/support/RecordingSoldierConduct.h"
+#include "combat/SoldierPaths.h"
 #include "tests/combat/MovementFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace combat::test {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(MovementTest, InfantryPaceIsItsAnimationsGroundSpeedScaledByTheFootSlotOf
         const float factor = c.foot * 0.01f * 0.5f * c.scale;
         EXPECT_FLOAT_EQ(movement.step_distance(unit, kStep), c.groundSpeed * factor * kStep) << c.posture;
         EXPECT_FLOAT_EQ(unit.animation.step_factor, factor);
-        battle::conduct().clear_path(unit);
+        clear_path(unit);
         Gait(unit, 0.0f);
         // Standing still: no ground covered, and the factor is 1.
         EXPECT_FLOAT_EQ(movement.step_distance(unit, kStep), 0.0f);
@@ -82,7 +83,6 @@ TEST_F(MovementTest, TheSpeedLevelFollowsTheCellsAheadBetweenItsFloorAndItsCap) 
         {true, true, 1.0f, 0.76f},   {false, true, 1.0f, 0.95f}, {true, true, 0.21f, 0.2f},
     };
     for (const Case& c : cases) {
-        battletest::RecordingSoldierConduct recording;
         battle::soldier& unit = Add(0, 0, 2, 5);
         RouteAlongX(unit, 4);
         Word(3, 5) = c.nextTaken ? Word(3, 5) | cell_word::kOccupied : Word(3, 5) & ~cell_word::kOccupied;
@@ -90,8 +90,6 @@ TEST_F(MovementTest, TheSpeedLevelFollowsTheCellsAheadBetweenItsFloorAndItsCap) 
         unit.animation.speed_factor = c.level;
         movement.look_ahead(unit);
         EXPECT_FLOAT_EQ(unit.animation.speed_factor, c.expected) << c.nextTaken << c.afterTaken << c.level;
-        // The unit holding the next cell is asked about.
-        EXPECT_EQ(recording.calls.size(), c.nextTaken ? 1u : 0u);
     }
 }
 
@@ -140,13 +138,16 @@ TEST_F(MovementTest, AProneSoldierMeetingALargeObstacleCrouchesAndMovesOn) {
     auto map = OpenMap(12);
     map[3][5] = 'O';
     UseMap(map);
-    battletest::RecordingSoldierConduct recording;
     battle::soldier& unit = Add(0, 0, 2, 5);
     unit.animation.posture = 0;
     RouteAlongX(unit, 3);
     movement.look_ahead(unit);
     EXPECT_EQ(unit.animation.posture, 1);
-    EXPECT_EQ(recording.calls, (std::vector<std::string>{"queue 0 -1 210 -750", "queue 0 1 -1 0", "queue 0 21 -1 0"}));
+    // The stance change as a request, then idle, which the move on replaces.
+    const auto& queued = unit.pending_actions;
+    EXPECT_EQ((std::array{queued[0].type, queued[0].animation, queued[0].value}), (std::array{-1, 210, -750}));
+    EXPECT_EQ((std::array{queued[1].type, queued[1].animation, queued[1].value}), (std::array{21, -1, 0}));
+    EXPECT_EQ(queued[2].type, battle::kNone);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
-#include "battle/records/SoldierConduct.h"
 #include "combat/CellWord.h"
 #include "engine/world/toolkits/Random.h"
-#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
 
@@ -30,7 +28,6 @@ TEST_F(MovementTest, PostureChangesQueueTheirTransitionUnlessRefused) {
         {0, 0, 1, 1, 2, 0, true},  {0, 0, 1, 1, 2, 1, false}, {2, 0, 3, 3, 0, 2, true},
     };
     for (const Case& c : cases) {
-        battletest::RecordingSoldierConduct recording;
         battle::soldier& unit = Add(c.kind, 0, c.x, c.z);
         unit.model_set = c.modelSet;
         unit.animation.posture = c.from;
@@ -41,9 +38,14 @@ TEST_F(MovementTest, PostureChangesQueueTheirTransitionUnlessRefused) {
         EXPECT_EQ(unit.animation.posture, changes ? c.to : c.from);
         EXPECT_EQ(unit.animation.previous_posture, changes ? c.from : 7);
         EXPECT_EQ(unit.animation.pending_posture, changes ? c.to : (c.kind != 0 ? 5 : -1));
-        EXPECT_EQ(recording.calls.size(), changes ? 2u : 0u);
+        // A change queues its transition as a request, then idle.
+        const auto& queued = unit.pending_actions;
+        EXPECT_EQ(queued[0].type, changes ? -1 : battle::kNone);
+        EXPECT_EQ(queued[1].type, changes ? 1 : battle::kNone);
+        EXPECT_EQ(queued[2].type, battle::kNone);
         if (changes) {
-            EXPECT_EQ(recording.calls[0], "queue " + std::to_string(unit.identity.soldier_index) + " -1 210 -750");
+            EXPECT_EQ(queued[0].animation, 210);
+            EXPECT_EQ(queued[0].value, -750);
         }
     }
 }

@@ -216,8 +216,10 @@ TEST_F(VehicleDamageTest, DamageCodesPutMountsOutOfUseAndImmobilise) {
                   queue.PostVehicleEvent(battle::battle_message::kVehicleImmobilized, tank_.index);
               }));
     // The immobilised reaction (action 24) is started.
-    EXPECT_TRUE(std::any_of(conduct_.calls.begin(), conduct_.calls.end(),
-                            [](const std::string& call) { return call.find(" 24 -1 0") != std::string::npos; }));
+    const auto& queued = tank_.vehicle_object->pending_actions;
+    EXPECT_TRUE(std::any_of(queued.begin(), queued.end(), [](const battle::PendingAction& entry) {
+        return entry.type == 24 && entry.animation == battle::kNone && entry.value == 0;
+    }));
 }
 
 TEST_F(VehicleDamageTest, TheDevelopersSwitchesActOnTheClickedVehicle) {

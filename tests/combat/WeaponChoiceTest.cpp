@@ -40,7 +40,16 @@ protected:
         battle::soldier& man = Man(0, 100.0f, 100.0f);
         man.target_point = {100.0f, 0.0f, 100.0f - static_cast<float>(distance)};
         man.target.distance = distance;
-        conduct_.seesPoints = seesPoint;
+        // A wall just before him hides every point farther off, and his last look was clear; the ground there is
+        // open when he sees.
+        if (!seesPoint) {
+            man.line_obscuration = 0;
+        }
+        for (std::int32_t x = 38; x <= 42; ++x) {
+            for (std::int32_t z = 37; z <= 38; ++z) {
+                grids_.SetElement(grids_.cells.index_of(x, z), seesPoint ? kind::kOpen : kind::kWall);
+            }
+        }
         return man;
     }
 };

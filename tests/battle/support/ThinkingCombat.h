@@ -5,7 +5,6 @@
 #include "util/GameClock.h"
 
 #include "tests/battle/records/support/RecordingCombatLink.h"
-#include "tests/battle/records/support/RecordingSoldierConduct.h"
 #include "tests/battle/records/support/TestBattle.h"
 
 #include <cstdint>
@@ -45,8 +44,8 @@ public:
     std::int64_t nextFrameTurn = 0;
 };
 
-// A battle whose soldiers think: the recording combat answers as the test sets it, the conduct sees everyone the
-// test lets him see, and the clock is the test's.
+// A battle whose soldiers think: the recording combat answers as the test sets it, everyone sees everyone (there are
+// no grids to hide behind), and the clock is the test's.
 class ThinkingTest : public BattleTest {
 protected:
     ThinkingTest();
@@ -58,7 +57,6 @@ protected:
     std::vector<std::string> TakeTexts();
 
     ThinkingCombat thinking_;
-    RecordingSoldierConduct conduct_;
     ThinkingClock clock_;
 };
 
