@@ -1,7 +1,7 @@
 #include "ai/OwnershipMap.h"
 
 #include "ai/PlayerManager.h"
-#include "battle/OtherSide.h"
+#include "battle/records/OtherSide.h"
 #include "combat/CombatGrids.h"
 #include "util/StateHash.h"
 

@@ -1,6 +1,6 @@
 #include "ai/LocalSide.h"
 #include "ai/OwnershipMap.h"
-#include "battle/OtherSide.h"
+#include "battle/records/OtherSide.h"
 #include "world/Environment.h"
 #include "world/lines/LineOverlay.h"
 

@@ -1,6 +1,6 @@
 #include "ai/OwnershipMap.h"
 
-#include "battle/OtherSide.h"
+#include "battle/records/OtherSide.h"
 #include "util/CheckedTruncation.h"
 #include "world/cover/CoverMap.h"
 #include "world/terrain/SnapToGround.h"

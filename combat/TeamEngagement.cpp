@@ -18,6 +18,7 @@ namespace combat {
 using battle::full_group;
 using battle::group_at;
 using battle::IsActive;
+using battle::IsPresent;
 using battle::kNone;
 using battle::kSmokeKind;
 using battle::kThrownSlot;
@@ -141,7 +142,10 @@ void engage_target(team& own, soldier& enemy) {
         soldier* aimedAt = target;
         if (!vehicleTarget) {
             if (targetGroup != nullptr) {
-                aimedAt = next_in_cycle(*targetTeam, lastTaken);
+                aimedAt = soldier_at(member->best_target_in_group(targetGroup->group_index));
+                if (aimedAt == nullptr || !IsPresent(aimedAt->life_state)) {
+                    aimedAt = next_in_cycle(*targetTeam, lastTaken);
+                }
             } else {
                 aimedAt = targetTeam->first_soldier;
             }

@@ -128,6 +128,18 @@ soldier::~soldier() {
     }
 }
 
+AIGroupOrder soldier::current_order_copy() const {
+    return orders.follow_list != 0 && orders.IsValidOrder(orders.current) ? orders.GetListOrder()
+                                                                          : orders.current_order;
+}
+
+std::int32_t soldier::current_order_kind() const {
+    if (orders.follow_list != 0 && orders.IsValidOrder(orders.current)) {
+        return orders.KindAt(orders.current);
+    }
+    return orders.current_order.valid != 0 ? orders.current_order.kind : Defend;
+}
+
 const QN_Util::ClassInfo* soldier::GetClassInfo() const {
     return &classInfo;
 }

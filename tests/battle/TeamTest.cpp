@@ -7,8 +7,10 @@
 #include "battle/records/TeamRecord.h"
 #include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
+#include "combat/BattleGrid.h"
 #include "combat/TeamEngagement.h"
 #include "gamedata/DatabaseLookups.h"
+#include "gamedata/SoldierSideList.h"
 #include "util/VectorAngles.h"
 
 #include "tests/battle/records/support/TestBattle.h"
@@ -197,6 +199,31 @@ TEST_F(TeamEngagementTest, ShootersWithoutAVisibleTargetTakeTheEnemyTeamInTurn) 
     for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_TRUE(Fires(*chain[k])) << k;
         EXPECT_EQ(chain[k]->target_point.x, battle::soldier_at(expected[k])->position.x) << k;
+    }
+}
+
+TEST_F(TeamEngagementTest, ShootersTakeTheBestTargetTheyCanSeeInTheNamedGroup) {
+    battle::team& shooters = *Group(10.0f, 50.0f, 0, 1, 3).first_team;
+    Arm(shooters, kHighExplosive);
+    const battle::team& enemies = *Group(80.0f, 20.0f, 1, 1, 2).first_team;
+    // Everyone stands on the open ground at his eyes' height, so that the shooters see across it.
+    for (const battle::team* squad : {static_cast<const battle::team*>(&shooters), &enemies}) {
+        for (battle::soldier* member : Members(*squad)) {
+            member->position.y = combat::battle_grid::kFlatGround;
+            member->eye_height = Battle().eye_heights;
+        }
+    }
+    for (battle::soldier* enemy : Members(enemies)) {
+        RV_GameSystem::SideSoldierLists[1].Append(*enemy);
+    }
+    // Only the second man is spotted: the one target a shooter may choose, though the first leads his team.
+    battle::soldier& seen = *battle::soldier_at(enemies.members[1]);
+    seen.spotted = 1;
+    combat::engage_target(shooters, *enemies.first_soldier);
+    for (const battle::soldier* member : Members(shooters)) {
+        EXPECT_TRUE(Fires(*member)) << member->identity.soldier_index;
+        EXPECT_EQ(member->chosen_target, seen.identity.soldier_index);
+        EXPECT_EQ(member->target_point.x, seen.position.x);
     }
 }
 
