@@ -7,6 +7,7 @@
 #include "battle/records/Medals.h"
 #include "battle/records/SupportFireQueue.h"
 #include "engine/core/math/Vector.h"
+#include "shell/base/Neighbours.h"
 #include "util/GameTimer.h"
 #include "util/Object.h"
 #include "util/StateHash.h"
@@ -180,7 +181,9 @@ public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
     std::array<std::int32_t, kControllerSlots> controller_slots{};
-    std::int32_t order_mode = 0;
+    // The selection mode, groups from set-up on, and the developer's cycling through units that his F7-F9 keys step
+    // on this machine: the mode is part of the hash, the indices are not.
+    shell::BattleServices::DebugCycling debug_cycling;
     // Eye height by posture index 0-3.
     std::array<float, kPostures> eye_heights{};
     std::int32_t stream_version = kNone;
