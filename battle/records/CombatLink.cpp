@@ -9,7 +9,7 @@
 namespace battle {
 
 CombatLink& combat() {
-    return QN_Util::InstalledOrStandIn(combatLink);
+    return QN_Util::InstalledOrBase(combatLink);
 }
 
 std::int32_t CombatLink::assign_crew(team_record& record) {
