@@ -49,8 +49,13 @@ constexpr float kPickDistancePerUnit = 1.0f / 50.0f;
 
 bool scenario::select_groups_in_box(const engine::Vector3& startCorner, const engine::Vector3& endCorner,
                                     QN_AI::SelectList& selection, bool replace) const {
+    // The local side is the options' choice; without an options record this machine plays no side.
+    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    if (options == nullptr) {
+        return false;
+    }
     const FlatBox box(startCorner, endCorner);
-    const Side localSide = QN_Util::InstalledOrStandIn(QN_AI::TheOptions).localSide;
+    const Side localSide = options->localSide;
     std::vector<GroupIndex> found;
     for (GroupIndex index = 0; index < table_marks.groups; ++index) {
         const full_group* group = group_at(index);

@@ -220,9 +220,10 @@ void set_member_levels(full_group& group) {
     }
 }
 
-// A surrender: every man still present goes out of action where he stands, and the group leaves the battle.
-void disband(full_group& group) {
-    for (team* member = group.first_team; member != nullptr; member = member->next_in_group) {
+} // namespace
+
+void full_group::disband() {
+    for (team* member = first_team; member != nullptr; member = member->next_in_group) {
         for (soldier* man = member->first_soldier; man != nullptr; man = man->next_in_team) {
             if (IsPresent(man->life_state)) {
                 combat::incapacitate(*man);
@@ -230,10 +231,8 @@ void disband(full_group& group) {
         }
         member->team_state = team::kReleased;
     }
-    group.group_state = full_group::kOutOfBattle;
+    group_state = kOutOfBattle;
 }
-
-} // namespace
 
 void full_group::judge_morale() {
     MoraleRecord& morale = orders.morale;
@@ -250,7 +249,7 @@ void full_group::judge_morale() {
         }
         set_member_levels(*this);
         if (morale.state == Surrendered) {
-            disband(*this);
+            disband();
         }
         orders.replan = 1;
         const std::int32_t message = state_message(morale.state, morale.previous_state);

@@ -4,7 +4,10 @@
 #include "battle/GameTables.h"
 #include "battle/SoldierStep.h"
 #include "battle/records/ActionTimers.h"
+#include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
+#include "battle/records/ShellSoldier.h"
+#include "battle/records/Soldier.h"
 #include "combat/DebugPointList.h"
 #include "shell/base/SharedState.h"
 
@@ -82,6 +85,40 @@ QN_Util::GameTimer* ShellBattle::RegionTimer() {
 void ShellBattle::UpdateAi() {
     if (scenario_instance != nullptr) {
         scenario_instance->update_ai();
+    }
+}
+
+shell::BattleServices::DebugCycling* ShellBattle::Cycling() {
+    return scenario_instance != nullptr ? &scenario_instance->debug_cycling : nullptr;
+}
+
+shell::Soldier* ShellBattle::SoldierAt(std::int32_t index) {
+    return shell_handle(soldier_at(index));
+}
+
+shell::Soldier* ShellBattle::FirstSoldierOfTeam(std::int32_t team) {
+    if (scenario_instance == nullptr) {
+        return nullptr;
+    }
+    soldier* member = scenario_instance->soldier_list;
+    while (member != nullptr && member->identity.team_index != team) {
+        member = member->next_in_battle;
+    }
+    return shell_handle(member);
+}
+
+shell::Soldier* ShellBattle::FirstSoldierOfGroup(std::int32_t group) {
+    const full_group* found = group_at(group);
+    return found != nullptr ? shell_handle(found->first_soldier) : nullptr;
+}
+
+std::int32_t ShellBattle::UnitKind(const shell::Soldier& soldier) const {
+    return soldier_of(soldier).kind;
+}
+
+void ShellBattle::DisbandGroup(shell::Soldier& soldier) {
+    if (full_group* group = group_at(soldier_of(soldier).identity.group_index)) {
+        group->disband();
     }
 }
 

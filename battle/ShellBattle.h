@@ -4,8 +4,7 @@
 
 namespace battle {
 
-// The battle state and the game tables as the shell reaches them. The developer's cycling through units and his
-// clicks on them are not served yet: the base class answers them as without a battle, while one runs too.
+// The battle state and the game tables as the shell reaches them.
 class ShellBattle : public shell::BattleServices {
 public:
     void InitGameTables() override;
@@ -25,6 +24,13 @@ public:
     QN_Util::GameTimer* SpottingTimer() override;
     QN_Util::GameTimer* RegionTimer() override;
     void UpdateAi() override;
+    // The developer's cycling through the battle's units and his clicks on them.
+    DebugCycling* Cycling() override;
+    shell::Soldier* SoldierAt(std::int32_t index) override;
+    shell::Soldier* FirstSoldierOfTeam(std::int32_t team) override;
+    shell::Soldier* FirstSoldierOfGroup(std::int32_t group) override;
+    std::int32_t UnitKind(const shell::Soldier& soldier) const override;
+    void DisbandGroup(shell::Soldier& soldier) override;
 };
 
 } // namespace battle

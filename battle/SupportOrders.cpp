@@ -65,8 +65,10 @@ constexpr std::int32_t kLastStrikeSlot = 8;
 constexpr std::int32_t kTimeSpread = 5000;
 constexpr std::int32_t kStepPerUnitMs = 125;
 
-const QN_AI::AIOptionsC& options() {
-    return QN_Util::InstalledOrStandIn(QN_AI::TheOptions);
+// The delays from an order to its arrival are the options' choice; the game lends its options record while its
+// tables are loaded, so without one no battle runs and no support is called.
+const QN_AI::AIOptionsC* options() {
+    return QN_AI::TheOptions.Get();
 }
 
 float unit_draw() {
@@ -238,29 +240,32 @@ bool scenario::queue_support_mission(const engine::Vector3& point, std::int32_t 
 
 bool scenario::order_barrage(std::int32_t player, const engine::Vector3& target) {
     const std::int32_t slot = barrage_support_slot(player);
-    if (!in_range(slot, kBarrage.first_slot, kBarrage.last_slot)) {
+    const QN_AI::AIOptionsC* choice = options();
+    if (choice == nullptr || !in_range(slot, kBarrage.first_slot, kBarrage.last_slot)) {
         return false;
     }
     const bool queued =
-        salvo_mission(*this, player, target, kBarrage, slot, static_cast<std::int32_t>(options().barrageDelay));
+        salvo_mission(*this, player, target, kBarrage, slot, static_cast<std::int32_t>(choice->barrageDelay));
     use_barrage_support(player);
     return queued;
 }
 
 bool scenario::order_smoke(std::int32_t player, const engine::Vector3& target) {
     const std::int32_t slot = smoke_support_slot(player);
-    if (!in_range(slot, kSmoke.first_slot, kSmoke.last_slot)) {
+    const QN_AI::AIOptionsC* choice = options();
+    if (choice == nullptr || !in_range(slot, kSmoke.first_slot, kSmoke.last_slot)) {
         return false;
     }
     const bool queued =
-        salvo_mission(*this, player, target, kSmoke, slot, static_cast<std::int32_t>(options().smokeDelay));
+        salvo_mission(*this, player, target, kSmoke, slot, static_cast<std::int32_t>(choice->smokeDelay));
     use_smoke_support(player);
     return queued;
 }
 
 bool scenario::order_line_strike(std::int32_t player, const engine::Vector3& target) {
     const std::int32_t slot = strike_support_slot(player);
-    if (!in_range(slot, kLeadSlot, kLastStrikeSlot)) {
+    const QN_AI::AIOptionsC* choice = options();
+    if (choice == nullptr || !in_range(slot, kLeadSlot, kLastStrikeSlot)) {
         return false;
     }
     const Side side = force_managers().side_of_slot(player);
@@ -272,7 +277,7 @@ bool scenario::order_line_strike(std::int32_t player, const engine::Vector3& tar
         angle += 0.01f;
     }
     const std::int32_t u = QN_Util::CountedCRand();
-    const auto warningDelay = static_cast<std::int32_t>(options().lineStrikeDelay);
+    const auto warningDelay = static_cast<std::int32_t>(choice->lineStrikeDelay);
     bool queued = queue_support_mission(target, warningDelay, kNoWeapon, kNoKind, side, support_sound::kStrikeWarning);
     const std::int32_t t = warningDelay + u % kTimeSpread;
     const std::int32_t engine = slot == kLastStrikeSlot ? support_sound::kHeavyBombers : support_sound::kFighterBombers;

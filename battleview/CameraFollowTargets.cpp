@@ -1,5 +1,5 @@
 #include "battleview/CameraFollowTargets.h"
 
 CameraFollowTargets& FollowTargets() {
-    return InstalledOrStandIn(cameraFollowTargets);
+    return InstalledOrBase(cameraFollowTargets);
 }

@@ -12,8 +12,9 @@ struct Group;
 struct Soldier;
 } // namespace shell
 
-// What the following camera reads of the battle's groups and soldiers. The battle's own comes with issue 62; until
-// then this class answers as the stand-in: no group, no soldier, no selection.
+// What the following camera reads of the battle's groups and soldiers. This base class answers as without a battle:
+// no group, no soldier, no selection, so the camera follows nobody; the battle screen (issue 62) installs the battle's
+// own.
 class CameraFollowTargets {
 public:
     // The part of a group's current order the camera looks along.
@@ -56,5 +57,5 @@ public:
 
 inline QN_Util::Installed<CameraFollowTargets> cameraFollowTargets;
 
-// The installed targets, or the stand-in (until issue 62).
+// The installed targets, or the base class's answer that there are none.
 CameraFollowTargets& FollowTargets();

@@ -100,7 +100,7 @@ void CameraInputSource::ClearMiddleClick() {
 }
 
 CameraInputSource& CameraInput() {
-    return InstalledOrStandIn(cameraInputSource);
+    return InstalledOrBase(cameraInputSource);
 }
 
 float CameraMoveSpeed(const CameraInputSource& input, float /*step*/) {

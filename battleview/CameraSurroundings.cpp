@@ -26,5 +26,5 @@ std::int32_t CameraSurroundings::ElementType(std::int32_t i, std::int32_t j) con
 }
 
 CameraSurroundings& Surroundings() {
-    return InstalledOrStandIn(cameraSurroundings);
+    return InstalledOrBase(cameraSurroundings);
 }

@@ -98,15 +98,15 @@ PlayerRoles& NetManager::Roles() const {
 }
 
 NetBattle& NetManager::Battle() const {
-    return links_.battle != nullptr ? *links_.battle : QN_Util::InstalledOrStandIn(netBattle);
+    return links_.battle != nullptr ? *links_.battle : QN_Util::InstalledOrBase(netBattle);
 }
 
 NetScreens& NetManager::Screens() const {
-    return links_.screens != nullptr ? *links_.screens : QN_Util::InstalledOrStandIn(netScreens);
+    return links_.screens != nullptr ? *links_.screens : QN_Util::InstalledOrBase(netScreens);
 }
 
 SessionMessages& NetManager::Session() const {
-    return links_.session != nullptr ? *links_.session : QN_Util::InstalledOrStandIn(sessionMessages);
+    return links_.session != nullptr ? *links_.session : QN_Util::InstalledOrBase(sessionMessages);
 }
 
 bool NetManager::IsConnected() const {

@@ -44,13 +44,14 @@ private:
     Pointer object_{};
 };
 
-// The installed object, or the holder's own stand-in: an object of the held type itself, made on first use, which
-// answers for the subsystem until it installs its own.
+// The installed object, or one of the held class itself, made on first use. Its answers are the base class's: those
+// of a machine where the subsystem does not run (nothing runs, no battle, no device, nothing found), or, where the
+// class says so, the plain default the game itself uses until the subsystem installs its own.
 template <class Holder>
-typename Holder::Held& InstalledOrStandIn(Holder& holder) {
-    static typename Holder::Held standIn;
+typename Holder::Held& InstalledOrBase(Holder& holder) {
+    static typename Holder::Held base;
     typename Holder::Held* installed = holder.Get();
-    return installed != nullptr ? *installed : standIn;
+    return installed != nullptr ? *installed : base;
 }
 
 // Installs an object for the life of a scope, as tests lend their own, into a free holder (see `Install`); removes it

@@ -146,7 +146,7 @@ int scenario::GetSerializedSize() const {
 
 void scenario::reset_for_setup() {
     controller_slots = {kFreeControllerSlot, kFreeControllerSlot, 0};
-    order_mode = 2;
+    debug_cycling = {.mode = shell::BattleServices::DebugCycling::kGroupMode};
     eye_heights = kEyeHeights;
     side_count = 2;
     team_count = 0;
@@ -405,7 +405,7 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     for (const std::int32_t slot : controller_slots) {
         hasher.AddInt32(slot);
     }
-    hasher.AddInt32(order_mode);
+    hasher.AddInt32(debug_cycling.mode);
     for (const float height : eye_heights) {
         hasher.AddFloat(height);
     }

@@ -7,6 +7,7 @@
 #include "battle/records/Medals.h"
 #include "battle/records/SupportFireQueue.h"
 #include "engine/core/math/Vector.h"
+#include "shell/base/Neighbours.h"
 #include "util/GameTimer.h"
 #include "util/Object.h"
 #include "util/StateHash.h"
@@ -149,8 +150,9 @@ public:
     void use_strike_support(std::int32_t player);
     void use_smoke_support(std::int32_t player);
 
-    // A player's support call at the target: false when he has no mission of the kind (nothing happens), a weapon
-    // is missing or a mission was refused; the rest of the mission is queued either way.
+    // A player's support call at the target: false when he has no mission of the kind or no options record gives
+    // the delays (nothing happens), a weapon is missing or a mission was refused; the rest of the mission is queued
+    // either way.
     bool order_barrage(std::int32_t player, const engine::Vector3& target);
     bool order_line_strike(std::int32_t player, const engine::Vector3& target);
     bool order_smoke(std::int32_t player, const engine::Vector3& target);
@@ -163,7 +165,7 @@ public:
 
     // The box's corners in either order; the local side's groups in play found inside go to the selection, which
     // `replace` empties first. False, leaving the selection as it was, when none was found (without `replace`,
-    // groups already selected are not looked for).
+    // groups already selected are not looked for) or no options record names the local side.
     bool select_groups_in_box(const engine::Vector3& startCorner, const engine::Vector3& endCorner,
                               QN_AI::SelectList& selection, bool replace) const;
     // The nearest soldier in play within the radius of the point, vehicles and guns within twice that; a vehicle
@@ -179,7 +181,9 @@ public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
 
     std::array<std::int32_t, kControllerSlots> controller_slots{};
-    std::int32_t order_mode = 0;
+    // The selection mode, groups from set-up on, and the developer's cycling through units that his F7-F9 keys step
+    // on this machine: the mode is part of the hash, the indices are not.
+    shell::BattleServices::DebugCycling debug_cycling;
     // Eye height by posture index 0-3.
     std::array<float, kPostures> eye_heights{};
     std::int32_t stream_version = kNone;

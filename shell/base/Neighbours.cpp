@@ -36,25 +36,25 @@ void EnvironmentServices::RenderWorld(engine::EngineWorld* world) {
 }
 
 EnvironmentServices& Environment() {
-    return InstalledOrStandIn(environmentServices);
+    return InstalledOrBase(environmentServices);
 }
 BattleServices& Battle() {
-    return InstalledOrStandIn(battleServices);
+    return InstalledOrBase(battleServices);
 }
 CombatServices& Combat() {
-    return InstalledOrStandIn(combatServices);
+    return InstalledOrBase(combatServices);
 }
 NetServices& Net() {
-    return InstalledOrStandIn(netServices);
+    return InstalledOrBase(netServices);
 }
 OpponentServices& Opponent() {
-    return InstalledOrStandIn(opponentServices);
+    return InstalledOrBase(opponentServices);
 }
 BattleViewServices& BattleView() {
-    return InstalledOrStandIn(battleViewServices);
+    return InstalledOrBase(battleViewServices);
 }
 ScreenServices& Screens() {
-    return InstalledOrStandIn(screenServices);
+    return InstalledOrBase(screenServices);
 }
 
 bool ThinkingSwitchedOn() {

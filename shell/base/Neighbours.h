@@ -70,10 +70,12 @@ public:
 class BattleServices {
 public:
     // The battle's developer cycling through its soldiers, teams and groups: an index is -2 while inactive, -1 while
-    // it names none. The order markers highlight the unit it names.
+    // it names none. The order markers highlight the unit it names. Its mode, what it cycles through (0 soldiers,
+    // 1 teams, 2 groups), is also the battle's selection mode: orders are given in the group mode only.
     struct DebugCycling {
         static constexpr std::int32_t kInactive = -2;
         static constexpr std::int32_t kNone = -1;
+        static constexpr std::int32_t kGroupMode = 2;
         std::int32_t mode = 0;
         std::int32_t soldierIndex = kInactive;
         std::int32_t teamIndex = kInactive;

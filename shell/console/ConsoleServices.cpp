@@ -3,15 +3,15 @@
 namespace shell {
 
 ConsoleWorldServices& ConsoleWorld() {
-    return QN_Util::InstalledOrStandIn(consoleWorldServices);
+    return QN_Util::InstalledOrBase(consoleWorldServices);
 }
 
 ConsoleBattleServices& ConsoleBattle() {
-    return QN_Util::InstalledOrStandIn(consoleBattleServices);
+    return QN_Util::InstalledOrBase(consoleBattleServices);
 }
 
 ConsoleNetServices& ConsoleNet() {
-    return QN_Util::InstalledOrStandIn(consoleNetServices);
+    return QN_Util::InstalledOrBase(consoleNetServices);
 }
 
 } // namespace shell

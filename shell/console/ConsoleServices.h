@@ -14,15 +14,14 @@ namespace shell {
 // The battlefield's environment (world/): the world-edge skirt and the weather globe.
 class ConsoleWorldServices {
 public:
-    static constexpr float kStartGlobeScale = 1.0f;
-
     virtual ~ConsoleWorldServices() = default;
     virtual bool SkirtIsEnabled() const { return false; }
     virtual void EnableSkirt() {}
     virtual void DisableSkirt() {}
     virtual bool GlobeDrawn() const { return false; }
     virtual void SetGlobeDrawn(bool /*drawn*/) {}
-    virtual float GlobeScale() const { return kStartGlobeScale; }
+    // 0 while there is no globe.
+    virtual float GlobeScale() const { return 0.0f; }
     virtual void SetGlobeScale(float /*scale*/) {}
 };
 

@@ -2,12 +2,14 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
 #include "battle/records/Scenario.h"
+#include "gamedata/AIOptionsC.h"
 
 #include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ protected:
         group.centre = {x, 0.0f, z};
         return group;
     }
+
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC()};
+    std::optional<QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)>> useOptions_{std::in_place, QN_AI::TheOptions,
+                                                                                   *options_};
 };
 
 TEST_F(BattleQueriesTest, TheNearestManOrVehicleIsFoundWithinTheRadius) {
@@ -110,6 +116,35 @@ TEST_F(BattleQueriesTest, ABoxSelectsTheLocalSidesGroupsDrawnEitherWay) {
         EXPECT_EQ(selection.GetPrimaryGroup(), inside.group_index);
     }
     (void)enemy;
+}
+
+// The options name this machine's side; without an options record it plays none and a box selects nothing.
+TEST_F(BattleQueriesTest, TheOptionsLocalSideIsSelectedAndWithoutOptionsNone) {
+    SetTypes();
+    const battle::full_group& own = Group(0, 0, 10.0f, 10.0f);
+    const battle::full_group& other = Group(1, 0, 12.0f, 12.0f);
+    const battle::full_group& kept = Group(0, 0, 100.0f, 100.0f);
+    struct Case {
+        const char* name;
+        bool options;
+        battle::Side localSide;
+        std::set<battle::GroupIndex> selected;
+    };
+    const Case cases[] = {
+        {"side 0", true, 0, {own.group_index}},
+        {"side 1", true, 1, {other.group_index}},
+        {"no options", false, 0, {kept.group_index}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_->localSide = c.localSide;
+        if (!c.options) {
+            useOptions_.reset();
+        }
+        QN_AI::SelectList selection(kept.group_index);
+        EXPECT_EQ(Battle().select_groups_in_box({0, 0, 0}, {20, 0, 20}, selection, true), c.options);
+        EXPECT_EQ(selection.GetGroups(), c.selected);
+    }
 }
 
 TEST_F(BattleQueriesTest, WithoutReplaceOnlyNewGroupsCountAndNoneLeavesTheSelection) {

@@ -5,6 +5,7 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "gamedata/AIOptionsC.h"
 #include "shell/base/SharedState.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
@@ -195,6 +196,8 @@ TEST_F(OrderDispatchTest, EachGroupsTargetIsClampedIntoTheGridOnItsOwn) {
 TEST_F(OrderDispatchTest, TargetsOffTheGridAreHeldToItsEdgeAndThoseOnItKeptExactly) {
     ManualClock clock;
     const QN_Util::ScopedInstall<decltype(QN_Util::gameClock)> useClock{QN_Util::gameClock, clock};
+    const QN_Util::RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC());
+    const QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions{QN_AI::TheOptions, *options};
     battle::full_group& group = Group(10.0f, 10.0f);
     ASSERT_TRUE(battle::apply_order_event(Defend({&group}, 0, {1e30f, 0.0f, group.centre.z})));
     EXPECT_EQ(Last(group.orders).facing, 90);

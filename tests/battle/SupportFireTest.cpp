@@ -1,8 +1,10 @@
+#include "battle/OrderDispatch.h"
 #include "battle/SupportFireSignals.h"
 #include "battle/SupportMissions.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/SupportImpacts.h"
+#include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/GameClock.h"
 #include "util/RandomDraws.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,9 @@ protected:
     QN_Util::ScopedInstall<decltype(battle::supportFireSignals)> useSignals_{battle::supportFireSignals, signals_};
     battletest::TwoPlayers players_;
     QN_Util::ScopedInstall<decltype(battle::forceManagers)> usePlayers_{battle::forceManagers, players_};
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC()};
+    std::optional<QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)>> useOptions_{std::in_place, QN_AI::TheOptions,
+                                                                                   *options_};
 };
 
 TEST_F(SupportFireTest, EachKindTakesItsSlotAndNegativeCountsLastForEver) {
@@ -457,6 +463,30 @@ TEST_F(SupportFireTest, AnOrderWithoutStockDoesNothing) {
     EXPECT_EQ(signals_.marker_smokes, markers + 1);
     EXPECT_EQ(signals_.last_marker_smoke.point.x, kMiddle.x);
     EXPECT_EQ(signals_.last_marker_smoke.sprite_set, 4);
+}
+
+// The game lends its options record while its tables are loaded: without one nothing runs, and a call for support
+// reaching the battle from the order events queues nothing, draws nothing and keeps the stock.
+TEST_F(SupportFireTest, WithoutTheOptionsASupportEventCallsNothing) {
+    useOptions_.reset();
+    Battle().started = 1;
+    for (const std::int32_t kind :
+         {battle::OrderEvent::kBarrage, battle::OrderEvent::kLineStrike, battle::OrderEvent::kSmokeMission}) {
+        SCOPED_TRACE(kind);
+        const Counts stock{1, 0, 0, 0, 1, 1, 0, 0, 0};
+        Battle().support_counts[0] = stock;
+        QN_Util::SeedCRand(5);
+        battle::OrderEvent call;
+        call.order_class = battle::OrderClass::Support;
+        call.kind = kind;
+        call.player = 0;
+        call.position = kMiddle;
+        EXPECT_FALSE(battle::apply_order_event(call));
+        EXPECT_TRUE(Battle().support_fire_queue.empty());
+        EXPECT_EQ(Battle().support_counts[0], stock);
+        EXPECT_EQ(QN_Util::CRandDrawCount + QN_Util::CRandDrawCount2, 0);
+        EXPECT_EQ(signals_.marker_smokes, 0);
+    }
 }
 
 TEST_F(SupportFireTest, AMissingWeaponFailsTheOrderYetUsesItUpAndTheOtherPatternsStillFall) {

@@ -3,13 +3,13 @@
 #include "util/Installed.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What the buildings' open or closed drawing reads of this machine's view: the buildings that hold a soldier it may
 // see inside (its own side's, or any while the reveal-all toggle or the all-enemies-visible option is on), and the
-// battle camera. View state only: it never reaches the simulation. Until the battle view installs its own (issue 62),
-// this base class answers as the stand-in: no soldiers, and a fixed test camera looking down from above the
-// threshold pitch with no building under it.
+// battle camera. View state only: it never reaches the simulation. This base class answers as without a battle view:
+// no soldier seen, no battle camera; the battle screen (issue 62) installs the view's own.
 class BuildingViewers {
 public:
     struct Camera {
@@ -22,10 +22,10 @@ public:
     virtual ~BuildingViewers() = default;
     // Building indices, in the order the battle's soldier table gives them; -1 entries are skipped.
     virtual std::vector<std::int32_t> SeenOccupiedBuildings() const { return {}; }
-    virtual Camera View() const { return {}; }
+    virtual std::optional<Camera> View() const { return std::nullopt; }
 };
 
 inline QN_Util::Installed<BuildingViewers> buildingViewers;
 
-// The installed view, or the stand-in (until issue 62).
+// The installed view, or the base class's answer that there is none.
 BuildingViewers& Viewers();

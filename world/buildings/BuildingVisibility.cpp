@@ -4,6 +4,7 @@
 #include "world/buildings/Buildings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -71,9 +72,10 @@ void UpdateBuildingVisibility() {
             occupied->open = 1;
         }
     }
-    const BuildingViewers::Camera camera = viewers.View();
-    const std::int32_t underCamera = camera.cell >= 0 ? FindBuildingAtCell(camera.cell) : BuildingTable::kNone;
-    const bool low = camera.pitch < kLowPitch;
+    // Without a battle camera no wall stands in its way.
+    const std::optional<BuildingViewers::Camera> camera = viewers.View();
+    const bool low = camera.has_value() && camera->pitch < kLowPitch;
+    const std::int32_t underCamera = low && camera->cell >= 0 ? FindBuildingAtCell(camera->cell) : BuildingTable::kNone;
     for (std::int32_t i = 0; i < TheBuildings.count; ++i) {
         Building* building = BuildingAt(i);
         if (building == nullptr) {
@@ -82,11 +84,11 @@ void UpdateBuildingVisibility() {
         ShowAll(*building);
         if (building->open != 0) {
             if (low) {
-                HideWalls(*building, camera.yaw, kOpenWallAngle, true);
+                HideWalls(*building, camera->yaw, kOpenWallAngle, true);
             }
             HideRoof(*building);
         } else if (building->standardModel == 0 && i != underCamera && low) {
-            HideWalls(*building, camera.yaw, kClosedWallAngle, false);
+            HideWalls(*building, camera->yaw, kClosedWallAngle, false);
         }
     }
     TheBuildings.highlighted = BuildingTable::kNone;

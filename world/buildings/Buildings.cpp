@@ -19,7 +19,7 @@ Building* BuildingAt(std::int32_t index) {
 }
 
 BuildingViewers& Viewers() {
-    return QN_Util::InstalledOrStandIn(buildingViewers);
+    return QN_Util::InstalledOrBase(buildingViewers);
 }
 
 bool BuildingsChunk::ReadPayload(WorldStream& stream, std::int32_t payloadEnd) {

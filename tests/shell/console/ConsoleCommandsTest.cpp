@@ -63,7 +63,7 @@ public:
 
     bool skirt = false;
     bool globe = false;
-    float scale = kStartGlobeScale;
+    float scale = 1.0f;
 };
 
 class FakeBattle : public ConsoleBattleServices {
@@ -203,7 +203,7 @@ TEST_F(ConsoleCommandsTest, WithoutAnEnvironmentTheWorldsSwitchesStayOff) {
         {"gactive on", {}},
         {"gactive", {"WeatherGlobe: off"}},
         {"gsize 2.5", {"Globe Scale = 2.500000 "}},
-        {"gsize", {"Globe Scale = 1.000000 "}},
+        {"gsize", {"Globe Scale = 0.000000 "}},
     };
     for (const auto& [line, printed] : lines) {
         EXPECT_EQ(Run(line), printed) << line;

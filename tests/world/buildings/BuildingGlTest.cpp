@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace worldtest {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::int32_t kMiddleColumn = 512;
 class TestViewers : public BuildingViewers {
 public:
     std::vector<std::int32_t> SeenOccupiedBuildings() const override { return occupied; }
-    Camera View() const override { return {0.0f, pitch, -1}; }
+    std::optional<Camera> View() const override { return Camera{0.0f, pitch, -1}; }
 
     std::vector<std::int32_t> occupied;
     float pitch = 1.0f;

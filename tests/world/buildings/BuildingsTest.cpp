@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace worldtest {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(BuildingTest, ABuildingWithoutStageFilesOnlyGathersDamage) {
 class TestViewers : public BuildingViewers {
 public:
     std::vector<std::int32_t> SeenOccupiedBuildings() const override { return occupied; }
-    Camera View() const override { return camera; }
+    std::optional<Camera> View() const override { return camera; }
 
     std::vector<std::int32_t> occupied;
     Camera camera;
@@ -279,6 +280,23 @@ TEST_F(BuildingVisibilityTest, OpenAndClosedBuildingsShowTheirWallsAndRoofsByThe
         EXPECT_EQ(building.open, c.opening == Closed ? 0 : 1) << c.what;
         EXPECT_EQ(TheBuildings.highlighted, -1) << c.what;
     }
+}
+
+// Before the battle view installs its own there is no battle camera: every wall stands, open buildings lose their
+// roofs only.
+TEST_F(BuildingVisibilityTest, WithoutABattleViewOnlyAHighlightedBuildingOpens) {
+    buildingViewers.Remove(viewers_);
+    for (const bool highlighted : {false, true}) {
+        FreeBuildings();
+        Building& building = Place("walls.dff");
+        building.mapNumber = 1;
+        if (highlighted) {
+            HighlightBuildingAt({1.0f, 0.0f, 1.0f});
+        }
+        UpdateBuildingVisibility();
+        EXPECT_EQ(Look(building), highlighted ? "SSSSH" : "SSSSS") << highlighted;
+    }
+    buildingViewers.Install(viewers_);
 }
 
 TEST_F(BuildingVisibilityTest, TheWorldsShareOfTheHashTakesDamageButNotTheView) {
