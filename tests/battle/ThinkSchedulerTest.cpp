@@ -36,6 +36,13 @@ public:
     bool NetworkGame() const override { return true; }
 };
 
+// "g3" for group 3, "s5" for soldier 5.
+std::string Named(char kind, int index) {
+    std::string name(1, kind);
+    name += std::to_string(index);
+    return name;
+}
+
 class ThinkSchedulerTest : public BattleTest {
 protected:
     ThinkSchedulerTest() {
@@ -78,13 +85,13 @@ protected:
         for (int index = 0; index < battle::table_marks.groups; ++index) {
             const battle::full_group* group = battle::group_at(index);
             if (group != nullptr && group->centre.x != kNowhere.x) {
-                thought.push_back("g" + std::to_string(index));
+                thought.push_back(Named('g', index));
             }
         }
         for (int index = 0; index < battle::table_marks.soldiers; ++index) {
             const battle::soldier* member = battle::soldier_at(index);
             if (member != nullptr && member->engaged_by == 0) {
-                thought.push_back("s" + std::to_string(index));
+                thought.push_back(Named('s', index));
             }
         }
         if (Battle().support_fire_queue.empty()) {
