@@ -54,6 +54,14 @@ function(tavo_precompiled_headers target headers_target)
     target_precompile_headers(${target} REUSE_FROM ${headers_target})
 endfunction()
 
+# The test build compiles each target's sources in batches, a few files to one unity source (CMAKE_UNITY_BUILD): a
+# sanitized compile spends most of its time on the project's headers, which a batch then reads once.
+# tavo_unity_apart(<sources>...): sources of this folder that a unity build compiles alone, since a file-local name of
+# theirs is also another source's in the same batch.
+function(tavo_unity_apart)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # tavo_library(<target> <sources>...): one static library per source folder.
 function(tavo_library target)
     add_library(${target} STATIC ${ARGN})
