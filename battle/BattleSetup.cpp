@@ -3,7 +3,6 @@
 #include "battle/DefaultBattleSettings.h"
 #include "battle/MapSize.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/ForceManagers.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
@@ -11,6 +10,8 @@
 #include "battle/records/SetupStore.h"
 #include "battle/records/ShellSoldier.h"
 #include "battle/records/Soldier.h"
+#include "combat/AnimationPlayback.h"
+#include "combat/BattleGridLife.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/SoldierSideList.h"
@@ -195,18 +196,18 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     CreateBattleWeatherGlobe(battle.weather);
     bind_selection(soldier_at(0));
     reset_battle_factors();
-    combat().attach_battle_grid_to_world();
+    combat::attach_battle_grid_to_world();
     // The map manager's map lies over the square grid of the world just loaded, so it is sized and loaded now.
     if (campaign != nullptr) {
         size_map_for_world(*campaign, players);
     }
     players.load_map_cells();
     fill_world_bounds();
-    combat().set_weather_sight_cost(current_weather_value);
+    combat::set_weather_sight_cost(current_weather_value);
     create_cover_map();
     build_side_soldier_list(0);
     build_side_soldier_list(1);
-    combat().reset_soldier_animations(battle);
+    combat::ResetSoldierAnimations(battle);
     battle.place_teams_on_ground();
     place_camera_over_world(*this);
     battle.running = 0;
@@ -231,7 +232,7 @@ bool BattleSetup::setup_world_only(scenario& /*battle*/, std::int32_t /*argument
     if (!require_world()) {
         return false;
     }
-    combat().attach_battle_grid_to_world();
+    combat::attach_battle_grid_to_world();
     fill_world_bounds();
     place_camera_over_world(*this);
     return true;

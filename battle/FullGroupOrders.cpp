@@ -4,6 +4,7 @@
 #include "battle/records/Team.h"
 #include "combat/GridPoint.h"
 #include "combat/GroupOrders.h"
+#include "combat/TeamEngagement.h"
 
 #include <cstddef>
 
@@ -90,22 +91,22 @@ bool full_group::start_list_order(bool keepPoint) {
         case Ambush:
         case Hide: {
             const engine::Vector3 point = combat::defended_point(centre, order.facing, order.radius);
-            each_team(first_team, [&](team& member) { member.defend_at(point, order.radius); });
+            each_team(first_team, [&](team& member) { combat::defend_at(member, point, order.radius); });
             break;
         }
         case SmokeAtPoint:
-            each_team(first_team, [&](team& member) { member.can_engage_point(order.point); });
+            each_team(first_team, [&](team& member) { combat::can_engage_point(member, order.point); });
             break;
         case FireAtGroup: {
             full_group* target = group_at(order.target_group);
             started = target != nullptr && target->group_state == kInAction && target->first_soldier != nullptr;
             if (started) {
-                each_team(first_team, [&](team& member) { member.engage_target(*target->first_soldier); });
+                each_team(first_team, [&](team& member) { combat::engage_target(member, *target->first_soldier); });
             }
             break;
         }
         case FireAtPoint:
-            each_team(first_team, [&](team& member) { member.engage_target(order.point); });
+            each_team(first_team, [&](team& member) { combat::engage_target(member, order.point); });
             break;
         case Assault:
         case March:

@@ -1,12 +1,13 @@
 #include "battle/SoldierPreparation.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
+#include "combat/GridPoints.h"
+#include "combat/TeamEngagement.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
@@ -134,7 +135,7 @@ bool full_group::point_toward_group(GroupIndex other, engine::Vector3& point) co
     const float step = d >= kFullStep ? kFullStep : kShortStepShare * d;
     const float length = std::sqrt(dx * dx + dz * dz);
     engine::Vector3 toward{centre.x + dx / length * step, centre.y, centre.z + dz / length * step};
-    toward = combat().clamp_to_grid(toward);
+    toward = combat::clamp_to_grid(toward);
     toward.y = TerrainHeight(toward.x, toward.z);
     point = toward;
     return true;
@@ -145,7 +146,7 @@ bool full_group::in_weapon_range(const engine::Vector3& point, std::int32_t& sho
     shortfall = kNoShortfall;
     for (const team* member = first_team; member != nullptr; member = member->next_in_group) {
         std::int32_t teamShortfall = kNoShortfall;
-        if (member->in_weapon_range(point, teamShortfall)) {
+        if (combat::in_weapon_range(*member, point, teamShortfall)) {
             return true;
         }
         shortfall = std::min(shortfall, teamShortfall);

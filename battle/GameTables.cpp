@@ -1,6 +1,6 @@
 #include "battle/GameTables.h"
 
-#include "battle/records/CombatLink.h"
+#include "combat/UnitAnimationLoad.h"
 #include "gamedata/GameTables.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ void FreeTables() {
 bool init_game_tables() {
     FreeTables();
     linkTable = std::make_unique<std::vector<std::int32_t>>(std::size_t{kLinkTableRows} * kLinkTableColumns, 0);
-    combat().preload_rifle_animations();
+    combat::preload_rifle_animations();
     const bool loaded = load_game_databases();
     RV_GameSystem::StartOptions();
     return loaded;

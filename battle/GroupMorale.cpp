@@ -9,6 +9,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/ThinkClock.h"
+#include "combat/SoldierMoves.h"
 #include "gamedata/AIOptionsC.h"
 #include "util/RandomDraws.h"
 
@@ -219,6 +220,19 @@ void set_member_levels(full_group& group) {
     }
 }
 
+// A surrender: every man still present goes out of action where he stands, and the group leaves the battle.
+void disband(full_group& group) {
+    for (team* member = group.first_team; member != nullptr; member = member->next_in_group) {
+        for (soldier* man = member->first_soldier; man != nullptr; man = man->next_in_team) {
+            if (IsPresent(man->life_state)) {
+                combat::incapacitate(*man);
+            }
+        }
+        member->team_state = team::kReleased;
+    }
+    group.group_state = full_group::kOutOfBattle;
+}
+
 } // namespace
 
 void full_group::judge_morale() {
@@ -236,7 +250,7 @@ void full_group::judge_morale() {
         }
         set_member_levels(*this);
         if (morale.state == Surrendered) {
-            disband();
+            disband(*this);
         }
         orders.replan = 1;
         const std::int32_t message = state_message(morale.state, morale.previous_state);

@@ -1,13 +1,15 @@
 #include "battle/OtherSide.h"
 #include "battle/records/BattleNeighbours.h"
-#include "battle/records/CombatLink.h"
+#include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/ThinkClock.h"
 #include "combat/GridPoint.h"
+#include "combat/GridPoints.h"
 #include "combat/GroupOrders.h"
+#include "util/VectorAngles.h"
 
 #include <cmath>
 #include <cstdint>
@@ -41,7 +43,7 @@ bool full_group::plan_morale_order() {
     const std::int32_t turn = present_issue_turn();
     orders.current_order.Reset();
     const std::int32_t state = orders.morale.state;
-    const bool atMapEdge = combat().in_outer_square_ring(centre);
+    const bool atMapEdge = combat::in_outer_square_ring(centre);
     switch (state) {
         case Broken:
         case Berserk:

@@ -1,11 +1,11 @@
 #include "battle/ShellBattle.h"
 
+#include "battle/BattleCreation.h"
 #include "battle/GameTables.h"
 #include "battle/SoldierStep.h"
 #include "battle/records/ActionTimers.h"
-#include "battle/records/BattleCreation.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Scenario.h"
+#include "combat/DebugPointList.h"
 #include "shell/base/SharedState.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ bool ShellBattle::BattleFinished() const {
 }
 
 void ShellBattle::ClearDebugPoints() {
-    combat().clear_debug_points();
+    combat::debug_points.Clear();
 }
 
 void ShellBattle::SpottingPass() {

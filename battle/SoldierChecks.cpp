@@ -3,7 +3,6 @@
 #include "battle/WeaponGroups.h"
 #include "battle/records/BattleSounds.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -15,7 +14,9 @@
 #include "shell/audio/SoundSystem.h"
 #include "util/CheckedTruncation.h"
 
+#include "combat/GridPoints.h"
 #include "combat/GroupOrders.h"
+#include "combat/SoldierMoves.h"
 #include <algorithm>
 
 namespace battle {
@@ -125,7 +126,7 @@ void choose_posture(soldier& member) {
         member.find_queued_action(activity::kCloseAssault) != kNone) {
         wanted = present == kProne ? kCrouched : present;
     } else {
-        const std::int32_t row = combat().weapon_of_slot(member, member.slot_in_use(1));
+        const std::int32_t row = weapon_of_slot(member, member.slot_in_use(1));
         const std::int32_t imposed =
             valid_weapon_row(row) ? posture_for_weapon_group(weapon_group_of_id(weapon_value(row, weapon_column::kId)))
                                   : kNone;
@@ -140,7 +141,7 @@ void choose_posture(soldier& member) {
         }
     }
     if (wanted != present) {
-        combat().set_posture(member, wanted);
+        combat::set_posture(member, wanted);
     }
 }
 
@@ -166,14 +167,14 @@ void choose_hatch(soldier& member) {
 }
 
 void step_aside(soldier& member) {
-    if (!combat().cell_taken_by_other(member) || activity::MovingOrTurning(member.action) ||
+    if (!combat::cell_taken_by_other(member) || activity::MovingOrTurning(member.action) ||
         activity::Shooting(member.action) || activity::move_pending(member) || activity::shooting_pending(member)) {
         return;
     }
     member.stepping_aside = 1;
     const std::int32_t posture = member.animation.posture;
     const std::int32_t mode = posture == kProne ? 2 : posture == kUpright ? 0 : 1;
-    combat().start_move(member, member.position, mode, 0, 0);
+    combat::start_move(member, member.position, mode, 0, 0);
 }
 
 } // namespace battle

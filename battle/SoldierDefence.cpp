@@ -1,13 +1,14 @@
 #include "battle/SoldierActivity.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/ThinkClock.h"
+#include "combat/Engagement.h"
+#include "combat/UnitTurning.h"
 #include "engine/core/math/Angles.h"
 #include "util/RandomDraws.h"
 #include "util/VectorAngles.h"
@@ -133,7 +134,7 @@ void soldier::plan_default_defence() {
     const auto facing =
         static_cast<std::int32_t>(QN_Util::VectorYaw(minus(point, position)) * engine::kDegreesPerRadian);
     orders.current_order.SetAroundTargetOrder(orderKind, present_issue_turn(), facing, reach, kDefenceArc);
-    combat().turn_towards(*this, point, 0);
+    combat::turn_towards(*this, point, 0);
     defend_range = reach;
     if (riding == 0) {
         queue_action(activity::kWait, kNone, 0, 0);
@@ -155,11 +156,11 @@ bool soldier::smoke_check() {
         const bool far = distance > kNearestSmokeAim;
         if (kind == 0 && riding == 0 && free_to_fire_smoke(*this, group) && has_smoke_ammunition() && far) {
             fired = QN_Util::CountedCRand() % 1000 < kInfantrySmokeChance &&
-                    combat().engage_point(*this, point, true, may_throw(*this));
+                    combat::engage_point(*this, point, true, may_throw(*this));
         } else if ((kind == 1 || kind == 2) && free_to_fire_smoke(*this, group) && far) {
             if (soldier* gunner = smoke_gunner(*this)) {
                 const std::int32_t chance = kind == 1 ? kLightVehicleSmokeChance : kVehicleSmokeChance;
-                fired = QN_Util::CountedCRand() % 1000 < chance && combat().engage_point(*gunner, point, true, false);
+                fired = QN_Util::CountedCRand() % 1000 < chance && combat::engage_point(*gunner, point, true, false);
             }
         }
     }

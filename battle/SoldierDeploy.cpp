@@ -1,15 +1,15 @@
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "battle/records/UnitActions.h"
 #include "combat/CoverSearch.h"
+#include "combat/SoldierMoves.h"
 #include "combat/SoldierPaths.h"
 #include "combat/SoldierPlacement.h"
 
 namespace battle {
 namespace {
 
-constexpr std::int32_t kIdleAction = 1;
 constexpr std::int32_t kCrouched = 1;
 constexpr std::int32_t kUpright = 2;
 constexpr std::int32_t kPlainFootprint = 0;
@@ -31,17 +31,16 @@ float towards(float value, float middle) {
 } // namespace
 
 void soldier::deploy_at(const engine::Vector3& point, bool faceTeam) {
-    CombatLink& link = combat();
-    link.leave_occupancy(*this);
+    combat::leave_occupancy(*this);
     combat::clear_path(*this);
     next_waypoint = 0;
     waypoint_count = 0;
     clear_actions();
     sequence_requests.fill(SequenceRequest());
-    queue_action(kIdleAction, kNone, 0, 0);
+    queue_action(unit_action::kIdle, kNone, 0, 0);
 
     engine::Vector3 spot = point;
-    link.ground_height_at(*this, spot);
+    combat::ground_height_at(*this, spot);
     const team* own = team_at(identity.team_index);
     cover_heading = faceTeam && own != nullptr ? own->facing : 0.0f;
 
@@ -56,10 +55,10 @@ void soldier::deploy_at(const engine::Vector3& point, bool faceTeam) {
     }
 
     spot.z += kDeployNudge;
-    link.ground_height_at(*this, spot);
+    combat::ground_height_at(*this, spot);
     destination = spot;
     move_target = spot;
-    link.mark_move_target(*this);
+    combat::mark_move_target(*this);
     if (riding == 0) {
         combat::place(*this, spot, cover_heading);
     }

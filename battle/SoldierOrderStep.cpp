@@ -2,7 +2,6 @@
 #include "battle/SoldierEngage.h"
 #include "battle/WeaponGroups.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
@@ -13,7 +12,10 @@
 #include "battle/records/WeaponTable.h"
 #include "combat/SoldierSight.h"
 
+#include "combat/Engagement.h"
 #include "combat/GroupOrders.h"
+#include "combat/SoldierMoves.h"
+#include "combat/UnitTurning.h"
 #include <algorithm>
 
 namespace battle {
@@ -51,13 +53,13 @@ void empty_list(AIGroupOrderList& list) {
 }
 
 bool holds_area_weapon(const soldier& member) {
-    const std::int32_t row = combat().weapon_of_slot(member, member.slot_in_use(1));
+    const std::int32_t row = weapon_of_slot(member, member.slot_in_use(1));
     return valid_weapon_row(row) && weapon_group_of_id(weapon_value(row, weapon_column::kId)) == WeaponGroup::CrouchE;
 }
 
 // He faces the point and stays ready to fire there.
 void face_fire_point(soldier& member, const engine::Vector3& point) {
-    combat().turn_towards(member, point, 0);
+    combat::turn_towards(member, point, 0);
     member.defend_range = std::max(whole_distance_3d(point, member.position), kShortestFireReach);
     member.queue_action(activity::kWait, kNone, 0, 0);
 }
@@ -102,7 +104,7 @@ void carry_out_fire_order(soldier& member, full_group* group, const AIGroupOrder
                 return;
             }
             if (const team* own = team_at(member.identity.team_index);
-                combat().engage_point(member, order.point, false, own != nullptr && own->throw_budget > 0)) {
+                combat::engage_point(member, order.point, false, own != nullptr && own->throw_budget > 0)) {
                 member.orders.done = 0;
             }
             return;
@@ -129,7 +131,7 @@ void follow_group(soldier& member, full_group& group) {
         const engine::Vector3 offset{order.point.x - member.position.x, order.point.y - member.position.y,
                                      order.point.z - member.position.z};
         member.add_point_order(false, order.kind, present_issue_turn(), offset);
-        combat().start_move(member, order.point, move_mode(order.kind), kMoveRange, 0);
+        combat::start_move(member, order.point, move_mode(order.kind), kMoveRange, 0);
     } else {
         member.orders.done = 1;
     }
@@ -149,7 +151,7 @@ void carry_out_move(soldier& member, const full_group* group) {
     if (larger_axis_distance(order.point, member.position) < kArrivedDistance) {
         member.orders.done = 1;
     } else if (may_restart_move(member, group, order)) {
-        combat().start_move(member, order.point, move_mode(order.kind), kMoveRange, 0);
+        combat::start_move(member, order.point, move_mode(order.kind), kMoveRange, 0);
     }
 }
 
@@ -259,7 +261,7 @@ void choose_in_defence(soldier& member, full_group* group, std::int32_t kind) {
 
 bool engage_soldier(soldier& member, SoldierIndex target, bool targetIsVehicle) {
     team* own = team_at(member.identity.team_index);
-    if (!combat().engage_unit(member, target, targetIsVehicle, own != nullptr && own->throw_budget > 0)) {
+    if (!combat::engage_unit(member, target, targetIsVehicle, own != nullptr && own->throw_budget > 0)) {
         return false;
     }
     if (own != nullptr && member.slot_in_use() == kThrownSlot) {

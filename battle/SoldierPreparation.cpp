@@ -1,13 +1,15 @@
 #include "battle/SoldierPreparation.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/SoldierSetup.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
+#include "combat/AnimationSelection.h"
 #include "combat/SoldierPaths.h"
+#include "combat/UnitModels.h"
 #include "gamedata/SoldierNames.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
@@ -19,7 +21,6 @@
 namespace battle {
 namespace {
 
-constexpr std::int32_t kIdleAction = 1;
 constexpr std::int32_t kPreparedCell = 100;
 constexpr std::int32_t kNoCellYet = -1000;
 constexpr std::int32_t kPendingDead = 4;
@@ -69,12 +70,12 @@ void prepare_for_battle(soldier& member) {
     member.cell = kPreparedCell;
     member.previous_cell = kNoCellYet;
     member.target_cell = kNoCellYet;
-    member.action = kIdleAction;
-    member.previous_action = kIdleAction;
+    member.action = unit_action::kIdle;
+    member.previous_action = unit_action::kIdle;
     member.idle = IdleState();
     member.engine_sound = soldier::kNoSoundChannel;
     member.engine_sound_id = 0;
-    member.animation.reset(combat().face_texture_count());
+    member.animation.reset(combat::count_face_textures());
 
     member.clear_actions();
     member.sequence_requests.fill(SequenceRequest());
@@ -185,7 +186,7 @@ void scen_init_unit(soldier& member) {
     }
     member.weapons[at(kThrownSlot)] = kThrownItemsEntry;
     member.weapons[at(kBareHandsSlot)] = kBareHandsEntry;
-    combat().choose_model_set(member);
+    combat::choose_model_set(member);
 }
 
 bool add_new_soldier(team& squad, SoldierIndex index, const soldier* templateSoldier) {

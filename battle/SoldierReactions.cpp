@@ -3,10 +3,11 @@
 #include "battle/SoldierActivity.h"
 #include "battle/SoldierEngage.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "combat/GridPoints.h"
+#include "combat/SoldierMoves.h"
 #include "combat/SoldierSight.h"
 #include "util/RandomDraws.h"
 
@@ -72,7 +73,7 @@ bool soldier::withdraw_or_engage() {
         const float length = std::hypot(dx, dz);
         const engine::Vector3 away{position.x + dx / length * kWithdrawDistance, position.y,
                                    position.z + dz / length * kWithdrawDistance};
-        combat().start_move(*this, combat().clamp_to_grid(away), kQuickMove, kMoveRange, 0);
+        combat::start_move(*this, combat::clamp_to_grid(away), kQuickMove, kMoveRange, 0);
         return true;
     }
     return can_engage(*this, *engager) && engage(*this, *engager);

@@ -1,6 +1,5 @@
 #include "battle/OtherSide.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
@@ -212,7 +211,7 @@ std::int32_t soldier::target_score(const soldier& candidate) {
         return kNone;
     }
     std::int32_t score = candidate.facts.profile_values[1];
-    const std::int32_t row = combat().weapon_of_slot(*this, slot_in_use(1));
+    const std::int32_t row = weapon_of_slot(*this, slot_in_use(1));
     const std::int32_t d = chebyshev_distance(position, candidate.position);
     if (d <= kCloseScoreReach) {
         score += 110 - 10 * d;

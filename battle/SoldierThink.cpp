@@ -2,7 +2,6 @@
 #include "battle/SoldierThinking.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
@@ -16,6 +15,7 @@
 #include "util/CheckedTruncation.h"
 #include "util/RandomDraws.h"
 
+#include "combat/GridPoints.h"
 #include "combat/GroupOrders.h"
 #include <algorithm>
 #include <cstdlib>
@@ -127,7 +127,7 @@ bool soldier::set_morale_level(std::int32_t level) {
 }
 
 void think_prelude(soldier& member) {
-    member.square_threat = combat().square_threat(member);
+    member.square_threat = combat::square_threat(member);
     watch_ammunition(member);
     if (timer_due(member.engaged_timer)) {
         member.engaged_by = 0;

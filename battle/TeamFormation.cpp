@@ -1,10 +1,10 @@
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "combat/SoldierMoves.h"
 #include "combat/SoldierSight.h"
 #include "util/ShuffledIndices.h"
 #include "util/VectorAngles.h"
@@ -154,7 +154,7 @@ void team::move_to_destination(std::int32_t mode, std::int32_t startDelayMs) {
             continue;
         }
         const engine::Vector3 target = spreads ? offset_point(destination, shuffled[offset]) : destination;
-        combat().start_move(*member, target, mode, 0, startDelayMs + stagger);
+        combat::start_move(*member, target, mode, 0, startDelayMs + stagger);
         member->next_waypoint = 1;
         stagger += kStepDelay;
         if (vehicle_kind == 0) {

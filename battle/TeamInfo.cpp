@@ -1,6 +1,6 @@
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "combat/GridPoints.h"
 #include "util/CheckedTruncation.h"
 
 #include <array>
@@ -36,7 +36,7 @@ bool team::What_info(std::int32_t kind) const {
     constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
     switch (kind) {
         case 0: {
-            const engine::Vector3 cell = combat().world_to_grid(position);
+            const engine::Vector3 cell = combat::world_to_grid(position);
             write_info("Team at %d %d %d\n", QN_Util::SaturatedTruncation(cell.x), QN_Util::SaturatedTruncation(cell.y),
                        QN_Util::SaturatedTruncation(cell.z));
             return true;

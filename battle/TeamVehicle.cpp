@@ -1,11 +1,11 @@
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/TeamRecordOps.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "util/DebugLog.h"
@@ -58,8 +58,8 @@ bool team::setup_vehicle_record(std::int32_t vehicleUnitClass) {
     if (full_group* owner = group(); owner != nullptr) {
         owner->vehicle = record;
     }
-    combat().setup_vehicle(*record, *this, RV_GameSystem::FindVehicleIndex(vehicleUnitClass),
-                           vehicle_supply_level(side, object_maker().supply_of_side(side)));
+    combat::setup_vehicle(*record, *this, RV_GameSystem::FindVehicleIndex(vehicleUnitClass),
+                          vehicle_supply_level(side, object_maker().supply_of_side(side)));
     return true;
 }
 
@@ -72,7 +72,7 @@ void team::assign_crew() {
     // The mounted weapons name the vehicle object as their owner.
     record->vehicle_object = vehicle;
     record->vehicle_object_index = vehicle->identity.soldier_index;
-    combat().reload_weapons(*record);
+    combat::reload_weapons(*record);
     // A crew member's position code is his place among the crew: codes 0-3 man the mounts of slot list 0, 4-7
     // those of list 1.
     std::int32_t code = 0;
@@ -80,10 +80,10 @@ void team::assign_crew() {
         member->riding = 1;
         member->vehicle_id = vehicle->identity.soldier_index;
         if (code < team_record::kPositions) {
-            combat().assign_weapon_position(*member, *record, code / team_record::kMounts, code % team_record::kMounts);
+            combat::assign_weapon_position(*member, *record, code / team_record::kMounts, code % team_record::kMounts);
         }
     }
-    combat().assign_crew(*record);
+    combat::assign_crew(*record);
 }
 
 void team::check_armament() {
@@ -95,7 +95,7 @@ void team::check_armament() {
     armed = 0;
     if (!is_vehicle_team()) {
         for (const soldier* member = first_soldier; member != nullptr && armed == 0; member = member->next_in_team) {
-            armed = valid_weapon_row(combat().weapon_of_slot(*member, 0)) ? 1 : 0;
+            armed = valid_weapon_row(weapon_of_slot(*member, 0)) ? 1 : 0;
         }
         if (armed == 0) {
             return;
@@ -111,7 +111,7 @@ bool team::has_support_weapon(std::int32_t& range, std::int32_t& value) const {
         if (!serves_weapon(*member)) {
             continue;
         }
-        const std::int32_t row = combat().weapon_of_slot(*member, 0);
+        const std::int32_t row = weapon_of_slot(*member, 0);
         if (valid_weapon_row(row) && is_support_weapon_type(weapon_value(row, weapon_column::kWeaponType))) {
             range = weapon_value(row, weapon_column::kMinimumRange);
             value = weapon_top_damage(row);
@@ -129,7 +129,7 @@ std::int32_t team::best_weapon(std::int32_t& range, std::int32_t& value) const {
         if (!serves_weapon(*member)) {
             continue;
         }
-        const std::int32_t row = combat().weapon_of_slot(*member, 0);
+        const std::int32_t row = weapon_of_slot(*member, 0);
         const std::int32_t type = weapon_value(row, weapon_column::kWeaponType);
         if (!valid_weapon_row(row) || type < kFirstPanelType || type > kLastPanelType) {
             continue;

@@ -2,13 +2,13 @@
 
 #include "battle/records/BattleLog.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/FireResolution.h"
 #include "combat/ShotLaunch.h"
+#include "combat/SoldierMoves.h"
 #include "combat/SoldierSight.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/WeaponData.h"
 #include "gamedata/AnimationTable.h"
@@ -71,7 +71,7 @@ bool keeps_while_moving(std::int32_t rel) {
 
 std::int32_t weapon_row_in_use(const battle::soldier& member) {
     // A soldier with no weapon slot at all counts slot 1, which is not the thrown items' slot.
-    return battle::combat().weapon_of_slot(member, member.slot_in_use(1));
+    return battle::weapon_of_slot(member, member.slot_in_use(1));
 }
 
 // The firing code of the weapon in use: special weapons, thrown items, or the action's own.
@@ -84,7 +84,7 @@ std::int32_t firing_code(const battle::soldier& member, std::int32_t ownCode) {
 }
 
 std::int32_t code_for_move(const battle::soldier& member, std::int32_t rel, std::int32_t chosen) {
-    if (member.pending_actions[0].type == unit_action::kTurning) {
+    if (member.pending_actions[0].type == battle::unit_action::kTurning) {
         return rel;
     }
     if (member.kind == kHullTurner) {
@@ -93,7 +93,7 @@ std::int32_t code_for_move(const battle::soldier& member, std::int32_t rel, std:
     if (keeps_while_moving(rel)) {
         return chosen;
     }
-    return unit_action::IsHeavyWeaponSet(member.model_set) ? kHeavyRest : kWalk;
+    return battle::unit_action::IsHeavyWeaponSet(member.model_set) ? kHeavyRest : kWalk;
 }
 
 std::int32_t code_for_action(const battle::soldier& member, std::int32_t rel, std::int32_t chosen) {
@@ -102,7 +102,7 @@ std::int32_t code_for_action(const battle::soldier& member, std::int32_t rel, st
             return kIdleCode;
         case kAimedFire:
             return kAimCode;
-        case unit_action::kTurning:
+        case battle::unit_action::kTurning:
             return kTurnCode;
         case kPause:
             return firing_code(member, kPauseFire);
@@ -112,7 +112,7 @@ std::int32_t code_for_action(const battle::soldier& member, std::int32_t rel, st
             return kGoDownCode;
         case kReload:
             return kReloadCode;
-        case unit_action::kMove:
+        case battle::unit_action::kMove:
             return code_for_move(member, rel, chosen);
         case kNextShot:
             return kNextShotCode;
@@ -120,7 +120,7 @@ std::int32_t code_for_action(const battle::soldier& member, std::int32_t rel, st
             return kStuckCode;
         case kWrecked:
             return kWreckedCode;
-        case unit_action::kFalling:
+        case battle::unit_action::kFalling:
             return kFallCode;
         default:
             return chosen;
@@ -128,7 +128,7 @@ std::int32_t code_for_action(const battle::soldier& member, std::int32_t rel, st
 }
 
 void queue(battle::soldier& member, std::int32_t action, std::int32_t value = 0, std::int32_t flag = 0) {
-    member.queue_action(action, unit_action::kRequest, value, flag);
+    member.queue_action(action, battle::unit_action::kRequest, value, flag);
 }
 
 void fire_once(battle::soldier& member) {
@@ -210,7 +210,7 @@ void aimed_shot(battle::soldier& member) {
 }
 
 void go_on_after_obstacle(battle::soldier& member, std::int32_t& followUp) {
-    queue(member, unit_action::kMove, 0, 1);
+    queue(member, battle::unit_action::kMove, 0, 1);
     followUp = kWalk;
 }
 
@@ -246,7 +246,8 @@ void react_to_end(battle::soldier& member, std::int32_t rel, std::int32_t& follo
         case 31:
         case 50:
         case 51:
-            if (member.action >= unit_action::kFirstMoving && member.action <= unit_action::kLastMoving) {
+            if (member.action >= battle::unit_action::kFirstMoving &&
+                member.action <= battle::unit_action::kLastMoving) {
                 followUp = kNone;
             }
             break;
@@ -283,7 +284,7 @@ void react_to_end(battle::soldier& member, std::int32_t rel, std::int32_t& follo
         case 35:
         case 39:
         case 46:
-            if (member.action == unit_action::kFalling) {
+            if (member.action == battle::unit_action::kFalling) {
                 member.status = member.pending_status;
                 member.animation.speed_ceiling = 0.0f;
                 drop_engagements(member);
@@ -303,8 +304,9 @@ void react_to_end(battle::soldier& member, std::int32_t rel, std::int32_t& follo
             break;
         case 53:
         case 54:
-            if (member.animation.posture != posture::kProne && member.animation.pending_posture == posture::kProne) {
-                battle::combat().set_posture(member, posture::kProne);
+            if (member.animation.posture != battle::posture::kProne &&
+                member.animation.pending_posture == battle::posture::kProne) {
+                combat::set_posture(member, battle::posture::kProne);
             }
             go_on_after_obstacle(member, followUp);
             break;
@@ -316,8 +318,8 @@ void react_to_end(battle::soldier& member, std::int32_t rel, std::int32_t& follo
             break;
         default:
             if ((rel >= 67 && rel <= 96) || rel == 204) {
-                if (member.action == unit_action::kMove) {
-                    queue(member, unit_action::kMove, 1);
+                if (member.action == battle::unit_action::kMove) {
+                    queue(member, battle::unit_action::kMove, 1);
                     followUp = kWalk;
                 } else {
                     followUp = kNone;
@@ -367,7 +369,7 @@ void choose_action_animation(battle::soldier& member) {
     const std::int32_t base = unit_animation().animation_base(member);
     const std::int32_t rel = member.animation.animation_number - base;
     std::int32_t chosen = member.animation.chosen_animation;
-    if (is_moving_code(rel) && member.action != unit_action::kMove) {
+    if (is_moving_code(rel) && member.action != battle::unit_action::kMove) {
         chosen = kStop;
     } else if (member.action == kWait) {
         chosen = kWaitCode;

@@ -3,12 +3,13 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/UnitActions.h"
 #include "combat/ActionAnimation.h"
 #include "combat/AnimationFacts.h"
 #include "combat/BoneAdjustments.h"
 #include "combat/FireResolution.h"
 #include "combat/ShotLaunch.h"
-#include "combat/UnitActions.h"
+#include "combat/SoldierAmmunition.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "world/models/ClumpWrapper.h"
@@ -93,7 +94,7 @@ void animation_cycle_step(battle::soldier& member) {
         return;
     }
     if (a.fired != 0) {
-        member.queue_action(unit_action::kIdle, unit_action::kRequest, 0, 0);
+        member.queue_action(battle::unit_action::kIdle, battle::unit_action::kRequest, 0, 0);
         return;
     }
     const std::int32_t frame = static_cast<std::int32_t>(a.frame_counter);
@@ -106,7 +107,7 @@ void animation_cycle_step(battle::soldier& member) {
     }
     launch_round(member);
     play_fire_sound(member, false);
-    member.rounds_available = member.use_ammunition(weapon_instance_in_use(member));
+    member.rounds_available = use_ammunition(member, weapon_instance_in_use(member));
     ++member.burst_count;
     if (member.burst_count > member.burst_length) {
         member.burst_count = 0;
@@ -115,7 +116,7 @@ void animation_cycle_step(battle::soldier& member) {
         } else {
             stop_firing(member);
         }
-        member.queue_action(unit_action::kIdle, unit_action::kRequest, kAfterBurstMs, 0);
+        member.queue_action(battle::unit_action::kIdle, battle::unit_action::kRequest, kAfterBurstMs, 0);
     }
     a.fired = 1;
 }
@@ -124,7 +125,7 @@ void ResetSoldierAnimations(battle::scenario& battle) {
     // Everyone crouches, even those set up standing or prone.
     for (battle::soldier* member = battle.soldier_list; member != nullptr; member = member->next_in_battle) {
         if (member->riding == 0) {
-            member->animation.posture = posture::kCrouching;
+            member->animation.posture = battle::posture::kCrouching;
             play_action_animation(*member, kRestingRequest);
         }
     }

@@ -1,14 +1,13 @@
 #include "combat/AnimationSelection.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/CombatDraws.h"
 #include "combat/FireResolution.h"
 #include "combat/GridUnits.h"
-#include "combat/UnitActions.h"
 #include "combat/WeaponData.h"
 
 #include <algorithm>
@@ -18,8 +17,8 @@
 namespace combat {
 namespace {
 
-using posture::kCrouching;
-using posture::kProne;
+using battle::posture::kCrouching;
+using battle::posture::kProne;
 
 constexpr std::int32_t kSetBlock = 500;
 constexpr std::int32_t kLateSets = 16;
@@ -60,8 +59,8 @@ bool turning_action(std::int32_t type) {
 
 // His crouch while he turns or moves ends upright: the crouching wound and death take the standing ones.
 bool crouch_in_motion(const battle::soldier& member) {
-    return member.action == unit_action::kTurning ||
-           in_range(member.action, unit_action::kFirstMoving, unit_action::kLastMoving);
+    return member.action == battle::unit_action::kTurning ||
+           in_range(member.action, battle::unit_action::kFirstMoving, battle::unit_action::kLastMoving);
 }
 
 std::int32_t gait(std::int32_t stance, std::int32_t current) {
@@ -199,13 +198,13 @@ std::int32_t infantry_offset(battle::soldier& member, std::int32_t type) {
             return wound(member, stance, current);
         case 205:
             return is_any(current, {61, 64}) ? current : by_posture(stance, 63, 60, 60);
-        case unit_action::kInsertAction:
+        case battle::unit_action::kInsertAction:
             return inserted(member, stance, current);
         case 208:
             return idle_variant(stance, current);
         case 209:
             return close_combat(current);
-        case unit_action::kStanceChange:
+        case battle::unit_action::kStanceChange:
             return by_posture(stance, 21, a.previous_posture != kProne ? 42 : 23,
                               a.previous_posture != kProne ? 40 : 23);
         case 211:
@@ -345,8 +344,8 @@ void delay_shot_for_animation(battle::soldier& member, std::int32_t offset) {
     if (member.kind != 0) {
         return;
     }
-    const bool firingStart = turning_action(offset) && member.pending_actions[0].type == unit_action::kMove &&
-                             member.pending_actions[1].type == unit_action::kIdle;
+    const bool firingStart = turning_action(offset) && member.pending_actions[0].type == battle::unit_action::kMove &&
+                             member.pending_actions[1].type == battle::unit_action::kIdle;
     const bool afterStop = is_any(member.previous_action, {3, 20, 26});
     if (firingStart || afterStop || is_any(offset, {14, 18, 24})) {
         member.fire_timer = fire_delay(member) + kHookDelayMs;

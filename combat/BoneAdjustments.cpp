@@ -2,8 +2,10 @@
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/SoldierModels.h"
 #include "combat/AnimationFacts.h"
 #include "combat/ShotLaunch.h"
+#include "combat/SoldierAmmunition.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/world/atomic/Atomic.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
@@ -108,7 +110,7 @@ void bone_adjustment_step(battle::soldier& member) {
         launch_round(member);
         play_fire_sound(member, false);
         if (battle::weapon_instance* weapon = weapon_instance_in_use(member); weapon != nullptr) {
-            member.rounds_available = member.use_ammunition(weapon);
+            member.rounds_available = use_ammunition(member, weapon);
         }
         a.fired = 1;
     }
@@ -130,17 +132,8 @@ void apply_bone_adjustments(engine::Hierarchy* hierarchy, battle::soldier& membe
     scale_node(hierarchy, flashBone, fire_model(member) ? member.animation.muzzle_scale : 0.0f);
 }
 
-void release_blend_hierarchies(battle::soldier& member) {
-    for (engine::Hierarchy*& blend : member.blend_hierarchies) {
-        if (blend != nullptr) {
-            engine::HierarchyDestroy(blend);
-            blend = nullptr;
-        }
-    }
-}
-
 void start_blend_hierarchies(battle::soldier& member) {
-    release_blend_hierarchies(member);
+    battle::release_blend_hierarchies(member);
     const engine::Hierarchy* source = member.hierarchy;
     if (source == nullptr) {
         return;

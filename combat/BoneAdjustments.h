@@ -32,7 +32,6 @@ void start_blend_hierarchies(battle::soldier& member);
 void blend_step(float seconds, battle::soldier& member);
 // The weapon bone of his set in the hierarchy, null for vehicles, riders and a hierarchy without it.
 void choose_weapon_bone(engine::Hierarchy* hierarchy, battle::soldier& member);
-void release_blend_hierarchies(battle::soldier& member);
 // The weapon instance of the slot his shots use; null for the thrown items' and the bare hands' slots.
 battle::weapon_instance* weapon_instance_in_use(const battle::soldier& member);
 

@@ -2,7 +2,6 @@
 
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
 #include "battle/records/MemberEvents.h"
@@ -13,6 +12,7 @@
 #include "combat/CombatGrids.h"
 #include "combat/GroupReactions.h"
 #include "combat/Shots.h"
+#include "combat/SoldierMoves.h"
 #include "combat/SoldierRatings.h"
 #include "combat/WeaponData.h"
 
@@ -81,7 +81,7 @@ void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::so
     if (outcome == kDeadOutcome) {
         record_death_on_square(target);
     }
-    battle::combat().fall_casualty(target);
+    combat::fall_casualty(target);
     if (outcome == kIncapacitatedOutcome) {
         target.life_state = battle::kIncapacitated;
         target.casualty_state = battle::kIncapacitated;
@@ -97,12 +97,11 @@ void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::so
 // The carried explosive of slot 0, else of slot 1, may go off when its bearer is hit: one draw whenever he
 // carries one, and at most once per weapon.
 void carried_explosive(battle::soldier& target, battle::soldier* attacker) {
-    battle::CombatLink& link = battle::combat();
     std::int32_t slot = 0;
-    std::int32_t row = link.weapon_of_slot(target, slot);
+    std::int32_t row = battle::weapon_of_slot(target, slot);
     if (!is_carried_explosive(row)) {
         slot = 1;
-        row = link.weapon_of_slot(target, slot);
+        row = battle::weapon_of_slot(target, slot);
         if (!is_carried_explosive(row)) {
             return;
         }

@@ -3,12 +3,12 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
-#include "combat/UnitActions.h"
 #include "world/cover/CoverMap.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ struct Seeker {
             return false;
         }
         if (!member.is_vehicle()) {
-            const std::int32_t stance = std::clamp(member.animation.posture, 0, posture::kStanding);
+            const std::int32_t stance = std::clamp(member.animation.posture, 0, battle::posture::kStanding);
             return grid.element_value(type, element_slot::kFootPass + stance) != 0;
         }
         if (mobility < 0 || mobility >= kMobilityClasses) {
@@ -83,7 +83,7 @@ std::int32_t choose_cover_position(battle::soldier& member, engine::Vector3& poi
     }
     std::int32_t a = std::max(size, kSmallestSearch);
     const std::int32_t octant = heading_to_octant(heading);
-    const std::int32_t k = posture::OnFoot(postureIndex) ? postureIndex : posture::kCrouching;
+    const std::int32_t k = battle::posture::OnFoot(postureIndex) ? postureIndex : battle::posture::kCrouching;
     const std::int32_t w = kDistanceWeight[static_cast<std::size_t>(k)];
     const std::int32_t v = kShareDivisor[static_cast<std::size_t>(k)];
     battle_grid& grid = grids.cells;

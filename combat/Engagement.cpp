@@ -1,7 +1,6 @@
 #include "combat/Engagement.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
@@ -15,6 +14,7 @@
 #include "combat/SoldierPaths.h"
 #include "combat/SoldierSight.h"
 #include "combat/TargetGeometry.h"
+#include "combat/TeamEngagement.h"
 #include "combat/UnitMovement.h"
 #include "combat/UnitTurning.h"
 #include "combat/WeaponChoice.h"
@@ -61,7 +61,7 @@ bool ready_to_fire(const battle::soldier& shooter) {
 }
 
 std::int32_t selected_row(const battle::soldier& shooter) {
-    return battle::combat().weapon_of_slot(shooter, shooter.target.slot);
+    return battle::weapon_of_slot(shooter, shooter.target.slot);
 }
 
 bool within_weapon_range(const battle::soldier& shooter) {
@@ -154,7 +154,7 @@ bool engage_unit(battle::soldier& shooter, battle::SoldierIndex targetIndex, boo
     if (shooter.is_vehicle()) {
         stop_moving(shooter);
         if (battle::team* own = battle::team_at(shooter.identity.team_index)) {
-            own->engage_target(*target);
+            engage_target(*own, *target);
         }
         return true;
     }
@@ -216,9 +216,9 @@ bool engage_point(battle::soldier& shooter, const engine::Vector3& point, bool s
             return false;
         }
         if (smoke) {
-            return own->can_engage_point(point);
+            return can_engage_point(*own, point);
         }
-        own->engage_target(point);
+        engage_target(*own, point);
         return true;
     }
     if (!ready_to_fire(shooter)) {

@@ -1,7 +1,6 @@
 #include "combat/FireResolution.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
@@ -251,7 +250,7 @@ bool fire_at_target(battle::soldier& shooter) {
         return false;
     }
     const std::int32_t slot = selected_slot(shooter);
-    const std::int32_t row = battle::combat().weapon_of_slot(shooter, slot);
+    const std::int32_t row = battle::weapon_of_slot(shooter, slot);
     const battle::weapon_instance* instance = slot_instance(shooter, slot);
     if (target_gone(shooter) || !sees_target(shooter) || !can_fight(shooter)) {
         return end_engagement(shooter);
@@ -290,7 +289,7 @@ bool fire_at_area(battle::soldier& shooter) {
     if (shooter.target.engaged == 0) {
         return false;
     }
-    const std::int32_t row = battle::combat().weapon_of_slot(shooter, selected_slot(shooter));
+    const std::int32_t row = battle::weapon_of_slot(shooter, selected_slot(shooter));
     if (shooter.target.target_soldier >= 0 || !can_fight(shooter)) {
         return end_engagement(shooter);
     }
@@ -309,8 +308,8 @@ bool check_can_fire(battle::soldier& shooter) {
     }
     turn_to_target(shooter);
     float chance = static_cast<float>(close_combat_of(shooter) * 0.001);
-    battle::CombatLink& link = battle::combat();
-    if (gives_assault_bonus(link.weapon_of_slot(shooter, 1)) || gives_assault_bonus(link.weapon_of_slot(shooter, 2))) {
+    if (gives_assault_bonus(battle::weapon_of_slot(shooter, 1)) ||
+        gives_assault_bonus(battle::weapon_of_slot(shooter, 2))) {
         chance += 0.1f;
     }
     if (per_mille_draw() <= chance) {

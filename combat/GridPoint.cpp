@@ -1,6 +1,6 @@
 #include "combat/GridPoint.h"
 
-#include "battle/records/CombatLink.h"
+#include "combat/GridPoints.h"
 #include "engine/core/math/Angles.h"
 #include "util/SimMath.h"
 #include "world/terrain/TerrainHeight.h"
@@ -8,7 +8,7 @@
 namespace combat {
 
 engine::Vector3 snapped_to_grid(const engine::Vector3& point) {
-    return battle::combat().clamp_to_grid(point);
+    return combat::clamp_to_grid(point);
 }
 
 engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
@@ -18,7 +18,7 @@ engine::Vector3 snapped_to_ground(const engine::Vector3& point) {
 }
 
 engine::Vector3 kept_on_grid(const engine::Vector3& point) {
-    return battle::combat().on_grid(point) ? point : snapped_to_ground(point);
+    return combat::on_grid(point) ? point : snapped_to_ground(point);
 }
 
 engine::Vector3 defended_point(const engine::Vector3& centre, std::int32_t facing, std::int32_t radius) {

@@ -9,6 +9,7 @@
 #include "battle/records/ThinkClock.h"
 #include "combat/GridPoint.h"
 #include "combat/SoldierPaths.h"
+#include "combat/TeamEngagement.h"
 #include "engine/core/math/Angles.h"
 #include "util/VectorAngles.h"
 
@@ -143,12 +144,12 @@ bool hand_down_defence(full_group& group) {
     if (cause == nullptr || (order.valid != 0 && (order.kind == battle::Ambush || order.kind == battle::Hide))) {
         const engine::Vector3 point = defended_point(group.centre, order.facing, order.radius);
         for (battle::team* member = group.first_team; member != nullptr; member = member->next_in_group) {
-            member->defend_at(point, order.radius);
+            defend_at(*member, point, order.radius);
         }
     } else {
         const std::int32_t reach = battle::whole_distance_3d(cause->centre, group.centre);
         for (battle::team* member = group.first_team; member != nullptr; member = member->next_in_group) {
-            member->defend_at(cause->centre, reach);
+            defend_at(*member, cause->centre, reach);
         }
     }
     set_done(group, false);

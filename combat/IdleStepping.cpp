@@ -1,12 +1,12 @@
 #include "combat/IdleStepping.h"
 
-#include "battle/records/CombatLink.h"
 #include "battle/records/IdleSequences.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/UnitActions.h"
 #include "combat/CombatDraws.h"
 #include "combat/CoverSearch.h"
+#include "combat/SoldierMoves.h"
 #include "combat/SoldierPaths.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitTurning.h"
 #include "util/SimMath.h"
 
@@ -120,15 +120,16 @@ void idle_turn_right(battle::soldier& member) {
 
 void idle_seek_cover(battle::soldier& member) {
     const std::int32_t stance = member.animation.posture;
-    const std::int32_t postureIndex =
-        stance == posture::kCrouching || stance == posture::kStanding ? stance : posture::kProne;
+    const std::int32_t postureIndex = stance == battle::posture::kCrouching || stance == battle::posture::kStanding
+                                          ? stance
+                                          : battle::posture::kProne;
     engine::Vector3 cover = member.position;
     if (choose_cover_position(member, cover, member.cover_search_size, member.heading, postureIndex, kCoverFootprint) ==
         battle::kNone) {
         return;
     }
     set_move_target(member, cover);
-    battle::combat().move_towards(member, member.position, member.move_target);
+    combat::move_towards(member, member.position, member.move_target);
     if (member.path == nullptr) {
         return;
     }
@@ -139,7 +140,7 @@ void idle_seek_cover(battle::soldier& member) {
             : engine::Vector3{2.0f * member.position.x - goal.x, 2.0f * member.position.y - goal.y,
                               2.0f * member.position.z - goal.z};
     turn_towards(member, faced, 0);
-    member.queue_action(unit_action::kMove, unit_action::kRequest, 0, 0);
+    member.queue_action(battle::unit_action::kMove, battle::unit_action::kRequest, 0, 0);
 }
 
 void idle_wait(battle::soldier& /*member*/) {}

@@ -1,12 +1,12 @@
 #include "combat/UnitMovement.h"
 
 #include "battle/records/Soldier.h"
+#include "battle/records/UnitActions.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/SoldierPaths.h"
-#include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
 #include "world/collide/Collideable.h"
 #include "world/collide/LineHitList.h"
@@ -111,7 +111,7 @@ float nearest_hit(const engine::Vector3& from) {
 
 bool climbed_recently(const battle::soldier& member) {
     return std::ranges::any_of(member.recent_actions, [](const battle::RecentAction& recent) {
-        return recent.animation == unit_action::kInsertAction;
+        return recent.animation == battle::unit_action::kInsertAction;
     });
 }
 
@@ -142,10 +142,10 @@ void UnitMovement::look_ahead(battle::soldier& member) {
     if (member.is_vehicle()) {
         return;
     }
-    if (animation.posture == posture::kProne &&
+    if (animation.posture == battle::posture::kProne &&
         (cell_is_type_11(grid, ahead.cells[0]) || cell_is_type_11(grid, next))) {
-        set_posture(member, posture::kCrouching);
-        member.queue_action(unit_action::kMove, battle::kNone, 0, 0);
+        set_posture(member, battle::posture::kCrouching);
+        member.queue_action(battle::unit_action::kMove, battle::kNone, 0, 0);
     }
     climb_obstacles(member, ahead);
 }
@@ -174,7 +174,7 @@ float UnitMovement::speed_change_ahead(const battle::soldier& member, const Rout
 void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ahead) {
     battle::UnitAnimationRecord& animation = member.animation;
     for (const std::int32_t cell : {ahead.cells[0], ahead.cells[1]}) {
-        if (member.animation.animation_offset == unit_action::kOverWall || climbed_recently(member) ||
+        if (member.animation.animation_offset == battle::unit_action::kOverWall || climbed_recently(member) ||
             !cell_passable_for_vehicles(grids_.cells, cell)) {
             continue;
         }
@@ -190,12 +190,12 @@ void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ah
         if (nearest < 0.0f || nearest > kObstacleNear) {
             continue;
         }
-        if (animation.posture == posture::kProne || animation.posture == posture::kCrouching) {
+        if (animation.posture == battle::posture::kProne || animation.posture == battle::posture::kCrouching) {
             animation.previous_posture = animation.posture;
-            animation.posture = posture::kStanding;
+            animation.posture = battle::posture::kStanding;
         }
-        animation.next_animation = unit_action::kOverWall;
-        member.queue_action(unit_action::kRequest, unit_action::kInsertAction, kClimbTime, 0);
+        animation.next_animation = battle::unit_action::kOverWall;
+        member.queue_action(battle::unit_action::kRequest, battle::unit_action::kInsertAction, kClimbTime, 0);
         return;
     }
 }

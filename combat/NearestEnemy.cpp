@@ -2,7 +2,6 @@
 
 #include "battle/records/BattleSounds.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
@@ -36,8 +35,7 @@ float weapon_factor(const battle::soldier& candidate) {
     if (slot == battle::kThrownSlot || slot == battle::kBareHandsSlot) {
         return 1.0f;
     }
-    const std::int32_t weaponClass =
-        battle::weapon_value(battle::combat().weapon_of_slot(candidate, slot), kClassColumn);
+    const std::int32_t weaponClass = battle::weapon_value(battle::weapon_of_slot(candidate, slot), kClassColumn);
     if (weaponClass == kPreferredClass) {
         return 3.0f;
     }

@@ -2,7 +2,6 @@
 
 #include "battle/records/BattleLimits.h"
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
@@ -11,6 +10,7 @@
 #include "combat/FireEffects.h"
 #include "combat/FireResolution.h"
 #include "combat/Shots.h"
+#include "combat/SoldierAmmunition.h"
 #include "combat/WeaponData.h"
 #include "combat/WeaponRatings.h"
 
@@ -37,7 +37,7 @@ SlotWeapon selected_weapon(const battle::soldier& shooter) {
         slot >= 0 && slot < battle::kThrownSlot
             ? battle::weapon_instance_at(shooter.weapons[static_cast<std::size_t>(slot)])
             : nullptr;
-    return {slot, battle::combat().weapon_of_slot(shooter, slot), instance};
+    return {slot, battle::weapon_of_slot(shooter, slot), instance};
 }
 
 std::int32_t position_of(const battle::weapon_instance& instance) {
@@ -60,7 +60,7 @@ void fire_from_vehicle(battle::soldier& shooter, const SlotWeapon& weapon) {
             create_shot(weapon.row, shooter.position, shooter.aim_point, battle::kSmokeKind, false,
                         shooter.identity.soldier_index);
         }
-        shooter.rounds_available = shooter.use_ammunition(nullptr);
+        shooter.rounds_available = use_ammunition(shooter, nullptr);
         return;
     }
     const battle::team_record* record = own_vehicle(shooter);
@@ -73,7 +73,7 @@ void fire_from_vehicle(battle::soldier& shooter, const SlotWeapon& weapon) {
     }
     launch_round(shooter);
     play_fire_sound(shooter, false);
-    shooter.rounds_available = shooter.use_ammunition(weapon.instance);
+    shooter.rounds_available = use_ammunition(shooter, weapon.instance);
     if (++shooter.target.burst_shots >= shooter.burst_length) {
         shooter.target.burst_shots = 0;
         if (shooter.target.target_soldier < 0) {
@@ -140,7 +140,7 @@ void fire_weapon(battle::soldier& shooter) {
         }
     }
     if (weapon.slot == battle::kThrownSlot || weapon.slot == battle::kBareHandsSlot) {
-        shooter.rounds_available = shooter.use_ammunition(nullptr);
+        shooter.rounds_available = use_ammunition(shooter, nullptr);
         if (weapon_blast_radius(weapon.row, shooter.target.kind) > 0) {
             create_shot(weapon.row, shooter.position, shooter.aim_point, shooter.target.kind, false,
                         shooter.identity.soldier_index);
@@ -158,7 +158,7 @@ void heavy_weapon_fire_step(battle::soldier& shooter) {
     }
     launch_round(shooter);
     play_fire_sound(shooter, false);
-    shooter.rounds_available = shooter.use_ammunition(selected_weapon(shooter).instance);
+    shooter.rounds_available = use_ammunition(shooter, selected_weapon(shooter).instance);
 }
 
 void launch_round(battle::soldier& shooter) {

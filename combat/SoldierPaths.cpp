@@ -5,6 +5,7 @@
 #include "battle/records/MemberEvents.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/BattleUnits.h"
 #include "combat/CellWord.h"
@@ -13,7 +14,6 @@
 #include "combat/Engagement.h"
 #include "combat/FireAim.h"
 #include "combat/GroupReactions.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
 #include "combat/VehicleAngles.h"
 #include "engine/world/toolkits/Spline.h"
@@ -47,8 +47,8 @@ bool is_move_order(std::int32_t kind) {
 }
 
 bool is_moving_or_turning(std::int32_t action) {
-    return action == unit_action::kTurning ||
-           (action >= unit_action::kFirstMoving && action <= unit_action::kLastMoving);
+    return action == battle::unit_action::kTurning ||
+           (action >= battle::unit_action::kFirstMoving && action <= battle::unit_action::kLastMoving);
 }
 
 std::int32_t group_order_kind(const battle::soldier& member) {
@@ -118,7 +118,7 @@ void advance_path(battle::soldier& member, std::int32_t step) {
     }
     member.next_waypoint = 0;
     member.waypoint_count = 0;
-    if (member.action == unit_action::kSignal) {
+    if (member.action == battle::unit_action::kSignal) {
         return;
     }
     if (std::any_of(member.closing_in.begin(), member.closing_in.end(), [](std::uint8_t f) { return f != 0; })) {
@@ -127,7 +127,7 @@ void advance_path(battle::soldier& member, std::int32_t step) {
         }
         member.closing_in = {};
     } else if (member.idle.sequence == kSeekCoverSequence) {
-        member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
+        member.queue_action(battle::unit_action::kIdle, battle::kNone, 0, 0);
     } else {
         UnitMovement movement(installed_grids());
         movement.set_posture(member, movement.cell_posture(member));
@@ -173,15 +173,15 @@ bool stop_moving(battle::soldier& member) {
     }
     member.clear_actions();
     member.clear_event_slots();
-    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(battle::unit_action::kIdle, battle::kNone, 0, 0);
     return true;
 }
 
 bool stop_and_wait(battle::soldier& member) {
     member.clear_actions();
-    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
-    member.queue_action(unit_action::kMove, battle::kNone, kPauseBeforeMovingOnMs, 0);
-    member.action = unit_action::kIdle;
+    member.queue_action(battle::unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(battle::unit_action::kMove, battle::kNone, kPauseBeforeMovingOnMs, 0);
+    member.action = battle::unit_action::kIdle;
     return true;
 }
 

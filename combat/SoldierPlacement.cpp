@@ -6,6 +6,7 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/BattleUnits.h"
 #include "combat/Casualties.h"
@@ -15,7 +16,6 @@
 #include "combat/GridRules.h"
 #include "combat/GroupReactions.h"
 #include "combat/TeamRecordOps.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
 #include "combat/VehicleAngles.h"
 #include "util/SimMath.h"
@@ -43,18 +43,18 @@ float ground_y(UnitMovement& movement, battle::soldier& member, float x, float z
 }
 
 bool tilts(const battle::soldier& member) {
-    return member.animation.posture == posture::kProne || member.action == unit_action::kFalling ||
+    return member.animation.posture == battle::posture::kProne || member.action == battle::unit_action::kFalling ||
            IsVehicleOrGun(member.kind);
 }
 
 void take_cell_costs(battle::soldier& member, const battle_grid& grid) {
-    const std::int32_t stance = posture::OnFoot(member.animation.posture) ? member.animation.posture : 0;
+    const std::int32_t stance = battle::posture::OnFoot(member.animation.posture) ? member.animation.posture : 0;
     member.cell_costs[0] = grid.element_value(member.cell_element, element_slot::kSpeed + stance);
     member.cell_costs[1] = grid.element_value(member.cell_element, element_slot::kBlastCover + stance);
 }
 
 std::int32_t mine_chance(const battle::soldier& member) {
-    if (member.is_vehicle() || member.riding != 0 || !posture::OnFoot(member.animation.posture)) {
+    if (member.is_vehicle() || member.riding != 0 || !battle::posture::OnFoot(member.animation.posture)) {
         return kMountedMineChance;
     }
     return kMineChanceByPosture[static_cast<std::size_t>(member.animation.posture)];
@@ -176,10 +176,10 @@ void place_mounted(battle::soldier& member, const engine::Vector3& point, float 
     const battle::weapon_instance* weapon = battle::weapon_instance_at(member.weapons[0]);
     float facing = h;
     if (weapon == nullptr) {
-        member.animation.posture = posture::kCrouching;
+        member.animation.posture = battle::posture::kCrouching;
     } else if (const battle::team_record* record = battle::team_record_at(weapon->team_record)) {
         const bool onHull = weapon->set == kHullSet;
-        member.animation.posture = onHull ? posture::kCrouching : kMountedPosture;
+        member.animation.posture = onHull ? battle::posture::kCrouching : kMountedPosture;
         facing = onHull ? record->hull_heading : record->turret_heading;
         const std::int32_t position = weapon->mount + battle::team_record::kMounts * weapon->set;
         if (position >= 0 && position < battle::team_record::kPositions &&

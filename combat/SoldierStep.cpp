@@ -5,6 +5,7 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
 #include "combat/ActionAnimation.h"
 #include "combat/CombatGrids.h"
@@ -17,7 +18,6 @@
 #include "combat/SoldierPlacement.h"
 #include "combat/SoldierView.h"
 #include "combat/TeamRecordOps.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
 #include "combat/UnitTurning.h"
 #include "combat/VehicleAngles.h"
@@ -52,8 +52,8 @@ constexpr std::int32_t kFirstCrawlTurn = 138;
 constexpr std::int32_t kLastCrawlTurn = 143;
 
 bool moving_or_turning(std::int32_t action) {
-    return action == unit_action::kTurning ||
-           (action >= unit_action::kFirstMoving && action <= unit_action::kLastMoving);
+    return action == battle::unit_action::kTurning ||
+           (action >= battle::unit_action::kFirstMoving && action <= battle::unit_action::kLastMoving);
 }
 
 bool walking_animation(std::int32_t offset) {
@@ -122,8 +122,8 @@ void step_timers(battle::soldier& member, std::int32_t stepMs) {
         }
     }
     const std::int32_t action = member.action;
-    if (action == kTakeCover || action == unit_action::kFiring || action == unit_action::kMove ||
-        action == unit_action::kSignal) {
+    if (action == kTakeCover || action == battle::unit_action::kFiring || action == battle::unit_action::kMove ||
+        action == battle::unit_action::kSignal) {
         return;
     }
     if (member.engaged_by > 0 && member.tracked_enemy == battle::kNone) {
@@ -134,15 +134,15 @@ void step_timers(battle::soldier& member, std::int32_t stepMs) {
 void keep_moving(battle::soldier& member) {
     if (walking_animation(member.animation.animation_offset) &&
         (member.path == nullptr || member.animation.ground_speed == 0.0f)) {
-        member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
+        member.queue_action(battle::unit_action::kIdle, battle::kNone, 0, 0);
         return;
     }
     const float away = std::max(std::fabs(member.move_target.x - member.position.x),
                                 std::fabs(member.move_target.z - member.position.z));
-    if (member.animation.ground_speed != 0.0f && member.path == nullptr && member.action != unit_action::kMove &&
-        member.pending_actions[0].type != unit_action::kMove && member.pending_actions[1].type != unit_action::kMove &&
-        away > kKeepMovingDistance) {
-        member.queue_action(unit_action::kMove, battle::kNone, kMoveDelayMs, 0);
+    if (member.animation.ground_speed != 0.0f && member.path == nullptr &&
+        member.action != battle::unit_action::kMove && member.pending_actions[0].type != battle::unit_action::kMove &&
+        member.pending_actions[1].type != battle::unit_action::kMove && away > kKeepMovingDistance) {
+        member.queue_action(battle::unit_action::kMove, battle::kNone, kMoveDelayMs, 0);
     }
 }
 
@@ -167,22 +167,22 @@ void crew_fire_request(battle::soldier& member) {
         aim(member);
         return;
     }
-    if (vehicle == nullptr || vehicle->find_queued_action(unit_action::kFiring) != battle::kNone) {
+    if (vehicle == nullptr || vehicle->find_queued_action(battle::unit_action::kFiring) != battle::kNone) {
         return;
     }
     // A gun's own fire queues its firing already: one fire action is enough.
-    if (aim(member) && vehicle->find_queued_action(unit_action::kFiring) == battle::kNone) {
-        vehicle->queue_action(unit_action::kFiring, battle::kNone, fire_delay(member), 0);
+    if (aim(member) && vehicle->find_queued_action(battle::unit_action::kFiring) == battle::kNone) {
+        vehicle->queue_action(battle::unit_action::kFiring, battle::kNone, fire_delay(member), 0);
         member.shot_pending = 1;
     }
 }
 
 void take_move(battle::soldier& member) {
-    member.action = unit_action::kMove;
+    member.action = battle::unit_action::kMove;
     const battle::team_record* record = battle::team_record_at(member.own_record);
     if (member.kind == kVehicle && record != nullptr && record->immobilized != 0) {
-        member.previous_action = unit_action::kMove;
-        member.action = unit_action::kIdle;
+        member.previous_action = battle::unit_action::kMove;
+        member.action = battle::unit_action::kIdle;
         return;
     }
     if (member.path == nullptr) {
@@ -194,7 +194,7 @@ void take_move(battle::soldier& member) {
                     ? engine::Vector3{2.0f * member.position.x - start.x, start.y, 2.0f * member.position.z - start.z}
                     : start;
             turn_towards(member, faced, 0);
-            member.queue_action(unit_action::kMove, battle::kNone, 0, 0);
+            member.queue_action(battle::unit_action::kMove, battle::kNone, 0, 0);
         } else {
             stop_and_wait(member);
         }
@@ -204,35 +204,35 @@ void take_move(battle::soldier& member) {
 
 void take_action(battle::soldier& member, const battle::PendingAction& entry) {
     switch (entry.type) {
-        case unit_action::kIdle:
-            member.action = member.previous_action == kResting ? kResting : unit_action::kIdle;
+        case battle::unit_action::kIdle:
+            member.action = member.previous_action == kResting ? kResting : battle::unit_action::kIdle;
             break;
         case 2:
         case 3:
-        case unit_action::kTurning:
+        case battle::unit_action::kTurning:
         case kTakeCover:
-        case unit_action::kFiring:
+        case battle::unit_action::kFiring:
         case 16:
             member.action = entry.type;
             break;
-        case unit_action::kGoingDown:
-        case unit_action::kImmobilized:
-        case unit_action::kDestroyed:
+        case battle::unit_action::kGoingDown:
+        case battle::unit_action::kImmobilized:
+        case battle::unit_action::kDestroyed:
             member.action = entry.type;
             member.previous_action = entry.type;
             break;
-        case unit_action::kMove:
+        case battle::unit_action::kMove:
             take_move(member);
             break;
-        case unit_action::kSignal:
-            member.action = unit_action::kSignal;
+        case battle::unit_action::kSignal:
+            member.action = battle::unit_action::kSignal;
             if (shell::SoundSystem* sounds = shell::TheSoundSystem.Get()) {
                 sounds->PlaySoundAt(kSignalSound, member.position, false, false, 0);
             }
             break;
-        case unit_action::kFalling:
-            member.action = unit_action::kFalling;
-            member.previous_action = unit_action::kFalling;
+        case battle::unit_action::kFalling:
+            member.action = battle::unit_action::kFalling;
+            member.previous_action = battle::unit_action::kFalling;
             member.clear_actions();
             break;
         default:
@@ -245,15 +245,15 @@ void action_step(battle::soldier& member, std::int32_t stepMs) {
     battle::PendingAction& first = member.pending_actions[0];
     const battle::PendingAction& second = member.pending_actions[1];
     if (first.type == kUndecided &&
-        (second.type >= 0 || (second.type == unit_action::kRequest && second.animation != battle::kNone))) {
-        first.type = unit_action::kRequest;
+        (second.type >= 0 || (second.type == battle::unit_action::kRequest && second.animation != battle::kNone))) {
+        first.type = battle::unit_action::kRequest;
     }
     if (first.value > 0 || first.work[0] > 0) {
         first.value -= stepMs;
         first.work[0] -= stepMs;
         return;
     }
-    if (first.type == unit_action::kRequest) {
+    if (first.type == battle::unit_action::kRequest) {
         if (first.animation == battle::kNone) {
             return;
         }
@@ -266,21 +266,22 @@ void action_step(battle::soldier& member, std::int32_t stepMs) {
     } else {
         member.animation.forced = 0;
     }
-    if (member.action == unit_action::kGoingDown && first.type != unit_action::kFalling) {
+    if (member.action == battle::unit_action::kGoingDown && first.type != battle::unit_action::kFalling) {
         return;
     }
-    if (member.action == unit_action::kDestroyed || member.action == unit_action::kFalling) {
+    if (member.action == battle::unit_action::kDestroyed || member.action == battle::unit_action::kFalling) {
         return;
     }
     const float turnedTo = std::bit_cast<float>(first.flag);
-    if (member.action == unit_action::kTurning && turnedTo != 0.0f && member.kind != kVehicle) {
+    if (member.action == battle::unit_action::kTurning && turnedTo != 0.0f && member.kind != kVehicle) {
         place(member, member.position, turnedTo);
         bool movePending = false;
         for (std::int32_t i = 0; i < kMovePendingWithin; ++i) {
-            movePending = movePending || member.pending_actions[static_cast<std::size_t>(i)].type == unit_action::kMove;
+            movePending =
+                movePending || member.pending_actions[static_cast<std::size_t>(i)].type == battle::unit_action::kMove;
         }
         if (!movePending) {
-            first.type = unit_action::kIdle;
+            first.type = battle::unit_action::kIdle;
         }
     }
     const battle::PendingAction taken = first;
@@ -290,7 +291,7 @@ void action_step(battle::soldier& member, std::int32_t stepMs) {
 }
 
 void face_target(battle::soldier& member) {
-    if (member.action == unit_action::kMove || member.action == unit_action::kTurning) {
+    if (member.action == battle::unit_action::kMove || member.action == battle::unit_action::kTurning) {
         return;
     }
     if (const battle::soldier* enemy = battle::soldier_at(member.tracked_enemy)) {
@@ -316,8 +317,8 @@ void update_soldier(battle::soldier& member, std::int32_t stepMs) {
     if (shell::ThinkingSwitchedOn() && timed_step(stepMs)) {
         step_timers(member, stepMs);
     }
-    if (member.riding == 0 && timed_step(stepMs) && member.action != unit_action::kFiring &&
-        member.find_queued_action(unit_action::kFiring) == battle::kNone) {
+    if (member.riding == 0 && timed_step(stepMs) && member.action != battle::unit_action::kFiring &&
+        member.find_queued_action(battle::unit_action::kFiring) == battle::kNone) {
         keep_moving(member);
     }
     crew_fire_request(member);

@@ -6,9 +6,9 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/CrewFigures.h"
 #include "combat/GridUnits.h"
-#include "combat/UnitActions.h"
 #include "gamedata/AIOptionsC.h"
 #include "shell/MainCamera.h"
 #include "shell/audio/SoundSystem.h"
@@ -39,8 +39,8 @@ bool all_enemies_visible() {
 }
 
 bool moving_or_turning(std::int32_t action) {
-    return action == unit_action::kTurning ||
-           (action >= unit_action::kFirstMoving && action <= unit_action::kLastMoving);
+    return action == battle::unit_action::kTurning ||
+           (action >= battle::unit_action::kFirstMoving && action <= battle::unit_action::kLastMoving);
 }
 
 std::int32_t group_class_of(const battle::soldier& member) {

@@ -2,6 +2,7 @@
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/SoldierModels.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/AnimationFacts.h"
 #include "combat/AnimationFiles.h"
@@ -27,6 +28,8 @@ namespace combat {
 namespace {
 
 using namespace animation_files;
+using battle::destroy_animation;
+using battle::release_wrapper;
 
 constexpr std::int32_t kSecondModel = 26666;
 constexpr std::size_t kSecondWrapper = 2;
@@ -88,26 +91,6 @@ ClumpWrapperClass& wrapper_at(battle::soldier& member, std::size_t index) {
         wrapper = new ClumpWrapperClass();
     }
     return *wrapper;
-}
-
-void destroy_animation(engine::Animation*& animation) {
-    if (animation != nullptr) {
-        engine::AnimationDestroy(animation);
-        animation = nullptr;
-    }
-}
-
-// The wrapper's animation is freed unless the soldier still keeps it as his previous one.
-void release_wrapper(battle::soldier& member, std::size_t index) {
-    ClumpWrapperClass* wrapper = member.models[index];
-    if (wrapper == nullptr) {
-        return;
-    }
-    engine::Animation* animation = wrapper->GetAnimation();
-    if (animation != nullptr && animation != member.previous_animation) {
-        engine::AnimationDestroy(animation);
-    }
-    wrapper->UnloadClump();
 }
 
 std::int32_t record_for(const battle::soldier& member, std::int32_t number) {
@@ -257,18 +240,6 @@ std::int32_t set_animation(battle::soldier& member, std::int32_t number) {
         release_wrapper(member, kSecondWrapper);
     }
     return 1;
-}
-
-void free_unit_models(battle::soldier& member) {
-    release_blend_hierarchies(member);
-    for (std::size_t index = 0; index < member.models.size(); ++index) {
-        release_wrapper(member, index);
-        delete member.models[index];
-        member.models[index] = nullptr;
-    }
-    destroy_animation(member.previous_animation);
-    member.hierarchy = nullptr;
-    member.weapon_bone = nullptr;
 }
 
 void preload_rifle_animations() {

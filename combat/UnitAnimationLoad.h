@@ -17,8 +17,6 @@ void load_model_and_animation(std::int32_t record, battle::soldier& member, std:
 void load_second_model(std::int32_t record, battle::soldier& member, std::int32_t model);
 // The playback counters of a freshly loaded animation of `duration` seconds on `record`.
 void start_playback(battle::soldier& member, std::int32_t record, float duration);
-// His three model wrappers, their animations and the blend hierarchies.
-void free_unit_models(battle::soldier& member);
 // Start-up: the seconds of the rifleman's turns by posture, read from their animations.
 void preload_rifle_animations();
 

@@ -5,13 +5,13 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 #include "combat/CoverSearch.h"
 #include "combat/NearestEnemy.h"
 #include "combat/SoldierPaths.h"
-#include "combat/UnitActions.h"
 #include "engine/world/toolkits/Spline.h"
 #include "util/CheckedTruncation.h"
 #include "world/terrain/SnapToGround.h"
@@ -135,7 +135,7 @@ void UnitMovement::start_move(battle::soldier& member, const engine::Vector3& ta
     member.animation.speed_ceiling = 1.0f;
     // A mode outside the three moves at the quick pace rather than indexing past them.
     std::int32_t index = mode >= 0 && mode < kModes ? mode : 0;
-    if (index == kCrawl && unit_action::IsHeavyWeaponSet(member.model_set)) {
+    if (index == kCrawl && battle::unit_action::IsHeavyWeaponSet(member.model_set)) {
         index = kCrouched;
     }
     member.move_mode = index;
@@ -156,10 +156,10 @@ void UnitMovement::start_move(battle::soldier& member, const engine::Vector3& ta
     clear_path(member);
     member.move_target = point;
     member.firing = 0;
-    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(battle::unit_action::kIdle, battle::kNone, 0, 0);
     const std::int32_t draw = general_draw();
     // The draw is taken even with no range to spread over, so both machines stay in step.
-    member.queue_action(unit_action::kMove, battle::kNone, delay + (range != 0 ? draw % range : 0), 0);
+    member.queue_action(battle::unit_action::kMove, battle::kNone, delay + (range != 0 ? draw % range : 0), 0);
 }
 
 void UnitMovement::move_towards(battle::soldier& member, const engine::Vector3& from, const engine::Vector3& target) {

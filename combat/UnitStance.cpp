@@ -1,11 +1,11 @@
 #include "combat/UnitMovement.h"
 
 #include "battle/records/Soldier.h"
+#include "battle/records/UnitActions.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
-#include "combat/UnitActions.h"
 #include "world/buildings/Buildings.h"
 #include "world/terrain/TerrainHeight.h"
 
@@ -31,18 +31,18 @@ std::int32_t UnitMovement::set_posture(battle::soldier& member, std::int32_t wan
     if (wanted == animation.posture) {
         return 0;
     }
-    if (!posture::OnFoot(wanted)) {
+    if (!battle::posture::OnFoot(wanted)) {
         return kRefused;
     }
-    if ((wanted == posture::kProne || wanted == posture::kStanding) &&
-        unit_action::IsHeavyWeaponSet(member.model_set)) {
+    if ((wanted == battle::posture::kProne || wanted == battle::posture::kStanding) &&
+        battle::unit_action::IsHeavyWeaponSet(member.model_set)) {
         return kRefused;
     }
-    if (wanted == posture::kProne && has_grid() && cell_is_type_11(grids_.cells, member.cell)) {
+    if (wanted == battle::posture::kProne && has_grid() && cell_is_type_11(grids_.cells, member.cell)) {
         return kRefused;
     }
-    member.queue_action(unit_action::kRequest, unit_action::kStanceChange, kStanceTime, 0);
-    member.queue_action(unit_action::kIdle, battle::kNone, 0, 0);
+    member.queue_action(battle::unit_action::kRequest, battle::unit_action::kStanceChange, kStanceTime, 0);
+    member.queue_action(battle::unit_action::kIdle, battle::kNone, 0, 0);
     animation.previous_posture = animation.posture;
     animation.posture = wanted;
     animation.pending_posture = wanted;
@@ -58,7 +58,7 @@ std::int32_t UnitMovement::cell_posture(battle::soldier& member) {
     }
     const std::int32_t type = cell_word::Element(grids_.cells.word(member.cell));
     if (type == element_type::kCrouchGround) {
-        set_posture(member, posture::kCrouching);
+        set_posture(member, battle::posture::kCrouching);
     }
     return type;
 }

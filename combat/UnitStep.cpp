@@ -3,6 +3,7 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/AnimationFacts.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/CellWord.h"
@@ -10,7 +11,6 @@
 #include "combat/GridRules.h"
 #include "combat/SoldierPaths.h"
 #include "combat/SoldierPlacement.h"
-#include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
 #include "combat/VehicleMotion.h"
 #include "combat/VehicleMounts.h"
@@ -39,7 +39,8 @@ constexpr float kEdgeCells = 4.0f;
 // Not moving: his action is not the move, or a turn or a shot waits first.
 bool holds_heading(const battle::soldier& member) {
     const std::int32_t next = member.pending_actions[0].type;
-    return member.action != unit_action::kMove || next == unit_action::kTurning || next == unit_action::kFiring;
+    return member.action != battle::unit_action::kMove || next == battle::unit_action::kTurning ||
+           next == battle::unit_action::kFiring;
 }
 
 float flat_distance(const engine::Vector3& a, const engine::Vector3& b) {
@@ -57,7 +58,7 @@ float UnitMovement::step_distance(battle::soldier& member, float seconds) {
     const std::int32_t stance = animation.posture;
     if (member.kind == kTrackedVehicle) {
         const std::int32_t offset = animation.animation_offset;
-        if (std::ranges::find(kKindOneGaits, offset) != kKindOneGaits.end() && posture::OnFoot(stance)) {
+        if (std::ranges::find(kKindOneGaits, offset) != kKindOneGaits.end() && battle::posture::OnFoot(stance)) {
             groundSpeed = kKindOneGroundSpeed[static_cast<std::size_t>(stance)];
         } else {
             factor = 1.0f;
@@ -77,7 +78,7 @@ float UnitMovement::step_distance(battle::soldier& member, float seconds) {
             value = record != nullptr
                         ? grids_.cells.element_value(element, element_slot::kVehicleValue + record->mobility_type)
                         : 0;
-        } else if (posture::OnFoot(stance)) {
+        } else if (battle::posture::OnFoot(stance)) {
             value = grids_.cells.element_value(element, element_slot::kFootPass + stance);
         }
         if (value != 0) {
@@ -141,9 +142,10 @@ void UnitMovement::move_step(battle::soldier& member, float seconds) {
 
 void UnitMovement::advance_on_route(battle::soldier& member, float distance, bool frameChanged) {
     battle::UnitAnimationRecord& animation = member.animation;
-    member.progress_per_step = distance == 0.0f || member.action == unit_action::kTurning || member.route_length <= 0.0f
-                                   ? 0.0f
-                                   : distance / member.route_length;
+    member.progress_per_step =
+        distance == 0.0f || member.action == battle::unit_action::kTurning || member.route_length <= 0.0f
+            ? 0.0f
+            : distance / member.route_length;
     animation.speed_factor = std::min(animation.speed_factor * kSpeedLevelGrowth, animation.speed_ceiling);
     look_ahead(member);
     // Looking ahead may have ended the route.
@@ -176,7 +178,7 @@ void UnitMovement::advance_on_route(battle::soldier& member, float distance, boo
 }
 
 void UnitMovement::advance_off_route(battle::soldier& member, float distance) {
-    const bool turning = member.action == unit_action::kTurning;
+    const bool turning = member.action == battle::unit_action::kTurning;
     if (flat_distance(member.position, member.move_target) >= kArrived || turning) {
         const engine::Vector3 forward = ForwardOf(member.heading);
         const engine::Vector3 candidate{member.position.x + forward.x * distance, member.position.y,

@@ -3,13 +3,13 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/BattleUnits.h"
 #include "combat/CombatDraws.h"
 #include "combat/CombatGrids.h"
 #include "combat/GridRules.h"
 #include "combat/SoldierPaths.h"
 #include "combat/SoldierPlacement.h"
-#include "combat/UnitActions.h"
 #include "combat/VehicleAngles.h"
 #include "util/RandomDraws.h"
 
@@ -38,22 +38,22 @@ void UnitMovement::incapacitate(battle::soldier& member) {
     if (member.kind == kVehicle) {
         vehicle_destroyed_stop(member);
     }
-    if (member.status != kOutOfAction && (member.action == unit_action::kFalling || member.status == kDead ||
-                                          member.action == unit_action::kGoingDown)) {
+    if (member.status != kOutOfAction && (member.action == battle::unit_action::kFalling || member.status == kDead ||
+                                          member.action == battle::unit_action::kGoingDown)) {
         return;
     }
     halt(member, member.heading);
     const GridUnit unit = grid_unit_of(member);
     grids_.occupancy.ClearMark(member.target_cell, unit);
     grids_.occupancy.UnmarkUnit(member.cell, member.identity.soldier_index, unit);
-    member.queue_action(unit_action::kGoingDown, battle::kNone, 0, 0);
+    member.queue_action(battle::unit_action::kGoingDown, battle::kNone, 0, 0);
     // From here on his queue takes only the fall.
     member.casualty_state = kGoingDown;
     member.firing = 0;
 }
 
 void UnitMovement::fall_casualty(battle::soldier& member) {
-    if (member.status != kOutOfAction && (member.action == unit_action::kFalling || member.status == kDead)) {
+    if (member.status != kOutOfAction && (member.action == battle::unit_action::kFalling || member.status == kDead)) {
         return;
     }
     if (member.riding == 0) {
@@ -66,7 +66,7 @@ void UnitMovement::fall_casualty(battle::soldier& member) {
         }
         halt(member, heading);
         if (member.status != kOutOfAction) {
-            member.queue_action(unit_action::kFalling, battle::kNone, 0, 0);
+            member.queue_action(battle::unit_action::kFalling, battle::kNone, 0, 0);
         }
         member.firing = 0;
     }
@@ -84,23 +84,24 @@ void UnitMovement::stop_vehicle(battle::soldier& member, std::int32_t modelStep,
 }
 
 void UnitMovement::vehicle_destroyed_stop(battle::soldier& member) {
-    if (member.kind == kTrackedVehicle || member.action == unit_action::kDestroyed) {
+    if (member.kind == kTrackedVehicle || member.action == battle::unit_action::kDestroyed) {
         return;
     }
-    stop_vehicle(member, vehicle_model::kDestroyed, unit_action::kDestroyed);
+    stop_vehicle(member, vehicle_model::kDestroyed, battle::unit_action::kDestroyed);
 }
 
 void UnitMovement::vehicle_immobilized_stop(battle::soldier& member) {
     if (member.kind != kTrackedVehicle) {
-        if (member.action != unit_action::kImmobilized) {
-            stop_vehicle(member, vehicle_model::kImmobilized, unit_action::kImmobilized);
+        if (member.action != battle::unit_action::kImmobilized) {
+            stop_vehicle(member, vehicle_model::kImmobilized, battle::unit_action::kImmobilized);
         }
         return;
     }
-    if (member.action == unit_action::kTurning) {
+    if (member.action == battle::unit_action::kTurning) {
         member.target_heading = member.heading;
-        member.queue_action(unit_action::kIdle, unit_action::kTurnStop, 0, 0);
-    } else if (member.action >= unit_action::kFirstMoving && member.action <= unit_action::kLastMoving) {
+        member.queue_action(battle::unit_action::kIdle, battle::unit_action::kTurnStop, 0, 0);
+    } else if (member.action >= battle::unit_action::kFirstMoving &&
+               member.action <= battle::unit_action::kLastMoving) {
         const GridUnit unit = grid_unit_of(member);
         grids_.occupancy.ClearMark(member.target_cell, unit);
         member.move_target = member.position;

@@ -3,11 +3,11 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
 #include "combat/SoldierPlacement.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitAnimation.h"
 #include "combat/VehicleMotion.h"
 #include "engine/core/math/Angles.h"
@@ -49,8 +49,8 @@ bool disabled(const battle::team_record* record) {
 }
 
 void queue_turn(battle::soldier& member, std::int32_t milliseconds) {
-    member.queue_action(unit_action::kTurning, unit_action::kRequest, 0, 0);
-    member.queue_action(unit_action::kRequest, kTurnTimeRequest, milliseconds, 0);
+    member.queue_action(battle::unit_action::kTurning, battle::unit_action::kRequest, 0, 0);
+    member.queue_action(battle::unit_action::kRequest, kTurnTimeRequest, milliseconds, 0);
 }
 
 std::int32_t turn_hull(battle::soldier& member, const engine::Vector3& point, std::int32_t mode, float turn) {
@@ -70,7 +70,7 @@ std::int32_t turn_hull(battle::soldier& member, const engine::Vector3& point, st
         speed_factor(*record, rate);
     }
     // A hull that does not turn would take forever: it queues nothing.
-    if (!(rate > 0.0f) || member.find_queued_action(unit_action::kTurning) != battle::kNone) {
+    if (!(rate > 0.0f) || member.find_queued_action(battle::unit_action::kTurning) != battle::kNone) {
         return 0;
     }
     const std::int32_t milliseconds =
@@ -86,7 +86,7 @@ std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point,
         return 0;
     }
     member.target_heading = heading_to(member, point);
-    if (unit_action::IsHeavyWeaponSet(member.model_set) ||
+    if (battle::unit_action::IsHeavyWeaponSet(member.model_set) ||
         (member.model_set == kMortarSet && mode != kMortarTurnMode)) {
         place(member, member.position, member.target_heading);
         return 0;
@@ -118,10 +118,10 @@ std::int32_t turn_towards(battle::soldier& member, const engine::Vector3& point,
     }
     const std::int32_t stance = member.animation.posture;
     const float animationSeconds =
-        posture::OnFoot(stance) ? posture_turn_times[static_cast<std::size_t>(stance)] : 0.0f;
+        battle::posture::OnFoot(stance) ? posture_turn_times[static_cast<std::size_t>(stance)] : 0.0f;
     const std::int32_t milliseconds =
         QN_Util::SaturatedTruncation(turn * (1.0f / kPi) * animationSeconds * kMsPerSecond + kInfantryTurnExtraMs);
-    member.queue_action(unit_action::kTurning, unit_action::kRequest, 0, 0);
+    member.queue_action(battle::unit_action::kTurning, battle::unit_action::kRequest, 0, 0);
     return milliseconds;
 }
 
@@ -146,7 +146,8 @@ void turn_vehicle_towards(battle::soldier& member, const engine::Vector3& point,
 bool posture_line_clear(const battle::soldier& member, const battle_grid& grid, std::int32_t row1, std::int32_t col1,
                         std::int32_t row2, std::int32_t col2) {
     // Mounted men walk the line as if prone.
-    const std::int32_t stance = posture::OnFoot(member.animation.posture) ? member.animation.posture : posture::kProne;
+    const std::int32_t stance =
+        battle::posture::OnFoot(member.animation.posture) ? member.animation.posture : battle::posture::kProne;
     const std::int32_t slot = element_slot::kFootPass + stance;
     const std::int32_t dx = std::abs(row2 - row1);
     const std::int32_t dz = std::abs(col2 - col1);

@@ -6,6 +6,7 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
 #include "combat/BattleUnits.h"
@@ -15,7 +16,6 @@
 #include "combat/FireEffects.h"
 #include "combat/Shots.h"
 #include "combat/TeamRecordOps.h"
-#include "combat/UnitActions.h"
 #include "combat/UnitMovement.h"
 
 #include <algorithm>
@@ -357,7 +357,7 @@ bool damage_mount(battle::team_record& record, std::int32_t set, std::int32_t mo
 
 bool set_immobilized(battle::team_record& record) {
     if (record.immobilized == 0 && record.vehicle_object != nullptr) {
-        record.vehicle_object->queue_action(unit_action::kImmobilized, battle::kNone, 0, 0);
+        record.vehicle_object->queue_action(battle::unit_action::kImmobilized, battle::kNone, 0, 0);
     }
     record.damaged = 1;
     record.immobilized = 1;
@@ -399,7 +399,7 @@ bool wreck(battle::team_record& record, battle::soldier* attacker, bool explode)
 bool set_destroyed(battle::team_record& record) {
     battle::soldier* vehicle = record.vehicle_object;
     if (record.knocked_out == 0 && vehicle != nullptr) {
-        vehicle->queue_action(unit_action::kDestroyed, battle::kNone, 0, 0);
+        vehicle->queue_action(battle::unit_action::kDestroyed, battle::kNone, 0, 0);
     }
     record.damaged = 1;
     record.knocked_out = 1;

@@ -1,7 +1,6 @@
 #include "combat/WeaponChoice.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
@@ -25,7 +24,7 @@ std::int32_t rating_mode(bool area, bool targetIsVehicle) {
 }
 
 std::int32_t row_of_slot(const battle::soldier& member, std::int32_t slot) {
-    const std::int32_t row = battle::combat().weapon_of_slot(member, slot);
+    const std::int32_t row = battle::weapon_of_slot(member, slot);
     return battle::valid_weapon_row(row) ? row : battle::kNone;
 }
 
@@ -226,7 +225,7 @@ bool choose_weapon(battle::soldier& shooter, bool area, bool targetIsVehicle, bo
     if (!chosen) {
         return false;
     }
-    const std::int32_t row = battle::combat().weapon_of_slot(shooter, shooter.target.slot);
+    const std::int32_t row = battle::weapon_of_slot(shooter, shooter.target.slot);
     if (!set_fire_mode(shooter, row)) {
         return false;
     }

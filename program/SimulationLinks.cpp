@@ -5,7 +5,6 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useBattle_(shell::battleServices, static_cast<shell::BattleServices&>(battle_)),
       useGrids_(combat::battleGrids, grids_),
       useCombat_(shell::combatServices, static_cast<shell::CombatServices&>(grids_)),
-      useRecords_(battle::combatLink, static_cast<battle::CombatLink&>(records_)),
       useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),
       useRoles_(QN_Net::playerRoles, static_cast<QN_Net::PlayerRoles&>(playerLinks_)),
       usePlayerForces_(battle::playerForces, static_cast<battle::PlayerForces&>(playerLinks_)),

@@ -7,10 +7,8 @@
 #include "ai/PlayerManager.h"
 #include "battle/ShellBattle.h"
 #include "battle/records/BattleNeighbours.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/ForceManagers.h"
 #include "combat/CombatGrids.h"
-#include "combat/CombatRecordsLink.h"
 #include "net/NetNeighbours.h"
 #include "net/ShellNet.h"
 #include "program/BattleSetupLink.h"
@@ -24,7 +22,7 @@
 #include <type_traits>
 
 // What a battle's simulation reaches behind the shell's and the battle's interfaces (the environment, the battle,
-// the grids and their links, the set-up, the computer opponent's map and player managers, the orders' way into the
+// the grids, the set-up, the computer opponent's map and player managers, the orders' way into the
 // battle and the lock-step network, the world's effects of shots and support fire), installed while this lives. The
 // game program and the headless battle runner build their battles on the same links, so that both run one simulation.
 class SimulationLinks {
@@ -43,8 +41,6 @@ private:
     combat::CombatGrids grids_;
     Install<decltype(combat::battleGrids)> useGrids_;
     Install<decltype(shell::combatServices)> useCombat_;
-    combat::CombatRecordsLink records_{grids_};
-    Install<decltype(battle::combatLink)> useRecords_;
     // The program's one map manager.
     RVI::CMapManager& maps_{*RVI::theMapManager};
     // The program's one player manager, behind the roles, the end of battle's forces and the local side.

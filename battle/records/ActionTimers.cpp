@@ -1,6 +1,5 @@
 #include "battle/records/ActionTimers.h"
 
-#include "battle/records/CombatLink.h"
 #include "util/StateHash.h"
 
 namespace battle {
@@ -9,14 +8,10 @@ namespace {
 constexpr std::int32_t kSquareRefresh = 0;
 constexpr std::int32_t kSquareRefreshMs = 2000;
 
-void refresh_squares(std::int32_t /*unused*/) {
-    combat().refresh_squares();
-}
-
 } // namespace
 
-void ActionTimers::InitTemplates() {
-    templates[kSquareRefresh] = {kSquareRefreshMs, &refresh_squares, 1};
+void ActionTimers::InitTemplates(Callback squareRefresh) {
+    templates[kSquareRefresh] = {kSquareRefreshMs, squareRefresh, 1};
 }
 
 std::int32_t ActionTimers::Start(std::int32_t templateIndex) {
@@ -86,9 +81,9 @@ void ActionTimers::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(count);
 }
 
-void start_battle_timers() {
+void start_battle_timers(ActionTimers::Callback squareRefresh) {
     action_timers.Reset();
-    action_timers.InitTemplates();
+    action_timers.InitTemplates(squareRefresh);
     action_timers.Start(kSquareRefresh);
 }
 

@@ -10,7 +10,8 @@ class StateHasher;
 namespace battle {
 
 // A bank of countdown timers ticked once per battle step: a timer that runs out calls its function, then starts
-// over (repeating) or frees its slot. Template 0 refreshes the square grid every two seconds.
+// over (repeating) or frees its slot. Template 0 refreshes the square grid every two seconds, with the function combat
+// gives it.
 class ActionTimers {
 public:
     static constexpr int kSlots = 20;
@@ -31,7 +32,7 @@ public:
         std::uint8_t repeat = 0;
     };
 
-    void InitTemplates();
+    void InitTemplates(Callback squareRefresh);
     // The slot started, or slot 0 taken over when every slot is busy.
     std::int32_t Start(std::int32_t templateIndex);
     std::int32_t AllocateSlot();
@@ -52,6 +53,6 @@ public:
 inline ActionTimers action_timers;
 
 // The bank reset, its templates defined and the one square-refresh timer started.
-void start_battle_timers();
+void start_battle_timers(ActionTimers::Callback squareRefresh);
 
 } // namespace battle

@@ -233,11 +233,4 @@ void full_group::set_destroyed() {
     group_state = kDestroyed;
 }
 
-void full_group::disband() {
-    for (team* member = first_team; member != nullptr; member = member->next_in_group) {
-        member->release();
-    }
-    group_state = kOutOfBattle;
-}
-
 } // namespace battle

@@ -73,7 +73,6 @@ public:
     bool point_toward_group(GroupIndex other, engine::Vector3& point) const;
     bool in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const;
     void set_destroyed();
-    void disband();
 
     // An order handed to every team (whatever its state) and every active soldier of the group. A member appends
     // it only when `chain` is set and his own list ends in a move; otherwise it replaces his list. True when

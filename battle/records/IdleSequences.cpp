@@ -44,8 +44,8 @@ void init_idle_sequences() {
     }
 }
 
-void set_up_timed_actions() {
-    start_battle_timers();
+void set_up_timed_actions(ActionTimers::Callback squareRefresh) {
+    start_battle_timers(squareRefresh);
     init_idle_sequences();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/records/ActionTimers.h"
 #include "battle/records/BattleLimits.h"
 
 #include <array>
@@ -38,7 +39,7 @@ inline std::array<IdleSequence, kIdleSequences> idle_sequence_table{};
 void init_idle_sequences();
 
 // Both battle set-ups call this, so that a battle never depends on what the machine did before: the timer bank
-// reset with its one square-refresh timer started, and the idle table written.
-void set_up_timed_actions();
+// reset with its one square-refresh timer (calling `squareRefresh`) started, and the idle table written.
+void set_up_timed_actions(ActionTimers::Callback squareRefresh);
 
 } // namespace battle

@@ -1,7 +1,7 @@
 #include "battle/records/Soldier.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
+#include "battle/records/SoldierModels.h"
 #include "engine/world/toolkits/Spline.h"
 #include "util/ClassRegistry.h"
 
@@ -124,7 +124,7 @@ soldier::~soldier() {
         engine::SplineDestroy(path);
     }
     if (owns_world_model != 0) {
-        combat().free_models(*this);
+        free_unit_models(*this);
     }
 }
 

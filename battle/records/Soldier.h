@@ -229,8 +229,6 @@ public:
     std::string weapon_slot_name(std::int32_t slot) const;
     std::int32_t ammunition_of_slot(std::int32_t slot, std::int32_t kind) const;
     bool has_smoke_ammunition() const;
-    // One shot of the weapon in use; the cartridges left in that weapon (1 for bare hands or no instance).
-    std::int32_t use_ammunition(weapon_instance* instance);
 
     // Appends an action to the pending queue by its rules: nothing while riding or beyond eight entries, only
     // the fall while going down, and an idle entry at the end gives way to what follows.
@@ -577,5 +575,15 @@ inline std::uint8_t pause_animation_requested = 0;
 
 // The name text of a weapon-table row; empty for a row outside the table.
 std::string weapon_name(std::int32_t row);
+// The rounds one unit of the row's stock loads.
+std::int32_t rounds_per_stock_unit(std::int32_t row);
+
+constexpr bool valid_ammunition_kind(std::int32_t kind) {
+    return kind >= 0 && kind < kAmmunitionKinds;
+}
+
+// The weapon-table row of his slot: slots 0-2 through their instance, the thrown slot the grenade row, bare hands
+// the close-combat row; -1 for none.
+std::int32_t weapon_of_slot(const soldier& member, std::int32_t slot);
 
 } // namespace battle

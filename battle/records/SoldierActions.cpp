@@ -1,4 +1,5 @@
 #include "battle/records/Soldier.h"
+#include "battle/records/UnitActions.h"
 
 #include <algorithm>
 #include <span>
@@ -7,10 +8,6 @@ namespace battle {
 namespace {
 
 constexpr std::int32_t kGoingDown = 6;
-constexpr std::int32_t kFallAction = 26;
-constexpr std::int32_t kIdleAction = 1;
-constexpr std::int32_t kWaitAction = 2;
-constexpr std::int32_t kPauseAction = 12;
 constexpr int kMostFilled = 8;
 constexpr std::int32_t kPauseAnimation = 201;
 constexpr std::int32_t kPauseLength = -1500;
@@ -37,11 +34,11 @@ void move_up(Entries& entries, std::size_t from) {
 } // namespace
 
 void soldier::queue_action(std::int32_t type, std::int32_t animationNumber, std::int32_t value, std::int32_t flag) {
-    if (casualty_state == kGoingDown && type != kFallAction) {
+    if (casualty_state == kGoingDown && type != unit_action::kFalling) {
         return;
     }
-    if (type == kWaitAction || type == kPauseAction) {
-        type = kIdleAction;
+    if (type == unit_action::kWait || type == unit_action::kPause) {
+        type = unit_action::kIdle;
     }
     if (riding != 0) {
         clear_actions();
@@ -56,7 +53,7 @@ void soldier::queue_action(std::int32_t type, std::int32_t animationNumber, std:
     }
     if (filled > 0) {
         const std::int32_t lastType = pending_actions[static_cast<std::size_t>(filled - 1)].type;
-        if (lastType == kIdleAction || lastType == kWaitAction) {
+        if (lastType == unit_action::kIdle || lastType == unit_action::kWait) {
             --filled;
         }
     }
@@ -119,7 +116,7 @@ std::int32_t soldier::bring_action_forward(std::int32_t type) {
 void soldier::queue_pause_animation() {
     pause_animation_requested = 1;
     const auto nextFew = std::span(pending_actions).first(kPauseLookAhead);
-    if (action != kWaitAction || first_with(nextFew, &PendingAction::animation, kPauseAnimation) != kNone) {
+    if (action != unit_action::kWait || first_with(nextFew, &PendingAction::animation, kPauseAnimation) != kNone) {
         return;
     }
     queue_action(kNone, kPauseAnimation, kPauseLength, 0);

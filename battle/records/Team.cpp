@@ -1,7 +1,6 @@
 #include "battle/records/Team.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
@@ -178,21 +177,7 @@ bool team::add_around_target_order(bool chain, std::int32_t kind, std::int32_t i
 }
 
 void team::put_out_of_action() {
-    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
-        if (IsPresent(member->life_state)) {
-            combat().incapacitating_hit(*member);
-        }
-    }
     team_state = kOutOfAction;
-}
-
-void team::release() {
-    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
-        if (IsPresent(member->life_state)) {
-            combat().incapacitate(*member);
-        }
-    }
-    team_state = kReleased;
 }
 
 } // namespace battle

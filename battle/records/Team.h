@@ -62,13 +62,7 @@ public:
     bool add_around_target_order(bool chain, std::int32_t kind, std::int32_t issueTurn, std::int32_t facing,
                                  std::int32_t radius, std::int32_t arc);
 
-    void defend_at(const engine::Vector3& point, std::int32_t radius);
-    void engage_target(const engine::Vector3& point);
-    void engage_target(soldier& target);
-    bool in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const;
-    bool can_engage_point(const engine::Vector3& point);
     void put_out_of_action();
-    void release();
     // False when no team record was free.
     bool setup_vehicle_record(std::int32_t vehicleUnitClass);
     void assign_crew();

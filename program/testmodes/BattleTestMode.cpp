@@ -3,7 +3,7 @@
 #include "program/testmodes/WorldTestMode.h"
 
 #include "ai/MapManager.h"
-#include "battle/records/BattleCreation.h"
+#include "battle/BattleCreation.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/Scenario.h"
 #include "net/NetManager.h"

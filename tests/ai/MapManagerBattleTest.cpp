@@ -2,9 +2,8 @@
 #include "ai/OpponentSetup.h"
 #include "ai/PlayerManager.h"
 
+#include "battle/BattleCreation.h"
 #include "battle/BattleSetup.h"
-#include "battle/records/BattleCreation.h"
-#include "combat/CombatGridLink.h"
 #include "combat/CombatGrids.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/Campaign.h"
@@ -67,7 +66,6 @@ protected:
         world.terrainLogic->Allocate(kGridCells, kGridCells, {0.0f, 0.0f, 0.0f});
         fixture_.WriteFile("models/world/hill 108.wld.cov", OpenCoverFile(kGridCells));
         combat::battleGrids.Install(grids);
-        battle::combatLink.Install(link);
         battle::battleNeighbours.Install(setup);
         battle::forceManagers.Install(opponent);
         QN_Util::gameClock.Install(clock);
@@ -79,7 +77,6 @@ protected:
         QN_Util::gameClock.Remove(clock);
         battle::forceManagers.Remove(opponent);
         battle::battleNeighbours.Remove(setup);
-        battle::combatLink.Remove(link);
         combat::battleGrids.Remove(grids);
         RV_GameSystem::CurrentCampaign.Reset();
         ShutdownEnvironmentSystem();
@@ -125,7 +122,6 @@ protected:
     static constexpr std::int32_t kGridCells = 4 * datakit::kHill108MapCells;
 
     combat::CombatGrids grids;
-    combat::CombatGridLink link{grids};
     battle::WithoutSurroundings<battle::BattleSetup> setup;
     CMapManager maps;
     CPlayerManager players;

@@ -1,4 +1,4 @@
-#include "battle/records/BattleCreation.h"
+#include "battle/BattleCreation.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"

@@ -1,7 +1,7 @@
 #include "battle/BattleSetup.h"
 
+#include "battle/BattleCreation.h"
 #include "battle/SoldierPreparation.h"
-#include "battle/records/BattleCreation.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/ForceManagers.h"
 #include "battle/records/FullGroup.h"
@@ -61,7 +61,8 @@ public:
     std::array<std::vector<BoughtGroups>, 2> bought;
 };
 
-// The default data set's tables, an empty 64 x 64 map in the environment and the set-up installed.
+// The default data set's tables, an open map of 200 x 200 cells (500 units, the open battlefield's) in the environment
+// and the set-up installed.
 class BattleSetupTest : public gamedatatest::DataFolderTest {
 protected:
     BattleSetupTest() {
@@ -83,7 +84,7 @@ protected:
         EnvironmentSystemInfo world;
         GetEnvironmentSystem(&world);
         if (withMap) {
-            world.terrainLogic->Allocate(64, 64, {0.0f, 0.0f, 0.0f});
+            combat::test::LayMap(*world.terrainLogic, combat::test::OpenMap(200));
         }
     }
     static std::int32_t Row(GroupTypeId typeId) { return RV_GameSystem::FindGroupIndex(typeId); }

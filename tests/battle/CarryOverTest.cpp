@@ -1,6 +1,6 @@
+#include "battle/BattleCreation.h"
 #include "battle/PlayerForces.h"
 #include "battle/SoldierPreparation.h"
-#include "battle/records/BattleCreation.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"

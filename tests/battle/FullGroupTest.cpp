@@ -197,18 +197,14 @@ TEST_F(FullGroupTest, ATankGroupIsBuiltWithItsVehicleCrewAndTheSidesSupply) {
         EXPECT_EQ(crew->vehicle_id, tank.identity.soldier_index);
         EXPECT_EQ(crew->identity.team_record_index, group.vehicle->index);
     }
-    const std::int32_t sherman = RV_GameSystem::FindVehicleIndex(101);
-    const std::vector<std::string> expected = {
-        "setup_vehicle 0 row " + std::to_string(sherman) + " supply 600",
-        "reload_weapons 0",
-        "position 1 0/0",
-        "position 2 0/1",
-        "position 3 0/2",
-        "position 4 0/3",
-        "position 5 1/0",
-        "assign_crew 0",
-    };
-    EXPECT_EQ(combat_.calls, expected);
+    // The record takes the team, and the crew man the mounts in the order the vehicle's weapons give.
+    EXPECT_EQ(group.vehicle->team_id, tankTeam.team_index);
+    EXPECT_EQ(group.vehicle->side, group.side);
+    std::vector<std::int32_t> positions;
+    for (battle::soldier* crew = tank.next_in_team; crew != nullptr; crew = crew->next_in_team) {
+        positions.push_back(crew->weapon_position);
+    }
+    EXPECT_EQ(positions, (std::vector<std::int32_t>{4, 0, 5, battle::kNone, battle::kNone}));
 }
 
 TEST_F(FullGroupTest, AnInfantryGroupTakesItsTypesValuesAndTheLastTypeHasNoThirdValue) {

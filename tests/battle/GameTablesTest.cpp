@@ -4,7 +4,6 @@
 #include "gamedata/TypeTables.h"
 #include "util/2d/TextureFolderChoice.h"
 
-#include "tests/battle/records/support/RecordingCombatLink.h"
 #include "tests/gamedata/support/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +21,7 @@ protected:
     ~BattleGameTablesTest() override { free_game_tables(); }
 };
 
-// Notes how many units were loaded when the rifle animations were preloaded.
-class PreloadWatch : public battletest::RecordingCombatLink {
-public:
-    void preload_rifle_animations() override { unitsAtPreload.push_back(RV_GameSystem::Unit_data_base.count); }
-    std::vector<std::int32_t> unitsAtPreload;
-};
-
 TEST_F(BattleGameTablesTest, ASecondStartLoadsAfreshAndLendsTheOptions) {
-    PreloadWatch combat;
     ASSERT_TRUE(init_game_tables());
     const std::int32_t units = RV_GameSystem::Unit_data_base.count;
     ASSERT_GT(units, 0);
@@ -39,7 +30,6 @@ TEST_F(BattleGameTablesTest, ASecondStartLoadsAfreshAndLendsTheOptions) {
     ASSERT_TRUE(init_game_tables());
     EXPECT_EQ(RV_GameSystem::Unit_data_base.count, units) << "the tables were emptied first";
     EXPECT_EQ(link_table_row(kLinkTableRows - 1)[kLinkTableColumns - 1], 0);
-    EXPECT_EQ(combat.unitsAtPreload, (std::vector<std::int32_t>{0, 0})) << "each start preloads before the databases";
     ASSERT_NE(QN_AI::TheOptions.Get(), nullptr);
     EXPECT_EQ(QN_AI::TheOptions.Get()->GetRefCount(), 1);
     EXPECT_NE(QN_Util::textureFolderChoice.Get(), nullptr);

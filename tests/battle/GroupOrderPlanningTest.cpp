@@ -163,10 +163,10 @@ TEST_F(GroupPlanningTest, AHandedDownMoveSendsEveryManByTheGroupsDisplacement) {
     EXPECT_EQ(group.waypoint_count, 1);
     EXPECT_EQ(group.waypoints[0].mode, battle::Caution);
     EXPECT_FLOAT_EQ(group.destination.x, startX + 20.0f);
-    ASSERT_FALSE(combat_.moves.empty());
-    // Each man's order and the group's remember where the men really head.
+    // Each man set off; his order and the group's remember where the men really head.
     float meanX = 0.0f;
     for (int n = 0; n < 4; ++n) {
+        EXPECT_GE(QueuedMoveDelay(Man(group, n)), 0) << n;
         EXPECT_EQ(Man(group, n).orders.current_order.kind, battle::Caution);
         EXPECT_EQ(Man(group, n).orders.current_order.point.x, Man(group, n).move_target.x);
         meanX += Man(group, n).move_target.x / 4.0f;

@@ -1,5 +1,5 @@
 #include "battle/OrderDispatch.h"
-#include "battle/records/BattleCreation.h"
+#include "battle/BattleCreation.h"
 #include "battle/records/BattleMessageTexts.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -25,7 +26,8 @@
 namespace battletest {
 namespace {
 
-constexpr float kEdge = EdgedCombat::kEdge;
+// Where the fixture's grid holds a point beyond its far edges along x and z: the near side of the last cell.
+constexpr float kEdge = 97.5f;
 
 class OrderDispatchTest : public GroupsOnGrid {
 protected:
@@ -309,9 +311,10 @@ TEST_F(OrderDispatchTest, AGroupThatCannotTakeTheOrderFailsAlone) {
     EXPECT_EQ(broken.orders.follow_list, 0);
     EXPECT_EQ(broken.first_soldier->orders.follow_list, 0);
     // Only the group that follows its list set off: its teams and men were sent.
-    ASSERT_FALSE(combat_.moves.empty());
-    for (const RecordingCombatLink::Move& move : combat_.moves) {
-        EXPECT_EQ(battle::soldier_at(move.soldier)->identity.group_index, free.group_index);
+    for (const battle::full_group* group : {&stuck, &free, &broken, &gone, &enemy}) {
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(QueuedMoveDelay(Man(*group, n)) >= 0, group == &free) << group->group_index << " man " << n;
+        }
     }
 }
 
@@ -322,13 +325,15 @@ TEST_F(OrderDispatchTest, AStartedMoveSendsTeamsTwoSecondsApartAndRemembersWhere
     ASSERT_EQ(group.waypoint_count, 1);
     EXPECT_EQ(group.waypoints[0].mode, battle::March);
     EXPECT_FLOAT_EQ(group.destination.x, 40.0f);
+    // A team's first man sets off first.
     std::array<std::int32_t, 3> firstDelay{-1, -1, -1};
-    for (const RecordingCombatLink::Move& move : combat_.moves) {
-        const battle::soldier& man = *battle::soldier_at(move.soldier);
-        const std::int32_t team = man.identity.team_index - group.first_team->team_index;
-        if (firstDelay[static_cast<std::size_t>(team)] < 0) {
-            firstDelay[static_cast<std::size_t>(team)] = move.delay;
-        }
+    for (int n = 0; n < 6; ++n) {
+        const battle::soldier& man = Man(group, n);
+        const std::int32_t delay = QueuedMoveDelay(man);
+        ASSERT_GE(delay, 0) << n;
+        std::int32_t& first =
+            firstDelay[static_cast<std::size_t>(man.identity.team_index - group.first_team->team_index)];
+        first = first < 0 ? delay : std::min(first, delay);
         EXPECT_FLOAT_EQ(man.orders.GetListOrder().point.x, man.move_target.x);
     }
     EXPECT_EQ(firstDelay[1] - firstDelay[0], 2000);
@@ -337,7 +342,6 @@ TEST_F(OrderDispatchTest, AStartedMoveSendsTeamsTwoSecondsApartAndRemembersWhere
 }
 
 TEST_F(OrderDispatchTest, ADeployBeforeTheStartDefendsAtTheNewPlace) {
-    const OpenBattlefield field;
     battle::full_group& group = Group(10.0f, 10.0f);
     group.threat_heading = 0.0f;
     const engine::Vector3 centre = group.centre;

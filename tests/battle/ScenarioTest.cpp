@@ -1,6 +1,6 @@
 #include "battle/records/Scenario.h"
 
-#include "battle/records/BattleCreation.h"
+#include "battle/BattleCreation.h"
 #include "battle/records/BattleLog.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/FullGroup.h"
@@ -9,21 +9,26 @@
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
+#include "combat/CombatGrids.h"
 #include "gamedata/SoldierSideList.h"
 #include "gamedata/TypeTables.h"
 #include "shell/base/SharedState.h"
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
+#include "util/RandomDraws.h"
+#include "world/EnvironmentSystem.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"
-#include "tests/battle/records/support/RecordingCombatLink.h"
+#include "tests/battle/support/OpenBattlefield.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace battletest {
@@ -64,9 +69,14 @@ const std::vector<TableKind>& TableKinds() {
     return kinds;
 }
 
-using ScenarioTest = LoadedBattleTest;
+// A battle the test creates is freed as the game frees it.
+class ScenarioTest : public LoadedBattleTest {
+protected:
+    ~ScenarioTest() override { free_battle(); }
+};
 
 TEST_F(ScenarioTest, ANewBattleStartsEmptyWithTheSetUpValues) {
+    create_battle_from_task_forces(0, 0);
     const scenario& battle = Battle();
     for (const std::int32_t count : {battle.group_count, battle.team_count, battle.soldier_count,
                                      battle.team_record_count, battle.weapon_instance_count}) {
@@ -134,19 +144,27 @@ TEST_F(ScenarioTest, GroupsOfTheDataSetFillTheTablesAndTheLastOneStopsShort) {
 
 TEST_F(ScenarioTest, AVehicleRecordTakesTheSupplyTheBattleGaveItsSide) {
     Battle().supply_status = {0, 2};
-    const struct {
-        battle::Side side;
-        std::int32_t level;
-    } cases[] = {{0, 1000}, {1, 600}, {2, 900}};
-    for (const auto& c : cases) {
-        RecordingCombatLink combat;
+    // On the same draws, the side with the better supply loads more rounds: side 0 (1000), side 2 (900), side 1 (600).
+    std::array<std::int32_t, 3> loaded{};
+    for (const battle::Side side : {0, 1, 2}) {
         team* vehicleTeam = team_at(Battle().new_team());
         ASSERT_NE(vehicleTeam, nullptr);
-        vehicleTeam->side = c.side;
+        vehicleTeam->side = side;
+        QN_Util::SeedCRand(1944);
         ASSERT_TRUE(vehicleTeam->setup_vehicle_record(kSherman));
-        ASSERT_EQ(combat.calls.size(), 1u);
-        EXPECT_TRUE(combat.calls[0].ends_with(" supply " + std::to_string(c.level))) << combat.calls[0];
+        for (std::int32_t list = 0; list < team_record::kSlotLists; ++list) {
+            for (std::int32_t mount = 0; mount < team_record::kMounts; ++mount) {
+                for (std::int32_t kind = 0; kind < battle::kAmmunitionKinds; ++kind) {
+                    loaded[static_cast<std::size_t>(side)] +=
+                        vehicleTeam->vehicle_team_record
+                            ->vehicle[static_cast<std::size_t>(team_record::mount_stock_column(list, mount, kind))];
+                }
+            }
+        }
     }
+    EXPECT_GT(loaded[0], loaded[2]);
+    EXPECT_GT(loaded[2], loaded[1]);
+    EXPECT_GT(loaded[1], 0);
 }
 
 TEST_F(ScenarioTest, ASoldierTakesHisRowAndKindFromTheTables) {
@@ -322,6 +340,7 @@ void BuildFixtureBattle() {
 }
 
 TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
+    create_battle_from_task_forces(0, 0);
     const std::uint64_t empty = QN_Util::ComputeStateHash();
     BuildFixtureBattle();
     const std::uint64_t first = QN_Util::ComputeStateHash();
@@ -373,88 +392,128 @@ TEST_F(ScenarioTest, OneBattleBuiltTwiceHashesAlikeAndEverySlotCounts) {
     scenario_instance->flagged_soldiers = nullptr;
 }
 
-// Records the calls the battle's creation and free make around it and of combat.
+// Records the calls the battle's creation and free make around it, each after what became of the battle's grids since
+// the call before: "no grid", or "grid n" for grids of n x n cells.
 class Neighbours : public battle::NothingAround {
 public:
-    Neighbours() { battleNeighbours.Install(*this); }
+    Neighbours() : grid_(GridState()) { battleNeighbours.Install(*this); }
     ~Neighbours() override { battleNeighbours.Remove(*this); }
 
     bool setup_battle(scenario& /*battle*/, std::int32_t argument) override {
-        calls.push_back("setup " + std::to_string(argument));
+        Note("setup " + std::to_string(argument));
         return !refuseSetup;
     }
     bool setup_world_only(scenario& /*battle*/, std::int32_t argument) override {
-        calls.push_back("world only " + std::to_string(argument));
+        Note("world only " + std::to_string(argument));
         return !refuseSetup;
     }
-    void create_cover_map() override { calls.push_back("+cover"); }
-    void free_cover_map() override { calls.push_back("-cover"); }
-    void free_weather_globe() override { calls.push_back("-weather"); }
-    void create_debris_pool() override { calls.push_back("+debris"); }
-    void free_debris_pool() override { calls.push_back("-debris"); }
-    void create_flag_pool() override { calls.push_back("+flags"); }
-    void free_flag_pool() override { calls.push_back("-flags"); }
-    void create_shell_holes() override { calls.push_back("+holes"); }
-    void free_shell_holes() override { calls.push_back("-holes"); }
-    void reset_camera_controller() override { calls.push_back("camera"); }
-    void set_camera_free_mode() override { calls.push_back("free camera"); }
-    void release_opponent() override {
-        calls.push_back(scenario_instance != nullptr ? "opponent" : "opponent without battle");
+    void create_cover_map() override { Note("+cover"); }
+    void free_cover_map() override { Note("-cover"); }
+    void free_weather_globe() override { Note("-weather"); }
+    void create_debris_pool() override { Note("+debris"); }
+    void free_debris_pool() override { Note("-debris"); }
+    void create_flag_pool() override { Note("+flags"); }
+    void free_flag_pool() override { Note("-flags"); }
+    void create_shell_holes() override { Note("+holes"); }
+    void free_shell_holes() override { Note("-holes"); }
+    void reset_camera_controller() override { Note("camera"); }
+    void set_camera_free_mode() override { Note("free camera"); }
+    void release_opponent() override { Note(scenario_instance != nullptr ? "opponent" : "opponent without battle"); }
+
+    // The calls so far, ending with what became of the grids since the last.
+    std::vector<std::string> Take() {
+        Note("");
+        return std::exchange(calls_, {});
     }
 
     // The set-up refuses, as without a world.
     bool refuseSetup = false;
-    // The grids' calls go to combat, written down in the same list.
-    RecordingCombatLink grids;
-    std::vector<std::string>& calls = grids.calls;
+
+private:
+    static std::string GridState() {
+        const combat::CombatGrids* grids = combat::battleGrids.Get();
+        return grids != nullptr && grids->Exists() ? "grid " + std::to_string(grids->cells.cols) : "no grid";
+    }
+    void Note(const std::string& call) {
+        if (std::string now = GridState(); now != grid_) {
+            grid_ = now;
+            calls_.push_back(std::move(now));
+        }
+        if (!call.empty()) {
+            calls_.push_back(call);
+        }
+    }
+
+    std::string grid_;
+    std::vector<std::string> calls_;
 };
 
-TEST_F(ScenarioTest, CreationAndFreeRunTheirStepsInOrder) {
+// A loaded world of 16 x 16 cells, and the program's grids made on a map of 8 x 8 cells by the battle before.
+class CreationTest : public ScenarioTest {
+protected:
+    CreationTest() {
+        EnvironmentInitParams params;
+        params.createSky = false;
+        EXPECT_TRUE(InitEnvironmentSystem(params));
+        EnvironmentSystemInfo world;
+        GetEnvironmentSystem(&world);
+        world.terrainLogic->Allocate(16, 16, {0.0f, 0.0f, 0.0f});
+    }
+    ~CreationTest() override {
+        free_battle();
+        ShutdownEnvironmentSystem();
+    }
+
+    OpenBattlefield before_{8};
+};
+
+TEST_F(CreationTest, CreationAndFreeRunTheirStepsInOrder) {
     Neighbours around;
     scenario* previous = scenario_instance;
     create_battle_from_task_forces(9, 4);
     EXPECT_NE(scenario_instance, previous);
-    EXPECT_EQ(around.calls, (std::vector<std::string>{"-grid", "+grid", "-cover", "+cover", "-movement", "+movement",
-                                                      "-debris", "-flags", "+debris", "+flags", "-holes", "+holes",
-                                                      "attach", "setup 4", "camera"}));
+    // The grids of the battle before go first; the set-up finds the grids of the world.
+    EXPECT_EQ(around.Take(), (std::vector<std::string>{"no grid", "-cover", "+cover", "-debris", "-flags", "+debris",
+                                                       "+flags", "-holes", "+holes", "grid 16", "setup 4", "camera"}));
+    EXPECT_TRUE(shell::BattleCreated);
 
-    around.calls.clear();
     Battle().new_group();
     free_battle();
-    EXPECT_EQ(around.calls, (std::vector<std::string>{"opponent", "-grid", "-cover", "-weather", "-debris", "-flags",
-                                                      "-holes", "-movement"}));
+    EXPECT_EQ(around.Take(),
+              (std::vector<std::string>{"opponent", "no grid", "-cover", "-weather", "-debris", "-flags", "-holes"}));
     EXPECT_EQ(scenario_instance, nullptr);
     EXPECT_FALSE(shell::BattleCreated);
     EXPECT_EQ(group_at(0), nullptr);
     EXPECT_EQ(battleObjectMaker.Get(), nullptr);
 
-    around.calls.clear();
     create_battle_from_scenario(0, 2);
-    EXPECT_EQ(around.calls, (std::vector<std::string>{"-grid", "+grid", "-movement", "+movement", "attach",
-                                                      "world only 2", "camera", "free camera"}));
+    EXPECT_EQ(around.Take(), (std::vector<std::string>{"grid 16", "world only 2", "camera", "free camera"}));
     EXPECT_FALSE(shell::BattleCreated) << "the world-only battle leaves the loaded flag as it was";
 }
 
 // A battle whose set-up refuses frees what its creation built, in reverse, and nothing it did not build: no world
 // was loaded and no opponent set up. Left behind, its flags would outlive the engine's world their models sit in.
-TEST_F(ScenarioTest, ACreationWhoseSetUpRefusesFreesWhatItBuilt) {
+TEST_F(CreationTest, ACreationWhoseSetUpRefusesFreesWhatItBuilt) {
     struct Case {
         void (*create)(std::int32_t, std::int32_t);
         const char* setUp;
         std::vector<std::string> freed;
     };
     const Case cases[] = {
-        {&create_battle_from_task_forces, "setup 0", {"-holes", "-flags", "-debris", "-cover", "-movement", "-grid"}},
-        {&create_battle_from_scenario, "world only 0", {"-movement", "-grid"}},
+        {&create_battle_from_task_forces, "setup 0", {"-holes", "-flags", "-debris", "-cover", "no grid"}},
+        {&create_battle_from_scenario, "world only 0", {"no grid"}},
     };
     for (const Case& c : cases) {
         free_battle();
         Neighbours around;
         around.refuseSetup = true;
         c.create(0, 0);
-        const auto setUp = std::find(around.calls.begin(), around.calls.end(), c.setUp);
-        ASSERT_NE(setUp, around.calls.end()) << c.setUp;
-        EXPECT_EQ(std::vector<std::string>(setUp + 1, around.calls.end()), c.freed) << c.setUp;
+        const std::vector<std::string> calls = around.Take();
+        const auto setUp = std::find(calls.begin(), calls.end(), c.setUp);
+        ASSERT_NE(setUp, calls.end()) << c.setUp;
+        ASSERT_NE(setUp, calls.begin()) << c.setUp;
+        EXPECT_EQ(*(setUp - 1), "grid 16") << c.setUp;
+        EXPECT_EQ(std::vector<std::string>(setUp + 1, calls.end()), c.freed) << c.setUp;
         EXPECT_FALSE(shell::BattleCreated) << c.setUp;
         EXPECT_EQ(scenario_instance, nullptr) << c.setUp;
         EXPECT_EQ(battleObjectMaker.Get(), nullptr) << c.setUp;

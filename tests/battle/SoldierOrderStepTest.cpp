@@ -1,15 +1,18 @@
+#include "battle/SoldierActivity.h"
 #include "battle/records/GroupMorale.h"
+#include "battle/records/Team.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/WeaponData.h"
 #include "gamedata/DatabaseLookups.h"
+#include "gamedata/TypeTables.h"
 #include "util/RandomDraws.h"
 
 #include "tests/battle/records/support/QueuedActions.h"
-#include "tests/battle/support/ThinkingCombat.h"
+#include "tests/battle/support/ThinkingFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
 namespace battletest {
 namespace {
@@ -36,6 +39,7 @@ protected:
 };
 
 TEST_F(SoldierOrderStepTest, AMoveIsDoneWithin2Point5UnitsAndRestartsOnlyLongAfterItsIssue) {
+    LayOpenGround();
     battle::full_group& group = NewGroup();
     soldier& member = Man(group, {100.0f, 0.0f, 100.0f});
     clock_.now = 100000;
@@ -50,22 +54,29 @@ TEST_F(SoldierOrderStepTest, AMoveIsDoneWithin2Point5UnitsAndRestartsOnlyLongAft
                  {2.5f, 150, false, false},
                  {2.5f, 151, false, true}};
     for (const auto& c : cases) {
-        thinking_.moves.clear();
+        member.clear_actions();
+        member.move_target = {};
         member.orders.Clear();
         member.add_point_order(false, battle::March, 0, {c.dx, 0.0f, 0.0f});
         member.orders.done = 0;
         clock_.nextFrameTurn = c.nextFrameTurn;
         member.order_step();
         EXPECT_EQ(member.orders.done != 0 || member.orders.count == 0, c.done) << c.dx << " " << c.nextFrameTurn;
-        EXPECT_EQ(thinking_.moves.size(), c.moves ? 1u : 0u) << c.dx << " " << c.nextFrameTurn;
+        const std::int32_t move = member.find_queued_action(battle::activity::kMoving);
+        ASSERT_EQ(move != battle::kNone, c.moves) << c.dx << " " << c.nextFrameTurn;
+        if (c.moves) {
+            EXPECT_EQ(member.move_mode, 1) << "a march goes crouched";
+            EXPECT_NEAR(member.move_target.x, 100.0f + c.dx, CoverReach(member));
+            EXPECT_NEAR(member.move_target.z, 100.0f, CoverReach(member));
+        }
     }
     // A group still in contact holds him where he stopped.
-    thinking_.moves.clear();
+    member.clear_actions();
     member.orders.Clear();
     member.add_point_order(false, battle::March, 0, {10.0f, 0.0f, 0.0f});
     group.last_contact_time = clock_.now - 29999;
     member.order_step();
-    EXPECT_TRUE(thinking_.moves.empty());
+    EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone);
 }
 
 TEST_F(SoldierOrderStepTest, TheTargetScoreAddsItsTermsInWholeUnits) {
@@ -92,7 +103,7 @@ TEST_F(SoldierOrderStepTest, TheTargetScoreAddsItsTermsInWholeUnits) {
     };
     for (const auto& c : cases) {
         target.position.x = c.x;
-        thinking_.weaponRow = c.weaponRow;
+        Arm(shooter, c.weaponRow);
         if (c.weaponRow == battle::kCloseCombatRow) {
             ASSERT_EQ(battle::weapon_value(c.weaponRow, battle::weapon_column::kRange) * 5 / 100, 0);
         }
@@ -101,7 +112,7 @@ TEST_F(SoldierOrderStepTest, TheTargetScoreAddsItsTermsInWholeUnits) {
     }
     // Engaged by someone else: 5 less, unless he is the preferred target; tracking the scorer: 15 more.
     target.position.x = 0.0f;
-    thinking_.weaponRow = battle::kCloseCombatRow;
+    Arm(shooter, battle::kCloseCombatRow);
     target.engaged_by = 1;
     std::int32_t draw = NextDrawMod5(9);
     EXPECT_EQ(shooter.target_score(target), 140 - 5 + draw) << "engaged";
@@ -258,7 +269,14 @@ TEST_F(SoldierOrderStepTest, TheSmokeTimerRestartsWithoutSmokeWhenThereIsNothing
     EXPECT_EQ(member.smoke_timer.period, 90000u);
     EXPECT_EQ(QN_Util::CRandDrawCount, draws);
 
-    // In contact with a threat 100 units off: the smoke goes 30 units his way when the draw allows.
+    // In contact with a threat 100 units off: the smoke goes 30 units his way when the draw allows. The data set's
+    // grenades carry no smoke: his smoke as far as they are thrown, and his team has throws left.
+    const std::int32_t grenadeReach = combat::weapon_maximum_range(battle::kGrenadeRow, 0);
+    ASSERT_GE(grenadeReach, 30);
+    RV_GameSystem::Weapon_data_base
+        .records[battle::kGrenadeRow][combat::weapon_col::kMaximumRange + battle::kSmokeKind] = grenadeReach;
+    battle::team_at(member.identity.team_index)->throw_budget = 1;
+    member.fire_timer = -1;
     battle::full_group& enemies = NewGroup(1);
     enemies.centre = {100.0f, 0.0f, 0.0f};
     own.in_contact = 1;
@@ -270,8 +288,11 @@ TEST_F(SoldierOrderStepTest, TheSmokeTimerRestartsWithoutSmokeWhenThereIsNothing
     QN_Util::SeedCRand(seed);
     member.smoke_timer.period = 0;
     EXPECT_TRUE(member.smoke_check());
-    ASSERT_FALSE(thinking_.calls.empty());
-    EXPECT_EQ(thinking_.calls.back(), "engage_point " + std::to_string(member.identity.soldier_index) + " at 30 smoke");
+    EXPECT_EQ(member.target.engaged, 1);
+    EXPECT_EQ(member.target.slot, battle::kThrownSlot);
+    EXPECT_EQ(member.target.kind, battle::kSmokeKind);
+    EXPECT_NEAR(member.target_point.x, 30.0f, 0.001f);
+    EXPECT_EQ(member.target_point.z, 0.0f);
 }
 
 TEST_F(SoldierOrderStepTest, AFireOrderAtAGroupThatIsGoneClearsHisList) {

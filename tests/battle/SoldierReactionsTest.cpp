@@ -1,14 +1,15 @@
 #include "battle/BattleSetup.h"
+#include "battle/SoldierActivity.h"
 #include "battle/records/Team.h"
+#include "combat/LineOfSight.h"
+#include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 
-#include "tests/battle/support/ThinkingCombat.h"
+#include "tests/battle/support/ThinkingFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace battletest {
 namespace {
@@ -17,20 +18,25 @@ using battle::soldier;
 
 class SoldierReactionsTest : public ThinkingTest {
 protected:
-    std::vector<std::string> Engagements() {
-        std::vector<std::string> found;
-        for (const std::string& call : thinking_.calls) {
-            if (call.rfind("engage_unit", 0) == 0) {
-                found.push_back(call);
-            }
-        }
-        thinking_.calls.clear();
-        return found;
+    // A rifleman at the point, ready to fire and spotted by the other side.
+    soldier& Rifleman(battle::full_group& group, const engine::Vector3& at) {
+        soldier& member = NewMember(group, at);
+        ReadyToFire(member, RV_GameSystem::FindWeaponIndex(kRifleId), kRounds);
+        member.spotted = 1;
+        return member;
     }
-    static std::string Engaged(const soldier& member, const soldier& target) {
-        return "engage_unit " + std::to_string(member.identity.soldier_index) + " at " +
-               std::to_string(target.identity.soldier_index);
+    // The soldier he engaged since the last call, -1 for none; he is left ready to fire again.
+    static battle::SoldierIndex TakeEngaged(soldier& member) {
+        const battle::SoldierIndex engaged = member.target.engaged != 0 ? member.target.target_soldier : battle::kNone;
+        member.target.Clear();
+        member.clear_actions();
+        member.fire_timer = -1;
+        return engaged;
     }
+
+    // The data set's rifle reaches 450 units.
+    static constexpr std::int32_t kRifleId = 1;
+    static constexpr std::int32_t kRounds = 50;
 };
 
 TEST_F(SoldierReactionsTest, FromAHundredToTwoHundredUnitsHeWithdrawsOneTimeInFour) {
@@ -38,45 +44,51 @@ TEST_F(SoldierReactionsTest, FromAHundredToTwoHundredUnitsHeWithdrawsOneTimeInFo
         float dx;
         bool draws;
     };
+    // He withdraws over the ground, and sees his engager across it.
+    LayOpenGround();
     for (const Case c : {Case{99.9f, false}, Case{100.0f, true}, Case{200.9f, true}, Case{201.0f, false}}) {
         SCOPED_TRACE(c.dx);
-        soldier& member = NewMember(NewGroup(0), {300.0f, 0.0f, 300.0f});
-        soldier& enemy = NewMember(NewGroup(1), {300.0f - c.dx, 0.0f, 300.0f});
+        soldier& member = Rifleman(NewGroup(0), {300.0f, kGround, 300.0f});
+        soldier& enemy = Rifleman(NewGroup(1), {300.0f - c.dx, kGround, 300.0f});
         member.threat_source = enemy.identity.soldier_index;
-        thinking_.moves.clear();
-        Engagements();
+        // No land lies under the ground's cells, so every point's ground falls below them and no look at a point
+        // is clear: a last look left opaque is what lets him fire at what he cannot see.
+        member.line_obscuration = combat::SightWalk::kOpaque;
         // Seeds whose first draw is and is not a multiple of four.
         for (std::uint32_t seed = 1; seed < 40; ++seed) {
             QN_Util::SeedCRand(seed);
             const bool withdraws = QN_Util::CountedCRand() % 4 == 0;
             QN_Util::SeedCRand(seed);
             const std::int32_t before = QN_Util::CRandDrawCount;
+            member.move_target = {};
             ASSERT_TRUE(member.withdraw_or_engage());
-            ASSERT_EQ(QN_Util::CRandDrawCount - before, c.draws ? 1 : 0);
             if (c.draws && withdraws) {
-                ASSERT_EQ(thinking_.moves.size(), 1u);
-                EXPECT_FLOAT_EQ(thinking_.moves[0].target.x, 350.0f) << "50 units straight away";
-                EXPECT_FLOAT_EQ(thinking_.moves[0].target.z, 300.0f);
-                EXPECT_EQ(thinking_.moves[0].mode, 0);
-                EXPECT_TRUE(Engagements().empty());
+                EXPECT_EQ(QN_Util::CRandDrawCount - before, 3)
+                    << "the withdrawal's draw, then the move's: its cover search's start and its delay";
+                EXPECT_NE(member.find_queued_action(battle::activity::kMoving), battle::kNone);
+                EXPECT_NEAR(member.move_target.x, 350.0f, CoverReach(member)) << "50 units straight away";
+                EXPECT_NEAR(member.move_target.z, 300.0f, CoverReach(member));
+                EXPECT_EQ(member.move_mode, 0);
+                EXPECT_EQ(TakeEngaged(member), battle::kNone);
             } else {
-                EXPECT_TRUE(thinking_.moves.empty());
-                EXPECT_EQ(Engagements(), std::vector<std::string>{Engaged(member, enemy)});
+                EXPECT_EQ(QN_Util::CRandDrawCount - before, c.draws ? 1 : 0);
+                EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone);
+                EXPECT_EQ(TakeEngaged(member), enemy.identity.soldier_index);
             }
-            thinking_.moves.clear();
         }
     }
-    soldier& alone = NewMember(NewGroup(0), {10.0f, 0.0f, 10.0f});
+    soldier& alone = Rifleman(NewGroup(0), {10.0f, kGround, 10.0f});
     EXPECT_FALSE(alone.withdraw_or_engage()) << "nobody engaged him";
+    EXPECT_EQ(TakeEngaged(alone), battle::kNone);
 }
 
 TEST_F(SoldierReactionsTest, TheNearestVisibleEnemyIsEngagedWithinHisDefendRange) {
-    soldier& member = NewMember(NewGroup(0), {100.0f, 0.0f, 100.0f});
+    soldier& member = Rifleman(NewGroup(0), {100.0f, 0.0f, 100.0f});
     battle::full_group& enemies = NewGroup(1);
     // Further off, first in the list.
-    NewMember(enemies, {100.0f, 0.0f, 140.0f});
-    soldier& near = NewMember(enemies, {130.0f, 0.0f, 100.0f});
-    soldier& fallen = NewMember(enemies, {105.0f, 0.0f, 100.0f});
+    Rifleman(enemies, {100.0f, 0.0f, 140.0f});
+    soldier& near = Rifleman(enemies, {130.0f, 0.0f, 100.0f});
+    soldier& fallen = Rifleman(enemies, {105.0f, 0.0f, 100.0f});
     fallen.life_state = battle::kDead;
     struct Case {
         std::int32_t range;
@@ -86,37 +98,38 @@ TEST_F(SoldierReactionsTest, TheNearestVisibleEnemyIsEngagedWithinHisDefendRange
         SCOPED_TRACE(c.range);
         member.defend_range = c.range;
         EXPECT_EQ(member.engage_nearest_in_range(), c.target != nullptr);
-        const std::vector<std::string> expected =
-            c.target != nullptr ? std::vector<std::string>{Engaged(member, *c.target)} : std::vector<std::string>{};
-        EXPECT_EQ(Engagements(), expected);
+        EXPECT_EQ(TakeEngaged(member), c.target != nullptr ? c.target->identity.soldier_index : battle::kNone);
     }
     // In a training game nobody sees anyone.
     Battle().training_game = 1;
     EXPECT_FALSE(member.engage_nearest_in_range()) << "he sees nobody";
+    EXPECT_EQ(TakeEngaged(member), battle::kNone);
     Battle().training_game = 0;
 }
 
 TEST_F(SoldierReactionsTest, UnderFireHeAnswersTheNearestEnemyElseTheEngagersTeam) {
-    soldier& member = NewMember(NewGroup(0), {100.0f, 0.0f, 100.0f});
+    soldier& member = Rifleman(NewGroup(0), {100.0f, 0.0f, 100.0f});
     battle::full_group& enemies = NewGroup(1);
     battle::team& engagers = NewTeam(enemies, 2, kRifleman);
     soldier& engager = *engagers.first_soldier;
     soldier& mate = *engager.next_in_team;
+    engager.spotted = mate.spotted = 1;
     member.threat_source = engager.identity.soldier_index;
-    soldier& nearest = NewMember(enemies, {120.0f, 0.0f, 100.0f});
+    soldier& nearest = Rifleman(enemies, {120.0f, 0.0f, 100.0f});
 
     EXPECT_TRUE(member.react_to_engagement());
-    EXPECT_EQ(Engagements(), std::vector<std::string>{Engaged(member, nearest)});
+    EXPECT_EQ(TakeEngaged(member), nearest.identity.soldier_index);
 
     // The engagers stand outside the side list, as men of a team the list does not reach; the first that can be
     // engaged is.
     nearest.life_state = battle::kDead;
     engager.out_of_action = 1;
     EXPECT_TRUE(member.react_to_engagement());
-    EXPECT_EQ(Engagements(), std::vector<std::string>{Engaged(member, mate)});
+    EXPECT_EQ(TakeEngaged(member), mate.identity.soldier_index);
 
     mate.life_state = battle::kDead;
     EXPECT_FALSE(member.react_to_engagement());
+    EXPECT_EQ(TakeEngaged(member), battle::kNone);
 }
 
 TEST_F(SoldierReactionsTest, HeIsReadyToThrowWithItemsInHandAndThrowsLeftToHisTeam) {

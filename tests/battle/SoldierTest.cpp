@@ -5,6 +5,7 @@
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
+#include "combat/SoldierAmmunition.h"
 #include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
@@ -166,10 +167,10 @@ TEST_F(SoldierAmmunitionTest, AThrownItemWithoutAnyKindSetComesFromKindZero) {
     soldier& thrower = Soldier(Battle().new_soldier(1002, false));
     thrower.forced_slot = battle::kThrownSlot;
     thrower.ammunition[3] = {2, 5, 0, 0, 0};
-    EXPECT_EQ(thrower.use_ammunition(nullptr), 1);
+    EXPECT_EQ(combat::use_ammunition(thrower, nullptr), 1);
     EXPECT_EQ(thrower.ammunition[3][1], 5);
-    EXPECT_EQ(thrower.use_ammunition(nullptr), 0);
-    EXPECT_EQ(thrower.use_ammunition(nullptr), 0);
+    EXPECT_EQ(combat::use_ammunition(thrower, nullptr), 0);
+    EXPECT_EQ(combat::use_ammunition(thrower, nullptr), 0);
     EXPECT_EQ(thrower.ammunition[3][0], 0);
 }
 
@@ -188,12 +189,12 @@ TEST_F(SoldierAmmunitionTest, AnEmptyMagazineReloadsFromStockOrGoesIdle) {
     rifleman.weapons[0] = gunIndex;
     rifleman.ammunition[0][0] = 1;
 
-    EXPECT_EQ(rifleman.use_ammunition(&gun), perLoad);
+    EXPECT_EQ(combat::use_ammunition(rifleman, &gun), perLoad);
     EXPECT_EQ(rifleman.pending_actions[0].type, 16);
     EXPECT_EQ(rifleman.ammunition[0][0], 0);
 
     gun.loaded_rounds = 1;
-    EXPECT_EQ(rifleman.use_ammunition(&gun), 0);
+    EXPECT_EQ(combat::use_ammunition(rifleman, &gun), 0);
     EXPECT_EQ(gun.loaded_kind, -1);
     EXPECT_FALSE(gun.is_loaded());
     EXPECT_EQ(rifleman.pending_actions[1].type, 1);

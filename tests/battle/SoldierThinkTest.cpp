@@ -1,4 +1,5 @@
 #include "battle/MoraleTables.h"
+#include "battle/SoldierActivity.h"
 #include "battle/SoldierPreparation.h"
 #include "battle/SoldierThinking.h"
 #include "battle/WeaponGroups.h"
@@ -8,7 +9,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 
-#include "tests/battle/support/ThinkingCombat.h"
+#include "tests/battle/support/ThinkingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,15 @@ TEST_F(SoldierThinkTest, TheHighestRankWithinHisOwnRadiusLeads) {
 }
 
 TEST_F(SoldierThinkTest, TheMoraleTestWorsensImprovesOrLeavesTheLevelToHisGroup) {
+    LayOpenGround();
     soldier& member = Rifleman({});
+    PlaceOnGround(member);
     battle::full_group& group = *battle::group_at(member.identity.group_index);
     member.facts.ratings[2] = 500;
     member.set_morale_level(2);
 
-    thinking_.threat = 5000;
+    // The most danger a square holds.
+    SetSquareDanger(member, 1000);
     member.think();
     EXPECT_EQ(member.morale_level, 2) << "not due yet";
     member.orders.morale.timer.period = 0;
@@ -109,7 +113,7 @@ TEST_F(SoldierThinkTest, TheMoraleTestWorsensImprovesOrLeavesTheLevelToHisGroup)
 
     // Calm, with improvement chance 100 per mille at level 3: the third draw decides.
     group.orders.morale.state = battle::Broken;
-    thinking_.threat = -100000;
+    SetSquareDanger(member, 0);
     for (std::uint32_t seed = 1;; ++seed) {
         QN_Util::SeedCRand(seed);
         QN_Util::CountedCRand();
@@ -125,18 +129,23 @@ TEST_F(SoldierThinkTest, TheMoraleTestWorsensImprovesOrLeavesTheLevelToHisGroup)
 }
 
 TEST_F(SoldierThinkTest, OutOfActionHeKeepsOnlyThePrelude) {
+    LayOpenGround();
     soldier& member = Rifleman({});
+    PlaceOnGround(member);
     member.out_of_action = 1;
     member.orders.morale.timer.period = 0;
     member.posture_timer.period = 0;
     member.orders.current_order.Reset();
-    thinking_.threat = 321;
+    // Standing in the open, he would go down were his posture chosen.
+    member.animation.posture = 2;
+    SetSquareDanger(member, 321);
     const std::int32_t draws = QN_Util::CRandDrawCount;
     member.think();
     EXPECT_EQ(member.square_threat, 321);
     EXPECT_EQ(QN_Util::CRandDrawCount, draws);
     EXPECT_EQ(member.orders.current_order.valid, 0) << "no default defence planned";
-    EXPECT_TRUE(thinking_.postures.empty());
+    EXPECT_EQ(member.animation.posture, 2);
+    EXPECT_EQ(member.find_queued_animation(battle::activity::kPostureChange), battle::kNone);
 }
 
 TEST_F(SoldierThinkTest, LowAndOutOfAmmunitionArePostedOnceUntilAResupplyLiftsTheStock) {
@@ -197,7 +206,9 @@ TEST_F(SoldierThinkTest, LowAndOutOfAmmunitionArePostedOnceUntilAResupplyLiftsTh
 }
 
 TEST_F(SoldierThinkTest, PostureFollowsTheWeaponOrTheQuietOfHisPlace) {
+    LayOpenGround();
     soldier& member = Rifleman({0.0f, 0.0f, 0.0f});
+    PlaceOnGround(member);
     battle::full_group& enemy = NewGroup(1);
     enemy.centre = {50.0f, 0.0f, 20.0f};
     clock_.now = 100000;
@@ -215,21 +226,29 @@ TEST_F(SoldierThinkTest, PostureFollowsTheWeaponOrTheQuietOfHisPlace) {
         enemy.centre.x = c.enemyX;
         member.square_threat = c.threat;
         member.cell_costs[0] = c.cost;
-        thinking_.postures.clear();
+        member.clear_actions();
         battle::choose_posture(member);
         EXPECT_EQ(member.animation.posture, c.posture) << c.enemyX << " " << c.threat << " " << c.cost;
+        EXPECT_EQ(member.find_queued_animation(battle::activity::kPostureChange) != battle::kNone, c.posture != 0)
+            << "a change is queued";
     }
     // A weapon of a posture group decides, whatever the quiet: the machine gun lies down, the bazooka crouches.
+    const auto ownWeapons = member.weapons;
+    const std::int32_t ownSlot = member.forced_slot;
     for (const auto& [id, posture] : {std::pair{1014, 0}, std::pair{1017, 1}}) {
-        thinking_.weaponRow = RV_GameSystem::FindWeaponIndex(id);
-        ASSERT_GE(thinking_.weaponRow, 0) << id;
+        const std::int32_t row = RV_GameSystem::FindWeaponIndex(id);
+        ASSERT_GE(row, 0) << id;
+        Arm(member, row);
         member.animation.posture = 2;
         member.square_threat = posture == 0 ? 0 : 900;
+        member.clear_actions();
         battle::choose_posture(member);
         EXPECT_EQ(member.animation.posture, posture) << id;
     }
-    thinking_.weaponRow = battle::kNone;
+    member.weapons = ownWeapons;
+    member.forced_slot = ownSlot;
     // While moving nothing changes; a posture change already queued holds it too.
+    member.clear_actions();
     member.animation.posture = 2;
     member.action = 21;
     battle::choose_posture(member);
@@ -242,29 +261,38 @@ TEST_F(SoldierThinkTest, PostureFollowsTheWeaponOrTheQuietOfHisPlace) {
 }
 
 TEST_F(SoldierThinkTest, ACrowdedManStepsAsideWithTheModeOfHisPosture) {
+    LayOpenGround();
     soldier& member = Rifleman({10.0f, 0.0f, 20.0f});
-    thinking_.cellTaken = true;
+    PlaceOnGround(member);
+    member.crowded = 1;
+    member.out_of_action = 1;
+    member.think();
+    EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone) << "his cell is his own";
+    Crowd(member, Rifleman({10.0f, 0.0f, 20.0f}));
     const struct {
         std::int32_t posture;
         std::int32_t mode;
     } cases[] = {{0, 2}, {1, 1}, {2, 0}};
     for (const auto& c : cases) {
-        thinking_.moves.clear();
+        member.clear_actions();
+        member.move_target = {};
         member.animation.posture = c.posture;
         member.crowded = 1;
         member.out_of_action = 1;
         member.think();
-        ASSERT_EQ(thinking_.moves.size(), 1u);
-        EXPECT_EQ(thinking_.moves[0].mode, c.mode);
-        EXPECT_EQ(thinking_.moves[0].target.x, 10.0f);
+        EXPECT_NE(member.find_queued_action(battle::activity::kMoving), battle::kNone) << c.posture;
+        EXPECT_EQ(member.move_mode, c.mode);
+        EXPECT_EQ(member.animation.posture, c.posture) << "the mode keeps his posture";
+        EXPECT_NEAR(member.move_target.x, 10.0f, CoverReach(member)) << "from where he stands";
+        EXPECT_NEAR(member.move_target.z, 20.0f, CoverReach(member));
         EXPECT_EQ(member.crowded, 0);
         EXPECT_EQ(member.stepping_aside, 1);
     }
-    thinking_.moves.clear();
+    member.clear_actions();
     member.crowded = 1;
     member.action = 13;
     member.think();
-    EXPECT_TRUE(thinking_.moves.empty()) << "firing";
+    EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone) << "firing";
     EXPECT_EQ(member.crowded, 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/battle/records/support/TwoPlayers.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,8 @@ protected:
         }
     }
 
+    // Teams turn to a mission's point with the engine's headings.
+    enginetest::ScopedScriptedEngine engine_;
     TestClock clock_;
     TestBattlefield field_;
     RecordingSignals signals_;

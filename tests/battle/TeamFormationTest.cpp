@@ -1,9 +1,10 @@
+#include "battle/BattleCreation.h"
 #include "battle/SoldierPreparation.h"
-#include "battle/records/BattleCreation.h"
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "combat/CombatDraws.h"
 #include "engine/core/base/Engine.h"
 #include "gamedata/SoldierNames.h"
 #include "util/RandomDraws.h"
@@ -11,6 +12,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/support/GroupFixture.h"
 #include "tests/battle/support/OpenBattlefield.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 
@@ -19,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace battletest {
@@ -35,6 +38,8 @@ constexpr std::array<std::array<float, 2>, 10> kOffsets{{{0.0f, 0.0f},
                                                          {-2.0f, 0.0f},
                                                          {2.0f, 0.0f},
                                                          {1.0f, 3.0f}}};
+// A crouched march searches cover over 10 x 10 cells where the quick pace searches 5 x 5 (kCoverReach).
+constexpr float kCrouchedCoverReach = 2.5f * (10.0f / 2.0f + 1.0f);
 
 // The computer opponent's reference vectors: side 0 looks along +x, side 1 along +z.
 class FacingNeighbours : public battle::NothingAround {
@@ -173,6 +178,9 @@ TEST_F(TeamFormationTest, ARidingSoldiersPointShiftsTwentyTimesTowardsTheMiddle)
 }
 
 TEST_F(TeamFormationTest, AMarchStartsEachMemberOnAShuffledOffsetOneAndAHalfSecondsApart) {
+    const OpenBattlefield field;
+    combat::DrawLog combatDraws;
+    const QN_Util::ScopedInstall<decltype(combat::drawLog)> logDraws{combat::drawLog, combatDraws};
     battle::full_group& group = NewGroup();
     battle::team& squad = NewTeam(group, 12, kRifleman);
     const std::vector<battle::soldier*> chain = Members(squad);
@@ -188,42 +196,45 @@ TEST_F(TeamFormationTest, AMarchStartsEachMemberOnAShuffledOffsetOneAndAHalfSeco
     const std::int32_t drawn = QN_Util::CRandDrawCount;
     QN_Util::SeedCRand(kSeed);
     const std::int32_t* permutation = QN_Util::MakeShuffledIndices(12);
-    EXPECT_EQ(QN_Util::CRandDrawCount, drawn);
+    // The march itself draws only the shuffle, before any move is started; the other draws are the moves' own.
+    EXPECT_EQ(drawn - static_cast<std::int32_t>(combatDraws.draws.size()), QN_Util::CRandDrawCount);
 
     const std::vector<std::size_t> moving{0, 1, 2, 3, 5, 7, 8, 9, 10, 11};
-    ASSERT_EQ(combat_.moves.size(), moving.size());
     for (std::size_t k = 0; k < moving.size(); ++k) {
-        const auto& move = combat_.moves[k];
+        const battle::soldier& member = *chain[moving[k]];
         const std::int32_t drawnOffset = permutation[k % 10];
         const auto& offset = drawnOffset < 10 ? kOffsets[static_cast<std::size_t>(drawnOffset)] : kOffsets[0];
-        EXPECT_EQ(move.soldier, chain[moving[k]]->identity.soldier_index) << k;
-        EXPECT_EQ(move.delay, 4000 + 501 + 1500 * static_cast<std::int32_t>(k)) << k;
-        EXPECT_EQ(move.mode, 1);
-        EXPECT_FLOAT_EQ(move.target.x, 50.0f + offset[0]) << k;
-        EXPECT_FLOAT_EQ(move.target.z, 80.0f + offset[1]) << k;
-        EXPECT_EQ(chain[moving[k]]->next_waypoint, 1);
+        EXPECT_EQ(QueuedMoveDelay(member), 4000 + 501 + 1500 * static_cast<std::int32_t>(k)) << k;
+        EXPECT_EQ(member.move_mode, 1);
+        // Heading for cover found around his offset.
+        EXPECT_NEAR(member.move_target.x, 50.0f + offset[0], kCrouchedCoverReach) << k;
+        EXPECT_NEAR(member.move_target.z, 80.0f + offset[1], kCrouchedCoverReach) << k;
+        EXPECT_EQ(member.next_waypoint, 1);
     }
+    EXPECT_EQ(QueuedMoveDelay(*chain[4]), -1) << "a rider stays with his vehicle";
+    EXPECT_EQ(QueuedMoveDelay(*chain[6]), -1) << "the dead stay";
     EXPECT_EQ(chain[4]->firing, 0);
     EXPECT_EQ(chain[6]->firing, 0);
     EXPECT_EQ(squad.current_task.kind, battle::TeamTask::kMoving);
 }
 
 TEST_F(TeamFormationTest, ALoneInfantrymanAndAVehicleMarchToTheDestinationItself) {
+    const OpenBattlefield field;
     battle::full_group& group = NewGroup();
     const struct {
         int members;
         std::int32_t vehicleKind;
     } cases[] = {{1, 0}, {4, 1}};
     for (const auto& c : cases) {
-        combat_.moves.clear();
         battle::team& squad = NewTeam(group, c.members, kRifleman);
         squad.vehicle_kind = c.vehicleKind;
         squad.destination = {30.0f, 0.0f, 70.0f};
         squad.move_to_destination(0, 0);
-        ASSERT_EQ(combat_.moves.size(), static_cast<std::size_t>(c.members));
-        for (const auto& move : combat_.moves) {
-            EXPECT_EQ(move.target.x, 30.0f) << c.members;
-            EXPECT_EQ(move.target.z, 70.0f) << c.members;
+        for (const battle::soldier* member : Members(squad)) {
+            EXPECT_GE(QueuedMoveDelay(*member), 0) << c.members;
+            // Heading for cover found around the destination.
+            EXPECT_NEAR(member->move_target.x, 30.0f, kCoverReach) << c.members;
+            EXPECT_NEAR(member->move_target.z, 70.0f, kCoverReach) << c.members;
         }
     }
 }
@@ -265,7 +276,13 @@ TEST_F(TeamFormationTest, TheNearestFreeComradeIsFoundWithinThreeHundredUnits) {
 
 // Set-up of a squad, its lay-out and its march, twice from one seed, hash alike.
 TEST_F(TeamFormationTest, ASquadSetUpTwiceFromOneSeedHashesAlike) {
-    const auto build = [this] {
+    OpenBattlefield field;
+    const auto build = [this, &field] {
+        battle::free_battle();
+        battle::create_battle_from_task_forces(0, 0);
+        // Each battle's grids are made anew from its map, as loading its world makes them.
+        std::string message;
+        EXPECT_TRUE(field.grids.SetUp(field.map.terrain, nullptr, message)) << message;
         QN_Util::SeedCRand(kSeed);
         QN_Util::SeedEngineRand(kSeed);
         RV_GameSystem::ResetUsedNames();
@@ -284,9 +301,8 @@ TEST_F(TeamFormationTest, ASquadSetUpTwiceFromOneSeedHashesAlike) {
         return hasher.Value();
     };
     const std::uint64_t first = build();
-    battle::free_battle();
-    battle::create_battle_from_task_forces(0, 0);
     EXPECT_EQ(build(), first);
+    battle::free_battle();
 }
 
 } // namespace

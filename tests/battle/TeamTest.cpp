@@ -1,14 +1,21 @@
 #include "battle/records/Team.h"
 
 #include "battle/SoldierPreparation.h"
+#include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/UnitActions.h"
+#include "battle/records/WeaponInstance.h"
+#include "combat/TeamEngagement.h"
+#include "gamedata/DatabaseLookups.h"
+#include "util/VectorAngles.h"
 
 #include "tests/battle/records/support/TestBattle.h"
+#include "tests/battle/support/GroupFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace battletest {
@@ -94,62 +101,102 @@ TEST_F(TeamTest, APointOrderAppendsOnlyBehindTheTeamsOwnMove) {
     EXPECT_EQ(made.orders.GetOrder(1).point.x, 70.0f);
 }
 
-TEST_F(TeamTest, SmokeFromAnInfantryTeamOfEightTakesAtMostTwoMembers) {
-    team& made = NewTeam(NewGroup(), 8);
-    for (battle::soldier* member = made.first_soldier; member != nullptr; member = member->next_in_team) {
-        member->ammunition[3][battle::kSmokeKind] = 1;
-    }
-    combat_.reach = 1000;
-    EXPECT_TRUE(made.can_engage_point({40.0f, 0.0f, 0.0f}));
-    int smoke = 0;
-    int turns = 0;
-    for (const std::string& call : combat_.calls) {
-        smoke += call.starts_with("engage_point") ? 1 : 0;
-        turns += call.find(" mode 0") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(smoke, 2);
-    EXPECT_EQ(turns, 8);
-    EXPECT_EQ(made.first_soldier->defend_range, 80);
+// Teams on the open ground of GroupsOnGrid armed with the data set's mortar: it fires without sight of its target,
+// from 50 units out, high explosive (kind 0) and smoke.
+class TeamEngagementTest : public GroupsOnGrid {
+protected:
+    static constexpr std::int32_t kMortarId = 3;
+    static constexpr std::int32_t kHighExplosive = 0;
 
-    combat_.calls.clear();
-    combat_.reach = 0;
-    EXPECT_FALSE(made.can_engage_point({40.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(made.first_soldier->defend_range, 80);
-    EXPECT_EQ(combat_.calls.size(), 8u);
+    // A mortar with rounds of the kind, ready to fire.
+    static void Arm(battle::team& shooters, std::int32_t kind) {
+        for (battle::soldier* member = shooters.first_soldier; member != nullptr; member = member->next_in_team) {
+            const battle::WeaponInstanceIndex index = Battle().new_weapon_instance();
+            battle::weapon_instance_at(index)->weapon_row = RV_GameSystem::FindWeaponIndex(kMortarId);
+            member->weapons[0] = index;
+            member->ammunition[0][static_cast<std::size_t>(kind)] = 5;
+            member->fire_timer = -1;
+        }
+    }
+    static std::vector<battle::soldier*> Members(const battle::team& squad) {
+        std::vector<battle::soldier*> chain;
+        for (battle::soldier* member = squad.first_soldier; member != nullptr; member = member->next_in_team) {
+            chain.push_back(member);
+        }
+        return chain;
+    }
+    static bool Fires(const battle::soldier& member) {
+        return member.find_queued_action(battle::unit_action::kFiring) != battle::kNone;
+    }
+    static float HeadingTo(const battle::soldier& member, const engine::Vector3& point) {
+        return QN_Util::VectorYaw({point.x - member.position.x, 0.0f, point.z - member.position.z});
+    }
+};
+
+TEST_F(TeamEngagementTest, SmokeFromAnInfantryTeamOfEightTakesAtMostTwoMembers) {
+    struct Case {
+        float distance;
+        int smoking;
+    };
+    // Within the mortar's reach two of the eight lay smoke; short of its least range nobody does. Either way the
+    // team faces the point, watching twice its distance.
+    for (const Case c : {Case{60.0f, 2}, Case{40.0f, 0}}) {
+        SCOPED_TRACE(c.distance);
+        battle::team& squad = *Group(10.0f, 50.0f, 0, 1, 8).first_team;
+        Arm(squad, battle::kSmokeKind);
+        const engine::Vector3 point{squad.position.x + c.distance, 0.0f, squad.position.z};
+        EXPECT_EQ(combat::can_engage_point(squad, point), c.smoking > 0);
+        int smoking = 0;
+        for (const battle::soldier* member : Members(squad)) {
+            smoking += Fires(*member) && member->target.kind == battle::kSmokeKind ? 1 : 0;
+            EXPECT_FLOAT_EQ(member->target_heading, HeadingTo(*member, point));
+            EXPECT_EQ(member->defend_range, 2 * static_cast<std::int32_t>(c.distance));
+        }
+        EXPECT_EQ(smoking, c.smoking);
+    }
 }
 
-TEST_F(TeamTest, EngagingACrewMemberRedirectsEveryShooterToHisVehicle) {
-    team& shooters = NewTeam(NewGroup(0), 3);
-    battle::full_group& enemy = NewGroup(1);
-    team& tankTeam = NewTeam(enemy, 0);
-    const battle::SoldierIndex tank = Battle().new_soldier(6101, true);
+TEST_F(TeamEngagementTest, EngagingACrewMemberRedirectsEveryShooterToHisVehicle) {
+    battle::team& shooters = *Group(10.0f, 50.0f, 0, 1, 3).first_team;
+    Arm(shooters, kHighExplosive);
+    battle::full_group& enemy = *battle::group_at(Battle().new_group());
+    enemy.side = 1;
+    battle::team& tankTeam = *battle::team_at(Battle().new_team());
+    enemy.add_team(tankTeam.team_index);
+    const battle::SoldierIndex tank = Battle().new_soldier(kPanzer, true);
     tankTeam.add_soldier(tank);
     const battle::SoldierIndex crew = Battle().new_soldier(12006, false);
     tankTeam.add_soldier(crew);
-    tankTeam.vehicle_kind = Soldier(tank).kind;
+    battle::soldier_at(tank)->position = {80.0f, 0.0f, 20.0f};
+    battle::soldier_at(crew)->position = {80.0f, 0.0f, 80.0f};
+    tankTeam.vehicle_kind = battle::soldier_at(tank)->kind;
     tankTeam.vehicle_team_record = battle::team_record_table[static_cast<std::size_t>(Battle().new_team_record())];
-    tankTeam.vehicle_team_record->vehicle_object = &Soldier(tank);
+    tankTeam.vehicle_team_record->vehicle_object = battle::soldier_at(tank);
 
     shooters.think();
-    shooters.engage_target(Soldier(crew));
-    const std::string expected = " at " + std::to_string(tank) + " vehicle";
-    ASSERT_EQ(combat_.calls.size(), 3u);
-    for (const std::string& call : combat_.calls) {
-        EXPECT_NE(call.find(expected), std::string::npos) << call;
+    combat::engage_target(shooters, *battle::soldier_at(crew));
+    // The vehicle is not spotted: every shooter fires at its place.
+    for (const battle::soldier* member : Members(shooters)) {
+        EXPECT_TRUE(Fires(*member)) << member->identity.soldier_index;
+        EXPECT_EQ(member->target_point.x, 80.0f);
+        EXPECT_EQ(member->target_point.z, 20.0f);
     }
     EXPECT_EQ(shooters.current_task.kind, battle::TeamTask::kEngaging);
     EXPECT_EQ(shooters.current_task.team, tankTeam.team_index);
 }
 
-TEST_F(TeamTest, ShootersWithoutAVisibleTargetTakeTheEnemyTeamInTurn) {
-    team& shooters = NewTeam(NewGroup(0), 3);
-    team& enemies = NewTeam(NewGroup(1), 2);
-    combat_.visibleTarget = battle::kNone;
-    shooters.engage_target(*enemies.first_soldier);
+TEST_F(TeamEngagementTest, ShootersWithoutAVisibleTargetTakeTheEnemyTeamInTurn) {
+    battle::team& shooters = *Group(10.0f, 50.0f, 0, 1, 3).first_team;
+    Arm(shooters, kHighExplosive);
+    // Two men unspotted, at x 80 and 81.
+    const battle::team& enemies = *Group(80.0f, 20.0f, 1, 1, 2).first_team;
+    combat::engage_target(shooters, *enemies.first_soldier);
     const std::vector<battle::SoldierIndex> expected = {enemies.members[0], enemies.members[1], enemies.members[0]};
-    ASSERT_EQ(combat_.calls.size(), 3u);
+    const std::vector<battle::soldier*> chain = Members(shooters);
+    ASSERT_EQ(chain.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_NE(combat_.calls[k].find(" at " + std::to_string(expected[k])), std::string::npos) << combat_.calls[k];
+        EXPECT_TRUE(Fires(*chain[k])) << k;
+        EXPECT_EQ(chain[k]->target_point.x, battle::soldier_at(expected[k])->position.x) << k;
     }
 }
 

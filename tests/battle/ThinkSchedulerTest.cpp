@@ -1,6 +1,6 @@
 #include "battle/records/ThinkScheduler.h"
+#include "battle/BattleCreation.h"
 #include "battle/OrderDispatch.h"
-#include "battle/records/BattleCreation.h"
 #include "battle/records/ForceManagers.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
@@ -12,7 +12,7 @@
 #include "util/StateHash.h"
 
 #include "tests/battle/records/support/TestBattle.h"
-#include "tests/engine/core/support/ScriptedDevice.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,9 @@ protected:
         shell::AiEnabled = true;
     }
     ~ThinkSchedulerTest() override { shell::AiEnabled = true; }
+
+    // Teams turn to their group's defence with the engine's headings.
+    enginetest::ScopedScriptedEngine engine_;
 
     // Two groups: side 0 with soldiers 0-2, side 1 with soldiers 3-4.
     void TwoSides() {

@@ -214,6 +214,8 @@ TEST_F(AnimationTest, BurstsFireEachShotAndTheLastEndsTheBurst) {
     for (const Case& c : cases) {
         battle::soldier& target = Add(0, 1, 6, 6);
         target.engaged_by = 1;
+        // He saves every hit, so that the burst runs its length.
+        target.location_protection = {100000, 100000, 100000};
         battle::soldier& unit = Rifleman(13, c.rel);
         unit.burst_length = c.length;
         unit.firing = 1;
@@ -255,6 +257,8 @@ TEST_F(AnimationTest, AimedFireGoesOnWhileTheTargetCanFightAndReleasesItAfterwar
     for (const Case& c : cases) {
         battle::soldier& target = Add(0, 1, 6, 6);
         target.engaged_by = 1;
+        // He saves every hit, so that the burst runs its length.
+        target.location_protection = {100000, 100000, 100000};
         battle::soldier& unit = Rifleman(3, 36);
         // Facing his target at (6, 6): no turn is queued ahead of what the fire leaves.
         unit.heading = 0.75f * std::numbers::pi_v<float>;

@@ -1,7 +1,7 @@
 #include "battle/records/ActionTimers.h"
 #include "battle/records/IdleSequences.h"
 #include "combat/ActionAnimation.h"
-#include "combat/CombatGridLink.h"
+#include "combat/BattleGridLife.h"
 #include "combat/IdleStepping.h"
 #include "combat/UnitTurning.h"
 #include "tests/combat/MovementFixture.h"
@@ -24,7 +24,7 @@ class ActionsReplayTest : public MovementTest {
 protected:
     std::vector<std::uint64_t> Run() {
         UseMap(OpenMap(16));
-        battle::set_up_timed_actions();
+        battle::set_up_timed_actions([](std::int32_t) { refresh_squares(); });
         QN_Util::SeedCRand(108);
         std::vector<battle::soldier*> units;
         for (std::int32_t sequence = 1; sequence < battle::kIdleSequences; ++sequence) {
@@ -69,8 +69,6 @@ protected:
 };
 
 TEST_F(ActionsReplayTest, OneSeedGivesOneDigestAtEveryStep) {
-    CombatGridLink link(grids);
-    const QN_Util::ScopedInstall useLink(battle::combatLink, static_cast<battle::CombatLink&>(link));
     const std::vector<std::uint64_t> first = Run();
     EXPECT_GT(QN_Util::CRandDrawCount, 3);
     EXPECT_NE(first[kSteps / 2], first.back());

@@ -1,4 +1,5 @@
 #include "battle/records/Soldier.h"
+#include "battle/records/SoldierModels.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/BoneAdjustments.h"
 #include "combat/FireEffects.h"
@@ -71,7 +72,7 @@ protected:
         rifleman_.animation.step_factor = 1.0f;
     }
     void TearDown() override {
-        combat::free_unit_models(rifleman_);
+        battle::free_unit_models(rifleman_);
         for (const std::int32_t number : rows_) {
             RV_GameSystem::AnimationTable[static_cast<std::size_t>(number)] = {};
             RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = 0;
@@ -159,7 +160,7 @@ TEST_F(UnitAnimationGlTest, MissingFilesFallBack) {
         ASSERT_EQ(combat::set_animation(unit, c.number), 1) << c.name;
         EXPECT_EQ(unit.animation.model, c.model) << c.name;
         EXPECT_FLOAT_EQ(unit.animation.duration, c.duration) << c.name;
-        combat::free_unit_models(unit);
+        battle::free_unit_models(unit);
     }
     RV_GameSystem::AnimationIndex = index;
 

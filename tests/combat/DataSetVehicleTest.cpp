@@ -3,8 +3,6 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
-#include "combat/CombatGrids.h"
-#include "combat/CombatRecordsLink.h"
 #include "combat/TeamRecordOps.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
@@ -20,14 +18,7 @@ namespace {
 using battle::team_record;
 
 // The default data set's Panzer IV group built by the battle's own set-up, with combat's record operations.
-class DataSetVehicleTest : public battletest::LoadedBattleTest {
-protected:
-    DataSetVehicleTest() : install_(battle::combatLink, static_cast<battle::CombatLink&>(link_)) {}
-
-    combat::CombatGrids grids_;
-    combat::CombatRecordsLink link_{grids_};
-    QN_Util::ScopedInstall<decltype(battle::combatLink)> install_;
-};
+using DataSetVehicleTest = battletest::LoadedBattleTest;
 
 TEST_F(DataSetVehicleTest, TheTanksTurretGunIsMannedFirstThenItsHullAndTurretMachineGuns) {
     const std::int32_t draws = QN_Util::CRandDrawCount;

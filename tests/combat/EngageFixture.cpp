@@ -1,6 +1,5 @@
 #include "tests/combat/EngageFixture.h"
 
-#include "battle/records/BattleCreation.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupTypes.h"
@@ -34,15 +33,20 @@ EngageTest::~EngageTest() {
 
 void EngageTest::Rebuild() {
     weapons_.Set(8, {{weapon_col::kId, battle::kMineShotId}});
-    battle::free_battle();
-    battle::create_battle_from_task_forces(0, 0);
+    RenewBattle();
+    // A new battle's grids are made afresh on its map.
+    SetUpGrids();
     groups_ = {nullptr, nullptr};
 }
 
 void EngageTest::UseMap(const std::vector<std::string>& map) {
+    map_ = std::make_unique<GridFixture>(map);
+    SetUpGrids();
+}
+
+void EngageTest::SetUpGrids() {
     battleGrids.Remove(grids_);
     grids_.TearDown();
-    map_ = std::make_unique<GridFixture>(map);
     grids_.cells.elements = &FixtureElements();
     std::string message;
     EXPECT_TRUE(grids_.SetUp(map_->terrain, nullptr, message)) << message;

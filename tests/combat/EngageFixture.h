@@ -37,10 +37,12 @@ protected:
     EngageTest();
     ~EngageTest() override;
 
-    // An empty battle again, as at the start of the test.
+    // An empty battle again on fresh grids of the same map, as at the start of the test.
     void Rebuild();
     // Lays a new map (see GridFixture) under the battle.
     void UseMap(const std::vector<std::string>& map);
+    // The grids made afresh on the current map and installed as the battle's.
+    void SetUpGrids();
     // A fit, standing soldier of the side at (x, z) on the ground, facing -z (heading 0).
     battle::soldier& Man(battle::Side side, float x, float z);
     void SetSpottingClass(battle::Side side, std::int32_t spottingClass);

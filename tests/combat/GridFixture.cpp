@@ -73,7 +73,7 @@ const RV_GameSystem::ElementDataBase& FixtureElements() {
     return *table;
 }
 
-GridFixture::GridFixture(const std::vector<std::string>& map) {
+void LayMap(TerrainLogicGrid& terrain, const std::vector<std::string>& map) {
     const auto n = static_cast<std::int32_t>(map.size());
     terrain.Allocate(n, n, {0.0f, 0.0f, 0.0f});
     for (std::int32_t x = 0; x < n; ++x) {
@@ -81,6 +81,11 @@ GridFixture::GridFixture(const std::vector<std::string>& map) {
             terrain.GetCell(x, z)->bytes[0] = TypeOf(map[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)]);
         }
     }
+}
+
+GridFixture::GridFixture(const std::vector<std::string>& map) {
+    const auto n = static_cast<std::int32_t>(map.size());
+    LayMap(terrain, map);
     grid.elements = &FixtureElements();
     std::string message;
     if (grid.init_size(n, n, message) == 0 || !grid.build_cells(terrain, nullptr, message)) {

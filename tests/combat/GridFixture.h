@@ -32,6 +32,9 @@ constexpr std::int32_t kCrater = 59;  // 'c'
 // The fixtures' element table: every type above with values that read sensibly both as speeds and as cover.
 const RV_GameSystem::ElementDataBase& FixtureElements();
 
+// The map's element types laid into a terrain grid of its size (see GridFixture).
+void LayMap(TerrainLogicGrid& terrain, const std::vector<std::string>& map);
+
 // A square map from text: line i is x = i, character j is z = j. The ground stands 5 units up (no height field)
 // unless a test writes heights into the words.
 struct GridFixture {

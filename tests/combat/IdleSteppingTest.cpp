@@ -1,6 +1,5 @@
 #include "combat/IdleStepping.h"
 #include "battle/records/IdleSequences.h"
-#include "combat/CombatGridLink.h"
 #include "platform/crt/CrtRandom.h"
 #include "tests/battle/records/support/QueuedActions.h"
 #include "tests/combat/MovementFixture.h"
@@ -120,8 +119,6 @@ TEST_F(IdleTest, SeekingCoverStopsWhenNoneIsFound) {
 
 TEST_F(MovementTest, FoundCoverBecomesHisMoveTargetAndHeSetsOffFacingIt) {
     UseMap(OpenMap(12));
-    CombatGridLink link(grids);
-    const QN_Util::ScopedInstall useLink(battle::combatLink, static_cast<battle::CombatLink&>(link));
     battle::soldier& unit = Add(0, 0, 2, 2);
     unit.cover_search_size = 8;
     QN_Util::SeedCRand(1944);

@@ -1,7 +1,7 @@
 #include "battle/records/Scenario.h"
 #include "battle/records/ShellSoldier.h"
 #include "combat/CellWord.h"
-#include "combat/CombatGridLink.h"
+#include "combat/GridPoints.h"
 #include "combat/LineOfSight.h"
 #include "combat/SoldierPlacement.h"
 #include "tests/combat/MovementFixture.h"
@@ -13,61 +13,29 @@
 namespace combat::test {
 namespace {
 
-engine::Vector3 Raised(engine::Vector3 point) {
-    point.y += 6.75f;
-    return point;
-}
-
-TEST_F(MovementTest, TheLinksLineWalksStoreHisOpacityAndEveryLineIsClearWithoutGrids) {
-    CombatGridLink link(grids);
-    battle::soldier viewer;
-    viewer.line_obscuration = -7;
-    float distance = -1.0f;
-    EXPECT_TRUE(link.has_line_of_sight(viewer, {1.0f, 6.0f, 1.0f}, {20.0f, 6.0f, 1.0f}));
-    EXPECT_TRUE(link.line_clearance(viewer, {1.0f, 6.0f, 1.0f}, {20.0f, 6.0f, 1.0f}, distance));
-    EXPECT_EQ(viewer.line_obscuration, -7);
-
-    auto map = OpenMap(12);
-    map[4][0] = 'h';
-    map[6][0] = '#';
-    UseMap(map);
-    const engine::Vector3 eye = Raised(Centre(1, 0));
-    const engine::Vector3 beyondHedge = Raised(Centre(5, 0));
-    std::int32_t expected = 0;
-    ASSERT_TRUE(combat::has_line_of_sight(grids.cells, eye, beyondHedge, expected));
-    EXPECT_TRUE(link.has_line_of_sight(viewer, eye, beyondHedge));
-    EXPECT_EQ(viewer.line_obscuration, expected);
-    EXPECT_GT(expected, 0);
-
-    const engine::Vector3 beyondWall = Raised(Centre(9, 0));
-    EXPECT_FALSE(link.line_clearance(viewer, eye, beyondWall, distance));
-    EXPECT_FLOAT_EQ(distance, 5.0f);
-}
-
-TEST_F(MovementTest, TheLinkHoldsOrderPointsInsideTheGrid) {
-    CombatGridLink link(grids);
+TEST_F(MovementTest, OrderPointsAreHeldInsideTheInstalledGrid) {
     const engine::Vector3 far{-500.0f, 3.0f, 900.0f};
-    EXPECT_EQ(link.clamp_to_grid(far).x, far.x);
-    EXPECT_TRUE(link.on_grid(far)) << "no grid: every point is on it";
+    EXPECT_EQ(clamp_to_grid(far).x, far.x);
+    EXPECT_TRUE(on_grid(far)) << "no grid: every point is on it";
 
     UseMap(OpenMap(8));
     const engine::Vector3 inside = Centre(3, 5);
-    EXPECT_NEAR(link.clamp_to_grid(inside).x, inside.x, 1e-4f);
-    EXPECT_NEAR(link.clamp_to_grid(inside).z, inside.z, 1e-4f);
+    EXPECT_NEAR(clamp_to_grid(inside).x, inside.x, 1e-4f);
+    EXPECT_NEAR(clamp_to_grid(inside).z, inside.z, 1e-4f);
     // Beyond an edge a point comes to rest on that edge (half a cell from the last centre), wherever beyond it was.
-    const engine::Vector3 corner = link.clamp_to_grid(far);
-    const engine::Vector3 further = link.clamp_to_grid({far.x * 3.0f, far.y, far.z * 3.0f});
+    const engine::Vector3 corner = clamp_to_grid(far);
+    const engine::Vector3 further = clamp_to_grid({far.x * 3.0f, far.y, far.z * 3.0f});
     EXPECT_EQ(corner.x, further.x);
     EXPECT_EQ(corner.z, further.z);
     EXPECT_LE(std::abs(corner.x - Centre(0, 7).x), 1.25f);
     EXPECT_LE(std::abs(corner.z - Centre(0, 7).z), 1.25f);
     // On the grid are the points clamping keeps: from the origin up to, not including, the far edges.
-    EXPECT_TRUE(link.on_grid(inside));
-    EXPECT_TRUE(link.on_grid({Centre(0, 0).x - 1.25f, 1e30f, Centre(7, 7).z}));
+    EXPECT_TRUE(on_grid(inside));
+    EXPECT_TRUE(on_grid({Centre(0, 0).x - 1.25f, 1e30f, Centre(7, 7).z}));
     for (const engine::Vector3& off :
          {far, engine::Vector3{inside.x, 0.0f, Centre(7, 7).z + 1.25f}, engine::Vector3{1e30f, 0.0f, inside.z},
           engine::Vector3{inside.x, 0.0f, -3e38f}}) {
-        EXPECT_FALSE(link.on_grid(off)) << off.x << ", " << off.z;
+        EXPECT_FALSE(on_grid(off)) << off.x << ", " << off.z;
     }
 }
 

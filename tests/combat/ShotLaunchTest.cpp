@@ -125,10 +125,10 @@ TEST_F(ShotLaunch, AMainGunHitWithoutABlastLandsWhenFiredInTheSameDrawOrder) {
     EXPECT_EQ(Tallies(), (std::vector<DrawTally>{DrawTally::Fire, DrawTally::General, DrawTally::General}));
     EXPECT_EQ(crewman.main_gun_hit_pending, 0);
 
-    // With a blast the round flies: the hit waits for its landing.
+    // With a blast the round flies: the hit waits for its landing. The first hit felled its target.
     weapons_.Set(kMainGun, {{weapon_col::kBlastRadius, 5}});
     battle::soldier& second = Crewman(kTank);
-    Aim(second, target);
+    Aim(second, Target(100.0f, 40.0f));
     log_.draws.clear();
     SeedForNextDraw(0);
     ASSERT_TRUE(fire_at_target(second));

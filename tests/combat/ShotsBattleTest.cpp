@@ -32,7 +32,7 @@ protected:
     Played Play() {
         Rebuild();
         free_shots();
-        QN_Util::SeedCRand(1944);
+        QN_Util::SeedCRand(1946);
         Blast(kMortarRow, {.weaponClass = 9, .radius = 12, .damage = 300, .impactSound = 2, .explosionSize = 3});
         std::vector<battle::soldier*> squad;
         for (int k = 0; k < 6; ++k) {
@@ -49,7 +49,7 @@ protected:
         SetGroupClass(*battle::group_at(tank.group_index), 14);
 
         // Seeded again once the men stand, so that their set-up's draws leave the barrage's as they were.
-        QN_Util::SeedCRand(1944);
+        QN_Util::SeedCRand(1946);
         Played played;
         for (int step = 0; step < kSteps; ++step) {
             if (step % 10 == 0) {

@@ -42,8 +42,6 @@ void RecordingFireEffects::launch_grenade(std::int32_t side, const engine::Vecto
 }
 
 ShotsTest::ShotsTest() {
-    battle::combatLink.Remove(combat_);
-    battle::combatLink.Install(link_);
     drawLog.Install(draws_);
     free_shots();
 }
@@ -51,7 +49,6 @@ ShotsTest::ShotsTest() {
 ShotsTest::~ShotsTest() {
     free_shots();
     drawLog.Remove(draws_);
-    battle::combatLink.Remove(link_);
 }
 
 void ShotsTest::Blast(std::int32_t row, const BlastRow& blast) {

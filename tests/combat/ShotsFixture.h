@@ -1,7 +1,6 @@
 #pragma once
 
 #include "combat/CombatDraws.h"
-#include "combat/CombatRecordsLink.h"
 #include "combat/FireEffects.h"
 #include "tests/combat/EngageFixture.h"
 
@@ -55,7 +54,6 @@ protected:
     // The draws logged since the last call, as "G 123" or "F 45".
     std::vector<std::string> TakeDraws();
 
-    CombatRecordsLink link_{grids_};
     DrawLog draws_;
     RecordingFireEffects effects_;
 };

@@ -1,6 +1,5 @@
 #include "battle/records/Soldier.h"
 #include "combat/CellWord.h"
-#include "combat/CombatGridLink.h"
 #include "combat/OccupancyGrid.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/Installed.h"
@@ -10,7 +9,7 @@
 namespace combat::test {
 namespace {
 
-// Deployment over the real grids: the program's link installed.
+// Deployment over the real grids, installed.
 class SoldierDeployTest : public MovementTest {
 protected:
     void SetUp() override {
@@ -21,9 +20,6 @@ protected:
     bool Occupied(std::int32_t x, std::int32_t z) {
         return (Word(x, z) & cell_word::kOccupied) != 0 && grids.occupancy.Cell(Index(x, z)).occupant >= 0;
     }
-
-    CombatGridLink link_{grids};
-    QN_Util::ScopedInstall<decltype(battle::combatLink)> installLink_{battle::combatLink, link_};
 };
 
 TEST_F(SoldierDeployTest, ADeployedSoldierMovesHisOwnMarksAndLeavesOthersAlone) {

@@ -1,7 +1,6 @@
 #include "combat/TeamRecordOps.h"
 
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
@@ -472,14 +471,13 @@ TEST_F(TeamRecordOpsTest, SlotsThreeAndFourAreTheGrenadeAndCloseCombatRowsWithou
     // Instances in slots 3 and 4 are never read.
     gunner.weapons[3] = record_.slot_weapon(0, 0);
     gunner.weapons[4] = record_.slot_weapon(0, 0);
-    battle::CombatLink& link = battle::combat();
     for (const auto& [slot, row] : std::vector<std::pair<std::int32_t, std::int32_t>>{{0, kHullGun},
                                                                                       {1, battle::kNone},
                                                                                       {3, battle::kGrenadeRow},
                                                                                       {4, battle::kCloseCombatRow},
                                                                                       {5, -1},
                                                                                       {-1, -1}}) {
-        EXPECT_EQ(link.weapon_of_slot(gunner, slot), row) << slot;
+        EXPECT_EQ(battle::weapon_of_slot(gunner, slot), row) << slot;
     }
 }
 

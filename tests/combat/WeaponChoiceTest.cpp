@@ -115,7 +115,7 @@ TEST_F(WeaponChoice, SlotByRatingRangeSightAndDistance) {
             EXPECT_EQ(shooter.target.slot, c.slot);
             EXPECT_EQ(shooter.forced_slot, c.slot);
             EXPECT_EQ(shooter.target.indirect, c.indirect);
-            EXPECT_EQ(shooter.target.weapon_class, weapon_class_of(battle::combat().weapon_of_slot(shooter, c.slot)));
+            EXPECT_EQ(shooter.target.weapon_class, weapon_class_of(battle::weapon_of_slot(shooter, c.slot)));
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "tools/battlerun/SingleBattle.h"
 
 #include "ai/PlayerManager.h"
-#include "battle/records/BattleCreation.h"
+#include "battle/BattleCreation.h"
 #include "gamedata/Battle.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/ScenarioPaths.h"

@@ -3,43 +3,15 @@
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/Team.h"
-#include "engine/core/base/Engine.h"
+#include "battle/records/UnitActions.h"
 
-#include "tests/engine/core/support/ScriptedDevice.h"
-
-#include <algorithm>
 #include <cstddef>
 
 namespace battletest {
 
-engine::Vector3 EdgedCombat::clamp_to_grid(const engine::Vector3& point) {
-    return {std::clamp(point.x, 0.0f, kEdge), point.y, std::clamp(point.z, 0.0f, kEdge)};
-}
-
-bool EdgedCombat::on_grid(const engine::Vector3& point) {
-    return point.x >= 0.0f && point.x <= kEdge && point.z >= 0.0f && point.z <= kEdge;
-}
-
-bool EdgedCombat::in_outer_square_ring(const engine::Vector3& point) {
-    const engine::Vector3 p = clamp_to_grid(point);
-    return p.x < kRing || p.z < kRing || p.x >= kEdge - kRing || p.z >= kEdge - kRing;
-}
-
-void EdgedCombat::start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode,
-                             std::int32_t range, std::int32_t delay) {
-    RecordingCombatLink::start_move(member, target, mode, range, delay);
-    member.move_target = target;
-}
-
-GroupsOnGrid::GroupsOnGrid() {
-    enginetest::ResetScriptedDevice();
-    engine::EngineSetDevice(enginetest::ScriptedDeviceRecord());
-    EXPECT_TRUE(enginetest::StartEngineOnScriptedDevice());
-}
-
-GroupsOnGrid::~GroupsOnGrid() {
-    enginetest::ShutDownEngine();
-    engine::EngineSetDevice(nullptr);
+std::int32_t QueuedMoveDelay(const battle::soldier& man) {
+    const std::int32_t move = man.find_queued_action(battle::unit_action::kMove);
+    return move != battle::kNone ? man.pending_actions[static_cast<std::size_t>(move)].value : -1;
 }
 
 battle::full_group& GroupsOnGrid::Group(float x, float z, battle::Side side, int teams, int members) {

@@ -8,7 +8,8 @@
 #include "util/Installed.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"
-#include "tests/battle/records/support/RecordingCombatLink.h"
+#include "tests/battle/support/OpenBattlefield.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
 
 #include <cstdint>
 #include <string>
@@ -21,20 +22,6 @@ class ManualClock : public QN_Util::GameClock {
 public:
     std::int32_t GameClockMilliseconds() const override { return now; }
     std::int32_t now = 0;
-};
-
-// A grid of 100 x 100 units from the origin whose outer ring of squares is the 4 units along each edge; a started move
-// heads straight for its target.
-class EdgedCombat : public RecordingCombatLink {
-public:
-    static constexpr float kEdge = 100.0f;
-    static constexpr float kRing = 4.0f;
-
-    engine::Vector3 clamp_to_grid(const engine::Vector3& point) override;
-    bool on_grid(const engine::Vector3& point) override;
-    bool in_outer_square_ring(const engine::Vector3& point) override;
-    void start_move(battle::soldier& member, const engine::Vector3& target, std::int32_t mode, std::int32_t range,
-                    std::int32_t delay) override;
 };
 
 // Side 0 looks along +x, side 1 along -x.
@@ -50,22 +37,24 @@ public:
     std::vector<battle::GroupIndex> ready;
 };
 
+// The delay before the move a started move queued for him, or -1 while he has no move queued.
+std::int32_t QueuedMoveDelay(const battle::soldier& man);
+
 // Group events by type and group.
 using GroupEvents = std::vector<std::pair<std::int32_t, battle::GroupIndex>>;
 // The lines a message queue shows this machine, each with its group.
 using ShownLines = std::vector<std::pair<std::string, battle::GroupIndex>>;
 
-// Groups of riflemen on the fixture's grid; the engine runs for headings and lengths.
+// Groups of riflemen on open ground of 100 x 100 units from the origin, whose grids are the battle's; the engine runs
+// for headings and lengths.
 class GroupsOnGrid : public LoadedBattleTest {
 protected:
-    GroupsOnGrid();
-    ~GroupsOnGrid() override;
-
     // `teams` teams of `members` fit riflemen each, standing from (x, z) along x, one team a unit further along z.
     battle::full_group& Group(float x, float z, battle::Side side = 0, int teams = 1, int members = 3);
     static battle::soldier& Man(const battle::full_group& group, int n);
 
-    EdgedCombat combat_;
+    enginetest::ScopedScriptedEngine engine_;
+    OpenBattlefield ground_{40};
 };
 
 // With a game clock, sides facing each other and recorded ready groups.

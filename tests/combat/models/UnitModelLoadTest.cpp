@@ -1,5 +1,6 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/SoldierModels.h"
 #include "battle/records/TeamRecord.h"
 #include "combat/UnitAnimationLoad.h"
 #include "combat/UnitModels.h"

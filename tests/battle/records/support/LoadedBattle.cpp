@@ -1,20 +1,31 @@
 #include "tests/battle/records/support/LoadedBattle.h"
 
-#include "battle/records/BattleCreation.h"
+#include "battle/records/BattleState.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/SoldierSideList.h"
 
 namespace battletest {
 
 LoadedBattleTest::LoadedBattleTest() {
     fixture_.WriteDefaultDataSet();
     EXPECT_TRUE(RV_GameSystem::LoadDatabases());
-    battle::create_battle_from_task_forces(0, 0);
+    RenewBattle();
 }
 
 LoadedBattleTest::~LoadedBattleTest() {
-    battle::free_battle();
+    battle::free_battle_state();
+    // The side lists thread through the soldiers just freed.
+    RV_GameSystem::ClearSideSoldierLists();
+}
+
+void LoadedBattleTest::RenewBattle() {
+    battle::free_battle_state();
+    battle::install_scenario(new battle::scenario());
+    // The bank's refresh timer holds a function, as the game's does, so that the two hash alike; there are no grids
+    // to refresh here.
+    battle::reset_for_setup(*battle::scenario_instance, [](std::int32_t) {});
 }
 
 battle::full_group* CarriedGroup(battle::GroupIndex index, battle::GroupTypeId typeId, int members,

@@ -7,11 +7,10 @@
 #include "battle/records/WeaponInstance.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"
-#include "tests/battle/records/support/RecordingCombatLink.h"
 
 namespace battletest {
 
-// A test with the default data set's tables loaded, an empty battle and a recording combat.
+// A test with the default data set's tables loaded and an empty battle.
 class BattleTest : public LoadedBattleTest {
 protected:
     battle::full_group& NewGroup(battle::Side side = 0);
@@ -20,8 +19,6 @@ protected:
     battle::soldier& Soldier(battle::SoldierIndex index) {
         return *battle::soldier_table[static_cast<std::size_t>(index)];
     }
-
-    RecordingCombatLink combat_;
 };
 
 } // namespace battletest

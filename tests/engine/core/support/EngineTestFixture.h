@@ -29,6 +29,23 @@ protected:
     }
 };
 
+// The engine started on a fresh scripted device for the object's life, for fixtures that derive from another test
+// class yet need the engine's lengths and headings.
+class ScopedScriptedEngine {
+public:
+    ScopedScriptedEngine() {
+        ResetScriptedDevice();
+        engine::EngineSetDevice(ScriptedDeviceRecord());
+        EXPECT_TRUE(StartEngineOnScriptedDevice());
+    }
+    ~ScopedScriptedEngine() {
+        ShutDownEngine();
+        engine::EngineSetDevice(nullptr);
+    }
+    ScopedScriptedEngine(const ScopedScriptedEngine&) = delete;
+    ScopedScriptedEngine& operator=(const ScopedScriptedEngine&) = delete;
+};
+
 // The same, with the engine started before the test.
 class StartedEngineTest : public EngineTest {
 protected:

@@ -4,7 +4,7 @@
 
 // Postures, the action and animation-request numbers that movement queues and reads, and the model sets of heavy
 // weapons.
-namespace combat::posture {
+namespace battle::posture {
 
 constexpr std::int32_t kProne = 0;
 constexpr std::int32_t kCrouching = 1;
@@ -15,12 +15,14 @@ constexpr bool OnFoot(std::int32_t posture) {
     return posture >= kProne && posture <= kStanding;
 }
 
-} // namespace combat::posture
+} // namespace battle::posture
 
-namespace combat::unit_action {
+namespace battle::unit_action {
 
 constexpr std::int32_t kIdle = 1;
+constexpr std::int32_t kWait = 2;
 constexpr std::int32_t kTurning = 4;
+constexpr std::int32_t kPause = 12;
 constexpr std::int32_t kFiring = 13;
 constexpr std::int32_t kGoingDown = 14;
 constexpr std::int32_t kFirstMoving = 20;
@@ -45,4 +47,4 @@ constexpr bool IsHeavyWeaponSet(std::int32_t modelSet) {
     return modelSet == 5 || modelSet == 7 || (modelSet >= 11 && modelSet <= 19);
 }
 
-} // namespace combat::unit_action
+} // namespace battle::unit_action

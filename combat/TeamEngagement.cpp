@@ -1,15 +1,38 @@
+#include "combat/TeamEngagement.h"
+
 #include "battle/records/BattleTables.h"
-#include "battle/records/CombatLink.h"
 #include "battle/records/FlatDistance.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/Engagement.h"
+#include "combat/UnitTurning.h"
+#include "combat/WeaponChoice.h"
 
 #include <algorithm>
 
-namespace battle {
+namespace combat {
+
+using battle::full_group;
+using battle::group_at;
+using battle::IsActive;
+using battle::kNone;
+using battle::kSmokeKind;
+using battle::kThrownSlot;
+using battle::soldier;
+using battle::soldier_at;
+using battle::team;
+using battle::team_at;
+using battle::team_record;
+using battle::TeamTask;
+using battle::weapon_of_slot;
+using battle::weapon_smoke_range;
+using battle::weapon_value;
+using battle::whole_distance_3d;
+namespace weapon_column = battle::weapon_column;
+
 namespace {
 
 constexpr std::int32_t kNoShortfall = 10000;
@@ -42,7 +65,7 @@ bool search_smoke_mounts(const team_record& record, Visit visit) {
             }
             soldier* crew =
                 soldier_at(record.crew_positions[static_cast<std::size_t>(mount + team_record::kMounts * list)]);
-            if (crew != nullptr && visit(SmokeMount{crew, combat().weapon_of_slot(*crew, 0)})) {
+            if (crew != nullptr && visit(SmokeMount{crew, weapon_of_slot(*crew, 0)})) {
                 return true;
             }
         }
@@ -52,46 +75,46 @@ bool search_smoke_mounts(const team_record& record, Visit visit) {
 
 } // namespace
 
-void team::defend_at(const engine::Vector3& point, std::int32_t radius) {
-    const bool vehicleOut = vehicle_team_record != nullptr && vehicle_team_record->out_of_the_fight();
-    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
+void defend_at(team& own, const engine::Vector3& point, std::int32_t radius) {
+    const bool vehicleOut = own.vehicle_team_record != nullptr && own.vehicle_team_record->out_of_the_fight();
+    for (soldier* member = own.first_soldier; member != nullptr; member = member->next_in_team) {
         if (!IsActive(member->life_state)) {
             continue;
         }
         // In a vehicle team the vehicle turns for its crew.
-        if (is_vehicle_team() && (!member->is_vehicle() || vehicleOut)) {
+        if (own.is_vehicle_team() && (!member->is_vehicle() || vehicleOut)) {
             continue;
         }
-        combat().turn_towards(*member, point, 0);
+        turn_towards(*member, point, 0);
         if (radius != kNone) {
             member->defend_range = radius;
         }
     }
 }
 
-void team::engage_target(const engine::Vector3& point) {
-    if (vehicle_team_record != nullptr && vehicle_team_record->out_of_the_fight()) {
+void engage_target(team& own, const engine::Vector3& point) {
+    if (own.vehicle_team_record != nullptr && own.vehicle_team_record->out_of_the_fight()) {
         return;
     }
-    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
+    for (soldier* member = own.first_soldier; member != nullptr; member = member->next_in_team) {
         if (!IsActive(member->life_state) || member->is_vehicle()) {
             continue;
         }
-        if (combat().engage_point(*member, point, false, throw_budget > 0)) {
+        if (engage_point(*member, point, false, own.throw_budget > 0)) {
             if (member->slot_in_use() == kThrownSlot) {
-                use_throw_budget();
+                own.use_throw_budget();
             }
-        } else if (!is_vehicle_team()) {
-            combat().turn_towards(*member, point, kTurnAtTarget);
+        } else if (!own.is_vehicle_team()) {
+            turn_towards(*member, point, kTurnAtTarget);
         }
     }
-    current_task.kind = TeamTask::kEngaging;
-    current_task.point = point;
-    current_task.team = kNone;
-    current_task.side = kNone;
+    own.current_task.kind = TeamTask::kEngaging;
+    own.current_task.point = point;
+    own.current_task.team = kNone;
+    own.current_task.side = kNone;
 }
 
-void team::engage_target(soldier& enemy) {
+void engage_target(team& own, soldier& enemy) {
     team* targetTeam = team_at(enemy.identity.team_index);
     if (targetTeam == nullptr) {
         return;
@@ -106,70 +129,67 @@ void team::engage_target(soldier& enemy) {
         targetTeam->vehicle_team_record->vehicle_object != nullptr) {
         target = targetTeam->vehicle_team_record->vehicle_object;
     }
-    if (vehicle_team_record != nullptr && vehicle_team_record->out_of_the_fight()) {
+    if (own.vehicle_team_record != nullptr && own.vehicle_team_record->out_of_the_fight()) {
         return;
     }
     soldier* lastTaken = nullptr;
-    for (soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
+    for (soldier* member = own.first_soldier; member != nullptr; member = member->next_in_team) {
         if (!IsActive(member->life_state) || member->is_vehicle()) {
             continue;
         }
-        const bool mayThrow = throw_budget > 0;
+        const bool mayThrow = own.throw_budget > 0;
         soldier* aimedAt = target;
         if (!vehicleTarget) {
             if (targetGroup != nullptr) {
-                aimedAt = soldier_at(combat().best_visible_target(*member, targetGroup->group_index));
-                if (aimedAt == nullptr || !IsPresent(aimedAt->life_state)) {
-                    aimedAt = next_in_cycle(*targetTeam, lastTaken);
-                }
+                aimedAt = next_in_cycle(*targetTeam, lastTaken);
             } else {
                 aimedAt = targetTeam->first_soldier;
             }
             lastTaken = aimedAt;
         }
-        const bool engaged = aimedAt != nullptr &&
-                             combat().engage_unit(*member, aimedAt->identity.soldier_index, vehicleTarget, mayThrow);
+        const bool engaged =
+            aimedAt != nullptr && engage_unit(*member, aimedAt->identity.soldier_index, vehicleTarget, mayThrow);
         if (engaged) {
             if (member->slot_in_use() == kThrownSlot) {
-                use_throw_budget();
+                own.use_throw_budget();
             }
-        } else if (!is_vehicle_team()) {
+        } else if (!own.is_vehicle_team()) {
             const soldier* faced =
                 vehicleTarget ? target : (lastTaken != nullptr ? lastTaken : targetTeam->first_soldier);
             if (faced != nullptr) {
-                combat().turn_towards(*member, faced->position, kTurnAtTarget);
+                turn_towards(*member, faced->position, kTurnAtTarget);
             }
         }
     }
-    current_task.kind = TeamTask::kEngaging;
-    current_task.point = targetTeam->position;
-    current_task.team = targetTeam->team_index;
-    current_task.side = targetTeam->side;
+    own.current_task.kind = TeamTask::kEngaging;
+    own.current_task.point = targetTeam->position;
+    own.current_task.team = targetTeam->team_index;
+    own.current_task.side = targetTeam->side;
 }
 
-bool team::in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const {
+bool in_weapon_range(const team& own, const engine::Vector3& point, std::int32_t& shortfall) {
     shortfall = kNoShortfall;
-    if (vehicle_team_record == nullptr) {
+    if (own.vehicle_team_record == nullptr) {
         bool anySmoke = false;
-        for (const soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
+        for (const soldier* member = own.first_soldier; member != nullptr; member = member->next_in_team) {
             if (!IsActive(member->life_state) || !member->has_smoke_ammunition()) {
                 continue;
             }
             anySmoke = true;
             const std::int32_t d = whole_distance_3d(member->position, point);
-            if (combat().has_weapon_in_range(*member, d)) {
+            if (has_weapon_in_range(*member, d)) {
                 return true;
             }
-            shortfall = std::min(shortfall, d - combat().max_weapon_range(*member));
+            shortfall = std::min(shortfall, d - max_weapon_range(*member));
         }
         return !anySmoke;
     }
-    if (vehicle_team_record->out_of_the_fight()) {
+    if (own.vehicle_team_record->out_of_the_fight()) {
         return false;
     }
-    const std::int32_t d = whole_distance_3d(position, point);
+    const std::int32_t d = whole_distance_3d(own.position, point);
     bool anyMount = false;
-    const bool covered = search_smoke_mounts(*vehicle_team_record, [&](const SmokeMount& mount) {
+    const bool covered = search_smoke_mounts(*own.vehicle_team_record, [&](const SmokeMount& mount) {
         anyMount = true;
         if (reaches(mount.row, d)) {
             return true;
@@ -180,26 +200,26 @@ bool team::in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall
     return covered || !anyMount;
 }
 
-bool team::can_engage_point(const engine::Vector3& point) {
-    const std::int32_t d = whole_distance_3d(position, point);
-    if (vehicle_team_record == nullptr) {
-        defend_at(point, 2 * d);
-        int places = std::max(1, member_count / kSmokeShootersPerMember);
+bool can_engage_point(team& own, const engine::Vector3& point) {
+    const std::int32_t d = whole_distance_3d(own.position, point);
+    if (own.vehicle_team_record == nullptr) {
+        defend_at(own, point, 2 * d);
+        int places = std::max(1, own.member_count / kSmokeShootersPerMember);
         bool fired = false;
-        for (soldier* member = first_soldier; member != nullptr && places > 0; member = member->next_in_team) {
-            if (IsActive(member->life_state) && member->has_smoke_ammunition() &&
-                combat().has_weapon_in_range(*member, d) && combat().engage_point(*member, point, true, true)) {
+        for (soldier* member = own.first_soldier; member != nullptr && places > 0; member = member->next_in_team) {
+            if (IsActive(member->life_state) && member->has_smoke_ammunition() && has_weapon_in_range(*member, d) &&
+                engage_point(*member, point, true, true)) {
                 --places;
                 fired = true;
             }
         }
         return fired;
     }
-    if (vehicle_team_record->out_of_the_fight()) {
+    if (own.vehicle_team_record->out_of_the_fight()) {
         return false;
     }
     soldier* gunner = nullptr;
-    search_smoke_mounts(*vehicle_team_record, [&](const SmokeMount& mount) {
+    search_smoke_mounts(*own.vehicle_team_record, [&](const SmokeMount& mount) {
         if (!reaches(mount.row, d)) {
             return false;
         }
@@ -207,10 +227,10 @@ bool team::can_engage_point(const engine::Vector3& point) {
         return true;
     });
     if (gunner != nullptr) {
-        return combat().engage_point(*gunner, point, true, false);
+        return engage_point(*gunner, point, true, false);
     }
-    defend_at(point, 2 * d);
+    defend_at(own, point, 2 * d);
     return false;
 }
 
-} // namespace battle
+} // namespace combat

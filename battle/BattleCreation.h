@@ -15,10 +15,4 @@ void create_battle_from_scenario(std::int32_t unused, std::int32_t argument);
 // battle's objects, then the battle state itself; the battle counts as not loaded afterwards.
 void free_battle();
 
-class scenario;
-// What every set-up starts with: empty tables, the battle state's set-up values, the weather a fresh program has (a
-// battle file without one must not inherit the last battle's), fresh timed actions, a fresh thinking scheduler and no
-// soldier name drawn yet.
-void reset_for_setup(scenario& battle);
-
 } // namespace battle
