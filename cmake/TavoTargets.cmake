@@ -54,6 +54,14 @@ function(tavo_precompiled_headers target headers_target)
     target_precompile_headers(${target} REUSE_FROM ${headers_target})
 endfunction()
 
+# The test build compiles each target's sources in batches, a few files to one unity source (CMAKE_UNITY_BUILD): a
+# sanitized compile spends most of its time on the project's headers, which a batch then reads once.
+# tavo_unity_apart(<sources>...): sources of this folder that a unity build compiles alone, since a file-local name of
+# theirs is also another source's in the same batch.
+function(tavo_unity_apart)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # tavo_library(<target> <sources>...): one static library per source folder.
 function(tavo_library target)
     add_library(${target} STATIC ${ARGN})
@@ -85,7 +93,8 @@ set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
 # A GoogleTest program whose suites ctest lists one by one, each run through run-test, which sets the environment
 # every test expects and gives gl and e2e programs a display. COST, about how long one case runs, marks a program of
 # long cases: ctest lists each of its cases alone and starts them first, instead of leaving them to the end of the
-# run. The list is made when the program links, from the program's own listing.
+# run. The list is made when the program links, from the program's own listing, which opens no window: it runs
+# without the X server a gl or e2e program's tests get.
 function(tavo_tests target)
     cmake_parse_arguments(ARG "" "LABEL;COST" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -108,6 +117,7 @@ function(tavo_tests target)
         TARGET ${target} POST_BUILD
         BYPRODUCTS "${list_file}"
         COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "LAUNCHER=${launcher}"
+                -D "LIST_LAUNCHER=${TAVO_TEST_SUPPORT_DIR}/run-test"
                 -D "LABEL=${ARG_LABEL}" -D "COST=${cost}" -D "EACH_CASE=${each_case}"
                 -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${list_file}"
                 -P "${TAVO_TEST_LIST_SCRIPT}"

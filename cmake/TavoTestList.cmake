@@ -4,14 +4,15 @@
 # of one name. A sanitized program pays about half a CPU-second of start-up, which hundreds of one-suite processes
 # would pay each; long cases still run one to a process, so that a parallel ctest spreads them over the cores.
 #
-# cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LABEL=<label> -D COST=<seconds> -D EACH_CASE=<bool>
-#       -D WORKING_DIRECTORY=<folder> -D CTEST_FILE=<file> -P TavoTestList.cmake
+# cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LIST_LAUNCHER=<command list> -D LABEL=<label> -D COST=<seconds>
+#       -D EACH_CASE=<bool> -D WORKING_DIRECTORY=<folder> -D CTEST_FILE=<file> -P TavoTestList.cmake
+# LAUNCHER runs the registered tests; LIST_LAUNCHER asks the program for its cases.
 
 # Suites that share a process: enough to spread the start-up, few enough that a run keeps every core busy.
 set(suites_per_test 4)
 
 execute_process(
-    COMMAND ${LAUNCHER} "${PROGRAM}" --gtest_list_tests
+    COMMAND ${LIST_LAUNCHER} "${PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${WORKING_DIRECTORY}"
     TIMEOUT 60
     OUTPUT_VARIABLE listing
