@@ -22,7 +22,7 @@ class DeploymentPlannersTest : public TaskForceTest {
 protected:
     static constexpr float kCellUnits = 10.0f;
 
-    DeploymentPlannersTest() : net_(QN_Net::NetLinks{.roles = &roles_}), active_(net_) {}
+    DeploymentPlannersTest() : net_(QN_Net::NetLinks{.roles = &roles_, .seedSource = {}}), active_(net_) {}
 
     void SetUp() override {
         TaskForceTest::SetUp();

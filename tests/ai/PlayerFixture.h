@@ -19,7 +19,7 @@ namespace aitest {
 // manager whose game clock the test moves. Group types get the classes a test gives them, and get them back after.
 class PlayerTest : public battletest::BattleTest {
 protected:
-    PlayerTest() : net_(QN_Net::NetLinks{.roles = &roles_}) {
+    PlayerTest() : net_(QN_Net::NetLinks{.roles = &roles_, .seedSource = {}}) {
         QN_Net::TheNetManager = &net_;
         QN_Util::gameClock.Install(net_);
         Manager().CreatePlayers();
