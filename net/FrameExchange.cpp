@@ -102,9 +102,9 @@ void NetManager::Update() {
     stalled = turn >= nextFrameTurn && !frameReady;
     if (!stalled && turnClockRunning) {
         AdvanceTurn();
-        lastStateHash = ComputeStateHash();
+        // The digest walks the whole battle: it is taken only for whoever listens.
         if (onStep) {
-            onStep(turn, lastStateHash);
+            onStep(turn, ComputeStateHash());
         }
     }
 }

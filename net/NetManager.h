@@ -108,9 +108,8 @@ public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
     // This manager's share with the installed shares of the other subsystems.
     std::uint64_t ComputeStateHash() const;
-    // The digest after the last step, and its turn; recomputed every step.
-    std::uint64_t lastStateHash = 0;
-    // Called after every step in which the turn advanced, with the turn and the digest (tests and traces).
+    // Called after every step in which the turn advanced, with the turn and the digest (tests and traces); the
+    // digest is taken only while this is set.
     std::function<void(std::int64_t turn, std::uint64_t hash)> onStep;
 
     // Executed host frames are appended to a log while one is given; a manager given a log to play instead takes

@@ -4,11 +4,13 @@
 #include "platform/crt/CrtRandom.h"
 #include "tests/net/support/NetMachine.h"
 #include "util/RandomDraws.h"
+#include "util/StateHash.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -195,6 +197,23 @@ TEST_F(NetManagerTest, TwoRunsOfOneEventListHashAlikeAtEveryStep) {
     ASSERT_EQ(first.size(), 200u);
     EXPECT_EQ(first, second);
     EXPECT_NE(first[40].second, first[120].second);
+}
+
+TEST_F(NetManagerTest, AStepTakesTheDigestOnlyForWhoeverListens) {
+    // A share that counts how often the digest walks it.
+    class CountedShare : public QN_Util::StateHashContributor {
+    public:
+        void AddToStateHash(QN_Util::StateHasher& /*hasher*/) const override { ++walks; }
+        mutable int walks = 0;
+    };
+    CountedShare share;
+    const QN_Util::ScopedInstall<std::remove_reference_t<decltype(QN_Util::stateHashContributors[0])>> installed(
+        QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)], share);
+    Steps(20);
+    EXPECT_EQ(share.walks, 20) << "the test machine listens to every step";
+    Manager().onStep = nullptr;
+    Steps(20);
+    EXPECT_EQ(share.walks, 20) << "nobody listens: no digest";
 }
 
 TEST_F(NetManagerTest, AnOrderExecutedHandsItselfToTheBattleWithItsTargetHeldOnTheMap) {
