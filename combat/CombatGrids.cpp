@@ -6,6 +6,7 @@
 #include "battle/records/WeaponTable.h"
 #include "combat/CellTests.h"
 #include "combat/CellWord.h"
+#include "combat/GridSightFan.h"
 #include "combat/LineOfSight.h"
 #include "combat/Shots.h"
 #include "combat/TeamRecordOps.h"
@@ -189,6 +190,10 @@ void CombatGrids::AddToStateHash(QN_Util::StateHasher& hasher) const {
 bool CombatGrids::LineClearance(const engine::Vector3& from, const engine::Vector3& to, float& distance) const {
     std::int32_t scratch = 0;
     return combat::line_clearance(cells, from, to, distance, scratch);
+}
+
+std::unique_ptr<SightFan> CombatGrids::MakeSightFan(std::span<const engine::Vector3> points) const {
+    return std::make_unique<GridSightFan>(cells, points);
 }
 
 float CombatGrids::FlatGround() const {

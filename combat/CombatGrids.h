@@ -84,6 +84,7 @@ public:
     void SetSightCost(std::int32_t cost) override { cells.weather_sight_cost = cost; }
     // The walk keeps its opacity in a scratch value: no soldier is read or written.
     bool LineClearance(const engine::Vector3& from, const engine::Vector3& to, float& distance) const override;
+    std::unique_ptr<SightFan> MakeSightFan(std::span<const engine::Vector3> points) const override;
     std::int32_t HeadingSector(float heading) const override;
     std::int32_t ElementValue(std::int32_t cell, std::int32_t slot) const override;
     // Cell words, squares, blocks, the decay timer, occupancy cells and the shots in flight.

@@ -14,22 +14,18 @@
 
 namespace combat {
 
-namespace {
-
-constexpr std::int64_t kOne = 65536;
-constexpr std::int64_t kHalf = 0x8000;
-constexpr std::int32_t kSmokeOpacity = 128;
-
-struct CellPoint {
-    std::int32_t x, z, y;
-};
-
-CellPoint CellOf(const battle_grid& grid, const engine::Vector3& point) {
+SightCell SightCellOf(const battle_grid& grid, const engine::Vector3& point) {
     engine::Vector3 cell = point;
     grid.transform.world_to_grid(cell);
     return {QN_Util::SaturatedTruncation(cell.x), QN_Util::SaturatedTruncation(cell.z),
             QN_Util::SaturatedTruncation(point.y * 8.0f)};
 }
+
+namespace {
+
+constexpr std::int64_t kOne = 65536;
+constexpr std::int64_t kHalf = 0x8000;
+constexpr std::int32_t kSmokeOpacity = 128;
 
 // The element's sight cost for a line passing `clearance` eighths above the ground.
 std::int32_t SightSlot(std::int32_t clearance) {
@@ -42,7 +38,7 @@ std::int32_t SightSlot(std::int32_t clearance) {
     return clearance > 6 ? element_slot::kSightCost + 1 : element_slot::kSightCost;
 }
 
-SightWalk Blocked(const CellPoint& start, std::int32_t x, std::int32_t z, std::int64_t opacity) {
+SightWalk Blocked(const SightCell& start, std::int32_t x, std::int32_t z, std::int64_t opacity) {
     const auto dx = static_cast<float>(x - start.x);
     const auto dz = static_cast<float>(z - start.z);
     return {false, static_cast<std::int32_t>(std::min<std::int64_t>(opacity, SightWalk::kOpaque)),
@@ -64,7 +60,7 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 // lies floor((n / 2 + i * minor) / n) cells along the minor one, so any step's cell, and the run of steps that lies
 // on the grid, follow without walking.
 struct LineSteps {
-    LineSteps(const CellPoint& a, const CellPoint& b, const battle_grid& grid) {
+    LineSteps(const SightCell& a, const SightCell& b, const battle_grid& grid) {
         const std::int32_t dx = std::abs(b.x - a.x);
         const std::int32_t dz = std::abs(b.z - a.z);
         xMajor = dz < dx;
@@ -130,8 +126,8 @@ private:
 // Cells beyond the map (only an end point lies there) are open air and count only the weather.
 SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to,
                         bool countSmoke) {
-    const CellPoint a = CellOf(grid, from);
-    const CellPoint b = CellOf(grid, to);
+    const SightCell a = SightCellOf(grid, from);
+    const SightCell b = SightCellOf(grid, to);
     const LineSteps line(a, b, grid);
     const std::int64_t n = line.n;
     if (n == 0 || !grid.built()) {

@@ -18,6 +18,12 @@ struct SightWalk {
     float blockDistance = 0.0f;
 };
 
+// A point as the walk reads it: its cell's two coordinates and its height in eighths of a unit.
+struct SightCell {
+    std::int32_t x, z, y;
+};
+SightCell SightCellOf(const battle_grid& grid, const engine::Vector3& point);
+
 // The walk from `from` to `to`: the first cell counts only the weather, the `to` cell is never visited. Smoke
 // counts unless `countSmoke` is false. Nothing is stored: views and other one-machine callers use this.
 SightWalk WalkSightLine(const battle_grid& grid, const engine::Vector3& from, const engine::Vector3& to,

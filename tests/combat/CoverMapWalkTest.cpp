@@ -1,4 +1,7 @@
+#include "combat/CellWord.h"
 #include "combat/CombatGrids.h"
+#include "combat/GridSightFan.h"
+#include "combat/LineOfSight.h"
 #include "tests/combat/GridFixture.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "world/cover/CoverMap.h"
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace combat::test {
 namespace {
@@ -74,6 +78,52 @@ TEST_F(CoverMapWalkTest, OneThreadAndSeveralBuildTheSameBytes) {
     EXPECT_EQ(Bytes(several), Bytes(one));
     EXPECT_EQ(several.Digest(), one.Digest());
     EXPECT_NE(Bytes(one), std::string(Bytes(one).size(), '\0'));
+}
+
+// The fan walks the lines line_clearance walks, to the same stops, over rough ground with walls, hedges, a hall whose
+// sight costs are negative, weather heavy enough to stop long lines, and ends off the grid.
+TEST(GridSightFanTest, StopsEachLineWhereLineClearanceDoes) {
+    const std::vector<std::string> map = {
+        "......................", "....hhhh....####......", "..........h...........", "..##......hhhhhh......",
+        "......................", "....HHH.........o.....", "..............c.......", "######..........hhhh..",
+        "......................", ".......O..............", "..........HHHH........", "...h..h..h..h.........",
+        "......................", "..........ssss....tt..", "......................", "....####..........mm..",
+        "......................", ".........hhhhh........", "......................", "..............#.......",
+        "......................", "......................"};
+    GridFixture fixture(map);
+    battle_grid& grid = fixture.grid;
+    const auto n = static_cast<std::int32_t>(map.size());
+    std::vector<engine::Vector3> points;
+    for (std::int32_t x = 0; x < n; ++x) {
+        for (std::int32_t z = 0; z < n; ++z) {
+            // Ground in eighths rising and falling across the map, and eyes at a few heights above it.
+            const std::uint32_t ground = 40 + static_cast<std::uint32_t>((x * 7 + z * 3) % 23 + (x > 11 ? 2 * x : 0));
+            std::uint32_t& word = grid.cells[static_cast<std::size_t>(fixture.Index(x, z))];
+            word = (word & 0xFFFFu) | ground << cell_word::kHeightShift;
+            points.push_back(
+                fixture.Centre(x, z, static_cast<float>(ground) / 8.0f + 0.5f * static_cast<float>(z % 4)));
+        }
+    }
+    points.push_back({-3.0f, 9.0f, 20.0f});
+    points.push_back({30.0f, 8.0f, 70.0f});
+    for (const std::int32_t weather : {0, 10, 40}) {
+        grid.weather_sight_cost = weather;
+        const GridSightFan fan(grid, points);
+        std::vector<float> distances(points.size());
+        std::int32_t stopped = 0;
+        for (std::size_t from = 0; from < points.size(); ++from) {
+            fan.Walk(from, distances);
+            for (std::size_t to = 0; to < points.size(); ++to) {
+                float expected = SightFan::kClear;
+                std::int32_t opacity = 0;
+                if (!line_clearance(grid, points[from], points[to], expected, opacity)) {
+                    ++stopped;
+                }
+                ASSERT_EQ(distances[to], expected) << "weather " << weather << ", " << from << " to " << to;
+            }
+        }
+        EXPECT_GT(stopped, 0) << weather;
+    }
 }
 
 } // namespace

@@ -4,6 +4,21 @@
 #include "util/Installed.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
+
+// The lines a cover map walks from each of a set of points to all of them. The walks from one point go out together,
+// so that what they share (the points' cells, the grid's tables) is found once and not once a line.
+class SightFan {
+public:
+    static constexpr float kClear = -1.0f;
+
+    virtual ~SightFan() = default;
+    // distances[k]: where the grid's LineClearance stops the line from point `from` to point k, or kClear where
+    // nothing does. `distances` holds one value per point. Several threads may walk at once while nothing changes
+    // the grid.
+    virtual void Walk(std::size_t from, std::span<float> distances) const = 0;
+};
 
 // The battle grid as the cover map reads it. The battle's grids install their own while they exist; without a battle
 // there is no grid, and no cover map is made. A grid gives its sizes and overrides what else it has: the base class's
@@ -30,6 +45,8 @@ public:
                                float& /*distance*/) const {
         return true;
     }
+    // The fan of LineClearance walks over the points, which must outlive it, as must the grid.
+    virtual std::unique_ptr<SightFan> MakeSightFan(std::span<const engine::Vector3> points) const;
     // The octant 0-7 of a heading in radians, as the grid's directions count them.
     virtual std::int32_t HeadingSector(float /*heading*/) const { return 0; }
     // Slot `slot` of the element record of the cell's element (the low 7 bits of its cell word); 0 off the grid.

@@ -13,6 +13,7 @@
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -23,9 +24,6 @@ constexpr std::int32_t kOpenTries = 3;
 // The battle grid's cell, in world units.
 constexpr float kCellSize = TerrainLogicGrid::kCellSize;
 constexpr std::size_t kLineEntrySize = 4;
-// A build hands each thread every T-th run of this many grid lines, so that a hill in one part of the map does
-// not leave the other threads waiting.
-constexpr std::int32_t kLinesPerRun = 4;
 
 std::int32_t ReadInt32(const std::uint8_t* bytes) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -41,6 +39,9 @@ void PutInt32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
 }
 
 } // namespace
+
+CoverMap::CoverMap() = default;
+CoverMap::~CoverMap() = default;
 
 void CoverMap::Clear() {
     Free();
@@ -75,6 +76,7 @@ void CoverMap::Free() {
     records_ = {};
     lineTable_ = {};
     blocks_ = {};
+    fan_ = {};
     samples_ = {};
     octants_ = {};
     digest_ = 0;
@@ -187,6 +189,7 @@ void CoverMap::PrepareWalks() {
                 static_cast<std::uint8_t>(octant);
         }
     }
+    fan_ = grid_->MakeSightFan(samples_);
 }
 
 bool CoverMap::IsFarCell(std::int32_t x, std::int32_t z, std::int32_t gx, std::int32_t gz) {
@@ -200,27 +203,30 @@ void CoverMap::ComputeCell(std::int32_t lineStart, std::int32_t place) {
     if (samples_.empty()) {
         PrepareWalks();
     }
-    const std::int32_t x = lineStart / width_;
-    const engine::Vector3& from = samples_[static_cast<std::size_t>(x * width_ + place)];
+    std::vector<float> distances(samples_.size());
+    ComputeCell(lineStart / width_, place, distances);
+}
+
+void CoverMap::ComputeCell(std::int32_t x, std::int32_t place, std::span<float> distances) {
+    fan_->Walk(static_cast<std::size_t>(x * width_ + place), distances);
     const std::int32_t side = 2 * height_ - 1;
     std::array<std::int64_t, kOctants> lines{};
     std::array<std::int64_t, kOctants> blocked{};
     // Summed in double: exact for these floats, so the sum does not hang on the order of the walks.
-    std::array<double, kOctants> distances{};
+    std::array<double, kOctants> distanceSums{};
     for (std::int32_t gx = 0; gx < height_; ++gx) {
         const std::uint8_t* octantRow =
             octants_.data() + static_cast<std::ptrdiff_t>(gx - x + height_ - 1) * side + (height_ - 1 - place);
-        const engine::Vector3* targets = samples_.data() + static_cast<std::ptrdiff_t>(gx) * width_;
+        const float* lineDistances = distances.data() + static_cast<std::ptrdiff_t>(gx) * width_;
         for (std::int32_t gz = 0; gz < height_; ++gz) {
             if (!IsFarCell(x, place, gx, gz)) {
                 continue;
             }
             const std::uint8_t octant = octantRow[gz];
             ++lines[octant];
-            float distance = 0.0f;
-            if (!grid_->LineClearance(from, targets[gz], distance)) {
+            if (lineDistances[gz] != SightFan::kClear) {
                 ++blocked[octant];
-                distances[octant] += static_cast<double>(distance);
+                distanceSums[octant] += static_cast<double>(lineDistances[gz]);
             }
         }
     }
@@ -231,18 +237,15 @@ void CoverMap::ComputeCell(std::int32_t lineStart, std::int32_t place) {
             continue;
         }
         record.bytes[2 * o] = static_cast<std::uint8_t>(255 * blocked[o] / lines[o]);
-        record.bytes[2 * o + 1] = static_cast<std::uint8_t>(static_cast<std::int64_t>(distances[o]) / lines[o]);
+        record.bytes[2 * o + 1] = static_cast<std::uint8_t>(static_cast<std::int64_t>(distanceSums[o]) / lines[o]);
     }
 }
 
-void CoverMap::ComputeLines(std::int32_t firstLine, std::int32_t endLine) {
-    for (std::int32_t line = firstLine; line < endLine; ++line) {
-        const std::int32_t start = line * width_;
-        for (std::int32_t place = 0; place < height_; ++place) {
-            ComputeCell(start, place);
-        }
-        lineTable_[static_cast<std::size_t>(line)] = start;
+void CoverMap::ComputeLine(std::int32_t line, std::span<float> distances) {
+    for (std::int32_t place = 0; place < height_; ++place) {
+        ComputeCell(line, place, distances);
     }
+    lineTable_[static_cast<std::size_t>(line)] = line * width_;
 }
 
 void CoverMap::ShowLineDone(std::int32_t line) const {
@@ -266,34 +269,33 @@ void CoverMap::Build(unsigned threads) {
     if (threads == 0) {
         threads = std::max(1u, std::thread::hardware_concurrency());
     }
-    const std::int32_t runs = (height_ + kLinesPerRun - 1) / kLinesPerRun;
-    const auto workers = static_cast<std::int32_t>(std::min<unsigned>(threads, static_cast<unsigned>(runs)));
+    const auto workers = static_cast<std::int32_t>(std::min<unsigned>(threads, static_cast<unsigned>(height_)));
     if (workers <= 1) {
+        std::vector<float> distances(samples_.size());
         for (std::int32_t line = 0; line < height_; ++line) {
-            ComputeLines(line, line + 1);
+            ComputeLine(line, distances);
             ShowLineDone(line);
         }
     } else {
-        // Worker w takes runs w, w + workers, ...; each cell's record is written by one thread only.
-        const auto work = [this, workers, runs](std::int32_t worker) {
-            for (std::int32_t run = worker; run < runs; run += workers) {
-                ComputeLines(run * kLinesPerRun, std::min(height_, (run + 1) * kLinesPerRun));
+        // Each thread takes the next grid line left, so that one slowed by a hill or by another program leaves no
+        // other waiting; each cell's record is written by one thread only and hangs on no other's.
+        std::atomic<std::int32_t> nextLine{0};
+        const auto work = [this, &nextLine] {
+            std::vector<float> distances(samples_.size());
+            for (std::int32_t line = nextLine++; line < height_; line = nextLine++) {
+                ComputeLine(line, distances);
             }
         };
         std::vector<std::thread> started;
-        std::int32_t worker = 1;
-        for (; worker < workers; ++worker) {
+        for (std::int32_t worker = 1; worker < workers; ++worker) {
             try {
-                started.emplace_back(work, worker);
+                started.emplace_back(work);
             } catch (const std::system_error&) {
                 break;
             }
         }
-        // The runs of threads that could not start are done here.
-        for (std::int32_t left = worker; left < workers; ++left) {
-            work(left);
-        }
-        work(0);
+        // The lines of threads that could not start are done here.
+        work();
         for (std::thread& thread : started) {
             thread.join();
         }

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 class CoverGrid;
 class HeightField;
+class SightFan;
 
 namespace QN_Util {
 class StateHasher;
@@ -50,7 +52,8 @@ public:
     static constexpr std::array<std::int32_t, 2> kBlockElementSlots{10, 14};
     static constexpr const char* kExtension = ".cov";
 
-    CoverMap() = default;
+    CoverMap();
+    ~CoverMap();
     CoverMap(const CoverMap&) = delete;
     CoverMap& operator=(const CoverMap&) = delete;
 
@@ -105,7 +108,9 @@ public:
 private:
     engine::Vector3 SamplePoint(std::int32_t x, std::int32_t z) const;
     void PrepareWalks();
-    void ComputeLines(std::int32_t firstLine, std::int32_t endLine);
+    // The record of cell (x, place), `distances` holding one value per cell for the fan's walks.
+    void ComputeCell(std::int32_t x, std::int32_t place, std::span<float> distances);
+    void ComputeLine(std::int32_t line, std::span<float> distances);
     void ShowLineDone(std::int32_t line) const;
     void TakeDigest();
 
@@ -116,9 +121,11 @@ private:
     std::vector<CoverRecord> records_;
     std::vector<std::int32_t> lineTable_;
     std::vector<CoverBlock> blocks_;
-    // Per build: every cell's sample point, and the octant of each cell offset (dx, dz), dx and dz from -(H - 1).
+    // Per build: every cell's sample point, the octant of each cell offset (dx, dz), dx and dz from -(H - 1), and the
+    // grid's walks between the points.
     std::vector<engine::Vector3> samples_;
     std::vector<std::uint8_t> octants_;
+    std::unique_ptr<SightFan> fan_;
     std::uint64_t digest_ = 0;
 };
 
