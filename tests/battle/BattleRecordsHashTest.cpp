@@ -60,10 +60,10 @@ protected:
 };
 
 TEST_F(BattleRecordsHashTest, ABattleBuiltTwiceHashesAlikeAndItsNamesAreCountedDraws) {
-    const std::int32_t drawsBefore = QN_Util::EngineRandDrawCount;
     const std::uint64_t first = BuildBattle();
-    // One draw or two per infantryman; the tank is named after its record.
-    EXPECT_GE(QN_Util::EngineRandDrawCount - drawsBefore, 12 + 5);
+    // One draw or two per infantryman; the tank is named after its record. The seeding zeroed the count, whatever
+    // tests ran before in this process.
+    EXPECT_GE(QN_Util::EngineRandDrawCount, 12 + 5);
     const std::string firstName = battle::soldier_table[0]->name();
     FreeBattle();
     EXPECT_EQ(BuildBattle(), first);
