@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/records/Soldier.h"
+#include "battle/records/UnitActions.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,17 +10,13 @@
 // What a soldier is busy with, as thinking asks it: his action and the actions waiting in his queue.
 namespace battle::activity {
 
-// Queued to hold where he faces.
-constexpr std::int32_t kWait = 2;
-constexpr std::int32_t kTurning = 4;
+using unit_action::kFiring;
+using unit_action::kFirstMoving;
+using unit_action::kLastMoving;
+using unit_action::kTurning;
+// The two actions besides firing that count as shooting.
 constexpr std::int32_t kThrowing = 12;
-constexpr std::int32_t kFiring = 13;
-constexpr std::int32_t kFirstMoving = 20;
-constexpr std::int32_t kMoving = 21;
-constexpr std::int32_t kLastMoving = 22;
 constexpr std::int32_t kCloseAssault = 23;
-// The animation request a posture change queues.
-constexpr std::int32_t kPostureChange = 210;
 
 constexpr bool MovingOrTurning(std::int32_t action) {
     return action == kTurning || (action >= kFirstMoving && action <= kLastMoving);
@@ -35,7 +32,7 @@ inline bool any_pending(const soldier& member, std::initializer_list<std::int32_
 }
 
 inline bool move_pending(const soldier& member) {
-    return any_pending(member, {kFirstMoving, kMoving, kLastMoving});
+    return any_pending(member, {kFirstMoving, unit_action::kMove, kLastMoving});
 }
 
 inline bool move_or_turn_pending(const soldier& member) {

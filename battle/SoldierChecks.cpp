@@ -10,6 +10,7 @@
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/ThinkClock.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponTable.h"
 #include "shell/audio/SoundSystem.h"
 #include "util/CheckedTruncation.h"
@@ -117,7 +118,7 @@ std::int32_t nearest_enemy_group_distance(const soldier& member) {
 
 void choose_posture(soldier& member) {
     if (activity::MovingOrTurning(member.action) || activity::move_or_turn_pending(member) ||
-        member.find_queued_animation(activity::kPostureChange) != kNone || in_animation_that_holds_posture(member)) {
+        member.find_queued_animation(unit_action::kStanceChange) != kNone || in_animation_that_holds_posture(member)) {
         return;
     }
     const std::int32_t present = member.animation.posture;

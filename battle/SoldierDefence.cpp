@@ -7,6 +7,7 @@
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/ThinkClock.h"
+#include "battle/records/UnitActions.h"
 #include "combat/Engagement.h"
 #include "combat/UnitTurning.h"
 #include "engine/core/math/Angles.h"
@@ -137,7 +138,7 @@ void soldier::plan_default_defence() {
     combat::turn_towards(*this, point, 0);
     defend_range = reach;
     if (riding == 0) {
-        queue_action(activity::kWait, kNone, 0, 0);
+        queue_action(unit_action::kWait, kNone, 0, 0);
     }
 }
 

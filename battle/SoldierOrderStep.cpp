@@ -9,6 +9,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/ThinkClock.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponTable.h"
 #include "combat/SoldierSight.h"
 
@@ -61,7 +62,7 @@ bool holds_area_weapon(const soldier& member) {
 void face_fire_point(soldier& member, const engine::Vector3& point) {
     combat::turn_towards(member, point, 0);
     member.defend_range = std::max(whole_distance_3d(point, member.position), kShortestFireReach);
-    member.queue_action(activity::kWait, kNone, 0, 0);
+    member.queue_action(unit_action::kWait, kNone, 0, 0);
 }
 
 void mark_group_done(full_group& group) {
@@ -179,8 +180,8 @@ void finish_done_order(soldier& member, full_group* group) {
 void drop_finished_fire(soldier& member) {
     using namespace activity;
     if (member.firing != 0 && member.retarget_delay < 0 && member.action != kThrowing && member.action != kFiring &&
-        member.action != kMoving && member.action != kCloseAssault &&
-        !any_pending(member, {kThrowing, kFiring, kMoving, kCloseAssault, kTurning})) {
+        member.action != unit_action::kMove && member.action != kCloseAssault &&
+        !any_pending(member, {kThrowing, kFiring, unit_action::kMove, kCloseAssault, kTurning})) {
         member.firing = 0;
     }
 }

@@ -1,6 +1,7 @@
 #include "battle/SoldierActivity.h"
 #include "battle/records/GroupMorale.h"
 #include "battle/records/Team.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponTable.h"
 #include "combat/WeaponData.h"
 #include "gamedata/DatabaseLookups.h"
@@ -62,7 +63,7 @@ TEST_F(SoldierOrderStepTest, AMoveIsDoneWithin2Point5UnitsAndRestartsOnlyLongAft
         clock_.nextFrameTurn = c.nextFrameTurn;
         member.order_step();
         EXPECT_EQ(member.orders.done != 0 || member.orders.count == 0, c.done) << c.dx << " " << c.nextFrameTurn;
-        const std::int32_t move = member.find_queued_action(battle::activity::kMoving);
+        const std::int32_t move = member.find_queued_action(battle::unit_action::kMove);
         ASSERT_EQ(move != battle::kNone, c.moves) << c.dx << " " << c.nextFrameTurn;
         if (c.moves) {
             EXPECT_EQ(member.move_mode, 1) << "a march goes crouched";
@@ -76,7 +77,7 @@ TEST_F(SoldierOrderStepTest, AMoveIsDoneWithin2Point5UnitsAndRestartsOnlyLongAft
     member.add_point_order(false, battle::March, 0, {10.0f, 0.0f, 0.0f});
     group.last_contact_time = clock_.now - 29999;
     member.order_step();
-    EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone);
+    EXPECT_EQ(member.find_queued_action(battle::unit_action::kMove), battle::kNone);
 }
 
 TEST_F(SoldierOrderStepTest, TheTargetScoreAddsItsTermsInWholeUnits) {

@@ -1,6 +1,7 @@
 #include "battle/BattleSetup.h"
 #include "battle/SoldierActivity.h"
 #include "battle/records/Team.h"
+#include "battle/records/UnitActions.h"
 #include "combat/LineOfSight.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
@@ -65,14 +66,14 @@ TEST_F(SoldierReactionsTest, FromAHundredToTwoHundredUnitsHeWithdrawsOneTimeInFo
             if (c.draws && withdraws) {
                 EXPECT_EQ(QN_Util::CRandDrawCount - before, 3)
                     << "the withdrawal's draw, then the move's: its cover search's start and its delay";
-                EXPECT_NE(member.find_queued_action(battle::activity::kMoving), battle::kNone);
+                EXPECT_NE(member.find_queued_action(battle::unit_action::kMove), battle::kNone);
                 EXPECT_NEAR(member.move_target.x, 350.0f, CoverReach(member)) << "50 units straight away";
                 EXPECT_NEAR(member.move_target.z, 300.0f, CoverReach(member));
                 EXPECT_EQ(member.move_mode, 0);
                 EXPECT_EQ(TakeEngaged(member), battle::kNone);
             } else {
                 EXPECT_EQ(QN_Util::CRandDrawCount - before, c.draws ? 1 : 0);
-                EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone);
+                EXPECT_EQ(member.find_queued_action(battle::unit_action::kMove), battle::kNone);
                 EXPECT_EQ(TakeEngaged(member), enemy.identity.soldier_index);
             }
         }

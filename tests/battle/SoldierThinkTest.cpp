@@ -6,6 +6,7 @@
 #include "battle/records/BattleMessages.h"
 #include "battle/records/GroupMorale.h"
 #include "battle/records/SoldierSetup.h"
+#include "battle/records/UnitActions.h"
 #include "gamedata/DatabaseLookups.h"
 #include "util/RandomDraws.h"
 
@@ -145,7 +146,7 @@ TEST_F(SoldierThinkTest, OutOfActionHeKeepsOnlyThePrelude) {
     EXPECT_EQ(QN_Util::CRandDrawCount, draws);
     EXPECT_EQ(member.orders.current_order.valid, 0) << "no default defence planned";
     EXPECT_EQ(member.animation.posture, 2);
-    EXPECT_EQ(member.find_queued_animation(battle::activity::kPostureChange), battle::kNone);
+    EXPECT_EQ(member.find_queued_animation(battle::unit_action::kStanceChange), battle::kNone);
 }
 
 TEST_F(SoldierThinkTest, LowAndOutOfAmmunitionArePostedOnceUntilAResupplyLiftsTheStock) {
@@ -229,7 +230,7 @@ TEST_F(SoldierThinkTest, PostureFollowsTheWeaponOrTheQuietOfHisPlace) {
         member.clear_actions();
         battle::choose_posture(member);
         EXPECT_EQ(member.animation.posture, c.posture) << c.enemyX << " " << c.threat << " " << c.cost;
-        EXPECT_EQ(member.find_queued_animation(battle::activity::kPostureChange) != battle::kNone, c.posture != 0)
+        EXPECT_EQ(member.find_queued_animation(battle::unit_action::kStanceChange) != battle::kNone, c.posture != 0)
             << "a change is queued";
     }
     // A weapon of a posture group decides, whatever the quiet: the machine gun lies down, the bazooka crouches.
@@ -267,7 +268,7 @@ TEST_F(SoldierThinkTest, ACrowdedManStepsAsideWithTheModeOfHisPosture) {
     member.crowded = 1;
     member.out_of_action = 1;
     member.think();
-    EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone) << "his cell is his own";
+    EXPECT_EQ(member.find_queued_action(battle::unit_action::kMove), battle::kNone) << "his cell is his own";
     Crowd(member, Rifleman({10.0f, 0.0f, 20.0f}));
     const struct {
         std::int32_t posture;
@@ -280,7 +281,7 @@ TEST_F(SoldierThinkTest, ACrowdedManStepsAsideWithTheModeOfHisPosture) {
         member.crowded = 1;
         member.out_of_action = 1;
         member.think();
-        EXPECT_NE(member.find_queued_action(battle::activity::kMoving), battle::kNone) << c.posture;
+        EXPECT_NE(member.find_queued_action(battle::unit_action::kMove), battle::kNone) << c.posture;
         EXPECT_EQ(member.move_mode, c.mode);
         EXPECT_EQ(member.animation.posture, c.posture) << "the mode keeps his posture";
         EXPECT_NEAR(member.move_target.x, 10.0f, CoverReach(member)) << "from where he stands";
@@ -292,7 +293,7 @@ TEST_F(SoldierThinkTest, ACrowdedManStepsAsideWithTheModeOfHisPosture) {
     member.crowded = 1;
     member.action = 13;
     member.think();
-    EXPECT_EQ(member.find_queued_action(battle::activity::kMoving), battle::kNone) << "firing";
+    EXPECT_EQ(member.find_queued_action(battle::unit_action::kMove), battle::kNone) << "firing";
     EXPECT_EQ(member.crowded, 0);
 }
 
