@@ -3,14 +3,19 @@
 #include "combat/UnitAnimationLoad.h"
 #include "gamedata/GameTables.h"
 
+#include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace battle {
 namespace {
 
-// 48.8 MB: held only while the program runs a game, never copied.
-std::unique_ptr<std::vector<std::int32_t>> linkTable;
+struct FreeDeleter {
+    void operator()(std::int32_t* table) const { std::free(table); }
+};
+
+// 48.8 MB: held only while the program runs a game, never copied. calloc hands out zero pages the system maps only
+// when a row is first written, so the rows nothing fills take no resident memory.
+std::unique_ptr<std::int32_t[], FreeDeleter> linkTable;
 
 void FreeTables() {
     RV_GameSystem::ClearGameTables();
@@ -21,11 +26,12 @@ void FreeTables() {
 
 bool init_game_tables() {
     FreeTables();
-    linkTable = std::make_unique<std::vector<std::int32_t>>(std::size_t{kLinkTableRows} * kLinkTableColumns, 0);
+    linkTable.reset(
+        static_cast<std::int32_t*>(std::calloc(std::size_t{kLinkTableRows} * kLinkTableColumns, sizeof(std::int32_t))));
     combat::preload_rifle_animations();
     const bool loaded = load_game_databases();
     RV_GameSystem::StartOptions();
-    return loaded;
+    return loaded && linkTable != nullptr;
 }
 
 bool load_game_databases() {
@@ -41,7 +47,7 @@ std::span<std::int32_t> link_table_row(std::int32_t row) {
     if (!linkTable || row < 0 || row >= kLinkTableRows) {
         return {};
     }
-    return std::span<std::int32_t>(*linkTable).subspan(std::size_t(row) * kLinkTableColumns, kLinkTableColumns);
+    return {linkTable.get() + std::size_t(row) * kLinkTableColumns, std::size_t{kLinkTableColumns}};
 }
 
 } // namespace battle

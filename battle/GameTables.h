@@ -12,8 +12,8 @@ constexpr int kLinkTableRows = 200000;
 constexpr int kLinkTableColumns = 61;
 
 // Frees what a previous call made, allocates the tables empty, loads the databases and takes over the options
-// record from "options.sav" (which chooses the texture folders). False when a database file could not be read; the
-// others still load.
+// record from "options.sav" (which chooses the texture folders). False when a database file could not be read (the
+// others still load) or the link table could not be had.
 bool init_game_tables();
 // The load in its order: animations, elements, then units, weapons, vehicles and groups (each kind's Allied file
 // first, so an id both sides define keeps the Allied record), the links between them and the weather values.
