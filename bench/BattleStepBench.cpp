@@ -51,7 +51,7 @@ void BM_BattleStepWithDigest(benchmark::State& state) {
     }
     QN_Net::NetManager& manager = *QN_Net::TheNetManager;
     std::uint64_t digest = 0;
-    manager.onStep = [&digest](std::int64_t, std::uint64_t hash) { digest = hash; };
+    manager.onStep = [&manager, &digest](std::int64_t) { digest = manager.ComputeStateHash(); };
     for (auto _ : state) {
         battle.game.Step();
         benchmark::DoNotOptimize(digest);
