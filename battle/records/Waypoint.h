@@ -24,6 +24,8 @@ struct Waypoint {
 using Waypoints = std::array<Waypoint, kWaypointCount>;
 
 void AddToStateHash(QN_Util::StateHasher& hasher, const engine::Vector3& v);
-void AddToStateHash(QN_Util::StateHasher& hasher, const Waypoints& waypoints);
+// The legs below `count` (clamped into the array): nothing reads a leg at or past the count, and nothing but a copy
+// of the whole array writes past the first.
+void AddToStateHash(QN_Util::StateHasher& hasher, const Waypoints& waypoints, std::int32_t count);
 
 } // namespace battle
