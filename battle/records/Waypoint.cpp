@@ -7,12 +7,6 @@
 
 namespace battle {
 
-void AddToStateHash(QN_Util::StateHasher& hasher, const engine::Vector3& v) {
-    hasher.AddFloat(v.x);
-    hasher.AddFloat(v.y);
-    hasher.AddFloat(v.z);
-}
-
 void AddToStateHash(QN_Util::StateHasher& hasher, const Waypoints& waypoints, std::int32_t count) {
     const auto used = static_cast<std::size_t>(std::clamp(count, 0, kWaypointCount));
     for (const Waypoint& waypoint : std::span(waypoints).first(used)) {
