@@ -2,15 +2,20 @@
 // order file for Hill 108 Large until its orders are out, with a barrage and a line strike called just before the
 // timing so that their impacts fall in it, then stepped on; every soldier and group thinks. BM_BattleStep times the
 // shell's update, the simulation's step (goal: a median of at most 0.35 ms on one core, 1 % of the 35 ms step);
-// BM_BattleStepWithDigest the whole step of the game's loop, the lock-step manager's update with its battle-state
-// digest included; BM_GroupPass one pass of every group's thinking, which the step runs once a second.
+// BM_BattleStepWithDigest the whole step of the game's loop with the lock-step manager's update, whose step listener
+// takes the battle-state digest every step as a two-machine comparison does; BM_StateDigest that digest alone, and
+// BM_StateDigestShare each subsystem's share of it (network, battle, world, combat, opponent); BM_GroupPass one pass
+// of every group's thinking, which the step runs once a second.
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "bench/FullBattle.h"
+#include "net/NetManager.h"
+#include "util/StateHash.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -46,10 +51,41 @@ void BM_BattleStepWithDigest(benchmark::State& state) {
     if (!battle.Ready(state)) {
         return;
     }
+    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    std::uint64_t digest = 0;
+    manager.onStep = [&manager, &digest](std::int64_t) { digest = manager.ComputeStateHash(); };
     for (auto _ : state) {
         battle.game.Step();
+        benchmark::DoNotOptimize(digest);
+    }
+    manager.onStep = nullptr;
+    battle.CountSoldiers(state);
+}
+
+void BM_StateDigest(benchmark::State& state) {
+    benchbattle::FullBattle& battle = Battle();
+    if (!battle.Ready(state)) {
+        return;
+    }
+    const QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(manager.ComputeStateHash());
     }
     battle.CountSoldiers(state);
+}
+
+void BM_StateDigestShare(benchmark::State& state) {
+    benchbattle::FullBattle& battle = Battle();
+    if (!battle.Ready(state)) {
+        return;
+    }
+    QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
+    shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = QN_Net::TheNetManager;
+    QN_Util::StateHashShares alone{};
+    alone[0] = shares[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QN_Util::ComputeStateHash(alone));
+    }
 }
 
 void BM_GroupPass(benchmark::State& state) {
@@ -70,6 +106,8 @@ void BM_GroupPass(benchmark::State& state) {
 
 BENCHMARK(BM_BattleStep)->Apply(benchbattle::SingleSteps);
 BENCHMARK(BM_BattleStepWithDigest)->Apply(benchbattle::SingleSteps);
+BENCHMARK(BM_StateDigest)->Apply(benchbattle::SingleSteps);
+BENCHMARK(BM_StateDigestShare)->DenseRange(0, QN_Util::kStateHashSlots - 1)->Apply(benchbattle::SingleSteps);
 BENCHMARK(BM_GroupPass)->Apply(benchbattle::SingleSteps);
 
 } // namespace

@@ -81,7 +81,8 @@ void NetManager::Update() {
         if (recordingLog_ != nullptr) {
             recordingLog_->Add({turn, requested, std::move(executed)});
         }
-        if (IsNetworkGame()) {
+        // The line carries the digest, which walks the whole battle: it is made only for a reader.
+        if (IsNetworkGame() && QN_Util::NetLogRead()) {
             char line[160];
             std::snprintf(line, sizeof line,
                           "Net Frame: turn %" PRId64 " phase %d seed %" PRId64 " draws %d %d %d %d hash %016" PRIx64,
@@ -102,9 +103,8 @@ void NetManager::Update() {
     stalled = turn >= nextFrameTurn && !frameReady;
     if (!stalled && turnClockRunning) {
         AdvanceTurn();
-        // The digest walks the whole battle: it is taken only for whoever listens.
         if (onStep) {
-            onStep(turn, ComputeStateHash());
+            onStep(turn);
         }
     }
 }

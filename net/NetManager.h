@@ -108,9 +108,9 @@ public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
     // This manager's share with the installed shares of the other subsystems.
     std::uint64_t ComputeStateHash() const;
-    // Called after every step in which the turn advanced, with the turn and the digest (tests and traces); the
-    // digest is taken only while this is set.
-    std::function<void(std::int64_t turn, std::uint64_t hash)> onStep;
+    // Called after every step in which the turn advanced, with the turn (tests, traces, the runner). The digest walks
+    // the whole battle: a listener that wants it takes it here, at the step's boundary, with ComputeStateHash().
+    std::function<void(std::int64_t turn)> onStep;
 
     // Executed host frames are appended to a log while one is given; a manager given a log to play instead takes
     // its frames from there, offline, in order, and stalls when it runs out.

@@ -19,4 +19,8 @@ void LogLine(const Installed<DebugLogSink>& holder, const String& line) {
     }
 }
 
+bool LogRead(const Installed<DebugLogSink>& holder) {
+    return holder.Get() != nullptr || platform::debug::DebugOutputEnabled();
+}
+
 } // namespace QN_Util

@@ -21,5 +21,7 @@ void DebugLog(const String& line);
 // A diagnostic line of any of the program's debug logs: to the log's sink while one is installed, and to the
 // debugger output.
 void LogLine(const Installed<DebugLogSink>& holder, const String& line);
+// Whether a line of that log goes anywhere: a line costly to make is made only then.
+bool LogRead(const Installed<DebugLogSink>& holder);
 
 } // namespace QN_Util

@@ -6,4 +6,8 @@ void NetLog(const String& line) {
     LogLine(netLogSink, line);
 }
 
+bool NetLogRead() {
+    return LogRead(netLogSink);
+}
+
 } // namespace QN_Util

@@ -11,5 +11,6 @@ namespace QN_Util {
 inline Installed<DebugLogSink> netLogSink;
 
 void NetLog(const String& line);
+bool NetLogRead();
 
 } // namespace QN_Util

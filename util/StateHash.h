@@ -59,6 +59,29 @@ private:
     std::uint64_t value_ = kFnvOffsetBasis;
 };
 
+// The digest of a large part of the state that seldom changes (the ground's heights, the terrain cells), joined to
+// the battle's digest as one value: it is taken again only at the first digest after its owner marked a change.
+// The owner marks one wherever the part can be written, mutable accesses included.
+class StateHashCache {
+public:
+    void MarkChanged() { taken_ = false; }
+    // `add` feeds the part to a hasher of its own.
+    template <class Add>
+    void AddTo(StateHasher& hasher, Add add) const {
+        if (!taken_) {
+            StateHasher own;
+            add(own);
+            value_ = own.Value();
+            taken_ = true;
+        }
+        hasher.AddInt64(static_cast<std::int64_t>(value_));
+    }
+
+private:
+    mutable std::uint64_t value_ = 0;
+    mutable bool taken_ = false;
+};
+
 // One subsystem's share of the state: it feeds every field of its simulation, in a fixed order.
 class StateHashContributor {
 public:

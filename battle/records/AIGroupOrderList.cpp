@@ -3,6 +3,9 @@
 #include "battle/records/BattleTables.h"
 #include "util/StateHash.h"
 
+#include <algorithm>
+#include <span>
+
 namespace battle {
 
 AIGroupOrderList::~AIGroupOrderList() {
@@ -116,10 +119,13 @@ full_group* AIGroupOrderList::CauseGroup() const {
 }
 
 void AIGroupOrderList::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    for (const AIGroupOrder& order : orders) {
+    hasher.AddInt32(count);
+    // The orders at and past the count are always unset: every setter unsets its slot before it fills it, and
+    // emptying the list unsets every order in it.
+    const auto used = static_cast<std::size_t>(std::clamp(count, 0, kCapacity));
+    for (const AIGroupOrder& order : std::span(orders).first(used)) {
         order.AddToStateHash(hasher);
     }
-    hasher.AddInt32(count);
     hasher.AddInt32(current);
     hasher.AddUInt32(replan);
     hasher.AddUInt32(follow_list);

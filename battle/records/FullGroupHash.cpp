@@ -38,7 +38,7 @@ void full_group::AddToStateHash(StateHasher& hasher) const {
     add_values(hasher, setup_values);
     add_values(hasher, result_table);
     add_values(hasher, result_values);
-    battle::AddToStateHash(hasher, waypoints);
+    battle::AddToStateHash(hasher, waypoints, waypoint_count);
     hasher.AddInt32(waypoint_count);
     battle::AddToStateHash(hasher, centre);
     battle::AddToStateHash(hasher, destination);

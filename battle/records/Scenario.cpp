@@ -15,6 +15,7 @@
 #include "util/ObjectStream.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,12 @@ void HashChain(QN_Util::StateHasher& hasher, const T* head, Index index) {
     hasher.AddInt32(kNone);
 }
 
+// The slots below the table's mark: none at or past it has been filled since the tables were cleared.
 template <class T, std::size_t N>
-void HashTable(QN_Util::StateHasher& hasher, const std::array<T*, N>& table) {
-    for (const T* entry : table) {
+void HashTable(QN_Util::StateHasher& hasher, const std::array<T*, N>& table, int mark) {
+    const auto used = static_cast<std::size_t>(std::clamp(mark, 0, static_cast<int>(N)));
+    hasher.AddInt32(static_cast<std::int32_t>(used));
+    for (const T* entry : std::span(table).first(used)) {
         hasher.AddBool(entry != nullptr);
         if (entry != nullptr) {
             entry->AddToStateHash(hasher);
@@ -471,11 +475,11 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
         hasher.AddInt32(kNone);
     }
     hasher.AddInt32(kNone);
-    HashTable(hasher, group_table);
-    HashTable(hasher, team_table);
-    HashTable(hasher, soldier_table);
-    HashTable(hasher, team_record_table);
-    HashTable(hasher, weapon_instance_table);
+    HashTable(hasher, group_table, table_marks.groups);
+    HashTable(hasher, team_table, table_marks.teams);
+    HashTable(hasher, soldier_table, table_marks.soldiers);
+    HashTable(hasher, team_record_table, table_marks.team_records);
+    HashTable(hasher, weapon_instance_table, table_marks.weapon_instances);
     action_timers.AddToStateHash(hasher);
     think_scheduler.AddToStateHash(hasher);
     hasher.AddUInt32(pause_animation_requested);

@@ -67,9 +67,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
     add_all(hasher, a.animation_offset, a.record_index, a.model, a.play_value, a.duration, a.frame_time, a.time,
             a.frame_counter, a.frame_number, a.last_frame, a.fired, a.muzzle_scale, a.blend_duration, a.blend_time_left,
             a.bone_count, a.bone_choice, a.factor, a.variant, a.camera_distance);
-    for (const auto& bone : a.bones) {
-        add(hasher, bone);
-    }
+    // The bone records are left out: their reset writes one constant into all of them, and nothing reads them.
     add(hasher, unit_model_type);
     hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
     add_all(hasher, facts.ratings, facts.profile_values, facts.profile_extra, facts.unit_class, facts.unit_id,
@@ -94,7 +92,7 @@ void soldier::AddToStateHash(StateHasher& hasher) const {
             main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot, forced_kind,
             preferred_slot, weapon_position, resupply_timer);
     add_all(hasher, destination, move_target);
-    battle::AddToStateHash(hasher, waypoints);
+    battle::AddToStateHash(hasher, waypoints, waypoint_count);
     add_all(hasher, next_waypoint, waypoint_count, move_mode, next_point, building);
     add_all(hasher, pending_status, status, life_state, hits_taken, state_work, morale_level, morale_strength,
             state_values, square_threat, cell_costs, grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading,

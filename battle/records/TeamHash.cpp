@@ -25,7 +25,7 @@ void team::AddToStateHash(QN_Util::StateHasher& hasher) const {
                                      player_slot, type_values[0], type_values[1], type_values[2], vehicle_kind}) {
         hasher.AddInt32(value);
     }
-    battle::AddToStateHash(hasher, waypoints);
+    battle::AddToStateHash(hasher, waypoints, waypoint_count);
     hasher.AddInt32(waypoint_count);
     hasher.AddInt32(index_of(next_in_battle));
     hasher.AddInt32(index_of(next_in_group));

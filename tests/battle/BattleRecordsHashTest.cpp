@@ -1,6 +1,9 @@
 #include "battle/BattleCreation.h"
+#include "battle/records/AIGroupOrder.h"
+#include "battle/records/AIGroupOrderList.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
+#include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
@@ -99,14 +102,75 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     EXPECT_NE(changes([] { battle::soldier_table[3]->orders.morale.state = 2; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->pending_actions[4].flag = 1; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->weapon_position = 5; }), built);
-    EXPECT_NE(changes([] { battle::group_table[0]->waypoints[39].mode = 2; }), built);
+    EXPECT_NE(changes([] { battle::group_table[0]->waypoint_count = 1; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->ignores_craters = 1; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->squared_path_estimate = 1; }), built);
     EXPECT_NE(changes([] { battle::team_table[1]->current_task.side = 1; }), built);
     EXPECT_NE(changes([] { battle::team_record_table[0]->vehicle[100] = 3; }), built);
 }
 
+TEST_F(BattleRecordsHashTest, TheDigestWalksATableOnlyToItsMark) {
+    BuildBattle();
+    const battle::scenario& battle = *battle::scenario_instance;
+    const std::uint64_t built = testsupport::StateHashOf(battle);
+    const auto past = static_cast<std::size_t>(battle::table_marks.soldiers);
+    ASSERT_LT(past, battle::soldier_table.size());
+    battle::soldier_table[past] = battle::soldier_table[0];
+    EXPECT_EQ(testsupport::StateHashOf(battle), built) << "a slot past the mark is never walked";
+    battle::soldier_table[past] = nullptr;
+    battle::soldier_table[past - 1]->spotted = 1;
+    EXPECT_NE(testsupport::StateHashOf(battle), built) << "the last slot below it is";
+}
+
 using testsupport::StateHashOf;
+
+// The legs below the count are walked, those at or past it (never written, never read) are not.
+template <class Record>
+void ExpectOnlyUsedLegsHashed(Record& record) {
+    record.waypoint_count = 2;
+    const std::uint64_t counted = StateHashOf(record);
+    record.waypoints[1].mode = 2;
+    const std::uint64_t used = StateHashOf(record);
+    EXPECT_NE(used, counted);
+    record.waypoints[2].point.x = 5.0f;
+    record.waypoints[battle::kWaypointCount - 1].value_b = 1;
+    EXPECT_EQ(StateHashOf(record), used);
+}
+
+TEST(BattleRecordsTest, OnlyTheLegsInUseAreHashed) {
+    battle::full_group group;
+    ExpectOnlyUsedLegsHashed(group);
+    battle::team member;
+    ExpectOnlyUsedLegsHashed(member);
+    battle::soldier unit;
+    ExpectOnlyUsedLegsHashed(unit);
+}
+
+TEST(BattleRecordsTest, AnOrderListHashesItsOrdersInUseAndLeavesEveryOtherSlotUnset) {
+    const std::uint64_t unset = StateHashOf(battle::AIGroupOrder());
+    battle::AIGroupOrderList list;
+    const auto expectRestUnset = [&](const char* after) {
+        for (int slot = list.count; slot < battle::AIGroupOrderList::kCapacity; ++slot) {
+            EXPECT_EQ(StateHashOf(list.orders[static_cast<std::size_t>(slot)]), unset) << after << ", slot " << slot;
+        }
+    };
+    list.AddPointOrder(false, battle::March, 1, {1.0f, 0.0f, 2.0f});
+    list.AddPointOrder(true, battle::Assault, 2, {3.0f, 0.0f, 4.0f});
+    list.AddFireAtGroupOrder(true, battle::FireAtGroup, 3, 7);
+    expectRestUnset("three appended");
+    EXPECT_FALSE(list.AddFireAtGroupOrder(true, battle::March, 4, 7));
+    expectRestUnset("a refused kind appended");
+    const std::uint64_t three = StateHashOf(list);
+    list.orders[2].radius = 30;
+    EXPECT_NE(StateHashOf(list), three) << "an order in use";
+    list.orders[2].radius = battle::kNone;
+    EXPECT_FALSE(list.AddAroundTargetOrder(false, battle::March, 5, 0, 10, 90));
+    expectRestUnset("a refused kind replacing the list");
+    list.AddPointOrder(false, battle::Caution, 6, {5.0f, 0.0f, 6.0f});
+    expectRestUnset("one replacing the list");
+    list.Clear();
+    expectRestUnset("the list emptied");
+}
 
 TEST(BattleRecordsTest, EveryVehicleMotionFieldIsHashed) {
     using Change = void (*)(battle::team_record&);

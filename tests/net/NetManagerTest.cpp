@@ -199,7 +199,7 @@ TEST_F(NetManagerTest, TwoRunsOfOneEventListHashAlikeAtEveryStep) {
     EXPECT_NE(first[40].second, first[120].second);
 }
 
-TEST_F(NetManagerTest, AStepTakesTheDigestOnlyForWhoeverListens) {
+TEST_F(NetManagerTest, AStepTakesTheDigestOnlyWhenItsListenerAsks) {
     // A share that counts how often the digest walks it.
     class CountedShare : public QN_Util::StateHashContributor {
     public:
@@ -210,7 +210,12 @@ TEST_F(NetManagerTest, AStepTakesTheDigestOnlyForWhoeverListens) {
     const QN_Util::ScopedInstall<std::remove_reference_t<decltype(QN_Util::stateHashContributors[0])>> installed(
         QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::Ai)], share);
     Steps(20);
-    EXPECT_EQ(share.walks, 20) << "the test machine listens to every step";
+    EXPECT_EQ(share.walks, 20) << "the test machine takes the digest at every step";
+    int heard = 0;
+    Manager().onStep = [&heard](std::int64_t) { ++heard; };
+    Steps(20);
+    EXPECT_EQ(heard, 20);
+    EXPECT_EQ(share.walks, 20) << "a listener that does not take the digest: none taken";
     Manager().onStep = nullptr;
     Steps(20);
     EXPECT_EQ(share.walks, 20) << "nobody listens: no digest";

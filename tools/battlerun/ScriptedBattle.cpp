@@ -4,6 +4,7 @@
 #include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
+#include "tools/battlerun/BattleEnd.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 #include "world/terrain/TerrainHeight.h"
@@ -126,7 +127,7 @@ void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     }
     manager.SetPhase(QN_Net::Event::kDeploymentPhase);
     manager.turnClockRunning = true;
-    manager.onStep = [this](std::int64_t, std::uint64_t hash) { OnStep(hash); };
+    manager.onStep = [this](std::int64_t) { OnStep(); };
     PostDueOrders();
 }
 
@@ -167,15 +168,20 @@ void ScriptedBattle::End() {
     }
 }
 
-void ScriptedBattle::OnStep(std::uint64_t hash) {
+void ScriptedBattle::OnStep() {
     // Two machines begin at their own moments; the phase change executes at one turn on both, so they count from
     // there.
     if (networked_ && manager_->phase < QN_Net::Event::kDeploymentPhase) {
         return;
     }
     ++step_;
-    hash_ = hash;
-    if (step_ % plan_.every == 0 || step_ == plan_.steps) {
+    // The digest walks the whole battle: it is taken at the steps reported and at the one the battle ends on; in a
+    // network game at every step, as its end may show only at a later pass that took no step.
+    const bool reported = step_ % plan_.every == 0 || step_ == plan_.steps;
+    if (reported || networked_ || !BattleEndReason(*manager_).empty()) {
+        hash_ = manager_->ComputeStateHash();
+    }
+    if (reported) {
         ReportDigest();
     }
     PostDueOrders();

@@ -62,7 +62,7 @@ public:
     void ReportBattleEnd(const std::string& reason);
 
 private:
-    void OnStep(std::uint64_t hash);
+    void OnStep();
     void ReportDigest();
     void PostDueOrders();
 

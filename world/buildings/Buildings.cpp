@@ -67,8 +67,8 @@ void FreeBuildings() {
     TheBuildings.highlighted = BuildingTable::kNone;
 }
 
-TerrainCell* TerrainCellOf(std::int32_t cell) {
-    TerrainLogicGrid* grid = EnvironmentTerrainLogic;
+const TerrainCell* TerrainCellOf(std::int32_t cell) {
+    const TerrainLogicGrid* grid = EnvironmentTerrainLogic;
     if (grid == nullptr || grid->Columns() <= 0 || cell < 0) {
         return nullptr;
     }

@@ -47,7 +47,7 @@ void FillBuildingArea(std::int32_t column, std::int32_t row, std::int32_t number
 
 // The terrain-logic cell of a battle-grid cell index: column = index / columns, row = index mod columns; null
 // outside the grid.
-TerrainCell* TerrainCellOf(std::int32_t cell);
+const TerrainCell* TerrainCellOf(std::int32_t cell);
 // The cell exists and its element type is a building element.
 bool IsBuildingCell(const TerrainCell* cell);
 

@@ -119,6 +119,7 @@ void HeightField::AddHeights(const float* values, std::int32_t rowLength, std::i
             heights_[static_cast<std::size_t>(j * columns_ + i)] += values[static_cast<std::size_t>(j * rowLength + i)];
         }
     }
+    heightsDigest_.MarkChanged();
 }
 
 const engine::Vector3& HeightField::ZeroVector() {
@@ -161,6 +162,7 @@ bool HeightField::Assign(std::int32_t columns, std::int32_t rows, std::vector<fl
     rows_ = rows;
     vertexCount_ = columns * rows;
     heights_ = std::move(heights);
+    heightsDigest_.MarkChanged();
     ComputeNormals();
     return true;
 }
@@ -195,7 +197,7 @@ void HeightField::ComputeNormals() {
 void HeightField::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddInt32(columns_);
     hasher.AddInt32(rows_);
-    hasher.AddFloats(heights_);
+    heightsDigest_.AddTo(hasher, [this](QN_Util::StateHasher& own) { own.AddFloats(heights_); });
 }
 
 void HeightField::MakeEmpty() {
@@ -203,5 +205,6 @@ void HeightField::MakeEmpty() {
     rows_ = 0;
     vertexCount_ = 0;
     heights_.clear();
+    heightsDigest_.MarkChanged();
     normals_.clear();
 }

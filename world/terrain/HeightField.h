@@ -7,9 +7,7 @@
 
 class WorldStream;
 
-namespace QN_Util {
-class StateHasher;
-}
+#include "util/StateHash.h"
 
 // The ground of a battle map as a regular grid of heights 10 units apart: vertex (i, j) stands at world
 // (10 i, height, 10 j). Every game rule that needs the ground height asks GetHeight, so its arithmetic is fixed to
@@ -42,7 +40,7 @@ public:
     void ComputeNormals();
 
     // The sizes and every height's bits, for the battle-state hash: equal only for fields that answer every query
-    // alike.
+    // alike. The heights enter as one digest, taken again only after they change.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::int32_t Columns() const { return columns_; }
@@ -62,4 +60,5 @@ private:
     std::int32_t vertexCount_ = 0;
     std::vector<float> heights_;
     std::vector<engine::Vector3> normals_;
+    QN_Util::StateHashCache heightsDigest_;
 };

@@ -18,6 +18,7 @@ bool ReadOrigin(WorldStream& stream, engine::Vector3& origin) {
 } // namespace
 
 TerrainCell* TerrainLogicGrid::GetCell(std::int32_t i, std::int32_t j) {
+    cellsDigest_.MarkChanged();
     return const_cast<TerrainCell*>(static_cast<const TerrainLogicGrid*>(this)->GetCell(i, j));
 }
 
@@ -46,6 +47,7 @@ bool TerrainLogicGrid::Allocate(std::int32_t columns, std::int32_t rows, const e
     for (TerrainCell& cell : cells_) {
         cell.bytes[0] = kUnfilled;
     }
+    cellsDigest_.MarkChanged();
     LoadElements(kElementFile);
     return true;
 }
@@ -64,6 +66,7 @@ bool TerrainLogicGrid::Read(WorldStream& stream) {
     for (TerrainCell& cell : cells_) {
         stream.Read(cell.bytes.data(), static_cast<std::int32_t>(cell.bytes.size()));
     }
+    cellsDigest_.MarkChanged();
     return true;
 }
 
@@ -79,6 +82,7 @@ void TerrainLogicGrid::Write(WorldStream& stream) const {
 }
 
 TerrainCell* TerrainLogicGrid::CellAt(float x, float z) {
+    cellsDigest_.MarkChanged();
     const std::int32_t i = CellIndex((x - origin_.x) * kCellsPerUnit, columns_);
     const std::int32_t j = CellIndex((z - origin_.z) * kCellsPerUnit, rows_);
     return i >= 0 && j >= 0 ? GetCell(i, j) : nullptr;
@@ -101,11 +105,14 @@ void TerrainLogicGrid::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddFloat(origin_.y);
     hasher.AddFloat(origin_.z);
     static_assert(sizeof(TerrainCell) == sizeof(TerrainCell::bytes), "the cells' bytes lie back to back");
-    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(cells_.data()), cells_.size() * sizeof(TerrainCell)});
+    cellsDigest_.AddTo(hasher, [this](QN_Util::StateHasher& own) {
+        own.AddBytes({reinterpret_cast<const std::uint8_t*>(cells_.data()), cells_.size() * sizeof(TerrainCell)});
+    });
 }
 
 void TerrainLogicGrid::FreeCells() {
     cells_.clear();
+    cellsDigest_.MarkChanged();
     columns_ = 0;
     rows_ = 0;
 }

@@ -8,9 +8,7 @@
 
 class WorldStream;
 
-namespace QN_Util {
-class StateHasher;
-}
+#include "util/StateHash.h"
 
 // A cell of the terrain-logic grid as the world file stores it: byte 0 the element type; byte 1 of building cells
 // is the building number once the buildings are linked to the map.
@@ -46,7 +44,8 @@ public:
     TerrainLogicGrid(const TerrainLogicGrid&) = delete;
     TerrainLogicGrid& operator=(const TerrainLogicGrid&) = delete;
 
-    // Null outside the grid.
+    // Null outside the grid. The mutable forms count as a change of the cells, so read through the const ones; what
+    // they return is for a write at once, never kept across a digest.
     TerrainCell* GetCell(std::int32_t i, std::int32_t j);
     const TerrainCell* GetCell(std::int32_t i, std::int32_t j) const;
     // New cells, each made with one counted draw of the engine's generator and then marked unfilled; then the
@@ -65,7 +64,8 @@ public:
     TerrainCell* CellAt(float x, float z);
     const TerrainElement* ElementAt(float x, float z) const;
 
-    // The sizes, the origin and every cell's four bytes, for the battle-state hash.
+    // The sizes, the origin and every cell's four bytes, for the battle-state hash; the cells enter as one digest,
+    // taken again only after a change.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::int32_t Columns() const { return columns_; }
@@ -83,6 +83,7 @@ private:
     std::int32_t rows_ = 0;
     engine::Vector3 origin_{0.0f, 0.0f, 0.0f};
     std::array<TerrainElement, kElementCount> elements_{};
+    QN_Util::StateHashCache cellsDigest_;
 };
 
 // The one grid, made by the environment's start and deleted at its shut-down; null outside them.

@@ -82,7 +82,7 @@ void RecordingSession::PostChat(std::int32_t from, std::int32_t to, const QN_Uti
 
 NetMachine::NetMachine(QN_Net::Transport* transport, std::int32_t seed)
     : manager(QN_Net::NetLinks{transport, &roles, &battle, &screens, &session, [seed] { return seed; }, true}) {
-    manager.onStep = [this](std::int64_t turn, std::uint64_t hash) { hashes.emplace_back(turn, hash); };
+    manager.onStep = [this](std::int64_t turn) { hashes.emplace_back(turn, manager.ComputeStateHash()); };
 }
 
 void NetMachine::Post(QN_Net::Event* event) {

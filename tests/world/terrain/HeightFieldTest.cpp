@@ -146,15 +146,19 @@ TEST(HeightFieldTest, ThePayloadRoundTripsAndFieldsUnderTwoByTwoOrShortAreRefuse
     }
 }
 
-TEST(HeightFieldTest, TheDigestSeesEveryHeight) {
+// The heights' digest is kept between changes: each is taken before the bump, and again after it.
+TEST(HeightFieldTest, TheDigestSeesEveryHeightChangedAfterItWasTaken) {
     const HeightField a = SmallField();
     EXPECT_EQ(DigestOf(a), DigestOf(SmallField()));
     for (std::size_t vertex = 0; vertex < 9; ++vertex) {
         HeightField b = SmallField();
+        ASSERT_EQ(DigestOf(b), DigestOf(a));
         std::array<float, 9> bump{};
         bump[vertex] = 0.5f;
         b.AddHeights(bump.data(), 3, 3);
         EXPECT_NE(DigestOf(a), DigestOf(b)) << vertex;
+        ASSERT_TRUE(b.Assign(3, 3, {0, 10, 20, 5, 15, 25, 7, 8, 9}));
+        EXPECT_EQ(DigestOf(b), DigestOf(a)) << vertex;
     }
     HeightField b = SmallField();
     const float bump[] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f};

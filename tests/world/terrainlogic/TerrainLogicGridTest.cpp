@@ -102,7 +102,9 @@ TEST_F(TerrainLogicGridTest, CellsAreFoundByIndexAndByPointWithinTheGridOnly) {
     EXPECT_EQ(empty.GetCell(0, 0), nullptr);
 }
 
-TEST_F(TerrainLogicGridTest, TheDigestSeesEveryCellByte) {
+// Each write goes through the mutable access, as the grid's writers make theirs: the cells' digest, kept between
+// changes, is taken again after each.
+TEST_F(TerrainLogicGridTest, TheDigestSeesEveryCellByteWrittenAfterItWasTaken) {
     MemoryWorldStream payload = Payload(4, 3);
     ASSERT_TRUE(grid.Read(payload));
     const auto digestOf = [](const TerrainLogicGrid& g) {
@@ -113,10 +115,11 @@ TEST_F(TerrainLogicGridTest, TheDigestSeesEveryCellByte) {
     const std::uint64_t digest = digestOf(grid);
     for (std::int32_t x = 0; x < 4; ++x) {
         for (std::int32_t z = 0; z < 3; ++z) {
-            for (std::uint8_t& byte : grid.GetCell(x, z)->bytes) {
-                byte ^= 1;
-                EXPECT_NE(digestOf(grid), digest) << x << "," << z;
-                byte ^= 1;
+            for (std::size_t byte = 0; byte < sizeof(TerrainCell); ++byte) {
+                grid.GetCell(x, z)->bytes[byte] ^= 1;
+                EXPECT_NE(digestOf(grid), digest) << x << "," << z << " byte " << byte;
+                grid.GetCell(x, z)->bytes[byte] ^= 1;
+                EXPECT_EQ(digestOf(grid), digest) << x << "," << z << " byte " << byte;
             }
         }
     }
