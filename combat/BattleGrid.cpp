@@ -101,6 +101,7 @@ bool battle_grid::build_cells(const TerrainLogicGrid& map, const HeightField* he
             }
         }
     }
+    sight_.build(*this);
     return true;
 }
 
@@ -110,6 +111,7 @@ void battle_grid::free() {
     row_table.clear();
     row_table.shrink_to_fit();
     heights_ = nullptr;
+    sight_.clear();
     cols = rows = cell_count = 0;
 }
 
@@ -158,6 +160,7 @@ bool battle_grid::set_cell_element(std::int32_t index, std::int32_t type) {
         }
     }
     word(index) = (word(index) & ~cell_word::kTerrainByte) | byte;
+    sight_.refresh(*this, {x, x + 1, z, z + 1});
     if (occupancy != nullptr) {
         occupancy->SetTerrain(index, byte);
     }
@@ -247,6 +250,9 @@ void battle_grid::mark_area(const engine::Vector3& centre, std::int32_t radius) 
     } else {
         thickenArea(r / 3);
     }
+    const CellArea area = half_open_area(x, z, r);
+    sight_.refresh(*this,
+                   {std::min(area.x0, x), std::max(area.x1, x + 1), std::min(area.z0, z), std::max(area.z1, z + 1)});
 }
 
 void battle_grid::unmark_area(const engine::Vector3& centre, std::int32_t radius) {
@@ -260,6 +266,7 @@ void battle_grid::unmark_area(const engine::Vector3& centre, std::int32_t radius
             word(index_of(i, j)) &= ~cell_word::kSmokeMask;
         }
     }
+    sight_.refresh(*this, area);
 }
 
 void battle_grid::set_area_flag(const engine::Vector3& centre, float radius, bool on) {

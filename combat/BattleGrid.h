@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/GridTransform.h"
+#include "combat/SightTops.h"
 #include "engine/core/math/Vector.h"
 #include "gamedata/ElementTable.h"
 
@@ -117,6 +118,11 @@ public:
     std::uint32_t& word(std::int32_t index) { return cells[static_cast<std::size_t>(index)]; }
     bool built() const { return !cells.empty(); }
 
+    // The squares a sight line may cross untouched. The changes above keep them with the cells; code that writes
+    // cell words itself tells of the cells it changed.
+    const sight_tops& sight() const { return sight_; }
+    void cells_changed(const CellArea& area) { sight_.refresh(*this, area); }
+
     // Sizes, weather cost and every cell word.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
@@ -137,6 +143,7 @@ private:
     void diagonal_footprint(std::int32_t x, std::int32_t z, std::int32_t size, std::int32_t octant);
 
     const HeightField* heights_ = nullptr;
+    sight_tops sight_;
     std::array<std::int32_t, kMaxFootprint * kMaxFootprint> footprint_{};
     std::int32_t footprintCount_ = 0;
 };

@@ -169,6 +169,9 @@ void CombatGrids::SetElement(std::int32_t cell, std::int32_t type) {
     }
     std::uint32_t& word = cells.word(cell);
     word = (word & ~cell_word::kElementMask) | (static_cast<std::uint32_t>(type) & cell_word::kElementMask);
+    const std::int32_t x = cell / cells.cols;
+    const std::int32_t z = cell % cells.cols;
+    cells.cells_changed({x, x + 1, z, z + 1});
 }
 
 std::int32_t ground_value(const engine::Vector3& point, int slot) {

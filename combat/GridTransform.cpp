@@ -2,13 +2,6 @@
 
 namespace combat {
 
-engine::Vector3& grid_transform::world_to_grid(engine::Vector3& point) const {
-    point.x = (point.x - origin.x) * kCellsPerUnit;
-    point.y = (point.y - origin.y) * kCellsPerUnit;
-    point.z = (point.z - origin.z) * kCellsPerUnit;
-    return point;
-}
-
 engine::Vector3& grid_transform::grid_to_world(engine::Vector3& point) const {
     point.x = point.x * kCellSize + origin.x;
     point.y = point.y * kCellSize + origin.y;

@@ -15,8 +15,13 @@ struct grid_transform {
 
     engine::Vector3 origin{0.0f, 0.0f, 0.0f};
 
-    // In place, on x, y and z alike; each returns its vector.
-    engine::Vector3& world_to_grid(engine::Vector3& point) const;
+    // In place, on x, y and z alike; each returns its vector. Inline: every sight line's two ends take it.
+    engine::Vector3& world_to_grid(engine::Vector3& point) const {
+        point.x = (point.x - origin.x) * kCellsPerUnit;
+        point.y = (point.y - origin.y) * kCellsPerUnit;
+        point.z = (point.z - origin.z) * kCellsPerUnit;
+        return point;
+    }
     engine::Vector3& grid_to_world(engine::Vector3& point) const;
 };
 

@@ -84,6 +84,7 @@ protected:
         for (std::int32_t cell = 0; cell < grids.cells.cell_count; ++cell) {
             grids.cells.word(cell) &= (1U << cell_word::kHeightShift) - 1;
         }
+        grids.cells.cells_changed({0, grids.cells.cols, 0, grids.cells.rows});
     }
     void TearDown() override {
         for (const std::int32_t number : touchedEntries_) {

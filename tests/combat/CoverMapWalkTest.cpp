@@ -104,6 +104,7 @@ TEST(GridSightFanTest, StopsEachLineWhereLineClearanceDoes) {
                 fixture.Centre(x, z, static_cast<float>(ground) / 8.0f + 0.5f * static_cast<float>(z % 4)));
         }
     }
+    grid.cells_changed({0, n, 0, n});
     points.push_back({-3.0f, 9.0f, 20.0f});
     points.push_back({30.0f, 8.0f, 70.0f});
     for (const std::int32_t weather : {0, 10, 40}) {

@@ -49,6 +49,7 @@ TEST(LineOfSight, WalksTheCellsBetweenTheEnds) {
         f.grid.weather_sight_cost = c.weather;
         if (c.smokeAt >= 0) {
             f.grid.word(f.Index(2, c.smokeAt)) |= 3 * cell_word::kSmokeStep;
+            f.grid.cells_changed({2, 3, c.smokeAt, c.smokeAt + 1});
         }
         const SightWalk walk = WalkSightLine(f.grid, f.Centre(2, 1, kEye), f.Centre(2, 10, kEye), true);
         EXPECT_EQ(walk.clear, c.clear) << c.name;
@@ -67,6 +68,7 @@ TEST(LineOfSight, GroundAtTheLineHeightBlocks) {
     EXPECT_TRUE(WalkSightLine(f.grid, f.Centre(2, 1, 5.125f), f.Centre(2, 10, 5.125f), true).clear);
     // A rise in the middle of a diagonal line.
     f.grid.word(f.Index(6, 6)) = (f.grid.word(f.Index(6, 6)) & 0xFFFF) | (60u << 16);
+    f.grid.cells_changed({6, 7, 6, 7});
     float distance = -1.0f;
     std::int32_t opacity = 7;
     EXPECT_FALSE(line_clearance(f.grid, f.Centre(1, 1, kEye), f.Centre(10, 10, kEye), distance, opacity));
@@ -87,6 +89,7 @@ TEST(LineOfSight, OnlyTheLockStepFormsStoreTheOpacity) {
     map[2][5] = 'h';
     GridFixture f(map);
     f.grid.word(f.Index(2, 3)) |= 2 * cell_word::kSmokeStep;
+    f.grid.cells_changed({2, 3, 3, 4});
     std::int32_t stored = -1;
     ASSERT_TRUE(has_line_of_sight(f.grid, f.Centre(2, 1, kEye), f.Centre(2, 10, kEye), stored));
     EXPECT_EQ(stored, 2 * 256 + 100);
@@ -106,6 +109,7 @@ TEST(LineOfSight, SlopesStepTheLineHeightInFixedPoint) {
     // From 54 up to 94 eighths over 9 cells: a wall 24 eighths tall (to 64) five cells on sees the line at
     // 54 + 5 * 40 / 9 = 76.2 (clearance 36), so it passes above.
     f.grid.word(f.Index(2, 6)) = (f.grid.word(f.Index(2, 6)) & ~cell_word::kElementMask) | kind::kWall;
+    f.grid.cells_changed({2, 3, 6, 7});
     EXPECT_TRUE(WalkSightLine(f.grid, f.Centre(2, 1, kEye), f.Centre(2, 10, kEye + 5.0f), true).clear);
     EXPECT_FALSE(WalkSightLine(f.grid, f.Centre(2, 1, kEye), f.Centre(2, 10, kEye), true).clear);
 }
@@ -199,6 +203,7 @@ TEST(LineOfSight, AnswersAsTheCellByCellWalk) {
         word = (word & 0xFFFFu & ~cell_word::kSmokeMask) | ((random() % 4 == 0 ? random() % 4 : 0) << 12) |
                ((36u + random() % 8) << 16);
     }
+    f.grid.cells_changed({0, 24, 0, 24});
     auto negative = std::make_unique<RV_GameSystem::ElementDataBase>(FixtureElements());
     for (std::int32_t slot = 0; slot < 4; ++slot) {
         negative->records[kind::kHedge][static_cast<std::size_t>(element_slot::kSightCost + slot)] = -400;
@@ -230,6 +235,71 @@ TEST(LineOfSight, AnswersAsTheCellByCellWalk) {
     // Both answers must be common for the comparison to mean anything.
     EXPECT_GT(clear, 1000);
     EXPECT_GT(blocked, 1000);
+}
+
+// Long lines over open ground with scattered obstacles, low rises and smoke, where the walk passes squares of cells
+// at a time: the same answers as cell by cell, also after cells change through the grid's own changes and through
+// words written and told of, and under weathers that make a line opaque partway across a square.
+TEST(LineOfSight, PassesOpenGroundAsTheCellByCellWalk) {
+    constexpr std::int32_t kSize = 120;
+    auto map = OpenMap(kSize);
+    std::mt19937 random(108);
+    const std::string obstacles = "hh#so";
+    for (std::string& line : map) {
+        for (char& cell : line) {
+            if (random() % 40 == 0) {
+                cell = obstacles[random() % obstacles.size()];
+            }
+        }
+    }
+    GridFixture f(map);
+    for (std::int32_t index = 0; index < kSize * kSize; ++index) {
+        if (random() % 25 == 0) {
+            f.grid.word(index) += (1u + random() % 12) << cell_word::kHeightShift;
+        }
+    }
+    f.grid.cells_changed({0, kSize, 0, kSize});
+    std::uniform_real_distribution<float> across(-20.0f, 320.0f);
+    std::uniform_real_distribution<float> up(5.5f, 9.0f);
+    std::int32_t blocked = 0;
+    std::int32_t clear = 0;
+    const auto compare = [&](const char* stage) {
+        for (const std::int32_t weather : {0, 9, -2}) {
+            f.grid.weather_sight_cost = weather;
+            for (std::int32_t k = 0; k < 1500; ++k) {
+                const engine::Vector3 from{across(random), up(random), across(random)};
+                const engine::Vector3 to{across(random), up(random), across(random)};
+                const bool countSmoke = k % 3 != 0;
+                const SightWalk expected = ReferenceWalk(f.grid, from, to, countSmoke);
+                const SightWalk walk = WalkSightLine(f.grid, from, to, countSmoke);
+                ASSERT_EQ(walk.clear, expected.clear) << stage << " weather " << weather << " line " << k;
+                ASSERT_EQ(walk.opacity, expected.opacity) << stage << " weather " << weather << " line " << k;
+                ASSERT_EQ(walk.blockDistance, expected.blockDistance)
+                    << stage << " weather " << weather << " line " << k;
+                (expected.clear ? clear : blocked) += 1;
+            }
+        }
+    };
+    compare("as built");
+    for (std::int32_t k = 0; k < 12; ++k) {
+        f.grid.mark_area({across(random), 5.0f, across(random)}, 1 + static_cast<std::int32_t>(random() % 8));
+        f.grid.set_cell_element(static_cast<std::int32_t>(random() % (kSize * kSize)), kind::kWall);
+    }
+    compare("smoke and walls added");
+    for (std::int32_t k = 0; k < 6; ++k) {
+        f.grid.unmark_area({across(random), 5.0f, across(random)}, 30);
+        f.grid.set_cell_element(static_cast<std::int32_t>(random() % (kSize * kSize)), kind::kOpen);
+    }
+    compare("smoke cleared");
+    for (std::int32_t x = 40; x < 50; ++x) {
+        for (std::int32_t z = 0; z < kSize; ++z) {
+            f.grid.word(f.Index(x, z)) += 20u << cell_word::kHeightShift;
+        }
+    }
+    f.grid.cells_changed({40, 50, 0, kSize});
+    compare("a ridge raised");
+    EXPECT_GT(clear, 3000);
+    EXPECT_GT(blocked, 3000);
 }
 
 } // namespace

@@ -59,6 +59,44 @@ TEST_F(Spotting, FieldOfViewConcealmentAndCloseRange) {
     }
 }
 
+// Each edge of the view holds on both sides of the heading, for headings all round and one of a whole turn,
+// for targets from well clear of the edge to a hair either side of it.
+TEST_F(Spotting, EachViewEdgeHoldsToAHairOnEitherSide) {
+    struct Edge {
+        std::string name;
+        float bearing;
+        std::int32_t action;
+        std::int32_t posture;
+        float motion;
+    };
+    const std::vector<Edge> edges{
+        {"a still man at the quarter turn", kHalfPi, 0, 2, 1.0f},
+        {"a sprinting man at the quarter turn", kHalfPi, kMoving, 2, 3.0f},
+        {"a crawling man", kQuarterPi + 0.26179913f, kMoving, 0, 1.0f},
+        {"a crouching runner", kQuarterPi + 0.5235988f, kMoving, 1, 1.0f},
+        {"a walking man", kQuarterPi + 0.6675885f, kMoving, 2, 1.0f},
+    };
+    battle::soldier& viewer = Man(0, 125.0f, 125.0f);
+    battle::soldier& target = Man(1, 0.0f, 0.0f);
+    for (const Edge& edge : edges) {
+        target.action = edge.action;
+        target.animation.posture = edge.posture;
+        target.animation.speed_factor = edge.motion;
+        for (const float heading : {0.0f, 0.4f, 2.0f, 3.3f, 5.9f, 6.2f, 6.2831853f}) {
+            viewer.heading = heading;
+            for (const float side : {1.0f, -1.0f}) {
+                for (const float off : {-0.05f, -1e-3f, -1e-4f, -2e-5f, 2e-5f, 1e-4f, 1e-3f, 0.05f}) {
+                    const double bearing = heading + side * (edge.bearing + off);
+                    target.position = {125.0f + 50.0f * static_cast<float>(std::sin(bearing)), 5.0f,
+                                       125.0f - 50.0f * static_cast<float>(std::cos(bearing))};
+                    EXPECT_EQ(can_see(viewer, target), off < 0.0f)
+                        << edge.name << ", heading " << heading << ", side " << side << ", off the edge by " << off;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Spotting, TwoHundredUnitsWithConcealment300) {
     UseMap(OpenMap(100));
     battle::soldier& viewer = Man(0, 5.0f, 240.0f);
