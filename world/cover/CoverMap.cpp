@@ -218,16 +218,27 @@ void CoverMap::ComputeCell(std::int32_t x, std::int32_t place, std::span<float> 
         const std::uint8_t* octantRow =
             octants_.data() + static_cast<std::ptrdiff_t>(gx - x + height_ - 1) * side + (height_ - 1 - place);
         const float* lineDistances = distances.data() + static_cast<std::ptrdiff_t>(gx) * width_;
-        for (std::int32_t gz = 0; gz < height_; ++gz) {
-            if (!IsFarCell(x, place, gx, gz)) {
-                continue;
-            }
+        // A grid line crosses few octants: each run of one is summed apart, in registers, and the near cells (on
+        // the lines beside the cell's own) are left out.
+        const bool besideCell = !IsFarCell(x, place, gx, place);
+        for (std::int32_t gz = 0; gz < height_;) {
             const std::uint8_t octant = octantRow[gz];
-            ++lines[octant];
-            if (lineDistances[gz] != SightFan::kClear) {
-                ++blocked[octant];
-                distanceSums[octant] += static_cast<double>(lineDistances[gz]);
+            std::int64_t runLines = 0;
+            std::int64_t runBlocked = 0;
+            double runSum = 0.0;
+            for (; gz < height_ && octantRow[gz] == octant; ++gz) {
+                if (besideCell && !IsFarCell(x, place, gx, gz)) {
+                    continue;
+                }
+                const float distance = lineDistances[gz];
+                const bool stopped = distance != SightFan::kClear;
+                ++runLines;
+                runBlocked += stopped ? 1 : 0;
+                runSum += stopped ? static_cast<double>(distance) : 0.0;
             }
+            lines[octant] += runLines;
+            blocked[octant] += runBlocked;
+            distanceSums[octant] += runSum;
         }
     }
     CoverRecord& record = records_[static_cast<std::size_t>(x * width_ + place)];
