@@ -1,11 +1,11 @@
 // One step of a battle with a full soldier table: Hill 108 Large with 140 soldiers a side, played from the data set's
-// order file for Hill 108 Large until its orders are out, with a barrage and a line strike called just before the
-// timing so that their impacts fall in it, then stepped on; every soldier and group thinks. BM_BattleStep times the
-// shell's update, the simulation's step (goal: a median of at most 0.35 ms on one core, 1 % of the 35 ms step);
-// BM_BattleStepWithDigest the whole step of the game's loop with the lock-step manager's update, whose step listener
-// takes the battle-state digest every step as a two-machine comparison does; BM_StateDigest that digest alone, and
-// BM_StateDigestShare each subsystem's share of it (network, battle, world, combat, opponent); BM_GroupPass one pass
-// of every group's thinking, which the step runs once a second.
+// order file for Hill 108 Large, then both sides sent onto each other, with a barrage and a line strike called just
+// before the timing so that their impacts fall in it; the timed steps are in contact (fire, hits, casualties). Every
+// soldier and group thinks. BM_BattleStep times the shell's update, the simulation's step (goal: a median of at most
+// 0.35 ms on one core, 1 % of the 35 ms step); BM_BattleStepWithDigest the whole step of the game's loop with the
+// lock-step manager's update, whose step listener takes the battle-state digest every step as a two-machine
+// comparison does; BM_StateDigest that digest alone, and BM_StateDigestShare each subsystem's share of it (network,
+// battle, world, combat, opponent); BM_GroupPass one pass of every group's thinking, which the step runs once a second.
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
@@ -20,25 +20,30 @@
 
 namespace {
 
-// Steps before the timing: the start, and the orders of the file carried out.
-constexpr std::int32_t kWarmSteps = 400;
-// Support calls of both players shortly before the timing, at points among the forces.
+// Steps before the timing: the start, the file's orders (out by step 200) carried out, and the sides closed into
+// contact.
+constexpr std::int32_t kWarmSteps = 1800;
+// Assaults of both players onto the other's ground, and support calls of both shortly before the timing, at points
+// among the forces.
+constexpr std::int32_t kCloseStep = 420;
 constexpr std::int32_t kSupportStep = kWarmSteps - 40;
-const battlerun::ScriptedOrder kSupportCalls[] = {
+const battlerun::ScriptedOrder kCloseAndSupport[] = {
+    {kCloseStep, 0, battlerun::OrderVerb::Move, 0, {0, 1, 2, 3, 4, 5, 6, 7}, -1, 180.0f, 250.0f, false, 0},
+    {kCloseStep, 1, battlerun::OrderVerb::Move, 0, {12, 13, 14, 15}, -1, 170.0f, 190.0f, false, 0},
     {kSupportStep, 0, battlerun::OrderVerb::Support, 0, {}, -1, 190.0f, 260.0f, false, 0},
     {kSupportStep, 1, battlerun::OrderVerb::Support, 1, {}, -1, 170.0f, 120.0f, false, 0},
 };
 
-benchbattle::WarmUp OrdersAndSupport() {
+benchbattle::WarmUp OrdersContactAndSupport() {
     benchbattle::WarmUp warmUp;
     warmUp.steps = kWarmSteps;
     warmUp.withOrderFile = true;
-    warmUp.moreOrders.assign(std::begin(kSupportCalls), std::end(kSupportCalls));
+    warmUp.moreOrders.assign(std::begin(kCloseAndSupport), std::end(kCloseAndSupport));
     return warmUp;
 }
 
 benchbattle::FullBattle& Battle() {
-    static benchbattle::FullBattle battle(OrdersAndSupport());
+    static benchbattle::FullBattle battle(OrdersContactAndSupport());
     return battle;
 }
 

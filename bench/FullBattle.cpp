@@ -5,6 +5,7 @@
 #include "battle/records/ForceManagers.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
+#include "combat/Shots.h"
 #include "net/NetManager.h"
 #include "shell/MainLoop.h"
 #include "shell/Step.h"
@@ -58,6 +59,49 @@ public:
 private:
     battle::ForceManagers* previous_;
     FullTable table_;
+};
+
+// What the soldiers did in one step, read from their records between steps.
+class ContactTally {
+public:
+    ContactTally() { Read(); }
+    void Step() {
+        const std::vector<Look> before = looks_;
+        Read();
+        for (std::size_t i = 0; i < looks_.size() && i < before.size(); ++i) {
+            firing_ += looks_[i].firing ? 1 : 0;
+            hits_ += std::max(0, looks_[i].hits - before[i].hits);
+            casualties_ += before[i].active && !looks_[i].active ? 1 : 0;
+        }
+        blastsInFlight_ += static_cast<double>(combat::shot_list.size());
+        ++steps_;
+    }
+    void Count(benchmark::State& state) const {
+        state.counters["firing"] = firing_;
+        state.counters["hits"] = hits_;
+        state.counters["casualties"] = casualties_;
+        state.counters["blasts"] = steps_ > 0 ? blastsInFlight_ / steps_ : 0.0;
+    }
+
+private:
+    struct Look {
+        bool firing;
+        std::int32_t hits;
+        bool active;
+    };
+    void Read() {
+        looks_.clear();
+        for (const battle::soldier* member = battle::scenario_instance->soldier_list; member != nullptr;
+             member = member->next_in_battle) {
+            looks_.push_back({member->firing != 0, member->hits_taken, battle::IsActive(member->life_state)});
+        }
+    }
+    std::vector<Look> looks_;
+    std::int64_t firing_ = 0;
+    std::int64_t hits_ = 0;
+    std::int64_t casualties_ = 0;
+    double blastsInFlight_ = 0.0;
+    std::int64_t steps_ = 0;
 };
 
 double Percentile99(const std::vector<double>& values) {
@@ -127,13 +171,16 @@ void FullBattle::TimeSimulationSteps(benchmark::State& state) {
     if (!Ready(state)) {
         return;
     }
+    ContactTally tally;
     for (auto _ : state) {
         shell::UpdateStep(shell::CurrentStepLength());
         state.PauseTiming();
         game.FinishStep();
+        tally.Step();
         state.ResumeTiming();
     }
     CountSoldiers(state);
+    tally.Count(state);
 }
 
 void SingleSteps(benchmark::internal::Benchmark* benchmark) {

@@ -44,7 +44,9 @@ public:
     // The soldiers of each side, as counters of the benchmark.
     void CountSoldiers(benchmark::State& state) const;
     // Times the shell's update of each step, the simulation's step; the lock-step manager's update that ends the
-    // step runs untimed.
+    // step runs untimed. Counters say whether the timed steps were in contact, each per step (the mean row's times
+    // the repetitions give the window's total): soldiers firing, hits taken, casualties, and the blast shots (support
+    // fire, grenades, shells) in flight.
     void TimeSimulationSteps(benchmark::State& state);
 
     battlerun::HeadlessGame game;

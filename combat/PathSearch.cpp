@@ -42,9 +42,8 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
         request.pathLength = 0;
         cols_ = grid.Cols();
         const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
-        if (cellStamps_.size() != cells || ++stamp_ == 0) {
-            cellStamps_.assign(cells, 0);
-            cellNodes_.assign(cells, kNone);
+        if (cellNodes_.size() != cells || ++stamp_ == 0) {
+            cellNodes_.assign(cells, CellNode{});
             stamp_ = 1;
         }
         if (display != nullptr && drawThis) {
@@ -61,6 +60,11 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
         InsertOpen(0);
         request.searching = true;
         owner_ = &request;
+    }
+    const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
+    if (cellCosts_.size() != cells || ++costStamp_ == 0) {
+        cellCosts_.assign(cells, CellCost{});
+        costStamp_ = 1;
     }
     expansions_ = 0;
     for (std::int32_t round = 0; round < budget; ++round) {
@@ -98,16 +102,26 @@ void PathSearch::Release(PathRequest& request) {
 }
 
 std::int32_t PathSearch::Find(std::int32_t x, std::int32_t z) const {
-    const auto cell = static_cast<std::size_t>(x) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(z);
-    return cellStamps_[cell] == stamp_ ? cellNodes_[cell] : kNone;
+    const CellNode& cell =
+        cellNodes_[static_cast<std::size_t>(x) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(z)];
+    return cell.stamp == stamp_ ? cell.node : kNone;
+}
+
+std::int32_t PathSearch::StepCost(std::int32_t x, std::int32_t z, const OccupancyGrid& grid) {
+    CellCost& cell =
+        cellCosts_[static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.Cols()) + static_cast<std::size_t>(x)];
+    if (cell.stamp != costStamp_) {
+        cell.stamp = costStamp_;
+        cell.cost = grid.StepCost(x, z);
+    }
+    return cell.cost;
 }
 
 void PathSearch::InsertOpen(std::int32_t node) {
     open_.Insert(node, nodes_);
     const auto cell = static_cast<std::size_t>(Node(node).x) * static_cast<std::size_t>(cols_) +
                       static_cast<std::size_t>(Node(node).z);
-    cellStamps_[cell] = stamp_;
-    cellNodes_[cell] = node;
+    cellNodes_[cell] = {stamp_, node};
 }
 
 void PathSearch::Expand(std::int32_t node, const OccupancyGrid& grid) {
@@ -119,7 +133,7 @@ void PathSearch::Expand(std::int32_t node, const OccupancyGrid& grid) {
         if (!grid.Inside(nx, nz)) {
             continue;
         }
-        const std::int32_t cost = grid.StepCost(nx, nz);
+        const std::int32_t cost = StepCost(nx, nz, grid);
         if (cost != OccupancyGrid::kBlocked) {
             AddNeighbour(node, nx, nz, cost, grid);
         }
@@ -234,7 +248,7 @@ void PathSearch::FreeNodes() {
     nodes_.clear();
     // The cells' nodes are gone with them.
     if (++stamp_ == 0) {
-        std::ranges::fill(cellStamps_, 0u);
+        std::ranges::fill(cellNodes_, CellNode{});
         stamp_ = 1;
     }
     open_.Clear();

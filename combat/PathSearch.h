@@ -97,11 +97,25 @@ private:
     void FreeNodes();
 
     std::vector<PathNode> nodes_;
+    // A cell's step cost, worked out once a call however many neighbours reach the cell: the grid does not change
+    // within a call, but may between the calls of a resumable search.
+    std::int32_t StepCost(std::int32_t x, std::int32_t z, const OccupancyGrid& grid);
+
     // Each cell's node, valid where the cell's stamp is this search's: open and closed membership in one lookup,
     // for any size of map.
-    std::vector<std::int32_t> cellNodes_;
-    std::vector<std::uint32_t> cellStamps_;
+    struct CellNode {
+        std::uint32_t stamp = 0;
+        std::int32_t node = PathNode::kNone;
+    };
+    std::vector<CellNode> cellNodes_;
     std::uint32_t stamp_ = 0;
+    // Each cell's step cost, valid where the cell's stamp is this call's.
+    struct CellCost {
+        std::uint32_t stamp = 0;
+        std::int32_t cost = 0;
+    };
+    std::vector<CellCost> cellCosts_;
+    std::uint32_t costStamp_ = 0;
     OpenList open_;
     std::int32_t closedHead_ = PathNode::kNone;
     std::int32_t expansions_ = 0;

@@ -165,6 +165,7 @@ std::string FrameCaptureName(std::int32_t index) {
 }
 
 void Render() {
+    Environment().PlaceModels();
     const std::uint32_t sky = SkyColour();
     if (!TheCamera().Clear(sky)) {
         platform::debug::DebugOutput("Render() - CameraClear failed!\n");

@@ -42,6 +42,10 @@ void ShellEnvironment::RenderWorld(engine::EngineWorld* world) {
     }
 }
 
+void ShellEnvironment::PlaceModels() {
+    ClumpWrapperClass::PlaceAllClumps();
+}
+
 void ShellEnvironment::FreeBuildings() {
     ::FreeBuildings();
 }

@@ -17,6 +17,7 @@ public:
     void AddCameraToWorld(engine::EngineWorld* world, engine::Camera* camera) override;
     void RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera) override;
     void RenderWorld(engine::EngineWorld* world) override;
+    void PlaceModels() override;
     void LoadEnvironment(const std::string& path) override;
     void ResetEnvironment() override;
     void SetViewerPosition(float x, float y, float z) override;

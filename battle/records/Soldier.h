@@ -464,6 +464,10 @@ public:
     // 1 and 2 in play, 3 out of action, 4 dead.
     std::int32_t status = 0;
     std::int32_t life_state = 0;
+    // Next to the life state: a search for a target reads these three of every enemy, and most go no further.
+    std::uint8_t out_of_action = 0;
+    // An enemy saw him in the last spotting pass (spotted_timer says how long he stays seen).
+    std::uint8_t spotted = 0;
     std::int32_t hits_taken = 0;
     std::array<std::int32_t, 2> state_work{};
     // 0 best to 6 worst.
@@ -481,7 +485,6 @@ public:
     float cover_heading = 0.0f;
     std::array<std::int32_t, 3> state_ids{kNone, kNone, kNone};
     std::uint8_t out_of_play = 0;
-    std::uint8_t out_of_action = 0;
     // Per mille.
     std::int32_t delay_factor = 1000;
     // Reach of his default defend order.
@@ -522,8 +525,7 @@ public:
     // The next contact marker, the battle's `flagged_soldiers` chain.
     soldier* next_flagged = nullptr;
 
-    // An enemy saw him in the last spotting pass, and how long he stays seen.
-    std::uint8_t spotted = 0;
+    // How long he stays seen after an enemy saw him (spotted).
     std::int32_t spotted_timer = kNone;
     std::array<std::uint8_t, 3> closing_in{};
     std::array<std::int32_t, 3> spare_ids{kNone, kNone, kNone};

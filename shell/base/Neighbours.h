@@ -49,6 +49,8 @@ public:
     virtual void RemoveCameraFromWorld(engine::EngineWorld* world, engine::Camera* camera);
     // Renders the world and then the translucent atomics it deferred, when that switch is on.
     virtual void RenderWorld(engine::EngineWorld* world);
+    // Before the camera's update of a frame: the placed models put where the latest early pass left them.
+    virtual void PlaceModels() {}
     // A battle world: the water animation and the world file; and their undoing.
     virtual void LoadEnvironment(const std::string& /*path*/) {}
     virtual void ResetEnvironment() {}

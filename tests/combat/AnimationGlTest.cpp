@@ -89,6 +89,7 @@ protected:
         }
         // As in a battle step: the early pass places the model, then his step poses it.
         shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
         engine::HierarchyUpdateMatrices(rifleman_.hierarchy);
         combat::apply_bone_adjustments(rifleman_.hierarchy, rifleman_);
         return Draw();

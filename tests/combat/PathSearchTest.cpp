@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace combat::test {
 namespace {
 
@@ -136,6 +138,32 @@ TEST(PathSearch, AResumableSearchGoesOnWhereItStopped) {
     EXPECT_TRUE(search.Search(spent, f.occupancy, {1, 1}, {1, 10}, 3));
     ASSERT_FALSE(spent.path.empty());
     EXPECT_NE(spent.path.front(), (PathPoint{1, 10}));
+}
+
+// A cell's step cost is worked out once a call, not once a search: a gate that opens between the calls of a
+// resumable search lets the search through, though the first call found it walled.
+TEST(PathSearch, EachCallOfAResumableSearchCostsTheGridAsItIsThen) {
+    auto map = OpenMap(12);
+    for (auto& line : map) {
+        line[3] = '#';
+    }
+    GridFixture f(map);
+    f.occupancy.routed = {};
+    const PathPoint gate{1, 3};
+    const PathPoint goal{1, 10};
+    PathSearch search;
+    PathRequest request;
+    // The start's neighbours, the walled gate among them, are costed in the first call.
+    EXPECT_FALSE(search.Search(request, f.occupancy, {1, 2}, goal, 1));
+    f.occupancy.SetTerrain(f.Index(gate.x, gate.z), kind::kOpen);
+    std::int32_t calls = 1;
+    while (!search.Search(request, f.occupancy, {1, 2}, goal, 5)) {
+        ++calls;
+        ASSERT_LT(calls, 1000);
+    }
+    ASSERT_FALSE(request.path.empty());
+    EXPECT_EQ(request.path.front(), goal);
+    EXPECT_NE(std::ranges::find(request.path, gate), request.path.end());
 }
 
 TEST(PathSearch, ReleaseFreesAnUnfinishedSearch) {

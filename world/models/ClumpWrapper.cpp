@@ -84,6 +84,8 @@ bool ClumpWrapperClass::TakeClump(engine::Clump* clump) {
         return false;
     }
     clump_ = clump;
+    // A placement taken for the clump before is not this one's.
+    placementDue_ = false;
     AddToWorld();
     UpdateBounds();
     return true;
@@ -174,16 +176,25 @@ void ClumpWrapperClass::Update(float /*stepSeconds*/) {
     if (shell::CurrentUpdatePass != 0 || shell::Net().Stalled() || shell::Net().Paused() || clump_ == nullptr) {
         return;
     }
+    placement_ = {position_, heading_, pitch_, roll_, WorldOrigin()};
+    placementDue_ = true;
+}
+
+void ClumpWrapperClass::Place() {
+    if (!placementDue_ || clump_ == nullptr) {
+        return;
+    }
+    placementDue_ = false;
     engine::EngineFrame* frame = engine::ClumpGetFrame(clump_);
     const engine::Vector3 zAxis{0.0f, 0.0f, 1.0f};
     const engine::Vector3 xAxis{1.0f, 0.0f, 0.0f};
     const engine::Vector3 downAxis{0.0f, -1.0f, 0.0f};
-    engine::FrameRotate(frame, &zAxis, roll_ * engine::kDegreesPerRadian, engine::MatrixCombineReplace);
-    engine::FrameRotate(frame, &xAxis, pitch_ * engine::kDegreesPerRadian, engine::MatrixCombinePostConcat);
-    engine::FrameRotate(frame, &downAxis, heading_ * engine::kDegreesPerRadian + 180.0f,
+    const Placement& at = placement_;
+    engine::FrameRotate(frame, &zAxis, at.roll * engine::kDegreesPerRadian, engine::MatrixCombineReplace);
+    engine::FrameRotate(frame, &xAxis, at.pitch * engine::kDegreesPerRadian, engine::MatrixCombinePostConcat);
+    engine::FrameRotate(frame, &downAxis, at.heading * engine::kDegreesPerRadian + 180.0f,
                         engine::MatrixCombinePostConcat);
-    const engine::Vector3 origin = WorldOrigin();
-    const engine::Vector3 placed = engine::Vector3Add(position_, origin);
+    const engine::Vector3 placed = engine::Vector3Add(at.position, at.origin);
     engine::FrameTranslate(frame, &placed, engine::MatrixCombinePostConcat);
     for (std::int32_t index = 0; index < partCount_; ++index) {
         ClumpPart& part = parts_[static_cast<std::size_t>(index)];
@@ -194,11 +205,17 @@ void ClumpWrapperClass::Update(float /*stepSeconds*/) {
         engine::Vector3 centre{};
         engine::Vector3TransformPoints(&centre, &atomic->modelSphere.centre, 1,
                                        engine::FrameGetWorldMatrix(engine::AtomicGetFrame(atomic)));
-        part.sphere->centre = engine::Vector3Sub(centre, origin);
+        part.sphere->centre = engine::Vector3Sub(centre, at.origin);
         part.sphere->radius = atomic->modelSphere.radius;
         part.sphere->radiusSquared = atomic->modelSphere.radius * atomic->modelSphere.radius;
     }
-    bounds.Root().centre = position_;
+    bounds.Root().centre = at.position;
+}
+
+void ClumpWrapperClass::PlaceAllClumps() {
+    for (ClumpWrapperClass* wrapper = first_; wrapper != nullptr; wrapper = wrapper->next_) {
+        wrapper->Place();
+    }
 }
 
 void ClumpWrapperClass::UpdateBounds() {
@@ -239,6 +256,7 @@ void ClumpWrapperClass::UpdateBounds() {
 }
 
 bool ClumpWrapperClass::FindAgainstLine(const engine::Vector3& start, const engine::Vector3& end) {
+    Place();
     if (!LineNearSphere(start, end, bounds.Root())) {
         return false;
     }
@@ -263,6 +281,7 @@ bool ClumpWrapperClass::FindAgainstLine(const engine::Vector3& start, const engi
 }
 
 bool ClumpWrapperClass::HitsLine(const engine::Vector3& start, const engine::Vector3& end) {
+    Place();
     if (!LineNearSphere(start, end, bounds.Root())) {
         return false;
     }
@@ -303,6 +322,7 @@ void ClumpWrapperClass::SetHeadingFromDirection(const engine::Vector3& direction
 void ClumpWrapperClass::RenderAllClumps() {
     for (ClumpWrapperClass* wrapper = first_; wrapper != nullptr; wrapper = wrapper->next_) {
         if (wrapper->clump_ != nullptr) {
+            wrapper->Place();
             engine::ClumpRender(wrapper->clump_);
         }
     }

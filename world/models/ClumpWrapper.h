@@ -24,9 +24,9 @@ struct ClumpPart {
 };
 
 // One placed model of the battlefield: a clump read from a model file, put where its position and heading, pitch
-// and roll say at every early update pass, and hit-tested through spheres around chosen atomics. Every live wrapper
-// is in one list, newest first; owners delete their wrappers, and CleanupAllClumps frees whatever is left at
-// shut-down.
+// and roll said at the latest early update pass once the view or a line test asks for it, and hit-tested through
+// spheres around chosen atomics. Every live wrapper is in one list, newest first; owners delete their wrappers, and
+// CleanupAllClumps frees whatever is left at shut-down.
 class ClumpWrapperClass : public Collideable, public shell::Updateable {
 public:
     static constexpr std::int32_t kMaxParts = 528;
@@ -80,8 +80,14 @@ public:
     static float PitchFromPoints(const engine::Vector3& a, const engine::Vector3& b);
     static float RollFromPoints(const engine::Vector3& a, const engine::Vector3& b);
 
-    // Early pass only, while the network runs: the clump's frame from the angles and position, then the spheres.
+    // Early pass only, while the network runs: takes the position, the angles and the world's origin the clump is
+    // to be placed at. The placing itself (the clump's frame, then the part spheres) waits for a reader: the view
+    // before it draws (PlaceAllClumps), or a line test. The simulation reads no placed frame, so it never pays for
+    // frames nobody looks at.
     void Update(float stepSeconds) override;
+    // The clump's frame and the part spheres from the latest early pass's placement; nothing when already placed.
+    void Place();
+    static void PlaceAllClumps();
     void UpdateBounds() override;
     // Records the centre of the nearest part the line passes, not where it crosses.
     bool FindAgainstLine(const engine::Vector3& start, const engine::Vector3& end) override;
@@ -136,6 +142,16 @@ private:
     engine::Animation* animation_ = nullptr;
     engine::Hierarchy* hierarchy_ = nullptr;
     std::uint32_t flags_ = 0;
+    // What the latest early pass asked Place to put the clump at.
+    struct Placement {
+        engine::Vector3 position{0.0f, 0.0f, 0.0f};
+        float heading = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        engine::Vector3 origin{0.0f, 0.0f, 0.0f};
+    };
+    Placement placement_;
+    bool placementDue_ = false;
 
     static ClumpWrapperClass* first_;
 };

@@ -179,6 +179,7 @@ TEST_F(GrenadeAndFlagGlTest, AFlagTurnsAndSwaysWithTheSteps) {
     // As in a battle step: the models placed, then the flags posed.
     const auto step = [&](float seconds) {
         shell::Updateable::UpdateAll(seconds, 0);
+        ClumpWrapperClass::PlaceAllClumps();
         flags.Update(seconds);
     };
     step(0.0f);

@@ -50,6 +50,7 @@ protected:
     // at game -x), in ascending order.
     static std::vector<float> PartXs(Wrapper& wrapper) {
         shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
         std::vector<float> xs;
         for (std::int32_t i = 0; i < wrapper.PartCount(); ++i) {
             xs.push_back(-wrapper.Part(i).sphere->centre.x);
@@ -157,7 +158,9 @@ TEST_F(ClumpWrapperTest, PartsStopAtTheirLimit) {
     }
 }
 
-TEST_F(ClumpWrapperTest, AModelFollowsItsPositionAndAnglesInTheEarlyPassUnlessTheNetworkStalls) {
+// The early pass takes where a model is to be; the view places it before it draws, and a line test before it looks.
+// A move after the early pass waits for the next one, as when the early pass placed the frame itself.
+TEST_F(ClumpWrapperTest, AModelIsPlacedWhereTheEarlyPassLeftItUnlessTheNetworkStalls) {
     Wrapper wrapper;
     ASSERT_EQ(wrapper.LoadClump(ModelFile(ThreeBoxes({}, {}, {})).c_str(), Wrapper::kPartsAtomics), 1);
     TheEnvironment.world->origin = {100, 0, 0};
@@ -166,9 +169,14 @@ TEST_F(ClumpWrapperTest, AModelFollowsItsPositionAndAnglesInTheEarlyPassUnlessTh
     wrapper.SetHeading(1.5707964f);
 
     shell::Updateable::UpdateAll(0.035f, 1);
+    ClumpWrapperClass::PlaceAllClumps();
     EXPECT_EQ(wrapper.bounds.Root().centre.x, 0.0f) << "the late pass leaves models alone";
 
     shell::Updateable::UpdateAll(0.035f, 0);
+    EXPECT_EQ(wrapper.bounds.Root().centre.x, 0.0f) << "the early pass alone places nothing";
+    wrapper.SetPosition({30, 1, 20});
+    wrapper.SetHeading(0.0f);
+    ClumpWrapperClass::PlaceAllClumps();
     const engine::Matrix* placed = engine::FrameGetWorldMatrix(engine::ClumpGetFrame(wrapper.GetClump()));
     EXPECT_NEAR(placed->position.x, 110.0f, 1e-4f) << "engine coordinates carry the world's origin";
     EXPECT_NEAR(placed->position.z, 20.0f, 1e-4f);
@@ -182,14 +190,23 @@ TEST_F(ClumpWrapperTest, AModelFollowsItsPositionAndAnglesInTheEarlyPassUnlessTh
     ASSERT_EQ(zs.size(), 3u);
     EXPECT_NEAR(zs[0], 18.0f, 1e-4f);
     EXPECT_NEAR(zs[2], 22.0f, 1e-4f);
+    wrapper.SetPosition({10, 1, 20});
+    wrapper.SetHeading(1.5707964f);
     EXPECT_NEAR(wrapper.GetForward().x, 1.0f, 1e-6f);
     EXPECT_NEAR(wrapper.GetRight().z, 1.0f, 1e-6f);
+
+    // A line test places a model the view has not placed yet.
+    wrapper.SetPosition({40, 1, 20});
+    shell::Updateable::UpdateAll(0.035f, 0);
+    EXPECT_TRUE(wrapper.HitsLine({40, 10, 20}, {40, -10, 20}));
+    EXPECT_EQ(wrapper.bounds.Root().centre.x, 40.0f);
 
     StalledNet stalled;
     QN_Util::ScopedInstall install(shell::netServices, stalled);
     wrapper.SetPosition({50, 0, 50});
     shell::Updateable::UpdateAll(0.035f, 0);
-    EXPECT_EQ(wrapper.bounds.Root().centre.x, 10.0f) << "a stalled network freezes the frame";
+    ClumpWrapperClass::PlaceAllClumps();
+    EXPECT_EQ(wrapper.bounds.Root().centre.x, 40.0f) << "a stalled network freezes the frame";
 }
 
 TEST_F(ClumpWrapperTest, LineTestsMeetTheNearestPartAndNeverAPartlessModel) {
@@ -199,6 +216,7 @@ TEST_F(ClumpWrapperTest, LineTestsMeetTheNearestPartAndNeverAPartlessModel) {
     Wrapper partless;
     ASSERT_EQ(partless.LoadClump(path.c_str(), Wrapper::kPartsNone), 1);
     shell::Updateable::UpdateAll(0.035f, 0);
+    ClumpWrapperClass::PlaceAllClumps();
 
     TheLineHitList.Clear();
     // Along the row of boxes from the +x end: all three are met, the one at x = 2 is nearest.

@@ -90,6 +90,7 @@ protected:
     // The early pass, then the world drawn.
     std::vector<std::uint32_t> Draw() {
         shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
         engine::FrameSyncDirty();
         engine::CameraBuildSectorList(rig_.Camera());
         EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));

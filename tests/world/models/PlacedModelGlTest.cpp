@@ -83,6 +83,7 @@ TEST_F(PlacedModelGlTest, AFigureAnimatesFromItsAnimationFile) {
     // As in a battle step: the early pass places the model, then the animation poses it.
     const auto pose = [&](float time) {
         shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
         EXPECT_EQ(engine::HierarchySetAnimationTime(hierarchy, time), 1);
         EXPECT_EQ(engine::HierarchyUpdateMatrices(hierarchy), 1);
         return Draw();
@@ -123,6 +124,8 @@ TEST_F(PlacedModelGlTest, ATranslucentModelIsDrawnAfterTheOpaqueOnesBehindIt) {
     back->SetPosition({kAhead.x, kAhead.y, kAhead.z + 4});
 
     shell::Updateable::UpdateAll(0.035f, 0);
+
+    ClumpWrapperClass::PlaceAllClumps();
     engine::FrameSyncDirty();
     engine::CameraBuildSectorList(rig_.Camera());
     ASSERT_TRUE(rig_.Begin(0xFF000000 | kClear));
