@@ -21,12 +21,21 @@ constexpr std::int64_t kOne = 65536;
 
 // Filled in place rather than returned: a returned cell comes back through memory in pieces too small to forward,
 // a stall at both ends of every walk.
+// Points on and near the map take one test for all three casts; far or broken ones saturate.
 void FillCell(const battle_grid& grid, const engine::Vector3& point, SightCell& cell) {
     engine::Vector3 onGrid = point;
     grid.transform.world_to_grid(onGrid);
+    const float height = point.y * 8.0f;
+    constexpr float kPastInt = 2147483648.0f;
+    if (std::fabs(onGrid.x) < kPastInt && std::fabs(onGrid.z) < kPastInt && std::fabs(height) < kPastInt) {
+        cell.x = static_cast<std::int32_t>(onGrid.x);
+        cell.z = static_cast<std::int32_t>(onGrid.z);
+        cell.y = static_cast<std::int32_t>(height);
+        return;
+    }
     cell.x = QN_Util::SaturatedTruncation(onGrid.x);
     cell.z = QN_Util::SaturatedTruncation(onGrid.z);
-    cell.y = QN_Util::SaturatedTruncation(point.y * 8.0f);
+    cell.y = QN_Util::SaturatedTruncation(height);
 }
 
 SightCell CellOf(const battle_grid& grid, const engine::Vector3& point) {
@@ -155,14 +164,12 @@ struct RunMinor {
     std::int64_t rest = 0;
 };
 
-// From a run of steps to one twice as long; a remainder below n stays below 2n when doubled.
+// From a run of steps to one twice as long; a remainder below n stays below 2n when doubled. The carry as a mask:
+// every line's setup doubles five times, and a branch on the carry would guess wrong half the time.
 RunMinor Doubled(const RunMinor& run, std::int64_t n) {
-    RunMinor twice{2 * run.cells, 2 * run.rest};
-    if (twice.rest >= n) {
-        twice.rest -= n;
-        ++twice.cells;
-    }
-    return twice;
+    const std::int64_t rest = 2 * run.rest;
+    const std::int64_t carry = -static_cast<std::int64_t>(rest >= n);
+    return {2 * run.cells - carry, rest - (n & carry)};
 }
 
 // Runs of steps the walk may pass in one go over squares of cells that no line at its height can touch.
@@ -170,8 +177,9 @@ class SquareSkips {
 public:
     SquareSkips(const LineSteps& line, const sight_tops& tops, std::int64_t slope, std::int64_t weather,
                 std::int32_t cols)
-        : line_(line), tops_(tops), slope_(slope), weather_(weather), majorUnit_(line.xMajor ? cols : 1),
-          minorUnit_(line.xMajor ? 1 : cols) {
+        : line_(line), tops_(tops), slope_(slope), weather_(weather),
+          majorBackUnit_(line.majorStep > 0 ? 0 : (line.xMajor ? cols : 1)),
+          minorBackUnit_(line.minorStep > 0 ? 0 : (line.xMajor ? 1 : cols)) {
         RunMinor run = line.minor == line.n ? RunMinor{1, 0} : RunMinor{0, line.minor};
         for (std::int32_t count = 1; count < sight_tops::kShort; count *= 2) {
             run = Doubled(run, line.n);
@@ -228,22 +236,24 @@ private:
 
     // Whether the steps from the cursor to `lastStep` steps on clear their square and the weather leaves the line
     // short of opaque. The run spans at most `count` cells along each axis: the square anchored at the low corner
-    // of both holds it, and one anchored below the grid holds no more cells than the one at its edge.
+    // of both holds it, and one anchored below the grid holds no more cells than the one at its edge. Going up an
+    // axis the low corner is the cursor's own, which the zero back unit gives without a branch.
     template <std::int32_t count>
     bool Clears(const LineCursor& at, std::int64_t lastStep, std::int64_t weather, std::int64_t opacity) const {
         const std::int64_t lowest = std::min(at.h, at.h + lastStep * slope_) >> 16;
         const std::int64_t major = line_.majorStart + line_.majorStep * at.i;
         const std::int64_t minor = line_.minorStart + line_.minorStep * at.minorSteps;
-        const std::int64_t majorBack = line_.majorStep > 0 ? 0 : std::min<std::int64_t>(major, count - 1);
-        const std::int64_t minorBack = line_.minorStep > 0 ? 0 : std::min<std::int64_t>(minor, count - 1);
-        const std::int64_t anchor = at.index - majorBack * majorUnit_ - minorBack * minorUnit_;
+        const std::int64_t anchor = at.index - std::min<std::int64_t>(major, count - 1) * majorBackUnit_ -
+                                    std::min<std::int64_t>(minor, count - 1) * minorBackUnit_;
         const std::int32_t top = count == sight_tops::kShort ? tops_.short_top(anchor) : tops_.long_top(anchor);
         return lowest > top && (weather_ <= 0 || opacity + weather < SightWalk::kOpaque);
     }
 
     const LineSteps& line_;
     const sight_tops& tops_;
-    std::int64_t slope_, weather_, majorUnit_, minorUnit_;
+    // The cell index's change per cell back along the major and minor axes toward a square's low corner: none
+    // where the line goes up the axis.
+    std::int64_t slope_, weather_, majorBackUnit_, minorBackUnit_;
     RunSteps short_, long_;
 };
 
@@ -304,7 +314,7 @@ std::int64_t WalkSteps(const battle_grid& grid, const SightCell& a, const SightC
         }
         step();
     }
-    const bool skipping = grid.sight().fits(grid);
+    const bool skipping = grid.sight().fits(grid.elements, grid.cell_count);
     const SquareSkips skips(line, grid.sight(), slope, weather, grid.cols);
     // One loop per smoke rule, so that the rule costs nothing per cell. False where the line is blocked, at the
     // cursor's step.

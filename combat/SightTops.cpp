@@ -51,10 +51,6 @@ void sight_tops::clear() {
     long_.shrink_to_fit();
 }
 
-bool sight_tops::fits(const battle_grid& grid) const {
-    return !short_.empty() && table_ == grid.elements && short_.size() == static_cast<std::size_t>(grid.cell_count);
-}
-
 // The squares reaching into `changed`: the short ones from the cells, then the long ones, each
 // the highest of the four by four short squares that tile it.
 void sight_tops::fill(const battle_grid& grid, const CellArea& changed) {

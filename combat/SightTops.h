@@ -27,7 +27,10 @@ public:
 
     // Valid for the grid's cells while built with the element table the grid now names (a grid lent another table
     // walks cell by cell); a table's records are taken as fixed while a grid uses it.
-    bool fits(const battle_grid& grid) const;
+    // Inline: every sight walk asks.
+    bool fits(const RV_GameSystem::ElementDataBase* table, std::int32_t cellCount) const {
+        return !short_.empty() && table_ == table && short_.size() == static_cast<std::size_t>(cellCount);
+    }
     std::int32_t short_top(std::int64_t index) const { return short_[static_cast<std::size_t>(index)]; }
     std::int32_t long_top(std::int64_t index) const { return long_[static_cast<std::size_t>(index)]; }
 
