@@ -32,7 +32,8 @@ private:
 
 // A 64-bit digest of the battle state, FNV-1a's step (xor, then multiply by its prime) taken over whole values
 // rather than single bytes: a 32-bit value per step, and a run of bytes eight at a time as little-endian words.
-// Each step is a one-to-one map of the digest so far, so a change to any one field always changes the result.
+// Four lanes take the values in turn, so that a step needn't wait for the multiply before it; each lane's step is a
+// one-to-one map of that lane, and the lanes join one-to-one, so a change to any one field always changes the result.
 // Two machines of one battle, or one event log replayed twice, give the same digest at every step exactly when
 // every field fed in is equal.
 class StateHasher {
@@ -49,14 +50,29 @@ public:
     // By bit pattern: -0 and 0 differ, as they may in what follows from them.
     void AddFloat(float value) { AddUInt32(std::bit_cast<std::uint32_t>(value)); }
 
-    std::uint64_t Value() const { return value_; }
+    std::uint64_t Value() const {
+        std::uint64_t joined = lanes_[0];
+        for (std::size_t lane = 1; lane < kLanes; ++lane) {
+            joined = (joined ^ lanes_[lane]) * kFnvPrime;
+        }
+        return joined;
+    }
 
 private:
-    void AddWord(std::uint64_t word) { value_ = (value_ ^ word) * kFnvPrime; }
+    static constexpr std::size_t kLanes = 4;
+
+    // The lane fed moves to the back: the rotation keeps every lane in a register where the compiler can.
+    void AddWord(std::uint64_t word) {
+        const std::uint64_t fed = (lanes_[0] ^ word) * kFnvPrime;
+        lanes_[0] = lanes_[1];
+        lanes_[1] = lanes_[2];
+        lanes_[2] = lanes_[3];
+        lanes_[3] = fed;
+    }
     template <class Item>
     void AddPairs(std::span<const Item> values);
 
-    std::uint64_t value_ = kFnvOffsetBasis;
+    std::array<std::uint64_t, kLanes> lanes_{kFnvOffsetBasis, kFnvOffsetBasis, kFnvOffsetBasis, kFnvOffsetBasis};
 };
 
 // The digest of a large part of the state that seldom changes (the ground's heights, the terrain cells), joined to

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace QN_Util {
@@ -76,6 +77,31 @@ TEST(StateHashTest, EveryByteAndValueOfARunCounts) {
         }
         EXPECT_EQ(digestOf(), whole);
     }
+}
+
+// The lanes take values in turn: two values traded at any distance, in one lane or in two, still change the digest.
+TEST(StateHashTest, TheOrderOfTheValuesCounts) {
+    const auto digestOf = [](const std::vector<std::int32_t>& values) {
+        StateHasher hasher;
+        for (const std::int32_t value : values) {
+            hasher.AddInt32(value);
+        }
+        return hasher.Value();
+    };
+    std::vector<std::int32_t> values(11);
+    for (std::size_t at = 0; at < values.size(); ++at) {
+        values[at] = static_cast<std::int32_t>(at * 7 + 1);
+    }
+    const std::uint64_t inOrder = digestOf(values);
+    for (std::size_t first = 0; first < values.size(); ++first) {
+        for (std::size_t second = first + 1; second < values.size(); ++second) {
+            std::swap(values[first], values[second]);
+            EXPECT_NE(digestOf(values), inOrder) << first << " and " << second;
+            std::swap(values[first], values[second]);
+        }
+    }
+    values.push_back(0);
+    EXPECT_NE(digestOf(values), inOrder) << "a trailing zero counts";
 }
 
 TEST(StateHashTest, EveryBitOfAValueCounts) {
