@@ -3,6 +3,7 @@
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
+#include "combat/LineFixedPoint.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,8 +15,6 @@ namespace combat {
 
 namespace {
 
-constexpr std::int64_t kOne = 65536;
-constexpr std::int64_t kHalf = 0x8000;
 // A line's minor offsets are stepped in 16.48 fixed point, by n's reciprocal rounded up: step i's offset, the
 // floor of (n / 2 + i minor) / n, comes out exact while n cubed stays well below 2^48, and nothing overflows.
 constexpr int kFixedShift = 48;
@@ -146,9 +145,9 @@ float GridSightFan::WalkLine(const Viewer& viewer, const SightCell& b) const {
     const std::int64_t minorStride = xMajor ? stepZ : stepX;
     const std::int64_t weather = viewer.weather;
     const std::uint32_t* cells = grid_.cells.data();
-    const std::int64_t slope = static_cast<std::int64_t>(b.y - a.y) * kOne / n;
+    const std::int64_t slope = static_cast<std::int64_t>(b.y - a.y) * kFixedOne / n;
     // The line's height plus a half, so that a shift rounds it to whole eighths half up.
-    std::int64_t h = static_cast<std::int64_t>(a.y) * kOne + kHalf;
+    std::int64_t h = static_cast<std::int64_t>(a.y) * kFixedOne + kFixedHalf;
     std::int64_t index = viewer.index;
     std::int64_t opacity = weather;
     const std::uint64_t reciprocal = reciprocals_[static_cast<std::size_t>(n)];

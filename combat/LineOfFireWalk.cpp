@@ -3,6 +3,7 @@
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
+#include "combat/LineFixedPoint.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,8 +14,6 @@ namespace combat {
 
 namespace {
 
-constexpr std::int64_t kOne = 65536;
-constexpr std::int64_t kHalfBit = 0x8000;
 // Each unit mark in a cell adds 128.
 constexpr std::uint32_t kUnitDivisor = 32;
 
@@ -83,8 +82,8 @@ bool LineOfFireWalk(const battle_grid& grid, const std::array<float, 4>& eyeHeig
     const std::int32_t minor = zWalk ? dx : dz;
     const std::int32_t stepX = x1 >= x0 ? 1 : -1;
     const std::int32_t stepZ = z1 >= z0 ? 1 : -1;
-    std::int64_t r = h0 * kOne;
-    const std::int64_t slope = (h1 * kOne - r) / n;
+    std::int64_t r = h0 * kFixedOne;
+    const std::int64_t slope = (h1 * kFixedOne - r) / n;
     std::int32_t error = n / 2;
     std::int32_t x = x0;
     std::int32_t z = z0;
@@ -97,7 +96,7 @@ bool LineOfFireWalk(const battle_grid& grid, const std::array<float, 4>& eyeHeig
         const std::uint32_t word = grid.word(grid.index_of(x, z));
         const std::int64_t ground = cell_word::Height(word);
         // The two axes round the line's height differently: this is the rule the display was tuned with.
-        const bool roundUp = zWalk ? (r & kHalfBit) != 0 : ground != 0;
+        const bool roundUp = zWalk ? (r & kFixedHalf) != 0 : ground != 0;
         const std::int64_t line = (r >> 16) + (roundUp ? 1 : 0);
         const float distance = CellDistance(x - x0, z - z0);
         if (ground >= line) {

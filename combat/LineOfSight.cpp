@@ -3,6 +3,7 @@
 #include "combat/BattleGrid.h"
 #include "combat/CellWord.h"
 #include "combat/GridRules.h"
+#include "combat/LineFixedPoint.h"
 #include "combat/SightTops.h"
 #include "util/CheckedTruncation.h"
 
@@ -16,8 +17,6 @@
 namespace combat {
 
 namespace {
-
-constexpr std::int64_t kOne = 65536;
 
 // Filled in place rather than returned: a returned cell comes back through memory in pieces too small to forward,
 // a stall at both ends of every walk.
@@ -49,9 +48,9 @@ SightCell CellOf(const battle_grid& grid, const engine::Vector3& point) {
 std::int64_t SlopeOf(std::int32_t rise, std::int64_t n) {
     constexpr std::int32_t kNarrowRise = 32767;
     if (rise >= -kNarrowRise && rise <= kNarrowRise && n <= INT32_MAX) {
-        return static_cast<std::int32_t>(rise * static_cast<std::int32_t>(kOne)) / static_cast<std::int32_t>(n);
+        return static_cast<std::int32_t>(rise * static_cast<std::int32_t>(kFixedOne)) / static_cast<std::int32_t>(n);
     }
-    return static_cast<std::int64_t>(rise) * kOne / n;
+    return static_cast<std::int64_t>(rise) * kFixedOne / n;
 }
 
 constexpr std::int64_t kHalf = 0x8000;
@@ -285,7 +284,7 @@ std::int64_t WalkSteps(const battle_grid& grid, const SightCell& a, const SightC
     LineCursor at;
     at.i = line.first;
     // The line's height plus a half, so that a shift rounds it to whole eighths half up.
-    at.h = static_cast<std::int64_t>(a.y) * kOne + kHalf + line.first * slope;
+    at.h = static_cast<std::int64_t>(a.y) * kFixedOne + kHalf + line.first * slope;
     at.error = n / 2;
     at.index = static_cast<std::int64_t>(a.x) * grid.cols + a.z;
     if (line.first > 0) {
