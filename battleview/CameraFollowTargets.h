@@ -13,8 +13,8 @@ struct Soldier;
 } // namespace shell
 
 // What the following camera reads of the battle's groups and soldiers. This base class answers as without a battle:
-// no group, no soldier, no selection, so the camera follows nobody; the battle screen (issue 62) installs the battle's
-// own.
+// no group, no soldier, no selection, so the camera follows nobody; the game installs the battle's own
+// (BattleFollowTargets.h).
 class CameraFollowTargets {
 public:
     // The part of a group's current order the camera looks along.

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // What the camera reads of the battlefield under it: the ground, the terrain-logic grid, and the buildings, the
-// water and the weather globe. This class answers from the environment's land and grid and, as a stand-in until issue
-// 62 installs the world's own, reports no building, water or weather.
+// water and the weather globe. This class answers from the environment's land and grid alone, with no building, water
+// or weather; the game installs the battle's own (BattleSurroundings.h).
 class CameraSurroundings {
 public:
     static constexpr std::int32_t kNoBuilding = -1;
@@ -32,5 +32,5 @@ public:
 
 inline QN_Util::Installed<CameraSurroundings> cameraSurroundings;
 
-// The installed surroundings, or the environment's land and grid alone (until issue 62).
+// The installed surroundings, or the environment's land and grid alone.
 CameraSurroundings& Surroundings();

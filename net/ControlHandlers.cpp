@@ -168,6 +168,7 @@ void OnEventDataLoaded(Event* event) {
 
 void OnEventStartInGameFade(Event* event) {
     if (NetManager* manager = Own<EventStartInGameFade>(event)) {
+        QN_Util::InstalledOrBase(netCamera).FollowSelectedGroup();
         manager->Screens().StartInGameFade();
     }
 }

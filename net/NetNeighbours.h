@@ -104,7 +104,7 @@ public:
                               std::int32_t /*points*/) {}
     virtual void OnTaskForceReceived() {}
     virtual void OnSurrender() {}
-    // The camera on the selected group and the fade-in of the battle screen and the in-game briefing.
+    // The fade-in of the battle screen and the in-game briefing (the camera has moved first, see NetCamera).
     virtual void StartInGameFade() {}
     // Every window closed and the client lobby opened.
     virtual void OpenClientLobby() {}
@@ -124,12 +124,21 @@ public:
     virtual void PostMedal(std::int32_t soldierIndex, std::int32_t medal);
 };
 
+// The battle view's camera as the battle's events move it; without a battle view it stays where it is.
+class NetCamera {
+public:
+    virtual ~NetCamera() = default;
+    // One jump behind the selected group as the battle fades in.
+    virtual void FollowSelectedGroup() {}
+};
+
 inline QN_Util::Installed<PlayerRoles> playerRoles;
 // The installed roles; while no player manager runs there is no session: no network game, slot 0 local, no player
 // in any slot.
 PlayerRoles& InstalledRoles();
 inline QN_Util::Installed<NetBattle> netBattle;
 inline QN_Util::Installed<NetScreens> netScreens;
+inline QN_Util::Installed<NetCamera> netCamera;
 inline QN_Util::Installed<SessionMessages> sessionMessages;
 
 } // namespace QN_Net

@@ -2,6 +2,7 @@
 
 #include "battle/BattleConsoleServices.h"
 #include "battleview/BattleViewLink.h"
+#include "battleview/BattleViewReaders.h"
 #include "battleview/CameraControllerClass.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
@@ -33,6 +34,7 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     BattleViewLink battleView;
     const QN_Util::ScopedInstall useBattleView(shell::battleViewServices,
                                                static_cast<shell::BattleViewServices&>(battleView));
+    const BattleViewReaders battleViewReaders;
     QN_Net::ShellNet replays;
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices,
                                             static_cast<shell::ConsoleNetServices&>(replays));

@@ -96,7 +96,7 @@ public:
         }
         Report();
         if (keptFrames > 0) {
-            // The battle's own camera start is not placed yet: the world test's view shows the battle.
+            // The world test's view over the hill, in place of the battle's start over the map's middle.
             PlaceTestCamera();
             shown_ = 0;
         } else {

@@ -9,7 +9,7 @@
 // What the buildings' open or closed drawing reads of this machine's view: the buildings that hold a soldier it may
 // see inside (its own side's, or any while the reveal-all toggle or the all-enemies-visible option is on), and the
 // battle camera. View state only: it never reaches the simulation. This base class answers as without a battle view:
-// no soldier seen, no battle camera; the battle screen (issue 62) installs the view's own.
+// no soldier seen, no battle camera; the game installs the battle view's own.
 class BuildingViewers {
 public:
     struct Camera {
