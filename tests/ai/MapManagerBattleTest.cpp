@@ -197,6 +197,17 @@ TEST_F(MapManagerBattleTest, TheBattlesMapIsSizedLoadedRefreshedAndHashesAlikeTw
     EXPECT_NE(runs[0][1], runs[0][2]) << "the refreshed owners are in the hash";
 }
 
+TEST_F(MapManagerBattleTest, HillSmallsZonesHoldTheDeploymentsOfItsOrderFile) {
+    ASSERT_TRUE(Create(datakit::Hill108SmallBattle()));
+    // The deploy targets of "orders\\hill 108 small.txt": world (150, 40) for side 0, (90, 330) for side 1.
+    EXPECT_EQ(Owner({15, 4}), 0);
+    EXPECT_EQ(Owner({9, 33}), 1);
+    EXPECT_TRUE(maps.CheckCell(150.0f, 0.0f, 40.0f)) << "a deploy square of the local side 0";
+    EXPECT_FALSE(maps.CheckCell(90.0f, 0.0f, 330.0f));
+    EXPECT_EQ(Owner({9, 30}), CMapCell::kNobody) << "the stream lies between side 1's zone and the hill";
+    EXPECT_EQ(Owner({12, 2}), 0) << "side 1's point inside side 0's zone is refused";
+}
+
 TEST_F(MapManagerBattleTest, AZoneThatFillsTheMapHasNoFrontlineAndRefusesTheOtherSide) {
     ASSERT_TRUE(Create(datakit::OneZoneBattle("Fixture")));
     const COwnershipMap& map = *maps.GetMap();

@@ -27,10 +27,28 @@ const std::uint32_t kBackButton = datakit::InterfaceColour("menus/gizmos/back_ar
 constexpr int kMenuButtonY = 685;
 constexpr int kOptionsX = 640;
 constexpr int kQuitX = 780;
-constexpr int kMusicX = 917;
-constexpr int kMusicY = 286;
-constexpr int kBackX = 310;
-constexpr int kBackY = 686;
+
+// A picture's key block on the screen, the picture's top-left corner at (left, top), each of its pixels `scale`
+// screen pixels square.
+struct ScreenPoint {
+    int x;
+    int y;
+};
+ScreenPoint KeyOnScreen(const std::string& file, int left, int top, int scale = 1) {
+    const datakit::PicturePoint key = datakit::InterfaceKeyPoint(file);
+    return {left + key.x * scale + scale / 2, top + key.y * scale + scale / 2};
+}
+
+// The splash picture is stretched over the screen; the pages cover it at their own size.
+constexpr int kSplashScale = 4;
+const ScreenPoint kSplashKey = KeyOnScreen("menus/logos/splash2.bmp", 0, 0, kSplashScale);
+const ScreenPoint kMenuKey = KeyOnScreen("menus/mainmenu/main_screen_tavo.bmp", 0, 0);
+const ScreenPoint kOptionsKey = KeyOnScreen("menus/options/optionsscreen_tavo.bmp", 0, 0);
+// The controls' pictures and their rest on the page share the key's place in the control's rectangle.
+const ScreenPoint kOptionsButtonKey = KeyOnScreen("menus/gizmos/yellow_button.bmp", 599, 666);
+const ScreenPoint kMusicKey = KeyOnScreen("menus/gizmos/on_button.bmp", 891, 278);
+const ScreenPoint kBackKey = KeyOnScreen("menus/gizmos/back_arrow.bmp", 269, 665);
+const ScreenPoint kQuitKey = KeyOnScreen("menus/gizmos/red_button.bmp", 733, 666);
 
 // The intro (two films of two seconds, two pictures of four), the main menu, the options screen with the music
 // switched off and the view range raised a step, Back, and Quit, a step of 35 ms at a time.
@@ -45,14 +63,14 @@ at 410: press left
 at 412: release left
 # the options screen: music off, view range up
 at 460: capture options.png
-at 470: move 917 286
+at 470: move 894 281
 at 472: press left
 at 474: release left
 at 480: move 197 630
 at 482: press left
 at 484: release left
 at 490: capture changed.png
-at 500: move 310 686
+at 500: move 273 669
 at 502: press left
 at 504: release left
 # the main menu again, and quit
@@ -123,7 +141,7 @@ protected:
         Input("mousemove 512 384");
         std::this_thread::sleep_for(kHold);
         Input("keydown Escape");
-        const bool menu = WaitForPixel(512, 300, kMenuPage);
+        const bool menu = WaitForPixel(kMenuKey.x, kMenuKey.y, kMenuPage);
         Input("keyup Escape");
         return menu;
     }
@@ -146,11 +164,11 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     ASSERT_FALSE(film.empty()) << Tail(Log());
     EXPECT_FALSE(Near(At(film, 512, 384), kBlack, kTolerance)) << "the first film's picture is in the middle";
     EXPECT_TRUE(Probe(film, 5, 5, kBlack)) << "around it the screen is black";
-    EXPECT_TRUE(Probe(Captured("splash.png"), 512, 384, kSplash2));
+    EXPECT_TRUE(Probe(Captured("splash.png"), kSplashKey.x, kSplashKey.y, kSplash2));
 
     const Pixels menu = Captured("menu.png");
-    EXPECT_TRUE(Probe(menu, 512, 300, kMenuPage));
-    EXPECT_TRUE(Probe(menu, kOptionsX, kMenuButtonY, datakit::kMenuButtonAtRest));
+    EXPECT_TRUE(Probe(menu, kMenuKey.x, kMenuKey.y, kMenuPage));
+    EXPECT_TRUE(Probe(menu, kOptionsButtonKey.x, kOptionsButtonKey.y, datakit::kMenuButtonAtRest));
     bool labelInk = false;
     for (int x = 940; x < 1010 && !labelInk; ++x) {
         for (int y = 740; y < 760 && !labelInk; ++y) {
@@ -158,13 +176,13 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
         }
     }
     EXPECT_TRUE(labelInk) << "the version label ends at x 1010 in the bottom right corner";
-    EXPECT_TRUE(Probe(Captured("hover.png"), kOptionsX, kMenuButtonY, kOptionsButton));
+    EXPECT_TRUE(Probe(Captured("hover.png"), kOptionsButtonKey.x, kOptionsButtonKey.y, kOptionsButton));
 
     const Pixels options = Captured("options.png");
-    EXPECT_TRUE(Probe(options, 512, 150, kOptionsPage));
-    EXPECT_TRUE(Probe(options, kMusicX, kMusicY, kSwitchOn));
-    EXPECT_TRUE(Probe(Captured("changed.png"), kMusicX, kMusicY, datakit::kOptionsControlAtRest));
-    EXPECT_TRUE(Probe(Captured("menu2.png"), 512, 300, kMenuPage));
+    EXPECT_TRUE(Probe(options, kOptionsKey.x, kOptionsKey.y, kOptionsPage));
+    EXPECT_TRUE(Probe(options, kMusicKey.x, kMusicKey.y, kSwitchOn));
+    EXPECT_TRUE(Probe(Captured("changed.png"), kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
+    EXPECT_TRUE(Probe(Captured("menu2.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
 
     const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
     ASSERT_TRUE(saved);
@@ -181,8 +199,8 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/next.txt"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     const Pixels again = Captured("options2.png");
-    EXPECT_TRUE(Probe(again, 512, 150, kOptionsPage));
-    EXPECT_TRUE(Probe(again, kMusicX, kMusicY, datakit::kOptionsControlAtRest));
+    EXPECT_TRUE(Probe(again, kOptionsKey.x, kOptionsKey.y, kOptionsPage));
+    EXPECT_TRUE(Probe(again, kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
     EXPECT_EQ(Log().find("play_music(music0.wav)"), std::string::npos) << Tail(Log());
 }
 
@@ -193,16 +211,16 @@ TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
     ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
     // Buttons take no clicks while the screen fades.
     std::this_thread::sleep_for(kHold);
-    Click(kOptionsX, kMenuButtonY, kOptionsButton);
-    ASSERT_TRUE(WaitForPixel(512, 150, kOptionsPage));
-    WaitForPixel(kMusicX, kMusicY, kSwitchOn);
+    Click(kOptionsButtonKey.x, kOptionsButtonKey.y, kOptionsButton);
+    ASSERT_TRUE(WaitForPixel(kOptionsKey.x, kOptionsKey.y, kOptionsPage));
+    WaitForPixel(kMusicKey.x, kMusicKey.y, kSwitchOn);
     std::this_thread::sleep_for(kHold);
-    Click(kMusicX, kMusicY);
-    EXPECT_TRUE(WaitForPixel(kMusicX, kMusicY, datakit::kOptionsControlAtRest));
-    Click(kBackX, kBackY, kBackButton);
-    ASSERT_TRUE(WaitForPixel(512, 300, kMenuPage));
+    Click(kMusicKey.x, kMusicKey.y);
+    EXPECT_TRUE(WaitForPixel(kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
+    Click(kBackKey.x, kBackKey.y, kBackButton);
+    ASSERT_TRUE(WaitForPixel(kMenuKey.x, kMenuKey.y, kMenuPage));
     std::this_thread::sleep_for(kHold);
-    Click(kQuitX, kMenuButtonY, kQuitButton);
+    Click(kQuitKey.x, kQuitKey.y, kQuitButton);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
     const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
     ASSERT_TRUE(saved);
@@ -236,10 +254,10 @@ TEST_F(FrontEndTest, TheMenuDrawsAFrameAStepAtMostAndTakesInstantClicks) {
     EXPECT_LE(inWindow, kWindowMs / kStepMs + 1) << "frames in " << kWindowMs << " ms of the menu";
 
     InstantClick(kOptionsX, kMenuButtonY);
-    ASSERT_TRUE(WaitForPixel(512, 150, kOptionsPage)) << Tail(Log());
+    ASSERT_TRUE(WaitForPixel(kOptionsKey.x, kOptionsKey.y, kOptionsPage)) << Tail(Log());
     std::this_thread::sleep_for(kHold);
-    InstantClick(kBackX, kBackY);
-    ASSERT_TRUE(WaitForPixel(512, 300, kMenuPage)) << Tail(Log());
+    InstantClick(kBackKey.x, kBackKey.y);
+    ASSERT_TRUE(WaitForPixel(kMenuKey.x, kMenuKey.y, kMenuPage)) << Tail(Log());
     std::this_thread::sleep_for(kHold);
     InstantClick(kQuitX, kMenuButtonY);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());

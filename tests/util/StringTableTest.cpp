@@ -14,6 +14,7 @@ namespace {
 TEST(StringTableTest, TextsLoadByIdFromTheEnglishBlock) {
     EXPECT_EQ(String::FromResource(1), "TAVO");
     EXPECT_EQ(String::FromResource(59), "Could not Initialize the 3D Environment.");
+    EXPECT_EQ(String::FromResource(27), "PAUSED");
     EXPECT_EQ(String::FromResource(90), "  ignoring order.");
     EXPECT_EQ(String::FromResource(14), "Waiting for other player.  Pressing cancel will terminate your game.");
     EXPECT_EQ(String::FromResource(125), "available string");

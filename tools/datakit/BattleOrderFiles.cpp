@@ -3,17 +3,18 @@
 namespace datakit {
 namespace {
 
-// Two groups a side: the first player's face north from the south edge, the second's hold the hill.
+// Two groups a side: the first player's face north from the south edge, the second's come down to the hill from
+// the north, across the stream by the pond; the first player's group 1 goes into the house east of the road.
 constexpr const char* kSmall = R"(# Hill 108 Small: groups 0-1 are player 0's, 2-3 player 1's.
 # step player order mode groups target [append]
 0 0 move deploy 0 150 40
-0 1 move deploy 2,3 190 320
+0 1 move deploy 2,3 90 330
 5 start
 15 0 move march 0 150 120
-15 0 move caution 1 210 110
+15 0 move caution 1 245 75
 30 0 move march 0 170 160 append
 30 1 defend ambush 2 180 200
-45 1 defend hide 3 220 240
+45 1 defend hide 3 100 240
 60 0 attack fire 1 group 2
 75 0 attack fire 0 200 260
 90 1 move assault 3 180 160

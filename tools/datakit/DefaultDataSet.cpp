@@ -2,6 +2,7 @@
 
 #include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/BattleOrderFiles.h"
+#include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BattleSettingsFiles.h"
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
@@ -140,6 +141,9 @@ std::vector<SampleFile> SampleFiles() {
     files.push_back({"terraincolors.txt", TerrainColorsFile()});
     for (const InterfacePicture& picture : InterfacePictures()) {
         files.push_back({picture.file, Bmp24File(InterfacePictureOf(picture))});
+    }
+    for (PictureFileSample& file : BattleScreenPictureFiles()) {
+        files.push_back({std::move(file.name), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});

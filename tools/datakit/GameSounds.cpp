@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 namespace datakit {
 namespace {
@@ -99,23 +101,76 @@ PcmSound MenuMusic() {
     return ToPcm(mix);
 }
 
+// A bed of whole periods over the loop's length, so that the loop's end meets its start without a step.
+std::vector<float> LoopBed(std::int32_t loopMs, std::initializer_list<std::pair<float, float>> partials) {
+    std::vector<float> mix(static_cast<std::size_t>(SamplesFor(loopMs)), 0.0f);
+    const float seconds = static_cast<float>(loopMs) / kMsPerSecond;
+    for (const auto& [hertz, level] : partials) {
+        const float whole = std::round(hertz * seconds) / seconds;
+        for (std::size_t i = 0; i < mix.size(); ++i) {
+            mix[i] +=
+                level * std::sin(2.0f * std::numbers::pi_v<float> * whole * static_cast<float>(i) / kGameSoundRate);
+        }
+    }
+    return mix;
+}
+
+// Birdsong: phrases of quick rising and falling notes, a trill and a two-note call, all ending inside the loop.
 PcmSound Birds() {
-    constexpr std::int32_t kLoopMs = 4000;
+    constexpr std::int32_t kLoopMs = 6000;
     std::vector<float> mix(static_cast<std::size_t>(SamplesFor(kLoopMs)), 0.0f);
-    for (std::int32_t i = 0; i < 9; ++i) {
-        const auto pitch = static_cast<float>(2000 + 250 * (i % 4));
-        MixIn(mix, Chirp(pitch, pitch * 1.5f, 120, 0.25f), SamplesFor(150 + 410 * i));
+    struct Phrase {
+        std::int32_t atMs;
+        float hertz;
+        std::int32_t notes;
+        std::int32_t noteMs;
+    };
+    constexpr std::array<Phrase, 6> kPhrases = {{
+        {200, 2600.0f, 4, 70},
+        {1100, 3400.0f, 10, 35},
+        {2300, 2200.0f, 2, 180},
+        {3000, 2900.0f, 5, 60},
+        {4100, 3800.0f, 8, 40},
+        {4900, 2400.0f, 2, 200},
+    }};
+    for (const Phrase& phrase : kPhrases) {
+        for (std::int32_t n = 0; n < phrase.notes; ++n) {
+            const float pitch = phrase.hertz * (1.0f + 0.06f * static_cast<float>(n % 3));
+            const bool rising = n % 2 == 0;
+            MixIn(mix, Chirp(rising ? pitch : pitch * 1.3f, rising ? pitch * 1.3f : pitch, phrase.noteMs, 0.22f),
+                  SamplesFor(phrase.atMs + n * (phrase.noteMs + 15)));
+        }
     }
     return ToPcm(mix);
 }
 
+// Far-off fighting under a low rumble: single shots, a machine-gun burst and the thump of a shell, each dying away
+// inside the loop.
 PcmSound DistantGunfire() {
-    constexpr std::int32_t kLoopMs = 4000;
+    constexpr std::int32_t kLoopMs = 6000;
     Noise noise;
-    std::vector<float> mix = Bang(noise, kLoopMs, 0.0f, 0.0f);
-    for (const std::int32_t ms : {300, 1100, 1250, 2600, 3300}) {
-        MixIn(mix, Bang(noise, 250, 0.4f, 0.9f), SamplesFor(ms));
+    std::vector<float> mix = LoopBed(kLoopMs, {{31.0f, 0.03f}, {47.0f, 0.02f}});
+    for (const std::int32_t ms : {300, 1900, 2050, 4400}) {
+        MixIn(mix, Bang(noise, 300, 0.35f, 0.9f), SamplesFor(ms));
     }
+    for (std::int32_t shot = 0; shot < 7; ++shot) {
+        MixIn(mix, Bang(noise, 120, 0.2f, 0.92f), SamplesFor(3000 + 110 * shot));
+    }
+    MixIn(mix, Bang(noise, 900, 0.5f, 0.98f), SamplesFor(900));
+    return ToPcm(mix);
+}
+
+// A short dry click: a tick of noise over a quickly damped knock.
+PcmSound Click() {
+    constexpr std::int32_t kClickMs = 25;
+    Noise noise;
+    std::vector<float> mix(static_cast<std::size_t>(SamplesFor(kClickMs)), 0.0f);
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const float t = static_cast<float>(i) / kGameSoundRate;
+        const float knock = std::sin(2.0f * std::numbers::pi_v<float> * 1400.0f * t) * std::exp(-t * 400.0f);
+        mix[i] = 0.6f * knock + 0.4f * noise.Next() * std::exp(-t * 1500.0f);
+    }
+    mix.back() = 0.0f;
     return ToPcm(mix);
 }
 
@@ -190,7 +245,7 @@ std::vector<SoundFileSample> SampleSoundFiles() {
         {"data/effects/clickd.wav", WavFile(ToneSound(1800, 30, 12000))},
         {"data/effects/clicka.wav", WavFile(ToneSound(1200, 30, 12000))},
         {"data/effects/clickc.wav", WavFile(ToneSound(1500, 30, 12000))},
-        {"data/effects/clickf.wav", WavFile(ToneSound(2100, 30, 12000))},
+        {"data/effects/clickf.wav", WavFile(Click())},
         {"data/effects/highbeep.wav", WavFile(ToneSound(3000, 60, 8000))},
         {"data/effects/quickstatic.wav", WavFile(Static())},
     };

@@ -6,6 +6,8 @@ namespace {
 constexpr int kZoneColumns = 12;
 constexpr int kZoneRows = 2;
 constexpr int kMinControlPoints = 20;
+constexpr int kSmallZoneColumns = 24;
+constexpr int kSmallZoneRows = 5;
 
 void AddZone(std::vector<GridCell>& zone, int firstColumn, int firstRow, int columns, int rows) {
     for (int column = firstColumn; column < firstColumn + columns; ++column) {
@@ -27,6 +29,16 @@ BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int group
             kZoneRows);
     battle.controlZones[1].push_back({kZoneColumns, kZoneRows});
     battle.victoryLocations = {{{5, 1}, 2, 1}, {{18, 18}, 2, 3}};
+    return battle;
+}
+
+BattleSample Hill108SmallBattle() {
+    BattleSample battle = Hill108Battle("Hill 108 Small", 2);
+    battle.controlZones = {};
+    AddZone(battle.controlZones[0], 0, 0, kSmallZoneColumns, kSmallZoneRows);
+    AddZone(battle.controlZones[1], 0, kHill108MapCells - kSmallZoneRows, kSmallZoneColumns, kSmallZoneRows);
+    // Inside side 0's zone: refused, as in every Hill 108 battle.
+    battle.controlZones[1].push_back({kZoneColumns, kZoneRows});
     return battle;
 }
 

@@ -17,6 +17,11 @@ constexpr int kHill108MapCells = 36;
 // score: value 1 inside side 0's zone, at (5, 1), and value 3 held by nobody, at (18, 18).
 BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int groupKinds = 6);
 
+// Hill 108 Small: Hill108Battle with two groups a side on deeper zones that hold the deployments of its order file
+// (orders\hill 108 small.txt): side 0's the first five rows of columns 0-23, side 1's the last five rows of the same
+// columns, north of the stream (row 30, z 300-310) that its groups cross on their way to the hill.
+BattleSample Hill108SmallBattle();
+
 // Side 0's zone covers the whole map. Side 1's 20 control points all lie inside it and are refused, so the battle
 // is valid and side 1 has no zone.
 BattleSample OneZoneBattle(const std::string& name);

@@ -1,7 +1,8 @@
 #include "tools/datakit/InterfacePictures.h"
 
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/NormandyScene.h"
 
+#include <algorithm>
 #include <array>
 
 namespace datakit {
@@ -12,29 +13,35 @@ constexpr std::int32_t kScreenHeight = 768;
 // Splash pictures are stretched over the screen; a quarter of its size keeps the files small.
 constexpr std::int32_t kSplashWidth = 256;
 constexpr std::int32_t kSplashHeight = 192;
-constexpr std::uint32_t kLabelInk = 0x000000;
-constexpr std::int32_t kPageLabelScale = 4;
+constexpr std::int32_t kKeyInset = 2;
 constexpr std::int32_t kWordScale = 2;
+constexpr std::uint32_t kCream = kButtonLabelInk;
+constexpr std::uint32_t kParchment = 0xE8DCC0;
+constexpr std::uint32_t kOliveDrab = 0x5C6440;
+// The main menu's battlefield ends above its panel of buttons.
+constexpr std::int32_t kMenuPanelTop = 620;
+
+using Look = InterfaceLook;
 
 constexpr std::array<InterfacePicture, 18> kPictures = {{
-    {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, 0x4080C0, "SPLASH 2"},
-    {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, 0xC08040, "SPLASH 3"},
-    {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, 0x80C080, "TAVO MAIN MENU"},
-    {"menus/gizmos/green_button.bmp", 89, 38, 0x00FF00, "MISSIONS"},
-    {"menus/gizmos/blue_button.bmp", 89, 38, 0x0000FF, "MULTI"},
-    {"menus/gizmos/grey_button.bmp", 89, 38, 0xC0C0C0, "EDITOR"},
-    {"menus/gizmos/yellow_button.bmp", 89, 38, 0xFFFF00, "OPTIONS"},
-    {"menus/gizmos/red_button.bmp", 89, 38, 0xFF0000, "QUIT"},
-    {"menus/options/optionsscreen_tavo.bmp", kScreenWidth, kScreenHeight, 0xC0C080, "OPTIONS"},
-    {"menus/gizmos/minus_down.bmp", 24, 26, 0xFF8000, "-"},
-    {"menus/gizmos/plus_down.bmp", 24, 26, 0x8000FF, "+"},
-    {"menus/gizmos/on_button.bmp", 53, 16, 0x00FFFF, "ON"},
-    {"menus/gizmos/green_button_1.bmp", 38, 16, 0x008000, "ON"},
-    {"menus/gizmos/back_arrow.bmp", 82, 43, 0xFF00FF, "BACK"},
-    {"menus/common/plain_window_tavo.bmp", 250, 150, 0xFFFFC0, "PLEASE WAIT"},
-    {"menus/common/ok_window_tavo.bmp", 250, 150, 0xC0FFC0, "OK"},
-    {"menus/common/cancel_window_tavo.bmp", 250, 150, 0xFFC0C0, "CANCEL"},
-    {"menus/gizmos/editor_but_2.bmp", 18, 19, 0x800000, ""},
+    {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, 0x4080C0, "TAVO", Look::Splash, 0},
+    {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, 0xC08040, "NORMANDY 1944", Look::SplashDusk, 0},
+    {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, 0x80C080, "TAVO", Look::MainMenu, 0},
+    {"menus/gizmos/green_button.bmp", 89, 38, 0x00FF00, "MISSIONS", Look::Button, 0x4C8C3C},
+    {"menus/gizmos/blue_button.bmp", 89, 38, 0x0000FF, "MULTI", Look::Button, 0x3C5C9C},
+    {"menus/gizmos/grey_button.bmp", 89, 38, 0xC0C0C0, "EDITOR", Look::Button, 0x8C8C84},
+    {"menus/gizmos/yellow_button.bmp", 89, 38, 0xFFFF00, "OPTIONS", Look::Button, 0xB89834},
+    {"menus/gizmos/red_button.bmp", 89, 38, 0xFF0000, "QUIT", Look::Button, 0xA83C30},
+    {"menus/options/optionsscreen_tavo.bmp", kScreenWidth, kScreenHeight, 0xC0C080, "OPTIONS", Look::Options, 0},
+    {"menus/gizmos/minus_down.bmp", 24, 26, 0xFF8000, "-", Look::Button, 0xB8702C},
+    {"menus/gizmos/plus_down.bmp", 24, 26, 0x8000FF, "+", Look::Button, 0x6C4CA0},
+    {"menus/gizmos/on_button.bmp", 53, 16, 0x00FFFF, "ON", Look::Button, 0x3C8C80},
+    {"menus/gizmos/green_button_1.bmp", 38, 16, 0x008000, "ON", Look::Button, 0x3C7C3C},
+    {"menus/gizmos/back_arrow.bmp", 82, 43, 0xFF00FF, "BACK", Look::Button, 0x8C4C7C},
+    {"menus/common/plain_window_tavo.bmp", 250, 150, 0xFFFFC0, "PLEASE WAIT", Look::Window, 0},
+    {"menus/common/ok_window_tavo.bmp", 250, 150, 0xC0FFC0, "OK", Look::Window, 0},
+    {"menus/common/cancel_window_tavo.bmp", 250, 150, 0xFFC0C0, "CANCEL", Look::Window, 0},
+    {"menus/gizmos/editor_but_2.bmp", 18, 19, 0x800000, "", Look::Button, 0x803020},
 }};
 
 // Words a person reads on a page picture: its screen position and text.
@@ -44,15 +51,17 @@ struct PageWord {
     const char* text;
 };
 
-constexpr std::array<PageWord, 5> kMenuWords = {{
-    {207, 648, "MISSIONS"},
-    {338, 648, "MULTI"},
-    {471, 648, "EDITOR"},
-    {605, 648, "OPTIONS"},
-    {739, 648, "QUIT"},
+// The main menu's five buttons at rest, with their labels.
+constexpr std::array<PageControl, 5> kMenuButtons = {{
+    {201, 666, 290, 704, kMenuButtonAtRest},
+    {332, 666, 421, 704, kMenuButtonAtRest},
+    {465, 666, 554, 704, kMenuButtonAtRest},
+    {599, 666, 688, 704, kMenuButtonAtRest},
+    {733, 666, 822, 704, kMenuButtonAtRest},
 }};
+constexpr std::array<const char*, 5> kMenuLabels = {"MISSIONS", "MULTI", "EDITOR", "OPTIONS", "QUIT"};
 
-constexpr std::array<PageWord, 19> kOptionsWords = {{
+constexpr std::array<PageWord, 18> kOptionsWords = {{
     {65, 250, "TEXTURES"},
     {65, 270, "HIGH"},
     {181, 270, "LOW"},
@@ -71,75 +80,140 @@ constexpr std::array<PageWord, 19> kOptionsWords = {{
     {700, 560, "VOICES: NATIVE  ENGLISH"},
     {700, 581, "GERMAN"},
     {700, 633, "FRENCH"},
-    {285, 648, "BACK"},
-}};
-
-// The main menu's five buttons at rest.
-constexpr std::array<PageControl, 5> kMenuButtons = {{
-    {201, 666, 290, 704, kMenuButtonAtRest},
-    {332, 666, 421, 704, kMenuButtonAtRest},
-    {465, 666, 554, 704, kMenuButtonAtRest},
-    {599, 666, 688, 704, kMenuButtonAtRest},
-    {733, 666, 822, 704, kMenuButtonAtRest},
 }};
 
 // The options screen's switches, radio options, step buttons and Back at rest.
-constexpr std::array<PageControl, 25> kOptionsControls = {{
-    {97, 617, 121, 643, kOptionsControlAtRest},
-    {185, 618, 209, 643, kOptionsControlAtRest},
-    {65, 288, 118, 304, kOptionsControlAtRest},
-    {181, 288, 234, 304, kOptionsControlAtRest},
-    {181, 350, 234, 366, kOptionsControlAtRest},
-    {181, 412, 234, 428, kOptionsControlAtRest},
-    {181, 472, 234, 488, kOptionsControlAtRest},
-    {181, 532, 234, 548, kOptionsControlAtRest},
-    {891, 278, 944, 294, kOptionsControlAtRest},
-    {891, 322, 944, 338, kOptionsControlAtRest},
-    {892, 401, 945, 417, kOptionsControlAtRest},
-    {892, 447, 945, 463, kOptionsControlAtRest},
-    {891, 493, 944, 509, kOptionsControlAtRest},
-    {815, 577, 853, 593, kOptionsControlAtRest},
-    {913, 577, 951, 593, kOptionsControlAtRest},
-    {815, 629, 853, 645, kOptionsControlAtRest},
-    {913, 629, 951, 645, kOptionsControlAtRest},
-    {540, 300, 564, 326, kOptionsControlAtRest},
-    {628, 301, 652, 326, kOptionsControlAtRest},
-    {539, 248, 563, 274, kOptionsControlAtRest},
-    {627, 249, 651, 274, kOptionsControlAtRest},
-    {269, 665, 351, 708, kOptionsControlAtRest},
-    // The digit boxes, white under their black digits.
-    {125, 619, 179, 649, 0xFFFFFF},
-    {567, 300, 621, 323, 0xFFFFFF},
-    {567, 249, 621, 272, 0xFFFFFF},
+constexpr std::array<PageControl, 22> kOptionsControls = {{
+    {97, 617, 121, 643, kOptionsControlAtRest},  {185, 618, 209, 643, kOptionsControlAtRest},
+    {65, 288, 118, 304, kOptionsControlAtRest},  {181, 288, 234, 304, kOptionsControlAtRest},
+    {181, 350, 234, 366, kOptionsControlAtRest}, {181, 412, 234, 428, kOptionsControlAtRest},
+    {181, 472, 234, 488, kOptionsControlAtRest}, {181, 532, 234, 548, kOptionsControlAtRest},
+    {891, 278, 944, 294, kOptionsControlAtRest}, {891, 322, 944, 338, kOptionsControlAtRest},
+    {892, 401, 945, 417, kOptionsControlAtRest}, {892, 447, 945, 463, kOptionsControlAtRest},
+    {891, 493, 944, 509, kOptionsControlAtRest}, {815, 577, 853, 593, kOptionsControlAtRest},
+    {913, 577, 951, 593, kOptionsControlAtRest}, {815, 629, 853, 645, kOptionsControlAtRest},
+    {913, 629, 951, 645, kOptionsControlAtRest}, {540, 300, 564, 326, kOptionsControlAtRest},
+    {628, 301, 652, 326, kOptionsControlAtRest}, {539, 248, 563, 274, kOptionsControlAtRest},
+    {627, 249, 651, 274, kOptionsControlAtRest}, {269, 665, 351, 708, kOptionsControlAtRest},
 }};
+// The digit boxes, white under their black digits.
+constexpr std::array<PictureRect, 3> kDigitBoxes = {{{125, 619, 179, 649}, {567, 300, 621, 323}, {567, 249, 621, 272}}};
+// Sunk frames that group the options: graphics, view range, camera, sound, voices.
+constexpr std::array<PictureRect, 5> kOptionsGroups = {{
+    {50, 236, 380, 562},
+    {80, 590, 262, 664},
+    {520, 218, 676, 354},
+    {744, 266, 966, 522},
+    {690, 548, 990, 662},
+}};
+// The labels the step buttons and Back show at rest; the switches and radio options show their bare button.
+constexpr std::array<const char*, 22> kOptionsLabels = {"-", "+", "", "", "", "", "",  "",  "",  "",  "",
+                                                        "",  "",  "", "", "", "", "-", "+", "-", "+", "BACK"};
+
+PictureRect RectOf(const PageControl& control) {
+    return {control.left, control.top, control.right, control.bottom};
+}
+
+// A control at rest: a button of the page's face with the page's at-rest key.
+void PaintAtRest(Picture& picture, const PageControl& control, std::uint32_t face, const char* label) {
+    PaintButton(picture, RectOf(control), face, label, kCream);
+    PaintKeyBlock(picture, RectOf(control), control.colour);
+}
+
+void PaintSplash(Picture& picture, const InterfacePicture& entry) {
+    PaintNormandyScene(picture, {0, 0, entry.width, entry.height}, entry.look == Look::SplashDusk);
+    CentredLabel(picture, {0, entry.height / 16, entry.width, entry.height / 4}, entry.label, kCream, 6);
+}
+
+void PaintMainMenu(Picture& picture) {
+    PaintNormandyScene(picture, {0, 0, kScreenWidth, kMenuPanelTop}, false);
+    CentredLabel(picture, {0, 30, kScreenWidth, 150}, "TAVO", kCream, 14);
+    CentredLabel(picture, {0, 160, kScreenWidth, 200}, "NORMANDY 1944", kCream, 4);
+    PaintPanel(picture, {0, kMenuPanelTop, kScreenWidth, kScreenHeight}, 0x9C9070);
+    DrawBevel(picture, {180, 652, 844, 718}, 2, false);
+    for (std::size_t k = 0; k < kMenuButtons.size(); ++k) {
+        PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k]);
+    }
+}
+
+void PaintOptions(Picture& picture) {
+    PaintPanel(picture, {0, 0, kScreenWidth, kScreenHeight}, kOliveDrab);
+    CentredLabel(picture, {0, 60, kScreenWidth, 160}, "OPTIONS", kCream, 8);
+    for (const PictureRect& group : kOptionsGroups) {
+        FillGradient(picture, group, ShadeColour(kOliveDrab, 0.8f), ShadeColour(kOliveDrab, 0.7f));
+        DrawBevel(picture, group, 2, false);
+    }
+    for (const PageWord& word : kOptionsWords) {
+        ShadowedLabel(picture, word.x, word.y, word.text, kCream, kWordScale);
+    }
+    for (std::size_t k = 0; k < kOptionsControls.size(); ++k) {
+        PaintAtRest(picture, kOptionsControls[k], 0x8C6C3C, kOptionsLabels[k]);
+    }
+    for (const PictureRect& box : kDigitBoxes) {
+        picture.Fill(box.left, box.top, box.right, box.bottom, 0xFFFFFF);
+        picture.Fill(box.left - 1, box.top - 1, box.right + 1, box.top, 0x202010);
+        picture.Fill(box.left - 1, box.bottom, box.right + 1, box.bottom + 1, 0xC8C0A8);
+    }
+}
+
+// The message box: a parchment window with a title bar, a sunk text field and, for the OK and Cancel kinds, their
+// button at rest where the box places it (MessageBoxScreen's button rectangle, relative to its window).
+void PaintWindow(Picture& picture, const InterfacePicture& entry) {
+    constexpr PictureRect kButton{116, 119, 134, 138};
+    PaintPanel(picture, {0, 0, entry.width, entry.height}, 0xC8B890);
+    FillGradient(picture, {4, 4, entry.width - 4, 17}, 0x6C7450, 0x3C4228);
+    CentredLabel(picture, {4, 4, entry.width - 4, 17}, entry.label, kCream, 1);
+    picture.Fill(14, 19, entry.width - 14, 110, kParchment);
+    DrawBevel(picture, {14, 19, entry.width - 14, 110}, 2, false);
+    const std::string label = entry.label;
+    if (label == "OK" || label == "CANCEL") {
+        PaintButton(picture, kButton, kOliveDrab, label == "OK" ? "OK" : "X", kCream);
+    }
+}
 
 } // namespace
+
+PictureRect KeyBlockOf(std::int32_t width, std::int32_t height) {
+    const std::int32_t side = std::clamp(std::min(width, height) / 8, 3, 12);
+    return {kKeyInset, kKeyInset, kKeyInset + side, kKeyInset + side};
+}
+
+PicturePoint KeyPointOf(std::int32_t width, std::int32_t height) {
+    const PictureRect block = KeyBlockOf(width, height);
+    return {(block.left + block.right) / 2, (block.top + block.bottom) / 2};
+}
+
+void PaintKeyBlock(Picture& picture, const PictureRect& within, std::uint32_t colour) {
+    const PictureRect block = KeyBlockOf(within.right - within.left, within.bottom - within.top);
+    picture.Fill(within.left + block.left, within.top + block.top, within.left + block.right, within.top + block.bottom,
+                 colour);
+}
 
 std::span<const InterfacePicture> InterfacePictures() {
     return kPictures;
 }
 
 Picture InterfacePictureOf(const InterfacePicture& entry) {
-    const std::string file = entry.file;
-    Picture picture = LabelledPicture(entry.label, entry.width, entry.height, entry.colour);
-    std::span<const PageControl> controls;
-    std::span<const PageWord> words;
-    if (file == "menus/mainmenu/main_screen_tavo.bmp") {
-        controls = kMenuButtons;
-        words = kMenuWords;
-    } else if (file == "menus/options/optionsscreen_tavo.bmp") {
-        controls = kOptionsControls;
-        words = kOptionsWords;
+    Picture picture(entry.width, entry.height);
+    switch (entry.look) {
+        case Look::Splash:
+        case Look::SplashDusk:
+            PaintSplash(picture, entry);
+            break;
+        case Look::MainMenu:
+            PaintMainMenu(picture);
+            break;
+        case Look::Options:
+            PaintOptions(picture);
+            break;
+        case Look::Button:
+            PaintButton(picture, {0, 0, entry.width, entry.height}, entry.face, entry.label, kCream);
+            break;
+        case Look::Window:
+            PaintWindow(picture, entry);
+            break;
     }
-    for (const PageControl& control : controls) {
-        picture.Fill(control.left, control.top, control.right, control.bottom, control.colour);
-    }
-    for (const PageWord& word : words) {
-        picture.Label(word.x, word.y, word.text, kLabelInk, kWordScale);
-    }
-    if (entry.width == kScreenWidth) {
-        picture.Label(40, 40, entry.label, kLabelInk, kPageLabelScale);
-    }
+    PaintKeyBlock(picture, {0, 0, entry.width, entry.height}, entry.colour);
     return picture;
 }
 
@@ -150,6 +224,15 @@ std::uint32_t InterfaceColour(const std::string& file) {
         }
     }
     return 0;
+}
+
+PicturePoint InterfaceKeyPoint(const std::string& file) {
+    for (const InterfacePicture& entry : kPictures) {
+        if (file == entry.file) {
+            return KeyPointOf(entry.width, entry.height);
+        }
+    }
+    return {0, 0};
 }
 
 } // namespace datakit

@@ -163,7 +163,7 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     const std::vector<OperationBattleSample> counterAttack = {
         {battles[2], {1, 1, 1, 2, 2}}, {battles[1], {-1, 2, 2, -1, -1}}, {battles[0], {-1, -1, -1, -1, -1}}};
     return {
-        {"game/battles/hill 108 small.btl", BattleFile(Hill108Battle("Hill 108 Small", 2))},
+        {"game/battles/hill 108 small.btl", BattleFile(Hill108SmallBattle())},
         {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
         {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12, kSampleGroupTypes))},
         {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},

@@ -1,0 +1,134 @@
+#include "tests/support/FixtureFolder.h"
+#include "tools/datakit/BattleScreenPictures.h"
+#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/InterfacePictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+// A picture file of the data set with the key block a test finds it by: the block's rectangle and colour.
+struct KeyedFile {
+    std::string file;
+    std::int32_t width;
+    std::int32_t height;
+    PictureRect key;
+    std::uint32_t colour;
+};
+
+std::vector<KeyedFile> KeyedFiles() {
+    std::vector<KeyedFile> files;
+    for (const InterfacePicture& entry : InterfacePictures()) {
+        files.push_back({entry.file, entry.width, entry.height, KeyBlockOf(entry.width, entry.height), entry.colour});
+    }
+    const PictureRect cellKey = KeyBlockOf(kToolbarCellSide, kToolbarCellSide);
+    for (std::size_t cell = 0; cell < kToolbarOnKeys.size(); ++cell) {
+        const auto left = static_cast<std::int32_t>(cell) * kToolbarCellSide;
+        files.push_back({kToolbarStripFile,
+                         kToolbarCells * kToolbarCellSide,
+                         kToolbarCellSide,
+                         {left + cellKey.left, cellKey.top, left + cellKey.right, cellKey.bottom},
+                         kToolbarOnKeys[cell]});
+        files.push_back({kToolbarOffFiles[cell], kToolbarCellSide, kToolbarCellSide, cellKey, kToolbarOffKeys[cell]});
+    }
+    return files;
+}
+
+std::string Describe(const KeyedFile& keyed) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%06X", keyed.colour);
+    return keyed.file + " key " + colour;
+}
+
+// Every picture the kit writes, by its file name.
+std::map<std::string, Picture> WrittenPictures() {
+    std::map<std::string, Picture> pictures;
+    for (const InterfacePicture& entry : InterfacePictures()) {
+        pictures.emplace(entry.file, InterfacePictureOf(entry));
+    }
+    for (PictureFileSample& file : BattleScreenPictureFiles()) {
+        pictures.emplace(std::move(file.name), std::move(file.picture));
+    }
+    return pictures;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The default data set holds each picture as the kit paints it, at its size, its key block whole in its colour.
+TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
+    const testsupport::FixtureFolder folder;
+    folder.WriteDefaultDataSet();
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    for (const KeyedFile& keyed : KeyedFiles()) {
+        SCOPED_TRACE(Describe(keyed));
+        const auto written = pictures.find(keyed.file);
+        ASSERT_NE(written, pictures.end());
+        const Picture& picture = written->second;
+        EXPECT_EQ(FileBytes(folder.PathOf(keyed.file)), Bmp24File(picture));
+        EXPECT_EQ(picture.Width(), keyed.width);
+        EXPECT_EQ(picture.Height(), keyed.height);
+        std::int32_t wrong = 0;
+        for (std::int32_t y = keyed.key.top; y < keyed.key.bottom; ++y) {
+            for (std::int32_t x = keyed.key.left; x < keyed.key.right; ++x) {
+                wrong += picture.At(x, y) != keyed.colour ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of the key block in another colour";
+    }
+}
+
+// No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
+TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest};
+    for (const KeyedFile& keyed : KeyedFiles()) {
+        EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
+    }
+}
+
+std::int32_t Brightness(std::uint32_t colour) {
+    return static_cast<std::int32_t>((colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF));
+}
+
+// Buttons are raised, lit from the top left, and carry their label in light ink.
+TEST(KitPicturesTest, ButtonsAreRaisedAndLabelled) {
+    for (const InterfacePicture& entry : InterfacePictures()) {
+        if (entry.look != InterfaceLook::Button) {
+            continue;
+        }
+        SCOPED_TRACE(entry.file);
+        const Picture picture = InterfacePictureOf(entry);
+        const std::int32_t x = entry.width - 4;
+        EXPECT_GT(Brightness(picture.At(x, 2)), Brightness(picture.At(x, entry.height - 3)));
+        const bool labelled =
+            std::find(picture.Pixels().begin(), picture.Pixels().end(), kButtonLabelInk) != picture.Pixels().end();
+        EXPECT_EQ(labelled, std::string(entry.label).size() > 0);
+    }
+}
+
+// Each toolbar switch looks different switched off: its button sunk and dark.
+TEST(KitPicturesTest, ToolbarSwitchesLookDifferentOff) {
+    const Picture strip = ToolbarStrip();
+    for (std::int32_t cell = 0; cell < kToolbarCells; ++cell) {
+        const Picture off = ToolbarOffPicture(cell);
+        const std::int32_t middle = kToolbarCellSide / 2;
+        EXPECT_LT(Brightness(off.At(middle, 2)), Brightness(strip.At(cell * kToolbarCellSide + middle, 2)))
+            << "cell " << cell;
+    }
+}
+
+} // namespace
+} // namespace datakit
