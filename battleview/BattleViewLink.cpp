@@ -12,6 +12,7 @@ BattleViewLink::~BattleViewLink() {
 
 void BattleViewLink::CreateBattleOverlays() {
     DestroyBattleOverlays();
+    orderLineSituation.Install(orderLines_);
     markerElements_ = std::make_unique<MarkerElementController>();
     markerElementController.Install(*markerElements_);
     markers_ = std::make_unique<MarkerFactory>();
@@ -27,6 +28,7 @@ void BattleViewLink::DestroyBattleOverlays() {
         markerFactory.Remove(*markers_);
         markers_.reset();
     }
+    orderLineSituation.Remove(orderLines_);
 }
 
 void BattleViewLink::UpdateCamera(float stepSeconds) {

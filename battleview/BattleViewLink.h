@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battleview/markers/BattleOrderLines.h"
 #include "shell/base/Neighbours.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
     void UpdateCamera(float stepSeconds) override;
 
 private:
+    BattleOrderLines orderLines_;
     std::unique_ptr<MarkerElementController> markerElements_;
     std::unique_ptr<MarkerFactory> markers_;
 };
