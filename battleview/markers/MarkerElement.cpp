@@ -81,10 +81,12 @@ float MarkerElement::HalfWidth() const {
 void MarkerElement::DrawTriangles(std::uint32_t vertexFormat, const void* vertices,
                                   const std::uint16_t* indices) const {
     platform::d3d::Device* device = MarkerDevice();
-    if (!texture_ || device == nullptr) {
+    // A texture whose surface went with its device draws nothing rather than a white quad.
+    platform::ddraw::Surface* surface = texture_ ? texture_->GetSurface() : nullptr;
+    if (surface == nullptr || device == nullptr) {
         return;
     }
-    device->SetTexture(0, texture_->GetSurface());
+    device->SetTexture(0, surface);
     device->DrawIndexedPrimitive(platform::d3d::PrimitiveType::TriangleList, vertexFormat, vertices,
                                  static_cast<std::uint32_t>(vertexCount_), indices,
                                  static_cast<std::uint32_t>(indexCount_), 0);

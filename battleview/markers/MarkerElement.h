@@ -75,7 +75,8 @@ protected:
     virtual std::uint16_t* Indices() = 0;
     // Half the width of the ribbon for this kind and texture index.
     float HalfWidth() const;
-    // One indexed triangle list of the element's counts on its texture; nothing without a texture or a device.
+    // One indexed triangle list of the element's counts on its texture; nothing without a texture, its surface or a
+    // device.
     void DrawTriangles(std::uint32_t vertexFormat, const void* vertices, const std::uint16_t* indices) const;
 
 private:
