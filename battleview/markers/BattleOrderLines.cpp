@@ -20,8 +20,6 @@ constexpr std::uint32_t kThirdThreshold = 750;
 constexpr std::int32_t kStopThreshold = 1000;
 // What a group none of whose teams can fire falls short by.
 constexpr std::int32_t kNoShortfall = 10000;
-// Bare hands reach nowhere.
-constexpr std::int32_t kCloseCombatSlot = 4;
 
 const battle::soldier* SelectedSoldier() {
     const shell::InputControllerClass* input = shell::inputController.Get();
@@ -68,8 +66,10 @@ void ReadInfantryWeapon(const battle::soldier& member, const battle::team* team,
         return;
     }
     const std::int32_t kind = std::clamp(member.kind_in_use(), 0, battle::kAmmunitionKinds - 1);
-    shooter.maximumRange =
-        slot == kCloseCombatSlot ? 0 : battle::weapon_value(row, battle::weapon_column::kFirstMaximumRange + kind);
+    // Bare hands reach nowhere.
+    shooter.maximumRange = slot == battle::kBareHandsSlot
+                               ? 0
+                               : battle::weapon_value(row, battle::weapon_column::kFirstMaximumRange + kind);
 }
 
 } // namespace

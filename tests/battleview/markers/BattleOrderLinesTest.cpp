@@ -18,7 +18,6 @@ namespace {
 constexpr std::int32_t kRow = 2;
 constexpr std::int32_t kDirectFire = 2;
 constexpr std::int32_t kSupportFire = 3;
-constexpr std::int32_t kBareHandsSlot = 4;
 
 // A battle whose selection the input routing holds, with weapon-table row 2 as each test sets it.
 class BattleOrderLinesTest : public battletest::BattleTest {
@@ -85,7 +84,7 @@ TEST_F(BattleOrderLinesTest, ARiflemansReachIsHisSlotsWithTheAmmunitionHeUses) {
     EXPECT_EQ(shooter.heightClass, 1);
     EXPECT_EQ(shooter.targetHeightClass, FireLineShooter::kDefaultTargetClass);
 
-    rifleman.forced_slot = kBareHandsSlot;
+    rifleman.forced_slot = battle::kBareHandsSlot;
     shooter = Read();
     EXPECT_TRUE(shooter.reachKnown);
     EXPECT_EQ(shooter.maximumRange, 0) << "bare hands";
