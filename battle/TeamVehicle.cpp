@@ -24,10 +24,6 @@ constexpr std::int32_t kArmedCoverSearch = 5;
 constexpr std::int32_t kFirstPanelType = 1;
 constexpr std::int32_t kLastPanelType = 3;
 
-bool is_support_weapon_type(std::int32_t type) {
-    return type == kFirstPanelType || type == kLastPanelType;
-}
-
 // A member who can hand his first-slot weapon to the team's panel.
 bool serves_weapon(const soldier& member) {
     return IsActive(member.life_state) && member.out_of_action == 0 && member.out_of_play == 0;
@@ -106,19 +102,27 @@ void team::check_armament() {
     }
 }
 
-bool team::has_support_weapon(std::int32_t& range, std::int32_t& value) const {
+std::int32_t team::support_weapon_row() const {
     for (const soldier* member = first_soldier; member != nullptr; member = member->next_in_team) {
         if (!serves_weapon(*member)) {
             continue;
         }
         const std::int32_t row = weapon_of_slot(*member, 0);
-        if (valid_weapon_row(row) && is_support_weapon_type(weapon_value(row, weapon_column::kWeaponType))) {
-            range = weapon_value(row, weapon_column::kMinimumRange);
-            value = weapon_top_damage(row);
-            return true;
+        if (valid_weapon_row(row) && weapon_is_support(row)) {
+            return row;
         }
     }
-    return false;
+    return kNone;
+}
+
+bool team::has_support_weapon(std::int32_t& range, std::int32_t& value) const {
+    const std::int32_t row = support_weapon_row();
+    if (row == kNone) {
+        return false;
+    }
+    range = weapon_value(row, weapon_column::kMinimumRange);
+    value = weapon_top_damage(row);
+    return true;
 }
 
 std::int32_t team::best_weapon(std::int32_t& range, std::int32_t& value) const {

@@ -67,6 +67,8 @@ public:
     bool setup_vehicle_record(std::int32_t vehicleUnitClass);
     void assign_crew();
     void check_armament();
+    // The first-slot row of the first member able to serve it whose weapon is a support weapon; -1 for none.
+    std::int32_t support_weapon_row() const;
     bool has_support_weapon(std::int32_t& range, std::int32_t& value) const;
     std::int32_t best_weapon(std::int32_t& range, std::int32_t& value) const;
     bool What_info(std::int32_t kind) const;

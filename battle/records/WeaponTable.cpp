@@ -42,4 +42,17 @@ std::int32_t weapon_top_damage(std::int32_t row) {
     return top;
 }
 
+std::int32_t weapon_maximum_range(std::int32_t row) {
+    std::int32_t top = weapon_value(row, weapon_column::kFirstMaximumRange);
+    for (int kind = 1; kind < kAmmunitionKinds; ++kind) {
+        top = std::max(top, weapon_value(row, weapon_column::kFirstMaximumRange + kind));
+    }
+    return top;
+}
+
+bool weapon_is_support(std::int32_t row) {
+    const std::int32_t type = weapon_value(row, weapon_column::kWeaponType);
+    return type == kFirstSupportType || type == kSecondSupportType;
+}
+
 } // namespace battle

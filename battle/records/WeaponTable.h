@@ -24,6 +24,9 @@ constexpr std::int32_t kCloseCombatRow = 0;
 constexpr std::int32_t kGrenadeRow = 1;
 constexpr std::int32_t kWreckShotRow = 4;
 constexpr std::int32_t kMineShotId = 1018;
+// The weapon types (fire classes) of support weapons.
+constexpr std::int32_t kFirstSupportType = 1;
+constexpr std::int32_t kSecondSupportType = 3;
 
 bool valid_weapon_row(std::int32_t row);
 // Empty when the table holds every row and id the rules name; else the message that refuses the battle.
@@ -33,5 +36,9 @@ std::int32_t weapon_value(std::int32_t row, int column);
 std::int32_t weapon_smoke_range(std::int32_t row);
 // The largest of the row's five damage values.
 std::int32_t weapon_top_damage(std::int32_t row);
+// The largest of the row's five maximum ranges, one for each ammunition kind.
+std::int32_t weapon_maximum_range(std::int32_t row);
+// A support weapon: its weapon type (fire class) is 1 or 3.
+bool weapon_is_support(std::int32_t row);
 
 } // namespace battle

@@ -14,6 +14,7 @@
 #include "tools/datakit/GameSounds.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
+#include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/PngWriter.h"
@@ -126,6 +127,12 @@ std::vector<SampleFile> SampleFiles() {
     for (std::vector<TextureFile> textures : {EffectPictureFiles(), EffectFrameFiles()}) {
         for (TextureFile& texture : textures) {
             files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
+        }
+    }
+    // The order and selection markers' pictures, for either texture resolution.
+    for (const char* folder : {"textures/interface/", "textureslr/interface/"}) {
+        for (TextureFile& texture : MarkerPictureFiles()) {
+            files.push_back({folder + texture.name, std::move(texture.bytes)});
         }
     }
     // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),

@@ -1,0 +1,5 @@
+#include "battleview/markers/OverlayMapView.h"
+
+const OverlayMapView& OverlayMap() {
+    return QN_Util::InstalledOrBase(overlayMapView);
+}

@@ -1,0 +1,261 @@
+#include "battleview/markers/Marker.h"
+#include "battleview/markers/MarkerElement.h"
+#include "battleview/markers/MarkerFactory.h"
+#include "battleview/markers/MarkerRenderStates.h"
+#include "battleview/markers/OverlayMapMarkerElement.h"
+#include "engine/core/frame/Frame.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/RenderState.h"
+#include "platform/d3d/TextureStageState.h"
+#include "platform/d3d/TransformState.h"
+#include "shell/base/Renderable.h"
+#include "tests/battleview/markers/MarkerFakes.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/WorldFileKit.h"
+#include "util/VectorAngles.h"
+#include "world/EnvironmentSystem.h"
+#include "world/land/LandSystem.h"
+#include "world/settings/EnvironmentSettings.h"
+#include "world/terrain/HeightField.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace markertest {
+namespace {
+
+namespace d3d = platform::d3d;
+using engine::Vector3;
+using worldtest::Rig;
+using Ref = QN_Util::RefPtr<Marker>;
+
+constexpr const char* kWorldPath = "models\\world\\Hill 108.wld";
+// Sixteen-bit texture formats keep four or five bits of a channel.
+constexpr int kKeyTolerance = 12;
+constexpr std::int32_t kFewestKeyPixels = 6;
+
+bool NearKey(std::uint32_t pixel, std::uint32_t key) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(key >> shift & 0xFF)) > kKeyTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t CountKey(const std::vector<std::uint32_t>& pixels, std::uint32_t key) {
+    std::int32_t count = 0;
+    for (const std::uint32_t pixel : pixels) {
+        count += NearKey(pixel, key) ? 1 : 0;
+    }
+    return count;
+}
+
+std::uint32_t KeyOf(std::int32_t textureIndex) {
+    return datakit::kMarkerPictures[static_cast<std::size_t>(textureIndex)].key;
+}
+
+// A place of Hill 108 and the marker's start and end there: lines run 30 units along x through the place, icons
+// stand on it, the defend arc faces it from 15 units south.
+struct Place {
+    const char* what;
+    float x;
+    float z;
+};
+constexpr Place kPlaces[] = {
+    {"the hill's open ground", 180.0f, 200.0f}, {"a house", 245.0f, 75.0f}, {"the pond", 60.0f, 305.0f}};
+
+// Hill 108 with the marker pictures in its texture folders, the marker element controller and factory of a loaded
+// battle world, and the camera looking down on a place.
+class MarkerGlTest : public testing::Test {
+protected:
+    MarkerGlTest() {
+        folder_.WriteFile("models/world/hill 108.wld", datakit::Hill108World());
+        folder_.WriteFile("textures/detail.bmp", datakit::Bmp24File(datakit::Picture(64, 64, 0x808080)));
+        for (const char* textures : {"textures/interface/", "textureslr/interface/"}) {
+            for (const datakit::TextureFile& file : datakit::MarkerPictureFiles()) {
+                folder_.WriteFile(textures + file.name, file.bytes);
+            }
+        }
+        ShutdownEnvironmentSystem();
+        EnvironmentInitParams params;
+        params.camera = Rig().Camera();
+        EXPECT_TRUE(InitEnvironmentSystem(params));
+        EXPECT_TRUE(LoadEnvironment(kWorldPath));
+        world_ = std::make_unique<MarkerWorld>();
+    }
+    ~MarkerGlTest() override {
+        world_.reset();
+        ResetEnvironment();
+        engine::FrameTransform(Rig().Frame(), &engine::kMatrixIdentity, engine::MatrixCombineReplace);
+    }
+
+    // From 40 units above the place, a little to its south, looking down on it.
+    static void LookDownOn(const Place& place) {
+        float ground = 0.0f;
+        EnvironmentLand->GetHeightField()->GetHeight(place.x, place.z, ground);
+        const Vector3 eye{place.x, ground + 40.0f, place.z - 8.0f};
+        engine::Matrix matrix = engine::kMatrixIdentity;
+        QN_Util::OrientationFromDirection(&matrix, {0.0f, -1.0f, 0.2f});
+        matrix.position = eye;
+        engine::FrameTransform(Rig().Frame(), &matrix, engine::MatrixCombineReplace);
+        SetViewerPosition(eye.x, eye.y, eye.z);
+    }
+
+    // The land, then what is drawn after the world (the markers among it).
+    static std::vector<std::uint32_t> DrawFrame() {
+        EnvironmentLand->Update(0.035f);
+        EXPECT_TRUE(Rig().Begin(TheEnvironment.settings->FogColourArgb()));
+        TheEnvironment.settings->ApplyFog();
+        shell::Renderable::RenderBeforeWorld();
+        shell::Renderable::RenderAfterWorld();
+        EXPECT_TRUE(Rig().End());
+        return Rig().Pixels();
+    }
+
+    static float GroundAt(float x, float z) {
+        float height = 0.0f;
+        EnvironmentLand->GetHeightField()->GetHeight(x, z, height);
+        return height;
+    }
+
+    Ref Place(std::int32_t type, const struct Place& place) {
+        Ref marker(factory_.Create(type));
+        const float y = GroundAt(place.x, place.z);
+        const bool arc = type >= 5 && type <= 7;
+        marker->SetStart(arc ? Vector3{place.x, y, place.z - 15.0f} : Vector3{place.x - 15.0f, y, place.z});
+        marker->SetEnd(arc ? Vector3{place.x, y, place.z} : Vector3{place.x + 15.0f, y, place.z});
+        marker->Rebuild();
+        return marker;
+    }
+
+    MarkerWorld& World() { return *world_; }
+
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
+    std::unique_ptr<MarkerWorld> world_;
+    MarkerFactory factory_;
+};
+
+TEST_F(MarkerGlTest, EveryMarkerKindShowsItsPicturesOverGroundHouseAndWater) {
+    // A fire line whose five bands each have a length: the obstruction reaches its thresholds 5, 10 and 15 units
+    // out and stops the line at 20; a smoke line half in reach.
+    FakeOrderLines& situation = World().orderLines;
+    situation.shooter.reachKnown = true;
+    situation.shooter.maximumRange = 1000;
+    situation.walked = {2, 4, 6, 8};
+    situation.lineReaches = false;
+    situation.shortfall = 15;
+
+    const std::vector<std::uint32_t> bare = [&] {
+        LookDownOn(kPlaces[0]);
+        return DrawFrame();
+    }();
+    for (std::int32_t texture = 0; texture < MarkerElement::kTextureCount; ++texture) {
+        ASSERT_EQ(CountKey(bare, KeyOf(texture)), 0) << "the land shows no key of texture " << texture;
+    }
+    for (const struct Place& place : kPlaces) {
+        LookDownOn(place);
+        for (std::int32_t type = 0; type <= MarkerFactory::kLastType; ++type) {
+            const Ref marker = Place(type, place);
+            const std::vector<std::uint32_t> seen = DrawFrame();
+            std::set<std::int32_t> textures;
+            for (std::int32_t i = 0; i < marker->GetElementCount(); ++i) {
+                textures.insert(marker->GetElement(i)->GetTextureIndex());
+            }
+            for (const std::int32_t texture : textures) {
+                EXPECT_GE(CountKey(seen, KeyOf(texture)), kFewestKeyPixels)
+                    << std::string(marker->GetClassInfo()->name) << " (type " << type << ") over " << place.what
+                    << ": texture " << texture;
+            }
+        }
+    }
+}
+
+TEST_F(MarkerGlTest, AnOverlayMapElementDrawsAtItsScreenPixels) {
+    World().overlayMap.shown = true;
+    const QN_Util::RefPtr<MarkerElement> element(markerElementController.Get()->CreateElement(15));
+    World().overlayMap.shown = false;
+    // The fake map puts world (x, z) on screen pixel (x, z): a reticle 20 pixels square around (600, 300).
+    element->SetStart({600.0f, 0.0f, 290.0f});
+    element->SetEnd({600.0f, 0.0f, 310.0f});
+    LookDownOn(kPlaces[0]);
+    const std::vector<std::uint32_t> seen = DrawFrame();
+    EXPECT_TRUE(NearKey(enginetest::PixelAt(seen, 600, 300), KeyOf(15)))
+        << std::hex << enginetest::PixelAt(seen, 600, 300);
+    EXPECT_FALSE(NearKey(enginetest::PixelAt(seen, 600, 280), KeyOf(15)));
+}
+
+TEST_F(MarkerGlTest, ThePassLeavesTheDeviceAsItFoundIt) {
+    const Ref line = Place(0, kPlaces[0]);
+    const Ref arrow = Place(11, kPlaces[0]);
+    LookDownOn(kPlaces[0]);
+    ASSERT_TRUE(Rig().Begin());
+    d3d::Device& device = *MarkerDevice();
+    struct State {
+        std::uint32_t state;
+        std::uint32_t value;
+    };
+    // Values no element sets, the cull mode among them.
+    const State renderStates[] = {{d3d::RenderState::CullMode, d3d::Cull::CounterClockwise},
+                                  {d3d::RenderState::ZWriteEnable, 1},
+                                  {d3d::RenderState::ZEnable, 1},
+                                  {d3d::RenderState::AlphaBlendEnable, 0},
+                                  {d3d::RenderState::SrcBlend, d3d::Blend::One},
+                                  {d3d::RenderState::DestBlend, d3d::Blend::Zero},
+                                  {d3d::RenderState::Lighting, 1}};
+    const State stageStates[] = {{d3d::TextureStageState::ColorOp, d3d::TextureOp::SelectArg1},
+                                 {d3d::TextureStageState::AlphaOp, d3d::TextureOp::SelectArg1},
+                                 {d3d::TextureStageState::MagFilter, d3d::MagFilter::Point}};
+    for (const State& s : renderStates) {
+        device.SetRenderState(s.state, s.value);
+    }
+    for (const State& s : stageStates) {
+        device.SetTextureStageState(0, s.state, s.value);
+    }
+    d3d::Matrix world = d3d::Matrix::Identity();
+    world.m[3][0] = 7.0f;
+    device.SetTransform(d3d::TransformState::World, world);
+
+    markerElementController.Get()->Render();
+    for (const State& s : renderStates) {
+        std::uint32_t value = 0;
+        device.GetRenderState(s.state, value);
+        EXPECT_EQ(value, s.value) << "render state " << s.state;
+    }
+    for (const State& s : stageStates) {
+        std::uint32_t value = 0;
+        device.GetTextureStageState(0, s.state, value);
+        EXPECT_EQ(value, s.value) << "stage state " << s.state;
+    }
+    d3d::Matrix after;
+    device.GetTransform(d3d::TransformState::World, after);
+    EXPECT_EQ(after, world);
+
+    // Inside a pass an element without the blend flag keeps the destination blend in force; one with it sets its own.
+    device.SetRenderState(d3d::RenderState::DestBlend, d3d::Blend::One);
+    line->GetElement(0)->SetRenderStates();
+    std::uint32_t destination = 0;
+    device.GetRenderState(d3d::RenderState::DestBlend, destination);
+    EXPECT_EQ(destination, d3d::Blend::One);
+    arrow->GetElement(0)->SetRenderStates();
+    line->GetElement(0)->SetRenderStates();
+    device.GetRenderState(d3d::RenderState::DestBlend, destination);
+    EXPECT_EQ(destination, d3d::Blend::InvSrcAlpha) << "carried on from the element before";
+    for (const State& s : renderStates) {
+        device.SetRenderState(s.state, s.value);
+    }
+    EXPECT_TRUE(Rig().End());
+}
+
+} // namespace
+} // namespace markertest

@@ -1,0 +1,83 @@
+#include "tools/datakit/MarkerPictures.h"
+#include "battleview/markers/MarkerTextureFiles.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "util/2d/Bmp24.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace markertest {
+namespace {
+
+std::string Lower(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+class MarkerPicturesTest : public testing::Test {
+protected:
+    MarkerPicturesTest() {
+        for (const datakit::TextureFile& file : datakit::MarkerPictureFiles()) {
+            folder_.WriteFile(file.name, file.bytes);
+        }
+    }
+
+    // The picture's pixels, top row first.
+    std::vector<std::uint32_t> Read(const char* name, std::int32_t& width, std::int32_t& height) {
+        EXPECT_TRUE(QN_Util::ReadBmp24(QN_Util::String(Lower(name).c_str()), buffer_, width, height)) << name;
+        return {buffer_.begin(), buffer_.begin() + width * height};
+    }
+
+    std::vector<std::uint32_t> buffer_ =
+        std::vector<std::uint32_t>(QN_Util::kMaxPictureWidth * QN_Util::kMaxPictureHeight);
+
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inside_{folder_.Path()};
+};
+
+TEST_F(MarkerPicturesTest, EachPictureTheGameAsksForCarriesItsOwnOpaqueKey) {
+    std::set<std::uint32_t> keys;
+    std::set<std::uint32_t> maskKeys;
+    for (std::size_t i = 0; i < kMarkerTextureFiles.size(); ++i) {
+        const datakit::MarkerPicture& kit = datakit::kMarkerPictures[i];
+        EXPECT_EQ(Lower(kMarkerTextureFiles[i].picture), Lower(std::string(kit.picture) + ".bmp")) << i;
+        EXPECT_EQ(Lower(kMarkerTextureFiles[i].mask), Lower(std::string(kit.mask) + ".bmp")) << i;
+        EXPECT_TRUE(keys.insert(kit.key).second) << "texture " << i << " shares its key";
+
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        const std::vector<std::uint32_t> picture = Read(kMarkerTextureFiles[i].picture, width, height);
+        std::int32_t maskWidth = 0;
+        std::int32_t maskHeight = 0;
+        const std::vector<std::uint32_t> mask = Read(kMarkerTextureFiles[i].mask, maskWidth, maskHeight);
+        ASSERT_EQ(maskWidth, width) << i;
+        ASSERT_EQ(maskHeight, height) << i;
+        const bool ribbon = i <= 8;
+        EXPECT_EQ(width, 64) << i;
+        EXPECT_EQ(height, ribbon ? 16 : 64) << i;
+        // The key's documented block, and one pixel outside it that is not the key.
+        const std::int32_t top = ribbon ? 4 : 24;
+        const std::int32_t bottom = ribbon ? 12 : 40;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = 24; x < 40; ++x) {
+                const auto at = static_cast<std::size_t>(y * width + x);
+                ASSERT_EQ(picture[at], kit.key) << i << " at " << x << ", " << y;
+                ASSERT_EQ(mask[at], 0xFFFFFFu) << i << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_NE(picture[static_cast<std::size_t>(top * width + 23)], kit.key) << i;
+        maskKeys.insert(mask[0]);
+        EXPECT_EQ(mask[0], mask[static_cast<std::size_t>(width + 1)]) << "a 2 x 2 corner key";
+    }
+    // One mask serves both fire reticles.
+    EXPECT_EQ(maskKeys.size(), kMarkerTextureFiles.size() - 1);
+}
+
+} // namespace
+} // namespace markertest
