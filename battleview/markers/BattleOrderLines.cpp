@@ -42,13 +42,11 @@ void ReadVehicleWeapon(const battle::team& team, FireLineShooter& shooter) {
     const std::int32_t row = team.best_weapon(shooter.minimumRange, damage);
     shooter.support = battle::weapon_is_support(row);
     shooter.maximumRange = battle::weapon_maximum_range(row);
-    shooter.reachKnown = battle::valid_weapon_row(row);
 }
 
 void ReadInfantryWeapon(const battle::soldier& member, const battle::team* team, FireLineShooter& shooter) {
     if (const std::int32_t row = team != nullptr ? team->support_weapon_row() : battle::kNone; row != battle::kNone) {
         shooter.support = true;
-        shooter.reachKnown = true;
         shooter.minimumRange = battle::weapon_value(row, battle::weapon_column::kMinimumRange);
         shooter.maximumRange = battle::weapon_maximum_range(row);
         return;
@@ -58,7 +56,6 @@ void ReadInfantryWeapon(const battle::soldier& member, const battle::team* team,
     if (!battle::valid_weapon_row(row)) {
         return;
     }
-    shooter.reachKnown = true;
     if (battle::weapon_is_support(row)) {
         shooter.support = true;
         shooter.minimumRange = battle::weapon_value(row, battle::weapon_column::kMinimumRange);

@@ -79,8 +79,8 @@ std::int32_t FireOrderLine::ComputeBands() {
         return kBands;
     }
 
-    // Direct fire. A vehicle's reach plays no part, nor does one no weapon row tells.
-    const bool reachCounts = !shooter.vehicle && shooter.reachKnown;
+    // Direct fire. A vehicle's reach plays no part; a soldier no weapon row arms reaches nowhere and cannot fire.
+    const bool reachCounts = !shooter.vehicle;
     std::array<float, kBands> t{};
     LineOfFireDistances walked;
     bool blocked = !situation.WalkLineOfFire(a, b, shooter, walked);

@@ -14,10 +14,9 @@ struct FireLineShooter {
     bool vehicle = false;
     // A weapon of fire class 1 or 3, whose minimum and maximum ranges colour the line.
     bool support = false;
-    // False when no weapon-table row tells the reach: the line then shows what stands in the way only.
-    bool reachKnown = false;
     std::int32_t minimumRange = 0;
-    // World units: for direct fire, the reach of the slot in use with the ammunition in use (0 for bare hands).
+    // World units: for direct fire, the reach of the slot in use with the ammunition in use (0 for bare hands or
+    // without a weapon-table row).
     std::int32_t maximumRange = 0;
     // Line-of-fire height classes of the firer and of the target.
     std::int32_t heightClass = 0;

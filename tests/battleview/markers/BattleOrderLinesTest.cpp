@@ -79,14 +79,12 @@ TEST_F(BattleOrderLinesTest, ARiflemansReachIsHisSlotsWithTheAmmunitionHeUses) {
     FireLineShooter shooter = Read();
     EXPECT_FALSE(shooter.vehicle);
     EXPECT_FALSE(shooter.support);
-    EXPECT_TRUE(shooter.reachKnown);
     EXPECT_EQ(shooter.maximumRange, 300);
     EXPECT_EQ(shooter.heightClass, 1);
     EXPECT_EQ(shooter.targetHeightClass, FireLineShooter::kDefaultTargetClass);
 
     rifleman.forced_slot = battle::kBareHandsSlot;
     shooter = Read();
-    EXPECT_TRUE(shooter.reachKnown);
     EXPECT_EQ(shooter.maximumRange, 0) << "bare hands";
 }
 

@@ -150,7 +150,6 @@ TEST_F(MarkerGlTest, EveryMarkerKindShowsItsPicturesOverGroundHouseAndWater) {
     // A fire line whose five bands each have a length: the obstruction reaches its thresholds 5, 10 and 15 units
     // out and stops the line at 20; a smoke line half in reach.
     FakeOrderLines& situation = World().orderLines;
-    situation.shooter.reachKnown = true;
     situation.shooter.maximumRange = 1000;
     situation.walked = {2, 4, 6, 8};
     situation.lineReaches = false;

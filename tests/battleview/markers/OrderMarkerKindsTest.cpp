@@ -64,7 +64,6 @@ protected:
 // Distances of the fire-order walk are map cells of 2.5 units.
 TEST_F(OrderMarkerKindsTest, FireLineBandsFollowTheObstructionAndTheReach) {
     FireLineShooter rifleman;
-    rifleman.reachKnown = true;
     rifleman.maximumRange = 1000;
     FireLineShooter support = rifleman;
     support.support = true;
@@ -72,7 +71,6 @@ TEST_F(OrderMarkerKindsTest, FireLineBandsFollowTheObstructionAndTheReach) {
     support.maximumRange = 60;
     FireLineShooter vehicle;
     vehicle.vehicle = true;
-    vehicle.reachKnown = true;
     vehicle.maximumRange = 10;
     FireLineShooter bareHands = rifleman;
     bareHands.maximumRange = 0;
@@ -134,18 +132,13 @@ TEST_F(OrderMarkerKindsTest, FireLineBandsFollowTheObstructionAndTheReach) {
          {},
          true,
          {{{0, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}}},
-        {"no weapon row: what stands in the way, never all black",
+        {"no weapon row: cannot fire, all black",
          unarmed,
          kB,
          {4, 0, 0, 0},
          true,
-         {{{0, 10}, {10, 100}, {100, 100}, {100, 100}, {100, 100}}}},
-        {"no weapon row over open ground",
-         unarmed,
-         kB,
-         {},
-         true,
-         {{{0, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}}},
+         {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 100}}}},
+        {"no weapon row over open ground", unarmed, kB, {}, true, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 100}}}},
         {"obstruction passing three thresholds",
          rifleman,
          kB,
