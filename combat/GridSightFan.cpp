@@ -20,6 +20,21 @@ namespace {
 constexpr int kFixedShift = 32;
 constexpr std::int64_t kLongestFixedLine = 1600;
 
+// A line's rise per step, in 16.16 truncated toward zero, by n's 2^48 reciprocal rounded up where the rise fits 16
+// bits: the quotient's excess, below 2^-16, stays under the 1 / n between quotients. A division would hold up the
+// line's first test.
+constexpr int kRiseShift = 48;
+constexpr std::int64_t kLongestReciprocalRise = 0xFFFF;
+
+std::int64_t Slope(std::int64_t rise, std::int64_t n, std::uint64_t reciprocal) {
+    const std::int64_t size = std::abs(rise);
+    if (size > kLongestReciprocalRise) {
+        return rise * kFixedOne / n;
+    }
+    const auto quotient = static_cast<std::int64_t>(static_cast<std::uint64_t>(size) * reciprocal >> (kRiseShift - 16));
+    return rise < 0 ? -quotient : quotient;
+}
+
 // The distance in cells from a line's first cell to its step `major`, `minor` cells aside.
 float Distance(std::int64_t major, std::int64_t minor) {
     const auto along = static_cast<float>(major);
@@ -53,7 +68,8 @@ GridSightFan::GridSightFan(const battle_grid& grid, std::span<const engine::Vect
     reciprocals_.resize(
         static_cast<std::size_t>(std::clamp<std::int64_t>(std::max(grid.cols, grid.rows), 0, kLongestFixedLine)) + 1);
     for (std::size_t n = 1; n < reciprocals_.size(); ++n) {
-        reciprocals_[n] = ((std::uint64_t{1} << kFixedShift) + n - 1) / n;
+        reciprocals_[n] = {((std::uint64_t{1} << kFixedShift) + n - 1) / n,
+                           ((std::uint64_t{1} << kRiseShift) + n - 1) / n};
     }
 }
 
@@ -183,13 +199,13 @@ float GridSightFan::WalkLine(const Viewer& viewer, const SightCell& b) const {
     }
     const Octant& octant = octants_[static_cast<std::size_t>((dx < 0 ? 4 : 0) + (dz < 0 ? 2 : 0) + (xMajor ? 1 : 0))];
     const std::int64_t weather = viewer.weather;
-    const std::int64_t slope = static_cast<std::int64_t>(b.y - a.y) * kFixedOne / n;
+    const Reciprocal& reciprocal = reciprocals_[static_cast<std::size_t>(n)];
+    const std::int64_t slope = Slope(static_cast<std::int64_t>(b.y) - a.y, n, reciprocal.rise);
     // The line's height plus a half, so that a shift rounds it to whole eighths half up.
     std::int64_t h = static_cast<std::int64_t>(a.y) * kFixedOne + kFixedHalf;
     std::int64_t opacity = weather;
-    const std::uint64_t reciprocal = reciprocals_[static_cast<std::size_t>(n)];
-    const std::uint64_t along = static_cast<std::uint64_t>(std::min(farX, farZ)) * reciprocal;
-    const std::uint64_t across = static_cast<std::uint64_t>(n / 2) * reciprocal;
+    const std::uint64_t along = static_cast<std::uint64_t>(std::min(farX, farZ)) * reciprocal.minor;
+    const std::uint64_t across = static_cast<std::uint64_t>(n / 2) * reciprocal.minor;
     // In the line's own table a minor step is one entry: the high word of `place` is the cell of the line's step,
     // its low word the fraction of a cell the line has gone aside, counted down where it goes back.
     std::uint64_t place = (viewer.places[xMajor ? 1 : 0] << kFixedShift) + (across ^ octant.minorBack) -

@@ -95,8 +95,13 @@ private:
         std::uint64_t minorBack = 0;
     };
     std::array<Octant, kOctants> octants_{};
-    // By line length n: 2^32 / n rounded up, for the lines whose minor offsets it gives exactly.
-    std::vector<std::uint64_t> reciprocals_;
+    // By line length n: 2^32 / n rounded up, for the lines whose minor offsets it gives exactly, and 2^48 / n for
+    // their rises.
+    struct Reciprocal {
+        std::uint64_t minor = 0;
+        std::uint64_t rise = 0;
+    };
+    std::vector<Reciprocal> reciprocals_;
 };
 
 } // namespace combat
