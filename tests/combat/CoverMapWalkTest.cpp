@@ -122,7 +122,7 @@ TEST_F(CoverMapWalkTest, EveryThreadCountBuildsThePlainWalksBytes) {
 // The fan walks the lines line_clearance walks, to the same stops, over rough ground with walls, hedges, a hall whose
 // sight costs are negative, weather heavy enough to stop long lines, and ends off the grid. Eyes stand at their
 // cell's ground, a little above it, and high enough to pass long runs of cells before coming down behind a wall; one
-// wall stands on the highest ground there is, between eyes at and above that height.
+// wall stands on the highest ground there is, between eyes at and above that height, and one eye below the zero.
 TEST(GridSightFanTest, StopsEachLineWhereLineClearanceDoes) {
     const std::vector<std::string> map = {
         "......................", "....hhhh....####......", "..........h...........", "..##......hhhhhh......",
@@ -150,6 +150,8 @@ TEST(GridSightFanTest, StopsEachLineWhereLineClearanceDoes) {
     points.push_back(fixture.Centre(19, 10, cell_word::kMaxHeight));
     points.push_back(fixture.Centre(19, 18, cell_word::kMaxHeight + 1.5f));
     grid.cells_changed({0, n, 0, n});
+    // An eye below the grid's zero, whose lines from the highest eye rise more than any two grounds differ.
+    points.push_back(fixture.Centre(4, 17, -7500.0f));
     points.push_back({-3.0f, 9.0f, 20.0f});
     points.push_back({30.0f, 8.0f, 70.0f});
     for (const std::int32_t weather : {0, 10, 40}) {
