@@ -1,5 +1,4 @@
 #include "screens/StaticScreens.h"
-#include "shell/input/InputClass.h"
 #include "shell/input/KeyCodes.h"
 #include "tests/screens/support/ScreenRig.h"
 
@@ -10,29 +9,12 @@
 namespace screens {
 namespace {
 
-// The stand-ins with the windows the stack holds, a keyboard, and a way to press Esc for one step.
+// The stand-ins with the windows the stack holds, and a keyboard.
 class StandInScreenTest : public testing::Test {
 protected:
-    StandInScreenTest() { input_.Initialize(); }
-
-    static bool OnTop(const shell::GameWindowClass& window) {
-        const shell::WindowStackNode* top = shell::GetTopWindowNode();
-        return top != nullptr && top->window == &window;
-    }
-    static bool IsOpen(const shell::GameWindowClass& window) {
-        for (const shell::WindowStackNode* node = shell::GetTopWindowNode(); node != nullptr; node = node->below) {
-            if (node->window == &window) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void PressEscape() {
-        input_.Keyboard()->Press(shell::KeyEscape);
-        rig_.Pass();
-        input_.Keyboard()->Release(shell::KeyEscape);
-        input_.Keyboard()->ResetStep();
-    }
+    static bool OnTop(const shell::GameWindowClass& window) { return test::ScreenRig::OnTop(window); }
+    static bool IsOpen(const shell::GameWindowClass& window) { return test::ScreenRig::IsOpen(window); }
+    void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
     // Opens the window and lets its fade-in end.
     void OpenSettled(shell::GameWindowClass& window) {
         rig_.stack.Open(&window, 0);
@@ -50,8 +32,7 @@ protected:
     }
 
     test::ScreenRig rig_;
-    shell::InputClass input_;
-    QN_Util::ScopedInstall<decltype(shell::inputClass)> installInput_{shell::inputClass, input_};
+    test::ScreenKeyboard keyboard_;
 };
 
 // Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after

@@ -2,9 +2,10 @@
 #include "battle/records/Scenario.h"
 #include "gamedata/Campaign.h"
 #include "net/NetManager.h"
+#include "platform/fs/FileSystem.h"
+#include "screens/BattleRoad.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
-#include "shell/input/InputClass.h"
 #include "shell/input/KeyCodes.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/OrderScript.h"
@@ -38,25 +39,16 @@ protected:
     void SetUp() override {
         std::string message;
         ASSERT_TRUE(game_.Start(testsupport::ProgramDataSet(), message)) << message;
-        input_.Initialize();
     }
 
-    static bool OnTop(const shell::GameWindowClass& window) {
-        const shell::WindowStackNode* top = shell::GetTopWindowNode();
-        return top != nullptr && top->window == &window;
-    }
+    static bool OnTop(const shell::GameWindowClass& window) { return screens::test::ScreenRig::OnTop(window); }
     bool PassUntil(const std::function<bool()>& done) {
         for (int pass = 0; pass < kMostPasses && !done(); ++pass) {
             rig_.Pass();
         }
         return done();
     }
-    void PressEscape() {
-        input_.Keyboard()->Press(shell::KeyEscape);
-        rig_.Pass();
-        input_.Keyboard()->Release(shell::KeyEscape);
-        input_.Keyboard()->ResetStep();
-    }
+    void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
     // From the main menu's first button to the battle screen.
     void TakeTheRoad() {
         rig_.stack.CloseAll();
@@ -68,8 +60,7 @@ protected:
 
     HeadlessGame game_;
     screens::test::ScreenRig rig_;
-    shell::InputClass input_;
-    QN_Util::ScopedInstall<decltype(shell::inputClass)> installInput_{shell::inputClass, input_};
+    screens::test::ScreenKeyboard keyboard_;
 };
 
 // The menu's first button leads through the road's stand-in into the battle: "Hill 108 Small" is the current
@@ -134,6 +125,30 @@ TEST_F(RoadIntoBattleTest, TheDebriefingFreesTheBattleAndReturnsToTheMenu) {
         EXPECT_EQ(battle::scenario_instance, nullptr) << byEscape;
         EXPECT_FALSE(shell::BattleCreated) << byEscape;
     }
+}
+
+// A battle that cannot be made (its world is missing) is not entered: the road says so, no battle screen opens, and Esc
+// leaves for the main menu.
+TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndLeftForTheMenu) {
+    const QN_Util::RefPtr<RV_GameSystem::Campaign> campaign =
+        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, screens::kRoadBattle);
+    ASSERT_TRUE(campaign);
+    const std::string world = campaign->GetWorldFilePath().ToChars();
+    const std::string hidden = world + ".hidden";
+    ASSERT_TRUE(platform::fs::RenameFile(world, hidden)) << world;
+    rig_.stack.Open(&screens::mainMenuScreen, 0);
+    rig_.Passes(14);
+    rig_.Click(kMissionsX, kMenuButtonY);
+    const bool failed = PassUntil([] { return screens::gameScreen.failed; });
+    rig_.Passes(30);
+    platform::fs::RenameFile(hidden, world);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(shell::BattleCreated);
+    EXPECT_TRUE(OnTop(screens::gameScreen)) << "no battle screen, and the loading box closed";
+    EXPECT_EQ(std::string(screens::gameScreen.PurposeText().ToChars()),
+              "The battle \"Hill 108 Small\" could not be loaded");
+    PressEscape();
+    EXPECT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); }));
 }
 
 // The road makes its battle exactly as the headless runner makes it: played from the same seed with the same orders,
