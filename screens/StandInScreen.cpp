@@ -41,7 +41,7 @@ void StandInScreen::Load() {
         return;
     }
     BeginLoad();
-    if (exit != StandInExit::kNone && exit != StandInExit::kClosesAtOnce) {
+    if (TakesLeave()) {
         // A click anywhere leaves: one gadget over the whole screen takes it.
         auto* area = new QN_UI::Gadget();
         area->SetRect(kWholeScreen);

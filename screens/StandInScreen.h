@@ -49,12 +49,14 @@ public:
     virtual QN_Util::String PurposeText() const;
     QN_Util::String HintText() const;
     // A click or Esc leaves it now.
-    virtual bool CanLeave() const { return exit != StandInExit::kNone && exit != StandInExit::kClosesAtOnce; }
+    virtual bool CanLeave() const { return TakesLeave(); }
 
     const StandInExit exit;
     const std::string_view purpose;
 
 private:
+    // Its exit is taken by a click or Esc.
+    bool TakesLeave() const { return exit != StandInExit::kNone && exit != StandInExit::kClosesAtOnce; }
     void StartLeaving();
     void Leave();
 };
