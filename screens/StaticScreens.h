@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/BattleRoadScreen.h"
 #include "screens/IntroVideoScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MessageBoxScreen.h"
@@ -13,18 +14,23 @@ namespace screens {
 
 // Every screen, panel and pop-up of the game: one static object each, built before the program starts and kept for the
 // whole run; the window stack opens and closes them but never makes or deletes one. Until its own screen is built, each
-// is a stand-in that only fades in; its comment names the issue that builds it.
+// is a stand-in that fades in, says what it is and lets the player out (StandInScreen.h); its comment names the issue
+// that builds it.
 
 // Basic-training school choice; a stand-in until issue 65.
 class BasicTrainingScreen : public StandInScreen {
 public:
-    BasicTrainingScreen() : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState) {}
+    BasicTrainingScreen()
+        : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
+                        "Basic training - not built yet") {}
 };
 
 // Scrolling briefing text; a stand-in until issue 67.
 class BriefingTextScreen : public StandInScreen {
 public:
-    BriefingTextScreen() : StandInScreen("BriefingTextScreen", false, kPopUp, kBriefingTextState) {}
+    BriefingTextScreen()
+        : StandInScreen("BriefingTextScreen", false, kPopUp, kBriefingTextState, StandInExit::kClosesItself,
+                        "Briefing text - not built yet") {}
 };
 
 // Multiplayer chat entry line; a stand-in until issue 66.
@@ -39,25 +45,33 @@ public:
 // Battle outcome and next steps; a stand-in until issue 65.
 class DebriefingScreen : public StandInScreen {
 public:
-    DebriefingScreen() : StandInScreen("DebriefingScreen", false, kFrontEnd, kDebriefingState) {}
+    DebriefingScreen()
+        : StandInScreen("DebriefingScreen", false, kFrontEnd, kDebriefingState, StandInExit::kFreesBattleToMainMenu,
+                        "Debriefing - not built yet") {}
 };
 
 // Closing picture, then the application quits; a stand-in until issue 65.
 class DemoCloseScreen : public StandInScreen {
 public:
-    DemoCloseScreen() : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState) {}
+    DemoCloseScreen()
+        : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState, StandInExit::kToMainMenu,
+                        "Closing screen - not built yet") {}
 };
 
 // Battle editor; a stand-in until issue 67.
 class EditorScreen : public StandInScreen {
 public:
-    EditorScreen() : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState) {}
+    EditorScreen()
+        : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
+                        "Battle editor - not built yet") {}
 };
 
 // In-battle escape menu; a stand-in until issue 63.
 class EscapePopUpScreen : public StandInScreen {
 public:
-    EscapePopUpScreen() : StandInScreen("EscapePopUpScreen", false, kPopUp, kLeavesScreenState) {}
+    EscapePopUpScreen()
+        : StandInScreen("EscapePopUpScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
+                        "Escape menu - not built yet") {}
 };
 
 // In-battle message window; a stand-in until issue 63.
@@ -66,10 +80,12 @@ public:
     GameMessagePanel() : StandInScreen("GameMessagePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
-// Mission selection; a stand-in until issue 64.
-class GameScreen : public StandInScreen {
+// Mission selection; until issue 64 a stand-in that takes the road straight into the road's battle.
+class GameScreen : public BattleRoadScreen {
 public:
-    GameScreen() : StandInScreen("GameScreen", false, kFrontEnd, kMissionSelectionState) {}
+    GameScreen()
+        : BattleRoadScreen("GameScreen", kMissionSelectionState,
+                           "Mission selection - not built yet: on to the battle of Hill 108 Small") {}
 };
 
 // Overlay map of the battlefield; a stand-in until issue 63.
@@ -81,7 +97,8 @@ public:
 // Briefing during a battle; a stand-in until issue 63.
 class InGameBriefingScreen : public StandInScreen {
 public:
-    InGameBriefingScreen() : StandInScreen("InGameBriefingScreen", true, kPopUp, kLeavesScreenState) {}
+    InGameBriefingScreen()
+        : StandInScreen("InGameBriefingScreen", true, kPopUp, kLeavesScreenState, StandInExit::kClosesAtOnce) {}
 };
 
 // In-battle control panel; a stand-in until issue 63.
@@ -105,13 +122,17 @@ public:
 // Scenario map with description; a stand-in until issue 64.
 class MapScreen : public StandInScreen {
 public:
-    MapScreen() : StandInScreen("MapScreen", false, kInBattle, kMapPreviewState) {}
+    MapScreen()
+        : StandInScreen("MapScreen", false, kInBattle, kMapPreviewState, StandInExit::kToMainMenu,
+                        "Map preview - not built yet") {}
 };
 
 // Host lobby; a stand-in until issue 66.
 class MPHostScreen : public StandInScreen {
 public:
-    MPHostScreen() : StandInScreen("MPHostScreen", false, kFrontEnd, kHostLobbyState) {}
+    MPHostScreen()
+        : StandInScreen("MPHostScreen", false, kFrontEnd, kHostLobbyState, StandInExit::kToMainMenu,
+                        "Host lobby - not built yet") {}
 
     // The command line's "host": the lobby is to create the game itself under the player's name.
     void SetAutoHost(const std::string& playerName, const std::string& address) {
@@ -128,7 +149,9 @@ public:
 // Client lobby; a stand-in until issue 66.
 class MPJoinScreen : public StandInScreen {
 public:
-    MPJoinScreen() : StandInScreen("MPJoinScreen", false, kFrontEnd, kJoinLobbyState) {}
+    MPJoinScreen()
+        : StandInScreen("MPJoinScreen", false, kFrontEnd, kJoinLobbyState, StandInExit::kToMainMenu,
+                        "Join lobby - not built yet") {}
 
     // The command line's "client": the lobby is to join the host at the address under the player's name.
     void SetAutoJoin(const std::string& playerName, const std::string& address) {
@@ -145,7 +168,9 @@ public:
 // Host-or-join choice; a stand-in until issue 66.
 class MultiplayerScreen : public StandInScreen {
 public:
-    MultiplayerScreen() : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState) {}
+    MultiplayerScreen()
+        : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState, StandInExit::kToMainMenu,
+                        "Multiplayer game - not built yet") {}
 };
 
 // Order choice menu; a stand-in until issue 63.
@@ -157,37 +182,49 @@ public:
 // Save-name entry; a stand-in until issue 65.
 class SavePopupScreen : public StandInScreen {
 public:
-    SavePopupScreen() : StandInScreen("SavePopupScreen", false, kPopUp, kLeavesScreenState) {}
+    SavePopupScreen()
+        : StandInScreen("SavePopupScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
+                        "Save game - not built yet") {}
 };
 
 // Soldier roster and medals; a stand-in until issue 65.
 class SoldierDetailScreen : public StandInScreen {
 public:
-    SoldierDetailScreen() : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState) {}
+    SoldierDetailScreen()
+        : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState, StandInExit::kToMainMenu,
+                        "Soldier details and medals - not built yet") {}
 };
 
 // Operation map between battles; a stand-in until issue 64.
 class StrategicScreen : public StandInScreen {
 public:
-    StrategicScreen() : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState) {}
+    StrategicScreen()
+        : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState, StandInExit::kToMainMenu,
+                        "Strategic map - not built yet") {}
 };
 
 // Surrender confirmation; a stand-in until issue 63.
 class SurrenderPopUpScreen : public StandInScreen {
 public:
-    SurrenderPopUpScreen() : StandInScreen("SurrenderPopUpScreen", false, kPopUp, kLeavesScreenState) {}
+    SurrenderPopUpScreen()
+        : StandInScreen("SurrenderPopUpScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
+                        "Surrender - not built yet") {}
 };
 
 // Task-force purchase; a stand-in until issue 64.
 class TaskForceScreen : public StandInScreen {
 public:
-    TaskForceScreen() : StandInScreen("TaskForceScreen", false, kFrontEnd, kTaskForceState) {}
+    TaskForceScreen()
+        : StandInScreen("TaskForceScreen", false, kFrontEnd, kTaskForceState, StandInExit::kToMainMenu,
+                        "Task-force purchase - not built yet") {}
 };
 
 // Result video; a stand-in until issue 65.
 class VictoryVideoScreen : public StandInScreen {
 public:
-    VictoryVideoScreen() : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState) {}
+    VictoryVideoScreen()
+        : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState, StandInExit::kToMainMenu,
+                        "Result video - not built yet") {}
 };
 
 // The objects, in the order they are built.

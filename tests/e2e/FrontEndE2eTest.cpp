@@ -88,6 +88,33 @@ at 460: capture options2.png
 at 470: close
 )";
 
+// From the settled main menu: the battle editor's stand-in and back with Esc, then the first button, the road into the
+// battle, and the close box once the battle screen has been open a while.
+constexpr const char* kRoadWalk = R"(at 400: move 500 685
+at 402: press left
+at 404: release left
+at 450: capture editor.png
+at 455: keydown Escape
+at 457: keyup Escape
+at 500: capture menu.png
+at 505: move 240 685
+at 507: press left
+at 509: release left
+at 600: capture battle.png
+at 610: close
+)";
+
+// Pixels of near-white ink in the band of the screen's middle from top to bottom.
+int WhiteInk(const Pixels& pixels, int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 256; x < 768; ++x) {
+            ink += Near(At(pixels, x, y), 0xFFFFFF, 0x30) ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path) {
     png_image image{};
@@ -202,6 +229,25 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     EXPECT_TRUE(Probe(again, kOptionsKey.x, kOptionsKey.y, kOptionsPage));
     EXPECT_TRUE(Probe(again, kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
     EXPECT_EQ(Log().find("play_music(music0.wav)"), std::string::npos) << Tail(Log());
+}
+
+// A stand-in says what it is in the game's font, in white in the middle of the screen, and Esc leaves it for the menu;
+// the menu's first button then takes the road into the battle, whose battle screen opens on the battlefield.
+TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
+    fixture_.WriteFile("road.txt", kRoadWalk);
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/road.txt"}});
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+
+    const Pixels editor = Captured("editor.png");
+    ASSERT_FALSE(editor.empty()) << Tail(Log());
+    EXPECT_GT(WhiteInk(editor, 340, 385), 100) << "its purpose";
+    EXPECT_GT(WhiteInk(editor, 388, 420), 50) << "the way out";
+    EXPECT_EQ(WhiteInk(editor, 100, 330), 0) << "nothing else";
+    EXPECT_TRUE(Probe(Captured("menu.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
+    const Pixels battle = Captured("battle.png");
+    ASSERT_FALSE(battle.empty());
+    EXPECT_FALSE(Near(At(battle, 512, 700), kBlack, kTolerance)) << "the battlefield";
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }
 
 // The same road with a person's input through the X server: a held Escape skips the intro, the options screen takes

@@ -1,11 +1,10 @@
 #include "tools/battlerun/SingleBattle.h"
 
-#include "ai/PlayerManager.h"
-#include "battle/BattleCreation.h"
 #include "gamedata/Battle.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/ScenarioPaths.h"
 #include "platform/fs/FileSystem.h"
+#include "screens/BattleRoad.h"
 #include "shell/base/SharedState.h"
 
 namespace battlerun {
@@ -35,24 +34,13 @@ std::string WhyNotCreated(const std::string& name) {
 } // namespace
 
 bool CreateSingleBattle(const std::string& name, std::string& message) {
-    RV_GameSystem::CurrentCampaign =
-        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, QN_Util::String(name.c_str()));
-    if (RV_GameSystem::CurrentCampaign.Get() == nullptr) {
+    if (!screens::MakeBattleCurrent(QN_Util::String(name.c_str()))) {
         message = WhyNotLoaded(name);
         return false;
     }
-    // The slots go with the last battle; a first battle of an operation starts from empty lists and no points.
-    RVI::CPlayerManager& players = *RVI::thePlayerManager;
-    if (players.GetPlayerCount() == 0) {
-        players.CreatePlayers();
-    }
-    players.ClearPlayerGroups();
-    for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
-        players.SetPlayerPoints(slot, 0);
-    }
-    players.LoadPlayerGroups();
-    players.LoadPlayerPoints();
-    battle::create_battle_from_task_forces(0, 0);
+    // Nothing bought: the forces go to the battle as the players received them, as the purchase's Next hands them on.
+    screens::TaskForces forces = screens::CopyFromPlayers(screens::kNoSlotSkipped);
+    screens::CreateBattleFromForces(forces);
     if (!shell::BattleCreated) {
         message = WhyNotCreated(name);
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "shell/input/InputClass.h"
 #include "shell/input/MouseState.h"
 #include "shell/windows/InterfaceControllerClass.h"
+#include "shell/windows/WindowStackNode.h"
 #include "util/Installed.h"
 
 #include <cstdint>
@@ -43,12 +45,45 @@ public:
         Pass();
     }
 
+    static bool OnTop(const shell::GameWindowClass& window) {
+        const shell::WindowStackNode* top = shell::GetTopWindowNode();
+        return top != nullptr && top->window == &window;
+    }
+    static bool IsOpen(const shell::GameWindowClass& window) {
+        for (const shell::WindowStackNode* node = shell::GetTopWindowNode(); node != nullptr; node = node->below) {
+            if (node->window == &window) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     shell::InterfaceControllerClass stack;
     shell::MouseState mouse;
 
 private:
     QN_Util::ScopedInstall<decltype(shell::interfaceController)> installStack_;
     QN_Util::ScopedInstall<decltype(shell::mouseState)> installMouse_;
+};
+
+// A keyboard for the screens while it lives, whose keys a test presses for one pass of the rig.
+class ScreenKeyboard {
+public:
+    ScreenKeyboard() { input.Initialize(); }
+    ScreenKeyboard(const ScreenKeyboard&) = delete;
+    ScreenKeyboard& operator=(const ScreenKeyboard&) = delete;
+
+    void PressFor(ScreenRig& rig, std::int32_t keyCode) {
+        input.Keyboard()->Press(keyCode);
+        rig.Pass();
+        input.Keyboard()->Release(keyCode);
+        input.Keyboard()->ResetStep();
+    }
+
+    shell::InputClass input;
+
+private:
+    QN_Util::ScopedInstall<decltype(shell::inputClass)> installInput_{shell::inputClass, input};
 };
 
 } // namespace screens::test

@@ -1,0 +1,101 @@
+#include "screens/BattleRoad.h"
+
+#include "ai/PlayerManager.h"
+#include "battle/BattleCreation.h"
+#include "gamedata/AIOptionsC.h"
+#include "gamedata/Campaign.h"
+#include "gamedata/Scenario.h"
+#include "net/ControlEvents.h"
+#include "net/NetManager.h"
+#include "shell/console/Console.h"
+
+#include <cstddef>
+
+namespace screens {
+namespace {
+
+constexpr const char* kNoSaveName = "default";
+
+std::size_t SlotIndex(std::int32_t slot) {
+    return static_cast<std::size_t>(slot);
+}
+
+} // namespace
+
+bool MakeBattleCurrent(const QN_Util::String& name) {
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
+        options->gameType = RV_GameSystem::kBattleFile;
+        options->isSavedGame = false;
+        options->saveName = kNoSaveName;
+    }
+    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, name);
+    if (RV_GameSystem::CurrentCampaign.Get() == nullptr || RVI::thePlayerManager == nullptr) {
+        return false;
+    }
+    // A first battle: no saved game to read the players back from, nothing carried over from an earlier one.
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.CreatePlayers();
+    players.LoadPlayerGroups();
+    players.LoadPlayerPoints();
+    return true;
+}
+
+TaskForces CopyFromPlayers(std::int32_t skippedSlot) {
+    TaskForces forces;
+    if (RVI::thePlayerManager == nullptr) {
+        return forces;
+    }
+    const RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    const std::int32_t count = players.GetPlayerCount();
+    forces.available.resize(SlotIndex(count));
+    forces.chosen.resize(SlotIndex(count));
+    forces.points.resize(SlotIndex(count), 0);
+    for (std::int32_t slot = 0; slot < count; ++slot) {
+        if (slot == skippedSlot) {
+            continue;
+        }
+        if (const RVI::GroupList* available = players.GetAvailableGroups(slot)) {
+            forces.available[SlotIndex(slot)] = *available;
+        }
+        if (const RVI::GroupList* chosen = players.GetPlayerGroups(slot)) {
+            forces.chosen[SlotIndex(slot)] = *chosen;
+        }
+        forces.points[SlotIndex(slot)] = players.GetPlayerPoints(slot);
+    }
+    return forces;
+}
+
+void CopyToPlayers(TaskForces& forces) {
+    if (RVI::thePlayerManager == nullptr) {
+        return;
+    }
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    for (std::int32_t slot = 0; slot < players.GetPlayerCount() && SlotIndex(slot) < forces.points.size(); ++slot) {
+        RVI::GroupList& available = forces.available[SlotIndex(slot)];
+        available.ClearReserves();
+        players.CopyPlayerGroups(slot, forces.chosen[SlotIndex(slot)]);
+        players.CopyAvailableGroups(slot, available);
+        players.SetPlayerPoints(slot, forces.points[SlotIndex(slot)]);
+    }
+}
+
+void CreateBattleFromForces(TaskForces& forces) {
+    CopyToPlayers(forces);
+    battle::create_battle_from_task_forces(0, 0);
+}
+
+void LoadBattle(TaskForces& forces) {
+    QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    if (manager != nullptr) {
+        manager->keepAliveEnabled = false;
+    }
+    CreateBattleFromForces(forces);
+    if (manager != nullptr) {
+        const QN_Util::RefPtr<QN_Net::Event> loaded(
+            new QN_Net::EventDataLoaded(manager->phase, manager->nextFrameTurn, manager->LocalSlot()));
+        manager->EnqueueEvent(loaded.Get());
+    }
+    shell::RunCustomBattleConsoleLines();
+}
+
+} // namespace screens

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gamedata/GroupList.h"
+#include "util/String.h"
+
+#include <cstdint>
+#include <vector>
+
+// The steps that lead a single battle into play, as mission selection, the strategic map and the task-force purchase
+// take them: shared by the road's stand-in screen and by the headless battle runner, so that a battle played from
+// either is made alike.
+namespace screens {
+
+// The battle of "game\battles\" that the road plays until mission selection lets the player choose.
+inline constexpr const char* kRoadBattle = "Hill 108 Small";
+
+// The players' lists and points as the task-force purchase holds them while the player buys, by player slot: the
+// groups that can be bought, the groups of the force, and the points left.
+struct TaskForces {
+    std::vector<RVI::GroupList> available;
+    std::vector<RVI::GroupList> chosen;
+    std::vector<std::int32_t> points;
+};
+// The slot CopyFromPlayers skips in single play: none.
+inline constexpr std::int32_t kNoSlotSkipped = 2;
+
+// "game\battles\<name>.btl" becomes the current campaign of single play (game type battle, no saved game, save name
+// "default"), the player manager holds its two players afresh, and they receive the battle's groups to buy and its
+// purchase points for their sides. False, with no current campaign, when the file does not load.
+bool MakeBattleCurrent(const QN_Util::String& name);
+
+// Every slot's lists and points but the skipped one's (which stay empty and 0).
+TaskForces CopyFromPlayers(std::int32_t skippedSlot);
+// Every slot's lists and points go to the player manager; the reserves of the available lists are dropped first.
+void CopyToPlayers(TaskForces& forces);
+
+// The forces go to the players and the battle is created from them and the current campaign's battle (the computer
+// buys its force there).
+void CreateBattleFromForces(TaskForces& forces);
+// What the purchase does in the update that loads the battle: the keep-alive check off while it loads, the battle
+// created from the forces, the data-loaded event posted (the current phase, the next frame turn, the local slot),
+// and the battle file's console lines run in order.
+void LoadBattle(TaskForces& forces);
+
+} // namespace screens

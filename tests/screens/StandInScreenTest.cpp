@@ -1,0 +1,131 @@
+#include "screens/StaticScreens.h"
+#include "shell/input/KeyCodes.h"
+#include "tests/screens/support/ScreenRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace screens {
+namespace {
+
+// The stand-ins with the windows the stack holds, and a keyboard.
+class StandInScreenTest : public testing::Test {
+protected:
+    static bool OnTop(const shell::GameWindowClass& window) { return test::ScreenRig::OnTop(window); }
+    static bool IsOpen(const shell::GameWindowClass& window) { return test::ScreenRig::IsOpen(window); }
+    void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
+    // Opens the window and lets its fade-in end.
+    void OpenSettled(shell::GameWindowClass& window) {
+        rig_.stack.Open(&window, 0);
+        rig_.Passes(14);
+    }
+    // Passes until the main menu is on top, at most a second's worth; false when it never was.
+    bool ReachesMainMenu() {
+        for (int pass = 0; pass < 30; ++pass) {
+            if (OnTop(mainMenuScreen)) {
+                return true;
+            }
+            rig_.Pass();
+        }
+        return OnTop(mainMenuScreen);
+    }
+
+    test::ScreenRig rig_;
+    test::ScreenKeyboard keyboard_;
+};
+
+// Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after
+// the delay, every window closes and the main menu opens. Clicks and Esc during the fade-in do nothing.
+TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) {
+    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen, &editorScreen,       &mapScreen,
+                                      &mpHostScreen,        &mpJoinScreen,    &multiplayerScreen,  &soldierDetailScreen,
+                                      &strategicScreen,     &taskForceScreen, &victoryVideoScreen, &debriefingScreen};
+    for (StandInScreen* screen : screens) {
+        for (const bool byEscape : {false, true}) {
+            const std::string what = std::string(screen->name) + (byEscape ? " Esc" : " click");
+            rig_.stack.CloseAll();
+            rig_.stack.Open(&inGamePanel, 0);
+            rig_.stack.Open(screen, 0);
+            EXPECT_NE(std::string(screen->PurposeText().ToChars()).find(" - not built yet"), std::string::npos)
+                << what << ": " << screen->PurposeText().ToChars();
+            EXPECT_EQ(std::string(screen->HintText().ToChars()), "Click or press Esc to return") << what;
+            rig_.Click(500, 300);
+            PressEscape();
+            EXPECT_EQ(screen->action, Screen::kNoAction) << what << ": taken during the fade-in";
+            rig_.Passes(14);
+            if (byEscape) {
+                PressEscape();
+            } else {
+                rig_.Click(900, 700);
+            }
+            EXPECT_EQ(screen->fadeDirection, shell::GameWindowClass::kFadeToBlack) << what;
+            ASSERT_TRUE(ReachesMainMenu()) << what;
+            EXPECT_FALSE(IsOpen(inGamePanel)) << what << ": every window closes";
+        }
+    }
+}
+
+// A pop-up stand-in closes alone, at once, and the screen below stays; a click or Esc does not reach that screen.
+TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
+    StandInScreen* const popUps[] = {&briefingTextScreen, &escapePopUpScreen, &savePopupScreen, &surrenderPopUpScreen};
+    for (StandInScreen* popUp : popUps) {
+        for (const bool byEscape : {false, true}) {
+            const std::string what = std::string(popUp->name) + (byEscape ? " Esc" : " click");
+            rig_.stack.CloseAll();
+            OpenSettled(editorScreen);
+            OpenSettled(*popUp);
+            EXPECT_EQ(std::string(popUp->HintText().ToChars()), "Click or press Esc to close") << what;
+            if (byEscape) {
+                PressEscape();
+            } else {
+                rig_.Click(500, 300);
+            }
+            EXPECT_TRUE(OnTop(editorScreen)) << what;
+            EXPECT_EQ(editorScreen.action, Screen::kNoAction) << what << ": the screen below took the input";
+            rig_.Passes(30);
+            EXPECT_TRUE(OnTop(editorScreen)) << what;
+        }
+    }
+}
+
+// The windows that live inside a battle are no screens of their own: they say nothing, and a click or Esc leaves
+// them and the battle screen open. The in-game briefing closes again at once.
+TEST_F(StandInScreenTest, InBattleWindowsStayAndTheBriefingClosesAtOnce) {
+    StandInScreen* const panels[] = {&chatPanel,   &gameMessagePanel, &overlayMapScreen,
+                                     &inGamePanel, &jumpMapScreen,    &ordersMenu};
+    rig_.stack.Open(&inGameScreen, 0);
+    for (StandInScreen* panel : panels) {
+        rig_.stack.Open(panel, 0);
+    }
+    rig_.Passes(14);
+    rig_.Click(500, 300);
+    PressEscape();
+    rig_.Passes(30);
+    EXPECT_TRUE(IsOpen(inGameScreen));
+    for (StandInScreen* panel : panels) {
+        EXPECT_TRUE(IsOpen(*panel)) << panel->name;
+        EXPECT_TRUE(panel->PurposeText().IsEmpty()) << panel->name;
+        EXPECT_TRUE(panel->HintText().IsEmpty()) << panel->name;
+    }
+    EXPECT_FALSE(IsOpen(mainMenuScreen));
+
+    rig_.stack.Open(&inGameBriefingScreen, 0);
+    rig_.Pass();
+    EXPECT_FALSE(IsOpen(inGameBriefingScreen));
+    EXPECT_TRUE(inGameBriefingScreen.loaded) << "it stays loaded with the battle, as resident windows do";
+    EXPECT_TRUE(IsOpen(inGameScreen));
+}
+
+// Without a data set the road's battle cannot be loaded: the road says so and lets the player back to the menu.
+TEST_F(StandInScreenTest, TheRoadWithoutItsBattleSaysSoAndReturnsToTheMenu) {
+    OpenSettled(gameScreen);
+    EXPECT_TRUE(gameScreen.failed);
+    EXPECT_EQ(std::string(gameScreen.PurposeText().ToChars()), "The battle \"Hill 108 Small\" could not be loaded");
+    EXPECT_FALSE(IsOpen(inGameScreen));
+    PressEscape();
+    EXPECT_TRUE(ReachesMainMenu());
+}
+
+} // namespace
+} // namespace screens
