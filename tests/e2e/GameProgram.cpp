@@ -110,8 +110,8 @@ bool GameProgramTest::WaitForPixel(int x, int y, std::uint32_t colour) {
     return found;
 }
 
-bool GameProgramTest::WaitForLog(const std::string& line) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+bool GameProgramTest::WaitForLog(const std::string& line, std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (Log().find(line + "\n") != std::string::npos) {
             return true;

@@ -24,6 +24,8 @@ inline constexpr int kHeight = 768;
 inline constexpr std::uint32_t kBlack = 0x000000;
 // Long enough for the intro's films and pictures on a loaded machine.
 inline constexpr auto kPatience = 60s;
+// Long enough to create a battle and play it for a few hundred steps in the sanitized build on a loaded machine.
+inline constexpr auto kBattlePatience = 240s;
 // Pictures of flat colours show within this on the screen's 16-bit textures.
 inline constexpr int kTolerance = 10;
 // Long enough for several steps of a slow build.
@@ -61,7 +63,7 @@ protected:
     // Waits until the pixel has the colour; false when it never had.
     bool WaitForPixel(int x, int y, std::uint32_t colour);
     // Waits until the debug log holds the line; false when it never did.
-    bool WaitForLog(const std::string& line);
+    bool WaitForLog(const std::string& line, std::chrono::seconds patience = kPatience);
     // Real input through the X server's test extension, to whatever window has the pointer or the focus.
     static void Input(const std::string& arguments);
     // Presses the first button at the point and holds it until a step has seen it down: until the screen shows

@@ -368,7 +368,7 @@ TEST_F(GameProgramTest, ShowsHill108sTrees) {
 // The battle's test mode creates Hill 108 Small from the forces its file lists, on its world, then frees it again.
 TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"}});
-    ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle")) << Log();
+    ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle", kBattlePatience)) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("BattleTest: created 4 groups"), std::string::npos) << log;
     EXPECT_NE(log.find("cover map 144 x 144"), std::string::npos) << "the data set's own cover map " << log;
@@ -454,7 +454,7 @@ TEST_F(GameProgramTest, PlaysAnOrderFileAsTheHeadlessRunnerDoes) {
                            {"TAVO_TEST_STEPS", "150"},
                            {"TAVO_TEST_EVERY", "10"},
                            {"TAVO_TEST_SEED", "7"}});
-    ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle")) << Log();
+    ASSERT_TRUE(WaitForLog("BattleTest: freed, no battle", kBattlePatience)) << Log();
     const std::vector<std::string> played = DigestLines(Log());
     const testsupport::CommandOutput runner = testsupport::RunCommand(
         testsupport::ShellQuoted(TAVO_BATTLERUN) + " " + testsupport::ShellQuoted(fixture_.Path()) +
