@@ -103,14 +103,17 @@ public:
     std::int32_t GetCursorElementValue() const { return cursorElementValue_; }
 
 private:
+    // The cursor fields from the ground under the cursor; left as they were when there is none.
     void ReadCursor(std::int32_t x, std::int32_t y);
+    // The newest leg ends at the ground under the cursor, or the legs hide while there is none.
     void FollowCursor(std::int32_t x, std::int32_t y);
-    // The newest leg, null without one.
+    void SetMarkersHidden(bool hidden);
+    // The newest leg; null without one.
     Marker* NewestLeg() const;
     void ReleaseLeg(std::int32_t slot);
-    // What every commit ends with: the deployment copy, then the next leg of a chained move or the end of placement.
-    void AfterCommit(QN_Net::Order* order, bool chains);
-    bool ShiftDown() const;
+    // What every commit ends with: the order pending with its deployment copy, then the next leg of a move chained
+    // with Shift, or the end of placement. True.
+    bool AfterCommit(const QN_Util::RefPtr<QN_Net::Order>& order, bool chains);
 
     std::array<QN_Util::RefPtr<Marker>, kMaxLegs + 1> legs_{};
     std::int32_t markerCount_ = 0;
