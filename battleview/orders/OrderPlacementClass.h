@@ -89,7 +89,6 @@ public:
     // The leg in slot 1-40; null for an empty slot or a number outside them.
     Marker* GetMarker(std::int32_t slot) const;
     std::int32_t GetPendingCount() const { return static_cast<std::int32_t>(pendingOrders_.size()); }
-    const QN_Net::Order* GetPendingOrder(std::int32_t index) const;
     bool IsChaining() const { return chaining_; }
     const engine::Vector3& GetTargetPoint() const { return targetPoint_; }
     // The ordering soldier's index, battle::kNone while none is kept.

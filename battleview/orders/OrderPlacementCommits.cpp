@@ -171,10 +171,6 @@ void OrderPlacementClass::QueuePendingOrder(QN_Net::Order* order) {
     }
 }
 
-const QN_Net::Order* OrderPlacementClass::GetPendingOrder(std::int32_t index) const {
-    return index >= 0 && index < GetPendingCount() ? pendingOrders_[static_cast<std::size_t>(index)].Get() : nullptr;
-}
-
 void OrderPlacementClass::IssuePendingOrders() {
     QN_Net::NetManager* net = QN_Net::TheNetManager;
     if (net == nullptr) {

@@ -21,6 +21,7 @@ TEST_F(OrderPlacementTest, ShiftChainsLegsThatIssueTogetherWhenItIsReleased) {
     EXPECT_TRUE(Click(20, 30, true));
     EXPECT_TRUE(Click(40, 50, true));
     EXPECT_EQ(placement_.GetPendingCount(), 3);
+    EXPECT_TRUE(placement_.IsChaining());
     EXPECT_TRUE(Queued(kBattle).empty());
     // The three committed legs and the one following the cursor, each starting where the one before ended.
     ASSERT_EQ(placement_.GetMarkerCount(), 4);
@@ -168,6 +169,18 @@ TEST_F(OrderPlacementTest, OutsideGroupModeNothingIsCommitted) {
     EXPECT_FALSE(placement_.CommitSupport(0));
     EXPECT_EQ(placement_.GetPendingCount(), 0);
     EXPECT_TRUE(Queued(kBattle).empty());
+}
+
+TEST_F(OrderPlacementTest, TheOrderingSoldierIsKeptByIndexAndMayLeaveTheBattle) {
+    placement_.SetOrderMode(Placement::kFire, leader_);
+    EXPECT_EQ(placement_.GetOrderingSoldier(), leader_->identity.soldier_index);
+    leader_->position = {3.0f, 0.0f, 4.0f};
+    Step(10, 10, false);
+    EXPECT_TRUE(SamePoint(placement_.GetMarker(1)->GetStart(), leader_->position));
+    Battle().remove_soldier(placement_.GetOrderingSoldier());
+    Step(20, 20, false);
+    EXPECT_TRUE(SamePoint(placement_.GetMarker(1)->GetStart(), {3.0f, 0.0f, 4.0f}));
+    EXPECT_TRUE(SamePoint(placement_.GetMarker(1)->GetEnd(), {20.0f, 0.0f, 20.0f}));
 }
 
 TEST_F(OrderPlacementTest, WithoutGroundUnderTheCursorTheLegsHide) {
