@@ -30,8 +30,8 @@ constexpr const char* kGunfire = "amb_gunshotsnobirds(lower).wav";
 constexpr std::int32_t kAlliedRotation = 2;
 constexpr std::int32_t kAxisRotation = 0;
 constexpr std::array<InGameWindows::Window, 7> kChildren = {
-    InGameWindows::kChatPanel,  InGameWindows::kMessagePanel, InGameWindows::kBriefing,  InGameWindows::kBottomPanel,
-    InGameWindows::kJumpMap,    InGameWindows::kOverlayMap,   InGameWindows::kOrdersMenu};
+    InGameWindows::kChatPanel, InGameWindows::kMessagePanel, InGameWindows::kBriefing,  InGameWindows::kBottomPanel,
+    InGameWindows::kJumpMap,   InGameWindows::kOverlayMap,   InGameWindows::kOrdersMenu};
 
 // The deployment and battle queues start and end each battle screen empty.
 void EmptyBattleQueues() {
@@ -96,6 +96,10 @@ void InGameScreen::Load() {
         PlayAmbience(*options);
     }
     EmptyBattleQueues();
+    // The battle's turns run from here on.
+    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
+        manager->StartBattleTurns();
+    }
     LoadChildren();
     shell::ScreenState = kScreenState;
     // The first battle step must not see the time spent loading.
@@ -157,9 +161,8 @@ void InGameScreen::OpenChildren() {
     if (options != nullptr && options->showJumpMap) {
         stack->Open(BattleWindows().Find(InGameWindows::kJumpMap), 0);
     }
-    for (InGameWindows::Window child :
-         {InGameWindows::kBottomPanel, InGameWindows::kChatPanel, InGameWindows::kMessagePanel,
-          InGameWindows::kBriefing}) {
+    for (InGameWindows::Window child : {InGameWindows::kBottomPanel, InGameWindows::kChatPanel,
+                                        InGameWindows::kMessagePanel, InGameWindows::kBriefing}) {
         stack->Open(BattleWindows().Find(child), 0);
     }
 }

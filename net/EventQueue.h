@@ -11,6 +11,8 @@ namespace QN_Net {
 class EventQueue {
 public:
     void Push(Event* event) { events_.emplace_back(event); }
+    // Puts an event taken too early back where it waited.
+    void PushFront(Event* event) { events_.emplace_front(event); }
     Event* Front() const { return events_.empty() ? nullptr : events_.front().Get(); }
     void Pop() { events_.pop_front(); }
     void Clear() { events_.clear(); }

@@ -145,6 +145,26 @@ void NetManager::ResetTurnCounter() {
     gameClock = 0;
 }
 
+void NetManager::StartBattleTurns() {
+    if (!IsNetworkGame()) {
+        if (frameReady && hostFrame) {
+            // Back to front, so that each queue takes its events again in the order the frame held them.
+            for (auto event = hostFrame->events.rbegin(); event != hostFrame->events.rend(); ++event) {
+                const std::int32_t queue = (*event)->phase;
+                if (queue >= 0 && queue < Event::kPhaseCount) {
+                    queues[static_cast<std::size_t>(queue)].PushFront(event->Get());
+                }
+            }
+            hostFrame->Clear();
+            frameReady = false;
+        }
+        // The game clock stays: the phase change to deployment sets it going afresh.
+        turn = 0;
+        nextFrameTurn = frameLength;
+    }
+    turnClockRunning = true;
+}
+
 void NetManager::ClearSessionMarks() {
     marks.ClearAll();
     exchanges = {};

@@ -63,6 +63,11 @@ public:
     void SetPhase(std::int32_t p);
     void AdvanceTurn();
     void ResetTurnCounter();
+    // A single-play battle's turns start afresh with its battle screen, as the headless runner starts them after
+    // creating the battle: the frame built on the menus while the turn clock stood still goes back, its events first
+    // in their queues, turn 0 comes again and the turn clock runs. A network session keeps its count, which both
+    // machines share.
+    void StartBattleTurns();
     void SetTurnLength(std::int32_t ms) { turnLength = ms; }
     void SetTimeLimit(std::int32_t ms) { timeLimit = ms; }
     bool HostSession();

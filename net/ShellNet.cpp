@@ -32,6 +32,10 @@ bool ShellNet::Stalled() const {
     return TheNetManager != nullptr && TheNetManager->stalled;
 }
 
+bool ShellNet::TurnsRun() const {
+    return TheNetManager == nullptr || TheNetManager->turnClockRunning;
+}
+
 bool ShellNet::NetworkGame() const {
     return TheNetManager != nullptr && TheNetManager->IsNetworkGame();
 }

@@ -19,6 +19,7 @@ public:
     std::int32_t TurnLengthMs() const override;
     bool Paused() const override;
     bool Stalled() const override;
+    bool TurnsRun() const override;
     bool NetworkGame() const override;
     std::int64_t PresentTurn() const override;
     std::int64_t NextFrameTurn() const override;

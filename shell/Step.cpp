@@ -84,7 +84,7 @@ std::int32_t UpdateStep(std::int32_t stepMs) {
     StepMs = stepMs;
     StepSeconds = static_cast<float>(stepMs) * kSecondsPerMs;
     const NetServices& net = Net();
-    if (!net.Stalled() && !net.Paused()) {
+    if (!net.Stalled() && !net.Paused() && net.TurnsRun()) {
         BattleServices& battle = Battle();
         battle.ClearDebugPoints();
         MeasureFrameRate(stepMs);

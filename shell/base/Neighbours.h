@@ -153,6 +153,9 @@ public:
     virtual std::int32_t TurnLengthMs() const { return kTurnMs; }
     virtual bool Paused() const { return false; }
     virtual bool Stalled() const { return false; }
+    // The lock-step turns advance: a battle plays only in steps that take a turn, so that it plays the same steps on
+    // every machine and in every run, however long it waited for its screen.
+    virtual bool TurnsRun() const { return true; }
     // Two machines share the battle: nothing local to one of them may change it.
     virtual bool NetworkGame() const { return false; }
     // The turn now, and the turn at which the next frame executes (the battle stamps the orders it plans itself).
