@@ -2,6 +2,7 @@
 
 #include "battle/records/BattleLimits.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -122,6 +123,14 @@ public:
         if (words.size() == 2 && words[1] == "start") {
             return ReadStart(*step, line);
         }
+        if (words.size() == 2 && (words[1] == "pause" || words[1] == "unpause")) {
+            ScriptedOrder pause;
+            pause.step = *step;
+            pause.line = line;
+            pause.verb = words[1] == "pause" ? OrderVerb::Pause : OrderVerb::Unpause;
+            script_.orders.push_back(pause);
+            return {};
+        }
         if (words.size() < 4) {
             return "expected <step> start, or <step> <player> <order> <mode> <groups> <target>";
         }
@@ -187,8 +196,15 @@ private:
             order.append = true;
             words.pop_back();
         }
+        if (words.size() == 5 && words[3] == "y") {
+            order.y = Coordinate(words[4]);
+            if (!order.y) {
+                return "the height is a finite number of map units";
+            }
+            words.resize(3);
+        }
         if (words.size() != 3) {
-            return "expected <groups> and a target of two words, then at most \"append\"";
+            return "expected <groups> and a target of two words, then at most a height and \"append\"";
         }
         if (order.verb == OrderVerb::Support) {
             if (words[0] != "-") {
@@ -229,6 +245,42 @@ private:
 };
 
 } // namespace
+
+std::string FormatOrderLine(const ScriptedOrder& order) {
+    std::string line = std::to_string(order.step) + " ";
+    switch (order.verb) {
+        case OrderVerb::Start:
+            return line + "start";
+        case OrderVerb::Pause:
+            return line + "pause";
+        case OrderVerb::Unpause:
+            return line + "unpause";
+        default:
+            break;
+    }
+    const VerbName& verb =
+        *std::find_if(kVerbs.begin(), kVerbs.end(), [&](const VerbName& known) { return known.verb == order.verb; });
+    line += std::to_string(order.player) + " " + std::string(verb.name) + " " +
+            std::string(verb.modes.at(static_cast<std::size_t>(order.kind))) + " ";
+    std::string groups;
+    for (const std::int32_t group : order.groups) {
+        groups += (groups.empty() ? "" : ",") + std::to_string(group);
+    }
+    line += groups.empty() ? "-" : groups;
+    if (order.target_group >= 0) {
+        line += " group " + std::to_string(order.target_group);
+    } else {
+        // Nine significant digits give back the same float.
+        char point[64];
+        std::snprintf(point, sizeof point, " %.9g %.9g", static_cast<double>(order.x), static_cast<double>(order.z));
+        line += point;
+        if (order.y) {
+            std::snprintf(point, sizeof point, " y %.9g", static_cast<double>(*order.y));
+            line += point;
+        }
+    }
+    return order.append ? line + " append" : line;
+}
 
 bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& error) {
     OrderScript read;

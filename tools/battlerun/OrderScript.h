@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace battlerun {
 
-// What a line of an order file asks for: one of the five order events, or the start of the battle.
-enum class OrderVerb { Move, Defend, Attack, Support, Start };
+// What a line of an order file asks for: one of the five order events, the start of the battle, or a pause or its
+// end.
+enum class OrderVerb { Move, Defend, Attack, Support, Start, Pause, Unpause };
 
 // One line of an order file. `step` counts the battle's turns from its set-up: the order is posted once that many
 // turns have passed, and executes at the next frame boundary like any other.
@@ -24,6 +26,8 @@ struct ScriptedOrder {
     std::int32_t target_group = -1;
     float x = 0.0f;
     float z = 0.0f;
+    // The point's height as a player's pick gave it; the terrain's height at x and z without one.
+    std::optional<float> y;
     bool append = false;
     // The file's line, for messages.
     std::int32_t line = 0;
@@ -39,16 +43,19 @@ struct OrderScript {
 //
 //   # a comment; blank lines are skipped
 //   <step> start
-//   <step> <player> move    assault|march|caution|deploy  <groups> <x> <z>         [append]
-//   <step> <player> defend  defend|ambush|hide            <groups> <x> <z>         [append]
-//   <step> <player> attack  fire|smoke                    <groups> <x> <z>         [append]
+//   <step> pause | unpause
+//   <step> <player> move    assault|march|caution|deploy  <groups> <x> <z> [y <y>] [append]
+//   <step> <player> defend  defend|ambush|hide            <groups> <x> <z> [y <y>] [append]
+//   <step> <player> attack  fire|smoke                    <groups> <x> <z> [y <y>] [append]
 //   <step> <player> attack  fire|smoke                    <groups> group <index>   [append]
-//   <step> <player> support barrage|strike|smoke          -        <x> <z>
+//   <step> <player> support barrage|strike|smoke          -        <x> <z> [y <y>]
 //
-// Steps never go back; <groups> is a comma-separated list of group indices; x and z are map units. At most one
-// start line; deploy moves come before it.
+// Steps never go back; <groups> is a comma-separated list of group indices; x, z and y are map units (a point
+// without y lies on the terrain). At most one start line; deploy moves come before it.
 bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& error);
 // The same for a file; a file that cannot be read is an error too.
 bool ReadOrderScript(const std::string& path, OrderScript& script, std::string& error);
+// The line that reads back as the order (its `line` aside), without its end of line; points keep every bit.
+std::string FormatOrderLine(const ScriptedOrder& order);
 
 } // namespace battlerun

@@ -1,5 +1,6 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
+#include "ai/MapManager.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
@@ -25,7 +26,8 @@ QN_AI::SelectList Selection(const ScriptedOrder& order) {
     return selection;
 }
 
-// Each subsystem's share of the digest on its own: where two runs part, this names the part of the state.
+} // namespace
+
 std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
     QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
     shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = &manager;
@@ -41,6 +43,8 @@ std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
     }
     return line;
 }
+
+namespace {
 
 // What the battle view says when its player gives the order: a support call by its kind for the side, any other order
 // by its verb and kind for each group given it.
@@ -64,6 +68,8 @@ void Acknowledge(const ScriptedOrder& order) {
         case OrderVerb::Move:
             break;
         case OrderVerb::Start:
+        case OrderVerb::Pause:
+        case OrderVerb::Unpause:
             return;
     }
     for (const std::int32_t group : order.groups) {
@@ -75,9 +81,9 @@ void Acknowledge(const ScriptedOrder& order) {
 
 QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order) {
     const auto append = static_cast<std::uint8_t>(order.append ? 1 : 0);
-    // A file names ground points by x and z; a player's pick would lie on the terrain, so marker smoke and
-    // impacts start there rather than below the hills.
-    const engine::Vector3 point{order.x, TerrainHeight(order.x, order.z), order.z};
+    // A point without a height lies on the terrain, as a player's pick would, so that marker smoke and impacts start
+    // there rather than below the hills; a recorded pick keeps its own height, which the battle's paths keep.
+    const engine::Vector3 point{order.x, order.y ? *order.y : TerrainHeight(order.x, order.z), order.z};
     switch (order.verb) {
         case OrderVerb::Move:
             return QN_Util::RefPtr<QN_Net::Order>(
@@ -99,9 +105,48 @@ QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order) {
         case OrderVerb::Support:
             return QN_Util::RefPtr<QN_Net::Order>(new QN_Net::OrderSupport(order.player, order.kind, append, point));
         case OrderVerb::Start:
+        case OrderVerb::Pause:
+        case OrderVerb::Unpause:
             break;
     }
     return QN_Util::RefPtr<QN_Net::Order>();
+}
+
+std::optional<ScriptedOrder> OrderOfEvent(const QN_Net::Event& event) {
+    const QN_Util::ClassInfo* kind = event.GetClassInfo();
+    ScriptedOrder order;
+    if (kind == &QN_Net::EventStartGame::classInfo || kind == &QN_Net::EventPauseGame::classInfo ||
+        kind == &QN_Net::EventUnpauseGame::classInfo) {
+        order.verb = kind == &QN_Net::EventStartGame::classInfo   ? OrderVerb::Start
+                     : kind == &QN_Net::EventPauseGame::classInfo ? OrderVerb::Pause
+                                                                  : OrderVerb::Unpause;
+        return order;
+    }
+    if (kind == &QN_Net::OrderMove::classInfo) {
+        order.verb = OrderVerb::Move;
+    } else if (kind == &QN_Net::OrderDefend::classInfo) {
+        order.verb = OrderVerb::Defend;
+    } else if (kind == &QN_Net::OrderAttackLocation::classInfo || kind == &QN_Net::OrderAttackGroup::classInfo) {
+        order.verb = OrderVerb::Attack;
+    } else if (kind == &QN_Net::OrderSupport::classInfo) {
+        order.verb = OrderVerb::Support;
+    } else {
+        return std::nullopt;
+    }
+    const auto& given = static_cast<const QN_Net::Order&>(event);
+    order.player = given.player;
+    order.kind = given.kind;
+    order.append = given.append != 0;
+    order.groups.assign(given.selection.GetGroups().begin(), given.selection.GetGroups().end());
+    if (kind == &QN_Net::OrderAttackGroup::classInfo) {
+        order.target_group = static_cast<const QN_Net::OrderAttackGroup&>(event).target_group;
+    } else {
+        const auto& point = static_cast<const QN_Net::PointOrder&>(event);
+        order.x = point.target.x;
+        order.y = point.target.y;
+        order.z = point.target.z;
+    }
+    return order;
 }
 
 ScriptedBattle::ScriptedBattle(OrderScript script, RunPlan plan, Report report)
@@ -127,6 +172,10 @@ void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     }
     manager.SetPhase(QN_Net::Event::kDeploymentPhase);
     manager.turnClockRunning = true;
+    // What the battle screen's load does to the battle: the victory locations' owners refresh from here on.
+    if (RVI::theMapManager != nullptr) {
+        RVI::theMapManager->EnableOwnershipUpdates();
+    }
     manager.onStep = [this](std::int64_t) { OnStep(); };
     PostDueOrders();
 }
@@ -139,6 +188,14 @@ void ScriptedBattle::PostDueOrders() {
         const ScriptedOrder& order = script_.orders[next_++];
         if (order.verb == OrderVerb::Start) {
             PostStart();
+            continue;
+        }
+        if (order.verb == OrderVerb::Pause) {
+            manager_->PauseGame();
+            continue;
+        }
+        if (order.verb == OrderVerb::Unpause) {
+            manager_->UnpauseGame();
             continue;
         }
         if (networked_ && order.player != manager_->LocalSlot()) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace QN_Net {
@@ -27,6 +28,9 @@ struct RunPlan {
 // The event a line of an order file posts: one of the five orders, or the start of the game (null then: the
 // scripted battle posts that one itself, for the deployment phase).
 QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order);
+// The other way: the line of an order file that posts the event (one of the five orders, a start, a pause or its end),
+// at step 0; nothing for any other event.
+std::optional<ScriptedOrder> OrderOfEvent(const QN_Net::Event& event);
 
 // One battle played from an order file through the lock-step manager, by the headless runner and by the game's own
 // loop alike, so that both post the same events at the same steps and report the digest in the same words:
@@ -76,6 +80,10 @@ private:
     std::int32_t reported_ = 0;
     bool networked_ = false;
 };
+
+// "BattleRun: step <n> shares" and each subsystem's share of the digest on its own (network, battle, world, combat,
+// opponent): where two runs part, this names the part of the state.
+std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager);
 
 // A whole number from `text` within [least, most]; false for anything else.
 bool ReadRunNumber(const char* text, std::int64_t least, std::int64_t most, std::int64_t& value);

@@ -1,5 +1,6 @@
 #include "tools/battlerun/OrderScript.h"
 
+#include "net/ControlEvents.h"
 #include "net/Order.h"
 #include "tools/battlerun/ScriptedBattle.h"
 #include "tools/datakit/BattleOrderFiles.h"
@@ -72,8 +73,10 @@ TEST(OrderScriptTest, ABadLineIsNamedWithWhatIsWrongAndNothingIsKept) {
         {"1 0 fly march 1 2 3", "line 1: unknown order \"fly\" (move, defend, attack, support)"},
         {"1 0 move hide 1 2 3", "line 1: \"hide\" is no mode of move"},
         {"1 0 attack deploy 1 2 3", "line 1: \"deploy\" is no mode of attack"},
-        {"1 0 move march 1 2", "line 1: expected <groups> and a target of two words, then at most \"append\""},
-        {"1 0 move march 1 2 3 4", "line 1: expected <groups> and a target of two words, then at most \"append\""},
+        {"1 0 move march 1 2",
+         "line 1: expected <groups> and a target of two words, then at most a height and \"append\""},
+        {"1 0 move march 1 2 3 4",
+         "line 1: expected <groups> and a target of two words, then at most a height and \"append\""},
         {"1 0 move march 280 2 3", "line 1: the groups are indices 0 to 279 joined by commas, not \"280\""},
         {"1 0 move march 1,,2 2 3", "line 1: the groups are indices 0 to 279 joined by commas, not \"1,,2\""},
         {"1 0 move march 1, 2 3", "line 1: the groups are indices 0 to 279 joined by commas, not \"1,\""},
@@ -85,6 +88,10 @@ TEST(OrderScriptTest, ABadLineIsNamedWithWhatIsWrongAndNothingIsKept) {
         {"1 0 move march 1 2 inf", "line 1: the target is two finite numbers of map units"},
         {"1 0 move march 1 2 1e9", "line 1: the target is two finite numbers of map units"},
         {"1 0 move march 1 2 3x", "line 1: the target is two finite numbers of map units"},
+        {"1 0 move march 1 2 3 y nan", "line 1: the height is a finite number of map units"},
+        {"1 0 move march 1 2 3 z 4",
+         "line 1: expected <groups> and a target of two words, then at most a height and \"append\""},
+        {"1 pause 2", "line 1: expected <step> start, or <step> <player> <order> <mode> <groups> <target>"},
         // A deploy moves before the battle starts: after the start line, or without one, it could never execute.
         {"1 start\n2 0 move deploy 1 2 3", "line 2: a deploy comes before the start line"},
         {"# none\n2 0 move deploy 1 2 3\n3 0 move march 1 2 3", "line 2: a deploy needs a start line after it"},
@@ -151,6 +158,43 @@ TEST(OrderScriptTest, EachLineBecomesTheEventOfItsVerb) {
         }
     }
     EXPECT_FALSE(MakeOrder(ScriptedOrder{})) << "the start is the manager's own event";
+}
+
+// A game's events written as lines read back as the same events: what the game's recording of a battle gives the
+// runner. A picked point keeps its height; pauses and their ends are lines of their own.
+TEST(OrderScriptTest, AnEventWrittenAsALineReadsBackAsTheSameEvent) {
+    const char* lines[] = {
+        "3 pause",
+        "4 unpause",
+        "5 0 move assault 1,3 14.5300617 22.6908417 y 2.20746231 append",
+        "5 1 defend ambush 2 -7.25 0.5 y 0",
+        "5 0 attack smoke 4 group 9 append",
+        "5 1 support barrage - 100.125 3",
+    };
+    for (const char* text : lines) {
+        OrderScript script;
+        std::string error;
+        ASSERT_TRUE(ParseOrderScript(std::string("0 start\n") + text, script, error)) << text << ": " << error;
+        const ScriptedOrder& line = script.orders[1];
+        std::optional<ScriptedOrder> back;
+        if (line.verb == OrderVerb::Pause || line.verb == OrderVerb::Unpause) {
+            const QN_Util::RefPtr<QN_Net::Event> event(
+                line.verb == OrderVerb::Pause ? static_cast<QN_Net::Event*>(new QN_Net::EventPauseGame(4, 0, 0))
+                                              : new QN_Net::EventUnpauseGame(4, 0, 0));
+            back = OrderOfEvent(*event);
+        } else {
+            back = OrderOfEvent(*MakeOrder(line));
+        }
+        ASSERT_TRUE(back) << text;
+        back->step = line.step;
+        // A point without a height lies on the terrain, which the test has none of: its height is the order's.
+        if (!line.y && back->y) {
+            back->y.reset();
+        }
+        EXPECT_EQ(FormatOrderLine(*back), text);
+    }
+    const QN_Util::RefPtr<QN_Net::Event> other(new QN_Net::EventSurrender(4, 0, 0));
+    EXPECT_FALSE(OrderOfEvent(*other)) << "a surrender ends what the runner replays";
 }
 
 // The data set's order files read, and each holds what a battle's orders may be: a deploy before the start, moves
