@@ -67,6 +67,12 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         if (!IsPlainPngName(action.name)) {
             return "a capture needs a plain file name ending in .png";
         }
+    } else if (verb == "post") {
+        action.kind = ScriptAction::Kind::Post;
+        words >> action.name;
+        if (action.name != "start" && action.name != "surrender") {
+            return "a post names start or surrender, not \"" + action.name + "\"";
+        }
     } else if (verb == "close") {
         action.kind = ScriptAction::Kind::Close;
     } else {

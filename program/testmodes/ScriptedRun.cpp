@@ -2,6 +2,8 @@
 
 #include "engine/core/camera/Camera.h"
 #include "engine/core/device/driver/D3D7Device.h"
+#include "net/ControlEvents.h"
+#include "net/NetManager.h"
 #include "platform/ddraw/PixelCodec.h"
 #include "platform/ddraw/PixelLayout.h"
 #include "platform/ddraw/Surface.h"
@@ -74,6 +76,23 @@ bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels,
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// What the stand-ins of the deployment's start switch and of the surrender pop-up will post; null without a manager.
+QN_Util::RefPtr<QN_Net::Event> Post(const std::string& what) {
+    QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    if (manager == nullptr) {
+        std::fprintf(stderr, "Scripted run: no lock-step manager for the %s\n", what.c_str());
+        return {};
+    }
+    QN_Util::RefPtr<QN_Net::Event> event;
+    if (what == "start") {
+        event = new QN_Net::EventStartGame(manager->phase, manager->nextFrameTurn, manager->LocalSlot());
+    } else {
+        event = new QN_Net::EventSurrender(manager->phase, manager->nextFrameTurn, manager->LocalSlot());
+    }
+    manager->EnqueueEvent(event.Get());
+    return event;
+}
+
 } // namespace
 
 ScriptedRun::StepCounter::StepCounter() : Updateable(std::numeric_limits<std::int32_t>::min(), "Scripted steps") {}
@@ -133,6 +152,11 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
                     std::fprintf(stderr, "Scripted run: no key \"%s\"\n", action.name.c_str());
                 }
                 break;
+            case ScriptAction::Kind::Post:
+                if (const QN_Util::RefPtr<QN_Net::Event> posted = Post(action.name); posted && recording_) {
+                    recording_->Given(*posted);
+                }
+                continue;
             case ScriptAction::Kind::Close:
                 shell::PostQuitMessage(0);
                 break;

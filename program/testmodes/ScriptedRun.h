@@ -2,6 +2,7 @@
 
 #include "platform/timer/Clock.h"
 #include "program/GameProgram.h"
+#include "program/testmodes/BattleRecording.h"
 #include "program/testmodes/InputScript.h"
 #include "shell/MainLoop.h"
 #include "shell/base/Updateable.h"
@@ -51,6 +52,8 @@ private:
     platform::timer::ManualClock clock_{kStartMs};
     platform::timer::ScopedClock useClock_{clock_};
     StepCounter counter_;
+    // The battle played in the run, recorded for the headless runner when TAVO_TEST_RECORD asks for it.
+    std::unique_ptr<BattleRecording> recording_ = BattleRecording::FromEnvironment();
     std::int32_t capturedAfter_ = 0;
     std::int32_t pushedFor_ = 0;
 };
