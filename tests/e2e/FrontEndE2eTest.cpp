@@ -4,8 +4,6 @@
 #include "tools/datakit/InterfacePictures.h"
 #include "util/ObjectStream.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -104,37 +102,6 @@ at 600: capture battle.png
 at 610: close
 )";
 
-// Pixels of near-white ink in the band of the screen's middle from top to bottom.
-int WhiteInk(const Pixels& pixels, int top, int bottom) {
-    int ink = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = 256; x < 768; ++x) {
-            ink += Near(At(pixels, x, y), 0xFFFFFF, 0x30) ? 1 : 0;
-        }
-    }
-    return ink;
-}
-
-// A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
-Pixels ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Pixels pixels;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return pixels;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0 || image.width != kWidth ||
-        image.height != kHeight) {
-        return pixels;
-    }
-    for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) {
-        pixels.push_back(std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
-    }
-    return pixels;
-}
-
 class FrontEndTest : public GameProgramTest {
 protected:
     // The options record the game saved.
@@ -157,20 +124,6 @@ protected:
                    << "at " << x << "," << y << ": " << Hex(At(pixels, x, y)) << ", not " << Hex(colour);
         }
         return testing::AssertionSuccess();
-    }
-    Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
-    // Holds Escape from the intro's first picture until the main menu shows; false when it never did.
-    bool SkipTheIntro() {
-        if (!WaitForFirstPicture()) {
-            return false;
-        }
-        // The keys go to the window under the pointer once the program has taken the keyboard.
-        Input("mousemove 512 384");
-        std::this_thread::sleep_for(kHold);
-        Input("keydown Escape");
-        const bool menu = WaitForPixel(kMenuKey.x, kMenuKey.y, kMenuPage);
-        Input("keyup Escape");
-        return menu;
     }
     // Press and release at once, with no step between them.
     static void InstantClick(int x, int y) {

@@ -1,5 +1,9 @@
 #include "tests/e2e/GameProgram.h"
 
+#include "tools/datakit/InterfacePictures.h"
+
+#include <png.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -38,6 +42,35 @@ std::string Hex(std::uint32_t colour) {
 
 std::uint32_t At(const Pixels& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+}
+
+int WhiteInk(const Pixels& pixels, int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 256; x < 768; ++x) {
+            ink += Near(At(pixels, x, y), 0xFFFFFF, 0x30) ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+Pixels ReadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Pixels pixels;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return pixels;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0 || image.width != kWidth ||
+        image.height != kHeight) {
+        return pixels;
+    }
+    for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) {
+        pixels.push_back(std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
+    }
+    return pixels;
 }
 
 GameProgramTest::GameProgramTest() : screen_(kWidth, kHeight) {
@@ -125,6 +158,21 @@ bool GameProgramTest::WaitForLog(const std::string& line, std::chrono::seconds p
 void GameProgramTest::Input(const std::string& arguments) {
     const std::string command = "xdotool " + arguments;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+bool GameProgramTest::SkipTheIntro() {
+    static const std::string kMenuPicture = "menus/mainmenu/main_screen_tavo.bmp";
+    static const datakit::PicturePoint kMenuKey = datakit::InterfaceKeyPoint(kMenuPicture);
+    if (!WaitForFirstPicture()) {
+        return false;
+    }
+    // The keys go to the window under the pointer once the program has taken the keyboard.
+    Input("mousemove 512 384");
+    std::this_thread::sleep_for(kHold);
+    Input("keydown Escape");
+    const bool menu = WaitForPixel(kMenuKey.x, kMenuKey.y, datakit::InterfaceColour(kMenuPicture));
+    Input("keyup Escape");
+    return menu;
 }
 
 void GameProgramTest::Click(int x, int y, std::optional<std::uint32_t> pressedColour) {

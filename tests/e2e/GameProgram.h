@@ -42,6 +42,10 @@ inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance);
 std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
+// Pixels of near-white ink in the band of the screen's middle from top to bottom.
+int WhiteInk(const Pixels& pixels, int top, int bottom);
+// A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
+Pixels ReadPng(const std::string& path);
 
 // The game program in a real window on a private X server, on a copy of the default data set in a folder of the
 // test's own, its diagnostics (the debugger output among them) going to a file there.
@@ -63,6 +67,8 @@ protected:
     // Waits until the game shows its first picture (a film, a splash picture or the menu: the middle of the screen is
     // no longer black); on a loaded machine the intro's first steps may take minutes.
     bool WaitForFirstPicture();
+    // Holds Escape from the intro's first picture until the main menu shows; false when it never did.
+    bool SkipTheIntro();
     // Waits until the pixel has the colour; false when it never had.
     bool WaitForPixel(int x, int y, std::uint32_t colour);
     // Waits until the debug log holds the line; false when it never did.
@@ -78,6 +84,8 @@ protected:
     // The end of a long text.
     static std::string Tail(const std::string& text);
     std::string LogPath() const { return fixture_.Path() + "/tavo-e2e.log"; }
+    // A picture the scripted run captured in the test's folder.
+    Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
 
     platform::ddraw::testing::XvfbScreen screen_;
     testsupport::FixtureFolder fixture_;

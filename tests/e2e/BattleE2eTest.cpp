@@ -1,0 +1,189 @@
+#include "tests/e2e/GameProgram.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/tools/battlerun/RunnerOutput.h"
+#include "tools/datakit/BattleScreenPictures.h"
+#include "tools/datakit/MarkerPictures.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using testsupport::ShellQuoted;
+
+// A person's short battle on Hill 108, a step of 35 ms at a time: the main menu's first button takes the road into
+// the battle's deployment; the next-group key and a click select the first group, the deploy key and a click deploy
+// it; the start switch's stand-in posts the start. In the battle Shift held, Z and three clicks chain three legs of an
+// assault; Z again, and a right click cancels that placement; comma shows the fire line; P pauses; Esc opens the
+// surrender pop-up's stand-in, whose surrender the script posts; the battle ends and the debriefing's stand-in opens.
+constexpr const char* kBattleWalk = R"(at 505: move 240 685
+at 507: press left
+at 509: release left
+# deployment
+at 640: move 300 600
+at 642: keydown [
+at 644: keyup [
+at 662: keydown .
+at 664: keyup .
+at 666: move 250 500
+at 668: press left
+at 670: release left
+at 700: post start
+# the battle
+at 800: keydown Left Shift
+at 802: keydown Z
+at 804: keyup Z
+at 806: move 150 640
+at 808: press left
+at 810: release left
+at 812: move 250 560
+at 814: press left
+at 816: release left
+at 818: move 350 480
+at 820: press left
+at 822: release left
+at 824: capture legs.png
+at 826: keyup Left Shift
+at 840: keydown Z
+at 842: keyup Z
+at 844: move 400 400
+at 846: capture placing.png
+at 848: press right
+at 850: release right
+at 860: capture cancelled.png
+at 870: keydown ,
+at 872: keyup ,
+at 874: move 300 350
+at 880: capture fireline.png
+at 882: press right
+at 884: release right
+at 890: keydown P
+at 892: keyup P
+at 910: capture paused.png
+at 920: keydown Escape
+at 922: keyup Escape
+at 940: capture surrender.png
+at 945: post surrender
+at 1020: capture debriefing.png
+at 1030: close
+)";
+constexpr const char* kSeed = "7";
+// The main menu's first button, the road into the battle.
+constexpr int kFirstButtonX = 240;
+constexpr int kMenuButtonY = 685;
+
+// The assault ribbon's key block: the middle of each leg drawn.
+constexpr std::uint32_t kAssaultKey = datakit::kMarkerPictures[1].key;
+
+int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top = 0, int right = kWidth,
+               int bottom = kHeight) {
+    int count = 0;
+    for (int y = top; y < bottom && !pixels.empty(); ++y) {
+        for (int x = left; x < right; ++x) {
+            count += Near(At(pixels, x, y), colour, kTolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// How many of the marker pictures show their key blocks on the picture.
+int MarkerKeysShown(const Pixels& pixels) {
+    return static_cast<int>(
+        std::count_if(datakit::kMarkerPictures.begin(), datakit::kMarkerPictures.end(),
+                      [&](const datakit::MarkerPicture& marker) { return PixelsNear(pixels, marker.key) > 20; }));
+}
+
+// Each switch of the battle screen's toolbar shows its lit cell or its off picture.
+bool ShowsTheToolbar(const Pixels& pixels) {
+    for (int cell = 0; cell < datakit::kToolbarCells; ++cell) {
+        const std::uint32_t key = At(pixels, 3 + cell * datakit::kToolbarCellSide, 3);
+        if (!Near(key, datakit::kToolbarOnKeys[cell], kTolerance) &&
+            !Near(key, datakit::kToolbarOffKeys[cell], kTolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+using BattleTest = GameProgramTest;
+
+// The person's battle, from the menu through deployment and fighting to the debriefing, shows its markers and pauses,
+// and the order file the test mode recorded from it, played by the headless runner from the same seed, gives the
+// digests the game logged, step for step, to the last step before the surrender.
+TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
+    fixture_.WriteFile("battle.txt", kBattleWalk);
+    const std::string recorded = fixture_.Path() + "/recorded.txt";
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/battle.txt"},
+                           {"TAVO_TEST_RECORD", recorded},
+                           {"TAVO_TEST_SEED", kSeed}});
+    ASSERT_EQ(WaitForExit(kBattlePatience), 0) << Tail(Log());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
+
+    const Pixels legs = Captured("legs.png");
+    ASSERT_FALSE(legs.empty()) << Tail(log);
+    EXPECT_TRUE(ShowsTheToolbar(legs));
+    EXPECT_GT(PixelsNear(legs, kAssaultKey), 100) << "the three legs of the assault";
+    EXPECT_GT(PixelsNear(Captured("placing.png"), kAssaultKey), 0) << "the placement follows the pointer";
+    EXPECT_EQ(PixelsNear(Captured("cancelled.png"), kAssaultKey), 0) << "the right click cancelled it";
+    EXPECT_GE(MarkerKeysShown(Captured("fireline.png")), 1) << "the fire line's band under the pointer";
+    const Pixels paused = Captured("paused.png");
+    EXPECT_GT(PixelsNear(paused, kBlack, 400, 270, 624, 330), 100) << "\"PAUSED\"";
+    EXPECT_EQ(PixelsNear(legs, kBlack, 400, 270, 624, 330), 0);
+    EXPECT_GT(WhiteInk(Captured("surrender.png"), 340, 385), 100) << "the surrender pop-up's stand-in";
+    EXPECT_GT(WhiteInk(Captured("debriefing.png"), 340, 385), 100) << "the debriefing's stand-in";
+
+    const std::vector<std::string> recordedLines = testsupport::LinesStartingWith(log, "BattleRecord: ");
+    ASSERT_FALSE(recordedLines.empty()) << Tail(log);
+    const std::string& last = recordedLines.back();
+    ASSERT_NE(last.find(" steps, written"), std::string::npos) << last;
+    const std::size_t count = std::string("BattleRecord: ").size();
+    const std::string steps = last.substr(count, last.find(' ', count) - count);
+    std::ifstream file(recorded);
+    const std::string orders{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", " append\n", " pause\n"}) {
+        EXPECT_NE(orders.find(line), std::string::npos) << line << " in\n" << orders;
+    }
+    const testsupport::CommandOutput runner =
+        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(fixture_.Path()) +
+                                " 'Hill 108 Small' " + steps + " 10 " + ShellQuoted(recorded) + " " + kSeed);
+    ASSERT_EQ(runner.status, 0) << runner.text;
+    const std::vector<std::string> played = testsupport::DigestLines(log);
+    EXPECT_GT(played.size(), 60u);
+    EXPECT_EQ(played, testsupport::DigestLines(runner.text)) << orders;
+}
+
+// The game itself with a person's input through the X server: the main menu's first button leads into the battle,
+// the next-group key selects a group, Z takes an assault whose marker follows the pointer, a click gives the move and
+// ends the placement, and the game closes with status 0.
+TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
+    Start();
+    ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
+    // Buttons take no clicks while the screen fades.
+    std::this_thread::sleep_for(kHold);
+    Click(kFirstButtonX, kMenuButtonY);
+    ASSERT_TRUE(ShowsTheToolbar(WaitForScreen(ShowsTheToolbar, kBattlePatience))) << Tail(Log());
+    // The battle screen's fade and the camera's flight to the group take a while.
+    std::this_thread::sleep_for(2 * kHold);
+    Input("mousemove 300 600");
+    Input("key bracketleft");
+    std::this_thread::sleep_for(2 * kHold);
+    Input("key z");
+    Input("mousemove 400 400");
+    const auto placing = [](const Pixels& pixels) { return PixelsNear(pixels, kAssaultKey) > 0; };
+    ASSERT_TRUE(placing(WaitForScreen(placing, kWorldPatience))) << "the assault's marker follows the pointer";
+    Click(400, 400);
+    const auto placed = [](const Pixels& pixels) { return PixelsNear(pixels, kAssaultKey) == 0; };
+    EXPECT_TRUE(placed(WaitForScreen(placed, kWorldPatience))) << "the click gave the move";
+    kill(program_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+} // namespace
+} // namespace e2e
