@@ -30,8 +30,8 @@ constexpr const char* kGunfire = "amb_gunshotsnobirds(lower).wav";
 constexpr std::int32_t kAlliedRotation = 2;
 constexpr std::int32_t kAxisRotation = 0;
 constexpr std::array<InGameWindows::Window, 7> kChildren = {
-    InGameWindows::kChatPanel,  InGameWindows::kMessagePanel, InGameWindows::kBriefing,  InGameWindows::kBottomPanel,
-    InGameWindows::kJumpMap,    InGameWindows::kOverlayMap,   InGameWindows::kOrdersMenu};
+    InGameWindows::kChatPanel, InGameWindows::kMessagePanel, InGameWindows::kBriefing,  InGameWindows::kBottomPanel,
+    InGameWindows::kJumpMap,   InGameWindows::kOverlayMap,   InGameWindows::kOrdersMenu};
 
 // The deployment and battle queues start and end each battle screen empty.
 void EmptyBattleQueues() {
@@ -84,11 +84,8 @@ void InGameScreen::Load() {
     debriefingDelay = kDebriefingDelay;
     ending = false;
     BattleWindows().ForgetOverlayMap();
-    // The player manager's set-up began at the phase change to deployment, on the same frame on every machine; the
-    // ownership refresh counts from the next executed frame.
-    if (RVI::theMapManager != nullptr) {
-        RVI::theMapManager->EnableOwnershipUpdates();
-    }
+    // The player manager's set-up and the victory locations' ownership refresh began at the phase change to
+    // deployment, at the same frame on every machine: a screen's load comes at a different step on each.
     QN_AI::CurrentSelection.Clear();
     AddToolbar();
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
@@ -157,9 +154,8 @@ void InGameScreen::OpenChildren() {
     if (options != nullptr && options->showJumpMap) {
         stack->Open(BattleWindows().Find(InGameWindows::kJumpMap), 0);
     }
-    for (InGameWindows::Window child :
-         {InGameWindows::kBottomPanel, InGameWindows::kChatPanel, InGameWindows::kMessagePanel,
-          InGameWindows::kBriefing}) {
+    for (InGameWindows::Window child : {InGameWindows::kBottomPanel, InGameWindows::kChatPanel,
+                                        InGameWindows::kMessagePanel, InGameWindows::kBriefing}) {
         stack->Open(BattleWindows().Find(child), 0);
     }
 }
