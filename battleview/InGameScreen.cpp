@@ -84,11 +84,8 @@ void InGameScreen::Load() {
     debriefingDelay = kDebriefingDelay;
     ending = false;
     BattleWindows().ForgetOverlayMap();
-    // The player manager's set-up began at the phase change to deployment, on the same frame on every machine; the
-    // ownership refresh counts from the next executed frame.
-    if (RVI::theMapManager != nullptr) {
-        RVI::theMapManager->EnableOwnershipUpdates();
-    }
+    // The player manager's set-up and the victory locations' ownership refresh began at the phase change to
+    // deployment, at the same frame on every machine: a screen's load comes at a different step on each.
     QN_AI::CurrentSelection.Clear();
     AddToolbar();
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();

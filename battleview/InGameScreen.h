@@ -22,7 +22,13 @@ public:
     static constexpr float kDebriefingDelay = 1.0f;
     static constexpr std::int32_t kCaptureAllMs = 120000;
     // The toolbar's switches, in gadget order.
-    enum ToolbarSwitch : std::int32_t { kPanelSwitch, kJumpMapSwitch, kMessagesSwitch, kOrdersMenuSwitch, kSwitchCount };
+    enum ToolbarSwitch : std::int32_t {
+        kPanelSwitch,
+        kJumpMapSwitch,
+        kMessagesSwitch,
+        kOrdersMenuSwitch,
+        kSwitchCount
+    };
     static constexpr std::int32_t kToolbarRight = 80;
     static constexpr std::int32_t kToolbarBottom = 20;
 

@@ -130,8 +130,7 @@ void InGameScreen::SendEndEvents() {
     if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
         // Only the host (or a machine left alone) hands the client the soldiers' final records.
         manager->Session().PostDataSync();
-        manager->EnqueueEvent(
-            new QN_Net::EventEndBattle(manager->phase, manager->nextFrameTurn, manager->LocalSlot()));
+        manager->EnqueueEvent(new QN_Net::EventEndBattle(manager->phase, manager->nextFrameTurn, manager->LocalSlot()));
     }
     endEventsSent = true;
 }

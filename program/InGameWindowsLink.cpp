@@ -10,9 +10,10 @@ namespace {
 
 // By InGameWindows::Window.
 const std::array<shell::GameWindowClass*, InGameWindows::kWindowCount> kWindows = {
-    &screens::chatPanel,      &screens::gameMessagePanel, &screens::inGameBriefingScreen, &screens::inGamePanel,
-    &screens::jumpMapScreen,  &screens::overlayMapScreen, &screens::ordersMenu,           &screens::surrenderPopUpScreen,
-    &screens::debriefingScreen, &screens::multiplayerScreen};
+    &screens::chatPanel,        &screens::gameMessagePanel,     &screens::inGameBriefingScreen,
+    &screens::inGamePanel,      &screens::jumpMapScreen,        &screens::overlayMapScreen,
+    &screens::ordersMenu,       &screens::surrenderPopUpScreen, &screens::debriefingScreen,
+    &screens::multiplayerScreen};
 
 // Shows the window when `shown`, else hides it.
 void ShowWhen(shell::GameWindowClass& window, bool shown) {

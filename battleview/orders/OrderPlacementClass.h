@@ -56,7 +56,8 @@ public:
     bool IsActive() const { return orderType_ != kNoOrder; }
     // Releases every leg; nothing is being placed afterwards.
     void ClearMarkers();
-    // The newest leg goes and a leg of the new type starts in its place: the committed legs stay.
+    // The newest leg goes and a leg of the new type starts in its place: the committed legs stay. A type outside 1-12
+    // does nothing.
     void RemoveLastMarker(std::int32_t type);
     void HideMarkers();
     void ShowMarkers();
@@ -69,17 +70,24 @@ public:
     // The ground point under the cursor (the overlay map's point while it is open); false when there is none.
     bool PickGroundPoint(engine::Vector3& point, std::int32_t x, std::int32_t y) const;
 
-    // The steps of placement, each open to the screens and tests that drive it.
+    // The steps of placement, each open to the screens and tests that drive it. The first leg starts at the ordering
+    // soldier (fire from a man on foot) or at his group's centre; each later one where the one before ended.
     void StartLeg(std::int32_t type);
     void UpdateLegOrigin();
+    // The commit of a left click by the order type; (x, y) is the cursor, under which the fire type looks for a group.
     void CommitPoint(std::int32_t x, std::int32_t y);
+    // A right click: the legs go and the pending orders are dropped unissued.
     void EndPlacement();
+    // Each builds its order from the current selection and the target point (the fire type's from the group);
+    // false, building nothing, outside the group selection mode.
     bool CommitMove(std::int32_t kind);
     bool CommitAttackLocation(std::int32_t kind);
     bool CommitAttackGroup(battle::GroupIndex target);
     bool CommitDefend(std::int32_t kind);
     bool CommitSupport(std::int32_t kind);
     void QueuePendingOrder(QN_Net::Order* order);
+    // Oldest first, each stamped for the next frame when its phase is current (else turn 1), the first of each phase
+    // replacing the groups' orders and the later ones appending; without a network manager they are dropped.
     void IssuePendingOrders();
     void DiscardPendingOrders();
     void AnnounceFirstPendingOrder() const;

@@ -11,6 +11,7 @@
 #include "shell/windows/InputControllerClass.h"
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/battleview/markers/MarkerFakes.h"
+#include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/net/support/KeptRoles.h"
 
 #include <vector>
@@ -66,6 +67,8 @@ protected:
     std::vector<const QN_Net::Order*> Queued(std::int32_t phase) const;
     std::int32_t MessagesPosted();
 
+    // The markers' lengths and headings come from the engine's tables.
+    enginetest::ScopedScriptedEngine engine_;
     battle::full_group* group_ = nullptr;
     battle::soldier* leader_ = nullptr;
     nettest::KeptRoles roles_;

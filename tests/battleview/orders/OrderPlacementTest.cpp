@@ -1,6 +1,8 @@
 #include "battleview/orders/OrderPlacementClass.h"
 #include "tests/battleview/orders/OrderFixture.h"
 
+#include "battle/records/BattleMessageTexts.h"
+#include "battle/records/BattleMessages.h"
 #include "battleview/markers/SamePoint.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,64 @@ TEST_F(OrderPlacementTest, FireAtAGroupUnderTheCursorElseAtTheGround) {
         if (c.sent == &QN_Net::OrderAttackGroup::classInfo) {
             EXPECT_EQ(static_cast<const QN_Net::OrderAttackGroup*>(orders[0])->target_group, enemy.group_index);
         }
+    }
+}
+
+TEST_F(OrderPlacementTest, OnTheOverlayMapOrdersGoToItsPointsAndIcons) {
+    battle::full_group& enemy = NewGroup(1);
+    NewTeam(enemy, 1, battletest::kSchuetze);
+    markers_.overlayMap.shown = true;
+    markers_.overlayMap.enemyGroup = enemy.group_index;
+    placement_.SetOrderMode(Placement::kMarch, leader_);
+    Click(10, 20, false);
+    placement_.SetOrderMode(Placement::kFire, leader_);
+    Click(30, 40, false);
+    const std::vector<const QN_Net::Order*> orders = Queued(kBattle);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_TRUE(SamePoint(static_cast<const QN_Net::PointOrder*>(orders[0])->target, {10.0f, 2.0f, 20.0f}));
+    ASSERT_EQ(orders[1]->GetClassInfo(), &QN_Net::OrderAttackGroup::classInfo);
+    EXPECT_EQ(static_cast<const QN_Net::OrderAttackGroup*>(orders[1])->target_group, enemy.group_index);
+
+    // Off the picture there is no ground: the legs hide and a click sends nothing new.
+    markers_.overlayMap.onMap = false;
+    placement_.SetOrderMode(Placement::kMarch, leader_);
+    Step(500, 500, false);
+    EXPECT_TRUE(placement_.AreMarkersHidden());
+}
+
+// Only the first order of a released batch is announced, as its class and kind say.
+TEST_F(OrderPlacementTest, TheFirstOrderOfABatchIsAnnouncedByItsKind) {
+    namespace text = battle::message_text;
+    struct Case {
+        std::int32_t type;
+        int first;
+        int second;
+    };
+    const Case cases[] = {
+        {Placement::kCaution, text::kOrderedSneak, 0},
+        {Placement::kDefend, text::kOrderedDefend, 0},
+        {Placement::kAmbush, text::kOrderedAmbush, 0},
+        {Placement::kHide, text::kOrderedHide, 0},
+        {Placement::kFire, text::kOrderedAttack, 0},
+        {Placement::kSmoke, text::kOrderedSmoke, 0},
+        {Placement::kArtillery, text::kArtilleryBarrage, text::kCalledIn},
+        {Placement::kAirAttack, text::kAirAttack, text::kCalledIn},
+        {Placement::kNavalBarrage, text::kNavalBarrage, text::kCalledIn},
+    };
+    for (const Case& c : cases) {
+        placement_.SetOrderMode(c.type, leader_);
+        Click(10, 10, false);
+        QN_Util::String line;
+        battle::GroupIndex group = battle::kNone;
+        std::int32_t importance = 0;
+        ASSERT_TRUE(Battle().messages.PopMessage(line, group, importance)) << c.type;
+        QN_Util::String expected = battle::battle_message_text(c.first);
+        if (c.second != 0) {
+            expected += battle::battle_message_text(c.second);
+        }
+        const std::u16string& whole = line.Text();
+        EXPECT_TRUE(whole.ends_with(expected.Text())) << c.type;
+        EXPECT_EQ(MessagesPosted(), 0) << c.type;
     }
 }
 
