@@ -1,6 +1,5 @@
 #include "tools/battlerun/ScriptedBattle.h"
 
-#include "ai/MapManager.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
@@ -172,10 +171,6 @@ void ScriptedBattle::Begin(QN_Net::NetManager& manager, bool networked) {
     }
     manager.SetPhase(QN_Net::Event::kDeploymentPhase);
     manager.turnClockRunning = true;
-    // What the battle screen's load does to the battle: the victory locations' owners refresh from here on.
-    if (RVI::theMapManager != nullptr) {
-        RVI::theMapManager->EnableOwnershipUpdates();
-    }
     manager.onStep = [this](std::int64_t) { OnStep(); };
     PostDueOrders();
 }
