@@ -3,6 +3,16 @@
 #include "battleview/CameraControllerClass.h"
 #include "battleview/markers/MarkerElementController.h"
 #include "battleview/markers/MarkerFactory.h"
+#include "battleview/orders/OrderPlacementClass.h"
+#include "battleview/orders/SelectionBoxClass.h"
+#include "gamedata/ElementTable.h"
+#include "world/terrainlogic/TerrainLogicGrid.h"
+
+namespace {
+
+constexpr std::size_t kElementNameLength = 24;
+
+} // namespace
 
 BattleViewLink::BattleViewLink() = default;
 
@@ -17,9 +27,16 @@ void BattleViewLink::CreateBattleOverlays() {
     markerElementController.Install(*markerElements_);
     markers_ = std::make_unique<MarkerFactory>();
     markerFactory.Install(*markers_);
+    orders_ = std::make_unique<OrderPlacementClass>();
+    orderPlacement.Install(*orders_);
 }
 
 void BattleViewLink::DestroyBattleOverlays() {
+    if (orders_) {
+        orderPlacement.Remove(*orders_);
+        orders_.reset();
+    }
+    selectionBox.Hide();
     if (markerElements_) {
         markerElementController.Remove(*markerElements_);
         markerElements_.reset();
@@ -29,6 +46,32 @@ void BattleViewLink::DestroyBattleOverlays() {
         markers_.reset();
     }
     orderLineSituation.Remove(orderLines_);
+}
+
+bool BattleViewLink::OrderPlacementExists() const {
+    return orderPlacement.Get() != nullptr;
+}
+
+shell::BattleViewServices::PointerProbe BattleViewLink::ProbeUnderPointer() const {
+    PointerProbe probe;
+    const OrderPlacementClass* placement = orderPlacement.Get();
+    if (placement == nullptr) {
+        return probe;
+    }
+    probe.groundHeight = placement->GetCursorHeight();
+    probe.elementValue = placement->GetCursorElementValue();
+    const TerrainLogicGrid* grid = EnvironmentTerrainLogic;
+    const TerrainCell* cell =
+        grid != nullptr ? grid->GetCell(placement->GetCursorColumn(), placement->GetCursorRow()) : nullptr;
+    if (cell == nullptr) {
+        return probe;
+    }
+    probe.cellByte = cell->bytes[1];
+    const RV_GameSystem::ElementDataBase& elements = RV_GameSystem::elements_data_base;
+    if (cell->bytes[0] < elements.count) {
+        probe.elementName = elements.records[cell->bytes[0]].GetText(0, kElementNameLength);
+    }
+    return probe;
 }
 
 void BattleViewLink::UpdateCamera(float stepSeconds) {

@@ -7,22 +7,28 @@
 
 class MarkerElementController;
 class MarkerFactory;
+class OrderPlacementClass;
 
-// The battle view as the shell reaches it: the camera's step and the overlays of a loaded battle world. The probe
-// under the pointer keeps the base class's stand-in answer (nothing there) until the order placement brings it.
+// The battle view as the shell reaches it: the camera's step and the overlays of a loaded battle world, with what
+// the order placement finds under the pointer.
 class BattleViewLink : public shell::BattleViewServices {
 public:
     BattleViewLink();
     ~BattleViewLink() override;
 
-    // The marker element controller (which loads the marker textures), then the marker factory, then their users;
-    // destroyed the other way round except that the factory goes last.
+    // The marker element controller (which loads the marker textures), then the marker factory, then their users
+    // (the order placement); destroyed the other way round except that the factory goes last. The drag box hands its
+    // markers back before the element controller goes.
     void CreateBattleOverlays() override;
     void DestroyBattleOverlays() override;
+    bool OrderPlacementExists() const override;
+    // The ground, cell and element under the pointer as the order placement last read them; nothing without it.
+    PointerProbe ProbeUnderPointer() const override;
     void UpdateCamera(float stepSeconds) override;
 
 private:
     BattleOrderLines orderLines_;
     std::unique_ptr<MarkerElementController> markerElements_;
     std::unique_ptr<MarkerFactory> markers_;
+    std::unique_ptr<OrderPlacementClass> orders_;
 };

@@ -9,4 +9,4 @@ void BattleCameraEvents::FollowSelectedGroup() {
 BattleViewReaders::BattleViewReaders()
     : useTargets_(cameraFollowTargets, targets_), useSurroundings_(cameraSurroundings, surroundings_),
       useViewers_(buildingViewers, viewers_), useSound_(shell::soundScene, sound_),
-      useEvents_(QN_Net::netCamera, events_) {}
+      useEvents_(QN_Net::netCamera, events_), usePicking_(shell::battlefieldPicking, picking_) {}

@@ -4,6 +4,7 @@
 #include "battleview/BattleFollowTargets.h"
 #include "battleview/BattleSoundScene.h"
 #include "battleview/BattleSurroundings.h"
+#include "battleview/BattlefieldPickingLink.h"
 #include "net/NetNeighbours.h"
 #include "util/Installed.h"
 
@@ -14,7 +15,8 @@ public:
 };
 
 // What the battle view lends the layers below it while the game runs, installed for its life: the camera's follow
-// targets and surroundings, the buildings' viewers, the sound scene and the camera's part of the battle's events.
+// targets and surroundings, the buildings' viewers, the sound scene, the camera's part of the battle's events and the
+// battlefield the input routing picks on.
 // The headless runner installs none of it: the simulation reads nothing of the view.
 class BattleViewReaders {
 public:
@@ -36,4 +38,6 @@ private:
     Install<decltype(shell::soundScene)> useSound_;
     BattleCameraEvents events_;
     Install<decltype(QN_Net::netCamera)> useEvents_;
+    BattlefieldPickingLink picking_;
+    Install<decltype(shell::battlefieldPicking)> usePicking_;
 };

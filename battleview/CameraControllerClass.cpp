@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t kMapScreen = 10;
 // Elements whose ground is a roof or, without a building, the water surface.
 constexpr std::int32_t kFirstWaterElement = 11;
 constexpr std::int32_t kSecondWaterElement = 12;
@@ -107,7 +106,7 @@ void CameraControllerClass::HandleInput(float step) {
 }
 
 void CameraControllerClass::Update(float step) {
-    if (shell::ScreenState != shell::kBattleScreen && shell::ScreenState != kMapScreen) {
+    if (shell::ScreenState != shell::kBattleScreen && shell::ScreenState != shell::kMapScreen) {
         return;
     }
     HandleInput(step);

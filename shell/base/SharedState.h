@@ -26,6 +26,7 @@ inline bool BattleWorldLoaded = false;
 // The id of the current screen.
 inline std::int32_t ScreenState = 0;
 inline constexpr std::int32_t kBattleScreen = 13;
+inline constexpr std::int32_t kMapScreen = 10;
 // The extra hot keys, the console key and the unit debug clicks; off in every build.
 inline bool DeveloperMode = false;
 // Whether the developer console is shown (the cover-map builder shows its progress there).

@@ -8,12 +8,22 @@
 
 namespace markertest {
 
-// The overlay map shown or closed as a test says, projecting a world point to (x, z) unchanged.
+// The overlay map shown or closed as a test says, projecting a world point to (x, z) unchanged and a screen point on
+// the picture back to (x, 2, y); its one enemy icon shows the group a test names everywhere on the picture.
 class FakeOverlayMap : public OverlayMapView {
 public:
     bool Shown() const override { return shown; }
     engine::Vector3 WorldToMap(const engine::Vector3& point) const override { return {point.x, 0.0f, point.z}; }
+    bool IsPointOnMap(std::int32_t /*x*/, std::int32_t /*y*/) const override { return onMap; }
+    engine::Vector3 MapToWorld(std::int32_t x, std::int32_t y) const override {
+        return {static_cast<float>(x), 2.0f, static_cast<float>(y)};
+    }
+    std::int32_t FindEnemyGroupAt(std::int32_t /*x*/, std::int32_t /*y*/) const override {
+        return onMap ? enemyGroup : -1;
+    }
     bool shown = false;
+    bool onMap = true;
+    std::int32_t enemyGroup = -1;
 };
 
 // A selection and a battlefield as a test sets them: the shooter, the group's reach and the fire-order walk.
