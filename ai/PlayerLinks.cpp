@@ -1,5 +1,6 @@
 #include "ai/PlayerLinks.h"
 
+#include "ai/MapManager.h"
 #include "ai/PlayerManager.h"
 
 namespace RVI {
@@ -60,6 +61,11 @@ void PlayerLinks::ClearPlayerGroups() {
 
 void PlayerLinks::OnDeploymentPhase() {
     players_.OnDeploymentPhase();
+    // The battle's victory locations change hands from here on: switched on at this frame on every machine (and in the
+    // headless runner), their refresh counts from the same turn everywhere.
+    if (theMapManager != nullptr) {
+        theMapManager->EnableOwnershipUpdates();
+    }
 }
 
 std::int32_t PlayerLinks::FindPlayerBySide(battle::Side side) const {

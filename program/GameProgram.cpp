@@ -6,6 +6,8 @@
 #include "battleview/CameraControllerClass.h"
 #include "net/ShellNet.h"
 #include "platform/window/WindowMessages.h"
+#include "program/InGameWindowsLink.h"
+#include "program/ScreenEventsLink.h"
 #include "program/SimulationLinks.h"
 #include "program/WindowStackLink.h"
 #include "program/WorldTextureLink.h"
@@ -35,6 +37,10 @@ int RunGameProgram(int argc, char** argv, ProgramSetup setup) {
     const QN_Util::ScopedInstall useBattleView(shell::battleViewServices,
                                                static_cast<shell::BattleViewServices&>(battleView));
     const BattleViewReaders battleViewReaders;
+    InGameWindowsLink battleWindows;
+    const QN_Util::ScopedInstall useBattleWindows(inGameWindows, static_cast<InGameWindows&>(battleWindows));
+    ScreenEventsLink screenEvents;
+    const QN_Util::ScopedInstall useScreenEvents(QN_Net::netScreens, static_cast<QN_Net::NetScreens&>(screenEvents));
     QN_Net::ShellNet replays;
     const QN_Util::ScopedInstall useReplays(shell::consoleNetServices,
                                             static_cast<shell::ConsoleNetServices&>(replays));

@@ -33,8 +33,8 @@ SurrenderPopUpScreen surrenderPopUpScreen;
 TaskForceScreen taskForceScreen;
 VictoryVideoScreen victoryVideoScreen;
 
-const std::array<Screen*, kScreenCount>& AllScreens() {
-    static const std::array<Screen*, kScreenCount> screens{
+const std::array<shell::GameWindowClass*, kScreenCount>& AllScreens() {
+    static const std::array<shell::GameWindowClass*, kScreenCount> screens{
         &basicTrainingScreen,
         &briefingTextScreen,
         &chatPanel,

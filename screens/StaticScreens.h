@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battleview/InGameScreen.h"
 #include "screens/BattleRoadScreen.h"
 #include "screens/IntroVideoScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -107,11 +108,8 @@ public:
     InGamePanel() : StandInScreen("InGamePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
-// The battle screen; a stand-in until issue 62.
-class InGameScreen : public StandInScreen {
-public:
-    InGameScreen() : StandInScreen("InGameScreen", false, kInBattle, kBattleState) {}
-};
+// The battle screen lives in the battle view, below the screens.
+using ::InGameScreen;
 
 // Jump map; a stand-in until issue 63.
 class JumpMapScreen : public StandInScreen {
@@ -260,6 +258,6 @@ extern VictoryVideoScreen victoryVideoScreen;
 
 inline constexpr std::size_t kScreenCount = 29;
 // Every screen object in construction order.
-const std::array<Screen*, kScreenCount>& AllScreens();
+const std::array<shell::GameWindowClass*, kScreenCount>& AllScreens();
 
 } // namespace screens

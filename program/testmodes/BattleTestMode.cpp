@@ -1,5 +1,6 @@
 #include "program/testmodes/BattleTestMode.h"
 
+#include "program/testmodes/ShownBattleScreen.h"
 #include "program/testmodes/WorldTestMode.h"
 
 #include "ai/MapManager.h"
@@ -83,10 +84,10 @@ std::unique_ptr<battlerun::ScriptedBattle> ScriptedRun(const char* path) {
         std::move(script), plan, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 }
 
-class BattleTestScreen : public screens::InGameScreen {
+class BattleTestScreen : public ShownBattleScreen {
 public:
     void Load() override {
-        InGameScreen::Load();
+        ShownBattleScreen::Load();
         if (tried_ || !orders.empty()) {
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "battleview/CameraControllerClass.h"
 #include "battleview/WorldBounds.h"
+#include "program/testmodes/ShownBattleScreen.h"
 #include "shell/Application.h"
 
 #include <cmath>
@@ -42,6 +43,6 @@ void PlaceTestCamera() {
 
 void EnterWorldTestMode(ProgramSetup& setup, const char* name) {
     setup.environment = std::make_unique<WorldTestEnvironment>(std::string("models\\world\\") + name + ".wld");
-    // The intro's pictures and the main menu would cover the world; the battle screen's stand-in draws nothing.
-    setup.firstScreen = &screens::inGameScreen;
+    // The intro's pictures and the main menu would cover the world; the battle screen draws only its toolbar over it.
+    setup.firstScreen = &shownBattleScreen;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace aitest {
@@ -84,6 +85,22 @@ TEST_F(PlayerManagerTest, TheHostsWelcomeReachesTheClientsPlayerManager) {
     EXPECT_EQ(roles.GetPlayerSide(0), 1);
     EXPECT_EQ(roles.GetPlayerSide(1), 0);
     EXPECT_EQ(links.GetLocalSide(), 0) << "the client plays the side the host does not";
+}
+
+// The phase change to deployment, which executes at the same frame on every machine and in the headless runner, also
+// switches the victory locations' ownership refresh on there.
+TEST_F(PlayerManagerTest, TheDeploymentPhaseSwitchesTheOwnershipUpdatesOn) {
+    std::optional<RVI::CMapManager> own;
+    if (RVI::theMapManager == nullptr) {
+        own.emplace();
+    }
+    RVI::CMapManager& maps = *RVI::theMapManager;
+    maps.Init();
+    ASSERT_FALSE(maps.GetMap()->refreshArmed);
+    RVI::PlayerLinks links(Manager());
+    static_cast<QN_Net::PlayerRoles&>(links).OnDeploymentPhase();
+    EXPECT_TRUE(maps.GetMap()->refreshArmed);
+    maps.DisableOwnershipUpdates();
 }
 
 TEST_F(PlayerManagerTest, PlayingOnAloneKeepsTheLocalSlotAndGivesTheOtherToTheComputer) {

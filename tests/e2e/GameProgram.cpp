@@ -82,7 +82,7 @@ Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& 
 }
 
 Pixels GameProgramTest::WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
-    return WaitForScreen([&](const Pixels& pixels) { return check(At(pixels, 5, 5), At(pixels, 512, 700)); },
+    return WaitForScreen([&](const Pixels& pixels) { return check(At(pixels, kSkyX, kSkyY), At(pixels, 512, 700)); },
                          kWorldPatience);
 }
 

@@ -21,6 +21,9 @@ using Pixels = std::vector<std::uint32_t>;
 
 inline constexpr int kWidth = 1024;
 inline constexpr int kHeight = 768;
+// Where the battle screen's views read their sky: the top-left corner, below the toolbar.
+inline constexpr int kSkyX = 5;
+inline constexpr int kSkyY = 30;
 inline constexpr std::uint32_t kBlack = 0x000000;
 // Long enough for the intro's films and pictures on a loaded machine.
 inline constexpr auto kPatience = 60s;

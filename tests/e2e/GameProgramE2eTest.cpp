@@ -203,7 +203,7 @@ TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
 TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     std::filesystem::create_directory(std::filesystem::path(fixture_.Path()) / "replays");
     Start(kWithTestModes, {{"TAVO_TEST_CONSOLE", "1"}});
-    ASSERT_TRUE(WaitForPixel(5, 5, kSky)) << Log();
+    ASSERT_TRUE(WaitForPixel(kSkyX, kSkyY, kSky)) << Log();
     // The keys go to the window under the pointer; hot keys act on what a step finds held.
     Input("mousemove 512 384");
     Input("keydown F2");
@@ -270,14 +270,14 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     const Pixels shown = WaitForScreen(
         [&](const Pixels& pixels) {
             const bool settled =
-                isSky(At(pixels, 5, 5)) && At(pixels, 800, 700) == lastA && At(pixels, 400, 600) == lastB;
+                isSky(At(pixels, kSkyX, kSkyY)) && At(pixels, 800, 700) == lastA && At(pixels, 400, 600) == lastB;
             lastA = At(pixels, 800, 700);
             lastB = At(pixels, 400, 600);
             return settled;
         },
         kWorldPatience);
     ASSERT_FALSE(shown.empty());
-    const std::uint32_t sky = At(shown, 5, 5);
+    const std::uint32_t sky = At(shown, kSkyX, kSkyY);
     ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
     // Looking north, the engine's view has east on the left: "FIELD B" (yellow) left, "FIELD A" (green) right.
     const std::uint32_t fieldB = At(shown, 400, 600);
@@ -330,13 +330,13 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     };
     const Pixels dim = HoldUntil(
         "minus", [&](std::uint32_t top, std::uint32_t now) { return darker(top, sky) && darker(now, ground); });
-    EXPECT_TRUE(darker(At(dim, 5, 5), sky)) << Hex(At(dim, 5, 5));
+    EXPECT_TRUE(darker(At(dim, kSkyX, kSkyY), sky)) << Hex(At(dim, kSkyX, kSkyY));
     EXPECT_TRUE(darker(At(dim, 512, 700), ground)) << Hex(At(dim, 512, 700));
     // A white cloud cannot get brighter than it was: the brightened sky is set against the darkened one.
-    const std::uint32_t dimSky = At(dim, 5, 5);
+    const std::uint32_t dimSky = At(dim, kSkyX, kSkyY);
     const Pixels bright = HoldUntil(
         "equal", [&](std::uint32_t top, std::uint32_t now) { return darker(dimSky, top) && darker(ground, now); });
-    EXPECT_TRUE(darker(dimSky, At(bright, 5, 5))) << Hex(At(bright, 5, 5));
+    EXPECT_TRUE(darker(dimSky, At(bright, kSkyX, kSkyY))) << Hex(At(bright, kSkyX, kSkyY));
     EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));

@@ -56,14 +56,20 @@ TEST(StaticScreensTest, EveryScreenExistsBeforeStartUpInItsOrderWithItsFlags) {
     };
     ASSERT_EQ(AllScreens().size(), table.size());
     for (std::size_t index = 0; index < table.size(); ++index) {
-        const Screen& screen = *AllScreens()[index];
+        const shell::GameWindowClass& window = *AllScreens()[index];
         const Row& row = table[index];
-        EXPECT_EQ(screen.name, row.name);
-        EXPECT_EQ(screen.keepResident, row.resident) << row.name;
-        EXPECT_EQ(screen.screenState, row.screenState) << row.name;
-        EXPECT_FALSE(screen.loaded) << row.name << ": loaded only when opened";
+        // The battle screen belongs to the battle view, which lies below the screens' own base.
+        if (const auto* screen = dynamic_cast<const Screen*>(&window)) {
+            EXPECT_EQ(screen->name, row.name);
+            EXPECT_EQ(screen->screenState, row.screenState) << row.name;
+        } else {
+            EXPECT_EQ(&window, &inGameScreen) << row.name;
+            EXPECT_EQ(InGameScreen::kScreenState, row.screenState);
+        }
+        EXPECT_EQ(window.keepResident, row.resident) << row.name;
+        EXPECT_FALSE(window.loaded) << row.name << ": loaded only when opened";
         if (row.name != "MessageBoxScreen") { // its cursor flag follows the kind of box it shows
-            EXPECT_EQ(screen.flags, row.flags) << row.name;
+            EXPECT_EQ(window.flags, row.flags) << row.name;
         }
     }
 }

@@ -1,0 +1,63 @@
+#include "program/InGameWindowsLink.h"
+
+#include "gamedata/AIOptionsC.h"
+#include "screens/StaticScreens.h"
+#include "shell/windows/InterfaceControllerClass.h"
+
+#include <array>
+
+namespace {
+
+// By InGameWindows::Window.
+const std::array<shell::GameWindowClass*, InGameWindows::kWindowCount> kWindows = {
+    &screens::chatPanel,        &screens::gameMessagePanel,     &screens::inGameBriefingScreen,
+    &screens::inGamePanel,      &screens::jumpMapScreen,        &screens::overlayMapScreen,
+    &screens::ordersMenu,       &screens::surrenderPopUpScreen, &screens::debriefingScreen,
+    &screens::multiplayerScreen};
+
+// Shows the window when `shown`, else hides it.
+void ShowWhen(shell::GameWindowClass& window, bool shown) {
+    shell::InterfaceControllerClass* stack = shell::interfaceController.Get();
+    if (stack == nullptr || window.visible == shown) {
+        return;
+    }
+    if (shown) {
+        stack->Open(&window, 0);
+    } else {
+        stack->Close(&window);
+    }
+}
+
+// Flips the options' switch and shows or hides the window with it.
+void ToggleWithOption(shell::GameWindowClass& window, bool QN_AI::AIOptionsC::*option) {
+    QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    const bool shown = options != nullptr ? !(options->*option) : !window.visible;
+    if (options != nullptr) {
+        options->*option = shown;
+    }
+    ShowWhen(window, shown);
+}
+
+} // namespace
+
+shell::GameWindowClass* InGameWindowsLink::Find(Window window) const {
+    return window >= 0 && window < kWindowCount ? kWindows[static_cast<std::size_t>(window)] : nullptr;
+}
+
+void InGameWindowsLink::TogglePanel() {
+    ShowWhen(screens::inGamePanel, !screens::inGamePanel.visible);
+}
+
+void InGameWindowsLink::ToggleJumpMap() {
+    ToggleWithOption(screens::jumpMapScreen, &QN_AI::AIOptionsC::showJumpMap);
+}
+
+void InGameWindowsLink::ToggleMessagePanel() {
+    ToggleWithOption(screens::gameMessagePanel, &QN_AI::AIOptionsC::showMessagePanel);
+}
+
+void InGameWindowsLink::ToggleOrdersMenuOption() {
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
+        options->showOrdersMenu = !options->showOrdersMenu;
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "battleview/InGameWindows.h"
+
+// The battle screen's windows among the screens' objects. The bottom panel, the maps, the message panel and the
+// orders menu are stand-ins until issue 63: their toggles show and hide them and follow the options' switches.
+class InGameWindowsLink : public InGameWindows {
+public:
+    shell::GameWindowClass* Find(Window window) const override;
+    void TogglePanel() override;
+    void ToggleJumpMap() override;
+    void ToggleMessagePanel() override;
+    void ToggleOrdersMenuOption() override;
+};

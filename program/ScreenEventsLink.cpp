@@ -1,0 +1,36 @@
+#include "program/ScreenEventsLink.h"
+
+#include "screens/StaticScreens.h"
+#include "shell/base/SharedState.h"
+
+void ScreenEventsLink::DispatchClientCanceled() {
+    if (shell::ScreenState == InGameScreen::kScreenState) {
+        screens::inGameScreen.OnClientCanceled();
+        return;
+    }
+    for (shell::GameWindowClass* window : screens::AllScreens()) {
+        auto* screen = dynamic_cast<screens::Screen*>(window);
+        if (screen != nullptr && screen->screenState == shell::ScreenState) {
+            screen->ClientCanceled();
+            return;
+        }
+    }
+}
+
+void ScreenEventsLink::RequestDebriefing() {
+    screens::inGameScreen.RequestDebriefing();
+}
+
+void ScreenEventsLink::OnSurrender() {
+    screens::inGameScreen.OnSurrender();
+}
+
+void ScreenEventsLink::StartInGameFade() {
+    if (screens::inGameScreen.visible) {
+        screens::inGameScreen.StartFadeIn();
+    }
+    if (screens::inGameBriefingScreen.visible) {
+        screens::inGameBriefingScreen.StartFade(shell::GameWindowClass::kFadeFromBlack,
+                                                shell::GameWindowClass::kFadeSeconds);
+    }
+}
