@@ -24,13 +24,14 @@ constexpr std::int32_t kFirstFrameStep = 10;
 constexpr std::int32_t kPostedBefore = 9;
 
 // The variable's whole number, or the fallback when it is not set; false when it is set to anything else.
-bool Number(const char* variable, std::int64_t fallback, std::int64_t most, std::int64_t& value) {
+bool Number(const char* variable, std::int64_t fallback, std::int64_t least, std::int64_t most, std::int64_t& value) {
     const char* text = std::getenv(variable);
     value = fallback;
-    if (text == nullptr || battlerun::ReadRunNumber(text, 1, most, value)) {
+    if (text == nullptr || battlerun::ReadRunNumber(text, least, most, value)) {
         return true;
     }
-    std::fprintf(stderr, "BattleRecord: %s is no number from 1 to %lld\n", variable, static_cast<long long>(most));
+    std::fprintf(stderr, "BattleRecord: %s is no number from %lld to %lld\n", variable, static_cast<long long>(least),
+                 static_cast<long long>(most));
     return false;
 }
 
@@ -40,8 +41,8 @@ std::unique_ptr<BattleRecording> BattleRecording::FromEnvironment() {
     const char* path = std::getenv("TAVO_TEST_RECORD");
     std::int64_t seed = 0;
     std::int64_t every = 0;
-    if (path == nullptr || path[0] == '\0' || !Number("TAVO_TEST_SEED", 1, 0xFFFFFFFF, seed) ||
-        !Number("TAVO_TEST_EVERY", 10, 10'000'000, every)) {
+    if (path == nullptr || path[0] == '\0' || !Number("TAVO_TEST_SEED", 1, 0, 0xFFFFFFFF, seed) ||
+        !Number("TAVO_TEST_EVERY", 10, 1, 10'000'000, every)) {
         return nullptr;
     }
     return std::make_unique<BattleRecording>(path, static_cast<std::uint32_t>(seed), static_cast<std::int32_t>(every));
@@ -137,7 +138,7 @@ std::int32_t BattleRecording::PostingStep(const QN_Net::Event& event) const {
     if (step_ <= kFirstFrameStep) {
         return 0;
     }
-    // Orders carry the frame turn they were posted for: the one before this frame's when they were posted before it
+    // Events carry the frame turn they were posted for: the one before this frame's when they were posted before it
     // executed, a step earlier than the last one this frame takes.
     const bool beforeLastFrame = event.turn < manager_->nextFrameTurn;
     return step_ - kPostedBefore - (beforeLastFrame ? 1 : 0);
