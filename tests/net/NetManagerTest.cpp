@@ -77,6 +77,29 @@ TEST_F(NetManagerTest, WithoutTheTurnClockNoBoundaryIsReached) {
     EXPECT_EQ(ranAt, -1);
 }
 
+// A single-play battle screen starts the turns as the runner does after creating its battle: the frame built while the
+// clock stood still goes back to the queues, so that what was posted since joins the first frame, at turn 10.
+TEST_F(NetManagerTest, ABattlesTurnsStartAfreshWithTheFrameBuiltMeanwhileUndone) {
+    Manager().turnClockRunning = false;
+    std::int64_t before = -1;
+    std::int64_t after = -1;
+    Manager().EnqueueEvent(new TurnProbe(Event::kAnyPhase, &before));
+    Steps(3);
+    ASSERT_TRUE(Manager().frameReady);
+    Manager().EnqueueEvent(new TurnProbe(Event::kAnyPhase, &after));
+    Manager().gameClock = 500;
+    Manager().StartBattleTurns();
+    EXPECT_TRUE(Manager().turnClockRunning);
+    EXPECT_FALSE(Manager().frameReady);
+    EXPECT_EQ(Manager().turn, 0);
+    EXPECT_EQ(Manager().nextFrameTurn, 10);
+    EXPECT_EQ(Manager().gameClock, 500) << "the phase change sets the game clock going";
+    EXPECT_EQ(Manager().queues[0].Size(), 2);
+    Steps(11);
+    EXPECT_EQ(before, 10);
+    EXPECT_EQ(after, 10);
+}
+
 TEST_F(NetManagerTest, ABattleEventPostedDuringDeploymentWaitsForTheBattle) {
     Manager().phase = Event::kDeploymentPhase;
     std::int64_t ranAt = -1;
