@@ -34,6 +34,11 @@ void BattleRoadScreen::Load() {
     if (manager != nullptr && manager->phase != QN_Net::Event::kLobbyPhase) {
         manager->SetPhase(QN_Net::Event::kLobbyPhase);
     }
+    // A battle before this one left the turns running; they stop until the battle screen starts them afresh, so
+    // that this battle takes no step before its first turn, as the first battle of a session does.
+    if (manager != nullptr) {
+        manager->turnClockRunning = false;
+    }
     forces = CopyFromPlayers(kNoSlotSkipped);
     // Its Next in single play: nothing to buy, nobody to wait for.
     nextPressed = forcesExchanged = allLoaded = true;

@@ -127,6 +127,23 @@ TEST_F(RoadIntoBattleTest, TheDebriefingFreesTheBattleAndReturnsToTheMenu) {
     }
 }
 
+// The turns a battle before left running stop while the road makes the next battle, and the battle screen starts
+// them afresh from turn 0.
+TEST_F(RoadIntoBattleTest, TheRoadStopsTheTurnsTheBattleScreenStartsAfresh) {
+    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    manager.turnClockRunning = true;
+    manager.turn = 500;
+    rig_.stack.CloseAll();
+    rig_.stack.Open(&screens::mainMenuScreen, 0);
+    rig_.Passes(14);
+    rig_.Click(kMissionsX, kMenuButtonY);
+    ASSERT_TRUE(PassUntil([] { return battle::scenario_instance != nullptr; }));
+    EXPECT_FALSE(manager.turnClockRunning);
+    ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
+    EXPECT_TRUE(manager.turnClockRunning);
+    EXPECT_EQ(manager.turn, 0);
+}
+
 // A battle that cannot be made (its world is missing) is not entered: the road says so, no battle screen opens, and Esc
 // leaves for the main menu.
 TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndLeftForTheMenu) {
