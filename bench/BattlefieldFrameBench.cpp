@@ -10,7 +10,6 @@
 #include "engine/core/base/EngineDevice.h"
 #include "engine/core/frame/Frame.h"
 #include "engine/core/image/ImageFile.h"
-#include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/texture/Texture.h"
 #include "engine/world/lights/Light.h"
 #include "engine/world/lights/LightTies.h"
@@ -35,8 +34,6 @@
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/WorldFileKit.h"
 #include "tools/modelkit/KitModels.h"
-#include "tools/modelkit/ModelEngine.h"
-#include "tools/modelkit/TaggedModels.h"
 #include "tools/modelkit/WeatherModels.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"
@@ -135,18 +132,6 @@ struct Battlefield {
         for (modelkit::ModelFile& file : modelkit::WeatherModelFiles()) {
             files.push_back(std::move(file));
         }
-        // The soldiers: the kit's skinned figure hung below a bare root, the form a placed model draws (the data set's
-        // soldier.dff, its skeleton on the clump's own frame, draws nothing as a placed model).
-        {
-            const modelkit::ModelEngine started;
-            engine::Clump* figure = started.Started()
-                                        ? modelkit::MakeFigureBelowBareRoot(skeleton.substr(engine::kChunkHeaderSize))
-                                        : nullptr;
-            if (figure != nullptr) {
-                files.push_back({"models/units/figure.dff", modelkit::ClumpFile(figure)});
-                engine::ClumpDestroy(figure);
-            }
-        }
         for (const modelkit::ModelFile& file : files) {
             write(file.name, file.bytes);
         }
@@ -242,7 +227,7 @@ struct Battlefield {
         };
         for (std::int32_t row = 0; row < kSoldierRows; ++row) {
             for (std::int32_t column = 0; column < kSoldierColumns; ++column) {
-                place("models\\units\\figure.dff", "models\\units\\soldier_idle.anm",
+                place("models\\units\\soldier.dff", "models\\units\\soldier_idle.anm",
                       190.0f + 3.0f * static_cast<float>(column), 40.0f + 3.0f * static_cast<float>(row));
             }
         }

@@ -19,6 +19,9 @@
 #include "combat/UnitMovement.h"
 #include "combat/VehicleAngles.h"
 #include "util/SimMath.h"
+#include "world/buildings/Buildings.h"
+#include "world/models/ClumpWrapper.h"
+#include "world/terrain/TerrainHeight.h"
 
 #include <array>
 
@@ -117,6 +120,18 @@ void enter_cell(CombatGrids& grids, battle::soldier& member) {
     }
 }
 
+// His models stand where he stands; the battle reads none of it, the view draws it.
+void place_models(battle::soldier& member, const engine::Vector3& point, float heading, float pitch, float roll) {
+    for (ClumpWrapperClass* model : member.models) {
+        if (model != nullptr) {
+            model->SetPosition(point);
+            model->SetHeading(heading);
+            model->SetPitch(pitch);
+            model->SetRoll(roll);
+        }
+    }
+}
+
 } // namespace
 
 void place(battle::soldier& member, const engine::Vector3& point, float heading) {
@@ -127,24 +142,38 @@ void place(battle::soldier& member, const engine::Vector3& point, float heading)
     movement.ground_height_at(member, grounded);
     member.heading = h;
     member.octant = static_cast<std::int32_t>(h * 4.0f / kPi);
-    if (tilts(member) && IsVehicleOrGun(member.kind)) {
-        // Only a vehicle's tilt is kept: a man's lies in his model alone, which the battle does not hold.
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    if (tilts(member)) {
         const engine::Vector3 forward = ForwardOf(h);
         const engine::Vector3 right{-forward.z, 0.0f, forward.x};
-        const auto across = [&](const engine::Vector3& axis) {
-            const float ahead =
-                ground_y(movement, member, grounded.x + kTiltReach * axis.x, grounded.z + kTiltReach * axis.z);
-            const float behind =
-                ground_y(movement, member, grounded.x - kTiltReach * axis.x, grounded.z - kTiltReach * axis.z);
-            return QN_Util::SimAtan((ahead - behind) / (2.0f * kTiltReach));
-        };
-        if (battle::team_record* record = battle::team_record_at(member.own_record)) {
-            record->position = grounded;
-            record->hull_heading = h;
-            record->pitch = across(forward);
-            record->roll = across(right);
+        if (IsVehicleOrGun(member.kind)) {
+            // A vehicle rests across both ends of its hull; its record keeps the tilt.
+            if (battle::team_record* record = battle::team_record_at(member.own_record)) {
+                const auto across = [&](const engine::Vector3& axis) {
+                    const float ahead =
+                        ground_y(movement, member, grounded.x + kTiltReach * axis.x, grounded.z + kTiltReach * axis.z);
+                    const float behind =
+                        ground_y(movement, member, grounded.x - kTiltReach * axis.x, grounded.z - kTiltReach * axis.z);
+                    return QN_Util::SimAtan((ahead - behind) / (2.0f * kTiltReach));
+                };
+                record->position = grounded;
+                record->hull_heading = h;
+                record->pitch = pitch = across(forward);
+                record->roll = roll = across(right);
+            }
+        } else if (member.building == BuildingTable::kNone) {
+            // A man lying in the open follows the terrain from where he lies; a floor is flat. His tilt is his
+            // model's alone, so it asks the terrain, which finds him no building.
+            const auto terrain = [&](const engine::Vector3& axis, float reach) {
+                return TerrainHeight(grounded.x + reach * axis.x, grounded.z + reach * axis.z);
+            };
+            const float here = TerrainHeight(grounded.x, grounded.z);
+            pitch = QN_Util::SimAtan((terrain(forward, kTiltReach) - here) / kTiltReach);
+            roll = QN_Util::SimAtan(terrain(right, 1.0f) - here);
         }
     }
+    place_models(member, grounded, h, pitch, roll);
     member.position = grounded;
     if (grids.Exists()) {
         const battle_grid& grid = grids.cells;

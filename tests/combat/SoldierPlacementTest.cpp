@@ -6,6 +6,9 @@
 #include "combat/VehicleAngles.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/RandomDraws.h"
+#include "world/models/ClumpWrapper.h"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,27 @@ TEST_F(SoldierPlacementTest, PlacingTakesTheCellsCostsByPostureAndFoldsTheHeadin
     EXPECT_EQ(unit.octant, 7);
     EXPECT_EQ(unit.cell_costs[0], grids.cells.element_value(kind::kOpen, element_slot::kSpeed + 1));
     EXPECT_EQ(unit.cell_costs[1], grids.cells.element_value(kind::kOpen, element_slot::kBlastCover + 1));
+}
+
+// Placing him moves the models that show him: all three take his point on the ground and his heading, so that the view
+// draws him where the battle has him.
+TEST_F(SoldierPlacementTest, HisModelsFollowHisPlacing) {
+    UseMap(OpenMap(8));
+    battle::soldier& unit = Add(0, 0, 2, 2);
+    std::array<ClumpWrapperClass, battle::soldier::kModelVariants> models;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        unit.models[i] = &models[i];
+    }
+    place(unit, Centre(5, 3), -0.5f);
+    for (const ClumpWrapperClass& model : models) {
+        EXPECT_EQ(model.GetPosition().x, unit.position.x);
+        EXPECT_EQ(model.GetPosition().y, unit.position.y);
+        EXPECT_EQ(model.GetPosition().z, unit.position.z);
+        EXPECT_EQ(model.GetHeading(), unit.heading);
+        EXPECT_EQ(model.GetPitch(), 0.0f);
+        EXPECT_EQ(model.GetRoll(), 0.0f);
+    }
+    unit.models = {};
 }
 
 } // namespace

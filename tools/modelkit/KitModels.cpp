@@ -9,6 +9,7 @@
 #include "tools/modelkit/KitBuildings.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
+#include "tools/modelkit/TaggedModels.h"
 
 #include <algorithm>
 #include <array>
@@ -307,7 +308,7 @@ std::vector<ModelFile> KitModelFiles(const std::string& skeletonFrameListChunk) 
         {"models/world/tree.dff", MakeTree()},
         {"models/wrenns_objects/water_2.dff", MakeWaterSurface()},
         {"models/units/tank.dff", MakeTankLikeVehicle()},
-        {"models/units/soldier.dff", MakeSoldierFigure(skeletonFrameListChunk.substr(engine::kChunkHeaderSize))},
+        {"models/units/soldier.dff", MakeFigureBelowBareRoot(skeletonFrameListChunk.substr(engine::kChunkHeaderSize))},
         {"models/buildings/house_vm_01.dff", MakeTaggedHouse(0)},
         {"models/buildings/house_vm_01d1.dff", MakeTaggedHouse(1)},
         {"models/buildings/house_vm_01d2.dff", MakeTaggedHouse(2)},

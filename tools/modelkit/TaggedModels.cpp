@@ -65,8 +65,8 @@ engine::Clump* MakeTaggedModel(const std::vector<TaggedBox>& boxes, float half) 
     return clump;
 }
 
-engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList) {
-    engine::Clump* figure = MakeSoldierFigure(skeletonFrameList);
+engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList, const FigureTextures& textures) {
+    engine::Clump* figure = MakeSoldierFigure(skeletonFrameList, textures);
     if (figure == nullptr) {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/world/atomic/Atomic.h"
+#include "tools/modelkit/KitModels.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ void AddFrameTag(engine::EngineFrame* frame, const std::string& text);
 // first). Null when the engine runs out.
 engine::Clump* MakeTaggedModel(const std::vector<TaggedBox>& boxes, float half);
 
-// The skinned soldier figure (MakeSoldierFigure) hung below a bare root frame: its hierarchy is on a child frame.
-engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList);
+// The skinned soldier figure (MakeSoldierFigure) hung below a bare root frame: its hierarchy is on a child frame, so
+// that the animation poses the bones below the frame that places the model. The game's soldier files are laid out so.
+engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList, const FigureTextures& textures = {});
 
 // A model file that holds a string chunk and an empty struct chunk before its clump chunk.
 std::string AfterOtherChunks(const std::string& clumpFile);

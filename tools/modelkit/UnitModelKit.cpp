@@ -28,7 +28,8 @@ std::string Id(std::int32_t id) {
 } // namespace
 
 engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german) {
-    return MakeSoldierFigure(skeletonFrameList, {german ? "ge_skin_export00" : "us_skin_export00", "Qn_face_export00"});
+    return MakeFigureBelowBareRoot(skeletonFrameList,
+                                   {german ? "ge_skin_export00" : "us_skin_export00", "Qn_face_export00"});
 }
 
 engine::Clump* MakeCodedVehicle(const KitVehicleModel& model) {
@@ -93,8 +94,8 @@ std::vector<ModelFile> UnitModelFiles(const std::string& skeletonFrameListChunk)
     for (const KitVehicleModel& model : kKitVehicleModels) {
         add("models/vehicle/" + Id(model.id) + ".dff", MakeCodedVehicle(model));
     }
-    add("models/" + Id(kFallbackModel) + ".dff", MakeSoldierFigure(skeletonFrameList));
-    add("models/" + Id(kSecondFallbackModel) + ".dff", MakeSoldierFigure(skeletonFrameList));
+    add("models/" + Id(kFallbackModel) + ".dff", MakeFigureBelowBareRoot(skeletonFrameList));
+    add("models/" + Id(kSecondFallbackModel) + ".dff", MakeFigureBelowBareRoot(skeletonFrameList));
     return files;
 }
 
