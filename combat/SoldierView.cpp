@@ -15,6 +15,8 @@
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "util/CheckedTruncation.h"
+#include "world/models/ClumpAtomics.h"
+#include "world/models/ClumpWrapper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,18 @@ void stop_engine(battle::soldier& member, shell::SoundSystem* sounds) {
     member.engine_sound_id = 0;
 }
 
+// Switches his model's atomics on (drawn and hit by the picking lines) or off.
+void show_model(const battle::soldier& member, bool drawn) {
+    const ClumpWrapperClass* model = member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
+    if (model == nullptr || model->GetClump() == nullptr) {
+        return;
+    }
+    const auto flags = static_cast<std::uint8_t>(drawn ? engine::AtomicCollisionTest | engine::AtomicRender : 0);
+    for (engine::Atomic* atomic : ClumpAtomics(model->GetClump())) {
+        atomic->object.flags = flags;
+    }
+}
+
 } // namespace
 
 bool update_camera_distance(battle::soldier& member) {
@@ -91,6 +105,11 @@ void update_visibility(battle::soldier& member, std::int32_t stepMs) {
         !shell::SpottingEveryStepOn()) {
         member.visible = 0;
         drawn = false;
+        // Models are made drawn: an enemy's goes off before anyone can see it.
+        show_model(member, false);
+    }
+    if ((member.shown != 0) != drawn) {
+        show_model(member, drawn);
     }
     member.shown = drawn ? 1 : 0;
     battle::team_record* record = battle::team_record_at(member.own_record);

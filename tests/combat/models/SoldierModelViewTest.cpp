@@ -1,0 +1,79 @@
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
+#include "combat/SoldierView.h"
+#include "shell/base/SharedState.h"
+#include "tests/world/models/ModelFixture.h"
+#include "tools/modelkit/TaggedModels.h"
+#include "world/models/ClumpAtomics.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace combat::test {
+namespace {
+
+// What this machine draws of a soldier: his model's atomics go on and off with what its player may see of him.
+class SoldierModelView : public worldtest::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        loaded_ = battle::scenario_instance;
+        battle::scenario_instance = &battle_;
+        shell::LocalSide = 0;
+        engine::StreamMemory block =
+            EngineCopy(FileOf(modelkit::MakeTaggedModel({{{0, 1, 0}, {}}, {{0, 2, 0}, {}}}, 0.5f)));
+        model_ = new ClumpWrapperClass();
+        ASSERT_EQ(model_->CreateFromTemplate(&block, 0, ClumpWrapperClass::kPartsAtomics), 1);
+        enemy_.identity.side = 1;
+        enemy_.models[0] = model_;
+    }
+    void TearDown() override {
+        enemy_.models = {};
+        shell::LocalSide = localSide_;
+        battle::scenario_instance = loaded_;
+        ModelTest::TearDown();
+    }
+    // The drawing flags of each atomic of his model.
+    std::vector<int> Flags() const {
+        std::vector<int> flags;
+        for (const engine::Atomic* atomic : ClumpAtomics(model_->GetClump())) {
+            flags.push_back(atomic->object.flags);
+        }
+        return flags;
+    }
+
+    battle::scenario battle_;
+    battle::soldier enemy_;
+    ClumpWrapperClass* model_ = nullptr;
+
+private:
+    battle::scenario* loaded_ = nullptr;
+    const std::int32_t localSide_ = shell::LocalSide;
+};
+
+TEST_F(SoldierModelView, AnEnemyIsDrawnOnlyWhileSeenAndNeverBeforeTheStart) {
+    const std::vector<int> drawn(2, engine::AtomicCollisionTest | engine::AtomicRender);
+    const std::vector<int> hidden(2, 0);
+    ASSERT_EQ(Flags(), drawn) << "a model is made drawn";
+    enemy_.spotted = 1;
+    update_visibility(enemy_, 35);
+    EXPECT_EQ(Flags(), hidden) << "before the start even a spotted enemy stays hidden";
+    EXPECT_EQ(enemy_.shown, 0);
+
+    battle_.started = 1;
+    update_visibility(enemy_, 35);
+    EXPECT_EQ(Flags(), drawn) << "seen after the start";
+    EXPECT_EQ(enemy_.shown, 1);
+    enemy_.spotted = 0;
+    enemy_.spotted_timer = 0;
+    update_visibility(enemy_, 35);
+    EXPECT_EQ(Flags(), hidden) << "lost from sight";
+
+    enemy_.identity.side = 0;
+    update_visibility(enemy_, 35);
+    EXPECT_EQ(Flags(), drawn) << "one's own men are always drawn";
+}
+
+} // namespace
+} // namespace combat::test
