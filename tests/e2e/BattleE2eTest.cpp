@@ -17,10 +17,11 @@ namespace {
 using testsupport::ShellQuoted;
 
 // A person's short battle on Hill 108, a step of 35 ms at a time: the main menu's first button takes the road into
-// the battle's deployment; the next-group key and a click select the first group, the deploy key and a click deploy
-// it; the start switch's stand-in posts the start. In the battle Shift held, Z and three clicks chain three legs of an
-// assault; Z again, and a right click cancels that placement; comma shows the fire line; P pauses; Esc opens the
-// surrender pop-up's stand-in, whose surrender the script posts; the battle ends and the debriefing's stand-in opens.
+// the battle's deployment; the next-group key brings the camera to the first group, a click on a man of the second
+// selects that group, the deploy key and a click deploy it; the start switch's stand-in posts the start. In the battle
+// Shift held, Z and three clicks chain three legs of an assault; Z again, and a right click cancels that placement;
+// comma shows the fire line; P pauses; Esc opens the surrender pop-up's stand-in, whose surrender the script posts; the
+// battle ends and the debriefing's stand-in opens.
 constexpr const char* kBattleWalk = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
@@ -28,49 +29,53 @@ at 509: release left
 at 640: move 300 600
 at 642: keydown [
 at 644: keyup [
-at 662: keydown .
-at 664: keyup .
-at 666: move 250 500
-at 668: press left
-at 670: release left
-at 700: post start
+at 700: capture group.png
+at 702: move 550 662
+at 704: press left
+at 706: release left
+at 714: keydown .
+at 716: keyup .
+at 718: move 250 500
+at 720: press left
+at 722: release left
+at 740: post start
 # the battle
-at 800: keydown Left Shift
-at 802: keydown Z
-at 804: keyup Z
-at 806: move 150 640
-at 808: press left
-at 810: release left
-at 812: move 250 560
-at 814: press left
-at 816: release left
-at 818: move 350 480
-at 820: press left
-at 822: release left
-at 824: capture legs.png
-at 826: keyup Left Shift
-at 840: keydown Z
-at 842: keyup Z
-at 844: move 400 400
-at 846: capture placing.png
-at 848: press right
-at 850: release right
-at 860: capture cancelled.png
-at 870: keydown ,
-at 872: keyup ,
-at 874: move 300 350
-at 880: capture fireline.png
-at 882: press right
-at 884: release right
-at 890: keydown P
-at 892: keyup P
-at 910: capture paused.png
-at 920: keydown Escape
-at 922: keyup Escape
-at 940: capture surrender.png
-at 945: post surrender
-at 1020: capture debriefing.png
-at 1030: close
+at 840: keydown Left Shift
+at 842: keydown Z
+at 844: keyup Z
+at 846: move 150 640
+at 848: press left
+at 850: release left
+at 852: move 250 560
+at 854: press left
+at 856: release left
+at 858: move 350 480
+at 860: press left
+at 862: release left
+at 864: capture legs.png
+at 866: keyup Left Shift
+at 880: keydown Z
+at 882: keyup Z
+at 884: move 400 400
+at 886: capture placing.png
+at 888: press right
+at 890: release right
+at 900: capture cancelled.png
+at 910: keydown ,
+at 912: keyup ,
+at 914: move 300 350
+at 920: capture fireline.png
+at 922: press right
+at 924: release right
+at 930: keydown P
+at 932: keyup P
+at 950: capture paused.png
+at 960: keydown Escape
+at 962: keyup Escape
+at 980: capture surrender.png
+at 985: post surrender
+at 1060: capture debriefing.png
+at 1070: close
 )";
 constexpr const char* kSeed = "7";
 // The main menu's first button, the road into the battle.
@@ -86,6 +91,18 @@ int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top
     for (int y = top; y < bottom && !pixels.empty(); ++y) {
         for (int x = left; x < right; ++x) {
             count += Near(At(pixels, x, y), colour, kTolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Pixels darker than the ground and the sky in the rectangle: the men's dark uniforms.
+int DarkPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom && !pixels.empty(); ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t colour = At(pixels, x, y);
+            count += ((colour >> 16) & 0xFF) < 60 && ((colour >> 8) & 0xFF) < 60 && (colour & 0xFF) < 60 ? 1 : 0;
         }
     }
     return count;
@@ -125,6 +142,7 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string log = Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
 
+    EXPECT_GT(DarkPixels(Captured("group.png"), 440, 200, 600, kHeight), 500) << "the men the camera flew to";
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));
@@ -146,7 +164,7 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string steps = last.substr(count, last.find(' ', count) - count);
     std::ifstream file(recorded);
     const std::string orders{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", " append\n", " pause\n"}) {
+    for (const char* line : {"0 move deploy 1 ", " start\n", "0 move assault 1 ", " append\n", " pause\n"}) {
         EXPECT_NE(orders.find(line), std::string::npos) << line << " in\n" << orders;
     }
     const testsupport::CommandOutput runner =
