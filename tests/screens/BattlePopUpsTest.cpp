@@ -1,3 +1,4 @@
+#include "gamedata/Campaign.h"
 #include "net/ControlEvents.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
@@ -29,6 +30,7 @@ protected:
     void TearDown() override {
         inGameScreen.visible = false;
         shell::ScreenState = 0;
+        RV_GameSystem::CurrentCampaign.Reset();
         BattleWindowTest::TearDown();
     }
     void Open(shell::GameWindowClass& window) {
@@ -149,15 +151,38 @@ TEST_F(BattlePopUpsTest, TheBriefingUnpausesOnceAndClosesWhenTheGameRuns) {
     EXPECT_EQ(inGameBriefingScreen.action, Screen::kNoAction);
 }
 
-// Without a campaign the window says so; loaded in battle it waits black for the battle's fade-in and lets the mouse
-// by meanwhile.
+// The window shows the current battle's briefing for the local side, or says that there is no battle; the text only
+// shows.
+TEST_F(BattlePopUpsTest, TheBriefingShowsTheLocalSidesText) {
+    struct Case {
+        bool campaign;
+        std::int32_t side;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{false, 0, "Scenario not loaded."},
+          Case{true, 1, "GERMAN BRIEFING: Hill 108 Small. Hold the crossroads."}, Case{true, 0, nullptr}}) {
+        if (c.campaign) {
+            RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
+            ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+        }
+        options_->localSide = c.side;
+        inGameBriefingScreen.Load();
+        const auto* text = static_cast<const QN_UI::TextEdit*>(inGameBriefingScreen.GetGadget(0));
+        const std::string wanted =
+            c.text != nullptr ? c.text : RV_GameSystem::CurrentCampaign->GetBriefingText(c.side).ToChars();
+        EXPECT_EQ(std::string(text->GetText().ToChars()), wanted) << c.side;
+        EXPECT_FALSE(text->enabled);
+        EXPECT_EQ(inGameBriefingScreen.pages[0]->destination, InGameBriefingScreen::kWindowRect);
+        inGameBriefingScreen.Unload();
+    }
+    EXPECT_FALSE(RV_GameSystem::CurrentCampaign->GetBriefingText(0).IsEmpty());
+}
+
+// Loaded in battle the window waits black for the battle's fade-in and lets the mouse by meanwhile.
 TEST_F(BattlePopUpsTest, TheBriefingWaitsForTheBattlesFadeIn) {
     shell::ScreenState = InGameScreen::kScreenState;
     inGameBriefingScreen.Load();
-    const auto* text = static_cast<const QN_UI::TextEdit*>(inGameBriefingScreen.GetGadget(0));
-    EXPECT_EQ(std::string(text->GetText().ToChars()), "Scenario not loaded.");
-    EXPECT_FALSE(text->enabled);
-    EXPECT_EQ(inGameBriefingScreen.pages[0]->destination, InGameBriefingScreen::kWindowRect);
     EXPECT_FLOAT_EQ(inGameBriefingScreen.fadeAlpha, 1.0f);
     Open(inGameBriefingScreen);
     EXPECT_FALSE(inGameBriefingScreen.HandleMouse(test::ScreenRig::kStep));
