@@ -4,6 +4,7 @@
 #include "battle/records/ShellSoldier.h"
 #include "battleview/InGameGroups.h"
 #include "battleview/markers/OverlayMapView.h"
+#include "battleview/orders/OrderNeeds.h"
 #include "battleview/orders/OrderPlacementClass.h"
 #include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
@@ -22,39 +23,23 @@ namespace {
 
 constexpr const char* kOrderSound = "ClickF.wav";
 
-// What a group must be able to do for an order hotkey.
-enum class Needs { Nothing, Move, Fire, Smoke };
-
 struct OrderKey {
     std::int32_t key;
-    Needs needs;
+    OrderNeeds needs;
     std::int32_t type;
 };
 
 // The first key in this order that applies picks the order.
 constexpr std::array<OrderKey, 8> kOrderKeys = {{
-    {shell::KeyZ, Needs::Move, OrderPlacementClass::kAssault},
-    {shell::KeyX, Needs::Move, OrderPlacementClass::kMarch},
-    {shell::KeyC, Needs::Move, OrderPlacementClass::kCaution},
-    {shell::KeyV, Needs::Nothing, OrderPlacementClass::kDefend},
-    {shell::KeyB, Needs::Nothing, OrderPlacementClass::kAmbush},
-    {shell::KeyN, Needs::Nothing, OrderPlacementClass::kHide},
-    {shell::KeyM, Needs::Smoke, OrderPlacementClass::kSmoke},
-    {shell::KeyComma, Needs::Fire, OrderPlacementClass::kFire},
+    {shell::KeyZ, OrderNeeds::Move, OrderPlacementClass::kAssault},
+    {shell::KeyX, OrderNeeds::Move, OrderPlacementClass::kMarch},
+    {shell::KeyC, OrderNeeds::Move, OrderPlacementClass::kCaution},
+    {shell::KeyV, OrderNeeds::Nothing, OrderPlacementClass::kDefend},
+    {shell::KeyB, OrderNeeds::Nothing, OrderPlacementClass::kAmbush},
+    {shell::KeyN, OrderNeeds::Nothing, OrderPlacementClass::kHide},
+    {shell::KeyM, OrderNeeds::Smoke, OrderPlacementClass::kSmoke},
+    {shell::KeyComma, OrderNeeds::Fire, OrderPlacementClass::kFire},
 }};
-
-bool Able(const battle::full_group& group, Needs needs) {
-    switch (needs) {
-        case Needs::Move:
-            return group.can_move != 0;
-        case Needs::Fire:
-            return group.can_fire != 0;
-        case Needs::Smoke:
-            return group.can_fire_smoke != 0;
-        default:
-            return true;
-    }
-}
 
 // The soldier the input controller holds as selected; null without one.
 battle::soldier* SelectedSoldier() {
@@ -154,7 +139,7 @@ bool InGameScreen::HandleOrderKeys() {
     }
     const shell::KeyboardState& keys = *shell::CurrentKeyboard();
     for (const OrderKey& entry : kOrderKeys) {
-        if (keys.IsKeyDown(entry.key) && Able(*group, entry.needs)) {
+        if (keys.IsKeyDown(entry.key) && GroupCanTake(*group, entry.needs)) {
             shell::play_wav(kOrderSound);
             if (placement->IsActive()) {
                 placement->RemoveLastMarker(entry.type);

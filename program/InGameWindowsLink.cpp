@@ -57,7 +57,9 @@ void InGameWindowsLink::ToggleMessagePanel() {
 }
 
 void InGameWindowsLink::ToggleOrdersMenuOption() {
-    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
-        options->showOrdersMenu = !options->showOrdersMenu;
-    }
+    screens::ordersMenu.ToggleOption();
+}
+
+bool InGameWindowsLink::OrdersMenuCovers(std::int32_t x, std::int32_t y) const {
+    return screens::ordersMenu.visible && screens::ordersMenu.Covers(x, y);
 }

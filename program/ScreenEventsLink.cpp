@@ -30,7 +30,6 @@ void ScreenEventsLink::StartInGameFade() {
         screens::inGameScreen.StartFadeIn();
     }
     if (screens::inGameBriefingScreen.visible) {
-        screens::inGameBriefingScreen.StartFade(shell::GameWindowClass::kFadeFromBlack,
-                                                shell::GameWindowClass::kFadeSeconds);
+        screens::inGameBriefingScreen.StartFadeIn();
     }
 }

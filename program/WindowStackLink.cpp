@@ -93,7 +93,8 @@ bool WindowStackLink::BattleOrMapScreenLoaded() const {
 }
 
 void WindowStackLink::OpenOrdersMenu() {
-    if (stack_) {
+    // The keys that open it stay down for several steps: an open menu is not stacked again.
+    if (stack_ && !screens::ordersMenu.visible) {
         stack_->Open(&screens::ordersMenu, 0);
     }
 }

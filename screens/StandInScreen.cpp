@@ -97,10 +97,6 @@ void StandInScreen::StartLeaving() {
 void StandInScreen::Update(float step) {
     const bool firstAfterOpen = firstUpdate;
     GameWindowClass::Update(step);
-    if (exit == StandInExit::kClosesAtOnce) {
-        Close();
-        return;
-    }
     if (action != kNoAction && DelayRanOut(firstAfterOpen, step)) {
         action = kNoAction;
         Leave();
@@ -127,7 +123,6 @@ void StandInScreen::Leave() {
             SwitchTo(mainMenuScreen);
             return;
         case StandInExit::kNone:
-        case StandInExit::kClosesAtOnce:
             return;
     }
 }

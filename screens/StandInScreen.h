@@ -18,8 +18,6 @@ enum class StandInExit : std::int32_t {
     kFreesBattleToMainMenu,
     // A pop-up: a click or Esc closes it alone, leaving the screen below open.
     kClosesItself,
-    // Opens and closes again at its first update, so that nothing is left covering the screen below.
-    kClosesAtOnce,
 };
 
 // A screen whose own content is still to come: it loads as every screen does (cursor, screen state, fade from
@@ -56,7 +54,7 @@ public:
 
 private:
     // Its exit is taken by a click or Esc.
-    bool TakesLeave() const { return exit != StandInExit::kNone && exit != StandInExit::kClosesAtOnce; }
+    bool TakesLeave() const { return exit != StandInExit::kNone; }
     void StartLeaving();
     void Leave();
 };

@@ -2,11 +2,15 @@
 
 #include "battleview/InGameScreen.h"
 #include "screens/BattleRoadScreen.h"
+#include "screens/EscapePopUpScreen.h"
+#include "screens/InGameBriefingScreen.h"
 #include "screens/IntroVideoScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MessageBoxScreen.h"
 #include "screens/OptionsScreen.h"
+#include "screens/OrdersMenu.h"
 #include "screens/StandInScreen.h"
+#include "screens/SurrenderPopUpScreen.h"
 
 #include <array>
 #include <string>
@@ -67,14 +71,6 @@ public:
                         "Battle editor - not built yet") {}
 };
 
-// In-battle escape menu; a stand-in until issue 63.
-class EscapePopUpScreen : public StandInScreen {
-public:
-    EscapePopUpScreen()
-        : StandInScreen("EscapePopUpScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
-                        "Escape menu - not built yet") {}
-};
-
 // In-battle message window; a stand-in until issue 63.
 class GameMessagePanel : public StandInScreen {
 public:
@@ -93,13 +89,6 @@ public:
 class OverlayMapScreen : public StandInScreen {
 public:
     OverlayMapScreen() : StandInScreen("OverlayMapScreen", true, kInBattle, kLeavesScreenState) {}
-};
-
-// Briefing during a battle; a stand-in until issue 63.
-class InGameBriefingScreen : public StandInScreen {
-public:
-    InGameBriefingScreen()
-        : StandInScreen("InGameBriefingScreen", true, kPopUp, kLeavesScreenState, StandInExit::kClosesAtOnce) {}
 };
 
 // In-battle control panel; a stand-in until issue 63.
@@ -171,12 +160,6 @@ public:
                         "Multiplayer game - not built yet") {}
 };
 
-// Order choice menu; a stand-in until issue 63.
-class OrdersMenu : public StandInScreen {
-public:
-    OrdersMenu() : StandInScreen("OrdersMenu", true, kInBattle, kLeavesScreenState) {}
-};
-
 // Save-name entry; a stand-in until issue 65.
 class SavePopupScreen : public StandInScreen {
 public:
@@ -199,14 +182,6 @@ public:
     StrategicScreen()
         : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState, StandInExit::kToMainMenu,
                         "Strategic map - not built yet") {}
-};
-
-// Surrender confirmation; a stand-in until issue 63.
-class SurrenderPopUpScreen : public StandInScreen {
-public:
-    SurrenderPopUpScreen()
-        : StandInScreen("SurrenderPopUpScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
-                        "Surrender - not built yet") {}
 };
 
 // Task-force purchase; a stand-in until issue 64.

@@ -1,4 +1,5 @@
 #include "tests/support/FixtureFolder.h"
+#include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/InterfacePictures.h"
@@ -42,6 +43,11 @@ std::vector<KeyedFile> KeyedFiles() {
                          kToolbarOnKeys[cell]});
         files.push_back({kToolbarOffFiles[cell], kToolbarCellSide, kToolbarCellSide, cellKey, kToolbarOffKeys[cell]});
     }
+    for (const KeyedPicture& file : BattlePopUpPictureFiles()) {
+        const std::int32_t width = file.picture.Width();
+        const std::int32_t height = file.picture.Height();
+        files.push_back({file.file, width, height, KeyBlockOf(width, height), file.key});
+    }
     return files;
 }
 
@@ -59,6 +65,9 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (PictureFileSample& file : BattleScreenPictureFiles()) {
         pictures.emplace(std::move(file.name), std::move(file.picture));
+    }
+    for (KeyedPicture& file : BattlePopUpPictureFiles()) {
+        pictures.emplace(std::move(file.file), std::move(file.picture));
     }
     return pictures;
 }

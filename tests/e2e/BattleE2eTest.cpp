@@ -1,7 +1,9 @@
 #include "tests/e2e/GameProgram.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
+#include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
+#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MarkerPictures.h"
 
 #include <algorithm>
@@ -17,15 +19,18 @@ namespace {
 using testsupport::ShellQuoted;
 
 // A person's short battle on Hill 108, a step of 35 ms at a time: the main menu's first button takes the road into
-// the battle's deployment; the next-group key brings the camera to the first group, a click on a man of the second
-// selects that group, the deploy key and a click deploy it; the start switch's stand-in posts the start. In the battle
-// Shift held, Z and three clicks chain three legs of an assault; Z again, and a right click cancels that placement;
-// comma shows the fire line; P pauses; Esc opens the surrender pop-up's stand-in, whose surrender the script posts; the
-// battle ends and the debriefing's stand-in opens.
+// the battle's deployment, where the briefing's button closes the briefing; the next-group key brings the camera to
+// the first group, a click on a man of the second selects that group, the deploy key and a click deploy it; the start
+// switch's stand-in posts the start. In the battle Shift held, Z and three clicks chain three legs of an assault; Z
+// again, and a right click cancels that placement; comma shows the fire line; P pauses; Esc opens the surrender
+// pop-up, whose surrender the script posts; the battle ends and the debriefing's stand-in opens.
 constexpr const char* kBattleWalk = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
-# deployment
+# deployment: the briefing's button closes the briefing
+at 630: move 694 486
+at 632: press left
+at 634: release left
 at 640: move 300 600
 at 642: keydown [
 at 644: keyup [
@@ -153,7 +158,10 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const Pixels paused = Captured("paused.png");
     EXPECT_GT(PixelsNear(paused, kBlack, 400, 270, 624, 330), 100) << "\"PAUSED\"";
     EXPECT_EQ(PixelsNear(legs, kBlack, 400, 270, 624, 330), 0);
-    EXPECT_GT(WhiteInk(Captured("surrender.png"), 340, 385), 100) << "the surrender pop-up's stand-in";
+    const datakit::PicturePoint boxKey = datakit::KeyPointOf(200, 100);
+    EXPECT_TRUE(
+        Near(At(Captured("surrender.png"), 412 + boxKey.x, 284 + boxKey.y), datakit::kSurrenderBoxKey, kTolerance))
+        << "the surrender pop-up";
     EXPECT_GT(WhiteInk(Captured("debriefing.png"), 340, 385), 100) << "the debriefing's stand-in";
 
     const std::vector<std::string> recordedLines = testsupport::LinesStartingWith(log, "BattleRecord: ");
@@ -186,8 +194,10 @@ TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
     std::this_thread::sleep_for(kHold);
     Click(kFirstButtonX, kMenuButtonY);
     ASSERT_TRUE(ShowsTheToolbar(WaitForScreen(ShowsTheToolbar, kBattlePatience))) << Tail(Log());
-    // The battle screen's fade and the camera's flight to the group take a while.
+    // The battle screen's fade and the camera's flight to the group take a while; the briefing's button closes it.
     std::this_thread::sleep_for(2 * kHold);
+    Click(694, 486);
+    std::this_thread::sleep_for(kHold);
     Input("mousemove 300 600");
     Input("key bracketleft");
     std::this_thread::sleep_for(2 * kHold);

@@ -68,7 +68,7 @@ TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) 
 
 // A pop-up stand-in closes alone, at once, and the screen below stays; a click or Esc does not reach that screen.
 TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
-    StandInScreen* const popUps[] = {&briefingTextScreen, &escapePopUpScreen, &savePopupScreen, &surrenderPopUpScreen};
+    StandInScreen* const popUps[] = {&briefingTextScreen, &savePopupScreen};
     for (StandInScreen* popUp : popUps) {
         for (const bool byEscape : {false, true}) {
             const std::string what = std::string(popUp->name) + (byEscape ? " Esc" : " click");
@@ -90,10 +90,9 @@ TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
 }
 
 // The windows that live inside a battle are no screens of their own: they say nothing, and a click or Esc leaves
-// them and the battle screen open. The in-game briefing closes again at once.
-TEST_F(StandInScreenTest, InBattleWindowsStayAndTheBriefingClosesAtOnce) {
-    StandInScreen* const panels[] = {&chatPanel,   &gameMessagePanel, &overlayMapScreen,
-                                     &inGamePanel, &jumpMapScreen,    &ordersMenu};
+// them and the battle screen open.
+TEST_F(StandInScreenTest, InBattleWindowsStay) {
+    StandInScreen* const panels[] = {&chatPanel, &gameMessagePanel, &overlayMapScreen, &inGamePanel, &jumpMapScreen};
     rig_.stack.Open(&inGameScreen, 0);
     for (StandInScreen* panel : panels) {
         rig_.stack.Open(panel, 0);
@@ -109,12 +108,6 @@ TEST_F(StandInScreenTest, InBattleWindowsStayAndTheBriefingClosesAtOnce) {
         EXPECT_TRUE(panel->HintText().IsEmpty()) << panel->name;
     }
     EXPECT_FALSE(IsOpen(mainMenuScreen));
-
-    rig_.stack.Open(&inGameBriefingScreen, 0);
-    rig_.Pass();
-    EXPECT_FALSE(IsOpen(inGameBriefingScreen));
-    EXPECT_TRUE(inGameBriefingScreen.loaded) << "it stays loaded with the battle, as resident windows do";
-    EXPECT_TRUE(IsOpen(inGameScreen));
 }
 
 // Without a data set the road's battle cannot be loaded: the road says so and lets the player back to the menu.

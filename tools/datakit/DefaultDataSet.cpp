@@ -2,6 +2,7 @@
 
 #include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/BattleOrderFiles.h"
+#include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BattleSettingsFiles.h"
 #include "tools/datakit/BitmapFontWriter.h"
@@ -151,6 +152,9 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (PictureFileSample& file : BattleScreenPictureFiles()) {
         files.push_back({std::move(file.name), Bmp24File(file.picture)});
+    }
+    for (KeyedPicture& file : BattlePopUpPictureFiles()) {
+        files.push_back({std::move(file.file), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});
