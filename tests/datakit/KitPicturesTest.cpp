@@ -1,4 +1,5 @@
 #include "tests/support/FixtureFolder.h"
+#include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
@@ -48,6 +49,9 @@ std::vector<KeyedFile> KeyedFiles() {
         const std::int32_t height = file.picture.Height();
         files.push_back({file.file, width, height, KeyBlockOf(width, height), file.key});
     }
+    for (const MapPictureFile& file : BattleMapPictureFiles()) {
+        files.push_back({file.name, file.picture.Width(), file.picture.Height(), file.keyBlock, file.key});
+    }
     return files;
 }
 
@@ -68,6 +72,9 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (KeyedPicture& file : BattlePopUpPictureFiles()) {
         pictures.emplace(std::move(file.file), std::move(file.picture));
+    }
+    for (MapPictureFile& file : BattleMapPictureFiles()) {
+        pictures.emplace(std::move(file.name), std::move(file.picture));
     }
     return pictures;
 }
@@ -136,6 +143,26 @@ TEST(KitPicturesTest, ToolbarSwitchesLookDifferentOff) {
         const std::int32_t middle = kToolbarCellSide / 2;
         EXPECT_LT(Brightness(off.At(middle, 2)), Brightness(strip.At(cell * kToolbarCellSide + middle, 2)))
             << "cell " << cell;
+    }
+}
+
+// Both map pictures show Hill 108 from above, x to the right and z down: the stream's water, the road and the house
+// where the world has them, and the hilltop lighter than the meadow below it.
+TEST(KitPicturesTest, TheMapsShowHill108FromAbove) {
+    for (const std::int32_t side : {kJumpMapSide, kOverlayMapSide}) {
+        SCOPED_TRACE(side);
+        const Picture map = Hill108MapPicture(side, kJumpMapKey);
+        const auto at = [&](float x, float z) {
+            return map.At(static_cast<std::int32_t>(x * static_cast<float>(side) / 360.0f),
+                          static_cast<std::int32_t>(z * static_cast<float>(side) / 360.0f));
+        };
+        const std::uint32_t water = at(60.0f, 305.0f);
+        EXPECT_GT(water & 0xFF, water >> 8 & 0xFF);
+        const std::uint32_t road = at(180.0f, 60.0f);
+        EXPECT_GT(road >> 16 & 0xFF, road & 0xFF);
+        const std::uint32_t house = at(245.0f, 75.0f);
+        EXPECT_GT(house >> 16 & 0xFF, house >> 8 & 0xFF);
+        EXPECT_GT(Brightness(at(150.0f, 170.0f)), Brightness(at(330.0f, 250.0f)));
     }
 }
 

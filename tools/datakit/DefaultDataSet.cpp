@@ -1,6 +1,7 @@
 #include "tools/datakit/DefaultDataSet.h"
 
 #include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattleOrderFiles.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
@@ -155,6 +156,9 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (KeyedPicture& file : BattlePopUpPictureFiles()) {
         files.push_back({std::move(file.file), Bmp24File(file.picture)});
+    }
+    for (MapPictureFile& file : BattleMapPictureFiles()) {
+        files.push_back({std::move(file.name), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});

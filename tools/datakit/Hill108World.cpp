@@ -214,6 +214,10 @@ std::string Hill108TerrainLogicPayload() {
     return WldTerrainLogicPayload(kCells, kCells, {0.0f, 0.0f, 0.0f}, TerrainCells());
 }
 
+std::vector<std::uint32_t> Hill108TerrainCells() {
+    return TerrainCells();
+}
+
 std::vector<WldLight> Hill108Lights() {
     WldLight sun;
     sun.inWorld = true;

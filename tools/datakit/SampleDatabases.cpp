@@ -512,6 +512,14 @@ DataRow WeaponSampleRow(const WeaponSample& weapon) {
 
 } // namespace
 
+std::vector<std::string> SampleGroupNames(Side side) {
+    std::vector<std::string> names;
+    for (const GroupSample& group : GroupSamples(side)) {
+        names.emplace_back(group.name);
+    }
+    return names;
+}
+
 DataRow UnitRow(const std::string& name, std::int32_t typeCode, std::int32_t id, std::int32_t weapon,
                 std::int32_t rounds) {
     DataRow row(kUnitColumns);

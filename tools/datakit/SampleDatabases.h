@@ -34,6 +34,8 @@ std::vector<DataRow> SampleUnits(Side side);
 std::vector<DataRow> SampleWeapons(Side side);
 std::vector<DataRow> SampleVehicles(Side side);
 std::vector<DataRow> SampleGroups(Side side);
+// The names of the side's sample group types, in their order (the overlay map draws each type's icon by it).
+std::vector<std::string> SampleGroupNames(Side side);
 
 // A unit row of that name, type code and id with one weapon and its ammunition of kind 0; other columns 0.
 DataRow UnitRow(const std::string& name, std::int32_t typeCode, std::int32_t id, std::int32_t weapon = 0,

@@ -147,6 +147,8 @@ std::vector<WldLight> Hill108Lights();
 std::vector<WldTree> Hill108Trees();
 // The hill's ground height at world (x, z).
 float Hill108Height(float x, float z);
+// The element types of its 144 x 144 terrain-logic cells (2.5 units square), row by row from z 0.
+std::vector<std::uint32_t> Hill108TerrainCells();
 // The element types of its terrain-logic cells, as the battle elements number them.
 enum Hill108Element : std::uint32_t {
     Hill108Ground = 1,

@@ -1,0 +1,219 @@
+#include "tools/datakit/BattleMapPictures.h"
+
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/KitTrees.h"
+#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/WorldFileKit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace datakit {
+namespace {
+
+constexpr float kMapWorldExtent = 360.0f;
+constexpr std::int32_t kMapWorldCells = 144;
+constexpr float kMapCellSize = 2.5f;
+constexpr float kMapContourStep = 5.0f;
+constexpr std::uint32_t kMapClear = 0x000000;
+constexpr std::uint32_t kMapFrameFace = 0x5C6440;
+constexpr std::uint32_t kMapTreeGreen = 0x1C4C1C;
+
+std::uint32_t MapElementColour(std::uint32_t element) {
+    switch (element) {
+        case Hill108Road:
+            return 0x9C8460;
+        case Hill108House:
+            return 0xA04030;
+        case Hill108Water:
+            return 0x3060C0;
+        case Hill108Crater:
+            return 0x5C4428;
+        case Hill108Rubble:
+            return 0x8C8478;
+        case Hill108Fence:
+            return 0x6C5030;
+        default:
+            return 0x5C9444;
+    }
+}
+
+// The ground by its cell's element, lighter uphill, with a darker contour line every 5 units of height.
+std::uint32_t MapGroundColour(const std::vector<std::uint32_t>& cells, float x, float z, float pixelUnits) {
+    const auto column = std::clamp(static_cast<std::int32_t>(x / kMapCellSize), 0, kMapWorldCells - 1);
+    const auto row = std::clamp(static_cast<std::int32_t>(z / kMapCellSize), 0, kMapWorldCells - 1);
+    const std::uint32_t element = cells[static_cast<std::size_t>(row * kMapWorldCells + column)];
+    const float height = Hill108Height(x, z);
+    std::uint32_t colour = ShadeColour(MapElementColour(element), 0.75f + height / 60.0f);
+    const float below = std::fmod(height, kMapContourStep);
+    const float slope = std::fabs(Hill108Height(x + pixelUnits, z) - height);
+    if (below < std::max(slope, 0.05f) && element == Hill108Ground) {
+        colour = ShadeColour(colour, 0.7f);
+    }
+    return colour;
+}
+
+void PaintMapFrame(Picture& picture, std::int32_t inset) {
+    const std::int32_t width = picture.Width();
+    const std::int32_t height = picture.Height();
+    PaintPanel(picture, {0, 0, width, height}, kMapFrameFace);
+    DrawBevel(picture, {inset - 2, inset - 2, width - inset + 2, height - inset + 2}, 2, false);
+    picture.Fill(inset, inset, width - inset, height - inset, kMapClear);
+}
+
+Picture LocationFlagPicture(std::int32_t index) {
+    const std::int32_t side = index % 2 == 0 ? kMinorLocationSide : kMajorLocationSide;
+    constexpr std::array<std::uint32_t, 3> kCloth = {0x4C7C3C, 0x5C5C64, 0xE8E4D0};
+    Picture picture(side, side, 0x302818);
+    const std::uint32_t cloth = kCloth[static_cast<std::size_t>(index / 2)];
+    picture.Fill(1, 1, side - 1, side - 1, ShadeColour(cloth, 0.6f));
+    picture.Fill(side / 4, 2, side / 4 + 1, side - 2, 0x201810);
+    picture.Fill(side / 4 + 1, 2, side - 2, side / 2 + 1, cloth);
+    PaintKeyBlock(picture, {0, 0, side, side}, kLocationKeys[static_cast<std::size_t>(index)]);
+    return picture;
+}
+
+// An arrow from the bottom-left corner to its tip in the top-right one, the corner the jump map puts on the camera's
+// place, on black.
+Picture CameraArrowPicture() {
+    constexpr std::int32_t kSide = 16;
+    constexpr std::int32_t kHead = 7;
+    Picture picture(kSide, kSide, kMapClear);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            const bool shaft = std::abs(x + y - (kSide - 1)) <= 1;
+            const bool head = (kSide - 1 - x) + y <= kHead;
+            if (shaft || head) {
+                picture.Set(x, y, 0xF0F0F0);
+            }
+        }
+    }
+    PaintKeyBlock(picture, {0, 0, kSide, kSide}, kCameraArrowKey);
+    return picture;
+}
+
+Picture SelectorPicture() {
+    Picture picture(kGroupIconWidth, kGroupIconHeight, kMapClear);
+    picture.Fill(0, 0, kGroupIconWidth, kGroupIconHeight, 0xFFD040);
+    picture.Fill(2, 2, kGroupIconWidth - 2, kGroupIconHeight - 2, kMapClear);
+    PaintKeyBlock(picture, {0, 0, kGroupIconWidth, kGroupIconHeight}, kSelectorKey);
+    return picture;
+}
+
+// A map symbol on the side's colour: a box crossed for infantry types, an oval in a box for the rest, and the
+// first letters of the type's name.
+Picture GroupIconPicture(std::int32_t side, std::int32_t type, const std::string& name) {
+    const std::uint32_t face = side == 0 ? 0x6C7A40 : 0x70747C;
+    Picture picture(kGroupIconWidth, kGroupIconHeight);
+    PaintPanel(picture, {0, 0, kGroupIconWidth, kGroupIconHeight}, face);
+    const std::uint32_t ink = 0x181810;
+    picture.Fill(8, 5, 30, 6, ink);
+    picture.Fill(8, 19, 30, 20, ink);
+    picture.Fill(8, 5, 9, 20, ink);
+    picture.Fill(29, 5, 30, 20, ink);
+    if (type < 3) {
+        for (std::int32_t step = 0; step < 14; ++step) {
+            picture.Set(9 + step * 20 / 14, 6 + step, ink);
+            picture.Set(28 - step * 20 / 14, 6 + step, ink);
+        }
+    } else {
+        picture.Fill(13, 9, 25, 16, ink);
+        picture.Fill(14, 10, 24, 15, face);
+    }
+    std::string initials;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i == 0 || name[i - 1] == ' ' || name[i - 1] == '-') {
+            initials += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+        }
+    }
+    picture.Label(12, 22, initials.substr(0, 3), 0xF0E8C8);
+    PaintKeyBlock(picture, {0, 0, kGroupIconWidth, kGroupIconHeight}, GroupIconKey(side, type));
+    return picture;
+}
+
+std::string LowerCaseName(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+MapPictureFile KeyedMapPicture(std::string name, Picture picture, std::uint32_t key) {
+    const PictureRect block = KeyBlockOf(picture.Width(), picture.Height());
+    return {std::move(name), std::move(picture), key, block};
+}
+
+} // namespace
+
+std::string GroupIconFile(std::int32_t side, const std::string& groupName) {
+    return std::string(side == 0 ? "menus/usgroupicons/" : "menus/gegroupicons/") + LowerCaseName(groupName) + ".bmp";
+}
+
+std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type) {
+    const auto step = static_cast<std::uint32_t>(0x50 + 12 * type);
+    return side == 0 ? 0x180060 | step << 8 : step << 16 | 0x1890;
+}
+
+Picture Hill108MapPicture(std::int32_t side, std::uint32_t key) {
+    const std::vector<std::uint32_t> cells = Hill108TerrainCells();
+    const float pixelUnits = kMapWorldExtent / static_cast<float>(side);
+    Picture picture(side, side);
+    for (std::int32_t y = 0; y < side; ++y) {
+        for (std::int32_t x = 0; x < side; ++x) {
+            const float worldX = (static_cast<float>(x) + 0.5f) * pixelUnits;
+            const float worldZ = (static_cast<float>(y) + 0.5f) * pixelUnits;
+            picture.Set(x, y, MapGroundColour(cells, worldX, worldZ, pixelUnits));
+        }
+    }
+    for (const WldTree& tree : Hill108Trees()) {
+        // Trees and hedges show from above; wire and grass do not.
+        if (tree.kind > kKitHedgeKind) {
+            continue;
+        }
+        const auto radius = std::max(1, static_cast<std::int32_t>(3.0f / pixelUnits));
+        FillDisc(picture, static_cast<std::int32_t>(tree.x / pixelUnits),
+                 static_cast<std::int32_t>(tree.z / pixelUnits), radius, kMapTreeGreen);
+    }
+    PaintKeyBlock(picture, {0, 0, side, side}, key);
+    return picture;
+}
+
+std::vector<MapPictureFile> BattleMapPictureFiles() {
+    std::vector<MapPictureFile> files;
+    files.push_back(KeyedMapPicture(kJumpMapFile, Hill108MapPicture(kJumpMapSide, kJumpMapKey), kJumpMapKey));
+    files.push_back(
+        KeyedMapPicture(kOverlayMapFile, Hill108MapPicture(kOverlayMapSide, kOverlayMapKey), kOverlayMapKey));
+    Picture jumpFrame(200, 200);
+    PaintMapFrame(jumpFrame, 10);
+    PaintKeyBlock(jumpFrame, {0, 0, 200, 200}, kJumpMapFrameKey);
+    files.push_back(KeyedMapPicture(kJumpMapFrameFile, std::move(jumpFrame), kJumpMapFrameKey));
+    Picture overlayFrame(550, 550);
+    PaintMapFrame(overlayFrame, 8);
+    PaintKeyBlock(overlayFrame, {0, 0, 550, 550}, kOverlayMapFrameKey);
+    files.push_back(KeyedMapPicture(kOverlayMapFrameFile, std::move(overlayFrame), kOverlayMapFrameKey));
+    for (std::size_t dot = 0; dot < kDotFiles.size(); ++dot) {
+        files.push_back(
+            {kDotFiles[dot], Picture(kDotSide, kDotSide, kDotKeys[dot]), kDotKeys[dot], {0, 0, kDotSide, kDotSide}});
+    }
+    for (std::size_t index = 0; index < kLocationFiles.size(); ++index) {
+        files.push_back(KeyedMapPicture(kLocationFiles[index], LocationFlagPicture(static_cast<std::int32_t>(index)),
+                                        kLocationKeys[index]));
+    }
+    files.push_back(KeyedMapPicture(kCameraArrowFile, CameraArrowPicture(), kCameraArrowKey));
+    files.push_back(KeyedMapPicture(kSelectorFile, SelectorPicture(), kSelectorKey));
+    Picture box(16, 16, 0xFFFFFF);
+    PaintKeyBlock(box, {0, 0, 16, 16}, kDeploymentBoxKey);
+    files.push_back(KeyedMapPicture(kDeploymentBoxFile, std::move(box), kDeploymentBoxKey));
+    for (std::int32_t side = 0; side < 2; ++side) {
+        const std::vector<std::string> names = SampleGroupNames(side == 0 ? Side::Allied : Side::German);
+        for (std::size_t type = 0; type < names.size(); ++type) {
+            const auto number = static_cast<std::int32_t>(type);
+            files.push_back(KeyedMapPicture(GroupIconFile(side, names[type]),
+                                            GroupIconPicture(side, number, names[type]), GroupIconKey(side, number)));
+        }
+    }
+    return files;
+}
+
+} // namespace datakit

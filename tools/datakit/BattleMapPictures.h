@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tools/datakit/Picture.h"
+#include "tools/datakit/PictureShading.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+// The battle maps' pictures: Hill 108 seen from above for the jump map (180 x 180) and the overlay map (533 x 533),
+// drawn from the world's heights, terrain cells and trees, x to the right and z down; the maps' frames; the
+// victory-location flags, the group dots, the camera arrow, the selection frame, the deployment box, and each
+// sample group type's icon by name for either side (38 x 31).
+//
+// Every picture carries a key block of its own colour at KeyBlockOf(width, height); the dots, 4 x 4, are wholly
+// their key colour. The frames, dots, arrow and selector are drawn on black, which their windows make transparent
+// where they say so.
+inline constexpr const char* kJumpMapFile = "menus/jumpmaps/hill 108_jump.bmp";
+inline constexpr const char* kOverlayMapFile = "menus/editor/hill 108.bmp";
+inline constexpr const char* kJumpMapFrameFile = "menus/common/jmapframe.bmp";
+inline constexpr const char* kOverlayMapFrameFile = "menus/common/mapframe.bmp";
+inline constexpr const char* kCameraArrowFile = "menus/gizmos/camera_arrow1.bmp";
+inline constexpr const char* kSelectorFile = "menus/ingame/selector.bmp";
+inline constexpr const char* kDeploymentBoxFile = "menus/editor/whitebox.bmp";
+inline constexpr std::int32_t kJumpMapSide = 180;
+inline constexpr std::int32_t kOverlayMapSide = 533;
+inline constexpr std::int32_t kDotSide = 4;
+inline constexpr std::int32_t kGroupIconWidth = 38;
+inline constexpr std::int32_t kGroupIconHeight = 31;
+
+inline constexpr std::uint32_t kJumpMapKey = 0x20E0A0;
+inline constexpr std::uint32_t kOverlayMapKey = 0xA020E0;
+inline constexpr std::uint32_t kJumpMapFrameKey = 0xE0A020;
+inline constexpr std::uint32_t kOverlayMapFrameKey = 0x20A0E0;
+inline constexpr std::uint32_t kCameraArrowKey = 0x60FFE0;
+inline constexpr std::uint32_t kSelectorKey = 0xE0FF40;
+inline constexpr std::uint32_t kDeploymentBoxKey = 0xF0F0D0;
+
+// Blue (own group), red (enemy group), yellow (selected own group).
+inline constexpr std::array<const char*, 3> kDotFiles = {"menus/gizmos/blue_dot.bmp", "menus/gizmos/red_dot.bmp",
+                                                         "menus/gizmos/yellow_dot.bmp"};
+inline constexpr std::array<std::uint32_t, 3> kDotKeys = {0x2040FF, 0xFF2020, 0xFFE020};
+
+// Allied, Axis and neutral, minor then major.
+inline constexpr std::array<const char*, 6> kLocationFiles = {
+    "menus/gizmos/allied_vl_minor.bmp", "menus/gizmos/allied_vl_major.bmp",  "menus/gizmos/axis_vl_minor.bmp",
+    "menus/gizmos/axis_vl_major.bmp",   "menus/gizmos/neutral_vl_minor.bmp", "menus/gizmos/neutral_vl_major.bmp"};
+inline constexpr std::array<std::uint32_t, 6> kLocationKeys = {0x30B030, 0x30D060, 0x606060,
+                                                               0x808090, 0xE0E0B0, 0xD0D090};
+inline constexpr std::int32_t kMinorLocationSide = 12;
+inline constexpr std::int32_t kMajorLocationSide = 18;
+
+struct MapPictureFile {
+    std::string name;
+    Picture picture;
+    std::uint32_t key;
+    PictureRect keyBlock;
+};
+
+// The icon file of the sample group type's name for the side (0 Allied, 1 German), and its key colour.
+std::string GroupIconFile(std::int32_t side, const std::string& groupName);
+std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type);
+
+// Hill 108 from above, `side` pixels square.
+Picture Hill108MapPicture(std::int32_t side, std::uint32_t key);
+
+// Every picture above, named as on disk.
+std::vector<MapPictureFile> BattleMapPictureFiles();
+
+} // namespace datakit
