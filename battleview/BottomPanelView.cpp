@@ -17,6 +17,12 @@ void BottomPanelView::SelectGroups(const QN_AI::SelectList& groups) {
     QN_AI::CurrentSelection = groups;
 }
 
+void BottomPanelView::ClickGroup(battle::GroupIndex group) {
+    if (battle::group_at(group) != nullptr) {
+        QN_AI::CurrentSelection = QN_AI::SelectList(group);
+    }
+}
+
 BottomPanelView& BottomPanel() {
     return QN_Util::InstalledOrBase(bottomPanelView);
 }

@@ -20,6 +20,9 @@ public:
     virtual void SelectSoldier(battle::SoldierIndex soldier);
     // The groups become the selection.
     virtual void SelectGroups(const QN_AI::SelectList& groups);
+    // A click on the group's icon outside the panel (on the overlay map) acts as a click on its own entry; without the
+    // panel the group becomes the selection.
+    virtual void ClickGroup(battle::GroupIndex group);
 };
 
 inline QN_Util::Installed<BottomPanelView> bottomPanelView;

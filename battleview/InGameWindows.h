@@ -36,6 +36,8 @@ public:
     virtual void TogglePanel() {}
     virtual void LockPanel() {}
     virtual void ToggleJumpMap() {}
+    // The overlay map's switch, which the bottom panel's map button flips.
+    virtual void ToggleOverlayMap() {}
     virtual void ToggleMessagePanel() {}
     // The orders menu's option of opening at a click on one's own group.
     virtual void ToggleOrdersMenuOption() {}

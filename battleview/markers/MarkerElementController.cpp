@@ -17,13 +17,8 @@ MarkerElementController::~MarkerElementController() {
 }
 
 void MarkerElementController::Render() {
-    if (OverlayMap().Shown()) {
-        return;
-    }
-    MarkerElement::RebuildDirty();
-    MarkerElement::DrawAll();
-    if (FrameMarkerElements* frame = frameMarkerElements.Get()) {
-        frame->ReleaseFrameElements();
+    if (!OverlayMap().Shown()) {
+        RunMarkerElementPass();
     }
 }
 
@@ -40,3 +35,11 @@ MarkerElement* MarkerElementController::CreateElement(std::int32_t textureIndex)
 }
 
 void MarkerElementController::ReleaseElement(MarkerElement* /*element*/) {}
+
+void RunMarkerElementPass() {
+    MarkerElement::RebuildDirty();
+    MarkerElement::DrawAll();
+    if (FrameMarkerElements* frame = frameMarkerElements.Get()) {
+        frame->ReleaseFrameElements();
+    }
+}

@@ -22,8 +22,7 @@ public:
     MarkerElementController(const MarkerElementController&) = delete;
     MarkerElementController& operator=(const MarkerElementController&) = delete;
 
-    // Nothing while the overlay map is shown (it runs the pass itself); otherwise rebuilds the dirty elements,
-    // draws the shown ones and lets the soldier-data graphics hand back their elements of this frame.
+    // The element pass, except while the overlay map is shown (it runs the pass itself).
     void Render() override;
     std::int32_t GetRenderKind() override { return 0; }
     void Update(float stepSeconds) override;
@@ -36,3 +35,7 @@ public:
 };
 
 inline QN_Util::Installed<MarkerElementController> markerElementController;
+
+// The element pass: rebuilds the dirty elements, draws the shown ones and lets the soldier-data graphics hand back
+// their elements of this frame. The controller runs it in the 3D view, the overlay map over its picture.
+void RunMarkerElementPass();
