@@ -49,11 +49,24 @@ void InGameWindowsLink::TogglePanel() {
 }
 
 void InGameWindowsLink::ToggleJumpMap() {
-    ToggleWithOption(screens::jumpMapScreen, &QN_AI::AIOptionsC::showJumpMap);
+    screens::jumpMapScreen.Toggle();
 }
 
 void InGameWindowsLink::ToggleMessagePanel() {
     ToggleWithOption(screens::gameMessagePanel, &QN_AI::AIOptionsC::showMessagePanel);
+}
+
+void InGameWindowsLink::ToggleOverlayMap() {
+    screens::overlayMapScreen.Toggle();
+}
+
+void InGameWindowsLink::ForgetOverlayMap() {
+    screens::overlayMapScreen.Forget();
+}
+
+void InGameWindowsLink::ApplyMapRotation() {
+    screens::jumpMapScreen.ApplyRotation();
+    screens::overlayMapScreen.ApplyRotation();
 }
 
 void InGameWindowsLink::ToggleOrdersMenuOption() {

@@ -5,10 +5,12 @@
 #include "screens/EscapePopUpScreen.h"
 #include "screens/InGameBriefingScreen.h"
 #include "screens/IntroVideoScreen.h"
+#include "screens/JumpMapScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MessageBoxScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/OrdersMenu.h"
+#include "screens/OverlayMapScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
 
@@ -85,12 +87,6 @@ public:
                            "Mission selection - not built yet: on to the battle of Hill 108 Small") {}
 };
 
-// Overlay map of the battlefield; a stand-in until issue 63.
-class OverlayMapScreen : public StandInScreen {
-public:
-    OverlayMapScreen() : StandInScreen("OverlayMapScreen", true, kInBattle, kLeavesScreenState) {}
-};
-
 // In-battle control panel; a stand-in until issue 63.
 class InGamePanel : public StandInScreen {
 public:
@@ -99,12 +95,6 @@ public:
 
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;
-
-// Jump map; a stand-in until issue 63.
-class JumpMapScreen : public StandInScreen {
-public:
-    JumpMapScreen() : StandInScreen("JumpMapScreen", true, kInBattle, kLeavesScreenState) {}
-};
 
 // Scenario map with description; a stand-in until issue 64.
 class MapScreen : public StandInScreen {
