@@ -95,10 +95,10 @@ protected:
 };
 
 // The jump map turns its picture with each quarter turn and puts the dots, centred, on the groups' turned places:
-// blue for an own group, yellow over it once selected, none for an enemy during deployment.
+// blue for an own group, yellow over it once selected, none for an enemy during deployment, red after it.
 TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
-    const battle::full_group& own = Group(0, 90.0f, 90.0f);
-    Group(1, 270.0f, 90.0f);
+    battle::full_group& own = Group(0, 90.0f, 90.0f);
+    battle::full_group& enemy = Group(1, 270.0f, 90.0f);
     options_->allEnemiesVisible = true;
     manager_.phase = QN_Net::Event::kDeploymentPhase;
     jump_.Load();
@@ -123,10 +123,31 @@ TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
         QN_AI::CurrentSelection.AddGroup(own.group_index);
         EXPECT_TRUE(ColourNear(PixelAt(Drawn(jump_), ownDot.x, ownDot.y), datakit::kDotKeys[2], kTolerance));
     }
-    // After deployment the enemy shows in red.
+    // After deployment the enemy shows in red. Under fire, own dots go out while the blink is on, selected or not;
+    // enemy dots never blink.
     manager_.phase = QN_Net::Event::kBattlePhase;
     Turn(0);
-    EXPECT_TRUE(ColourNear(PixelAt(Drawn(jump_), map.left + 135, map.top + 45), datakit::kDotKeys[1], kTolerance));
+    own.under_fire = 1;
+    enemy.under_fire = 1;
+    const auto dots = [&](bool blinkOn) {
+        jump_.blinkOn = blinkOn;
+        const std::vector<std::uint32_t> pixels = Drawn(jump_);
+        return std::pair{PixelAt(pixels, map.left + 45, map.top + 45), PixelAt(pixels, map.left + 135, map.top + 45)};
+    };
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        QN_AI::CurrentSelection.Clear();
+        if (selected) {
+            QN_AI::CurrentSelection.AddGroup(own.group_index);
+        }
+        const std::uint32_t ownKey = datakit::kDotKeys[selected ? 2 : 0];
+        const auto [ownLit, enemyLit] = dots(false);
+        EXPECT_TRUE(ColourNear(ownLit, ownKey, kTolerance));
+        EXPECT_TRUE(ColourNear(enemyLit, datakit::kDotKeys[1], kTolerance));
+        const auto [ownOut, enemyStill] = dots(true);
+        EXPECT_FALSE(ColourNear(ownOut, ownKey, 40));
+        EXPECT_TRUE(ColourNear(enemyStill, datakit::kDotKeys[1], kTolerance));
+    }
 }
 
 // The camera's arrow has its corner on the camera's pixel and leaves every state it set as it found it, the cull

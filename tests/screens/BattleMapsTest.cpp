@@ -1,6 +1,7 @@
 #include "battleview/BottomPanelView.h"
 #include "battleview/WorldBounds.h"
 #include "battleview/markers/OverlayMapView.h"
+#include "battleview/orders/OrderPlacementClass.h"
 #include "screens/MapGroups.h"
 #include "shell/input/MouseState.h"
 #include "tests/screens/support/BattleMapsFixture.h"
@@ -145,6 +146,35 @@ TEST_F(BattleMapsTest, FindEnemyGroupAtTheIconsShown) {
     EXPECT_EQ(overlay_.FindEnemyGroupAt(icon.right + 1, icon.bottom), battle::kNone);
     options_->allEnemiesVisible = false;
     EXPECT_EQ(overlay_.FindEnemyGroupAt(icon.left, icon.top), battle::kNone);
+}
+
+// The map picture takes its edge pixels; beyond them, the order placement's legs hide until the pointer is back.
+TEST_F(BattleMapsTest, TheMapPictureAndItsEdges) {
+    EXPECT_FALSE(overlay_.IsPointOnMap(500, 300));
+    overlay_.Load();
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        bool onMap;
+    };
+    const std::array<Case, 6> cases = {
+        {{245, 50, true}, {778, 583, true}, {244, 300, false}, {779, 300, false}, {500, 49, false}, {500, 584, false}}};
+    OrderPlacementClass placement;
+    const QN_Util::ScopedInstall<decltype(orderPlacement)> usePlacement(orderPlacement, placement);
+    stack_.Open(&overlay_, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(overlay_.IsPointOnMap(c.x, c.y), c.onMap);
+        mouse_.mouseX = c.x;
+        mouse_.mouseY = c.y;
+        EXPECT_FALSE(overlay_.HandleMouse(kStep));
+        EXPECT_EQ(placement.AreMarkersHidden(), !c.onMap);
+    }
+    // The middle of the picture is the middle of the field, on the ground.
+    const engine::Vector3 middle = OverlayMap().MapToWorld(511, 316);
+    EXPECT_NEAR(middle.x, 180.0f, 1.0f);
+    EXPECT_NEAR(middle.z, 120.0f, 1.0f);
+    EXPECT_EQ(middle.y, 0.0f);
 }
 
 // The local side sees its own holdings in its colours and the enemy's as nobody's; only values 2 and 4 are drawn.
