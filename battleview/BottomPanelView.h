@@ -20,6 +20,8 @@ public:
     virtual void SelectSoldier(battle::SoldierIndex soldier);
     // The groups become the selection.
     virtual void SelectGroups(const QN_AI::SelectList& groups);
+    // The group's entry lights up as the one under the mouse; kNone lights none.
+    virtual void HighlightGroup(battle::GroupIndex /*group*/) {}
 };
 
 inline QN_Util::Installed<BottomPanelView> bottomPanelView;

@@ -1,0 +1,52 @@
+#include "battleview/markers/SoldierMarkerChoice.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::int32_t kSelectedKind = 16;
+constexpr std::int32_t kEnemyKind = 17;
+constexpr std::int32_t kFriendKind = 18;
+// The nation's pictures in the order: selected frame 0, enemy, friend, selected frames 1 and 2.
+constexpr std::array<std::int32_t, 3> kSelectedFrames = {0, 3, 4};
+constexpr std::int32_t kEnemyPicture = 1;
+constexpr std::int32_t kFriendPicture = 2;
+constexpr std::int32_t kSelectedPointer = 41;
+constexpr std::int32_t kFriendPointer = 44;
+constexpr std::int32_t kEnemyPointer = 47;
+// US, British, Canadian, French, German army.
+constexpr std::array<std::int32_t, 5> kNationBase = {16, 26, 31, 36, 21};
+
+} // namespace
+
+std::int32_t NationMarkerBase(std::int32_t nationality) {
+    if (nationality < 0 || nationality >= static_cast<std::int32_t>(kNationBase.size())) {
+        return -1;
+    }
+    return kNationBase[static_cast<std::size_t>(nationality)];
+}
+
+std::int32_t SoldierMarkerTexture(const SoldierMarkerCase& marker) {
+    const std::int32_t frame = marker.frame >= 0 && marker.frame < 3 ? marker.frame : 0;
+    const bool nationMarker = marker.kind == kSelectedKind || marker.kind == kEnemyKind || marker.kind == kFriendKind;
+    if (nationMarker && marker.fit) {
+        const std::int32_t base = NationMarkerBase(marker.nationality);
+        if (base < 0) {
+            return -1;
+        }
+        if (marker.kind == kSelectedKind) {
+            return base + kSelectedFrames[static_cast<std::size_t>(frame)];
+        }
+        return base + (marker.kind == kEnemyKind ? kEnemyPicture : kFriendPicture);
+    }
+    if (marker.kind == 0) {
+        return marker.bloodDecal;
+    }
+    if (!marker.showAll && marker.selectedSoldier) {
+        return kSelectedPointer + frame;
+    }
+    if (!marker.showAll && marker.underMouse) {
+        return (marker.underMouseFriendly ? kFriendPointer : kEnemyPointer) + frame;
+    }
+    return marker.kind;
+}
