@@ -53,7 +53,7 @@ void InGameWindowsLink::ToggleJumpMap() {
 }
 
 void InGameWindowsLink::ToggleMessagePanel() {
-    ToggleWithOption(screens::gameMessagePanel, &QN_AI::AIOptionsC::showMessagePanel);
+    screens::gameMessagePanel.Toggle();
 }
 
 void InGameWindowsLink::ToggleOrdersMenuOption() {
