@@ -89,10 +89,6 @@ constexpr std::array<PictureAndMask, SoldierDataGraphicsController::kTextureCoun
 }};
 
 constexpr std::int32_t kGroupEnded = 2;
-constexpr std::int32_t kFirstPointer = 41;
-constexpr float kSoldierHeight = 3.0f;
-constexpr float kVehicleHeight = 5.5f;
-constexpr float kPointerRise = 1.5f;
 constexpr float kQuarterTurn = 0.7853982f;
 constexpr float kTwelfthTurn = 0.5235988f;
 constexpr float kTilt = 1.1780974f;
@@ -224,56 +220,48 @@ void SoldierDataGraphicsController::Render() {
 
 void SoldierDataGraphicsController::DrawSoldierMarker(battle::soldier& member, std::int32_t kind, float height) {
     const battle::soldier* selected = QN_AI::CurrentSelection.GetSelectedSoldier();
-    if (kind != kBloodMark) {
-        if (TheCameraController.GetMode() == CameraControlState::kFirstPerson && selected != nullptr &&
-            (&member == selected ||
-             (member.is_vehicle() && member.identity.team_index == selected->identity.team_index))) {
-            return;
-        }
-        const battle::full_group* group = battle::group_at(member.identity.group_index);
-        if (group != nullptr && group->group_state == kGroupEnded) {
-            return;
-        }
-    }
-    const battle::SoldierIndex index = member.identity.soldier_index;
-    const std::int32_t frame = MarkerFrame(index);
-    if (index >= 0 && index < battle::kMaxSoldiers) {
-        markerFrames_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>((frame + 1) % 3);
-    }
-    const bool showAll = shell::ShowAllMarkersHeld;
+    const battle::full_group* group = battle::group_at(member.identity.group_index);
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    const std::int32_t rank = member.facts.ratings[0];
-    std::int32_t circle = 0;
-    if (showAll && Fit(member) && options != nullptr && member.identity.side == options->localSide) {
-        circle = rank;
-    } else if (kind != kBloodMark) {
-        height = member.kind != 0 ? kVehicleHeight : kSoldierHeight;
-    }
-    const BloodMark blood = BloodMarkOf(member);
     const battle::soldier* hovered = overlay_soldiers::UnderMouse();
+    const BloodMark blood = BloodMarkOf(member);
     SoldierMarkerCase marker;
     marker.kind = kind;
     marker.fit = Fit(member);
-    marker.frame = frame;
     marker.nationality = member.identity.nationality;
     marker.bloodDecal = blood.decal;
-    marker.showAll = showAll;
+    marker.showAll = shell::ShowAllMarkersHeld;
     marker.selectedSoldier = &member == selected;
     marker.underMouse = &member == hovered;
     marker.underMouseFriendly = hovered != nullptr && hovered->identity.side == overlay_soldiers::InputSide();
-    const std::int32_t texture = SoldierMarkerTexture(marker);
+    marker.firstPersonOwn =
+        TheCameraController.GetMode() == CameraControlState::kFirstPerson && selected != nullptr &&
+        (&member == selected || (member.is_vehicle() && member.identity.team_index == selected->identity.team_index));
+    marker.groupEnded = group != nullptr && group->group_state == kGroupEnded;
+    marker.rank = member.facts.ratings[0];
+    marker.vehicle = member.kind != 0;
+    marker.active = !overlay_soldiers::OutOfAction(member);
+    marker.localSide = options != nullptr && member.identity.side == options->localSide;
+    marker.markerScale = TheCameraController.GetMarkerScale();
+    if (kind != kBloodMark && (marker.firstPersonOwn || marker.groupEnded)) {
+        return;
+    }
+    const battle::SoldierIndex index = member.identity.soldier_index;
+    marker.frame = MarkerFrame(index);
+    if (index >= 0 && index < battle::kMaxSoldiers) {
+        markerFrames_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>((marker.frame + 1) % 3);
+    }
+    const SoldierMarkerLook look = LookOfSoldierMarker(marker, height);
     const ClumpWrapperClass* clump = ClumpOf(member);
     d3d::Device* device = EnvironmentDevice();
-    if (texture < 0 || clump == nullptr || device == nullptr) {
+    if (look.texture < 0 || clump == nullptr || device == nullptr) {
         return;
     }
     const engine::Vector3 forward = ForwardOf(*clump);
     engine::Vector3 offset{};
-    const bool active = !overlay_soldiers::OutOfAction(member);
-    if (active) {
+    if (marker.active) {
         device->SetRenderState(d3d::RenderState::DestBlend, d3d::Blend::One);
         QN_Util::RotateVectorY(&offset, forward, kQuarterTurn);
-        const float reach = member.kind == 0 ? kInfantryOffset : (VehicleLength(member) + 1.0f) * 0.5f;
+        const float reach = marker.vehicle ? (VehicleLength(member) + 1.0f) * 0.5f : kInfantryOffset;
         offset = {offset.x * reach, offset.y * reach, offset.z * reach};
     } else {
         engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
@@ -283,31 +271,16 @@ void SoldierDataGraphicsController::DrawSoldierMarker(battle::soldier& member, s
         offset = {offset.x * blood.distance, offset.y * blood.distance, offset.z * blood.distance};
     }
     const engine::Vector3& place = clump->GetPosition();
-    engine::Vector3 position{place.x + offset.x, place.y + offset.y + height, place.z + offset.z};
-    engine::Vector3 scale{1.1f, 1.1f, 1.1f};
-    if (circle != 0) {
-        scale = {10.0f * static_cast<float>(circle), 1.0f, 10.0f * static_cast<float>(circle)};
-    } else if (member.kind == 0) {
-        const float side = !active ? 0.7f : 0.3f + 0.05f * static_cast<float>(rank);
-        scale = {side, 1.0f, side};
-    }
-    if (texture >= kFirstPointer) {
-        scale = {1.1f, 1.1f, 1.1f};
-        position.y += kPointerRise;
-    }
-    if (circle == 0) {
-        scale.x *= TheCameraController.GetMarkerScale();
-        scale.z *= TheCameraController.GetMarkerScale();
-    }
-    if (showAll || member.status > 2) {
-        DrawSquare(texture, scale, 0.0f, member.heading, position);
+    const engine::Vector3 position{place.x + offset.x, place.y + offset.y + look.height, place.z + offset.z};
+    if (look.flat) {
+        DrawSquare(look.texture, look.scale, 0.0f, member.heading, position);
         return;
     }
     engine::RenderStateSet(engine::RenderStateZWriteEnable, 1);
     engine::RenderStateSet(engine::RenderStateZTestEnable, 1);
     const engine::Vector3 eye = TheCameraController.GetPosition();
     const float towardsCamera = QN_Util::VectorYaw({eye.x - position.x, eye.y - position.y, eye.z - position.z});
-    DrawSquare(texture, scale, kTilt, towardsCamera, position);
+    DrawSquare(look.texture, look.scale, kTilt, towardsCamera, position);
 }
 
 void SoldierDataGraphicsController::DrawVehicleShadow(const battle::soldier& vehicle) {

@@ -14,6 +14,10 @@ constexpr std::int32_t kFriendPicture = 2;
 constexpr std::int32_t kSelectedPointer = 41;
 constexpr std::int32_t kFriendPointer = 44;
 constexpr std::int32_t kEnemyPointer = 47;
+constexpr float kSoldierHeight = 3.0f;
+constexpr float kVehicleHeight = 5.5f;
+constexpr float kPointerRise = 1.5f;
+constexpr float kCircleSide = 10.0f;
 // US, British, Canadian, French, German army.
 constexpr std::array<std::int32_t, 5> kNationBase = {16, 26, 31, 36, 21};
 
@@ -49,4 +53,34 @@ std::int32_t SoldierMarkerTexture(const SoldierMarkerCase& marker) {
         return (marker.underMouseFriendly ? kFriendPointer : kEnemyPointer) + frame;
     }
     return marker.kind;
+}
+
+SoldierMarkerLook LookOfSoldierMarker(const SoldierMarkerCase& marker, float height) {
+    SoldierMarkerLook look;
+    const bool bloodMark = marker.kind == 0;
+    if (!bloodMark && (marker.firstPersonOwn || marker.groupEnded)) {
+        return look;
+    }
+    const std::int32_t circle = marker.showAll && marker.fit && marker.localSide ? marker.rank : 0;
+    look.height = height;
+    if (circle == 0 && !bloodMark) {
+        look.height = marker.vehicle ? kVehicleHeight : kSoldierHeight;
+    }
+    look.texture = SoldierMarkerTexture(marker);
+    if (circle != 0) {
+        look.scale = {kCircleSide * static_cast<float>(circle), 1.0f, kCircleSide * static_cast<float>(circle)};
+    } else if (!marker.vehicle) {
+        const float side = !marker.active ? 0.7f : 0.3f + 0.05f * static_cast<float>(marker.rank);
+        look.scale = {side, 1.0f, side};
+    }
+    if (look.texture >= kSelectedPointer) {
+        look.scale = {1.1f, 1.1f, 1.1f};
+        look.height += kPointerRise;
+    }
+    if (circle == 0) {
+        look.scale.x *= marker.markerScale;
+        look.scale.z *= marker.markerScale;
+    }
+    look.flat = marker.showAll || !marker.active;
+    return look;
 }

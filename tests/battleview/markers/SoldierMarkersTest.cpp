@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,68 @@ TEST(SoldierMarkerChoiceTest, ThePictureFollowsKindNationFrameAndPointer) {
              Case{"command circles under show-all", circleUnderShowAll, 6},
          }) {
         EXPECT_EQ(SoldierMarkerTexture(c.marker), c.texture) << c.what;
+    }
+}
+
+bool SameVector(const engine::Vector3& a, const engine::Vector3& b) {
+    return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
+}
+
+// Command circles under Space, ordinary markers, pointers and the markers left out, with the camera's marker factor 2.
+TEST(SoldierMarkerLookTest, CirclesMarkersPointersAndTheMarkersLeftOut) {
+    struct Case {
+        const char* what;
+        SoldierMarkerCase marker;
+        SoldierMarkerLook look;
+    };
+    auto make = [](std::int32_t kind, std::int32_t rank) {
+        SoldierMarkerCase marker;
+        marker.kind = kind;
+        marker.rank = rank;
+        marker.localSide = true;
+        marker.markerScale = 2.0f;
+        return marker;
+    };
+    SoldierMarkerCase sergeant = make(6, 2);
+    sergeant.showAll = true;
+    SoldierMarkerCase privateSoldier = make(6, 0);
+    privateSoldier.showAll = true;
+    SoldierMarkerCase enemySergeant = make(17, 2);
+    enemySergeant.showAll = true;
+    enemySergeant.localSide = false;
+    enemySergeant.nationality = 4;
+    SoldierMarkerCase tank = make(18, 0);
+    tank.vehicle = true;
+    SoldierMarkerCase ownInFirstPerson = make(16, 1);
+    ownInFirstPerson.firstPersonOwn = true;
+    SoldierMarkerCase fallenInFirstPerson = make(0, 1);
+    fallenInFirstPerson.firstPersonOwn = true;
+    fallenInFirstPerson.active = false;
+    fallenInFirstPerson.bloodDecal = 5;
+    SoldierMarkerCase ended = make(18, 1);
+    ended.groupEnded = true;
+    SoldierMarkerCase unfitSelected = make(16, 3);
+    unfitSelected.fit = false;
+    unfitSelected.selectedSoldier = true;
+    unfitSelected.frame = 1;
+    for (const Case& c : {
+             Case{"a sergeant's circle", sergeant, {6, {20.0f, 1.0f, 20.0f}, 0.0f, true}},
+             Case{"a private's circle at marker size", privateSoldier, {6, {0.6f, 1.0f, 0.6f}, 3.0f, true}},
+             Case{"no circle for the other side", enemySergeant, {21 + 1, {0.8f, 1.0f, 0.8f}, 3.0f, true}},
+             Case{"a vehicle's marker higher up", tank, {18, {2.2f, 1.1f, 2.2f}, 5.5f, false}},
+             Case{"no marker over one's own head in first person", ownInFirstPerson, {-1, {1.1f, 1.1f, 1.1f}, 0.0f}},
+             Case{"but one's blood mark", fallenInFirstPerson, {5, {1.4f, 1.0f, 1.4f}, 0.0f, true}},
+             Case{"no marker for an ended group", ended, {-1, {1.1f, 1.1f, 1.1f}, 0.0f}},
+             Case{"the pointer, higher", unfitSelected, {42, {2.2f, 1.1f, 2.2f}, 4.5f, false}},
+         }) {
+        const SoldierMarkerLook look = LookOfSoldierMarker(c.marker, 0.0f);
+        EXPECT_EQ(look.texture, c.look.texture) << c.what;
+        if (look.texture >= 0) {
+            EXPECT_TRUE(SameVector(look.scale, c.look.scale))
+                << c.what << ": " << look.scale.x << " " << look.scale.y << " " << look.scale.z;
+            EXPECT_FLOAT_EQ(look.height, c.look.height) << c.what;
+            EXPECT_EQ(look.flat, c.look.flat) << c.what;
+        }
     }
 }
 
