@@ -3,6 +3,8 @@
 #include "battleview/CameraControllerClass.h"
 #include "battleview/markers/MarkerElementController.h"
 #include "battleview/markers/MarkerFactory.h"
+#include "battleview/markers/OrderMarkersClass.h"
+#include "battleview/markers/SoldierDataGraphicsController.h"
 #include "battleview/orders/OrderPlacementClass.h"
 #include "battleview/orders/SelectionBoxClass.h"
 #include "gamedata/ElementTable.h"
@@ -27,16 +29,30 @@ void BattleViewLink::CreateBattleOverlays() {
     markerElementController.Install(*markerElements_);
     markers_ = std::make_unique<MarkerFactory>();
     markerFactory.Install(*markers_);
+    soldierMarkers_ = std::make_unique<SoldierDataGraphicsController>();
+    soldierDataGraphics.Install(*soldierMarkers_);
+    frameMarkerElements.Install(*soldierMarkers_);
     orders_ = std::make_unique<OrderPlacementClass>();
     orderPlacement.Install(*orders_);
+    orderMarkers_ = std::make_unique<OrderMarkersClass>();
+    orderMarkers.Install(*orderMarkers_);
 }
 
 void BattleViewLink::DestroyBattleOverlays() {
+    if (orderMarkers_) {
+        orderMarkers.Remove(*orderMarkers_);
+        orderMarkers_.reset();
+    }
     if (orders_) {
         orderPlacement.Remove(*orders_);
         orders_.reset();
     }
     selectionBox.Hide();
+    if (soldierMarkers_) {
+        frameMarkerElements.Remove(*soldierMarkers_);
+        soldierDataGraphics.Remove(*soldierMarkers_);
+        soldierMarkers_.reset();
+    }
     if (markerElements_) {
         markerElementController.Remove(*markerElements_);
         markerElements_.reset();

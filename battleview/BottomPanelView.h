@@ -23,6 +23,8 @@ public:
     // A click on the group's icon outside the panel (on the overlay map) acts as a click on its own entry; without the
     // panel the group becomes the selection.
     virtual void ClickGroup(battle::GroupIndex group);
+    // The group's entry lights up as the one under the mouse; kNone lights none.
+    virtual void HighlightGroup(battle::GroupIndex /*group*/) {}
 };
 
 inline QN_Util::Installed<BottomPanelView> bottomPanelView;

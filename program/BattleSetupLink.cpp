@@ -32,6 +32,20 @@ void BattleSetupLink::release_opponent() {
 BattleSetupLink::~BattleSetupLink() {
     free_flag_pool();
     free_debris_pool();
+    free_shell_holes();
+}
+
+void BattleSetupLink::create_shell_holes() {
+    free_shell_holes();
+    holes_ = std::make_unique<ShellHole>();
+    shellHoles.Install(*holes_);
+}
+
+void BattleSetupLink::free_shell_holes() {
+    if (holes_ != nullptr) {
+        shellHoles.Remove(*holes_);
+    }
+    holes_.reset();
 }
 
 void BattleSetupLink::create_debris_pool() {

@@ -3,6 +3,7 @@
 #include "battle/BattleSetup.h"
 #include "program/VictoryFlagLink.h"
 #include "world/effects/DebrisPool.h"
+#include "world/effects/ShellHole.h"
 #include "world/effects/VictoryFlagPool.h"
 
 #include <memory>
@@ -14,8 +15,8 @@ class CPlayerManager;
 
 // The battle's set-up with the battle view's part (the camera placed and reset), the world bounds of the world it
 // loaded, and the computer opponent's, whose map manager shuts down and whose players are released with the battle, and
-// whose players tell each side's way toward the enemy; and the battle's victory flags and debris, the flags reaching
-// the strategic map and the grids while they exist.
+// whose players tell each side's way toward the enemy; and the battle's victory flags, debris and shell holes, the
+// flags reaching the strategic map and the grids while they exist.
 class BattleSetupLink : public battle::BattleSetup {
 public:
     BattleSetupLink(RVI::CMapManager& maps, RVI::CPlayerManager& players)
@@ -26,9 +27,8 @@ public:
     void place_camera(const engine::Vector3& position, const engine::Vector3& orientation) override;
     void reset_camera_controller() override;
     void set_camera_free_mode() override;
-    // The ground overlay's holes come with the maps (issue 63); until then the battle makes and frees none.
-    void create_shell_holes() override {}
-    void free_shell_holes() override {}
+    void create_shell_holes() override;
+    void free_shell_holes() override;
     void release_opponent() override;
     void create_debris_pool() override;
     void free_debris_pool() override;
@@ -45,4 +45,5 @@ private:
     VictoryFlagLink flagLink_;
     std::unique_ptr<VictoryFlagPool> flags_;
     std::unique_ptr<DebrisPool> debris_;
+    std::unique_ptr<ShellHole> holes_;
 };

@@ -1,6 +1,5 @@
 #include "program/InGameWindowsLink.h"
 
-#include "gamedata/AIOptionsC.h"
 #include "screens/StaticScreens.h"
 #include "shell/windows/InterfaceControllerClass.h"
 
@@ -28,16 +27,6 @@ void ShowWhen(shell::GameWindowClass& window, bool shown) {
     }
 }
 
-// Flips the options' switch and shows or hides the window with it.
-void ToggleWithOption(shell::GameWindowClass& window, bool QN_AI::AIOptionsC::*option) {
-    QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    const bool shown = options != nullptr ? !(options->*option) : !window.visible;
-    if (options != nullptr) {
-        options->*option = shown;
-    }
-    ShowWhen(window, shown);
-}
-
 } // namespace
 
 shell::GameWindowClass* InGameWindowsLink::Find(Window window) const {
@@ -53,7 +42,7 @@ void InGameWindowsLink::ToggleJumpMap() {
 }
 
 void InGameWindowsLink::ToggleMessagePanel() {
-    ToggleWithOption(screens::gameMessagePanel, &QN_AI::AIOptionsC::showMessagePanel);
+    screens::gameMessagePanel.Toggle();
 }
 
 void InGameWindowsLink::ToggleOverlayMap() {

@@ -2,8 +2,8 @@
 
 #include "battleview/InGameWindows.h"
 
-// The battle screen's windows among the screens' objects. The bottom panel and the message panel are stand-ins until
-// issue 63: their toggles show and hide them and follow the options' switches.
+// The battle screen's windows among the screens' objects. The bottom panel is a stand-in until issue 63: its toggle
+// shows and hides it and follows the options' switches.
 class InGameWindowsLink : public InGameWindows {
 public:
     shell::GameWindowClass* Find(Window window) const override;

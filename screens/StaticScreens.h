@@ -3,6 +3,7 @@
 #include "battleview/InGameScreen.h"
 #include "screens/BattleRoadScreen.h"
 #include "screens/EscapePopUpScreen.h"
+#include "screens/GameMessagePanel.h"
 #include "screens/InGameBriefingScreen.h"
 #include "screens/IntroVideoScreen.h"
 #include "screens/JumpMapScreen.h"
@@ -71,12 +72,6 @@ public:
     EditorScreen()
         : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
                         "Battle editor - not built yet") {}
-};
-
-// In-battle message window; a stand-in until issue 63.
-class GameMessagePanel : public StandInScreen {
-public:
-    GameMessagePanel() : StandInScreen("GameMessagePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
 // Mission selection; until issue 64 a stand-in that takes the road straight into the road's battle.

@@ -7,6 +7,7 @@
 #include "world/effects/DebrisPool.h"
 #include "world/effects/EffectsStateHash.h"
 #include "world/effects/MuzzleFlashController.h"
+#include "world/effects/ShellHole.h"
 #include "world/effects/TracerController.h"
 #include "world/effects/VictoryFlagPool.h"
 #include "world/models/ClumpWrapper.h"
@@ -55,6 +56,9 @@ void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
         TheDebris->AddToStateHash(hasher);
     }
     AddEffectsToStateHash(hasher);
+    if (const ShellHole* holes = shellHoles.Get()) {
+        holes->AddToStateHash(hasher);
+    }
 }
 
 void InstallWorldStateShare() {

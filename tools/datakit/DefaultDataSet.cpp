@@ -19,6 +19,7 @@
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/OverlayPictures.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
@@ -131,10 +132,12 @@ std::vector<SampleFile> SampleFiles() {
             files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
         }
     }
-    // The order and selection markers' pictures, for either texture resolution.
+    // The order and selection markers' pictures and the overlays', for either texture resolution.
     for (const char* folder : {"textures/interface/", "textureslr/interface/"}) {
-        for (TextureFile& texture : MarkerPictureFiles()) {
-            files.push_back({folder + texture.name, std::move(texture.bytes)});
+        for (std::vector<TextureFile> textures : {MarkerPictureFiles(), OverlayPictureFiles()}) {
+            for (TextureFile& texture : textures) {
+                files.push_back({folder + texture.name, std::move(texture.bytes)});
+            }
         }
     }
     // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),

@@ -23,7 +23,7 @@ constexpr std::int32_t kMenuPanelTop = 620;
 
 using Look = InterfaceLook;
 
-constexpr std::array<InterfacePicture, 18> kPictures = {{
+constexpr std::array<InterfacePicture, 19> kPictures = {{
     {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, 0x4080C0, "TAVO", Look::Splash, 0},
     {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, 0xC08040, "NORMANDY 1944", Look::SplashDusk, 0},
     {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, 0x80C080, "TAVO", Look::MainMenu, 0},
@@ -42,6 +42,7 @@ constexpr std::array<InterfacePicture, 18> kPictures = {{
     {"menus/common/ok_window_tavo.bmp", 250, 150, 0xC0FFC0, "OK", Look::Window, 0},
     {"menus/common/cancel_window_tavo.bmp", 250, 150, 0xFFC0C0, "CANCEL", Look::Window, 0},
     {"menus/gizmos/editor_but_2.bmp", 18, 19, 0x800000, "", Look::Button, 0x803020},
+    {"menus/ingame/message_window.bmp", 314, 118, 0x40A0A0, "", Look::MessageWindow, 0},
 }};
 
 // Words a person reads on a page picture: its screen position and text.
@@ -171,6 +172,20 @@ void PaintWindow(Picture& picture, const InterfacePicture& entry) {
     }
 }
 
+// The battle's message window: a framed sheet of parchment whose rows the messages are written on, faintly ruled.
+void PaintMessageWindow(Picture& picture, const InterfacePicture& entry) {
+    constexpr std::int32_t kFrame = 4;
+    constexpr std::int32_t kFirstRow = 10;
+    constexpr std::int32_t kRowStep = 16;
+    PaintPanel(picture, {0, 0, entry.width, entry.height}, 0xC8B890);
+    const PictureRect sheet{kFrame, kFrame, entry.width - kFrame, entry.height - kFrame};
+    picture.Fill(sheet.left, sheet.top, sheet.right, sheet.bottom, kParchment);
+    DrawBevel(picture, sheet, 2, false);
+    for (std::int32_t y = kFirstRow + kRowStep - 1; y < sheet.bottom - 2; y += kRowStep) {
+        picture.Fill(sheet.left + 6, y, sheet.right - 6, y + 1, 0xD8CCAC);
+    }
+}
+
 } // namespace
 
 PictureRect KeyBlockOf(std::int32_t width, std::int32_t height) {
@@ -211,6 +226,9 @@ Picture InterfacePictureOf(const InterfacePicture& entry) {
             break;
         case Look::Window:
             PaintWindow(picture, entry);
+            break;
+        case Look::MessageWindow:
+            PaintMessageWindow(picture, entry);
             break;
     }
     PaintKeyBlock(picture, {0, 0, entry.width, entry.height}, entry.colour);

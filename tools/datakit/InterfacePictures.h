@@ -17,7 +17,7 @@ namespace datakit {
 // Every picture carries a key block: a square of a colour of its own (KeyBlockOf), which 16-bit screens show within
 // a few levels, so that a test can tell by one pixel which picture, or which state of a button, is drawn where.
 // The controls at rest on a page carry the page's at-rest key colour at the same place in their rectangle.
-enum class InterfaceLook { Splash, SplashDusk, MainMenu, Options, Button, Window };
+enum class InterfaceLook { Splash, SplashDusk, MainMenu, Options, Button, Window, MessageWindow };
 
 struct InterfacePicture {
     // The file under the data set's root, lower case.

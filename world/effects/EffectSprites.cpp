@@ -114,6 +114,15 @@ void EffectTextures::ReadSequence(std::size_t first, std::int32_t count, const s
     }
 }
 
+void EffectTextures::ReadAll(std::span<const PictureAndMask> files) {
+    for (std::size_t index = 0; index < files.size() && index < entries_.size(); ++index) {
+        if (entries_[index] != nullptr) {
+            engine::TextureDestroy(entries_[index]);
+        }
+        entries_[index] = engine::TextureRead(files[index].picture, files[index].mask);
+    }
+}
+
 void EffectTextures::Release() {
     for (engine::EngineTexture*& entry : entries_) {
         if (entry != nullptr) {

@@ -55,6 +55,12 @@ void SetSpriteBlending(platform::d3d::Device& device, bool depthWrite);
 void BeginLitPass();
 void EndLitPass();
 
+// A picture's name and its mask's, as an engine texture is read.
+struct PictureAndMask {
+    const char* picture;
+    const char* mask;
+};
+
 // A table of engine textures read by name and mask; an entry that cannot be read stays empty and binds no texture.
 class EffectTextures {
 public:
@@ -67,6 +73,8 @@ public:
     // the frame's two digits, each mask name the mask stem, the digits and the mask suffix.
     void ReadSequence(std::size_t first, std::int32_t count, const std::string& stem, const std::string& maskStem,
                       const std::string& maskSuffix);
+    // Reads the entries from the first on, one by each name pair.
+    void ReadAll(std::span<const PictureAndMask> files);
     void Release();
     // Binds the entry (none when empty or out of the table) to stage 0.
     void Bind(std::size_t index) const;

@@ -26,6 +26,11 @@ EffectStates::EffectStates(d3d::Device& device, std::uint32_t groups) : device_(
         device.GetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
         device.GetTextureStageState(0, TS::AlphaOp, alphaOp_);
     }
+    if (Has(kept::kStageColour)) {
+        device.GetTextureStageState(0, TS::ColorArg1, colourArg1_);
+        device.GetTextureStageState(0, TS::ColorArg2, colourArg2_);
+        device.GetTextureStageState(0, TS::ColorOp, colourOp_);
+    }
     if (Has(kept::kStageFilters)) {
         device.GetTextureStageState(0, TS::MinFilter, minFilter_);
         device.GetTextureStageState(0, TS::MagFilter, magFilter_);
@@ -77,6 +82,11 @@ void EffectStates::Restore() {
         device_.SetTextureStageState(0, TS::AlphaArg1, alphaArg1_);
         device_.SetTextureStageState(0, TS::AlphaArg2, alphaArg2_);
         device_.SetTextureStageState(0, TS::AlphaOp, alphaOp_);
+    }
+    if (Has(kept::kStageColour)) {
+        device_.SetTextureStageState(0, TS::ColorArg1, colourArg1_);
+        device_.SetTextureStageState(0, TS::ColorArg2, colourArg2_);
+        device_.SetTextureStageState(0, TS::ColorOp, colourOp_);
     }
     if (Has(kept::kStageFilters)) {
         device_.SetTextureStageState(0, TS::MinFilter, minFilter_);

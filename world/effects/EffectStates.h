@@ -25,10 +25,15 @@ inline constexpr std::uint32_t kLighting = 1u << 6;
 inline constexpr std::uint32_t kStageFilters = 1u << 8;
 // Culling is not kept but left clockwise afterwards, as the rest of the frame expects.
 inline constexpr std::uint32_t kClockwiseAfter = 1u << 7;
+// Stage 0's colour arguments and operation.
+inline constexpr std::uint32_t kStageColour = 1u << 9;
 
 // What the camera-facing sprite pools (dirt, explosions, blood, smoke) change; the weather globe's pass keeps these
 // and its filters.
 inline constexpr std::uint32_t kSprites = kBlending | kDepth | kStageAlpha | kMaterial | kWorld | kClockwiseAfter;
+// What the flat squares of the ground marks and soldier markers change (`SetGroundQuadStates`), culling kept as found.
+inline constexpr std::uint32_t kGroundQuads =
+    kBlending | kDepth | kStageAlpha | kStageColour | kStageFilters | kWorld | kCull | kLighting;
 } // namespace kept
 
 // The chosen states, read before an effect draws and put back by `Restore` (or at the end of the scope), so that
@@ -57,6 +62,9 @@ private:
     std::uint32_t alphaArg1_ = 0;
     std::uint32_t alphaArg2_ = 0;
     std::uint32_t alphaOp_ = 0;
+    std::uint32_t colourArg1_ = 0;
+    std::uint32_t colourArg2_ = 0;
+    std::uint32_t colourOp_ = 0;
     std::uint32_t minFilter_ = 0;
     std::uint32_t magFilter_ = 0;
     platform::d3d::Material material_{};

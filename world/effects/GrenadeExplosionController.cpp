@@ -10,6 +10,7 @@
 #include "world/effects/EffectPool.h"
 #include "world/effects/EffectStates.h"
 #include "world/effects/ExplosionAftermath.h"
+#include "world/effects/ShellHole.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 namespace {
@@ -116,8 +117,10 @@ void GrenadeExplosionController::UpdateRecord(GrenadeExplosion& record, float st
         }
     }
     if (record.frame >= kHoleFrame && !record.holePlaced) {
-        ShellHole::AddHole(record.position, record.kind, static_cast<float>(record.rotation), record.scale,
-                           record.scorch);
+        if (ShellHole* holes = shellHoles.Get()) {
+            holes->AddHole(record.position, record.kind, static_cast<float>(record.rotation), record.scale,
+                           record.scorch != 0);
+        }
         record.holePlaced = true;
     }
 }

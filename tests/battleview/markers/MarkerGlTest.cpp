@@ -1,14 +1,19 @@
+#include "battle/records/AIGroupOrder.h"
+#include "battle/records/FullGroup.h"
 #include "battleview/markers/Marker.h"
 #include "battleview/markers/MarkerElement.h"
 #include "battleview/markers/MarkerFactory.h"
 #include "battleview/markers/MarkerRenderStates.h"
+#include "battleview/markers/OrderMarkersClass.h"
 #include "battleview/markers/OverlayMapMarkerElement.h"
+#include "battleview/markers/SoldierDataGraphicsController.h"
 #include "engine/core/frame/Frame.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "platform/d3d/TransformState.h"
 #include "shell/base/Renderable.h"
+#include "shell/base/SharedState.h"
 #include "tests/battleview/markers/MarkerFakes.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
@@ -254,6 +259,59 @@ TEST_F(MarkerGlTest, ThePassLeavesTheDeviceAsItFoundIt) {
         device.SetRenderState(s.state, s.value);
     }
     EXPECT_TRUE(Rig().End());
+}
+
+// A group's standing order drawn as the order markers make it each frame: the defence arc from the frame's element
+// pool, which the element pass empties after drawing; a move's arrow, a fire reticle on its point; while Space is held
+// a line joins the group to its target.
+TEST_F(MarkerGlTest, AGroupsStandingOrderShowsAsItsMarkers) {
+    MarkerFactory factory;
+    QN_Util::ScopedInstall<decltype(markerFactory)> useFactory{markerFactory, factory};
+    SoldierDataGraphicsController graphics;
+    QN_Util::ScopedInstall<decltype(soldierDataGraphics)> usePool{soldierDataGraphics, graphics};
+    QN_Util::ScopedInstall<decltype(frameMarkerElements)> useFrame{frameMarkerElements, graphics};
+    OrderMarkersClass markers;
+    const struct Place& place = kPlaces[0];
+    battle::full_group group;
+    group.centre = {place.x, GroundAt(place.x, place.z), place.z - 12.0f};
+    const Vector3 target{place.x, GroundAt(place.x, place.z), place.z};
+    LookDownOn(place);
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        std::int32_t texture;
+        std::int32_t elements;
+        std::int32_t markers;
+    };
+    for (const Case& c :
+         {Case{"defend", battle::Defend, 0, 8, 0}, Case{"ambush", battle::Ambush, 8, 8, 0},
+          Case{"hide", battle::Hide, 3, 8, 0}, Case{"march", battle::March, 13, 0, 1},
+          Case{"fire at a point", battle::FireAtPoint, 15, 0, 1}, Case{"smoke", battle::SmokeAtPoint, 17, 0, 1}}) {
+        if (c.kind >= battle::Defend && c.kind <= battle::Hide) {
+            // Facing 180 degrees: the arc's middle lies on the group's +z side, 12 units out.
+            ASSERT_TRUE(group.orders.current_order.SetAroundTargetOrder(c.kind, 1, 180, 12, 60)) << c.what;
+        } else if (c.kind <= battle::Caution) {
+            ASSERT_TRUE(group.orders.current_order.SetPointOrder(c.kind, 1, target)) << c.what;
+        } else {
+            ASSERT_TRUE(group.orders.current_order.SetFireAtPointOrder(c.kind, 1, target)) << c.what;
+        }
+        group.orders.current_order.goal_point = target;
+        group.orders.follow_list = 0;
+        for (const bool showAll : {false, true}) {
+            shell::ShowAllMarkersHeld = showAll;
+            markers.ReleaseMarkers();
+            markers.AddGroupMarkers(group, true);
+            shell::ShowAllMarkersHeld = false;
+            const std::int32_t line = showAll ? 1 : 0;
+            EXPECT_EQ(graphics.ElementsInUse(), c.elements + line) << c.what << " " << showAll;
+            EXPECT_EQ(markers.MarkerCount(), c.markers) << c.what;
+            const std::vector<std::uint32_t> seen = DrawFrame();
+            EXPECT_GE(CountKey(seen, KeyOf(c.texture)), kFewestKeyPixels) << c.what;
+            EXPECT_EQ(graphics.ElementsInUse(), 0) << c.what << ": the pass hands the frame's elements back";
+        }
+    }
+    markers.ReleaseMarkers();
+    EXPECT_LT(CountKey(DrawFrame(), KeyOf(15)), kFewestKeyPixels) << "released, the markers go";
 }
 
 } // namespace

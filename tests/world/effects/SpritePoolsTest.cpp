@@ -9,6 +9,7 @@
 #include "world/effects/EffectsStateHash.h"
 #include "world/effects/ExplosionAftermath.h"
 #include "world/effects/GrenadeExplosionController.h"
+#include "world/effects/ShellHole.h"
 #include "world/effects/SmokeController.h"
 #include "world/terrain/TerrainHeight.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -92,7 +93,6 @@ protected:
         EffectTest::SetUp();
         ASSERT_TRUE(grid_.Allocate(40, 40, {0.0f, 0.0f, 0.0f}));
         EnvironmentTerrainLogic = &grid_;
-        ShellHole::added = 0;
         QN_Util::CRandDrawCount = 0;
     }
     void TearDown() override {
@@ -106,6 +106,8 @@ protected:
     TerrainLogicGrid grid_;
     CountingDebris debris_;
     QN_Util::ScopedInstall<decltype(explosionDebris)> useDebris_{explosionDebris, debris_};
+    std::unique_ptr<ShellHole> holes_ = std::make_unique<ShellHole>();
+    QN_Util::ScopedInstall<decltype(shellHoles)> useHoles_{shellHoles, *holes_};
 };
 
 TEST_F(ExplosionTest, DebrisAtTheFirstFrameAHoleAtTheFifthOnceAndTheEndAtNinety) {
@@ -116,7 +118,7 @@ TEST_F(ExplosionTest, DebrisAtTheFirstFrameAHoleAtTheFifthOnceAndTheEndAtNinety)
     for (const Case c : {Case{0, 1}, Case{11, 0}, Case{12, 0}}) {
         GrenadeExplosionController explosions;
         SetElement(20.0f, 20.0f, c.element);
-        ShellHole::added = 0;
+        const int holesBefore = holes_->Count();
         debris_.spawned = 0;
         QN_Util::CRandDrawCount = 0;
         explosions.Add(3, 20.0f, 2.0f, 20.0f, 4.0f, 1, 2.9f, 1, GrenadeExplosion::kDefaultFrameDuration);
@@ -126,23 +128,24 @@ TEST_F(ExplosionTest, DebrisAtTheFirstFrameAHoleAtTheFifthOnceAndTheEndAtNinety)
         std::vector<int> holesAt;
         int frames = 0;
         while (record.active) {
-            const int before = ShellHole::added;
+            const int before = holes_->Count();
             explosions.Update(GrenadeExplosion::kDefaultFrameDuration);
             ++frames;
             if (frames == 1) {
                 EXPECT_EQ(debris_.spawned, 1);
             }
-            if (ShellHole::added != before) {
+            if (holes_->Count() != before) {
                 holesAt.push_back(record.frame);
             }
         }
         EXPECT_EQ(frames, 90);
         EXPECT_EQ(debris_.spawned, 1) << "once, though the pool refused";
-        EXPECT_EQ(ShellHole::added, c.holes) << int(c.element);
+        EXPECT_EQ(holes_->Count() - holesBefore, c.holes) << int(c.element);
         if (c.holes == 1) {
             EXPECT_EQ(holesAt, std::vector<int>{5});
-            EXPECT_EQ(ShellHole::last.rotation, 2.0f);
-            EXPECT_EQ(ShellHole::last.scorch, 1);
+            const HoleRecord& hole = holes_->Hole(holesBefore);
+            EXPECT_EQ(hole.angle, 2.0f);
+            EXPECT_EQ(hole.decal, 2) << "a scorched blast";
         }
         EXPECT_NEAR(record.smokePosition.y, 2.0f + 90 * 0.2f, 1e-3f);
     }
@@ -152,12 +155,12 @@ TEST_F(ExplosionTest, DebrisAtTheFirstFrameAHoleAtTheFifthOnceAndTheEndAtNinety)
 TEST_F(ExplosionTest, AnExplosionFarOffTheMapLeavesNoHole) {
     for (const float far : {1e30f, -1e30f, std::numeric_limits<float>::infinity()}) {
         GrenadeExplosionController explosions;
-        ShellHole::added = 0;
+        const int holesBefore = holes_->Count();
         explosions.Add(3, far, 2.0f, -far, 4.0f, 1, 2.9f, 1, GrenadeExplosion::kDefaultFrameDuration);
         while (explosions.Records()[0].active) {
             explosions.Update(GrenadeExplosion::kDefaultFrameDuration);
         }
-        EXPECT_EQ(ShellHole::added, 0) << far;
+        EXPECT_EQ(holes_->Count(), holesBefore) << far;
     }
 }
 
@@ -192,7 +195,7 @@ TEST_F(ExplosionTest, AnExplosionInsideABuildingMovesToItsFloorBeforeItsHole) {
         for (int frame = 1; frame < 5; ++frame) {
             explosions.Update(GrenadeExplosion::kDefaultFrameDuration);
         }
-        EXPECT_EQ(ShellHole::last.position.y, c.height) << c.ground;
+        EXPECT_EQ(holes_->Hole(holes_->Count() - 1).position.y, c.height) << c.ground;
     }
     FreeBuildings();
     flags = keptFlags;
