@@ -7,6 +7,9 @@
 #include "util/CheckedTruncation.h"
 #include "util/StateHash.h"
 
+#include <bit>
+#include <type_traits>
+
 namespace combat {
 
 namespace {
@@ -283,11 +286,12 @@ std::uint8_t OccupancyGrid::SideBits(std::int32_t index) const {
 }
 
 void OccupancyGrid::AddToStateHash(QN_Util::StateHasher& hasher) const {
+    // The cells go in as bytes, two to a step: a cell has no padding, and the machine holds it little-endian as
+    // every machine the game runs on does.
+    static_assert(std::has_unique_object_representations_v<OccupancyCell>);
+    static_assert(std::endian::native == std::endian::little);
     hasher.AddInt32(cols_);
-    for (const OccupancyCell& cell : cells_) {
-        hasher.AddUInt32(static_cast<std::uint32_t>(cell.flags) | static_cast<std::uint32_t>(cell.terrain) << 8 |
-                         static_cast<std::uint32_t>(static_cast<std::uint16_t>(cell.occupant)) << 16);
-    }
+    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(cells_.data()), cells_.size() * sizeof(OccupancyCell)});
 }
 
 } // namespace combat

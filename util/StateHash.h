@@ -38,7 +38,7 @@ private:
 // every field fed in is equal.
 class StateHasher {
 public:
-    // Eight bytes to a step, the rest one each.
+    // Eight bytes to a step, and the rest in one word with their count on top.
     void AddBytes(std::span<const std::uint8_t> bytes);
     void AddInt32(std::int32_t value) { AddUInt32(static_cast<std::uint32_t>(value)); }
     void AddUInt32(std::uint32_t value) { AddWord(value); }

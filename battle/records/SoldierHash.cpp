@@ -2,36 +2,57 @@
 #include "engine/world/toolkits/Spline.h"
 #include "util/StateHash.h"
 
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
 namespace battle {
 namespace {
 
 using QN_Util::StateHasher;
 
-void add(StateHasher& hasher, std::int32_t value) {
-    hasher.AddInt32(value);
+// The runs below go in as the machine holds them: little-endian, as on every machine the game runs on. The records
+// they hold whole have no padding.
+static_assert(std::endian::native == std::endian::little);
+static_assert(std::has_unique_object_representations_v<SoldierIdentity>);
+static_assert(std::has_unique_object_representations_v<PersonalRecord>);
+static_assert(std::has_unique_object_representations_v<ChoiceRecord>);
+static_assert(std::has_unique_object_representations_v<PendingAction>);
+static_assert(std::has_unique_object_representations_v<RecentAction>);
+static_assert(std::has_unique_object_representations_v<IdleState>);
+static_assert(std::has_unique_object_representations_v<RouteEntry>);
+static_assert(std::has_unique_object_representations_v<QN_Util::GameTimer>);
+static_assert(sizeof(engine::Vector3) == 3 * sizeof(float));
+static_assert(sizeof(SequenceRequest) == 2 * sizeof(std::int32_t) + sizeof(engine::Vector3));
+
+template <class T>
+const std::uint8_t* bytes_of(const T& field) {
+    return reinterpret_cast<const std::uint8_t*>(&field);
 }
-void add(StateHasher& hasher, std::uint8_t value) {
-    hasher.AddUInt32(value);
+
+template <class T>
+bool follows(const std::uint8_t*& at, const T& field) {
+    const bool adjacent = bytes_of(field) == at;
+    at = bytes_of(field) + sizeof(T);
+    return adjacent;
 }
-void add(StateHasher& hasher, float value) {
-    hasher.AddFloat(value);
+
+// Fields that lie next to one another, in their order and with nothing between them, go in as one run of bytes:
+// the whole record's fields value by value cost more than the step. Every field of a run is named, so that the check
+// (in builds with assertions) finds padding, which would carry whatever the memory held, or a field left unnamed.
+template <class First, class... Rest>
+void add_run(StateHasher& hasher, const First& first, const Rest&... rest) {
+    const std::uint8_t* end = bytes_of(first) + sizeof(First);
+    [[maybe_unused]] const bool adjacent = (follows(end, rest) && ...);
+    assert(adjacent);
+    hasher.AddBytes({bytes_of(first), end});
 }
-void add(StateHasher& hasher, const engine::Vector3& value) {
-    AddToStateHash(hasher, value);
-}
-void add(StateHasher& hasher, const QN_Util::GameTimer& timer) {
-    hasher.AddInt32(timer.start);
-    hasher.AddUInt32(timer.period);
-}
-template <class T, std::size_t N>
-void add(StateHasher& hasher, const std::array<T, N>& values) {
-    for (const T& value : values) {
-        add(hasher, value);
-    }
-}
-template <class... T>
-void add_all(StateHasher& hasher, const T&... values) {
-    (add(hasher, values), ...);
+
+void add_bytes(StateHasher& hasher, std::uint8_t a, std::uint8_t b = 0, std::uint8_t c = 0, std::uint8_t d = 0) {
+    hasher.AddUInt32(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 8 |
+                     static_cast<std::uint32_t>(c) << 16 | static_cast<std::uint32_t>(d) << 24);
 }
 
 // A linked soldier by his index: the chains decide the order of every walk over them.
@@ -41,86 +62,82 @@ std::int32_t index_of(const soldier* member) {
 
 void add_path(StateHasher& hasher, const engine::Spline* path) {
     if (path == nullptr) {
-        add(hasher, kNone);
+        hasher.AddInt32(kNone);
         return;
     }
-    add(hasher, path->controlPointCount);
+    hasher.AddInt32(path->controlPointCount);
     const engine::Vector3* points = engine::SplineControlPoints(path);
     for (std::int32_t i = 0; i < path->controlPointCount; ++i) {
-        add(hasher, points[i]);
+        AddToStateHash(hasher, points[i]);
     }
+}
+
+void add_animation(StateHasher& hasher, const UnitAnimationRecord& a) {
+    add_run(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.chosen_animation);
+    add_bytes(hasher, a.forced, a.fired);
+    add_run(hasher, a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step,
+            a.ground_speed, a.step_factor, a.face_number, a.animation_offset, a.record_index, a.model, a.play_value,
+            a.duration, a.frame_time, a.time, a.frame_counter, a.frame_number, a.last_frame);
+    add_run(hasher, a.muzzle_scale, a.blend_duration, a.blend_time_left, a.bone_count);
+    // The bone records are left out: their reset writes one constant into all of them, and nothing reads them.
+    add_run(hasher, a.bone_choice, a.factor, a.variant, a.camera_distance);
+}
+
+void add_target(StateHasher& hasher, const TargetRecord& t) {
+    add_run(hasher, t.slot, t.kind, t.weapon_class, t.indirect, t.target_soldier, t.target_vehicle, t.target_team,
+            t.target_group, t.target_side, t.previous_target, t.target_cell_x, t.target_cell_z, t.burst_shots,
+            t.distance, t.heading_degrees, t.heading, t.target_concealment, t.target_protection, t.penetration);
+    hasher.AddUInt32(t.engaged);
 }
 
 } // namespace
 
 void soldier::AddToStateHash(StateHasher& hasher) const {
-    const SoldierIdentity& id = identity;
-    add_all(hasher, id.soldier_index, id.team_index, id.group_index, id.group_value, id.team_record_index,
-            id.unit_type_id, id.side, id.player_slot, id.nationality, id.type_values);
-    add_all(hasher, position, deploy_position, heading, target_heading, turn_decreasing, cell, cell_element,
-            previous_cell, target_cell, placement_work, square, block);
-    add_all(hasher, own_record, vehicle_id, riding, vehicle_flag, kind, shot_pending, vehicle_value);
-    const UnitAnimationRecord& a = animation;
-    add_all(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.chosen_animation, a.forced,
-            a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed,
-            a.step_factor, a.face_number);
-    add_all(hasher, a.animation_offset, a.record_index, a.model, a.play_value, a.duration, a.frame_time, a.time,
-            a.frame_counter, a.frame_number, a.last_frame, a.fired, a.muzzle_scale, a.blend_duration, a.blend_time_left,
-            a.bone_count, a.bone_choice, a.factor, a.variant, a.camera_distance);
-    // The bone records are left out: their reset writes one constant into all of them, and nothing reads them.
-    add(hasher, unit_model_type);
-    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(facts.name.data()), facts.name.size()});
-    add_all(hasher, facts.ratings, facts.profile_values, facts.profile_extra, facts.unit_class, facts.unit_id,
-            facts.role_code, facts.rank_class, facts.profile_value, facts.action_counts, facts.ids, facts.medals,
-            facts.after_medals, facts.gains);
-    add(hasher, unit_row.slots);
-    add_all(hasher, link_values, index_of(next_on_side), index_of(next_in_team), index_of(next_in_group),
-            index_of(next_in_battle), team_slot, link_id);
-    add_all(hasher, model_variant, model_set, model_value, weapons, weapon_work, stream_version, owns_world_model);
-    for (const auto& slot : ammunition) {
-        add(hasher, slot);
+    add_run(hasher, identity, position, deploy_position, heading, target_heading);
+    add_run(hasher, cell, cell_element, previous_cell, target_cell, placement_work, square, block, own_record,
+            vehicle_id, riding);
+    add_run(hasher, kind, shot_pending, vehicle_value);
+    add_bytes(hasher, turn_decreasing, vehicle_flag, owns_world_model, close_assault);
+    add_animation(hasher, animation);
+    hasher.AddInt32(unit_model_type);
+    add_run(hasher, facts);
+    add_run(hasher, unit_row.slots);
+    add_run(hasher, link_values);
+    for (const soldier* member : {next_on_side, next_in_team, next_in_group, next_in_battle}) {
+        hasher.AddInt32(index_of(member));
     }
-    add_all(hasher, casualty_state, crowded, stepping_aside, cover_search_size, eye_height);
-    for (const ChoiceRecord& choice : choices) {
-        add_all(hasher, choice.values, choice.chosen, choice.extra);
-    }
-    add_all(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset, nearest_enemy_values,
-            close_assault, rounds_available);
-    target.AddToStateHash(hasher);
-    add_all(hasher, fire_mode, preferred_target, combat_ids, line_obscuration, combat_counts, combat_values,
-            area_target, target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length, burst_count,
-            main_gun_hit_pending, retarget_delay, target_timer, combat_id, combat_flag, forced_slot, forced_kind,
-            preferred_slot, weapon_position, resupply_timer);
-    add_all(hasher, destination, move_target);
+    add_run(hasher, team_slot, link_id, model_variant, model_set, model_value, weapons, weapon_work, stream_version);
+    add_run(hasher, ammunition, casualty_state);
+    add_bytes(hasher, crowded, stepping_aside, main_gun_hit_pending, combat_flag);
+    add_run(hasher, cover_search_size, eye_height, choices);
+    add_run(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset, nearest_enemy_values);
+    add_target(hasher, target);
+    hasher.AddInt32(fire_mode);
+    add_run(hasher, preferred_target, combat_ids, line_obscuration, combat_counts, combat_values, area_target,
+            target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length, burst_count, rounds_available);
+    add_run(hasher, retarget_delay, target_timer, combat_id);
+    add_run(hasher, forced_slot, forced_kind, preferred_slot, weapon_position, resupply_timer, destination,
+            move_target);
     battle::AddToStateHash(hasher, waypoints, waypoint_count);
-    add_all(hasher, next_waypoint, waypoint_count, move_mode, next_point, building);
-    add_all(hasher, pending_status, status, life_state, hits_taken, state_work, morale_level, morale_strength,
-            state_values, square_threat, cell_costs, grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading,
-            state_ids, out_of_play, out_of_action, delay_factor, defend_range);
-    add_all(hasher, location_protection, killer, animation_code, speed_level, ordered_speed_level);
-    add_all(hasher, path_flag, route_progress, route_length, progress_per_step, route_direction, route_subdivided,
-            route_count, route_position);
+    add_run(hasher, next_waypoint, waypoint_count, move_mode, next_point, building, pending_status, status, life_state);
+    add_bytes(hasher, out_of_action, spotted, out_of_play, path_flag);
+    add_run(hasher, hits_taken, state_work, morale_level, morale_strength, state_values, square_threat, cell_costs,
+            grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading, state_ids);
+    add_run(hasher, delay_factor, defend_range, location_protection, killer, animation_code, speed_level,
+            ordered_speed_level);
+    add_run(hasher, route_progress, route_length, progress_per_step, route_direction);
+    add_bytes(hasher, route_subdivided, closing_in[0], closing_in[1], closing_in[2]);
+    add_run(hasher, route_count, route_position);
     add_path(hasher, path);
-    add(hasher, static_cast<std::int32_t>(route.size()));
-    for (const RouteEntry& entry : route) {
-        add_all(hasher, entry.x, entry.z, entry.direction);
-    }
-    add_all(hasher, spotted, spotted_timer, closing_in, spare_ids, spare_values);
-    add_all(hasher, engaged_by, engagement_flags, threat_source, engagement_value, engaged_timer);
-    add_all(hasher, action, action_value, previous_action);
-    for (const PendingAction& entry : pending_actions) {
-        add_all(hasher, entry.type, entry.animation, entry.value, entry.flag, entry.work);
-    }
-    for (const RecentAction& entry : recent_actions) {
-        add_all(hasher, entry.type, entry.animation, entry.value, entry.mark);
-    }
-    add_all(hasher, idle.sequence, idle.step, idle.previous_sequence, idle.current.countdown, idle.current.spread,
-            idle.current.ids, idle.current.callback);
-    for (const SequenceRequest& request : sequence_requests) {
-        add_all(hasher, request.sequence, request.delay, request.point);
-    }
+    hasher.AddInt32(static_cast<std::int32_t>(route.size()));
+    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(route.data()), route.size() * sizeof(RouteEntry)});
+    hasher.AddInt32(spotted_timer);
+    add_run(hasher, spare_ids, spare_values, engaged_by);
+    add_bytes(hasher, engagement_flags[0], engagement_flags[1]);
+    add_run(hasher, threat_source, engagement_value, engaged_timer, action, action_value, previous_action,
+            pending_actions, recent_actions, idle, sequence_requests);
     orders.AddToStateHash(hasher);
-    add_all(hasher, posture_timer, smoke_timer);
+    add_run(hasher, posture_timer, smoke_timer);
 }
 
 } // namespace battle

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 
 namespace battletest {
 namespace {
@@ -102,6 +104,13 @@ TEST_F(BattleRecordsHashTest, OnlySimulationFieldsMoveTheHash) {
     EXPECT_NE(changes([] { battle::soldier_table[3]->orders.morale.state = 2; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->pending_actions[4].flag = 1; }), built);
     EXPECT_NE(changes([] { battle::soldier_table[3]->weapon_position = 5; }), built);
+    // The ends of the soldier's runs of bytes and the small fields packed between them.
+    EXPECT_NE(changes([] { battle::soldier_table[3]->animation.camera_distance = 1.0f; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->facts.name[27] = 'x'; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->closing_in[2] = 1; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->engagement_flags[1] = 1; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->sequence_requests[9].point.z = 1.0f; }), built);
+    EXPECT_NE(changes([] { battle::soldier_table[3]->smoke_timer.period = 7; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->waypoint_count = 1; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->ignores_craters = 1; }), built);
     EXPECT_NE(changes([] { battle::group_table[0]->squared_path_estimate = 1; }), built);
@@ -123,6 +132,21 @@ TEST_F(BattleRecordsHashTest, TheDigestWalksATableOnlyToItsMark) {
 }
 
 using testsupport::StateHashOf;
+
+// The soldier goes in as runs of bytes: no byte that his fields leave unwritten (padding) may reach the digest, or
+// two machines would disagree over what their memory held before.
+TEST(BattleRecordsTest, ASoldiersDigestHoldsNoByteHisFieldsLeaveUnwritten) {
+    const auto digestOnMemoryFilledWith = [](std::uint8_t fill) {
+        alignas(battle::soldier) std::array<std::uint8_t, sizeof(battle::soldier)> memory;
+        memory.fill(fill);
+        auto* member = new (memory.data()) battle::soldier();
+        member->route.assign(3, battle::RouteEntry{1, 2, 3});
+        const std::uint64_t digest = StateHashOf(*member);
+        member->~soldier();
+        return digest;
+    };
+    EXPECT_EQ(digestOnMemoryFilledWith(0x00), digestOnMemoryFilledWith(0xFF));
+}
 
 // The legs below the count are walked, those at or past it (never written, never read) are not.
 template <class Record>

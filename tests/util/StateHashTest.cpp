@@ -50,9 +50,10 @@ TEST(StateHashTest, FloatsCountByTheirBitsAndWideNumbersWhole) {
     EXPECT_NE(low.Value(), high.Value());
 }
 
-// Runs of every length, so that whole words, pairs and the bytes or value left over all count.
+// Runs of every length, so that the words given to the four lanes at once, the single words and pairs, and the bytes
+// or value left over all count.
 TEST(StateHashTest, EveryByteAndValueOfARunCounts) {
-    for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t length = 1; length <= 41; ++length) {
         std::vector<std::uint8_t> bytes(length, 0x5A);
         std::vector<std::uint32_t> values(length, 0x5A5A5A5Au);
         std::vector<float> floats(length, 1.5f);
@@ -76,6 +77,19 @@ TEST(StateHashTest, EveryByteAndValueOfARunCounts) {
             floats[at] = -floats[at];
         }
         EXPECT_EQ(digestOf(), whole);
+    }
+}
+
+// The bytes left over carry their count: a run and the same run with zeros after it differ.
+TEST(StateHashTest, RunsOfBytesOfDifferentLengthsDiffer) {
+    const auto digestOf = [](std::size_t length) {
+        const std::vector<std::uint8_t> bytes(length, 0);
+        StateHasher hasher;
+        hasher.AddBytes(bytes);
+        return hasher.Value();
+    };
+    for (std::size_t length = 1; length <= 16; ++length) {
+        EXPECT_NE(digestOf(length), digestOf(length - 1)) << length;
     }
 }
 
