@@ -113,7 +113,10 @@ void InGamePanel::RefreshSoldierSlots() {
             }
             shown.monitor->SetState(member != nullptr ? 1 : 0);
         }
-        shown.name = member != nullptr ? QN_Util::String(member->name().c_str()).ToUpper() : QN_Util::String();
+        shown.name = {};
+        if (member != nullptr) {
+            shown.name = member->get_name(shown.name).ToUpper();
+        }
         SetState(shown.rank, member != nullptr ? RankState(nation, member->facts.ratings[0]) : 0);
     }
     shell::InputControllerClass* input = shell::inputController.Get();

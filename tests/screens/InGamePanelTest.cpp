@@ -205,10 +205,11 @@ TEST_F(InGamePanelTest, SoldierSlotsShowTheirMen) {
     battle::full_group& group = Squad(0, 2);
     battle::soldier& man = *group.first_soldier;
     man.facts.ratings[0] = 3;
+    man.give_name("Baker");
     Open();
     const InGamePanel::SoldierSlot& slot = panel_.soldierSlots[0];
     EXPECT_EQ(PictureOf(*slot.rank, slot.rank->state), "Ranks\\us_ssgt.bmp");
-    EXPECT_EQ(std::string(slot.name.ToChars()), QN_Util::String(man.name().c_str()).ToUpper().ToChars());
+    EXPECT_EQ(std::string(slot.name.ToChars()), "BAKER");
     struct Case {
         std::int32_t life;
         std::int32_t morale;

@@ -24,10 +24,13 @@ constexpr std::uint32_t kInk = 0x101010;
 constexpr std::uint32_t kPanelFace = 0x8C8464;
 constexpr std::uint32_t kBoardFace = 0x4C5038;
 constexpr std::uint32_t kScreenFace = 0x202A1C;
+// The soldier's card: his name in black on it, his rounds in white on its dark foot.
+constexpr std::uint32_t kCardFace = 0xD8D0B0;
+constexpr std::int32_t kCardFootTop = 34;
 
 constexpr std::array<PanelPicture, 50> kPictures = {{
     {"menus/ingame/group_monitor.bmp", 83, 31, Look::Monitor, kScreenFace, ""},
-    {"menus/ingame/soldier_monitor.bmp", 105, 43, Look::Monitor, kScreenFace, ""},
+    {"menus/ingame/soldier_monitor.bmp", 105, 43, Look::Monitor, kCardFace, ""},
     {"menus/ingame/selector.bmp", 38, 31, Look::Frame, 0xF0D030, ""},
     {"menus/ingame/highlighter.bmp", 38, 31, Look::Frame, 0xF0F0F0, ""},
     {"menus/ingame/soldier_selection.bmp", 111, 49, Look::Frame, 0xF0D030, ""},
@@ -118,11 +121,15 @@ void PaintFrame(Picture& picture, const PanelPicture& entry) {
 
 void PaintMonitor(Picture& picture, const PanelPicture& entry) {
     picture.Fill(0, 0, entry.width, entry.height, entry.face);
-    DrawBevel(picture, {0, 0, entry.width, entry.height}, 1, false);
-    // Faint scan lines of a lit screen.
-    for (std::int32_t y = 3; y < entry.height - 2; y += 3) {
-        picture.Fill(2, y, entry.width - 2, y + 1, ShadeColour(entry.face, 1.4f));
+    if (entry.face == kCardFace) {
+        picture.Fill(0, kCardFootTop, entry.width, entry.height, kScreenFace);
+    } else {
+        // Faint scan lines of a lit screen.
+        for (std::int32_t y = 3; y < entry.height - 2; y += 3) {
+            picture.Fill(2, y, entry.width - 2, y + 1, ShadeColour(entry.face, 1.4f));
+        }
     }
+    DrawBevel(picture, {0, 0, entry.width, entry.height}, 1, false);
 }
 
 Picture PaintEntry(const PanelPicture& entry) {
@@ -157,6 +164,13 @@ Picture PanelPage() {
     DrawBevel(page, {444, 58, 580, 72}, 1, false);
     page.Fill(450, 78, 576, 148, ShadeColour(kPanelFace, 0.7f));
     page.Label(448, 2, "ORDERS", kInk);
+    // The start, map, briefing and surrender buttons at rest: they draw only when pressed or lit.
+    constexpr std::array<const char*, 4> kRestingLabels{"GO", "MAP", "B", "X"};
+    for (std::int32_t n = 0; n < 4; ++n) {
+        const std::int32_t left = 452 + 30 * n;
+        PaintButton(page, {left, 80, left + 30, 113}, 0x6C6C5C, kRestingLabels[static_cast<std::size_t>(n)],
+                    kButtonLabelInk);
+    }
     return page;
 }
 
