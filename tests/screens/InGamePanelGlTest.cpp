@@ -8,6 +8,7 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
@@ -108,7 +109,7 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
     const std::vector<std::uint32_t> first = Shown();
     EXPECT_EQ(QN_Util::DefaultFontSmallBold->colour, 0xFF00FF00u) << "the shared font's colour as it was";
     EXPECT_TRUE(Shows(first, 8, 627, "menus/ingame/ingamescreen.bmp"));
-    EXPECT_TRUE(Shows(first, 10, 632, "menus/ingame/selector.bmp")) << "the selected group's selector";
+    EXPECT_TRUE(ColourNear(PixelAt(first, 10, 632), datakit::kSelectorKey, kTextureTolerance)) << "the selector";
     EXPECT_TRUE(Shows(first, 96, 632, "menus/usgroupicons/1.bmp")) << "the other group's icon";
     EXPECT_TRUE(Shows(first, 50, 632, "menus/gizmos/green_ind.bmp")) << "a fit man's pip";
     EXPECT_TRUE(Shows(first, 592, 630, "menus/ingame/soldier_selection.bmp"));

@@ -121,7 +121,8 @@ TEST_F(InGamePanelTest, APickedVehicleStandsForAMan) {
         << "the input controller holds the selected man";
 }
 
-// A box of groups replaces the selection, with Ctrl joins it; an empty box changes nothing.
+// A box of groups replaces the selection, with Ctrl joins it; an empty box changes nothing. A map icon's click takes
+// its group.
 TEST_F(InGamePanelTest, BoxSelectionsReplaceOrJoin) {
     battle::full_group& a = Squad(0, 1);
     battle::full_group& b = Squad(0, 2);
@@ -140,6 +141,11 @@ TEST_F(InGamePanelTest, BoxSelectionsReplaceOrJoin) {
     EXPECT_TRUE(panel_.groupEntries[0].selector->hidden);
     EXPECT_FALSE(panel_.groupEntries[2].selector->hidden);
     EXPECT_EQ(panel_.EntryOfGroup(a.group_index), 0);
+    // A click on a group's icon on the overlay map is a click on its entry.
+    BottomPanel().ClickGroup(a.group_index);
+    EXPECT_EQ(Selection().GetGroups(), Groups({a.group_index}));
+    BottomPanel().ClickGroup(battle::kNone);
+    EXPECT_EQ(Selection().GetGroups(), Groups({a.group_index}));
 }
 
 // The menu opens only for a man in play and while the option is on; Ctrl-picking a man of another group adds it.

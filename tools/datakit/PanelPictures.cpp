@@ -28,10 +28,9 @@ constexpr std::uint32_t kScreenFace = 0x202A1C;
 constexpr std::uint32_t kCardFace = 0xD8D0B0;
 constexpr std::int32_t kCardFootTop = 34;
 
-constexpr std::array<PanelPicture, 50> kPictures = {{
+constexpr std::array<PanelPicture, 49> kPictures = {{
     {"menus/ingame/group_monitor.bmp", 83, 31, Look::Monitor, kScreenFace, ""},
     {"menus/ingame/soldier_monitor.bmp", 105, 43, Look::Monitor, kCardFace, ""},
-    {"menus/ingame/selector.bmp", 38, 31, Look::Frame, 0xF0D030, ""},
     {"menus/ingame/highlighter.bmp", 38, 31, Look::Frame, 0xF0F0F0, ""},
     {"menus/ingame/soldier_selection.bmp", 111, 49, Look::Frame, 0xF0D030, ""},
     {"menus/gizmos/assault_icon.bmp", 22, 9, Look::Lamp, 0xC03020, "AS"},
