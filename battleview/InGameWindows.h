@@ -43,6 +43,8 @@ public:
     virtual void ToggleOrdersMenuOption() {}
     // Whether the orders menu is open over the screen point.
     virtual bool OrdersMenuCovers(std::int32_t /*x*/, std::int32_t /*y*/) const { return false; }
+    // The orders menu moves to the screen point, opening when it is closed.
+    virtual void OpenOrdersMenuAt(std::int32_t /*x*/, std::int32_t /*y*/) {}
     // The overlay map's switch (`OverlayMapView::Shown`) goes off, as at every start and end of a battle screen.
     virtual void ForgetOverlayMap() {}
     // Both battle maps turn their pictures by the options' quarter turns.

@@ -34,7 +34,16 @@ shell::GameWindowClass* InGameWindowsLink::Find(Window window) const {
 }
 
 void InGameWindowsLink::TogglePanel() {
-    ShowWhen(screens::inGamePanel, !screens::inGamePanel.visible);
+    screens::inGamePanel.Toggle();
+}
+
+void InGameWindowsLink::LockPanel() {
+    screens::inGamePanel.SetLocked(true);
+}
+
+void InGameWindowsLink::OpenOrdersMenuAt(std::int32_t x, std::int32_t y) {
+    screens::ordersMenu.SetPosition(x, y);
+    ShowWhen(screens::ordersMenu, true);
 }
 
 void InGameWindowsLink::ToggleJumpMap() {

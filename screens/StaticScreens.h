@@ -5,6 +5,7 @@
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/InGameBriefingScreen.h"
+#include "screens/InGamePanel.h"
 #include "screens/IntroVideoScreen.h"
 #include "screens/JumpMapScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -80,12 +81,6 @@ public:
     GameScreen()
         : BattleRoadScreen("GameScreen", kMissionSelectionState,
                            "Mission selection - not built yet: on to the battle of Hill 108 Small") {}
-};
-
-// In-battle control panel; a stand-in until issue 63.
-class InGamePanel : public StandInScreen {
-public:
-    InGamePanel() : StandInScreen("InGamePanel", true, kInBattle, kLeavesScreenState) {}
 };
 
 // The battle screen lives in the battle view, below the screens.

@@ -11,7 +11,10 @@ bool ButtonPressed(std::int32_t button) {
     return buttons != nullptr && buttons->WasPressed(button);
 }
 
-bool ShiftHeld() {
+namespace {
+
+// Either key of the pair is held.
+bool EitherHeld(std::int32_t left, std::int32_t right) {
     const shell::DirectInputClass* devices = shell::directInputClass.Get();
     if (devices == nullptr) {
         return false;
@@ -19,7 +22,17 @@ bool ShiftHeld() {
     const auto held = [devices](std::int32_t key) {
         return (devices->keyState[static_cast<std::size_t>(key)] & shell::DirectInputClass::kPressedBit) != 0;
     };
-    return held(shell::KeyLeftShift) || held(shell::KeyRightShift);
+    return held(left) || held(right);
+}
+
+} // namespace
+
+bool ShiftHeld() {
+    return EitherHeld(shell::KeyLeftShift, shell::KeyRightShift);
+}
+
+bool ControlHeld() {
+    return EitherHeld(shell::KeyLeftControl, shell::KeyRightControl);
 }
 
 bool GroupSelectionMode() {

@@ -20,10 +20,10 @@ using testsupport::ShellQuoted;
 
 // A person's short battle on Hill 108, a step of 35 ms at a time: the main menu's first button takes the road into
 // the battle's deployment, where the briefing's button closes the briefing; the next-group key brings the camera to
-// the first group, a click on a man of the second selects that group, the deploy key and a click deploy it; the start
-// switch's stand-in posts the start. In the battle Shift held, Z and three clicks chain three legs of an assault; Z
-// again, and a right click cancels that placement; comma shows the fire line; P pauses; Esc opens the surrender
-// pop-up, whose surrender the script posts; the battle ends and the debriefing's stand-in opens.
+// a group, a click on the second group's entry of the bottom panel selects that group, the deploy key and a click
+// deploy it; the start switch's stand-in posts the start. In the battle Shift held, Z and three clicks chain three legs
+// of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P pauses; Esc opens the
+// surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's stand-in opens.
 constexpr const char* kBattleWalk = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
@@ -35,7 +35,7 @@ at 640: move 300 600
 at 642: keydown [
 at 644: keyup [
 at 700: capture group.png
-at 702: move 550 662
+at 702: move 133 644
 at 704: press left
 at 706: release left
 at 714: keydown .
@@ -48,7 +48,7 @@ at 740: post start
 at 840: keydown Left Shift
 at 842: keydown Z
 at 844: keyup Z
-at 846: move 150 640
+at 846: move 150 600
 at 848: press left
 at 850: release left
 at 852: move 250 560
@@ -83,6 +83,8 @@ at 1060: capture debriefing.png
 at 1070: close
 )";
 constexpr const char* kSeed = "7";
+// The bottom panel covers the screen from here down.
+constexpr int kPanelTop = 619;
 // The main menu's first button, the road into the battle.
 constexpr int kFirstButtonX = 240;
 constexpr int kMenuButtonY = 685;
@@ -147,7 +149,7 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string log = Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
 
-    EXPECT_GT(DarkPixels(Captured("group.png"), 440, 200, 600, kHeight), 500) << "the men the camera flew to";
+    EXPECT_GT(DarkPixels(Captured("group.png"), 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));

@@ -92,7 +92,7 @@ TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
 // The windows that live inside a battle are no screens of their own: they say nothing, and a click or Esc leaves
 // them and the battle screen open.
 TEST_F(StandInScreenTest, InBattleWindowsStay) {
-    StandInScreen* const panels[] = {&chatPanel, &inGamePanel};
+    StandInScreen* const panels[] = {&chatPanel};
     rig_.stack.Open(&inGameScreen, 0);
     for (StandInScreen* panel : panels) {
         rig_.stack.Open(panel, 0);

@@ -20,6 +20,7 @@
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/OverlayPictures.h"
+#include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
@@ -162,6 +163,9 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({std::move(file.name), Bmp24File(file.picture)});
+    }
+    for (KeyedPicture& file : PanelPictureFiles()) {
+        files.push_back({std::move(file.file), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});

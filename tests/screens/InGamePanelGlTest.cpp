@@ -1,0 +1,153 @@
+#include "battle/CurrentSelection.h"
+#include "battle/records/GroupMorale.h"
+#include "engine/core/camera/Camera.h"
+#include "gamedata/AIOptionsC.h"
+#include "gamedata/DatabaseLookups.h"
+#include "net/NetManager.h"
+#include "screens/InGamePanel.h"
+#include "tests/battle/records/support/TestBattle.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/PanelPictures.h"
+#include "util/2d/Font2.h"
+#include "util/2d/UtilLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace screens::test {
+namespace {
+
+using enginetest::PixelAt;
+using platform::d3d::testing::ColourNear;
+
+constexpr std::int32_t kWaitForVerticalBlank = 1;
+// The textures keep 5 or 6 bits of each channel.
+constexpr int kTextureTolerance = 8;
+
+// The key colour of each of the kit's panel pictures, by file.
+std::uint32_t KeyOf(const std::string& file) {
+    static const std::map<std::string, std::uint32_t> keys = [] {
+        std::map<std::string, std::uint32_t> made;
+        for (const datakit::KeyedPicture& picture : datakit::PanelPictureFiles()) {
+            made.emplace(picture.file, picture.key);
+        }
+        return made;
+    }();
+    const auto found = keys.find(file);
+    EXPECT_NE(found, keys.end()) << file;
+    return found != keys.end() ? found->second : 0;
+}
+
+// Dark pixels in the box: black text on the page's light windows.
+std::int32_t DarkInk(const std::vector<std::uint32_t>& pixels, std::int32_t left, std::int32_t top, std::int32_t right,
+                     std::int32_t bottom) {
+    std::int32_t ink = 0;
+    for (std::int32_t y = top; y < bottom; ++y) {
+        for (std::int32_t x = left; x < right; ++x) {
+            ink += (PixelAt(pixels, x, y) >> 8 & 0xFF) < 0x50 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// The bottom panel over a battle of the data kit's data set, drawn in the engine's frame with the kit's pictures and
+// the bold small default font, as the game draws it.
+class InGamePanelGlTest : public battletest::BattleTest {
+protected:
+    InGamePanelGlTest() {
+        QN_Util::DefaultFontSmallBold = QN_Util::Font2::Load("Tahoma", 5, QN_Util::Font2::kStyleBold);
+    }
+    ~InGamePanelGlTest() override {
+        panel_.Unload();
+        QN_AI::CurrentSelection.Clear();
+        QN_Util::DefaultFontSmallBold.Reset();
+    }
+
+    std::vector<std::uint32_t> Shown() {
+        enginetest::CameraRig& rig = worldtest::Rig();
+        EXPECT_TRUE(rig.Begin());
+        panel_.Render();
+        EXPECT_TRUE(rig.End());
+        EXPECT_NE(engine::CameraShowRaster(rig.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
+        return rig.Pixels();
+    }
+    bool Shows(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y, const std::string& file) {
+        return ColourNear(PixelAt(pixels, x, y), KeyOf(file), kTextureTolerance);
+    }
+
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC};
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions_{QN_AI::TheOptions, *options_};
+    QN_Net::NetManager manager_;
+    QN_Net::ActiveManager active_{manager_};
+    InGamePanel panel_;
+};
+
+// The page, a group's icon under its selector, the status light in each state, the order icon and the warning light,
+// the soldiers' ranks and lights, the selection frame, the clock in black on the console's window.
+TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
+    ASSERT_TRUE(QN_Util::DefaultFontSmallBold);
+    options_->localSide = 0;
+    battle::full_group& group = NewGroup(0);
+    group.type_index = RV_GameSystem::FindGroupIndex(battletest::kRifleSquad);
+    NewTeam(group, 3, battletest::kRifleman);
+    battle::full_group& other = NewGroup(0);
+    other.type_index = group.type_index;
+    NewTeam(other, 1, battletest::kRifleman);
+    group.base_strength_points = 5;
+    group.strength_points = 5;
+    group.first_soldier->next_in_group->facts.ratings[0] = 2;
+    manager_.gameClock = 725000;
+    panel_.Load();
+    panel_.Update(0.0f);
+
+    QN_Util::DefaultFontSmallBold->colour = 0xFF00FF00;
+    const std::vector<std::uint32_t> first = Shown();
+    EXPECT_EQ(QN_Util::DefaultFontSmallBold->colour, 0xFF00FF00u) << "the shared font's colour as it was";
+    EXPECT_TRUE(Shows(first, 8, 627, "menus/ingame/ingamescreen.bmp"));
+    EXPECT_TRUE(ColourNear(PixelAt(first, 10, 632), datakit::kSelectorKey, kTextureTolerance)) << "the selector";
+    EXPECT_TRUE(Shows(first, 96, 632, "menus/usgroupicons/1.bmp")) << "the other group's icon";
+    EXPECT_TRUE(Shows(first, 50, 632, "menus/gizmos/green_ind.bmp")) << "a fit man's pip";
+    EXPECT_TRUE(Shows(first, 592, 630, "menus/ingame/soldier_selection.bmp"));
+    EXPECT_TRUE(Shows(first, 702, 632, "menus/ranks/us_sgt.bmp"));
+    EXPECT_TRUE(Shows(first, 719, 641, "menus/gizmos/green_health.bmp"));
+    EXPECT_GT(DarkInk(first, 455, 679, 500, 690), 5) << "12:05";
+
+    struct Light {
+        std::int32_t morale;
+        std::int32_t strength;
+        std::int32_t state;
+        const char* file;
+    };
+    for (const Light& c :
+         {Light{battle::Normal, 5, 0, "menus/gizmos/status_light_g.bmp"},
+          Light{battle::Broken, 3, 0, "menus/gizmos/status_light_y.bmp"},
+          Light{battle::Routed, 3, 0, "menus/gizmos/status_light_b.bmp"},
+          Light{battle::Berserk, 3, 0, "menus/gizmos/status_light_r.bmp"},
+          Light{battle::Surrendered, 3, 0, "menus/gizmos/status_light_w.bmp"},
+          Light{battle::Normal, 0, battle::full_group::kDestroyed, "menus/gizmos/status_light_b.bmp"}}) {
+        group.orders.morale.state = c.morale;
+        group.strength_points = c.strength;
+        group.group_state = c.state;
+        panel_.Update(0.0f);
+        EXPECT_TRUE(Shows(Shown(), 48, 644, c.file)) << c.file;
+    }
+    group.group_state = battle::full_group::kInAction;
+    group.orders.current_order.valid = 1;
+    group.orders.current_order.kind = 1;
+    group.under_fire = 1;
+    group.first_soldier->morale_level = 4;
+    // Long enough for the warning light's blink to be on.
+    panel_.Update(0.4f);
+    const std::vector<std::uint32_t> busy = Shown();
+    EXPECT_TRUE(Shows(busy, 71, 654, "menus/gizmos/march_icon.bmp"));
+    EXPECT_TRUE(Shows(busy, 48, 654, "menus/gizmos/warning_1.bmp"));
+    EXPECT_TRUE(Shows(busy, 648, 641, "menus/gizmos/yellow_m.bmp"));
+}
+
+} // namespace
+} // namespace screens::test
