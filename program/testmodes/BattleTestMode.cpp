@@ -125,7 +125,7 @@ public:
     // A scripted battle is made inside the game's loop, at its first step, so that the loop's steps drive it from
     // its creation on as the runner's do.
     void Update(float step) override {
-        InGameScreen::Update(step);
+        ShownBattleScreen::Update(step);
         if (orders.empty()) {
             return;
         }
