@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/records/BattleLimits.h"
+#include "engine/core/math/Vector.h"
 #include "shell/base/Renderable.h"
 #include "util/Installed.h"
 #include "util/RefPtr.h"

@@ -264,7 +264,10 @@ std::string FormatOrderLine(const ScriptedOrder& order) {
             std::string(verb.modes.at(static_cast<std::size_t>(order.kind))) + " ";
     std::string groups;
     for (const std::int32_t group : order.groups) {
-        groups += (groups.empty() ? "" : ",") + std::to_string(group);
+        if (!groups.empty()) {
+            groups += ',';
+        }
+        groups += std::to_string(group);
     }
     line += groups.empty() ? "-" : groups;
     if (order.target_group >= 0) {
