@@ -45,8 +45,7 @@ void show_frame(battle::soldier& member) {
     if (infantry) {
         bone_adjustment_step(member);
     }
-    const std::array<ClumpWrapperClass*, 2> channels{
-        member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)], member.models[2]};
+    const std::array<ClumpWrapperClass*, 2> channels{member.shown_model(), member.models[2]};
     for (ClumpWrapperClass* channel : channels) {
         engine::Hierarchy* hierarchy = channel != nullptr ? channel->GetHierarchy() : nullptr;
         if (hierarchy == nullptr || hierarchy->currentAnimation == nullptr) {

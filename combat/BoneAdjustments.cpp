@@ -48,10 +48,6 @@ void scale_node(engine::Hierarchy* hierarchy, std::int32_t node, float scale) {
     engine::MatrixScale(&matrices[node], &factors, engine::MatrixCombinePreConcat);
 }
 
-ClumpWrapperClass* shown_wrapper(const battle::soldier& member) {
-    return member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
-}
-
 void bind_atomics(ClumpWrapperClass* wrapper, engine::Hierarchy* hierarchy) {
     if (wrapper == nullptr || wrapper->GetClump() == nullptr || hierarchy == nullptr) {
         return;
@@ -153,7 +149,7 @@ void blend_step(float seconds, battle::soldier& member) {
     if (a.blend_time_left <= 0.0f) {
         return;
     }
-    ClumpWrapperClass* wrapper = shown_wrapper(member);
+    ClumpWrapperClass* wrapper = member.shown_model();
     engine::Hierarchy* own = member.hierarchy;
     engine::Hierarchy* first = member.blend_hierarchies[0];
     engine::Hierarchy* second = member.blend_hierarchies[1];

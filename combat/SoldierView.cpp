@@ -61,7 +61,7 @@ void stop_engine(battle::soldier& member, shell::SoundSystem* sounds) {
 
 // Switches his model's atomics on (drawn and hit by the picking lines) or off.
 void show_model(const battle::soldier& member, bool drawn) {
-    const ClumpWrapperClass* model = member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
+    const ClumpWrapperClass* model = member.shown_model();
     if (model == nullptr || model->GetClump() == nullptr) {
         return;
     }

@@ -24,7 +24,7 @@ std::int32_t UnitAnimation::animation_for_action(battle::soldier& member, std::i
 
 bool UnitAnimation::set_animation(battle::soldier& member, std::int32_t number) {
     combat::set_animation(member, number);
-    const ClumpWrapperClass* shown = member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
+    const ClumpWrapperClass* shown = member.shown_model();
     // Riders show through their vehicle.
     return member.riding != 0 || (shown != nullptr && shown->GetClump() != nullptr);
 }

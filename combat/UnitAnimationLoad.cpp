@@ -178,7 +178,7 @@ void load_model_and_animation(std::int32_t record, battle::soldier& member, std:
         return;
     }
     const std::optional<std::string> animation = animation_file(record, member.is_vehicle());
-    ClumpWrapperClass* shownWrapper = member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
+    ClumpWrapperClass* shownWrapper = member.shown_model();
     if (model == member.animation.model && shownWrapper != nullptr && shownWrapper->GetClump() != nullptr) {
         destroy_animation(member.previous_animation);
         engine::Animation* playing = shownWrapper->GetAnimation();
@@ -189,7 +189,7 @@ void load_model_and_animation(std::int32_t record, battle::soldier& member, std:
     } else {
         new_model(record, member, model, animation);
     }
-    ClumpWrapperClass* wrapper = member.models[static_cast<std::size_t>(member.model_in_use == 1 ? 1 : 0)];
+    ClumpWrapperClass* wrapper = member.shown_model();
     if (wrapper == nullptr || wrapper->GetAnimation() == nullptr) {
         return;
     }

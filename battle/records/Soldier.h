@@ -555,6 +555,8 @@ public:
     // This machine's playing of his model: which of the first two wrappers shows him, the animation that played
     // before the current one, the hierarchy the current one drives and the pair that blends between them.
     std::int32_t model_in_use = 0;
+    // The wrapper that shows him: the second while he uses it, else the first.
+    ClumpWrapperClass* shown_model() const { return models[model_in_use == 1 ? 1 : 0]; }
     engine::Animation* previous_animation = nullptr;
     engine::Hierarchy* hierarchy = nullptr;
     // The animation time the hierarchy shows: it catches up when the frame changes.

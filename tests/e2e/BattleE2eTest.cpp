@@ -21,9 +21,10 @@ using testsupport::ShellQuoted;
 // A person's short battle on Hill 108, a step of 35 ms at a time: the main menu's first button takes the road into
 // the battle's deployment, where the briefing's button closes the briefing; the next-group key brings the camera to
 // a group, a click on the second group's entry of the bottom panel selects that group, the deploy key and a click
-// deploy it; the start switch's stand-in posts the start. In the battle Shift held, Z and three clicks chain three legs
-// of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P pauses; Esc opens the
-// surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's stand-in opens.
+// deploy it; the script posts the start the panel's start switch posts. In the battle Shift held, Z and three clicks
+// chain three legs of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P
+// pauses; Esc opens the surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's
+// stand-in opens.
 constexpr const char* kBattleWalk = R"(at 505: move 240 685
 at 507: press left
 at 509: release left

@@ -17,7 +17,7 @@ std::string MissingUnitModels() {
             continue;
         }
         ++shown;
-        const ClumpWrapperClass* model = member->models[member->model_in_use == 1 ? 1 : 0];
+        const ClumpWrapperClass* model = member->shown_model();
         if (model == nullptr || model->GetClump() == nullptr) {
             ++missing;
         }

@@ -39,9 +39,7 @@ protected:
         worldtest::ModelTest::TearDown();
     }
 
-    const ClumpWrapperClass& Shown() const {
-        return *unit_.models[static_cast<std::size_t>(unit_.model_in_use == 1 ? 1 : 0)];
-    }
+    const ClumpWrapperClass& Shown() const { return *unit_.shown_model(); }
 
     battle::soldier unit_;
     std::int32_t savedIndex_ = RV_GameSystem::AnimationIndex[static_cast<std::size_t>(kTankModel)];
