@@ -13,7 +13,6 @@ namespace {
 constexpr Side kBothSides = kNone;
 constexpr std::int32_t kRoutedState = 3;
 constexpr std::int32_t kFullStatus = 3;
-constexpr std::int32_t kContact = 3;
 
 bool within_budget(const QN_Util::GameTimer& timer) {
     return timer.GetElapsed() < ThinkScheduler::kBudgetMs;
@@ -124,7 +123,8 @@ void scenario::update_group_status() {
         for (const soldier* member = group->first_soldier; member != nullptr && !engaged;
              member = member->next_in_group) {
             exposed = exposed || member->exposed != 0;
-            engaged = IsActive(member->life_state) && member->riding != 1 && member->contact_level == kContact;
+            engaged =
+                IsActive(member->life_state) && member->riding != 1 && member->contact_level == soldier::kInContact;
         }
         group->engaged_status = engaged ? kFullStatus : 0;
         group->exposed_status = exposed ? kFullStatus : 0;

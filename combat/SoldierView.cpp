@@ -87,18 +87,19 @@ bool update_camera_distance(battle::soldier& member) {
 }
 
 void update_visibility(battle::soldier& member, std::int32_t stepMs) {
-    const bool revealed = shell::RevealAll || all_enemies_visible();
     if (member.spotted_timer > 0) {
         member.spotted_timer -= stepMs;
     }
     const bool seen = member.spotted != 0 || member.spotted_timer > 0;
-    if (member.identity.side == shell::LocalSide || revealed) {
-        member.visible = 1;
+    const bool own = member.identity.side == shell::LocalSide;
+    // The contact states feed the groups' status, which the computer opponent reads: they follow the battle and the
+    // player's side, never the reveal switches, which only show this machine's player more.
+    if (own) {
         member.exposed = seen ? 1 : 0;
-    } else {
-        member.visible = seen ? 1 : 0;
     }
-    member.contact_level = member.visible != 0 ? 3 : 0;
+    member.contact_level = own || seen ? battle::soldier::kInContact : 0;
+    const bool revealed = shell::RevealAll || all_enemies_visible();
+    member.visible = own || revealed || seen ? 1 : 0;
     bool drawn = member.visible != 0 && (shell::RevealAll || update_camera_distance(member));
     const battle::scenario* battle = battle::scenario_instance;
     if (battle != nullptr && battle->started == 0 && member.identity.side != shell::LocalSide && !revealed &&

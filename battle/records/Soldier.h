@@ -518,6 +518,9 @@ public:
     // This machine's view of him: left out of the battle's hash and read by no simulation.
     std::uint8_t visible = 0;
     std::uint8_t shown = 0;
+    // His contact with the player's side, from his spotting alone (never from the reveal switches): the groups'
+    // engaged and exposed status, which the computer opponent reads, is taken from it.
+    static constexpr std::int32_t kInContact = 3;
     std::int32_t contact_level = kNone;
     std::int32_t exposed = kNone;
     // From the camera, or 45678 beyond the view distance; it orders the contact markers.

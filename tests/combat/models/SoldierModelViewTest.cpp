@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace combat::test {
@@ -73,6 +74,47 @@ TEST_F(SoldierModelView, AnEnemyIsDrawnOnlyWhileSeenAndNeverBeforeTheStart) {
     enemy_.identity.side = 0;
     update_visibility(enemy_, 35);
     EXPECT_EQ(Flags(), drawn) << "one's own men are always drawn";
+}
+
+// The reveal switches show this machine's player more, but the contact states, from which the groups' engaged and
+// exposed status (read by the computer opponent) is taken, follow the battle alone: two machines, or the game and
+// the headless runner, agree on them whatever either shows.
+TEST(SoldierContact, FollowsHisSpottingAndSideNotTheRevealSwitch) {
+    struct Case {
+        int side;
+        bool spotted;
+        bool revealed;
+        int visible;
+        int contactLevel;
+        int exposed;
+    };
+    const Case cases[] = {
+        {1, false, false, 0, 0, battle::kNone},
+        {1, false, true, 1, 0, battle::kNone},
+        {1, true, false, 1, 3, battle::kNone},
+        {1, true, true, 1, 3, battle::kNone},
+        {0, false, false, 1, 3, 0},
+        {0, false, true, 1, 3, 0},
+        {0, true, true, 1, 3, 1},
+    };
+    battle::scenario battle;
+    battle.started = 1;
+    battle::scenario* const loaded = std::exchange(battle::scenario_instance, &battle);
+    const std::int32_t localSide = std::exchange(shell::LocalSide, 0);
+    for (const Case& c : cases) {
+        battle::soldier member;
+        member.identity.side = c.side;
+        member.spotted = c.spotted ? 1 : 0;
+        shell::RevealAll = c.revealed;
+        update_visibility(member, 35);
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " spotted " << c.spotted << " revealed " << c.revealed);
+        EXPECT_EQ(member.visible, c.visible);
+        EXPECT_EQ(member.contact_level, c.contactLevel);
+        EXPECT_EQ(member.exposed, c.exposed);
+    }
+    shell::RevealAll = false;
+    shell::LocalSide = localSide;
+    battle::scenario_instance = loaded;
 }
 
 } // namespace
