@@ -136,7 +136,15 @@ std::optional<ScriptedOrder> OrderOfEvent(const QN_Net::Event& event) {
     order.player = given.player;
     order.kind = given.kind;
     order.append = given.append != 0;
-    order.groups.assign(given.selection.GetGroups().begin(), given.selection.GetGroups().end());
+    // The primary group goes first, as the replay's selection takes it: the other groups' legs are measured from its.
+    if (!given.selection.IsEmpty()) {
+        order.groups.push_back(given.selection.GetPrimaryGroup());
+    }
+    for (const std::int32_t group : given.selection.GetGroups()) {
+        if (group != given.selection.GetPrimaryGroup()) {
+            order.groups.push_back(group);
+        }
+    }
     if (kind == &QN_Net::OrderAttackGroup::classInfo) {
         order.target_group = static_cast<const QN_Net::OrderAttackGroup&>(event).target_group;
     } else {

@@ -161,12 +161,14 @@ TEST(OrderScriptTest, EachLineBecomesTheEventOfItsVerb) {
 }
 
 // A game's events written as lines read back as the same events: what the game's recording of a battle gives the
-// runner. A picked point keeps its height; pauses and their ends are lines of their own.
+// runner. A picked point keeps its height; the primary group, from which the other groups' legs are measured, is
+// listed first; pauses and their ends are lines of their own.
 TEST(OrderScriptTest, AnEventWrittenAsALineReadsBackAsTheSameEvent) {
     const char* lines[] = {
         "3 pause",
         "4 unpause",
         "5 0 move assault 1,3 14.5300617 22.6908417 y 2.20746231 append",
+        "5 0 move march 3,1,2 14.5 22.5 y 2",
         "5 1 defend ambush 2 -7.25 0.5 y 0",
         "5 0 attack smoke 4 group 9 append",
         "5 1 support barrage - 100.125 3",
