@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -31,16 +30,9 @@ constexpr int kTextureTolerance = 8;
 
 // The key colour of each of the kit's panel pictures, by file.
 std::uint32_t KeyOf(const std::string& file) {
-    static const std::map<std::string, std::uint32_t> keys = [] {
-        std::map<std::string, std::uint32_t> made;
-        for (const datakit::KeyedPicture& picture : datakit::PanelPictureFiles()) {
-            made.emplace(picture.file, picture.key);
-        }
-        return made;
-    }();
-    const auto found = keys.find(file);
-    EXPECT_NE(found, keys.end()) << file;
-    return found != keys.end() ? found->second : 0;
+    const std::uint32_t key = datakit::PanelPictureKey(file);
+    EXPECT_NE(key, 0u) << file;
+    return key;
 }
 
 // Dark pixels in the box: black text on the page's light windows.

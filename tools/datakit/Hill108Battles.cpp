@@ -8,6 +8,7 @@ constexpr int kZoneRows = 2;
 constexpr int kMinControlPoints = 20;
 constexpr int kSmallZoneColumns = 24;
 constexpr int kSmallZoneRows = 5;
+constexpr std::size_t kBarrageSlot = 0;
 
 void AddZone(std::vector<GridCell>& zone, int firstColumn, int firstRow, int columns, int rows) {
     for (int column = firstColumn; column < firstColumn + columns; ++column) {
@@ -39,6 +40,10 @@ BattleSample Hill108SmallBattle() {
     AddZone(battle.controlZones[1], 0, kHill108MapCells - kSmallZoneRows, kSmallZoneColumns, kSmallZoneRows);
     // Inside side 0's zone: refused, as in every Hill 108 battle.
     battle.controlZones[1].push_back({kZoneColumns, kZoneRows});
+    // One barrage a side: its button goes off once it is called.
+    for (auto& counts : battle.supportCounts) {
+        counts[kBarrageSlot] = 1;
+    }
     return battle;
 }
 

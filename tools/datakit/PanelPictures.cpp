@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace datakit {
 namespace {
@@ -234,6 +235,18 @@ std::vector<KeyedPicture> PanelPictureFiles() {
     }
     add("menus/guns/0.bmp", GunPicture());
     return files;
+}
+
+std::uint32_t PanelPictureKey(const std::string& file) {
+    static const std::map<std::string, std::uint32_t> keys = [] {
+        std::map<std::string, std::uint32_t> made;
+        for (const KeyedPicture& picture : PanelPictureFiles()) {
+            made.emplace(picture.file, picture.key);
+        }
+        return made;
+    }();
+    const auto found = keys.find(file);
+    return found != keys.end() ? found->second : 0;
 }
 
 } // namespace datakit

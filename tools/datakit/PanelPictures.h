@@ -2,6 +2,8 @@
 
 #include "tools/datakit/BattlePopUpPictures.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace datakit {
@@ -13,5 +15,7 @@ namespace datakit {
 // and the group icons of both sides' sample types. Each carries a key block of its own colour at KeyBlockOf(width,
 // height) within it.
 std::vector<KeyedPicture> PanelPictureFiles();
+// The key colour of the panel picture named as on disk; 0 for a name that is none of them.
+std::uint32_t PanelPictureKey(const std::string& file);
 
 } // namespace datakit
