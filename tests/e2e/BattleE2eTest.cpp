@@ -1,22 +1,13 @@
-#include "tests/e2e/GameProgram.h"
-#include "tests/support/CommandOutput.h"
-#include "tests/tools/battlerun/RunnerOutput.h"
-#include "tools/datakit/BattlePopUpPictures.h"
+#include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/BattleScreenPictures.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MarkerPictures.h"
 
-#include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 namespace e2e {
 namespace {
-
-using testsupport::ShellQuoted;
 
 // A person's short battle on Hill 108, a step of 35 ms at a time: the main menu's first button takes the road into
 // the battle's deployment, where the briefing's button closes the briefing; the next-group key brings the camera to
@@ -25,17 +16,7 @@ using testsupport::ShellQuoted;
 // chain three legs of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P
 // pauses; Esc opens the surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's
 // stand-in opens.
-constexpr const char* kBattleWalk = R"(at 505: move 240 685
-at 507: press left
-at 509: release left
-# deployment: the briefing's button closes the briefing
-at 630: move 694 486
-at 632: press left
-at 634: release left
-at 640: move 300 600
-at 642: keydown [
-at 644: keyup [
-at 700: capture group.png
+constexpr const char* kBattleWalk = R"(at 700: capture group.png
 at 702: move 133 644
 at 704: press left
 at 706: release left
@@ -83,26 +64,12 @@ at 985: post surrender
 at 1060: capture debriefing.png
 at 1070: close
 )";
-constexpr const char* kSeed = "7";
-// The bottom panel covers the screen from here down.
-constexpr int kPanelTop = 619;
 // The main menu's first button, the road into the battle.
 constexpr int kFirstButtonX = 240;
 constexpr int kMenuButtonY = 685;
 
 // The assault ribbon's key block: the middle of each leg drawn.
 constexpr std::uint32_t kAssaultKey = datakit::kMarkerPictures[1].key;
-
-int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top = 0, int right = kWidth,
-               int bottom = kHeight) {
-    int count = 0;
-    for (int y = top; y < bottom && !pixels.empty(); ++y) {
-        for (int x = left; x < right; ++x) {
-            count += Near(At(pixels, x, y), colour, kTolerance) ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 // Pixels darker than the ground and the sky in the rectangle: the men's dark uniforms.
 int DarkPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
@@ -114,13 +81,6 @@ int DarkPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
         }
     }
     return count;
-}
-
-// How many of the marker pictures show their key blocks on the picture.
-int MarkerKeysShown(const Pixels& pixels) {
-    return static_cast<int>(
-        std::count_if(datakit::kMarkerPictures.begin(), datakit::kMarkerPictures.end(),
-                      [&](const datakit::MarkerPicture& marker) { return PixelsNear(pixels, marker.key) > 20; }));
 }
 
 // Each switch of the battle screen's toolbar shows its lit cell or its off picture.
@@ -135,20 +95,14 @@ bool ShowsTheToolbar(const Pixels& pixels) {
     return true;
 }
 
-using BattleTest = GameProgramTest;
+using BattleTest = ScriptedBattleTest;
 
 // The person's battle, from the menu through deployment and fighting to the debriefing, shows its markers and pauses,
 // and the order file the test mode recorded from it, played by the headless runner from the same seed, gives the
 // digests the game logged, step for step, to the last step before the surrender.
 TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
-    fixture_.WriteFile("battle.txt", kBattleWalk);
-    const std::string recorded = fixture_.Path() + "/recorded.txt";
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/battle.txt"},
-                           {"TAVO_TEST_RECORD", recorded},
-                           {"TAVO_TEST_SEED", kSeed}});
-    ASSERT_EQ(WaitForExit(kBattlePatience), 0) << Tail(Log());
-    const std::string log = Log();
-    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
+    const std::string log = PlayScript(std::string(kIntoDeployment) + kBattleWalk);
+    const std::string recorded = RecordedPath();
 
     EXPECT_GT(DarkPixels(Captured("group.png"), 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
     const Pixels legs = Captured("legs.png");
@@ -161,30 +115,15 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const Pixels paused = Captured("paused.png");
     EXPECT_GT(PixelsNear(paused, kBlack, 400, 270, 624, 330), 100) << "\"PAUSED\"";
     EXPECT_EQ(PixelsNear(legs, kBlack, 400, 270, 624, 330), 0);
-    const datakit::PicturePoint boxKey = datakit::KeyPointOf(200, 100);
-    EXPECT_TRUE(
-        Near(At(Captured("surrender.png"), 412 + boxKey.x, 284 + boxKey.y), datakit::kSurrenderBoxKey, kTolerance))
-        << "the surrender pop-up";
+    EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png"))) << "the surrender pop-up";
     EXPECT_GT(WhiteInk(Captured("debriefing.png"), 340, 385), 100) << "the debriefing's stand-in";
 
-    const std::vector<std::string> recordedLines = testsupport::LinesStartingWith(log, "BattleRecord: ");
-    ASSERT_FALSE(recordedLines.empty()) << Tail(log);
-    const std::string& last = recordedLines.back();
-    ASSERT_NE(last.find(" steps, written"), std::string::npos) << last;
-    const std::size_t count = std::string("BattleRecord: ").size();
-    const std::string steps = last.substr(count, last.find(' ', count) - count);
-    std::ifstream file(recorded);
-    const std::string orders{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const RecordedBattle battle = ReadRecordedBattle(log, recorded);
+    ASSERT_FALSE(battle.steps.empty()) << Tail(log);
     for (const char* line : {"0 move deploy 1 ", " start\n", "0 move assault 1 ", " append\n", " pause\n"}) {
-        EXPECT_NE(orders.find(line), std::string::npos) << line << " in\n" << orders;
+        EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
     }
-    const testsupport::CommandOutput runner =
-        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(fixture_.Path()) +
-                                " 'Hill 108 Small' " + steps + " 10 " + ShellQuoted(recorded) + " " + kSeed);
-    ASSERT_EQ(runner.status, 0) << runner.text;
-    const std::vector<std::string> played = testsupport::DigestLines(log);
-    EXPECT_GT(played.size(), 60u);
-    EXPECT_EQ(played, testsupport::DigestLines(runner.text)) << orders;
+    ExpectTheRunnerReplays(fixture_.Path(), log, recorded, battle);
 }
 
 // The game itself with a person's input through the X server: the main menu's first button leads into the battle,

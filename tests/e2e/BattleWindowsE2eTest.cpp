@@ -1,0 +1,224 @@
+#include "tests/e2e/ScriptedBattle.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/PanelPictures.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace e2e {
+namespace {
+
+// A person plays Hill 108 Small through the battle's windows, a step of 35 ms at a time, with the option that shows
+// every enemy on. In deployment: the briefing's button closes the briefing; the next-group key brings the camera to
+// the men and opens the orders menu, which a right click closes; a drag around the rifle squad selects it (the menu
+// opens where the drag ended and a right click closes it again); a Ctrl-click on the machine-gun team's panel entry
+// adds it, the orders menu's deploy and a click deploy both, and the panel's start switch starts the battle. The
+// panel's map button opens the overlay map, where Shift, X and three clicks chain a march and comma and a click on
+// an enemy's icon give fire on that group; the artillery button and a click on the map call the battle's one barrage,
+// and the map button closes the map. A click on the jump map brings the camera to the enemy, where comma shows the
+// fire line over one of his men before a right click cancels it; four right clicks turn the jump map round. The
+// panel's surrender button and the pop-up's Yes end the battle; the debriefing's stand-in opens.
+constexpr const char* kWindowsWalk = R"(at 690: press right
+at 692: release right
+at 702: move 400 150
+at 704: press left
+at 706: move 450 250
+at 708: move 480 400
+at 710: move 500 450
+at 714: capture box.png
+at 716: release left
+at 722: capture boxed.png
+at 724: press right
+at 726: release right
+at 728: keydown Left Ctrl
+at 730: move 133 644
+at 732: press left
+at 734: release left
+at 736: keyup Left Ctrl
+at 742: capture both.png
+at 744: move 173 606
+at 746: press left
+at 748: release left
+at 750: move 300 300
+at 752: press left
+at 754: release left
+at 770: move 467 715
+at 772: press left
+at 774: release left
+# the battle, on the overlay map
+at 800: move 497 715
+at 802: press left
+at 804: release left
+at 820: capture map.png
+at 830: keydown Left Shift
+at 832: keydown X
+at 834: keyup X
+at 836: move 700 450
+at 838: press left
+at 840: release left
+at 842: move 650 350
+at 844: press left
+at 846: release left
+at 848: move 600 250
+at 850: press left
+at 852: release left
+at 858: keyup Left Shift
+at 870: keydown ,
+at 872: keyup ,
+at 874: move 777 100
+at 880: press left
+at 882: release left
+at 890: move 511 751
+at 892: press left
+at 894: release left
+at 898: move 700 160
+at 904: press left
+at 906: release left
+at 914: move 497 715
+at 916: press left
+at 918: release left
+# the jump map
+at 930: move 1013 40
+at 932: press left
+at 934: release left
+at 980: keydown ,
+at 982: keyup ,
+at 984: move 735 288
+at 990: capture enemy.png
+at 992: press right
+at 994: release right
+at 1000: move 930 95
+at 1002: press right
+at 1004: release right
+at 1010: capture turned.png
+at 1012: press right
+at 1014: release right
+at 1016: press right
+at 1018: release right
+at 1020: press right
+at 1022: release right
+at 1030: capture messages.png
+at 1040: move 557 715
+at 1042: press left
+at 1044: release left
+at 1060: capture surrender.png
+at 1062: move 567 362
+at 1064: press left
+at 1066: release left
+at 1140: capture debriefing.png
+at 1150: close
+)";
+
+// The bottom panel's group entry and soldier slot rectangles.
+struct ScreenRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+ScreenRect GroupEntry(int entry) {
+    return {7 + 86 * entry, 629, 7 + 86 * entry + 83, 629 + 31};
+}
+constexpr ScreenRect kTwelfthSoldierSlot{915, 721, 1020, 767};
+constexpr ScreenRect kArtilleryButton{493, 735, 530, 767};
+// Corners of the jump map, where its picture's key block shows as the map is turned.
+constexpr ScreenRect kJumpMapBottomRight{1005, 171, 1020, 186};
+constexpr ScreenRect kJumpMapBottomLeft{839, 171, 854, 186};
+// Where the fire line runs below the enemy under the pointer, once the camera has jumped to him.
+constexpr ScreenRect kBelowTheEnemy{740, 300, 810, 480};
+// The message panel's lines.
+constexpr ScreenRect kMessageLines{716, 510, 1016, 600};
+
+int KeyPixels(const Pixels& pixels, std::uint32_t key, const ScreenRect& rect) {
+    return PixelsNear(pixels, key, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+int PanelKeyPixels(const Pixels& pixels, const std::string& file, const ScreenRect& rect) {
+    return KeyPixels(pixels, datakit::PanelPictureKey(file), rect);
+}
+
+// Pixels in the rectangle whose colour passes the check.
+int PixelsWhere(const Pixels& pixels, const ScreenRect& rect, const std::function<bool(std::uint32_t)>& check) {
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom && !pixels.empty(); ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            count += check(At(pixels, x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Pixels of the fire line's black band below the enemy.
+int BlackBand(const Pixels& pixels) {
+    return PixelsWhere(pixels, kBelowTheEnemy,
+                       [](std::uint32_t colour) { return Near(colour, datakit::kMarkerPictures[6].colour, 24); });
+}
+
+// Dark ink of the messages' text on the panel's paper.
+int MessageInk(const Pixels& pixels) {
+    return PixelsWhere(pixels, kMessageLines, [](std::uint32_t colour) { return (colour & 0xFFFFFF) < 0x404040; });
+}
+
+using BattleWindowsTest = ScriptedBattleTest;
+
+// Everything the person did went through the windows, and the order file the test mode recorded from it, played by
+// the headless runner from the same seed on a data set without the option that shows every enemy, gives the digests
+// the game logged, step for step: what this machine shows changes nothing in the battle.
+TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplaysIt) {
+    datakit::OptionsFields options;
+    options.ruleFlags = {0, 0, 1, 0};
+    fixture_.WriteFile("options.sav", datakit::OptionsFile(options));
+    const std::string log = PlayScript(std::string(kIntoDeployment) + kWindowsWalk);
+    const std::string recorded = RecordedPath();
+
+    // The drag's box, then the rifle squad's twelve men in the panel; with Ctrl the machine-gun team joins it: both
+    // entries lit, the team's three men shown.
+    EXPECT_GT(KeyPixels(Captured("box.png"), datakit::kMarkerPictures[2].key, {0, 0, kWidth, kPanelTop}), 50)
+        << "the drag box's borders";
+    const Pixels boxed = Captured("boxed.png");
+    const Pixels both = Captured("both.png");
+    const std::string health = "menus/gizmos/green_health.bmp";
+    EXPECT_GT(PanelKeyPixels(boxed, health, kTwelfthSoldierSlot), 0) << "the squad's twelfth man";
+    EXPECT_EQ(PanelKeyPixels(both, health, kTwelfthSoldierSlot), 0) << "the team has three";
+    EXPECT_GT(KeyPixels(boxed, datakit::kSelectorKey, GroupEntry(0)), 0);
+    EXPECT_EQ(KeyPixels(boxed, datakit::kSelectorKey, GroupEntry(1)), 0);
+    EXPECT_GT(KeyPixels(both, datakit::kSelectorKey, GroupEntry(0)), 0) << "Ctrl kept the squad";
+    EXPECT_GT(KeyPixels(both, datakit::kSelectorKey, GroupEntry(1)), 0) << "and added the team";
+
+    EXPECT_GT(KeyPixels(Captured("map.png"), datakit::kOverlayMapKey, {245, 50, 778, 583}), 0) << "the overlay map";
+    // The barrage was the battle's only one: its button went off.
+    const std::string artillery = "menus/gizmos/support_artillery_g.bmp";
+    EXPECT_GT(PanelKeyPixels(both, artillery, kArtilleryButton), 0);
+    const Pixels enemy = Captured("enemy.png");
+    EXPECT_EQ(PanelKeyPixels(enemy, artillery, kArtilleryButton), 0) << "the used barrage's button";
+    // The fire line's black band (the enemy is beyond the team's reach) runs from the man under the pointer towards
+    // the team; a moment later, with the placement cancelled, the same view shows only the men there.
+    const Pixels turned = Captured("turned.png");
+    EXPECT_GT(BlackBand(enemy), 2000) << "the fire line over the enemy";
+    EXPECT_LT(BlackBand(turned), 1000) << "the cancelled fire line";
+    EXPECT_GT(MessageInk(enemy), 300) << "the orders' and the barrage's messages";
+
+    // The jump map's picture turns a quarter on a right click, and round after four.
+    const Pixels messages = Captured("messages.png");
+    EXPECT_GT(KeyPixels(enemy, datakit::kJumpMapKey, kJumpMapBottomRight), 0);
+    EXPECT_GT(KeyPixels(turned, datakit::kJumpMapKey, kJumpMapBottomLeft), 0) << "turned once";
+    EXPECT_GT(KeyPixels(messages, datakit::kJumpMapKey, kJumpMapBottomRight), 0) << "turned round";
+    EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
+    EXPECT_GT(WhiteInk(Captured("debriefing.png"), 340, 385), 100) << "the debriefing's stand-in";
+
+    const RecordedBattle battle = ReadRecordedBattle(log, recorded);
+    ASSERT_FALSE(battle.steps.empty()) << Tail(log);
+    for (const char* line : {" unpause\n", "0 move deploy 1,0 ", " start\n", "0 move march 1,0 ", " append\n",
+                             "0 attack fire 1,0 group ", "0 support barrage - "}) {
+        EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
+    }
+    const std::string runnerData = fixture_.Path() + "/runner";
+    std::filesystem::copy(TAVO_DATA_DIR, runnerData, std::filesystem::copy_options::recursive);
+    ExpectTheRunnerReplays(runnerData, log, recorded, battle);
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,74 @@
+#include "tests/e2e/ScriptedBattle.h"
+
+#include "tests/support/CommandOutput.h"
+#include "tests/tools/battlerun/RunnerOutput.h"
+#include "tools/datakit/BattlePopUpPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MarkerPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace e2e {
+
+int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom && !pixels.empty(); ++y) {
+        for (int x = left; x < right; ++x) {
+            count += Near(At(pixels, x, y), colour, kTolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bottom) {
+    return static_cast<int>(std::count_if(datakit::kMarkerPictures.begin(), datakit::kMarkerPictures.end(),
+                                          [&](const datakit::MarkerPicture& marker) {
+                                              return PixelsNear(pixels, marker.key, left, top, right, bottom) > 20;
+                                          }));
+}
+
+bool ShowsTheSurrenderBox(const Pixels& pixels) {
+    const datakit::PicturePoint key = datakit::KeyPointOf(200, 100);
+    return !pixels.empty() && Near(At(pixels, 412 + key.x, 284 + key.y), datakit::kSurrenderBoxKey, kTolerance);
+}
+
+RecordedBattle ReadRecordedBattle(const std::string& log, const std::string& file) {
+    const std::vector<std::string> recordedLines = testsupport::LinesStartingWith(log, "BattleRecord: ");
+    if (recordedLines.empty() || recordedLines.back().find(" steps, written") == std::string::npos) {
+        return {};
+    }
+    const std::string& last = recordedLines.back();
+    const std::size_t count = std::string("BattleRecord: ").size();
+    std::ifstream in(file);
+    return {std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+            last.substr(count, last.find(' ', count) - count)};
+}
+
+void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, const std::string& file,
+                            const RecordedBattle& battle) {
+    using testsupport::ShellQuoted;
+    const testsupport::CommandOutput runner =
+        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(folder) + " 'Hill 108 Small' " +
+                                battle.steps + " 10 " + ShellQuoted(file) + " " + kSeed);
+    ASSERT_EQ(runner.status, 0) << runner.text;
+    const std::vector<std::string> played = testsupport::DigestLines(log);
+    EXPECT_GT(played.size(), 50u);
+    EXPECT_EQ(played, testsupport::DigestLines(runner.text)) << battle.orders;
+}
+
+std::string ScriptedBattleTest::PlayScript(const std::string& script) {
+    fixture_.WriteFile("script.txt", script);
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/script.txt"},
+                           {"TAVO_TEST_RECORD", RecordedPath()},
+                           {"TAVO_TEST_SEED", kSeed}});
+    EXPECT_EQ(WaitForExit(kBattlePatience), 0) << Tail(Log());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
+    return log;
+}
+
+} // namespace e2e

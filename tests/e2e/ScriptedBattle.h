@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tests/e2e/GameProgram.h"
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The seed the scripted battles inject at the battle's creation, which the runner's replay is given too.
+inline constexpr const char* kSeed = "7";
+// The script's way into Hill 108 Small's deployment: the main menu's first button, then the briefing's button
+// closes the briefing and the next-group key brings the camera to a group, whose orders menu it opens.
+inline constexpr const char* kIntoDeployment = R"(at 505: move 240 685
+at 507: press left
+at 509: release left
+at 630: move 694 486
+at 632: press left
+at 634: release left
+at 640: move 300 600
+at 642: keydown [
+at 644: keyup [
+)";
+// The bottom panel covers the screen from here down.
+inline constexpr int kPanelTop = 619;
+
+// Pixels within the tolerance of the colour in the rectangle.
+int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top = 0, int right = kWidth,
+               int bottom = kHeight);
+
+// How many of the marker pictures show their key blocks (more than a few pixels of them) in the rectangle.
+int MarkerKeysShown(const Pixels& pixels, int left = 0, int top = 0, int right = kWidth, int bottom = kHeight);
+
+// The surrender pop-up's box shows its key block.
+bool ShowsTheSurrenderBox(const Pixels& pixels);
+
+// A scripted run's battle, as the test mode logged and recorded it: the order file it wrote and the steps it played.
+struct RecordedBattle {
+    std::string orders;
+    std::string steps;
+};
+// Reads what the run recorded into the file; no steps when it wrote nothing.
+RecordedBattle ReadRecordedBattle(const std::string& log, const std::string& file);
+// The headless runner, given the order file and the seed on the data set in the folder, prints the digests the run
+// logged, step for step.
+void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, const std::string& file,
+                            const RecordedBattle& battle);
+
+// The test modes' program playing a script, with the battle's orders recorded from the seed.
+class ScriptedBattleTest : public GameProgramTest {
+protected:
+    // Plays the script to its end and expects a clean exit; the run's log.
+    std::string PlayScript(const std::string& script);
+    std::string RecordedPath() const { return fixture_.Path() + "/recorded.txt"; }
+};
+
+} // namespace e2e
