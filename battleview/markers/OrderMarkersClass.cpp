@@ -22,6 +22,7 @@
 #include "util/VectorAngles.h"
 #include "world/EnvironmentSystem.h"
 #include "world/effects/EffectStates.h"
+#include "world/effects/GroundQuad.h"
 #include "world/terrain/TerrainHeight.h"
 
 namespace {
@@ -79,6 +80,8 @@ void OrderMarkersClass::Render() {
         return;
     }
     EffectStates states(*device, kept::kGroundQuads);
+    // The blood marks and shadows are ground quads: blended, unlit, whatever the pass before left set.
+    SetGroundQuadStates(*device);
     engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
     engine::RenderStateSet(engine::RenderStateZTestEnable, 0);
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();

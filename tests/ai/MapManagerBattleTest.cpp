@@ -152,9 +152,9 @@ TEST_F(MapManagerBattleTest, TheBattlesMapIsSizedLoadedRefreshedAndHashesAlikeTw
         EXPECT_EQ(Owner({18, 18}), CMapCell::kNobody);
         // The locations start with the zone owner of their cell.
         EXPECT_EQ(LocationOwner(kLowLocation), 0);
-        EXPECT_EQ(maps.GetCell(kLowLocation).locationValue, 1);
+        EXPECT_EQ(maps.GetCell(kLowLocation).locationValue, 2);
         EXPECT_EQ(LocationOwner(kHighLocation), CMapCell::kNobody);
-        EXPECT_EQ(maps.GetCell(kHighLocation).locationValue, 3);
+        EXPECT_EQ(maps.GetCell(kHighLocation).locationValue, 4);
         // Each frontline: the zone's inner row and its inner end.
         const COwnershipMap& map = *maps.GetMap();
         EXPECT_EQ(map.GetFrontline(0).size(), 13u);
@@ -162,7 +162,7 @@ TEST_F(MapManagerBattleTest, TheBattlesMapIsSizedLoadedRefreshedAndHashesAlikeTw
         EXPECT_EQ(map.GetFrontline(0).front().GetRow(), 1);
         const CMapCell corner = maps.GetCell({1, 1});
         EXPECT_LT(corner.cornerMin.x, corner.cornerMax.x) << "the corners are computed";
-        EXPECT_EQ(maps.GetVictoryPoints(0), 50);
+        EXPECT_EQ(maps.GetVictoryPoints(0), 100);
         EXPECT_EQ(maps.GetVictoryPoints(1), 0);
         hashes.push_back(QN_Util::ComputeStateHash());
 
@@ -179,7 +179,7 @@ TEST_F(MapManagerBattleTest, TheBattlesMapIsSizedLoadedRefreshedAndHashesAlikeTw
         EXPECT_EQ(LocationOwner(kHighLocation), 1);
         EXPECT_EQ(LocationOwner(kLowLocation), CMapCell::kNobody);
         EXPECT_EQ(maps.GetVictoryPoints(0), 0);
-        EXPECT_EQ(maps.GetVictoryPoints(1), 150);
+        EXPECT_EQ(maps.GetVictoryPoints(1), 200);
         EXPECT_FALSE(maps.OwnsAllListedCells(1));
         hashes.push_back(QN_Util::ComputeStateHash());
 
@@ -230,7 +230,7 @@ TEST_F(MapManagerBattleTest, ABattleWithoutControlPointsHasNoZonesButKeepsItsLoc
     EXPECT_EQ(maps.GetColumns(), datakit::kHill108MapCells);
     EXPECT_EQ(Owner({0, 0}), -1);
     EXPECT_EQ(LocationOwner({5, 1}), -1);
-    EXPECT_EQ(maps.GetCell({18, 18}).locationValue, 3);
+    EXPECT_EQ(maps.GetCell({18, 18}).locationValue, 4);
     EXPECT_FALSE(maps.CheckCell(5.0f, 0.0f, 5.0f));
     EXPECT_TRUE(maps.GetMap()->DefendableLocations(0).empty());
     EXPECT_EQ(maps.GetMap()->FindTargetCell(0, {5.0f, 0.0f, 5.0f}), -1);

@@ -4,6 +4,7 @@
 #include "battleview/markers/MarkerElementController.h"
 #include "engine/core/camera/Camera.h"
 #include "engine/core/device/driver/D3D7Device.h"
+#include "gamedata/Campaign.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
@@ -263,6 +264,40 @@ TEST_F(BattleMapsGlTest, TheOverlayMapInEachRotation) {
     manager_.phase = QN_Net::Event::kBattlePhase;
     Turn(0);
     EXPECT_LT(PixelAt(Drawn(overlay_), map.left + 51, map.top + 496) & 0xFF, 0x70u);
+}
+
+// Hill 108 Small holds a minor location in side 0's zone, which side 0 holds from the start, and a major one in the
+// middle of the field, which nobody holds: the overlay map shows both on their cells' centres.
+TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {
+    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
+    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+    RVI::CMapManager& strategic = *RVI::theMapManager;
+    ASSERT_TRUE(strategic.LoadCells());
+    ASSERT_TRUE(strategic.LoadCellRecords());
+    RV_GameSystem::CurrentCampaign.Reset();
+    overlay_.Load();
+    overlay_.open = true;
+    stack_.Open(&overlay_, 0);
+    const std::vector<std::uint32_t> pixels = Drawn(overlay_);
+    const QN_Util::BitmapRect map = screens::OverlayMapScreen::kMapRect;
+    // A cell is 533 / 36 pixels across; each picture's key lies 3 pixels into it.
+    struct Location {
+        const char* what;
+        float column;
+        float row;
+        std::int32_t side;
+        std::uint32_t key;
+    };
+    for (const Location& location : {
+             Location{"side 0's minor location", 5.5f, 1.5f, datakit::kMinorLocationSide, datakit::kLocationKeys[0]},
+             Location{"nobody's major location", 18.5f, 18.5f, datakit::kMajorLocationSide, datakit::kLocationKeys[5]},
+         }) {
+        const std::int32_t x = map.left + static_cast<std::int32_t>(location.column * 533.0f / 36.0f);
+        const std::int32_t y = map.top + static_cast<std::int32_t>(location.row * 533.0f / 36.0f);
+        const std::int32_t key = location.side / 2 - 3;
+        EXPECT_TRUE(ColourNear(PixelAt(pixels, x - key, y - key), location.key, kTolerance))
+            << location.what << std::hex << " " << PixelAt(pixels, x - key, y - key);
+    }
 }
 
 // A jump keeps the camera's height above the ground: from 20 units above the hill's top to a point in the valley.

@@ -29,7 +29,8 @@ BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int group
     AddZone(battle.controlZones[1], kHill108MapCells - kZoneColumns, kHill108MapCells - kZoneRows, kZoneColumns,
             kZoneRows);
     battle.controlZones[1].push_back({kZoneColumns, kZoneRows});
-    battle.victoryLocations = {{{5, 1}, 2, 1}, {{18, 18}, 2, 3}};
+    // A minor location in side 0's zone and a major one in the middle, which nobody holds at the start.
+    battle.victoryLocations = {{{5, 1}, 2, 2}, {{18, 18}, 2, 4}};
     return battle;
 }
 

@@ -10,11 +10,10 @@
 #include "engine/core/frame/Frame.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
-#include "platform/d3d/TextureStageState.h"
-#include "platform/d3d/TransformState.h"
 #include "shell/base/Renderable.h"
 #include "shell/base/SharedState.h"
 #include "tests/battleview/markers/MarkerFakes.h"
+#include "tests/battleview/markers/MarkerGlSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
@@ -30,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,26 +42,6 @@ using worldtest::Rig;
 using Ref = QN_Util::RefPtr<Marker>;
 
 constexpr const char* kWorldPath = "models\\world\\Hill 108.wld";
-// Sixteen-bit texture formats keep four or five bits of a channel.
-constexpr int kKeyTolerance = 12;
-constexpr std::int32_t kFewestKeyPixels = 6;
-
-bool NearKey(std::uint32_t pixel, std::uint32_t key) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(key >> shift & 0xFF)) > kKeyTolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::int32_t CountKey(const std::vector<std::uint32_t>& pixels, std::uint32_t key) {
-    std::int32_t count = 0;
-    for (const std::uint32_t pixel : pixels) {
-        count += NearKey(pixel, key) ? 1 : 0;
-    }
-    return count;
-}
 
 std::uint32_t KeyOf(std::int32_t textureIndex) {
     return datakit::kMarkerPictures[static_cast<std::size_t>(textureIndex)].key;
@@ -104,34 +82,7 @@ protected:
         engine::FrameTransform(Rig().Frame(), &engine::kMatrixIdentity, engine::MatrixCombineReplace);
     }
 
-    // From 40 units above the place, a little to its south, looking down on it.
-    static void LookDownOn(const Place& place) {
-        float ground = 0.0f;
-        EnvironmentLand->GetHeightField()->GetHeight(place.x, place.z, ground);
-        const Vector3 eye{place.x, ground + 40.0f, place.z - 8.0f};
-        engine::Matrix matrix = engine::kMatrixIdentity;
-        QN_Util::OrientationFromDirection(&matrix, {0.0f, -1.0f, 0.2f});
-        matrix.position = eye;
-        engine::FrameTransform(Rig().Frame(), &matrix, engine::MatrixCombineReplace);
-        SetViewerPosition(eye.x, eye.y, eye.z);
-    }
-
-    // The land, then what is drawn after the world (the markers among it).
-    static std::vector<std::uint32_t> DrawFrame() {
-        EnvironmentLand->Update(0.035f);
-        EXPECT_TRUE(Rig().Begin(TheEnvironment.settings->FogColourArgb()));
-        TheEnvironment.settings->ApplyFog();
-        shell::Renderable::RenderBeforeWorld();
-        shell::Renderable::RenderAfterWorld();
-        EXPECT_TRUE(Rig().End());
-        return Rig().Pixels();
-    }
-
-    static float GroundAt(float x, float z) {
-        float height = 0.0f;
-        EnvironmentLand->GetHeightField()->GetHeight(x, z, height);
-        return height;
-    }
+    static void LookDownOn(const Place& place) { markertest::LookDownOn(place.x, place.z); }
 
     Ref Place(std::int32_t type, const struct Place& place) {
         Ref marker(factory_.Create(type));
@@ -205,45 +156,9 @@ TEST_F(MarkerGlTest, ThePassLeavesTheDeviceAsItFoundIt) {
     LookDownOn(kPlaces[0]);
     ASSERT_TRUE(Rig().Begin());
     d3d::Device& device = *MarkerDevice();
-    struct State {
-        std::uint32_t state;
-        std::uint32_t value;
-    };
-    // Values no element sets, the cull mode among them.
-    const State renderStates[] = {{d3d::RenderState::CullMode, d3d::Cull::CounterClockwise},
-                                  {d3d::RenderState::ZWriteEnable, 1},
-                                  {d3d::RenderState::ZEnable, 1},
-                                  {d3d::RenderState::AlphaBlendEnable, 0},
-                                  {d3d::RenderState::SrcBlend, d3d::Blend::One},
-                                  {d3d::RenderState::DestBlend, d3d::Blend::Zero},
-                                  {d3d::RenderState::Lighting, 1}};
-    const State stageStates[] = {{d3d::TextureStageState::ColorOp, d3d::TextureOp::SelectArg1},
-                                 {d3d::TextureStageState::AlphaOp, d3d::TextureOp::SelectArg1},
-                                 {d3d::TextureStageState::MagFilter, d3d::MagFilter::Point}};
-    for (const State& s : renderStates) {
-        device.SetRenderState(s.state, s.value);
-    }
-    for (const State& s : stageStates) {
-        device.SetTextureStageState(0, s.state, s.value);
-    }
-    d3d::Matrix world = d3d::Matrix::Identity();
-    world.m[3][0] = 7.0f;
-    device.SetTransform(d3d::TransformState::World, world);
-
+    const FoundStates found(device);
     markerElementController.Get()->Render();
-    for (const State& s : renderStates) {
-        std::uint32_t value = 0;
-        device.GetRenderState(s.state, value);
-        EXPECT_EQ(value, s.value) << "render state " << s.state;
-    }
-    for (const State& s : stageStates) {
-        std::uint32_t value = 0;
-        device.GetTextureStageState(0, s.state, value);
-        EXPECT_EQ(value, s.value) << "stage state " << s.state;
-    }
-    d3d::Matrix after;
-    device.GetTransform(d3d::TransformState::World, after);
-    EXPECT_EQ(after, world);
+    found.ExpectPutBack();
 
     // Inside a pass an element without the blend flag keeps the destination blend in force; one with it sets its own.
     device.SetRenderState(d3d::RenderState::DestBlend, d3d::Blend::One);
@@ -255,9 +170,7 @@ TEST_F(MarkerGlTest, ThePassLeavesTheDeviceAsItFoundIt) {
     line->GetElement(0)->SetRenderStates();
     device.GetRenderState(d3d::RenderState::DestBlend, destination);
     EXPECT_EQ(destination, d3d::Blend::InvSrcAlpha) << "carried on from the element before";
-    for (const State& s : renderStates) {
-        device.SetRenderState(s.state, s.value);
-    }
+    found.Set();
     EXPECT_TRUE(Rig().End());
 }
 

@@ -53,9 +53,9 @@ struct ComputerBattle {
     // Long enough for the first orders, short enough for a test.
     const char* timeLimitMs;
     // The sides are still far apart at the limit, so nobody has fallen and each force is worth what its groups cost,
-    // the same on both sides. Of the kit battle's two locations, the one worth 1 (50 points) lies in side 0's zone and
-    // is side 0's from the start; nobody holds the other. So slot 0 scores 50 more than slot 1, and the lower score
-    // over the higher gives the levels: below 0.5 a major result, below 0.9 a minor one, else a draw.
+    // the same on both sides. Of the kit battle's two locations, the minor one (value 2, 100 points) lies in side 0's
+    // zone and is side 0's from the start; nobody holds the major one. So slot 0 scores 100 more than slot 1, and the
+    // lower score over the higher gives the levels: below 0.5 a major result, below 0.9 a minor one, else a draw.
     const char* settlement;
 };
 
@@ -106,13 +106,13 @@ TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
 INSTANTIATE_TEST_SUITE_P(
     Hill108, ComputerBattleTest,
     testing::Values(
-        // 105 / 155 = 0.68: a minor victory for slot 0 where nothing has happened.
-        ComputerBattle{"Hill 108 Small", "20000", "3 1 (scores 155 105: victory points 50 0, force values 105 105)"},
-        // 455 / 505 = 0.901, a draw by a hair: one man of side 1 lost would make it a minor victory.
-        ComputerBattle{"Hill 108 Medium", "17000", "2 2 (scores 505 455: victory points 50 0, force values 455 455)"},
-        // 1050 / 1100 = 0.95.
+        // 105 / 205 = 0.51: a minor victory for slot 0 where nothing has happened, a hair short of a major one.
+        ComputerBattle{"Hill 108 Small", "20000", "3 1 (scores 205 105: victory points 100 0, force values 105 105)"},
+        // 455 / 555 = 0.82: a minor victory.
+        ComputerBattle{"Hill 108 Medium", "17000", "3 1 (scores 555 455: victory points 100 0, force values 455 455)"},
+        // 1050 / 1150 = 0.913: a draw.
         ComputerBattle{"Hill 108 Large", "16000",
-                       "2 2 (scores 1100 1050: victory points 50 0, force values 1050 1050)"}),
+                       "2 2 (scores 1150 1050: victory points 100 0, force values 1050 1050)"}),
     [](const testing::TestParamInfo<ComputerBattle>& info) {
         return std::string(info.param.name).substr(std::string("Hill 108 ").size());
     });

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace worldtest {
 namespace {
@@ -103,6 +104,44 @@ TEST_F(ShellHoleGlTest, AMarkTurnsByItsAngleInRadians) {
     EXPECT_LT(std::fabs(bx), 0.1f * std::fabs(by));
     EXPECT_NEAR(half.x - middle.x, -ax, 3.0f);
     EXPECT_NEAR(half.y - middle.y, -ay, 3.0f);
+}
+
+// Each kind of mark shows its picture where it lies: a blast one of two, a scorched one the third blast, a fire's its
+// burn. Seen from above, a mark a few units along +x from the target moves its key block along one
+// screen axis, as far as the unmoved mark's block lies from the middle.
+TEST_F(ShellHoleGlTest, EachKindOfMarkShowsItsPictureWhereItLies) {
+    struct Case {
+        const char* what;
+        std::int32_t effectType;
+        bool scorched;
+        // The pictures one of which shows.
+        std::vector<const char*> pictures;
+    };
+    for (const Case& c :
+         {Case{"a blast", 1, false, {"Blast_A", "Blast_B"}}, Case{"a scorched blast", 1, true, {"Blast_C"}},
+          Case{"a fire's burn", ShellHole::kFireEffect, true, {"Burn_a"}}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<Centroid> seen;
+        for (const float along : {0.0f, 4.0f}) {
+            holes_ = std::make_unique<ShellHole>();
+            const std::int32_t slot =
+                holes_->AddHole({kTarget.x + along, kTarget.y, kTarget.z}, c.effectType, 0.0f, kScale, c.scorched);
+            ASSERT_EQ(slot, 0);
+            const std::vector<std::uint32_t> pixels = StepAndDrawFrame(0.0f);
+            Centroid found;
+            for (const char* picture : c.pictures) {
+                const Centroid spot = KeyCentroid(pixels, datakit::OverlayPictureKey(picture));
+                found = spot.count > found.count ? spot : found;
+            }
+            EXPECT_GT(found.count, 20);
+            seen.push_back(found);
+        }
+        ASSERT_EQ(seen.size(), 2u);
+        const float moved = std::hypot(seen[1].x - seen[0].x, seen[1].y - seen[0].y);
+        EXPECT_GT(moved, 10.0f) << "the moved mark's key moves with it";
+        EXPECT_TRUE(std::fabs(seen[1].x - seen[0].x) < 2.0f || std::fabs(seen[1].y - seen[0].y) < 2.0f)
+            << "along one screen axis";
+    }
 }
 
 // The marks draw blended over the ground without touching the depth buffer, and every state they change is put back.

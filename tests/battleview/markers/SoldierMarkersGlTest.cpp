@@ -1,0 +1,279 @@
+#include "battle/CurrentSelection.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/ShellSoldier.h"
+#include "battleview/CameraControllerClass.h"
+#include "battleview/markers/OrderMarkersClass.h"
+#include "battleview/markers/SoldierDataGraphicsController.h"
+#include "engine/world/toolkits/Bmp.h"
+#include "gamedata/AIOptionsC.h"
+#include "shell/base/SharedState.h"
+#include "shell/windows/InputControllerClass.h"
+#include "tests/battle/records/support/TestBattle.h"
+#include "tests/battleview/markers/MarkerFakes.h"
+#include "tests/battleview/markers/MarkerGlSupport.h"
+#include "tools/datakit/OverlayPictures.h"
+#include "world/models/ClumpWrapper.h"
+#include "world/trees/TreeSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace markertest {
+namespace {
+
+using worldtest::Rig;
+
+// The hill's open ground, where the soldiers stand.
+constexpr float kPlaceX = 180.0f;
+constexpr float kPlaceZ = 200.0f;
+// Close enough that a soldier's marker, under a unit across, shows its key block; high enough for a command circle.
+constexpr float kNear = 7.0f;
+constexpr float kHigh = 60.0f;
+constexpr std::int32_t kBlockCell = 0;
+constexpr std::int32_t kWaterCell = 11;
+constexpr std::int32_t kVehicle = 2;
+constexpr std::int32_t kOutOfAction = 3;
+// A key's pixels lie within this many pixels of the middle of the frame, where the soldier stands.
+constexpr float kNearMiddle = 160.0f;
+
+float FromMiddle(const KeySpot& spot) {
+    return std::hypot(spot.x - 512.0f, spot.y - 384.0f);
+}
+
+// Pixels drawn over the frame's black clear.
+std::int32_t DrawnPixels(const std::vector<std::uint32_t>& pixels) {
+    std::int32_t count = 0;
+    for (const std::uint32_t pixel : pixels) {
+        count += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The soldier markers, blood marks and vehicle shadows of a battle of the default data set over Hill 108, drawn by
+// the frame's passes: the order markers' pass (blood and shadows, the drawing list) and the soldier markers' pass.
+// The local side and the input's side are 0; the options show both kinds of marks; trees are not sorted.
+class SoldierMarkersGlTest : public battletest::BattleTest {
+protected:
+    SoldierMarkersGlTest() {
+        EXPECT_TRUE(LoadEnvironment("models\\world\\Hill 108.wld"));
+        // The program registers the picture format at start-up.
+        EXPECT_EQ(engine::BmpRegisterFileFormat(), 1);
+        markers_.emplace();
+        options_->localSide = 0;
+        options_->showGroupMarkers = true;
+        options_->showOrderMarkers = true;
+        shell::BattleWorldLoaded = true;
+        TreeAlphaSort = 0;
+        NewBattle();
+    }
+    ~SoldierMarkersGlTest() override {
+        shell::ShowAllMarkersHeld = false;
+        shell::BattleWorldLoaded = false;
+        TreeAlphaSort = treeAlphaSort_;
+        QN_AI::CurrentSelection.Clear();
+        TheCameraController.SetPosition(cameraWas_);
+        useGraphics_.reset();
+        graphics_.reset();
+        markers_.reset();
+        ResetEnvironment();
+        engine::FrameTransform(Rig().Frame(), &engine::kMatrixIdentity, engine::MatrixCombineReplace);
+    }
+
+    // A fresh battle and marker pool (the selected marker's frames start again), with the input's soldier of side 0
+    // far off, out of the drawing list.
+    void NewBattle() {
+        useGraphics_.reset();
+        graphics_.reset();
+        RenewBattle();
+        QN_AI::CurrentSelection.Clear();
+        graphics_ = std::make_unique<SoldierDataGraphicsController>();
+        useGraphics_.emplace(soldierDataGraphics, *graphics_);
+        battle::soldier& input = Man(0, 0, kPlaceX + 100.0f, kPlaceZ);
+        input.visible = 0;
+        inputController_.selectedUnit = battle::shell_handle(&input);
+    }
+
+    // A fit soldier of a group of his own, with an empty model standing on the ground at (x, z), in the drawing list.
+    battle::soldier& Man(battle::Side side, std::int32_t nationality, float x, float z) {
+        battle::full_group& group = NewGroup(side);
+        battle::team& team = NewTeam(group, 1);
+        battle::soldier& member = *team.first_soldier;
+        member.identity.side = side;
+        member.identity.nationality = nationality;
+        member.visible = 1;
+        // His, as the battle's soldiers own their models.
+        member.models[0] = new ClumpWrapperClass();
+        member.models[0]->SetPosition({x, GroundAt(x, z), z});
+        member.model_in_use = 0;
+        return member;
+    }
+
+    // Makes him a vehicle of that hull width.
+    void MakeVehicle(battle::soldier& member, float hullWidth) {
+        const battle::TeamRecordIndex record = Battle().new_team_record();
+        battle::team_record_at(record)->hull_width = hullWidth;
+        member.identity.team_record_index = record;
+        member.kind = kVehicle;
+    }
+
+    void SelectGroupOf(const battle::soldier& member) {
+        QN_AI::CurrentSelection = QN_AI::SelectList(member.identity.group_index);
+    }
+
+    // The two passes alone over a black clear: a marker adds its picture to what lies under it, which over black
+    // leaves its key colour as it is.
+    std::vector<std::uint32_t> FrameFrom(float height) {
+        TheCameraController.SetPosition(LookDownOn(kPlaceX, kPlaceZ, height));
+        EXPECT_TRUE(Rig().Begin(0xFF000000));
+        orderMarkers_.Render();
+        graphics_->Render();
+        EXPECT_TRUE(Rig().End());
+        return Rig().Pixels();
+    }
+
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC};
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions_{QN_AI::TheOptions, *options_};
+    std::optional<MarkerWorld> markers_;
+    shell::InputControllerClass inputController_{nullptr};
+    QN_Util::ScopedInstall<decltype(shell::inputController)> useInput_{shell::inputController, inputController_};
+    OrderMarkersClass orderMarkers_;
+    std::unique_ptr<SoldierDataGraphicsController> graphics_;
+    std::optional<QN_Util::ScopedInstall<decltype(soldierDataGraphics)>> useGraphics_;
+
+private:
+    const std::int32_t treeAlphaSort_ = TreeAlphaSort;
+    const engine::Vector3 cameraWas_ = TheCameraController.GetPosition();
+};
+
+// One soldier in the middle of the frame and the picture that shows over him or under him, or no overlay's picture at
+// all: nation markers by side and nationality, the selection's marker, command circles while Space is held, the blood
+// marks of the fallen and the vehicles' shadows.
+TEST_F(SoldierMarkersGlTest, EachSoldierShowsHisMarkerWhereHeStands) {
+    struct Case {
+        const char* what;
+        battle::Side side;
+        std::int32_t nationality;
+        // A picture of the kit's overlays that shows near the middle; none: nothing at all shows, or only not `hidden`.
+        const char* picture;
+        float height = kNear;
+        bool selected = false;
+        bool showAll = false;
+        std::int32_t rank = 0;
+        bool fallen = false;
+        std::int32_t cell = kBlockCell;
+        bool vehicle = false;
+        std::int32_t treeSort = 0;
+        const char* hidden = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {"an American friend", 0, 0, "Mark2"},
+        {"a British friend", 0, 1, "MarkBR2"},
+        {"a French friend", 0, 3, "MarkFR2"},
+        {"a German enemy", 1, 4, "Mark4"},
+        {"a Canadian enemy", 1, 2, "MarkCA1"},
+        {"nationality 6: no marker", 1, 6, nullptr},
+        {"a selected American", 0, 0, "Mark0", kNear, true},
+        {"a selected sergeant's command circle under Space", 0, 0, "Mark7", kHigh, true, true, 1},
+        {"another own soldier's circle under Space", 0, 0, "Mark8", kHigh, false, true, 1},
+        {"a command circle 20 units a side", 0, 0, "Mark8", kHigh, false, true, 2},
+        {"a private's circle at marker size", 0, 0, "Mark8", kNear, false, true, 0},
+        {"no circle for the enemy under Space", 1, 4, nullptr, kHigh, false, true, 1},
+        {"a fallen man's blood", 0, 0, "BMark", kNear, false, false, 0, true},
+        {"no blood in water", 0, 0, nullptr, kNear, false, false, 0, true, kWaterCell},
+        {"a vehicle's shadow", 0, 0, "veh_shadow2", kNear, false, false, 0, false, kBlockCell, true},
+        {"no shadow while the trees are sorted", 0, 0, nullptr, kNear, false, false, 0, false, kBlockCell, true, 1,
+         "veh_shadow2"},
+    };
+    ASSERT_EQ(DrawnPixels(FrameFrom(kNear)), 0) << "no soldier in sight, nothing drawn";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewBattle();
+        battle::soldier& member = Man(c.side, c.nationality, kPlaceX, kPlaceZ);
+        member.facts.ratings[0] = c.rank;
+        member.cell_element = c.cell;
+        if (c.fallen) {
+            member.status = kOutOfAction;
+            member.life_state = battle::kDead;
+        }
+        if (c.vehicle) {
+            MakeVehicle(member, 3.0f);
+        }
+        if (c.selected) {
+            SelectGroupOf(member);
+        }
+        shell::ShowAllMarkersHeld = c.showAll;
+        TreeAlphaSort = c.treeSort;
+        const std::vector<std::uint32_t> seen = FrameFrom(c.height);
+        shell::ShowAllMarkersHeld = false;
+        TreeAlphaSort = 0;
+        if (c.hidden != nullptr) {
+            EXPECT_EQ(CountKey(seen, datakit::OverlayPictureKey(c.hidden)), 0) << c.hidden;
+        }
+        if (c.picture == nullptr) {
+            EXPECT_TRUE(c.hidden != nullptr || DrawnPixels(seen) == 0) << "nothing drawn";
+            continue;
+        }
+        const std::string picture = std::string(c.picture) == "BMark"
+                                        ? "BMark" + std::to_string(member.identity.soldier_index % 6 + 1)
+                                        : c.picture;
+        const KeySpot spot = FindKey(seen, datakit::OverlayPictureKey(picture.c_str()));
+        EXPECT_GE(spot.count, kFewestKeyPixels) << picture;
+        EXPECT_LT(FromMiddle(spot), kNearMiddle) << picture << " at " << spot.x << ", " << spot.y;
+    }
+}
+
+// Two soldiers a few units apart across the frame: each marker shows over its own man.
+TEST_F(SoldierMarkersGlTest, EachMarkerStandsOverItsOwnMan) {
+    Man(0, 0, kPlaceX - 3.0f, kPlaceZ);
+    Man(1, 4, kPlaceX + 3.0f, kPlaceZ);
+    const std::vector<std::uint32_t> seen = FrameFrom(kNear);
+    const KeySpot friendly = FindKey(seen, datakit::OverlayPictureKey("Mark2"));
+    const KeySpot enemy = FindKey(seen, datakit::OverlayPictureKey("Mark4"));
+    ASSERT_GE(friendly.count, kFewestKeyPixels);
+    ASSERT_GE(enemy.count, kFewestKeyPixels);
+    // World +x runs to the left of a camera looking down with north at the top.
+    EXPECT_GT(std::fabs(friendly.x - enemy.x), 100.0f);
+    EXPECT_NEAR(friendly.y, enemy.y, 20.0f);
+}
+
+// The selected soldier's marker steps through its three pictures, one a frame, and round again.
+TEST_F(SoldierMarkersGlTest, TheSelectedMarkerStepsThroughItsFrames) {
+    SelectGroupOf(Man(0, 0, kPlaceX, kPlaceZ));
+    for (const char* picture : {"Mark0", "Mark0A", "Mark0B", "Mark0"}) {
+        EXPECT_GE(CountKey(FrameFrom(kNear), datakit::OverlayPictureKey(picture)), kFewestKeyPixels) << picture;
+    }
+}
+
+// Both passes leave the device's states as they found them, whatever they drew: markers, a circle, blood, a shadow.
+TEST_F(SoldierMarkersGlTest, ThePassesLeaveTheDeviceAsTheyFoundIt) {
+    battle::soldier& leader = Man(0, 0, kPlaceX, kPlaceZ);
+    leader.facts.ratings[0] = 1;
+    SelectGroupOf(leader);
+    Man(1, 4, kPlaceX + 2.0f, kPlaceZ);
+    battle::soldier& fallen = Man(0, 0, kPlaceX - 2.0f, kPlaceZ);
+    fallen.status = kOutOfAction;
+    fallen.life_state = battle::kDead;
+    MakeVehicle(Man(0, 0, kPlaceX, kPlaceZ + 3.0f), 3.0f);
+    TheCameraController.SetPosition(LookDownOn(kPlaceX, kPlaceZ, kNear));
+    for (const bool showAll : {false, true}) {
+        SCOPED_TRACE(showAll);
+        shell::ShowAllMarkersHeld = showAll;
+        ASSERT_TRUE(Rig().Begin());
+        const FoundStates found(Rig().Device());
+        orderMarkers_.Render();
+        graphics_->Render();
+        found.ExpectPutBack();
+        const std::vector<std::uint32_t> pixels = Rig().Pixels();
+        EXPECT_TRUE(Rig().End());
+        EXPECT_GE(CountKey(pixels, datakit::OverlayPictureKey("veh_shadow2")), kFewestKeyPixels) << "it drew";
+    }
+    shell::ShowAllMarkersHeld = false;
+}
+
+} // namespace
+} // namespace markertest
