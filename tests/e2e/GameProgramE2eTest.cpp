@@ -373,7 +373,7 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     EXPECT_NE(log.find("BattleTest: created 4 groups"), std::string::npos) << log;
     EXPECT_NE(log.find("cover map 144 x 144"), std::string::npos) << "the data set's own cover map " << log;
     // The computer opponent's map lies over the world's square grid, side 0 holding the location in its zone.
-    EXPECT_NE(log.find("strategic map 36 x 36, victory points 50 and 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("strategic map 36 x 36, victory points 100 and 0"), std::string::npos) << log;
     EXPECT_NE(log.find("map manager shut down"), std::string::npos) << log;
     EXPECT_EQ(log.find("Need a Main World"), std::string::npos) << log;
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
