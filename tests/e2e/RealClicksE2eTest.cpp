@@ -1,0 +1,181 @@
+#include "tests/e2e/ScriptedBattle.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/BattlePopUpPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/PanelPictures.h"
+
+#include <array>
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+struct Point {
+    int x;
+    int y;
+};
+
+// The main menu's first button, the road into Hill 108 Small's deployment.
+constexpr Point kFirstMenuButton{240, 685};
+// The in-game briefing's window and its close button.
+constexpr Point kBriefingWindow{251, 259};
+constexpr int kBriefingWidth = 522;
+constexpr int kBriefingHeight = 250;
+constexpr Point kBriefingClose{694, 486};
+// The bottom panel's start and surrender buttons, and the surrender box with its No and Yes.
+constexpr Point kStartButton{467, 715};
+constexpr Point kSurrenderButton{557, 715};
+constexpr Point kSurrenderNo{455, 362};
+constexpr Point kSurrenderYes{567, 362};
+// The panel's group entries (five to a row) and its soldier slots (four to a row, 46 pixels apart).
+constexpr int kEntryWidth = 83;
+constexpr int kEntryHeight = 31;
+constexpr std::array<int, 4> kSlotLefts{590, 699, 807, 915};
+constexpr int kSlotTop = 629;
+constexpr int kSlotPitch = 46;
+// The orders menu opens this far right of the click and, over the bottom panel, no lower than this; its buttons
+// are 15 pixels apart from 2 below its top.
+constexpr int kMenuRightOfClick = 10;
+constexpr int kMenuLowestTop = 477;
+constexpr int kFirstOrderOffset = 2;
+constexpr int kOrderPitch = 15;
+constexpr int kAssault = 0;
+// Where on the battlefield the assault goes.
+constexpr Point kGround{400, 400};
+
+Point EntryAt(int entry) {
+    return {7 + 86 * (entry % 5), 629 + 34 * (entry / 5)};
+}
+
+// The screen point of the key block of a picture of that size drawn with its top-left corner there.
+Point KeyOn(Point corner, int width, int height) {
+    const datakit::PicturePoint key = datakit::KeyPointOf(width, height);
+    return {corner.x + key.x, corner.y + key.y};
+}
+
+// Where the health light of soldier slot 0-11 shows its key.
+Point HealthKeyOfSlot(int slot) {
+    return KeyOn({kSlotLefts[static_cast<std::size_t>(slot % 4)] + 16, kSlotTop + kSlotPitch * (slot / 4) + 9}, 39, 10);
+}
+
+bool Shows(const Pixels& pixels, Point at, std::uint32_t key) {
+    return !pixels.empty() && Near(At(pixels, at.x, at.y), key, kTolerance);
+}
+
+class RealClicksTest : public GameProgramTest {
+protected:
+    // The pointer to a point of the game's window, found by its title; the window fills the screen, whose captures
+    // are judged in the same coordinates.
+    static void PointAt(Point at) {
+        Input("search --name '^TAVO$' mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
+    }
+    // A click held until a step has seen the button down.
+    static void ClickAt(Point at) {
+        PointAt(at);
+        Input("mousedown 1");
+        std::this_thread::sleep_for(kHold);
+        Input("mouseup 1");
+    }
+    // Waits until the screen passes the check; whether it did.
+    bool Until(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kWorldPatience) {
+        return check(WaitForScreen(check, patience));
+    }
+};
+
+// The game itself under real clicks: the main menu's first button leads into the deployment, whose briefing the
+// briefing's button closes; the panel's start starts the battle; a click on the second group's entry selects that
+// group (its selector, its men in the soldier slots, the first of them framed) and opens the orders menu beside the
+// pointer; the menu's assault, lit under the pointer, closes the menu and places an assault whose marker follows the
+// pointer, and a click on the ground gives it (the entry's order icon turns to assault); the panel's surrender opens
+// the surrender box, whose No closes it and whose Yes ends the battle in the debriefing's stand-in.
+TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
+    Start();
+    ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
+    // Buttons take no clicks while the screen fades.
+    std::this_thread::sleep_for(kHold);
+    ClickAt(kFirstMenuButton);
+    const Point briefing = KeyOn(kBriefingWindow, kBriefingWidth, kBriefingHeight);
+    const auto briefingShown = [&](const Pixels& p) { return Shows(p, briefing, datakit::kBriefingWindowKey); };
+    ASSERT_TRUE(Until(briefingShown, kBattlePatience)) << "the deployment's briefing " << Tail(Log());
+    // The battle screen fades in under the briefing.
+    std::this_thread::sleep_for(2 * kHold);
+    ClickAt(kBriefingClose);
+    ASSERT_TRUE(Until([&](const Pixels& p) { return !briefingShown(p); })) << "the briefing closed";
+    ClickAt(kStartButton);
+
+    // The battle opens with the first group, the rifle squad, selected: its men fill all four slots of a row.
+    const Point first = KeyOn(EntryAt(0), datakit::kGroupIconWidth, datakit::kGroupIconHeight);
+    const Point entry = EntryAt(1);
+    const Point selector = KeyOn(entry, datakit::kGroupIconWidth, datakit::kGroupIconHeight);
+    const std::uint32_t fit = datakit::PanelPictureKey("menus/gizmos/green_health.bmp");
+    const Point fourthMan = HealthKeyOfSlot(3);
+    const Pixels before = screen_.Capture();
+    EXPECT_TRUE(Shows(before, first, datakit::kSelectorKey) && !Shows(before, selector, datakit::kSelectorKey) &&
+                Shows(before, fourthMan, fit))
+        << "the rifle squad selected";
+    const Point onEntry{entry.x + kEntryWidth / 2, entry.y + kEntryHeight / 2};
+    ClickAt(onEntry);
+    // The machine gun team's three men take the first slots, the first of them framed; the menu opens beside the
+    // pointer, above the panel.
+    const Point frame = KeyOn({kSlotLefts[0] - 2, kSlotTop - 2}, 111, 49);
+    const Point menu{onEntry.x + kMenuRightOfClick, kMenuLowestTop};
+    const Point menuKey = KeyOn(menu, datakit::kOrdersMenuWidth, datakit::kOrdersMenuHeight);
+    const auto selected = [&](const Pixels& p) {
+        return Shows(p, selector, datakit::kSelectorKey) && !Shows(p, first, datakit::kSelectorKey) &&
+               Shows(p, frame, datakit::PanelPictureKey("menus/ingame/soldier_selection.bmp")) &&
+               Shows(p, HealthKeyOfSlot(0), fit) && !Shows(p, fourthMan, fit) &&
+               Shows(p, menuKey, datakit::kOrdersMenuKey);
+    };
+    const Pixels picked = WaitForScreen(selected);
+    ASSERT_TRUE(selected(picked)) << "selector " << Hex(At(picked, selector.x, selector.y)) << ", frame "
+                                  << Hex(At(picked, frame.x, frame.y)) << ", fourth man "
+                                  << Hex(At(picked, fourthMan.x, fourthMan.y)) << ", menu "
+                                  << Hex(At(picked, menuKey.x, menuKey.y)) << Tail(Log());
+
+    // The assault button lights under the pointer; the click takes the order and closes the menu.
+    const Point assault{menu.x, menu.y + kFirstOrderOffset + kOrderPitch * kAssault};
+    const Point assaultKey = KeyOn(assault, datakit::kOrderButtonWidth, datakit::kOrderButtonHeight);
+    PointAt({assault.x + datakit::kOrderButtonWidth / 2, assault.y + datakit::kOrderButtonHeight / 2});
+    EXPECT_TRUE(Until([&](const Pixels& p) { return Shows(p, assaultKey, datakit::OrderButtonLitKey(kAssault)); }))
+        << "the lit assault button";
+    ClickAt({assault.x + datakit::kOrderButtonWidth / 2, assault.y + datakit::kOrderButtonHeight / 2});
+    PointAt(kGround);
+    const std::uint32_t assaultMarker = datakit::kMarkerPictures[1].key;
+    const auto placing = [&](const Pixels& p) {
+        return PixelsNear(p, assaultMarker) > 0 && !Shows(p, menuKey, datakit::kOrdersMenuKey) &&
+               !Shows(p, assaultKey, datakit::OrderButtonLitKey(kAssault));
+    };
+    ASSERT_TRUE(Until(placing)) << "the menu closed, the assault's marker following the pointer";
+    ClickAt(kGround);
+    EXPECT_TRUE(Until([&](const Pixels& p) { return PixelsNear(p, assaultMarker) == 0; })) << "the click gave it";
+    const Point orderIcon = KeyOn({entry.x + 61, entry.y + 22}, 22, 9);
+    const std::uint32_t assaultIcon = datakit::PanelPictureKey("menus/gizmos/assault_icon.bmp");
+    EXPECT_TRUE(Until([&](const Pixels& p) { return Shows(p, orderIcon, assaultIcon); })) << "the group's order icon";
+
+    // No closes the surrender box and the battle goes on: the box opens again, and Yes surrenders.
+    const auto boxShown = [](const Pixels& p) { return ShowsTheSurrenderBox(p); };
+    ClickAt(kSurrenderButton);
+    ASSERT_TRUE(Until(boxShown)) << "the surrender box";
+    ClickAt(kSurrenderNo);
+    EXPECT_TRUE(Until([&](const Pixels& p) { return !boxShown(p) && Shows(p, orderIcon, assaultIcon); }))
+        << "No closed the box over the battle";
+    ClickAt(kSurrenderButton);
+    ASSERT_TRUE(Until(boxShown)) << "the surrender box again";
+    ClickAt(kSurrenderYes);
+    // The stand-in's purpose and way out in white, and nothing else in white above them (the battlefield's white
+    // quads were there).
+    const auto debriefing = [](const Pixels& p) {
+        return WhiteInk(p, 340, 385) > 100 && WhiteInk(p, 388, 420) > 50 && WhiteInk(p, 100, 330) == 0;
+    };
+    EXPECT_TRUE(Until(debriefing, kBattlePatience)) << "the debriefing's stand-in " << Tail(Log());
+
+    kill(program_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+} // namespace
+} // namespace e2e
