@@ -54,28 +54,30 @@ void CMapCell::ComputeCorners(const CMap& map) {
     cornerMax = map.GroundCorner(GetColumn() + 1, GetRow() + 1);
 }
 
-void CMapCell::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    hasher.AddInt32(locationOwner);
-    hasher.AddInt32(locationControl);
-    hasher.AddInt32(locationValue);
-    hasher.AddInt32(deployZone);
-    for (const engine::Vector3* corner : {&cornerMin, &cornerMax}) {
-        hasher.AddFloat(corner->x);
-        hasher.AddFloat(corner->y);
-        hasher.AddFloat(corner->z);
-    }
-    if (ComputerPlayIsBattleState()) {
-        hasher.AddInt32(static_cast<std::int32_t>(assignedGroups.size()));
-        for (const std::int32_t group : assignedGroups) {
-            hasher.AddInt32(group);
+void CMapCell::AddToStateHash(QN_Util::StateHasher& digest) const {
+    digest.AddLocally([&](QN_Util::StateHasher& hasher) {
+        hasher.AddInt32(locationOwner);
+        hasher.AddInt32(locationControl);
+        hasher.AddInt32(locationValue);
+        hasher.AddInt32(deployZone);
+        for (const engine::Vector3* corner : {&cornerMin, &cornerMax}) {
+            hasher.AddFloat(corner->x);
+            hasher.AddFloat(corner->y);
+            hasher.AddFloat(corner->z);
         }
-    }
-    for (const CInfluence* record : {&current, &influence[0], &influence[1], &influence[2]}) {
-        hasher.AddInt32(record->column);
-        hasher.AddInt32(record->row);
-        hasher.AddInt32(record->strength);
-        hasher.AddInt32(record->side);
-    }
+        if (ComputerPlayIsBattleState()) {
+            hasher.AddInt32(static_cast<std::int32_t>(assignedGroups.size()));
+            for (const std::int32_t group : assignedGroups) {
+                hasher.AddInt32(group);
+            }
+        }
+        for (const CInfluence* record : {&current, &influence[0], &influence[1], &influence[2]}) {
+            hasher.AddInt32(record->column);
+            hasher.AddInt32(record->row);
+            hasher.AddInt32(record->strength);
+            hasher.AddInt32(record->side);
+        }
+    });
 }
 
 } // namespace RVI

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -38,17 +39,28 @@ private:
 // every field fed in is equal.
 class StateHasher {
 public:
-    // Eight bytes to a step, and the rest in one word with their count on top.
+    // Eight bytes to a step, and the rest in one word with their count on top. Inline, so that a run of a size known
+    // where it is hashed unrolls into its steps.
     void AddBytes(std::span<const std::uint8_t> bytes);
     void AddInt32(std::int32_t value) { AddUInt32(static_cast<std::uint32_t>(value)); }
     void AddUInt32(std::uint32_t value) { AddWord(value); }
     // Runs of values, two to a step: a grid's cells hash so far faster than value by value.
-    void AddUInt32s(std::span<const std::uint32_t> values);
-    void AddFloats(std::span<const float> values);
+    void AddUInt32s(std::span<const std::uint32_t> values) { AddPairs(values); }
+    void AddFloats(std::span<const float> values) { AddPairs(values); }
     void AddInt64(std::int64_t value) { AddWord(static_cast<std::uint64_t>(value)); }
     void AddBool(bool value) { AddUInt32(value ? 1u : 0u); }
     // By bit pattern: -0 and 0 differ, as they may in what follows from them.
     void AddFloat(float value) { AddUInt32(std::bit_cast<std::uint32_t>(value)); }
+
+    // Runs `feed` on a copy of this hasher that nothing else can reach, then keeps the copy's lanes: where `feed` is
+    // inlined whole, the lanes stay in registers instead of going to memory after every step (the bytes read could
+    // be the lanes themselves for all the compiler knows). The value is the same as `feed(*this)` gives.
+    template <class Feed>
+    void AddLocally(Feed feed) {
+        StateHasher local = *this;
+        feed(local);
+        lanes_ = local.lanes_;
+    }
 
     std::uint64_t Value() const {
         std::uint64_t joined = lanes_[0];
@@ -60,20 +72,75 @@ public:
 
 private:
     static constexpr std::size_t kLanes = 4;
+    using Lanes = std::array<std::uint64_t, kLanes>;
 
     // The lane fed moves to the back: the rotation keeps every lane in a register where the compiler can.
-    void AddWord(std::uint64_t word) {
-        const std::uint64_t fed = (lanes_[0] ^ word) * kFnvPrime;
-        lanes_[0] = lanes_[1];
-        lanes_[1] = lanes_[2];
-        lanes_[2] = lanes_[3];
-        lanes_[3] = fed;
+    static void Step(Lanes& lanes, std::uint64_t word) {
+        const std::uint64_t fed = (lanes[0] ^ word) * kFnvPrime;
+        lanes = {lanes[1], lanes[2], lanes[3], fed};
     }
+    void AddWord(std::uint64_t word) { Step(lanes_, word); }
     template <class Item>
     void AddPairs(std::span<const Item> values);
 
-    std::array<std::uint64_t, kLanes> lanes_{kFnvOffsetBasis, kFnvOffsetBasis, kFnvOffsetBasis, kFnvOffsetBasis};
+    Lanes lanes_{kFnvOffsetBasis, kFnvOffsetBasis, kFnvOffsetBasis, kFnvOffsetBasis};
 };
+
+inline void StateHasher::AddBytes(std::span<const std::uint8_t> bytes) {
+    // Little-endian words, read as the machine holds them: the game runs on little-endian machines only.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    const auto wordAt = [&bytes](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, kWord);
+        return word;
+    };
+    Lanes lanes = lanes_;
+    // Four words go to the four lanes in turn, which leaves the lanes as four single steps would.
+    std::size_t at = 0;
+    for (; at + kLanes * kWord <= bytes.size(); at += kLanes * kWord) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = (lanes[lane] ^ wordAt(at + lane * kWord)) * kFnvPrime;
+        }
+    }
+    for (; at + kWord <= bytes.size(); at += kWord) {
+        Step(lanes, wordAt(at));
+    }
+    // The last bytes make one word with their count on top, so that runs of different lengths stay apart.
+    const std::size_t rest = bytes.size() - at;
+    if (rest > 0) {
+        std::uint64_t word = static_cast<std::uint64_t>(rest) << 56;
+        for (std::size_t i = 0; i < rest; ++i) {
+            word |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
+        }
+        Step(lanes, word);
+    }
+    lanes_ = lanes;
+}
+
+template <class Item>
+void StateHasher::AddPairs(std::span<const Item> values) {
+    static_assert(sizeof(Item) == sizeof(std::uint32_t));
+    const auto pairAt = [&values](std::size_t at) {
+        return std::bit_cast<std::uint32_t>(values[at]) |
+               static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(values[at + 1])) << 32;
+    };
+    // As in AddBytes, four pairs to the four lanes in turn.
+    std::size_t at = 0;
+    Lanes lanes = lanes_;
+    for (; at + 2 * kLanes <= values.size(); at += 2 * kLanes) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = (lanes[lane] ^ pairAt(at + 2 * lane)) * kFnvPrime;
+        }
+    }
+    for (; at + 1 < values.size(); at += 2) {
+        Step(lanes, pairAt(at));
+    }
+    if (at < values.size()) {
+        Step(lanes, std::bit_cast<std::uint32_t>(values[at]));
+    }
+    lanes_ = lanes;
+}
 
 // The digest of a large part of the state that seldom changes (the ground's heights, the terrain cells), joined to
 // the battle's digest as one value: it is taken again only at the first digest after its owner marked a change.

@@ -1,8 +1,5 @@
 #include "battle/records/AIGroupOrder.h"
 
-#include "battle/records/Waypoint.h"
-#include "util/StateHash.h"
-
 namespace battle {
 
 bool AIGroupOrder::Start(bool accepted, std::int32_t newKind, std::int32_t issueTurn) {
@@ -51,20 +48,6 @@ bool AIGroupOrder::SetAroundTargetOrder(std::int32_t newKind, std::int32_t issue
     radius = newRadius;
     arc = newArc;
     return true;
-}
-
-void AIGroupOrder::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    hasher.AddUInt32(valid);
-    hasher.AddInt32(kind);
-    hasher.AddInt32(issue_turn);
-    hasher.AddInt32(id_a);
-    hasher.AddInt32(id_b);
-    battle::AddToStateHash(hasher, point);
-    battle::AddToStateHash(hasher, goal_point);
-    hasher.AddInt32(facing);
-    hasher.AddInt32(radius);
-    hasher.AddInt32(arc);
-    hasher.AddInt32(target_group);
 }
 
 } // namespace battle

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "battle/records/BattleLimits.h"
+#include "battle/records/Waypoint.h"
 #include "engine/core/math/Vector.h"
+#include "util/StateHash.h"
 
 #include <cstdint>
-
-namespace QN_Util {
-class StateHasher;
-}
 
 namespace battle {
 
@@ -43,6 +41,7 @@ struct AIGroupOrder {
 
     bool IsMove() const { return valid != 0 && kind >= Assault && kind <= Caution; }
 
+    // Inline: an order list hashes its orders with its lanes in registers.
     void AddToStateHash(QN_Util::StateHasher& hasher) const;
 
     std::uint8_t valid = 0;
@@ -65,5 +64,19 @@ private:
     // What every setter does first: unset the order, then take the kind and turn when the kind is accepted.
     bool Start(bool accepted, std::int32_t newKind, std::int32_t issueTurn);
 };
+
+inline void AIGroupOrder::AddToStateHash(QN_Util::StateHasher& hasher) const {
+    hasher.AddUInt32(valid);
+    hasher.AddInt32(kind);
+    hasher.AddInt32(issue_turn);
+    hasher.AddInt32(id_a);
+    hasher.AddInt32(id_b);
+    battle::AddToStateHash(hasher, point);
+    battle::AddToStateHash(hasher, goal_point);
+    hasher.AddInt32(facing);
+    hasher.AddInt32(radius);
+    hasher.AddInt32(arc);
+    hasher.AddInt32(target_group);
+}
 
 } // namespace battle

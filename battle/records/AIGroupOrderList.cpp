@@ -118,25 +118,27 @@ full_group* AIGroupOrderList::CauseGroup() const {
     return group_at(morale.cause_group);
 }
 
-void AIGroupOrderList::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    hasher.AddInt32(count);
-    // The orders at and past the count are always unset: every setter unsets its slot before it fills it, and
-    // emptying the list unsets every order in it.
-    const auto used = static_cast<std::size_t>(std::clamp(count, 0, kCapacity));
-    for (const AIGroupOrder& order : std::span(orders).first(used)) {
-        order.AddToStateHash(hasher);
-    }
-    hasher.AddInt32(current);
-    hasher.AddUInt32(replan);
-    hasher.AddUInt32(follow_list);
-    current_order.AddToStateHash(hasher);
-    hasher.AddUInt32(done);
-    hasher.AddUInt32(contact);
-    hasher.AddInt32(morale.state);
-    hasher.AddInt32(morale.previous_state);
-    hasher.AddInt32(morale.timer.start);
-    hasher.AddUInt32(morale.timer.period);
-    hasher.AddInt32(morale.cause_group);
+void AIGroupOrderList::AddToStateHash(QN_Util::StateHasher& digest) const {
+    digest.AddLocally([&](QN_Util::StateHasher& hasher) {
+        hasher.AddInt32(count);
+        // The orders at and past the count are always unset: every setter unsets its slot before it fills it, and
+        // emptying the list unsets every order in it.
+        const auto used = static_cast<std::size_t>(std::clamp(count, 0, kCapacity));
+        for (const AIGroupOrder& order : std::span(orders).first(used)) {
+            order.AddToStateHash(hasher);
+        }
+        hasher.AddInt32(current);
+        hasher.AddUInt32(replan);
+        hasher.AddUInt32(follow_list);
+        current_order.AddToStateHash(hasher);
+        hasher.AddUInt32(done);
+        hasher.AddUInt32(contact);
+        hasher.AddInt32(morale.state);
+        hasher.AddInt32(morale.previous_state);
+        hasher.AddInt32(morale.timer.start);
+        hasher.AddUInt32(morale.timer.period);
+        hasher.AddInt32(morale.cause_group);
+    });
 }
 
 } // namespace battle

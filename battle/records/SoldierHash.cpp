@@ -92,52 +92,59 @@ void add_target(StateHasher& hasher, const TargetRecord& t) {
 
 } // namespace
 
-void soldier::AddToStateHash(StateHasher& hasher) const {
-    add_run(hasher, identity, position, deploy_position, heading, target_heading);
-    add_run(hasher, cell, cell_element, previous_cell, target_cell, placement_work, square, block, own_record,
-            vehicle_id, riding);
-    add_run(hasher, kind, shot_pending, vehicle_value);
-    add_bytes(hasher, turn_decreasing, vehicle_flag, owns_world_model, close_assault);
-    add_animation(hasher, animation);
-    hasher.AddInt32(unit_model_type);
-    add_run(hasher, facts);
-    add_run(hasher, unit_row.slots);
-    add_run(hasher, link_values);
-    for (const soldier* member : {next_on_side, next_in_team, next_in_group, next_in_battle}) {
-        hasher.AddInt32(index_of(member));
-    }
-    add_run(hasher, team_slot, link_id, model_variant, model_set, model_value, weapons, weapon_work, stream_version);
-    add_run(hasher, ammunition, casualty_state);
-    add_bytes(hasher, crowded, stepping_aside, main_gun_hit_pending, combat_flag);
-    add_run(hasher, cover_search_size, eye_height, choices);
-    add_run(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset, nearest_enemy_values);
-    add_target(hasher, target);
-    hasher.AddInt32(fire_mode);
-    add_run(hasher, preferred_target, combat_ids, line_obscuration, combat_counts, combat_values, area_target,
-            target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length, burst_count, rounds_available);
-    add_run(hasher, retarget_delay, target_timer, combat_id);
-    add_run(hasher, forced_slot, forced_kind, preferred_slot, weapon_position, resupply_timer, destination,
-            move_target);
-    battle::AddToStateHash(hasher, waypoints, waypoint_count);
-    add_run(hasher, next_waypoint, waypoint_count, move_mode, next_point, building, pending_status, status, life_state);
-    add_bytes(hasher, out_of_action, spotted, out_of_play, path_flag);
-    add_run(hasher, hits_taken, state_work, morale_level, morale_strength, state_values, square_threat, cell_costs,
-            grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading, state_ids);
-    add_run(hasher, delay_factor, defend_range, location_protection, killer, animation_code, speed_level,
-            ordered_speed_level);
-    add_run(hasher, route_progress, route_length, progress_per_step, route_direction);
-    add_bytes(hasher, route_subdivided, closing_in[0], closing_in[1], closing_in[2]);
-    add_run(hasher, route_count, route_position);
-    add_path(hasher, path);
-    hasher.AddInt32(static_cast<std::int32_t>(route.size()));
-    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(route.data()), route.size() * sizeof(RouteEntry)});
-    hasher.AddInt32(spotted_timer);
-    add_run(hasher, spare_ids, spare_values, engaged_by);
-    add_bytes(hasher, engagement_flags[0], engagement_flags[1]);
-    add_run(hasher, threat_source, engagement_value, engaged_timer, action, action_value, previous_action,
-            pending_actions, recent_actions, idle, sequence_requests);
-    orders.AddToStateHash(hasher);
-    add_run(hasher, posture_timer, smoke_timer);
+void soldier::AddToStateHash(StateHasher& digest) const {
+    // The order list is hashed out of line, after the rest, so that the rest keeps its lanes in registers.
+    digest.AddLocally([this](StateHasher& hasher) {
+        add_run(hasher, identity, position, deploy_position, heading, target_heading);
+        add_run(hasher, cell, cell_element, previous_cell, target_cell, placement_work, square, block, own_record,
+                vehicle_id, riding);
+        add_run(hasher, kind, shot_pending, vehicle_value);
+        add_bytes(hasher, turn_decreasing, vehicle_flag, owns_world_model, close_assault);
+        add_animation(hasher, animation);
+        hasher.AddInt32(unit_model_type);
+        add_run(hasher, facts);
+        add_run(hasher, unit_row.slots);
+        add_run(hasher, link_values);
+        for (const soldier* member : {next_on_side, next_in_team, next_in_group, next_in_battle}) {
+            hasher.AddInt32(index_of(member));
+        }
+        add_run(hasher, team_slot, link_id, model_variant, model_set, model_value, weapons, weapon_work,
+                stream_version);
+        add_run(hasher, ammunition, casualty_state);
+        add_bytes(hasher, crowded, stepping_aside, main_gun_hit_pending, combat_flag);
+        add_run(hasher, cover_search_size, eye_height, choices);
+        add_run(hasher, concealment, protection, building_index, nearest_enemy, nearest_enemy_offset,
+                nearest_enemy_values);
+        add_target(hasher, target);
+        hasher.AddInt32(fire_mode);
+        add_run(hasher, preferred_target, combat_ids, line_obscuration, combat_counts, combat_values, area_target,
+                target_point, aim_vector, aim_distance, aim_point, fire_timer, burst_length, burst_count,
+                rounds_available);
+        add_run(hasher, retarget_delay, target_timer, combat_id);
+        add_run(hasher, forced_slot, forced_kind, preferred_slot, weapon_position, resupply_timer, destination,
+                move_target);
+        battle::AddToStateHash(hasher, waypoints, waypoint_count);
+        add_run(hasher, next_waypoint, waypoint_count, move_mode, next_point, building, pending_status, status,
+                life_state);
+        add_bytes(hasher, out_of_action, spotted, out_of_play, path_flag);
+        add_run(hasher, hits_taken, state_work, morale_level, morale_strength, state_values, square_threat, cell_costs,
+                grid_x, grid_z, previous_grid_x, grid_value, octant, cover_heading, state_ids);
+        add_run(hasher, delay_factor, defend_range, location_protection, killer, animation_code, speed_level,
+                ordered_speed_level);
+        add_run(hasher, route_progress, route_length, progress_per_step, route_direction);
+        add_bytes(hasher, route_subdivided, closing_in[0], closing_in[1], closing_in[2]);
+        add_run(hasher, route_count, route_position);
+        add_path(hasher, path);
+        hasher.AddInt32(static_cast<std::int32_t>(route.size()));
+        hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(route.data()), route.size() * sizeof(RouteEntry)});
+        hasher.AddInt32(spotted_timer);
+        add_run(hasher, spare_ids, spare_values, engaged_by);
+        add_bytes(hasher, engagement_flags[0], engagement_flags[1]);
+        add_run(hasher, threat_source, engagement_value, engaged_timer, action, action_value, previous_action,
+                pending_actions, recent_actions, idle, sequence_requests);
+    });
+    orders.AddToStateHash(digest);
+    add_run(digest, posture_timer, smoke_timer);
 }
 
 } // namespace battle

@@ -80,73 +80,75 @@ bool team_record::slot_counts_kind(int list, int mount, int kind) const {
     return slot_has_ammunition(list, mount, kind);
 }
 
-void team_record::AddToStateHash(QN_Util::StateHasher& hasher) const {
-    hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
-    hasher.AddInt32(name_id);
-    hasher.AddBytes(mount_damaged);
-    for (const std::uint8_t flag : {immobilized, damaged, knocked_out, destroyed, abandoned, crew_exposed,
-                                    turret_present, hatch_open, path_flag}) {
-        hasher.AddUInt32(flag);
-    }
-    for (const std::int32_t value :
-         {crew_class, exposure_timer, vehicle_object_index, team_id, group_index, team_value, index, side, nationality,
-          movement_state, hatch_type, mobility_type, main_mount, model_base, model_value}) {
-        hasher.AddInt32(value);
-    }
-    for (const std::int32_t value : team_values) {
-        hasher.AddInt32(value);
-    }
-    for (const auto& frame : mount_frames) {
-        for (const std::int32_t value : frame) {
+void team_record::AddToStateHash(QN_Util::StateHasher& digest) const {
+    digest.AddLocally([&](QN_Util::StateHasher& hasher) {
+        hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
+        hasher.AddInt32(name_id);
+        hasher.AddBytes(mount_damaged);
+        for (const std::uint8_t flag : {immobilized, damaged, knocked_out, destroyed, abandoned, crew_exposed,
+                                        turret_present, hatch_open, path_flag}) {
+            hasher.AddUInt32(flag);
+        }
+        for (const std::int32_t value :
+             {crew_class, exposure_timer, vehicle_object_index, team_id, group_index, team_value, index, side,
+              nationality, movement_state, hatch_type, mobility_type, main_mount, model_base, model_value}) {
             hasher.AddInt32(value);
         }
-    }
-    for (const std::int32_t value : counters) {
-        hasher.AddInt32(value);
-    }
-    battle::AddToStateHash(hasher, position);
-    for (const float value :
-         {factor, hull_heading, turret_heading, pitch, roll, hull_turn_rate, turret_turn_rate, turret_aim}) {
-        hasher.AddFloat(value);
-    }
-    for (const engine::Vector3& point : turret_aim_points) {
-        battle::AddToStateHash(hasher, point);
-    }
-    for (const float value : mount_aim) {
-        hasher.AddFloat(value);
-    }
-    for (const std::int32_t value : vehicle.slots) {
-        hasher.AddInt32(value);
-    }
-    for (const SoldierIndex member : crew_positions) {
-        hasher.AddInt32(member);
-    }
-    for (const VehicleWheel& wheel : wheels) {
-        hasher.AddInt32(wheel.side);
-        hasher.AddFloat(wheel.size);
-        hasher.AddFloat(wheel.angle);
-    }
-    const auto addMounts = [&hasher](const auto& table) {
-        for (const VehicleMount& mount : table) {
-            for (const std::int32_t value : {mount.arc, mount.limit, mount.centre, mount.rate}) {
+        for (const std::int32_t value : team_values) {
+            hasher.AddInt32(value);
+        }
+        for (const auto& frame : mount_frames) {
+            for (const std::int32_t value : frame) {
                 hasher.AddInt32(value);
             }
-            for (const float value : {mount.angle, mount.wanted_heading, mount.heading}) {
-                hasher.AddFloat(value);
-            }
-            battle::AddToStateHash(hasher, mount.muzzle_offset);
         }
-    };
-    addMounts(mounts);
-    addMounts(hull_mounts);
-    addMounts(turret_mounts);
-    hasher.AddInt32(wheel_count);
-    hasher.AddFloat(sight_distance);
-    for (const float value : {turret_angle, last_turret_step, wanted_turret_heading, last_hull_turn_step, hull_width,
-                              base_speed, current_speed}) {
-        hasher.AddFloat(value);
-    }
-    hasher.AddInt32(movement_mode);
+        for (const std::int32_t value : counters) {
+            hasher.AddInt32(value);
+        }
+        battle::AddToStateHash(hasher, position);
+        for (const float value :
+             {factor, hull_heading, turret_heading, pitch, roll, hull_turn_rate, turret_turn_rate, turret_aim}) {
+            hasher.AddFloat(value);
+        }
+        for (const engine::Vector3& point : turret_aim_points) {
+            battle::AddToStateHash(hasher, point);
+        }
+        for (const float value : mount_aim) {
+            hasher.AddFloat(value);
+        }
+        for (const std::int32_t value : vehicle.slots) {
+            hasher.AddInt32(value);
+        }
+        for (const SoldierIndex member : crew_positions) {
+            hasher.AddInt32(member);
+        }
+        for (const VehicleWheel& wheel : wheels) {
+            hasher.AddInt32(wheel.side);
+            hasher.AddFloat(wheel.size);
+            hasher.AddFloat(wheel.angle);
+        }
+        const auto addMounts = [&hasher](const auto& table) {
+            for (const VehicleMount& mount : table) {
+                for (const std::int32_t value : {mount.arc, mount.limit, mount.centre, mount.rate}) {
+                    hasher.AddInt32(value);
+                }
+                for (const float value : {mount.angle, mount.wanted_heading, mount.heading}) {
+                    hasher.AddFloat(value);
+                }
+                battle::AddToStateHash(hasher, mount.muzzle_offset);
+            }
+        };
+        addMounts(mounts);
+        addMounts(hull_mounts);
+        addMounts(turret_mounts);
+        hasher.AddInt32(wheel_count);
+        hasher.AddFloat(sight_distance);
+        for (const float value : {turret_angle, last_turret_step, wanted_turret_heading, last_hull_turn_step,
+                                  hull_width, base_speed, current_speed}) {
+            hasher.AddFloat(value);
+        }
+        hasher.AddInt32(movement_mode);
+    });
 }
 
 } // namespace battle

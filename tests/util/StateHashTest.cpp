@@ -136,6 +136,32 @@ TEST(StateHashTest, EveryBitOfAValueCounts) {
     }
 }
 
+// Kept digests (the runner's recorded ones, replays) were made with these values: a faster hasher must give them
+// still. Runs of each kind of length: none, a part word, one word, words and a part, whole blocks of four, and more.
+TEST(StateHashTest, RunsOfBytesKeepTheirValues) {
+    const struct {
+        std::size_t length;
+        std::uint64_t value;
+    } cases[] = {
+        {0, 0x0010FE000008A97Bull},  {3, 0x3B3F7BEFB532EDBAull},  {8, 0xDCE28B08C532EDBAull},
+        {13, 0x0238F06DB3478971ull}, {32, 0x7BC61784783155B3ull}, {41, 0xBD107634019254D1ull},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes(c.length);
+        for (std::size_t at = 0; at < c.length; ++at) {
+            bytes[at] = static_cast<std::uint8_t>(at * 37 + 1);
+        }
+        StateHasher hasher;
+        hasher.AddInt32(7);
+        hasher.AddBytes(bytes);
+        EXPECT_EQ(hasher.Value(), c.value) << c.length;
+        StateHasher local;
+        local.AddInt32(7);
+        local.AddLocally([&bytes](StateHasher& copy) { copy.AddBytes(bytes); });
+        EXPECT_EQ(local.Value(), c.value) << "fed to a local copy, " << c.length;
+    }
+}
+
 TEST(StateHashTest, TheInstalledSharesAreTheOnesInTheirPlaces) {
     const Share battle(7);
     const ScopedInstall use(stateHashContributors[static_cast<std::size_t>(StateHashSlot::Battle)],
