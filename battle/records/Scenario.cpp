@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace battle {
@@ -90,12 +91,27 @@ void HashChain(QN_Util::StateHasher& hasher, const T* head, Index index) {
     hasher.AddInt32(kNone);
 }
 
+// Asks for a record's memory ahead of its use. The records lie apart on the heap, kilobytes each, and a digest taken
+// once a frame finds few of them in the cache: fetched while the record before is hashed, they arrive in time.
+template <class T>
+void Prefetch(const T* record) {
+    constexpr std::size_t kCacheLine = 64;
+    const char* bytes = reinterpret_cast<const char*>(record);
+    for (std::size_t at = 0; at < sizeof(T); at += kCacheLine) {
+        __builtin_prefetch(bytes + at);
+    }
+}
+
 // The slots below the table's mark: none at or past it has been filled since the tables were cleared.
 template <class T, std::size_t N>
 void HashTable(QN_Util::StateHasher& hasher, const std::array<T*, N>& table, int mark) {
     const auto used = static_cast<std::size_t>(std::clamp(mark, 0, static_cast<int>(N)));
     hasher.AddInt32(static_cast<std::int32_t>(used));
-    for (const T* entry : std::span(table).first(used)) {
+    for (std::size_t slot = 0; slot < used; ++slot) {
+        if (slot + 1 < used && table[slot + 1] != nullptr) {
+            Prefetch(table[slot + 1]);
+        }
+        const T* entry = table[slot];
         hasher.AddBool(entry != nullptr);
         if (entry != nullptr) {
             entry->AddToStateHash(hasher);
@@ -438,8 +454,11 @@ void scenario::AddToStateHash(QN_Util::StateHasher& hasher) const {
     }
     support_fire_queue.AddToStateHash(hasher);
     for (const QN_Util::String& name : linked_battles) {
-        const std::string text = name.ToChars();
-        hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        // An empty name adds no bytes: most are, and their 8-bit copy would be made for nothing.
+        if (!name.IsEmpty()) {
+            const std::string_view text = name.ToChars();
+            hasher.AddBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        }
         hasher.AddInt32(kNone);
     }
     hasher.AddInt32(current_weather_value);

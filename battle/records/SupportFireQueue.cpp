@@ -100,15 +100,21 @@ void AISupportFireQueueC::sift_down(std::size_t index) {
     }
 }
 
+void AISupportFireQueueC::copy_in_due_order(std::vector<AISupportFireC>& into) const {
+    into.assign(heap_.begin(), heap_.end());
+    std::sort(into.begin(), into.end(), comes_first);
+}
+
 std::vector<AISupportFireC> AISupportFireQueueC::in_due_order() const {
-    std::vector<AISupportFireC> ordered = heap_;
-    std::sort(ordered.begin(), ordered.end(), comes_first);
+    std::vector<AISupportFireC> ordered;
+    copy_in_due_order(ordered);
     return ordered;
 }
 
 void AISupportFireQueueC::AddToStateHash(QN_Util::StateHasher& hasher) const {
     hasher.AddUInt32(static_cast<std::uint32_t>(heap_.size()));
-    for (const AISupportFireC& mission : in_due_order()) {
+    copy_in_due_order(hash_order_);
+    for (const AISupportFireC& mission : hash_order_) {
         mission.AddToStateHash(hasher);
     }
     hasher.AddUInt32(next_sequence_);

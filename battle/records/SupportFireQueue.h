@@ -61,11 +61,14 @@ public:
 
 private:
     static bool comes_first(const AISupportFireC& a, const AISupportFireC& b);
+    void copy_in_due_order(std::vector<AISupportFireC>& into) const;
     void sift_up(std::size_t index);
     void sift_down(std::size_t index);
 
     std::vector<AISupportFireC> heap_;
     std::uint32_t next_sequence_ = 0;
+    // The digest's copy in due order, kept between digests so that taking one allocates nothing once it has grown.
+    mutable std::vector<AISupportFireC> hash_order_;
 };
 
 } // namespace battle
