@@ -42,8 +42,9 @@ bool follows(const std::uint8_t*& at, const T& field) {
 // Fields that lie next to one another, in their order and with nothing between them, go in as one run of bytes:
 // the whole record's fields value by value cost more than the step. Every field of a run is named, so that the check
 // (in builds with assertions) finds padding, which would carry whatever the memory held, or a field left unnamed.
+// Always inlined, long as some runs are: a call would take the soldier's lanes out of their registers.
 template <class First, class... Rest>
-void add_run(StateHasher& hasher, const First& first, const Rest&... rest) {
+[[gnu::always_inline]] inline void add_run(StateHasher& hasher, const First& first, const Rest&... rest) {
     const std::uint8_t* end = bytes_of(first) + sizeof(First);
     [[maybe_unused]] const bool adjacent = (follows(end, rest) && ...);
     assert(adjacent);
