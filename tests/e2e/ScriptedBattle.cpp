@@ -65,7 +65,7 @@ std::string ScriptedBattleTest::PlayScript(const std::string& script) {
     Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/script.txt"},
                            {"TAVO_TEST_RECORD", RecordedPath()},
                            {"TAVO_TEST_SEED", kSeed}});
-    EXPECT_EQ(WaitForExit(kBattlePatience), 0) << Tail(Log());
+    EXPECT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
     const std::string log = Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);
     return log;

@@ -21,6 +21,8 @@ at 640: move 300 600
 at 642: keydown [
 at 644: keyup [
 )";
+// A scripted battle of a thousand steps and more with its captures, in the sanitized build on a loaded machine.
+inline constexpr auto kScriptPatience = 2 * kBattlePatience;
 // The bottom panel covers the screen from here down.
 inline constexpr int kPanelTop = 619;
 
