@@ -156,9 +156,11 @@ TEST_F(SavedGameTest, TheDroppedGroupIsNotSavedAndItsFitMenServeInTheGroupTheyFi
     EXPECT_EQ(names[6], "Man 1.7");
 }
 
-TEST_F(SavedGameTest, AFileThatCannotBeReadGivesNothingAndAFileWithoutChoiceKeepsTheOptions) {
+TEST_F(SavedGameTest, ARefusedFileGivesNothingAndTheSaveNameHeldStays) {
     const std::string unknownClass = KitSave("saved-operation.sav").substr(0, 8) +
                                      datakit::ObjectStreamWriter().Record("NoSuchClass", "").Int(0).Bytes();
+    const std::string outside =
+        KitSave("saved-operation.sav").substr(0, 8) + datakit::ScenarioOptionsRecord({0, 1, "Hill 108", "..\\evil"});
     const struct {
         const char* what;
         std::string bytes;
@@ -168,6 +170,7 @@ TEST_F(SavedGameTest, AFileThatCannotBeReadGivesNothingAndAFileWithoutChoiceKeep
         {"seven bytes", KitSave("saved-seven-bytes.sav"), {false, false, false, -1, 0}},
         {"version 10", KitSave("saved-version-10.sav"), {false, false, false, -1, 0}},
         {"a class that is not registered", unknownClass, {false, false, false, -1, 0}},
+        {"a save name leading out of its folder", outside, {true, false, true, -1, 0}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
