@@ -120,7 +120,7 @@ TEST_F(SavedGameTest, ASavedGameReadsBackWholeAndIsWrittenAgainByteForByte) {
         int groups;
         const char* saveName;
     } cases[] = {
-        {"saved-operation.sav", kOperations, {{9, 2}}, 0, 1, 2, "default"},
+        {"saved-operation.sav", kOperations, {{9, 1}}, 0, 1, 2, "default"},
         {"saved-campaign.sav", kCampaigns, {{3, 0}, {7, 4}, {12, 1}}, 1, 1, 0, "default 2"},
     };
     for (const auto& test : cases) {

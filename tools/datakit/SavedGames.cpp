@@ -19,7 +19,7 @@ void EmptyGroupList(ObjectStreamWriter& out) {
 
 void Battle(ObjectStreamWriter& out, const SavedBattleSample& battle) {
     out.Record("Battle", "").Text(battle.file).Int(kBattleKind);
-    out.Record("World", "models\\world\\Hill108").Int(battle.world);
+    out.Record("World", "models\\world\\Hill 108").Int(battle.world);
     for (int list = 0; list < 2 * kSides; ++list) {
         EmptyGroupList(out);
     }
@@ -88,18 +88,19 @@ std::string ScenarioOptionsRecord(const ScenarioChoiceSample& choice) {
 
 std::vector<SavedGameFile> SavedGames() {
     const std::string header = ObjectStreamWriter().Header().Bytes();
-    const SavedOperationSample hill{
-        "game\\operations\\Hill 108.op",
-        {{"game\\battles\\Hill 108 Small.btl", 9, {1, 1, 1, 1, 1}}, {"game\\battles\\Hill 108 Large.btl", 9}},
-        1,
-        false};
-    const std::string operation = CampaignRecord({1, hill.file, {hill}, 0, false, {{9, 2}}});
+    // The data set's advance, after its small battle was won.
+    const SavedOperationSample advance{"game\\operations\\Advance.op",
+                                       {{"game\\battles\\Hill 108 Small.btl", 9, {1, 1, 0, -1, -1}},
+                                        {"game\\battles\\Hill 108 Medium.btl", 9, {-1, -1, 1, 0, -1}}},
+                                       1,
+                                       false};
+    const std::string operation = CampaignRecord({1, advance.file, {advance}, 0, false, {{9, 1}}});
     const std::string players = PlayerRecord({0, "Montgomery", 0, 1, {{0, 2, 0}}, {{1, 1, 0}}, 150}) +
                                 PlayerRecord({1, "HAL2000", 1, 4, {{6, 1, 0}}, {{7, 2, 1}}, 400});
     const std::string carried =
         CarryOverSave(2, {{1, 0, 8, Squad("Man 0.", {"Man 1.6", "Man 1.7", "Recruit Baker"}, 10)},
                           {1, 2, 8, Squad("Man 2.", {}, 30)}});
-    const std::string choice = ScenarioOptionsRecord({0, 1, "Hill 108", "default"});
+    const std::string choice = ScenarioOptionsRecord({0, 1, "Advance", "default"});
     const std::string wholeOperation = header + operation + choice + players + carried;
 
     const SavedOperationSample first{

@@ -50,9 +50,9 @@ struct SavedGameFile {
 };
 
 // The saved games of the data kit, whole files with their header, in the order the game writes them:
-// "saved-operation.sav": the Hill 108 operation after its first battle (entry 1 current, result 2 for world 9),
-//   the two player slots, and the carry-over of two groups: Allied squad 0, whose three lost men were replaced by
-//   the two fit men of squad 1 (dropped, so not written) and a recruit, and German squad 2;
+// "saved-operation.sav": the data set's operation "Advance" after its first battle (entry 1 current, result 1 for
+//   world 9), the two player slots, and the carry-over of two groups: Allied squad 0, whose three lost men were
+//   replaced by the two fit men of squad 1 (dropped, so not written) and a recruit, and German squad 2;
 // "saved-campaign.sav": a campaign of two operations on worlds 3, 7, 12 and 20, in its second operation's second
 //   battle, with results for keys 3, 7 and 12, and nothing carried over;
 // "saved-no-options.sav": the operation without its game choice;
