@@ -2,6 +2,7 @@
 
 #include "gamedata/GameSystemLog.h"
 #include "gamedata/ScenarioOptionsStreamer.h"
+#include "gamedata/ScenarioPaths.h"
 #include "gamedata/StreamFields.h"
 #include "util/ClassRegistry.h"
 
@@ -250,7 +251,11 @@ bool AIOptionsC::CopyFromStream(const QN_Util::ObjectStream& stream) {
         gameSpeed = std::clamp(choice.gameSpeed, 0, kMaxGameSpeed);
         scenarioName = choice.scenarioName;
         selectedFileName = choice.selectedFileName;
-        saveName = choice.saveName;
+        // The next automatic save goes under this name: one naming another folder would be written outside the save
+        // folder, so the name held stays.
+        if (RV_GameSystem::IsPlainEntryName(choice.saveName)) {
+            saveName = choice.saveName;
+        }
         lineStrikeDelay = ClampedDelay(choice.lineStrikeDelay);
         barrageDelay = ClampedDelay(choice.barrageDelay);
         smokeDelay = ClampedDelay(choice.smokeDelay);
