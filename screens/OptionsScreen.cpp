@@ -1,6 +1,7 @@
 #include "screens/OptionsScreen.h"
 
 #include "gamedata/AIOptionsC.h"
+#include "screens/RadioGroup.h"
 #include "screens/StaticScreens.h"
 #include "screens/TextureSettings.h"
 #include "shell/audio/Audio.h"
@@ -74,14 +75,7 @@ QN_UI::Switch* MakeSwitch(const Rect& rect, bool on) {
 }
 
 QN_UI::Radio* MakeRadio(const char* picture, std::initializer_list<Rect> options, std::int32_t chosen) {
-    auto* radio = new QN_UI::Radio();
-    radio->SetStateBitmap(QN_UI::Switch::StateOn, picture, kPictureFlags);
-    radio->SetStateBitmap(QN_UI::Switch::StateOnDisabled, picture, kPictureFlags);
-    std::uint32_t index = 0;
-    for (const Rect& option : options) {
-        radio->AddOptionRect(index++, option);
-    }
-    radio->SetClickSoundAll(kClickSound);
+    QN_UI::Radio* radio = MakeRadioGroup(picture, options, kClickSound);
     radio->SetState(chosen);
     return radio;
 }

@@ -4,6 +4,7 @@
 #include "screens/BattleRoadScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
+#include "screens/GameScreen.h"
 #include "screens/InGameBriefingScreen.h"
 #include "screens/InGamePanel.h"
 #include "screens/IntroVideoScreen.h"
@@ -73,14 +74,6 @@ public:
     EditorScreen()
         : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
                         "Battle editor - not built yet") {}
-};
-
-// Mission selection; until issue 64 a stand-in that takes the road straight into the road's battle.
-class GameScreen : public BattleRoadScreen {
-public:
-    GameScreen()
-        : BattleRoadScreen("GameScreen", kMissionSelectionState,
-                           "Mission selection - not built yet: on to the battle of Hill 108 Small") {}
 };
 
 // The battle screen lives in the battle view, below the screens.
@@ -156,12 +149,12 @@ public:
                         "Soldier details and medals - not built yet") {}
 };
 
-// Operation map between battles; a stand-in until issue 64.
-class StrategicScreen : public StandInScreen {
+// Operation map between battles; until issue 64 a stand-in that takes the road straight into the road's battle.
+class StrategicScreen : public BattleRoadScreen {
 public:
     StrategicScreen()
-        : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState, StandInExit::kToMainMenu,
-                        "Strategic map - not built yet") {}
+        : BattleRoadScreen("StrategicScreen", kStrategicMapState,
+                           "Strategic map - not built yet: on to the battle of Hill 108 Small") {}
 };
 
 // Task-force purchase; a stand-in until issue 64.

@@ -27,9 +27,11 @@ namespace {
 
 using testsupport::ShellQuoted;
 
-// The main menu's first button, where the road into a battle begins.
+// The main menu's first button, where the road into a battle begins, and mission selection's Next.
 constexpr std::int32_t kMissionsX = 240;
 constexpr std::int32_t kMenuButtonY = 685;
+constexpr std::int32_t kNextX = 710;
+constexpr std::int32_t kNextY = 686;
 constexpr int kMostPasses = 200;
 
 // The game without a window in the test's own process, with a window stack, a mouse and a keyboard for its screens.
@@ -49,12 +51,18 @@ protected:
         return done();
     }
     void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
+    // The menu's first button, then Next on mission selection once it has faded in.
+    void ChooseMission() {
+        rig_.Click(kMissionsX, kMenuButtonY);
+        ASSERT_TRUE(PassUntil([] { return OnTop(screens::gameScreen) && !screens::gameScreen.IsFading(); }));
+        rig_.Click(kNextX, kNextY);
+    }
     // From the main menu's first button to the battle screen.
     void TakeTheRoad() {
         rig_.stack.CloseAll();
         rig_.stack.Open(&screens::mainMenuScreen, 0);
         rig_.Passes(14);
-        rig_.Click(kMissionsX, kMenuButtonY);
+        ChooseMission();
         ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
     }
 
@@ -70,15 +78,15 @@ protected:
 TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     rig_.stack.Open(&screens::mainMenuScreen, 0);
     rig_.Passes(14);
-    rig_.Click(kMissionsX, kMenuButtonY);
+    ChooseMission();
     ASSERT_TRUE(PassUntil([] { return screens::messageBoxScreen.visible; })) << "the loading box";
-    EXPECT_TRUE(screens::gameScreen.loaded);
+    EXPECT_TRUE(screens::strategicScreen.loaded);
     EXPECT_FALSE(shell::BattleCreated) << "the box is drawn once before the battle is made";
     rig_.Pass();
     EXPECT_TRUE(shell::BattleCreated);
     ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
     EXPECT_FALSE(screens::messageBoxScreen.visible);
-    EXPECT_FALSE(screens::gameScreen.loaded) << "every window closed before the battle screen opened";
+    EXPECT_FALSE(screens::strategicScreen.loaded) << "every window closed before the battle screen opened";
     EXPECT_EQ(shell::ScreenState, screens::kBattleState);
 
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
@@ -136,7 +144,7 @@ TEST_F(RoadIntoBattleTest, TheRoadStopsTheTurnsTheBattleScreenStartsAfresh) {
     rig_.stack.CloseAll();
     rig_.stack.Open(&screens::mainMenuScreen, 0);
     rig_.Passes(14);
-    rig_.Click(kMissionsX, kMenuButtonY);
+    ChooseMission();
     ASSERT_TRUE(PassUntil([] { return battle::scenario_instance != nullptr; }));
     EXPECT_FALSE(manager.turnClockRunning);
     ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
@@ -155,14 +163,14 @@ TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndLeftForTheMenu) {
     ASSERT_TRUE(platform::fs::RenameFile(world, hidden)) << world;
     rig_.stack.Open(&screens::mainMenuScreen, 0);
     rig_.Passes(14);
-    rig_.Click(kMissionsX, kMenuButtonY);
-    const bool failed = PassUntil([] { return screens::gameScreen.failed; });
+    ChooseMission();
+    const bool failed = PassUntil([] { return screens::strategicScreen.failed; });
     rig_.Passes(30);
     platform::fs::RenameFile(hidden, world);
     ASSERT_TRUE(failed);
     EXPECT_FALSE(shell::BattleCreated);
-    EXPECT_TRUE(OnTop(screens::gameScreen)) << "no battle screen, and the loading box closed";
-    EXPECT_EQ(std::string(screens::gameScreen.PurposeText().ToChars()),
+    EXPECT_TRUE(OnTop(screens::strategicScreen)) << "no battle screen, and the loading box closed";
+    EXPECT_EQ(std::string(screens::strategicScreen.PurposeText().ToChars()),
               "The battle \"Hill 108 Small\" could not be loaded");
     PressEscape();
     EXPECT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); }));

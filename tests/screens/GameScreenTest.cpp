@@ -1,0 +1,160 @@
+#include "gamedata/AIOptionsC.h"
+#include "gamedata/Campaign.h"
+#include "screens/StaticScreens.h"
+#include "shell/widgets/TextEdit.h"
+#include "tests/screens/support/ScreenRig.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace screens {
+namespace {
+
+using Game = GameScreen;
+
+// Mission selection over a folder of its own: 120 battle files whose names sort by number (their contents do not
+// load, so no entry becomes a campaign), or none.
+class GameScreenTest : public testing::Test {
+protected:
+    static constexpr int kBattleFiles = 120;
+
+    GameScreenTest() : record_(new QN_AI::AIOptionsC()) { RV_GameSystem::CurrentCampaign = nullptr; }
+    ~GameScreenTest() override { RV_GameSystem::CurrentCampaign = nullptr; }
+
+    void WriteBattles() const {
+        for (int k = 0; k < kBattleFiles; ++k) {
+            char name[64];
+            std::snprintf(name, sizeof name, "game/battles/Battle %03d.btl", k);
+            folder_.WriteFile(name, "not a battle");
+        }
+        folder_.WriteFile("game/battles/notes.txt", "not listed");
+    }
+    void Open() {
+        rig_.stack.Open(&gameScreen, 0);
+        rig_.Passes(14);
+        ASSERT_FALSE(gameScreen.IsFading());
+    }
+    void ClickGadget(std::int32_t index) {
+        const QN_UI::GadgetRect rect = gameScreen.GetGadget(static_cast<std::size_t>(index))->rect;
+        rig_.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    static bool Enabled(std::int32_t index) { return gameScreen.GetGadget(static_cast<std::size_t>(index))->enabled; }
+    static QN_UI::TextEdit& Box(std::int32_t index) {
+        return *static_cast<QN_UI::TextEdit*>(gameScreen.GetGadget(static_cast<std::size_t>(index)));
+    }
+    static std::string BoxText(std::int32_t index) { return Box(index).GetText().ToChars(); }
+
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inFolder_{folder_.Path()};
+    QN_Util::RefPtr<QN_AI::AIOptionsC> record_;
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> installRecord_{QN_AI::TheOptions, *record_};
+    test::ScreenRig rig_;
+};
+
+// The list holds the folder's first 100 matching names, sorted, without their extension; Next and the map tab wait
+// for a list with entries.
+TEST_F(GameScreenTest, ListsAtMostAHundredEntries) {
+    WriteBattles();
+    Open();
+    EXPECT_EQ(gameScreen.list.count, Game::kMaxEntries);
+    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Battle 000");
+    EXPECT_EQ(std::string(gameScreen.entryNames[99].ToChars()), "Battle 099");
+    EXPECT_EQ(gameScreen.list.visible, 12);
+    EXPECT_TRUE(Enabled(Game::kNext));
+    EXPECT_TRUE(Enabled(Game::kMapTab));
+
+    ClickGadget(Game::kPageDown);
+    EXPECT_EQ(gameScreen.list.first, 11);
+    EXPECT_EQ(gameScreen.list.selected, 11) << "the selection follows onto the page";
+    rig_.Click(400, Game::kListTop + 3 * 21 + 5);
+    EXPECT_EQ(gameScreen.list.selected, 14);
+}
+
+TEST_F(GameScreenTest, AnEmptyFolderGivesNoCampaignAndNoWayOn) {
+    folder_.WriteFile("game/battles/notes.txt", "not listed");
+    Open();
+    EXPECT_EQ(gameScreen.list.count, 0);
+    EXPECT_FALSE(Enabled(Game::kNext));
+    EXPECT_FALSE(Enabled(Game::kMapTab));
+    EXPECT_EQ(RV_GameSystem::CurrentCampaign.Get(), nullptr);
+    EXPECT_TRUE(gameScreen.GetGadget(Game::kPreview)->hidden);
+}
+
+// Plus and minus walk the delays and the interval, their buttons disabled at the walks' ends; a typed 3 stores
+// 1,000 ms and shows 3 while typed, and the box shows the stored second once it loses the keyboard.
+TEST_F(GameScreenTest, DelaysStepAndTypedDelaysAreHeld) {
+    record_->barrageDelay = 45'000;
+    record_->autoPause = true;
+    record_->autoPauseInterval = 20;
+    Open();
+    EXPECT_EQ(BoxText(Game::kBarrageBox), "45");
+    ClickGadget(Game::kBarragePlus);
+    EXPECT_EQ(record_->barrageDelay, 360'000u);
+    EXPECT_EQ(BoxText(Game::kBarrageBox), "360");
+    EXPECT_FALSE(Enabled(Game::kBarragePlus));
+    ClickGadget(Game::kBarrageMinus);
+    EXPECT_EQ(record_->barrageDelay, 120'000u);
+    EXPECT_TRUE(Enabled(Game::kBarragePlus));
+
+    ClickGadget(Game::kIntervalMinus);
+    EXPECT_EQ(record_->autoPauseInterval, 15);
+    EXPECT_FALSE(Enabled(Game::kIntervalMinus));
+    ClickGadget(Game::kIntervalPlus);
+    EXPECT_EQ(record_->autoPauseInterval, 30);
+    EXPECT_TRUE(Enabled(Game::kIntervalMinus));
+
+    ClickGadget(Game::kSmokeBox);
+    ASSERT_TRUE(Box(Game::kSmokeBox).focused);
+    Box(Game::kSmokeBox).SetText("3", true);
+    rig_.Pass();
+    EXPECT_EQ(record_->smokeDelay, 1'000u);
+    EXPECT_EQ(BoxText(Game::kSmokeBox), "3");
+    ClickGadget(Game::kList);
+    EXPECT_FALSE(Box(Game::kSmokeBox).focused);
+    EXPECT_EQ(BoxText(Game::kSmokeBox), "1") << "the box shows the value stored";
+}
+
+// On a network client every setting, the list, its scroll buttons, the tabs and the saved switch are frozen; Back,
+// Next and the map tab stay.
+TEST_F(GameScreenTest, TheClientsSettingsAreFrozen) {
+    WriteBattles();
+    Open();
+    const std::int32_t settings[] = {
+        Game::kAxis,       Game::kAlliedScore,        Game::kAxisScore, Game::kNoMoraleChange, Game::kFireModifierPlus,
+        Game::kBarrageBox, Game::kSmokeMinus,         Game::kGameSpeed, Game::kList,           Game::kPageDown,
+        Game::kAutoPause,  Game::kControlWhilePaused, Game::kTimeLimit, Game::kMissionTabs,    Game::kSavedSwitch};
+    for (const std::int32_t gadget : settings) {
+        EXPECT_TRUE(Enabled(gadget)) << "host, gadget " << gadget;
+    }
+    EXPECT_FALSE(Enabled(Game::kAllies)) << "the side chosen";
+    gameScreen.clientMode = true;
+    gameScreen.RefreshGadgets();
+    for (const std::int32_t gadget : settings) {
+        EXPECT_FALSE(Enabled(gadget)) << "client, gadget " << gadget;
+    }
+    for (const std::int32_t gadget : {Game::kBack, Game::kNext, Game::kMapTab}) {
+        EXPECT_TRUE(Enabled(gadget)) << gadget;
+    }
+    gameScreen.clientMode = false;
+}
+
+// A tab left of x 419 changes nothing; the operation tab lists the operations folder.
+TEST_F(GameScreenTest, TabsChooseTheFolder) {
+    WriteBattles();
+    folder_.WriteFile("game/operations/Cobra.op", "not an operation");
+    Open();
+    rig_.Click(410, 210);
+    EXPECT_EQ(record_->gameType, 0);
+    rig_.Click(520, 210);
+    EXPECT_EQ(record_->gameType, 1);
+    EXPECT_EQ(gameScreen.list.count, 1);
+    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Cobra");
+    EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
+}
+
+} // namespace
+} // namespace screens
