@@ -16,53 +16,53 @@ namespace {
 // chain three legs of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P
 // pauses; Esc opens the surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's
 // stand-in opens.
-constexpr const char* kBattleWalk = R"(at 700: capture group.png
-at 702: move 133 644
-at 704: press left
-at 706: release left
-at 714: keydown .
-at 716: keyup .
-at 718: move 250 500
-at 720: press left
-at 722: release left
-at 740: post start
+constexpr const char* kBattleWalk = R"(at 770: capture group.png
+at 772: move 133 644
+at 774: press left
+at 776: release left
+at 784: keydown .
+at 786: keyup .
+at 788: move 250 500
+at 790: press left
+at 792: release left
+at 810: post start
 # the battle
-at 840: keydown Left Shift
-at 842: keydown Z
-at 844: keyup Z
-at 846: move 150 600
-at 848: press left
-at 850: release left
-at 852: move 250 560
-at 854: press left
-at 856: release left
-at 858: move 350 480
-at 860: press left
-at 862: release left
-at 864: capture legs.png
-at 866: keyup Left Shift
-at 880: keydown Z
-at 882: keyup Z
-at 884: move 400 400
-at 886: capture placing.png
-at 888: press right
-at 890: release right
-at 900: capture cancelled.png
-at 910: keydown ,
-at 912: keyup ,
-at 914: move 300 350
-at 920: capture fireline.png
-at 922: press right
-at 924: release right
-at 930: keydown P
-at 932: keyup P
-at 950: capture paused.png
-at 960: keydown Escape
-at 962: keyup Escape
-at 980: capture surrender.png
-at 985: post surrender
-at 1060: capture debriefing.png
-at 1070: close
+at 910: keydown Left Shift
+at 912: keydown Z
+at 914: keyup Z
+at 916: move 150 600
+at 918: press left
+at 920: release left
+at 922: move 250 560
+at 924: press left
+at 926: release left
+at 928: move 350 480
+at 930: press left
+at 932: release left
+at 934: capture legs.png
+at 936: keyup Left Shift
+at 950: keydown Z
+at 952: keyup Z
+at 954: move 400 400
+at 956: capture placing.png
+at 958: press right
+at 960: release right
+at 970: capture cancelled.png
+at 980: keydown ,
+at 982: keyup ,
+at 984: move 300 350
+at 990: capture fireline.png
+at 992: press right
+at 994: release right
+at 1000: keydown P
+at 1002: keyup P
+at 1020: capture paused.png
+at 1030: keydown Escape
+at 1032: keyup Escape
+at 1050: capture surrender.png
+at 1055: post surrender
+at 1130: capture debriefing.png
+at 1140: close
 )";
 // The main menu's first button, the road into the battle.
 constexpr int kFirstButtonX = 240;
@@ -126,7 +126,8 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     ExpectTheRunnerReplays(fixture_.Path(), log, recorded, battle);
 }
 
-// The game itself with a person's input through the X server: the main menu's first button leads into the battle,
+// The game itself with a person's input through the X server: the main menu's first button and mission selection's
+// Next lead into the battle,
 // the next-group key selects a group, Z takes an assault whose marker follows the pointer, a click gives the move and
 // ends the placement, and the game closes with status 0.
 TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
@@ -135,6 +136,9 @@ TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
     // Buttons take no clicks while the screen fades.
     std::this_thread::sleep_for(kHold);
     Click(kFirstButtonX, kMenuButtonY);
+    ASSERT_TRUE(ShowsMissionSelection(WaitForScreen(ShowsMissionSelection, kBattlePatience))) << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    Click(kMissionNextX, kMissionNextY);
     ASSERT_TRUE(ShowsTheToolbar(WaitForScreen(ShowsTheToolbar, kBattlePatience))) << Tail(Log());
     // The battle screen's fade and the camera's flight to the group take a while; the briefing's button closes it.
     std::this_thread::sleep_for(2 * kHold);

@@ -21,95 +21,95 @@ namespace {
 // and the map button closes the map. A click on the jump map brings the camera to the enemy, where comma shows the
 // fire line over one of his men before a right click cancels it; four right clicks turn the jump map round. The
 // panel's surrender button and the pop-up's Yes end the battle; the debriefing's stand-in opens.
-constexpr const char* kWindowsWalk = R"(at 690: press right
-at 692: release right
-at 702: move 400 150
-at 704: press left
-at 706: move 450 250
-at 708: move 480 400
-at 710: move 500 450
-at 714: capture box.png
-at 716: release left
-at 722: capture boxed.png
-at 724: press right
-at 726: release right
-at 728: keydown Left Ctrl
-at 730: move 133 644
-at 732: press left
-at 734: release left
-at 736: keyup Left Ctrl
-at 742: capture both.png
-at 744: move 173 606
-at 746: press left
-at 748: release left
-at 750: move 300 300
-at 752: press left
-at 754: release left
-at 770: move 467 715
-at 772: press left
-at 774: release left
-# the battle, on the overlay map
-at 800: move 497 715
+constexpr const char* kWindowsWalk = R"(at 760: press right
+at 762: release right
+at 772: move 400 150
+at 774: press left
+at 776: move 450 250
+at 778: move 480 400
+at 780: move 500 450
+at 784: capture box.png
+at 786: release left
+at 792: capture boxed.png
+at 794: press right
+at 796: release right
+at 798: keydown Left Ctrl
+at 800: move 133 644
 at 802: press left
 at 804: release left
-at 820: capture map.png
-at 830: keydown Left Shift
-at 832: keydown X
-at 834: keyup X
-at 836: move 700 450
-at 838: press left
-at 840: release left
-at 842: move 650 350
-at 844: press left
-at 846: release left
-at 848: move 600 250
-at 850: press left
-at 852: release left
-at 858: keyup Left Shift
-at 870: keydown ,
-at 872: keyup ,
-at 874: move 777 100
-at 880: press left
-at 882: release left
-at 890: move 511 751
-at 892: press left
-at 894: release left
-at 898: move 700 160
-at 904: press left
-at 906: release left
-at 914: move 497 715
-at 916: press left
-at 918: release left
+at 806: keyup Left Ctrl
+at 812: capture both.png
+at 814: move 173 606
+at 816: press left
+at 818: release left
+at 820: move 300 300
+at 822: press left
+at 824: release left
+at 840: move 467 715
+at 842: press left
+at 844: release left
+# the battle, on the overlay map
+at 870: move 497 715
+at 872: press left
+at 874: release left
+at 890: capture map.png
+at 900: keydown Left Shift
+at 902: keydown X
+at 904: keyup X
+at 906: move 700 450
+at 908: press left
+at 910: release left
+at 912: move 650 350
+at 914: press left
+at 916: release left
+at 918: move 600 250
+at 920: press left
+at 922: release left
+at 928: keyup Left Shift
+at 940: keydown ,
+at 942: keyup ,
+at 944: move 777 100
+at 950: press left
+at 952: release left
+at 960: move 511 751
+at 962: press left
+at 964: release left
+at 968: move 700 160
+at 974: press left
+at 976: release left
+at 984: move 497 715
+at 986: press left
+at 988: release left
 # the jump map
-at 930: move 1013 40
-at 932: press left
-at 934: release left
-at 980: keydown ,
-at 982: keyup ,
-at 984: move 735 288
-at 990: capture enemy.png
-at 992: press right
-at 994: release right
-at 1000: move 930 95
-at 1002: press right
-at 1004: release right
-at 1010: capture turned.png
-at 1012: press right
-at 1014: release right
-at 1016: press right
-at 1018: release right
-at 1020: press right
-at 1022: release right
-at 1030: capture messages.png
-at 1040: move 557 715
-at 1042: press left
-at 1044: release left
-at 1060: capture surrender.png
-at 1062: move 567 362
-at 1064: press left
-at 1066: release left
-at 1140: capture debriefing.png
-at 1150: close
+at 1000: move 1013 40
+at 1002: press left
+at 1004: release left
+at 1050: keydown ,
+at 1052: keyup ,
+at 1054: move 735 288
+at 1060: capture enemy.png
+at 1062: press right
+at 1064: release right
+at 1070: move 930 95
+at 1072: press right
+at 1074: release right
+at 1080: capture turned.png
+at 1082: press right
+at 1084: release right
+at 1086: press right
+at 1088: release right
+at 1090: press right
+at 1092: release right
+at 1100: capture messages.png
+at 1110: move 557 715
+at 1112: press left
+at 1114: release left
+at 1130: capture surrender.png
+at 1132: move 567 362
+at 1134: press left
+at 1136: release left
+at 1210: capture debriefing.png
+at 1220: close
 )";
 
 // The bottom panel's group entry and soldier slot rectangles.

@@ -86,8 +86,8 @@ at 460: capture options2.png
 at 470: close
 )";
 
-// From the settled main menu: the battle editor's stand-in and back with Esc, then the first button, the road into the
-// battle, and the close box once the battle screen has been open a while.
+// From the settled main menu: the battle editor's stand-in and back with Esc, then the first button and mission
+// selection's Next, the road into the battle, and the close box once the battle screen has been open a while.
 constexpr const char* kRoadWalk = R"(at 400: move 500 685
 at 402: press left
 at 404: release left
@@ -98,8 +98,11 @@ at 500: capture menu.png
 at 505: move 240 685
 at 507: press left
 at 509: release left
-at 600: capture battle.png
-at 610: close
+at 575: move 710 686
+at 577: press left
+at 579: release left
+at 670: capture battle.png
+at 680: close
 )";
 
 class FrontEndTest : public GameProgramTest {

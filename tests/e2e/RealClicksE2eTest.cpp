@@ -97,6 +97,9 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     // Buttons take no clicks while the screen fades.
     std::this_thread::sleep_for(kHold);
     ClickAt(kFirstMenuButton);
+    ASSERT_TRUE(Until(ShowsMissionSelection, kBattlePatience)) << "mission selection " << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    ClickAt({kMissionNextX, kMissionNextY});
     const Point briefing = KeyOn(kBriefingWindow, kBriefingWidth, kBriefingHeight);
     const auto briefingShown = [&](const Pixels& p) { return Shows(p, briefing, datakit::kBriefingWindowKey); };
     ASSERT_TRUE(Until(briefingShown, kBattlePatience)) << "the deployment's briefing " << Tail(Log());

@@ -5,6 +5,7 @@
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,11 @@ int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bott
                                           [&](const datakit::MarkerPicture& marker) {
                                               return PixelsNear(pixels, marker.key, left, top, right, bottom) > 20;
                                           }));
+}
+
+bool ShowsMissionSelection(const Pixels& pixels) {
+    const datakit::PicturePoint key = datakit::KeyPointOf(kWidth, kHeight);
+    return !pixels.empty() && Near(At(pixels, key.x, key.y), datakit::kMissionPageKey, kTolerance);
 }
 
 bool ShowsTheSurrenderBox(const Pixels& pixels) {

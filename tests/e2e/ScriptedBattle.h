@@ -9,17 +9,21 @@ namespace e2e {
 
 // The seed the scripted battles inject at the battle's creation, which the runner's replay is given too.
 inline constexpr const char* kSeed = "7";
-// The script's way into Hill 108 Small's deployment: the main menu's first button, then the briefing's button
-// closes the briefing and the next-group key brings the camera to a group, whose orders menu it opens.
+// The script's way into Hill 108 Small's deployment: the main menu's first button and mission selection's Next, then
+// the briefing's button closes the briefing and the next-group key brings the camera to a group, whose orders menu it
+// opens.
 inline constexpr const char* kIntoDeployment = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
-at 630: move 694 486
-at 632: press left
-at 634: release left
-at 640: move 300 600
-at 642: keydown [
-at 644: keyup [
+at 575: move 710 686
+at 577: press left
+at 579: release left
+at 700: move 694 486
+at 702: press left
+at 704: release left
+at 710: move 300 600
+at 712: keydown [
+at 714: keyup [
 )";
 // A scripted battle of a thousand steps and more with its captures, in the sanitized build on a loaded machine.
 inline constexpr auto kScriptPatience = 2 * kBattlePatience;
@@ -32,6 +36,12 @@ int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top
 
 // How many of the marker pictures show their key blocks (more than a few pixels of them) in the rectangle.
 int MarkerKeysShown(const Pixels& pixels, int left = 0, int top = 0, int right = kWidth, int bottom = kHeight);
+
+// Mission selection's page shows its key block.
+bool ShowsMissionSelection(const Pixels& pixels);
+// Where mission selection's Next is clicked.
+inline constexpr int kMissionNextX = 710;
+inline constexpr int kMissionNextY = 686;
 
 // The surrender pop-up's box shows its key block.
 bool ShowsTheSurrenderBox(const Pixels& pixels);

@@ -17,6 +17,7 @@
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
 #include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/OverlayPictures.h"
@@ -164,8 +165,10 @@ std::vector<SampleFile> SampleFiles() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({std::move(file.name), Bmp24File(file.picture)});
     }
-    for (KeyedPicture& file : PanelPictureFiles()) {
-        files.push_back({std::move(file.file), Bmp24File(file.picture)});
+    for (std::vector<KeyedPicture> pictures : {PanelPictureFiles(), MissionSelectionPictureFiles()}) {
+        for (KeyedPicture& file : pictures) {
+            files.push_back({std::move(file.file), Bmp24File(file.picture)});
+        }
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});

@@ -1,0 +1,127 @@
+#include "engine/core/camera/Camera.h"
+#include "gamedata/AIOptionsC.h"
+#include "gamedata/Campaign.h"
+#include "screens/StaticScreens.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/screens/support/ScreenRig.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
+#include "util/2d/Font2.h"
+#include "util/2d/UtilLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace screens {
+namespace {
+
+constexpr std::int32_t kWaitForVerticalBlank = 1;
+// The textures keep 5 or 6 bits of each channel, rounded up.
+constexpr std::uint32_t kTextureTolerance = 8;
+constexpr std::uint32_t kListInkTolerance = 24;
+
+using Game = GameScreen;
+
+// Mission selection drawn from the data set's pictures in the engine's frame, as the game draws it.
+class GameScreenGlTest : public testing::Test {
+protected:
+    GameScreenGlTest() : record_(new QN_AI::AIOptionsC()) {
+        worldtest::Rig();
+        folder_.WriteDefaultDataSet();
+        QN_Util::DefaultFontLarge = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStylePlain);
+        QN_Util::DefaultFontLargeBold = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStyleBold);
+        RV_GameSystem::CurrentCampaign = nullptr;
+    }
+    ~GameScreenGlTest() override {
+        rig_.stack.CloseAll();
+        RV_GameSystem::CurrentCampaign = nullptr;
+        QN_Util::DefaultFontLarge.Reset();
+        QN_Util::DefaultFontLargeBold.Reset();
+    }
+
+    void Open() {
+        rig_.stack.Open(&gameScreen, 0);
+        rig_.Passes(14);
+        ASSERT_FALSE(gameScreen.IsFading());
+    }
+    void Draw() {
+        enginetest::CameraRig& camera = worldtest::Rig();
+        EXPECT_TRUE(camera.Begin());
+        rig_.stack.Render();
+        EXPECT_TRUE(camera.End());
+        EXPECT_NE(engine::CameraShowRaster(camera.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
+        pixels_ = camera.Pixels();
+    }
+    // Whether the key block of a picture of that size, its top-left corner at (x, y), shows the colour.
+    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
+        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+        return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x + point.x, y + point.y), key,
+                                                  kTextureTolerance);
+    }
+    std::int32_t PixelsNear(std::uint32_t colour, std::uint32_t tolerance, std::int32_t left, std::int32_t top,
+                            std::int32_t right, std::int32_t bottom) const {
+        std::int32_t count = 0;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = left; x < right; ++x) {
+                count += platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x, y), colour, tolerance);
+            }
+        }
+        return count;
+    }
+
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inFolder_{folder_.Path()};
+    QN_Util::RefPtr<QN_AI::AIOptionsC> record_;
+    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> installRecord_{QN_AI::TheOptions, *record_};
+    test::ScreenRig rig_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// The page, the realism rating at 0 (every aid on) and 100 (none), the selected entry in dark red and the others
+// in black.
+TEST_F(GameScreenGlTest, ThePageShowsRealismAndTheList) {
+    const struct {
+        bool aids;
+        std::uint32_t key;
+    } cases[] = {{true, datakit::kRealismKeys[0]}, {false, datakit::kRealismKeys[4]}};
+    for (const auto& c : cases) {
+        record_->noSoldierVariation = record_->fixedMorale = record_->allEnemiesVisible =
+            record_->announceEndCountdown = c.aids;
+        Open();
+        Draw();
+        EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kMissionPageKey));
+        EXPECT_TRUE(KeyShown(59, 425, 189, 63, c.key)) << c.aids;
+        EXPECT_TRUE(KeyShown(307, 191, 323, 53, datakit::kMissionTabKeys[0])) << "the battle tab";
+        rig_.stack.CloseAll();
+    }
+    ASSERT_GT(gameScreen.list.count, 1);
+    EXPECT_GT(PixelsNear(Game::kSelectedColour & 0xFFFFFF, kListInkTolerance, 319, 250, 688, 271), 10)
+        << "the first entry, selected";
+    EXPECT_GT(PixelsNear(0x000000, kListInkTolerance, 319, 271, 688, 292), 10) << "the second entry";
+}
+
+// Each quadrant clicked chooses its time limit and lights its own time-limit picture.
+TEST_F(GameScreenGlTest, TheTimerShowsTheQuadrantChosen) {
+    Open();
+    const struct {
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t choice;
+    } quadrants[] = {{420, 620, 3}, {340, 560, 1}, {420, 560, 2}, {340, 620, 0}};
+    for (const auto& q : quadrants) {
+        rig_.Click(q.x, q.y);
+        EXPECT_EQ(record_->timeLimitChoice, q.choice);
+        Draw();
+        EXPECT_TRUE(KeyShown(318, 535, 143, 115, datakit::kTimerKeys[static_cast<std::size_t>(q.choice)])) << q.choice;
+        EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, q.x, q.y + 12),
+                                                       datakit::kTimerLitFace, 0x30))
+            << q.choice;
+    }
+}
+
+} // namespace
+} // namespace screens
