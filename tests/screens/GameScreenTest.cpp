@@ -156,5 +156,23 @@ TEST_F(GameScreenTest, TabsChooseTheFolder) {
     EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
 }
 
+// A cancel or an action left from an earlier opening does not survive the next Load; a client's cancel fades the
+// screen out and leads to the multiplayer screen, the clicks ignored meanwhile.
+TEST_F(GameScreenTest, LoadClearsTheCancelAndACancelLeadsToTheMultiplayerScreen) {
+    gameScreen.cancelled = true;
+    gameScreen.action = Game::kNextChosen;
+    Open();
+    EXPECT_FALSE(gameScreen.cancelled);
+    EXPECT_EQ(gameScreen.action, Screen::kNoAction);
+    EXPECT_TRUE(test::ScreenRig::OnTop(gameScreen));
+
+    gameScreen.OnClientCanceled();
+    ClickGadget(Game::kAxis);
+    EXPECT_EQ(record_->localSide, 0) << "no clicks while leaving";
+    rig_.Passes(20);
+    EXPECT_TRUE(test::ScreenRig::OnTop(multiplayerScreen));
+    EXPECT_FALSE(gameScreen.cancelled);
+}
+
 } // namespace
 } // namespace screens
