@@ -11,6 +11,12 @@
 #include <string>
 
 namespace screens {
+namespace {
+
+// The manager's time limit before any mission sets one.
+constexpr std::int32_t kNoTimeLimit = 0;
+
+} // namespace
 
 BattleRoadScreen::BattleRoadScreen(std::string_view name, std::int32_t screenState, std::string_view purpose)
     : StandInScreen(name, false, kFrontEnd, screenState, StandInExit::kToMainMenu, purpose) {}
@@ -38,6 +44,10 @@ void BattleRoadScreen::Load() {
     // that this battle takes no step before its first turn, as the first battle of a session does.
     if (manager != nullptr) {
         manager->turnClockRunning = false;
+        // The road plays its own battle as the headless runner plays it, whatever mission selection chose: at the
+        // manager's own turn length and without a time limit.
+        manager->SetTurnLength(QN_Net::NetManager::kDefaultTurnLength);
+        manager->SetTimeLimit(kNoTimeLimit);
     }
     forces = CopyFromPlayers(kNoSlotSkipped);
     // Its Next in single play: nothing to buy, nobody to wait for.
