@@ -4,6 +4,7 @@
 #include "screens/StaticScreens.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/ScreenRig.h"
+#include "tests/screens/support/WindowFrame.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
@@ -19,7 +20,6 @@
 namespace screens {
 namespace {
 
-constexpr std::int32_t kWaitForVerticalBlank = 1;
 // The textures keep 5 or 6 bits of each channel, rounded up.
 constexpr std::uint32_t kTextureTolerance = 8;
 constexpr std::uint32_t kListInkTolerance = 24;
@@ -48,14 +48,7 @@ protected:
         rig_.Passes(14);
         ASSERT_FALSE(gameScreen.IsFading());
     }
-    void Draw() {
-        enginetest::CameraRig& camera = worldtest::Rig();
-        EXPECT_TRUE(camera.Begin());
-        rig_.stack.Render();
-        EXPECT_TRUE(camera.End());
-        EXPECT_NE(engine::CameraShowRaster(camera.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
-        pixels_ = camera.Pixels();
-    }
+    void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
     // Whether the key block of a picture of that size, its top-left corner at (x, y), shows the colour.
     bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
         const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
