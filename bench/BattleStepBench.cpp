@@ -72,13 +72,10 @@ void TimeStepsWithDigest(benchmark::State& state, std::int64_t interval) {
             digesting += Clock::now() - start;
         }
     };
-    for (auto _ : state) {
-        battle.game.Step();
-        benchmark::DoNotOptimize(digest);
-    }
+    battle.TimeLoopSteps(state);
+    benchmark::DoNotOptimize(digest);
     manager.onStep = nullptr;
     state.counters["digest ms"] = std::chrono::duration<double, std::milli>(digesting).count();
-    battle.CountSoldiers(state);
 }
 
 void BM_BattleStepWithDigest(benchmark::State& state) {

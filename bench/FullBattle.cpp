@@ -111,6 +111,20 @@ double Percentile99(const std::vector<double>& values) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size(), std::max<std::size_t>(rank, 1)) - 1];
 }
 
+// Times `timed` once a repetition; `untimed` finishes the step, and the tally reads it.
+template <class Timed, class Untimed>
+void TimeSteps(benchmark::State& state, Timed timed, Untimed untimed) {
+    ContactTally tally;
+    for (auto _ : state) {
+        timed();
+        state.PauseTiming();
+        untimed();
+        tally.Step();
+        state.ResumeTiming();
+    }
+    tally.Count(state);
+}
+
 } // namespace
 
 FullBattle::FullBattle(const WarmUp& warmUp) {
@@ -171,16 +185,18 @@ void FullBattle::TimeSimulationSteps(benchmark::State& state) {
     if (!Ready(state)) {
         return;
     }
-    ContactTally tally;
-    for (auto _ : state) {
-        shell::UpdateStep(shell::CurrentStepLength());
-        state.PauseTiming();
-        game.FinishStep();
-        tally.Step();
-        state.ResumeTiming();
-    }
+    TimeSteps(
+        state, [] { shell::UpdateStep(shell::CurrentStepLength()); }, [this] { game.FinishStep(); });
     CountSoldiers(state);
-    tally.Count(state);
+}
+
+void FullBattle::TimeLoopSteps(benchmark::State& state) {
+    if (!Ready(state)) {
+        return;
+    }
+    TimeSteps(
+        state, [this] { game.Step(); }, [] {});
+    CountSoldiers(state);
 }
 
 void SingleSteps(benchmark::internal::Benchmark* benchmark) {

@@ -48,6 +48,9 @@ public:
     // the repetitions give the window's total): soldiers firing, hits taken, casualties, and the blast shots (support
     // fire, grenades, shells) in flight.
     void TimeSimulationSteps(benchmark::State& state);
+    // Times the game's whole step, the lock-step manager's update and its step listener with it, with the same
+    // counters.
+    void TimeLoopSteps(benchmark::State& state);
 
     battlerun::HeadlessGame game;
     std::string message;
