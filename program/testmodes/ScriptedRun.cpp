@@ -177,6 +177,9 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
     const std::int32_t done = counter_.steps;
     if (capturedAfter_ != done) {
         capturedAfter_ = done;
+        if (stateLines_) {
+            stateLines_->Write(done);
+        }
         for (const ScriptAction& action : actions_) {
             if (action.step == done && action.kind == ScriptAction::Kind::Capture && !Capture(action.name)) {
                 std::fprintf(stderr, "Scripted run: cannot capture %s\n", action.name.c_str());

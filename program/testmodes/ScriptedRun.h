@@ -4,6 +4,7 @@
 #include "program/GameProgram.h"
 #include "program/testmodes/BattleRecording.h"
 #include "program/testmodes/InputScript.h"
+#include "program/testmodes/StateLine.h"
 #include "shell/MainLoop.h"
 #include "shell/base/Updateable.h"
 
@@ -54,6 +55,7 @@ private:
     StepCounter counter_;
     // The battle played in the run, recorded for the headless runner when TAVO_TEST_RECORD asks for it.
     std::unique_ptr<BattleRecording> recording_ = BattleRecording::FromEnvironment();
+    std::unique_ptr<StateLineLog> stateLines_ = StateLineLog::FromEnvironment();
     std::int32_t capturedAfter_ = 0;
     std::int32_t pushedFor_ = 0;
 };

@@ -166,6 +166,8 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     EXPECT_TRUE(Probe(options, kMusicKey.x, kMusicKey.y, kSwitchOn));
     EXPECT_TRUE(Probe(Captured("changed.png"), kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
     EXPECT_TRUE(Probe(Captured("menu2.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
+    EXPECT_EQ(StateAt(400), "top MainMenuScreen, screen 0, phase 2, campaign -, battle -");
+    EXPECT_EQ(StateAt(460), "top OptionsScreen, screen 0, phase 2, campaign -, battle -");
 
     const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
     ASSERT_TRUE(saved);

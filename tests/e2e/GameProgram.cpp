@@ -93,12 +93,24 @@ void GameProgramTest::Start(const char* program, const std::vector<std::pair<std
         dup2(log, STDERR_FILENO);
         setenv("TAVO_INSTALL_PATH", fixture_.Path().c_str(), 1);
         setenv("TAVO_DEBUG", "1", 1);
+        setenv("TAVO_TEST_STATE", StatePath().c_str(), 1);
         for (const auto& [name, value] : testModes) {
             setenv(name.c_str(), value.c_str(), 1);
         }
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
+}
+
+std::string GameProgramTest::StateAt(std::int32_t step) const {
+    std::ifstream lines(StatePath());
+    const std::string prefix = "step " + std::to_string(step) + ": ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(prefix)) {
+            return line.substr(prefix.size());
+        }
+    }
+    return {};
 }
 
 Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) {

@@ -84,6 +84,11 @@ protected:
     // The end of a long text.
     static std::string Tail(const std::string& text);
     std::string LogPath() const { return fixture_.Path() + "/tavo-e2e.log"; }
+    // The test build's scripted run writes a line a step there: the window on top, the screen state, the phase,
+    // the campaign's file and its battle key.
+    std::string StatePath() const { return fixture_.Path() + "/state.txt"; }
+    // That line's part after "step <n>: " for the step; empty when the run wrote none for it.
+    std::string StateAt(std::int32_t step) const;
     // A picture the scripted run captured in the test's folder.
     Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
 
