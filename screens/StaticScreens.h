@@ -9,11 +9,13 @@
 #include "screens/IntroVideoScreen.h"
 #include "screens/JumpMapScreen.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/MapScreen.h"
 #include "screens/MessageBoxScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/OrdersMenu.h"
 #include "screens/OverlayMapScreen.h"
 #include "screens/StandInScreen.h"
+#include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
 
 #include <array>
@@ -86,14 +88,6 @@ public:
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;
 
-// Scenario map with description; a stand-in until issue 64.
-class MapScreen : public StandInScreen {
-public:
-    MapScreen()
-        : StandInScreen("MapScreen", false, kInBattle, kMapPreviewState, StandInExit::kToMainMenu,
-                        "Map preview - not built yet") {}
-};
-
 // Host lobby; a stand-in until issue 66.
 class MPHostScreen : public StandInScreen {
 public:
@@ -154,14 +148,6 @@ public:
     SoldierDetailScreen()
         : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState, StandInExit::kToMainMenu,
                         "Soldier details and medals - not built yet") {}
-};
-
-// Operation map between battles; a stand-in until issue 64.
-class StrategicScreen : public StandInScreen {
-public:
-    StrategicScreen()
-        : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState, StandInExit::kToMainMenu,
-                        "Strategic map - not built yet") {}
 };
 
 // Task-force purchase; a stand-in until issue 64.
