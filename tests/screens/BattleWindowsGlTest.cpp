@@ -6,6 +6,7 @@
 #include "screens/StaticScreens.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/BattleWindowRig.h"
+#include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/InterfacePictures.h"
@@ -21,7 +22,6 @@
 namespace screens {
 namespace {
 
-constexpr std::int32_t kWaitForVerticalBlank = 1;
 // The textures keep 5 or 6 bits of each channel, rounded up.
 constexpr std::uint32_t kTextureTolerance = 8;
 
@@ -47,14 +47,7 @@ protected:
         const datakit::PicturePoint key = datakit::KeyPointOf(width, height);
         return enginetest::PixelAt(pixels_, x + key.x, y + key.y);
     }
-    void Draw() {
-        enginetest::CameraRig& camera = worldtest::Rig();
-        EXPECT_TRUE(camera.Begin());
-        rig_.stack.Render();
-        EXPECT_TRUE(camera.End());
-        EXPECT_NE(engine::CameraShowRaster(camera.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
-        pixels_ = camera.Pixels();
-    }
+    void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
 
     // The states below after the window stack's pass, each set to a value of its own before it: the depth
     // test, lighting and the blend factors stay as found; culling is left clockwise, as the frame's 3D passes

@@ -58,7 +58,7 @@ TEST_F(MapScreenTest, TheBriefingIsTheLocalSides) {
 }
 
 // Back within the first second restarts the wait at half a second; a client cancel leaves for the multiplayer screen
-// after as long; nothing happens before the fade-in has ended.
+// after as long; nothing happens before the fade-in has ended, and nothing left from an earlier opening acts.
 TEST_F(MapScreenTest, BackAndACancelLeaveHalfASecondLater) {
     const struct {
         bool cancel;
@@ -66,7 +66,10 @@ TEST_F(MapScreenTest, BackAndACancelLeaveHalfASecondLater) {
         int passes;
     } cases[] = {{false, &gameScreen, 14}, {true, &multiplayerScreen, 15}};
     for (const auto& c : cases) {
+        mapScreen.cancelled = true;
+        mapScreen.action = MapScreen::kBack;
         Open(mapScreen, kMissionSelectionState);
+        EXPECT_FALSE(mapScreen.cancelled);
         rig_.Click(50, 600);
         EXPECT_EQ(mapScreen.action, Screen::kNoAction) << "taken during the fade-in";
         rig_.Passes(12);
