@@ -10,11 +10,13 @@
 #include "screens/IntroVideoScreen.h"
 #include "screens/JumpMapScreen.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/MapScreen.h"
 #include "screens/MessageBoxScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/OrdersMenu.h"
 #include "screens/OverlayMapScreen.h"
 #include "screens/StandInScreen.h"
+#include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
 
 #include <array>
@@ -79,14 +81,6 @@ public:
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;
 
-// Scenario map with description; a stand-in until issue 64.
-class MapScreen : public StandInScreen {
-public:
-    MapScreen()
-        : StandInScreen("MapScreen", false, kInBattle, kMapPreviewState, StandInExit::kToMainMenu,
-                        "Map preview - not built yet") {}
-};
-
 // Host lobby; a stand-in until issue 66.
 class MPHostScreen : public StandInScreen {
 public:
@@ -149,20 +143,12 @@ public:
                         "Soldier details and medals - not built yet") {}
 };
 
-// Operation map between battles; until issue 64 a stand-in that takes the road straight into the road's battle.
-class StrategicScreen : public BattleRoadScreen {
-public:
-    StrategicScreen()
-        : BattleRoadScreen("StrategicScreen", kStrategicMapState,
-                           "Strategic map - not built yet: on to the battle of Hill 108 Small") {}
-};
-
-// Task-force purchase; a stand-in until issue 64.
-class TaskForceScreen : public StandInScreen {
+// Task-force purchase; until issue 64 a stand-in that takes the road straight into the road's battle.
+class TaskForceScreen : public BattleRoadScreen {
 public:
     TaskForceScreen()
-        : StandInScreen("TaskForceScreen", false, kFrontEnd, kTaskForceState, StandInExit::kToMainMenu,
-                        "Task-force purchase - not built yet") {}
+        : BattleRoadScreen("TaskForceScreen", kTaskForceState,
+                           "Task-force purchase - not built yet: on to the battle of Hill 108 Small") {}
 };
 
 // Result video; a stand-in until issue 65.

@@ -58,7 +58,7 @@ BattleRecording::~BattleRecording() {
 
 void BattleRecording::Update(float /*stepSeconds*/) {
     // The road creates its battle in the screens' update of the step after it showed the loading box.
-    if (!seeded_ && screens::strategicScreen.buildPending) {
+    if (!seeded_ && screens::taskForceScreen.buildPending) {
         seeded_ = true;
         QN_Util::SeedCRand(seed_);
         QN_Util::SeedEngineRand(seed_);

@@ -5,6 +5,7 @@
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/PanelPictures.h"
+#include "tools/datakit/StrategicPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,12 @@ std::vector<KeyedFile> KeyedFiles() {
     for (const MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({file.name, file.picture.Width(), file.picture.Height(), file.keyBlock, file.key});
     }
-    for (const KeyedPicture& panel : PanelPictureFiles()) {
-        const std::int32_t width = panel.picture.Width();
-        const std::int32_t height = panel.picture.Height();
-        files.push_back({panel.file, width, height, KeyBlockOf(width, height), panel.key});
+    for (const std::vector<KeyedPicture>& group : {PanelPictureFiles(), StrategicPictureFiles()}) {
+        for (const KeyedPicture& keyed : group) {
+            const std::int32_t width = keyed.picture.Width();
+            const std::int32_t height = keyed.picture.Height();
+            files.push_back({keyed.file, width, height, KeyBlockOf(width, height), keyed.key});
+        }
     }
     return files;
 }
@@ -82,8 +85,10 @@ std::map<std::string, Picture> WrittenPictures() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         pictures.emplace(std::move(file.name), std::move(file.picture));
     }
-    for (KeyedPicture& file : PanelPictureFiles()) {
-        pictures.emplace(std::move(file.file), std::move(file.picture));
+    for (std::vector<KeyedPicture> group : {PanelPictureFiles(), StrategicPictureFiles()}) {
+        for (KeyedPicture& file : group) {
+            pictures.emplace(std::move(file.file), std::move(file.picture));
+        }
     }
     return pictures;
 }
@@ -121,6 +126,31 @@ TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
     std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
+    }
+}
+
+// The operation map's markers have the sizes of their places (results 29 x 31, the battle to come 43 x 43) and
+// black corners the screen lets the map through; the five nations' flags fill the nationality box, 32 x 19.
+TEST(KitPicturesTest, MarkersAndFlagsHaveTheirPlacesSizes) {
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    const struct {
+        const char* file;
+        std::int32_t width;
+        std::int32_t height;
+        bool blackCorner;
+    } cases[] = {
+        {"menus/gizmos/allied_marker.bmp", 29, 31, true},  {"menus/gizmos/draw_marker.bmp", 29, 31, true},
+        {"menus/gizmos/axis_marker.bmp", 29, 31, true},    {"menus/gizmos/current_marker.bmp", 43, 43, true},
+        {"menus/gizmos/us_flag.bmp", 32, 19, false},       {"menus/gizmos/british_flag.bmp", 32, 19, false},
+        {"menus/gizmos/canadien_flag.bmp", 32, 19, false}, {"menus/gizmos/french_flag.bmp", 32, 19, false},
+        {"menus/gizmos/german_flag.bmp", 32, 19, false},
+    };
+    for (const auto& c : cases) {
+        const auto found = pictures.find(c.file);
+        ASSERT_NE(found, pictures.end()) << c.file;
+        EXPECT_EQ(found->second.Width(), c.width) << c.file;
+        EXPECT_EQ(found->second.Height(), c.height) << c.file;
+        EXPECT_EQ(found->second.At(c.width - 1, c.height - 1) == 0, c.blackCorner) << c.file;
     }
 }
 

@@ -38,10 +38,9 @@ protected:
 // Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after
 // the delay, every window closes and the main menu opens. Clicks and Esc during the fade-in do nothing.
 TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) {
-    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,     &editorScreen,
-                                      &mapScreen,           &mpHostScreen,        &mpJoinScreen,
-                                      &multiplayerScreen,   &soldierDetailScreen, &taskForceScreen,
-                                      &victoryVideoScreen,  &debriefingScreen};
+    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,    &editorScreen,
+                                      &mpHostScreen,        &mpJoinScreen,       &multiplayerScreen,
+                                      &soldierDetailScreen, &victoryVideoScreen, &debriefingScreen};
     for (StandInScreen* screen : screens) {
         for (const bool byEscape : {false, true}) {
             const std::string what = std::string(screen->name) + (byEscape ? " Esc" : " click");
@@ -113,9 +112,9 @@ TEST_F(StandInScreenTest, InBattleWindowsStay) {
 
 // Without a data set the road's battle cannot be loaded: the road says so and lets the player back to the menu.
 TEST_F(StandInScreenTest, TheRoadWithoutItsBattleSaysSoAndReturnsToTheMenu) {
-    OpenSettled(strategicScreen);
-    EXPECT_TRUE(strategicScreen.failed);
-    EXPECT_EQ(std::string(strategicScreen.PurposeText().ToChars()),
+    OpenSettled(taskForceScreen);
+    EXPECT_TRUE(taskForceScreen.failed);
+    EXPECT_EQ(std::string(taskForceScreen.PurposeText().ToChars()),
               "The battle \"Hill 108 Small\" could not be loaded");
     EXPECT_FALSE(IsOpen(inGameScreen));
     PressEscape();

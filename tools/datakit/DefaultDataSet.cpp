@@ -26,6 +26,7 @@
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/StrategicPictures.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
@@ -169,6 +170,9 @@ std::vector<SampleFile> SampleFiles() {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }
+    }
+    for (KeyedPicture& file : StrategicPictureFiles()) {
+        files.push_back({std::move(file.file), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});

@@ -80,13 +80,13 @@ TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     rig_.Passes(14);
     ChooseMission();
     ASSERT_TRUE(PassUntil([] { return screens::messageBoxScreen.visible; })) << "the loading box";
-    EXPECT_TRUE(screens::strategicScreen.loaded);
+    EXPECT_TRUE(screens::taskForceScreen.loaded);
     EXPECT_FALSE(shell::BattleCreated) << "the box is drawn once before the battle is made";
     rig_.Pass();
     EXPECT_TRUE(shell::BattleCreated);
     ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
     EXPECT_FALSE(screens::messageBoxScreen.visible);
-    EXPECT_FALSE(screens::strategicScreen.loaded) << "every window closed before the battle screen opened";
+    EXPECT_FALSE(screens::taskForceScreen.loaded) << "every window closed before the battle screen opened";
     EXPECT_EQ(shell::ScreenState, screens::kBattleState);
 
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
@@ -164,13 +164,13 @@ TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndLeftForTheMenu) {
     rig_.stack.Open(&screens::mainMenuScreen, 0);
     rig_.Passes(14);
     ChooseMission();
-    const bool failed = PassUntil([] { return screens::strategicScreen.failed; });
+    const bool failed = PassUntil([] { return screens::taskForceScreen.failed; });
     rig_.Passes(30);
     platform::fs::RenameFile(hidden, world);
     ASSERT_TRUE(failed);
     EXPECT_FALSE(shell::BattleCreated);
     EXPECT_TRUE(OnTop(screens::strategicScreen)) << "no battle screen, and the loading box closed";
-    EXPECT_EQ(std::string(screens::strategicScreen.PurposeText().ToChars()),
+    EXPECT_EQ(std::string(screens::taskForceScreen.PurposeText().ToChars()),
               "The battle \"Hill 108 Small\" could not be loaded");
     PressEscape();
     EXPECT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); }));

@@ -1,0 +1,127 @@
+#include "net/NetManager.h"
+#include "screens/MapScreen.h"
+#include "screens/StaticScreens.h"
+#include "screens/StrategicScreen.h"
+#include "shell/widgets/TextEdit.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/screens/support/StrategicFixture.h"
+#include "tests/screens/support/WindowFrame.h"
+#include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/StrategicPictures.h"
+#include "util/2d/Font2.h"
+#include "util/2d/UtilLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace screens {
+namespace {
+
+// The textures keep 5 or 6 bits of each channel, rounded up.
+constexpr std::uint32_t kTextureTolerance = 8;
+constexpr int kFadeInPasses = 14;
+
+// The map preview and the strategic map drawn from the data set's pictures in the engine's frame.
+class RoadMapsGlTest : public test::StrategicTest {
+protected:
+    RoadMapsGlTest() {
+        worldtest::Rig();
+        QN_Util::DefaultFontLarge = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStylePlain);
+        QN_Util::DefaultFontLargeBold = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStyleBold);
+    }
+    ~RoadMapsGlTest() override {
+        rig_.stack.CloseAll();
+        QN_Util::DefaultFontLarge.Reset();
+        QN_Util::DefaultFontLargeBold.Reset();
+    }
+
+    void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
+    // Whether the key block of a picture of that size with its top-left corner at (x, y) shows the colour.
+    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
+        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+        return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x + point.x, y + point.y), key,
+                                                  kTextureTolerance);
+    }
+
+    std::vector<std::uint32_t> pixels_;
+};
+
+// The operation map under an Allied marker on key 3, a draw on key 7, an Axis marker on key 12 and the battle to come
+// on key 9; the markers' black corners let the map through.
+TEST_F(RoadMapsGlTest, TheOperationMapShowsEachResultAndTheBattleToCome) {
+    MakeOperationAfterThreeBattles();
+    Open(strategicScreen, kMissionSelectionState);
+    rig_.Passes(kFadeInPasses);
+    Draw();
+    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kOperationMapKey));
+    const struct {
+        std::int32_t key;
+        std::uint32_t colour;
+    } markers[] = {{3, datakit::kAlliedMarkerKey}, {7, datakit::kDrawMarkerKey}, {12, datakit::kAxisMarkerKey}};
+    for (const auto& marker : markers) {
+        const QN_Util::BitmapRect rect = *StrategicScreen::ResultMarkerRect(marker.key);
+        EXPECT_TRUE(KeyShown(rect.left, rect.top, 29, 31, marker.colour)) << "key " << marker.key;
+        const std::uint32_t corner = enginetest::PixelAt(pixels_, rect.right - 1, rect.bottom - 1);
+        EXPECT_NE(corner & 0xFFFFFF, 0U) << "key " << marker.key << ": the black corner is transparent";
+    }
+    const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
+    EXPECT_TRUE(KeyShown(current.left, current.top, 43, 43, datakit::kCurrentMarkerKey));
+    // The world's name is written in black on the plate.
+    int ink = 0;
+    for (std::int32_t x = 420; x < 520; ++x) {
+        ink += (enginetest::PixelAt(pixels_, x, 211) & 0xFFFFFF) < 0x404040 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 3);
+}
+
+// The preview's strip lies along the foot with its briefing; the arrows scroll it by a line and stop at the first
+// line and at the last full page; "PAUSED" shows while the game is paused.
+TEST_F(RoadMapsGlTest, ThePreviewStripScrollsItsBriefingAndShowsThePause) {
+    datakit::BattleSample battle = datakit::SampleBattle("Long Briefing", 2);
+    std::string words;
+    for (int line = 0; line < 40; ++line) {
+        words += "The company crosses the river at dawn and holds the bridge until relieved. ";
+    }
+    battle.briefings = std::array<std::string, 2>{words, words};
+    MakeCurrent(WriteBattle(battle.name, battle).c_str(), RV_GameSystem::kBattleFile);
+    QN_Net::NetManager manager;
+    QN_Net::ActiveManager active(manager);
+    Open(mapScreen, kMissionSelectionState);
+    rig_.Passes(kFadeInPasses);
+    const auto* text = dynamic_cast<const QN_UI::TextEdit*>(mapScreen.GetGadget(MapScreen::kBriefingText));
+    ASSERT_NE(text, nullptr);
+    const std::int32_t last = text->GetLineCount() - text->GetVisibleLineCount();
+    ASSERT_GT(last, 2);
+    const struct {
+        std::int32_t x;
+        std::int32_t y;
+        int clicks;
+        std::int32_t firstLine;
+    } steps[] = {
+        {182, 675, 1, 0}, {182, 715, 2, 2}, {182, 675, 1, 1}, {182, 715, last + 3, last}, {182, 675, last + 3, 0}};
+    for (const auto& step : steps) {
+        for (int click = 0; click < step.clicks; ++click) {
+            rig_.Click(step.x, step.y);
+        }
+        EXPECT_EQ(text->GetFirstLine(), step.firstLine) << step.y << " x" << step.clicks;
+    }
+    Draw();
+    EXPECT_TRUE(KeyShown(0, MapScreen::kStripRect.top, 1024, 198, datakit::kMapStripKey));
+    const auto inkAround = [this](std::int32_t left, std::int32_t top) {
+        int ink = 0;
+        for (std::int32_t x = left; x < left + 80; ++x) {
+            ink += (enginetest::PixelAt(pixels_, x, top + 10) & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+        return ink;
+    };
+    EXPECT_EQ(inkAround(MapScreen::kPausedX, MapScreen::kPausedY), 0) << "no battle drawn above the strip";
+    manager.paused = true;
+    Draw();
+    EXPECT_GT(inkAround(MapScreen::kPausedX, MapScreen::kPausedY), 3);
+}
+
+} // namespace
+} // namespace screens
