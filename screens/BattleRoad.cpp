@@ -8,6 +8,7 @@
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "shell/console/Console.h"
+#include "util/RandomDraws.h"
 
 #include <cstddef>
 
@@ -79,17 +80,19 @@ void CopyToPlayers(TaskForces& forces) {
     }
 }
 
-void CreateBattleFromForces(TaskForces& forces) {
+void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed) {
     CopyToPlayers(forces);
+    QN_Util::SeedCRand(seed);
+    QN_Util::SeedEngineRand(seed);
     battle::create_battle_from_task_forces(0, 0);
 }
 
-void LoadBattle(TaskForces& forces) {
+void LoadBattle(TaskForces& forces, std::uint32_t seed) {
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (manager != nullptr) {
-        manager->keepAliveEnabled = false;
+        manager->SetKeepAliveEnabled(false);
     }
-    CreateBattleFromForces(forces);
+    CreateBattleFromForces(forces, seed);
     if (manager != nullptr) {
         const QN_Util::RefPtr<QN_Net::Event> loaded(
             new QN_Net::EventDataLoaded(manager->phase, manager->nextFrameTurn, manager->LocalSlot()));

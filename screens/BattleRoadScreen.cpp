@@ -7,6 +7,7 @@
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "shell/windows/InterfaceControllerClass.h"
+#include "util/RandomDraws.h"
 
 #include <string>
 
@@ -40,8 +41,9 @@ void BattleRoadScreen::Load() {
         manager->turnClockRunning = false;
     }
     forces = CopyFromPlayers(kNoSlotSkipped);
-    // Its Next in single play: nothing to buy, nobody to wait for.
+    // Its Next in single play: nothing to buy, nobody to wait for; the forces are settled under the current seed.
     nextPressed = forcesExchanged = allLoaded = true;
+    buildSeed = QN_Util::LastCRandSeed;
 }
 
 void BattleRoadScreen::Update(float step) {
@@ -59,7 +61,7 @@ void BattleRoadScreen::Update(float step) {
         buildPending = true;
     } else if (buildPending) {
         buildPending = false;
-        LoadBattle(forces);
+        LoadBattle(forces, buildSeed);
         if (!shell::BattleCreated) {
             messageBoxScreen.Close();
             allLoaded = false;
@@ -70,7 +72,7 @@ void BattleRoadScreen::Update(float step) {
         Press(kEnterBattle, kSwitchDelay);
         allLoaded = false;
         if (manager != nullptr) {
-            manager->keepAliveEnabled = true;
+            manager->SetKeepAliveEnabled(true);
         }
     } else if (action == kEnterBattle && DelayRanOut(firstAfterOpen, step)) {
         EnterBattle();

@@ -34,6 +34,7 @@ public:
     bool buildPending = false;
     bool allLoaded = false;
     TaskForces forces;
+    std::uint32_t buildSeed = 0;
 
 private:
     void EnterBattle();
