@@ -5,6 +5,7 @@
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/PanelPictures.h"
+#include "tools/datakit/TaskForcePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,11 @@ std::vector<KeyedFile> KeyedFiles() {
         const std::int32_t height = panel.picture.Height();
         files.push_back({panel.file, width, height, KeyBlockOf(width, height), panel.key});
     }
+    for (const KeyedPicture& file : TaskForcePictureFiles()) {
+        const std::int32_t width = file.picture.Width();
+        const std::int32_t height = file.picture.Height();
+        files.push_back({file.file, width, height, KeyBlockOf(width, height), file.key});
+    }
     return files;
 }
 
@@ -83,6 +89,9 @@ std::map<std::string, Picture> WrittenPictures() {
         pictures.emplace(std::move(file.name), std::move(file.picture));
     }
     for (KeyedPicture& file : PanelPictureFiles()) {
+        pictures.emplace(std::move(file.file), std::move(file.picture));
+    }
+    for (KeyedPicture& file : TaskForcePictureFiles()) {
         pictures.emplace(std::move(file.file), std::move(file.picture));
     }
     return pictures;
@@ -118,7 +127,7 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest};
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest, kTaskForceControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
     }

@@ -25,6 +25,7 @@
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
@@ -165,6 +166,9 @@ std::vector<SampleFile> SampleFiles() {
         files.push_back({std::move(file.name), Bmp24File(file.picture)});
     }
     for (KeyedPicture& file : PanelPictureFiles()) {
+        files.push_back({std::move(file.file), Bmp24File(file.picture)});
+    }
+    for (KeyedPicture& file : TaskForcePictureFiles()) {
         files.push_back({std::move(file.file), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
