@@ -15,6 +15,7 @@
 #include "screens/OverlayMapScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
+#include "screens/TaskForceScreen.h"
 
 #include <array>
 #include <string>
@@ -162,14 +163,6 @@ public:
     StrategicScreen()
         : StandInScreen("StrategicScreen", false, kFrontEnd, kStrategicMapState, StandInExit::kToMainMenu,
                         "Strategic map - not built yet") {}
-};
-
-// Task-force purchase; a stand-in until issue 64.
-class TaskForceScreen : public StandInScreen {
-public:
-    TaskForceScreen()
-        : StandInScreen("TaskForceScreen", false, kFrontEnd, kTaskForceState, StandInExit::kToMainMenu,
-                        "Task-force purchase - not built yet") {}
 };
 
 // Result video; a stand-in until issue 65.
