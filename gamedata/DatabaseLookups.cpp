@@ -51,12 +51,12 @@ std::optional<std::int32_t> NationOf(std::int32_t code) {
     return std::nullopt;
 }
 
-QN_Util::String GroupText(std::int32_t groupIndex, std::size_t offset) {
+QN_Util::String GroupText(std::int32_t groupIndex, std::size_t offset, std::size_t length = group_slot::kNameLength) {
     if (groupIndex < 0 || groupIndex >= Group_data_base.count) {
         return QN_Util::String();
     }
     const GroupRecord& group = Group_data_base.records[static_cast<std::size_t>(groupIndex)];
-    return QN_Util::String(group.GetText(offset, group_slot::kNameLength).c_str());
+    return QN_Util::String(group.GetText(offset, length).c_str());
 }
 
 } // namespace
@@ -120,6 +120,10 @@ QN_Util::String GetName(std::int32_t groupIndex) {
 
 QN_Util::String GetGroupName(std::int32_t groupIndex) {
     return GroupText(groupIndex, group_slot::kSecondNameBytes);
+}
+
+QN_Util::String GetDescription(std::int32_t groupIndex) {
+    return GroupText(groupIndex, group_slot::kDescriptionBytes, group_slot::kDescriptionLength);
 }
 
 } // namespace GroupDatabase

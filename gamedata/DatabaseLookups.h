@@ -23,6 +23,8 @@ namespace GroupDatabase {
 // The group record's name and second name; empty for an index outside the table.
 QN_Util::String GetName(std::int32_t groupIndex);
 QN_Util::String GetGroupName(std::int32_t groupIndex);
+// The group record's description; empty for an index outside the table.
+QN_Util::String GetDescription(std::int32_t groupIndex);
 } // namespace GroupDatabase
 
 } // namespace RV_GameSystem

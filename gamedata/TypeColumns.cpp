@@ -5,7 +5,6 @@ namespace {
 
 constexpr int kNone = ColumnRun::kNoColumn;
 constexpr int kNameLength = 25;
-constexpr int kDescriptionLength = 499;
 
 constexpr ColumnRun kUnitColumns[] = {
     {"name", 0, 0, kNameLength, SlotKind::Text},
@@ -110,7 +109,7 @@ constexpr ColumnRun kGroupColumns[] = {
     {"vehicle", 12, group_slot::kVehicle, 1},
     {"members", 13, group_slot::kFirstMember, group_slot::kMemberCount},
     {"values", 25, 36, 4},
-    {"description", 29, 40, kDescriptionLength, SlotKind::Text},
+    {"description", 29, group_slot::kDescriptionBytes / 4, group_slot::kDescriptionLength, SlotKind::Text},
     {"member codes as read", kNone, group_slot::kFirstMemberCode, group_slot::kMemberCount},
     {"copy of the group type id", kNone, group_slot::kTypeIdCopy, 1},
     {"vehicle id as read", kNone, group_slot::kVehicleIdAsRead, 1},

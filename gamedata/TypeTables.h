@@ -50,6 +50,8 @@ constexpr int kIdCopy = 162;
 namespace group_slot {
 constexpr int kNameBytes = 0;
 constexpr int kSecondNameBytes = 26;
+constexpr int kDescriptionBytes = 160;
+constexpr int kDescriptionLength = 499;
 constexpr int kNameLength = 25;
 constexpr int kCategory = 13;
 constexpr int kTypeId = 14;

@@ -122,6 +122,9 @@ public:
     void RecordFrames(FrameLog* log) { recordingLog_ = log; }
     void PlayFrames(const FrameLog* log);
 
+    // The keep-alive check: off while a battle loads, which may take longer than the peer waits for a ping.
+    void SetKeepAliveEnabled(bool enabled) { keepAliveEnabled = enabled; }
+
     // Fields (the names other subsystems read).
     std::int32_t phase = kStartPhase;
     std::int32_t requestedPhase = kStartPhase;

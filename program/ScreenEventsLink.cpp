@@ -33,3 +33,16 @@ void ScreenEventsLink::StartInGameFade() {
         screens::inGameBriefingScreen.StartFadeIn();
     }
 }
+
+void ScreenEventsLink::OnDataLoaded() {
+    screens::taskForceScreen.OnDataLoaded();
+}
+
+void ScreenEventsLink::SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen,
+                                    std::int32_t points) {
+    screens::taskForceScreen.SetTaskForce(available, chosen, points);
+}
+
+void ScreenEventsLink::OnTaskForceReceived() {
+    screens::taskForceScreen.OnTaskForceReceived();
+}

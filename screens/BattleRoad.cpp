@@ -7,7 +7,9 @@
 #include "gamedata/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
+#include "shell/base/SharedState.h"
 #include "shell/console/Console.h"
+#include "util/RandomDraws.h"
 
 #include <cstddef>
 
@@ -79,17 +81,23 @@ void CopyToPlayers(TaskForces& forces) {
     }
 }
 
-void CreateBattleFromForces(TaskForces& forces) {
+void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed) {
     CopyToPlayers(forces);
+    QN_Util::SeedCRand(seed);
+    QN_Util::SeedEngineRand(seed);
     battle::create_battle_from_task_forces(0, 0);
 }
 
-void LoadBattle(TaskForces& forces) {
+void LoadBattle(TaskForces& forces, std::uint32_t seed) {
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (manager != nullptr) {
-        manager->keepAliveEnabled = false;
+        manager->SetKeepAliveEnabled(false);
     }
-    CreateBattleFromForces(forces);
+    CreateBattleFromForces(forces, seed);
+    // A battle that was not made is not announced as loaded, nor are its console lines run.
+    if (!shell::BattleCreated) {
+        return;
+    }
     if (manager != nullptr) {
         const QN_Util::RefPtr<QN_Net::Event> loaded(
             new QN_Net::EventDataLoaded(manager->phase, manager->nextFrameTurn, manager->LocalSlot()));

@@ -7,12 +7,9 @@
 #include <vector>
 
 // The steps that lead a single battle into play, as mission selection, the strategic map and the task-force purchase
-// take them: shared by the road's stand-in screen and by the headless battle runner, so that a battle played from
-// either is made alike.
+// take them: shared by the purchase and by the headless battle runner, so that a battle played from either is made
+// alike.
 namespace screens {
-
-// The battle of "game\battles\" that the road plays until mission selection lets the player choose.
-inline constexpr const char* kRoadBattle = "Hill 108 Small";
 
 // The players' lists and points as the task-force purchase holds them while the player buys, by player slot: the
 // groups that can be bought, the groups of the force, and the points left.
@@ -35,11 +32,12 @@ TaskForces CopyFromPlayers(std::int32_t skippedSlot);
 void CopyToPlayers(TaskForces& forces);
 
 // The forces go to the players and the battle is created from them and the current campaign's battle (the computer
-// buys its force there).
-void CreateBattleFromForces(TaskForces& forces);
+// buys its force there). Both generators are seeded with `seed` just before, counters at 0: the seed the machines
+// held when the forces were settled, so that the build's draws fall alike whichever frame each builds it after.
+void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed);
 // What the purchase does in the update that loads the battle: the keep-alive check off while it loads, the battle
-// created from the forces, the data-loaded event posted (the current phase, the next frame turn, the local slot),
-// and the battle file's console lines run in order.
-void LoadBattle(TaskForces& forces);
+// created from the forces and the seed and, once it is made, the data-loaded event posted (the current phase, the next
+// frame turn, the local slot) and the battle file's console lines run in order.
+void LoadBattle(TaskForces& forces, std::uint32_t seed);
 
 } // namespace screens

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "battleview/InGameScreen.h"
-#include "screens/BattleRoadScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/GameScreen.h"
@@ -18,6 +17,7 @@
 #include "screens/StandInScreen.h"
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
+#include "screens/TaskForceScreen.h"
 
 #include <array>
 #include <string>
@@ -141,14 +141,6 @@ public:
     SoldierDetailScreen()
         : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState, StandInExit::kToMainMenu,
                         "Soldier details and medals - not built yet") {}
-};
-
-// Task-force purchase; until issue 64 a stand-in that takes the road straight into the road's battle.
-class TaskForceScreen : public BattleRoadScreen {
-public:
-    TaskForceScreen()
-        : BattleRoadScreen("TaskForceScreen", kTaskForceState,
-                           "Task-force purchase - not built yet: on to the battle of Hill 108 Small") {}
 };
 
 // Result video; a stand-in until issue 65.

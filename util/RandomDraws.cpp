@@ -7,6 +7,7 @@ namespace QN_Util {
 
 void SeedCRand(std::uint32_t seed) {
     platform::crt::srand(seed);
+    LastCRandSeed = seed;
     CRandDrawCount = 0;
     CRandDrawCount2 = 0;
 }

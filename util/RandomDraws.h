@@ -11,6 +11,8 @@ inline std::int32_t CRandDrawCount = 0;
 inline std::int32_t CRandDrawCount2 = 0;
 inline std::int32_t EngineRandDrawCount = 0;
 inline std::int32_t EngineRandDrawCount2 = 0;
+// The seed the C library generator was last given: what a machine keeps to reseed both generators alike later.
+inline std::uint32_t LastCRandSeed = 0;
 
 // One draw of the C library generator, counted in CRandDrawCount.
 std::int32_t CountedCRand();

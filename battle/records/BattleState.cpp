@@ -2,6 +2,7 @@
 
 #include "battle/records/IdleSequences.h"
 #include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "battle/records/ThinkScheduler.h"
 #include "gamedata/SoldierNames.h"
 
@@ -13,6 +14,8 @@ void reset_for_setup(scenario& battle, ActionTimers::Callback squareRefresh) {
     clear_battle_tables();
     battle.reset_for_setup();
     current_weather_value = 0;
+    // Set by a pause in an earlier battle, it would otherwise enter this one's state.
+    pause_animation_requested = 0;
     set_up_timed_actions(squareRefresh);
     think_scheduler.reset();
     RV_GameSystem::ResetUsedNames();

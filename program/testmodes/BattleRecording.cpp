@@ -5,7 +5,6 @@
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "tools/battlerun/ScriptedBattle.h"
-#include "util/RandomDraws.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -22,6 +21,8 @@ namespace {
 // steps before it executes.
 constexpr std::int32_t kFirstFrameStep = 10;
 constexpr std::int32_t kPostedBefore = 9;
+// The manager's time limit before any mission sets one.
+constexpr std::int32_t kNoTimeLimit = 0;
 
 // The variable's whole number, or the fallback when it is not set; false when it is set to anything else.
 bool Number(const char* variable, std::int64_t fallback, std::int64_t least, std::int64_t most, std::int64_t& value) {
@@ -57,11 +58,16 @@ BattleRecording::~BattleRecording() {
 }
 
 void BattleRecording::Update(float /*stepSeconds*/) {
-    // The road creates its battle in the screens' update of the step after it showed the loading box.
+    // The purchase builds its battle in the screens' update of the step after it showed the loading box, from the seed
+    // it kept when the forces were settled: the run's seed takes its place, and the battle is played at the runner's
+    // turn length without a time limit, whatever mission selection chose, as the runner plays it.
     if (!seeded_ && screens::taskForceScreen.buildPending) {
         seeded_ = true;
-        QN_Util::SeedCRand(seed_);
-        QN_Util::SeedEngineRand(seed_);
+        screens::taskForceScreen.buildSeed = seed_;
+        if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
+            manager->SetTurnLength(QN_Net::NetManager::kDefaultTurnLength);
+            manager->SetTimeLimit(kNoTimeLimit);
+        }
         std::fprintf(stderr, "BattleRecord: seeded %u\n", seed_);
     }
     if (seeded_ && manager_ == nullptr && shell::BattleCreated && QN_Net::TheNetManager != nullptr && !finished_) {

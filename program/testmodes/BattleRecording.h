@@ -16,8 +16,9 @@ class NetManager;
 } // namespace QN_Net
 
 // The recording of the battle that the scripted run plays (TAVO_TEST_RECORD, whose value names the order file to
-// write), so that the headless runner can play it again: the lock-step generators take the seed TAVO_TEST_SEED (1) in
-// the step that creates the road's battle, as the runner seeds them just before it creates one. From the battle
+// write), so that the headless runner can play it again: the task-force purchase builds the battle from the seed
+// TAVO_TEST_SEED (1) rather than the one it kept, as the runner builds from the seed it is given, and plays it at the
+// runner's turn length without a time limit. From the battle
 // screen's first turn on, the steps are counted as the runner counts them from its battle's set-up, the digest is
 // logged every TAVO_TEST_EVERY steps (10) in the runner's words, and the orders, start, pauses and ends of pauses of
 // each frame become lines of the order file at the step that posts them into the same frame of the runner's battle.

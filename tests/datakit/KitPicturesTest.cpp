@@ -3,9 +3,12 @@
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/StrategicPictures.h"
+#include "tools/datakit/TaskForcePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +57,9 @@ std::vector<KeyedFile> KeyedFiles() {
     for (const MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({file.name, file.picture.Width(), file.picture.Height(), file.keyBlock, file.key});
     }
-    for (const std::vector<KeyedPicture>& group : {PanelPictureFiles(), StrategicPictureFiles()}) {
+    for (const std::vector<KeyedPicture>& group :
+         {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
+          FrontEndGizmoPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -85,7 +90,9 @@ std::map<std::string, Picture> WrittenPictures() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         pictures.emplace(std::move(file.name), std::move(file.picture));
     }
-    for (std::vector<KeyedPicture> group : {PanelPictureFiles(), StrategicPictureFiles()}) {
+    for (std::vector<KeyedPicture> group :
+         {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
+          FrontEndGizmoPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }
@@ -123,9 +130,22 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest};
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest, kMissionControlAtRest,
+                                       kTaskForceControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
+    }
+}
+
+// One writer per picture file: a second one would silently replace the first one's picture and key.
+TEST(KitPicturesTest, EachPictureFileHasOneWriter) {
+    std::map<std::string, std::uint32_t> writers;
+    for (const KeyedFile& keyed : KeyedFiles()) {
+        if (keyed.file == kToolbarStripFile) {
+            continue;
+        }
+        const auto [earlier, first] = writers.emplace(keyed.file, keyed.colour);
+        EXPECT_TRUE(first) << Describe(keyed) << " and key " << std::hex << earlier->second;
     }
 }
 

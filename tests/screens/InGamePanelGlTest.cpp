@@ -7,6 +7,7 @@
 #include "screens/InGamePanel.h"
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/screens/support/DarkInk.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/PanelPictures.h"
@@ -33,18 +34,6 @@ std::uint32_t KeyOf(const std::string& file) {
     const std::uint32_t key = datakit::PanelPictureKey(file);
     EXPECT_NE(key, 0u) << file;
     return key;
-}
-
-// Dark pixels in the box: black text on the page's light windows.
-std::int32_t DarkInk(const std::vector<std::uint32_t>& pixels, std::int32_t left, std::int32_t top, std::int32_t right,
-                     std::int32_t bottom) {
-    std::int32_t ink = 0;
-    for (std::int32_t y = top; y < bottom; ++y) {
-        for (std::int32_t x = left; x < right; ++x) {
-            ink += (PixelAt(pixels, x, y) >> 8 & 0xFF) < 0x50 ? 1 : 0;
-        }
-    }
-    return ink;
 }
 
 // The bottom panel over a battle of the data kit's data set, drawn in the engine's frame with the kit's pictures and

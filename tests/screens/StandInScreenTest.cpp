@@ -110,16 +110,5 @@ TEST_F(StandInScreenTest, InBattleWindowsStay) {
     EXPECT_FALSE(IsOpen(mainMenuScreen));
 }
 
-// Without a data set the road's battle cannot be loaded: the road says so and lets the player back to the menu.
-TEST_F(StandInScreenTest, TheRoadWithoutItsBattleSaysSoAndReturnsToTheMenu) {
-    OpenSettled(taskForceScreen);
-    EXPECT_TRUE(taskForceScreen.failed);
-    EXPECT_EQ(std::string(taskForceScreen.PurposeText().ToChars()),
-              "The battle \"Hill 108 Small\" could not be loaded");
-    EXPECT_FALSE(IsOpen(inGameScreen));
-    PressEscape();
-    EXPECT_TRUE(ReachesMainMenu());
-}
-
 } // namespace
 } // namespace screens

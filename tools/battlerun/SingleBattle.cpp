@@ -6,6 +6,7 @@
 #include "platform/fs/FileSystem.h"
 #include "screens/BattleRoad.h"
 #include "shell/base/SharedState.h"
+#include "util/RandomDraws.h"
 
 namespace battlerun {
 namespace {
@@ -38,9 +39,10 @@ bool CreateSingleBattle(const std::string& name, std::string& message) {
         message = WhyNotLoaded(name);
         return false;
     }
-    // Nothing bought: the forces go to the battle as the players received them, as the purchase's Next hands them on.
+    // Nothing bought: the forces go to the battle as the players received them, as the purchase's Next hands them on,
+    // built from the seed the run gave the generators, as the purchase builds from the seed it kept.
     screens::TaskForces forces = screens::CopyFromPlayers(screens::kNoSlotSkipped);
-    screens::CreateBattleFromForces(forces);
+    screens::CreateBattleFromForces(forces, QN_Util::LastCRandSeed);
     if (!shell::BattleCreated) {
         message = WhyNotCreated(name);
         return false;

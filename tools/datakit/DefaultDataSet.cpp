@@ -13,6 +13,7 @@
 #include "tools/datakit/EffectPictures.h"
 #include "tools/datakit/EngineTextures.h"
 #include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/GameSounds.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
@@ -27,6 +28,7 @@
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/StrategicPictures.h"
+#include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
@@ -166,13 +168,12 @@ std::vector<SampleFile> SampleFiles() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({std::move(file.name), Bmp24File(file.picture)});
     }
-    for (std::vector<KeyedPicture> pictures : {PanelPictureFiles(), MissionSelectionPictureFiles()}) {
+    for (std::vector<KeyedPicture> pictures :
+         {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
+          FrontEndGizmoPictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }
-    }
-    for (KeyedPicture& file : StrategicPictureFiles()) {
-        files.push_back({std::move(file.file), Bmp24File(file.picture)});
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});

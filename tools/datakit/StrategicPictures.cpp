@@ -23,8 +23,6 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::int32_t kMarkerWidth = 29;
 constexpr std::int32_t kMarkerHeight = 31;
 constexpr std::int32_t kCurrentSide = 43;
-constexpr std::int32_t kFlagWidth = 32;
-constexpr std::int32_t kFlagHeight = 19;
 
 void PaintAtRest(Picture& picture, const PictureRect& rect, const char* label) {
     PaintButton(picture, rect, kAtRestFace, label, kButtonLabelInk);
@@ -114,54 +112,6 @@ Picture PressedButton(std::int32_t width, std::int32_t height, const char* label
     return picture;
 }
 
-Picture ScrollArrow(bool up, std::uint32_t key) {
-    constexpr std::int32_t kWidth = 25;
-    constexpr std::int32_t kHeight = 36;
-    Picture picture = PressedButton(kWidth, kHeight, "", key);
-    PaintArrowHead(picture, {0, 0, kWidth, kHeight}, up, kDarkInk);
-    return picture;
-}
-
-// Each flag in the simple colours a person knows it by.
-Picture Flag(std::int32_t nation) {
-    Picture picture(kFlagWidth, kFlagHeight);
-    constexpr std::int32_t kThird = kFlagWidth / 3;
-    switch (nation) {
-        case 0: // the US: red and white stripes, a blue canton
-            for (std::int32_t row = 0; row < kFlagHeight; ++row) {
-                picture.Fill(0, row, kFlagWidth, row + 1, (row / 2) % 2 == 0 ? 0xC02030 : kWhite);
-            }
-            picture.Fill(0, 0, 14, 10, 0x203070);
-            break;
-        case 1: // Britain: a red cross over white over blue
-            picture.Fill(0, 0, kFlagWidth, kFlagHeight, 0x203070);
-            picture.Fill(0, 7, kFlagWidth, 12, kWhite);
-            picture.Fill(13, 0, 19, kFlagHeight, kWhite);
-            picture.Fill(0, 8, kFlagWidth, 11, 0xC02030);
-            picture.Fill(14, 0, 18, kFlagHeight, 0xC02030);
-            break;
-        case 2: // Canada: a red ensign with its white shield
-            picture.Fill(0, 0, kFlagWidth, kFlagHeight, 0xC02030);
-            picture.Fill(0, 0, 12, 8, 0x203070);
-            picture.Fill(20, 6, 27, 14, kWhite);
-            break;
-        case 3: // France: blue, white, red
-            picture.Fill(0, 0, kThird, kFlagHeight, 0x203090);
-            picture.Fill(kThird, 0, 2 * kThird, kFlagHeight, kWhite);
-            picture.Fill(2 * kThird, 0, kFlagWidth, kFlagHeight, 0xD02030);
-            break;
-        default: // Germany: a black cross edged in white on field grey
-            picture.Fill(0, 0, kFlagWidth, kFlagHeight, 0x6C7058);
-            picture.Fill(10, 2, 22, 17, kWhite);
-            picture.Fill(12, 2, 20, 17, kBlack);
-            picture.Fill(6, 6, 26, 13, kWhite);
-            picture.Fill(6, 8, 26, 11, kBlack);
-            break;
-    }
-    PaintKeyBlock(picture, {0, 0, kFlagWidth, kFlagHeight}, kFlagKeys[static_cast<std::size_t>(nation)]);
-    return picture;
-}
-
 } // namespace
 
 std::vector<KeyedPicture> StrategicPictureFiles() {
@@ -172,17 +122,8 @@ std::vector<KeyedPicture> StrategicPictureFiles() {
         {"menus/gizmos/draw_marker.bmp", ResultMarker(0x8C8C84, "D", kDrawMarkerKey), kDrawMarkerKey},
         {"menus/gizmos/axis_marker.bmp", ResultMarker(0xB03030, "X", kAxisMarkerKey), kAxisMarkerKey},
         {"menus/gizmos/current_marker.bmp", CurrentMarker(), kCurrentMarkerKey},
-        {"menus/gizmos/next_button.bmp", PressedButton(82, 43, "NEXT", kNextButtonKey), kNextButtonKey},
-        {"menus/gizmos/scroll_arrow_up.bmp", ScrollArrow(true, kScrollUpKey), kScrollUpKey},
-        {"menus/gizmos/scroll_arrow_down.bmp", ScrollArrow(false, kScrollDownKey), kScrollDownKey},
         {"menus/gizmos/editor_but_1.bmp", PressedButton(44, 21, "", kBriefingButtonKey), kBriefingButtonKey},
     };
-    constexpr std::array<const char*, kFlagKeys.size()> kFlagFiles = {"us_flag", "british_flag", "canadien_flag",
-                                                                      "french_flag", "german_flag"};
-    for (std::size_t nation = 0; nation < kFlagFiles.size(); ++nation) {
-        files.push_back({"menus/gizmos/" + std::string(kFlagFiles[nation]) + ".bmp",
-                         Flag(static_cast<std::int32_t>(nation)), kFlagKeys[nation]});
-    }
     return files;
 }
 

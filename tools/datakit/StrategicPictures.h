@@ -11,20 +11,15 @@ namespace datakit {
 // The road into battle's map pictures: the map preview's strip (Back, the briefing's box and its scroll arrows at
 // rest), the operation map (Normandy's coast with the battlefield's name plate, the briefing button, Back and Next at
 // rest), the result markers (29 x 31: Allied, draw, Axis) and the current battle's marker (43 x 43) on black, which
-// the screens draw as transparent, the buttons' pressed pictures and the five nations' flags. Each carries a key
-// block of its own colour at KeyBlockOf(width, height).
+// the screens draw as transparent, and the briefing button's pressed picture (Next and the flags are the front end's
+// shared ones, FrontEndGizmoPictures.h). Each carries a key block of its own colour at KeyBlockOf(width, height).
 inline constexpr std::uint32_t kMapStripKey = 0x30A0C8;
 inline constexpr std::uint32_t kOperationMapKey = 0xC8A030;
 inline constexpr std::uint32_t kAlliedMarkerKey = 0x4070F0;
 inline constexpr std::uint32_t kDrawMarkerKey = 0xD0D0A0;
 inline constexpr std::uint32_t kAxisMarkerKey = 0xF04070;
 inline constexpr std::uint32_t kCurrentMarkerKey = 0xF0E020;
-inline constexpr std::uint32_t kNextButtonKey = 0x20F0A0;
-inline constexpr std::uint32_t kScrollUpKey = 0xA020F0;
-inline constexpr std::uint32_t kScrollDownKey = 0xF0A020;
 inline constexpr std::uint32_t kBriefingButtonKey = 0x70F040;
-// The flags of the US, Britain, Canada, France and Germany, in the order of the screens' nationality states.
-inline constexpr std::array<std::uint32_t, 5> kFlagKeys = {0x2838C8, 0xB05030, 0xE05050, 0x5050E0, 0x6A6A2A};
 
 // Every picture above, named as on disk.
 std::vector<KeyedPicture> StrategicPictureFiles();

@@ -1,6 +1,8 @@
 #include "ai/PlayerManager.h"
 #include "battle/records/Scenario.h"
+#include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
+#include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "platform/fs/FileSystem.h"
 #include "screens/BattleRoad.h"
@@ -27,12 +29,20 @@ namespace {
 
 using testsupport::ShellQuoted;
 
-// The main menu's first button, where the road into a battle begins, and mission selection's Next.
+// The main menu's first button, where the road into a battle begins; Next, which mission selection, the strategic map
+// and the purchase have in one place; the purchase's first group on offer.
 constexpr std::int32_t kMissionsX = 240;
 constexpr std::int32_t kMenuButtonY = 685;
 constexpr std::int32_t kNextX = 710;
 constexpr std::int32_t kNextY = 686;
+constexpr std::int32_t kAvailableX = 400;
+// Mission selection's line of "Hill 108 Small", the fourth battle of the sorted list.
+constexpr std::int32_t kListX = 400;
+constexpr std::int32_t kSmallBattleY = screens::GameScreen::kListTop + 3 * 21 + 10;
+constexpr std::int32_t kFirstLineY = screens::TaskForceScreen::kListTop + screens::TaskForceScreen::kLineHeight / 2;
+constexpr const char* kBattle = "Hill 108 Small";
 constexpr int kMostPasses = 200;
+constexpr std::int32_t kFastest = 2;
 
 // The game without a window in the test's own process, with a window stack, a mouse and a keyboard for its screens.
 // The stack's passes run the screens alone, as the front end runs before a battle's turns begin.
@@ -50,11 +60,23 @@ protected:
         }
         return done();
     }
+    // Passes until the screen is on top and takes presses.
+    bool Settled(const screens::Screen& screen) {
+        return PassUntil(
+            [&screen] { return OnTop(screen) && !screen.IsFading() && screen.action == screens::Screen::kNoAction; });
+    }
     void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
-    // The menu's first button, then Next on mission selection once it has faded in.
+    // The menu's first button, the battle chosen and Next on mission selection, Next on the strategic map, then the
+    // first group on offer bought (the battle gives the person no force) and the purchase's Next.
     void ChooseMission() {
         rig_.Click(kMissionsX, kMenuButtonY);
-        ASSERT_TRUE(PassUntil([] { return OnTop(screens::gameScreen) && !screens::gameScreen.IsFading(); }));
+        ASSERT_TRUE(Settled(screens::gameScreen));
+        rig_.Click(kListX, kSmallBattleY);
+        rig_.Click(kNextX, kNextY);
+        ASSERT_TRUE(Settled(screens::strategicScreen));
+        rig_.Click(kNextX, kNextY);
+        ASSERT_TRUE(Settled(screens::taskForceScreen));
+        rig_.Click(kAvailableX, kFirstLineY);
         rig_.Click(kNextX, kNextY);
     }
     // From the main menu's first button to the battle screen.
@@ -71,15 +93,16 @@ protected:
     screens::test::ScreenKeyboard keyboard_;
 };
 
-// The menu's first button leads through the road's stand-in into the battle: "Hill 108 Small" is the current
-// campaign of single play, each player holds a force (the person the battle's own list, the computer what it bought),
-// the loading box shows for one update before the battle is made, and the battle screen opens with the deployment
-// phase requested, which takes effect at the first frame boundary once the battle screen runs the turns.
+// The menu's first button leads through mission selection, the strategic map and the purchase into the battle:
+// "Hill 108 Small", chosen from the list, is the current campaign of single play, the person holds what was
+// bought and the computer what it bought, the loading box shows for one update before the battle is made, and the
+// battle screen opens with the deployment phase requested, which takes effect at the first frame boundary once the
+// battle screen runs the turns.
 TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     rig_.stack.Open(&screens::mainMenuScreen, 0);
     rig_.Passes(14);
     ChooseMission();
-    ASSERT_TRUE(PassUntil([] { return screens::messageBoxScreen.visible; })) << "the loading box";
+    ASSERT_TRUE(screens::messageBoxScreen.visible) << "the loading box";
     EXPECT_TRUE(screens::taskForceScreen.loaded);
     EXPECT_FALSE(shell::BattleCreated) << "the box is drawn once before the battle is made";
     rig_.Pass();
@@ -92,14 +115,13 @@ TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     ASSERT_NE(campaign, nullptr);
     EXPECT_EQ(campaign->GetKind(), RV_GameSystem::kBattleFile);
-    EXPECT_NE(std::string(campaign->GetFileName().ToChars()).find("Hill 108 Small.btl"), std::string::npos)
+    EXPECT_NE(std::string(campaign->GetFileName().ToChars()).find("hill 108 small.btl"), std::string::npos)
         << campaign->GetFileName().ToChars();
     const RVI::CPlayerManager& players = *RVI::thePlayerManager;
     EXPECT_FALSE(players.IsNetworkGame());
     ASSERT_EQ(players.GetPlayerCount(), 2);
     const std::int32_t human = players.IsClient();
-    EXPECT_EQ(players.GetPlayerGroups(human)->GetTotal(),
-              campaign->GetReserveList(players.GetPlayerSide(human)).GetTotal());
+    EXPECT_EQ(players.GetPlayerGroups(human)->GetTotal(), 1) << "the group bought";
     EXPECT_GT(players.GetPlayerGroups(1 - human)->GetTotal(), 0) << "the computer bought its force";
     ASSERT_NE(battle::scenario_instance, nullptr);
     EXPECT_GT(battle::scenario_instance->group_count, 0);
@@ -152,11 +174,11 @@ TEST_F(RoadIntoBattleTest, TheRoadStopsTheTurnsTheBattleScreenStartsAfresh) {
     EXPECT_EQ(manager.turn, 0);
 }
 
-// A battle that cannot be made (its world is missing) is not entered: the road says so, no battle screen opens, and Esc
-// leaves for the main menu.
-TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndLeftForTheMenu) {
+// A battle that cannot be made (its world is missing) is not entered: the purchase says so, no battle screen opens and
+// nothing is announced as loaded; the player is left on the purchase, whose Back leads to the strategic map.
+TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndThePurchaseStays) {
     const QN_Util::RefPtr<RV_GameSystem::Campaign> campaign =
-        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, screens::kRoadBattle);
+        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kBattleFile, false, kBattle);
     ASSERT_TRUE(campaign);
     const std::string world = campaign->GetWorldFilePath().ToChars();
     const std::string hidden = world + ".hidden";
@@ -164,16 +186,19 @@ TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndLeftForTheMenu) {
     rig_.stack.Open(&screens::mainMenuScreen, 0);
     rig_.Passes(14);
     ChooseMission();
-    const bool failed = PassUntil([] { return screens::taskForceScreen.failed; });
     rig_.Passes(30);
     platform::fs::RenameFile(hidden, world);
-    ASSERT_TRUE(failed);
     EXPECT_FALSE(shell::BattleCreated);
-    EXPECT_TRUE(OnTop(screens::strategicScreen)) << "no battle screen, and the loading box closed";
-    EXPECT_EQ(std::string(screens::taskForceScreen.PurposeText().ToChars()),
-              "The battle \"Hill 108 Small\" could not be loaded");
-    PressEscape();
-    EXPECT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); }));
+    EXPECT_FALSE(OnTop(screens::inGameScreen));
+    EXPECT_TRUE(screens::taskForceScreen.loaded);
+    EXPECT_TRUE(screens::messageBoxScreen.visible);
+    EXPECT_EQ(screens::taskForceScreen.action, screens::Screen::kNoAction);
+    EXPECT_TRUE(QN_Net::TheNetManager->keepAliveEnabled);
+    for (const QN_Net::EventQueue& queue : QN_Net::TheNetManager->queues) {
+        for (const QN_Util::RefPtr<QN_Net::Event>& event : queue.Events()) {
+            EXPECT_NE(event->GetClassInfo(), &QN_Net::EventDataLoaded::classInfo) << "announced as loaded";
+        }
+    }
 }
 
 // The road makes its battle exactly as the headless runner makes it: played from the same seed with the same orders,
@@ -186,8 +211,13 @@ TEST_F(RoadIntoBattleTest, TheRoadsBattlePlaysAsTheRunnersDoes) {
     std::vector<std::string> played;
     ScriptedBattle run(script, {150, 10, 7}, [&](const std::string& line) { played.push_back(line); });
     run.SeedGenerators();
+    // Mission selection's fastest speed is the runner's turn length; the runner plays without a time limit.
+    QN_AI::TheOptions.Get()->gameSpeed = kFastest;
     TakeTheRoad();
-    run.Begin(*QN_Net::TheNetManager);
+    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+    ASSERT_EQ(manager.turnLength, QN_Net::NetManager::kDefaultTurnLength);
+    manager.SetTimeLimit(0);
+    run.Begin(manager);
     game_.FinishStep();
     for (int pass = 0; pass < 2 * 150 && !run.Done(); ++pass) {
         game_.Step();

@@ -1,0 +1,105 @@
+#include "tools/datakit/FrontEndGizmoPictures.h"
+
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/PictureShading.h"
+
+#include <string>
+
+namespace datakit {
+namespace {
+
+constexpr std::uint32_t kCream = 0xF4ECD0;
+constexpr std::uint32_t kWhite = 0xF0F0F0;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGreyedFace = 0x6C6C64;
+constexpr std::uint32_t kGreyedInk = 0x9C9C94;
+constexpr std::uint32_t kArrowFace = 0x8C7C5C;
+constexpr std::int32_t kFlagWidth = 32;
+constexpr std::int32_t kFlagHeight = 19;
+
+Picture Button(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
+               std::uint32_t key) {
+    Picture picture(width, height);
+    PaintButton(picture, {0, 0, width, height}, face, label, ink);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return picture;
+}
+
+// A button with a triangle pointing up or down in its middle.
+Picture Arrow(bool up, std::uint32_t key) {
+    constexpr std::int32_t kWidth = 25;
+    constexpr std::int32_t kHeight = 36;
+    Picture picture(kWidth, kHeight);
+    PaintButton(picture, {0, 0, kWidth, kHeight}, kArrowFace, "", kCream);
+    constexpr std::int32_t kRows = kWidth / 2;
+    constexpr std::int32_t kFirst = (kHeight - kRows) / 2;
+    for (std::int32_t row = 0; row < kRows; ++row) {
+        const std::int32_t half = up ? row : kRows - 1 - row;
+        picture.Fill(kWidth / 2 - half, kFirst + row, kWidth / 2 + half + 1, kFirst + row + 1, kCream);
+    }
+    PaintKeyBlock(picture, {0, 0, kWidth, kHeight}, key);
+    return picture;
+}
+
+// Each flag in the simple colours a person knows it by.
+Picture Flag(std::size_t nation) {
+    Picture picture(kFlagWidth, kFlagHeight);
+    constexpr std::int32_t kThird = kFlagWidth / 3;
+    switch (nation) {
+        case 0: // the US: red and white stripes, a blue canton
+            for (std::int32_t row = 0; row < kFlagHeight; ++row) {
+                picture.Fill(0, row, kFlagWidth, row + 1, (row / 2) % 2 == 0 ? 0xC02030 : kWhite);
+            }
+            picture.Fill(0, 0, 14, 10, 0x203070);
+            break;
+        case 1: // Britain: a red cross over white over blue
+            picture.Fill(0, 0, kFlagWidth, kFlagHeight, 0x203070);
+            picture.Fill(0, 7, kFlagWidth, 12, kWhite);
+            picture.Fill(13, 0, 19, kFlagHeight, kWhite);
+            picture.Fill(0, 8, kFlagWidth, 11, 0xC02030);
+            picture.Fill(14, 0, 18, kFlagHeight, 0xC02030);
+            break;
+        case 2: // Canada: a red ensign with its white shield
+            picture.Fill(0, 0, kFlagWidth, kFlagHeight, 0xC02030);
+            picture.Fill(0, 0, 12, 8, 0x203070);
+            picture.Fill(20, 6, 27, 14, kWhite);
+            break;
+        case 3: // France: blue, white, red
+            picture.Fill(0, 0, kThird, kFlagHeight, 0x203090);
+            picture.Fill(kThird, 0, 2 * kThird, kFlagHeight, kWhite);
+            picture.Fill(2 * kThird, 0, kFlagWidth, kFlagHeight, 0xD02030);
+            break;
+        default: // Germany: a black cross edged in white on field grey
+            picture.Fill(0, 0, kFlagWidth, kFlagHeight, 0x6C7058);
+            picture.Fill(10, 2, 22, 17, kWhite);
+            picture.Fill(12, 2, 20, 17, kBlack);
+            picture.Fill(6, 6, 26, 13, kWhite);
+            picture.Fill(6, 8, 26, 11, kBlack);
+            break;
+    }
+    PaintKeyBlock(picture, {0, 0, kFlagWidth, kFlagHeight}, kFlagKeys[nation]);
+    return picture;
+}
+
+} // namespace
+
+std::vector<KeyedPicture> FrontEndGizmoPictureFiles() {
+    const std::string gizmos = "menus/gizmos/";
+    std::vector<KeyedPicture> files{
+        {gizmos + "next_button.bmp", Button(82, 43, 0x4C8C3C, "NEXT", kCream, kNextButtonKey), kNextButtonKey},
+        {gizmos + "next_disabled.bmp", Button(82, 43, kGreyedFace, "NEXT", kGreyedInk, kNextDisabledKey),
+         kNextDisabledKey},
+        {gizmos + "scroll_arrow_up.bmp", Arrow(true, kScrollUpKey), kScrollUpKey},
+        {gizmos + "scroll_arrow_down.bmp", Arrow(false, kScrollDownKey), kScrollDownKey},
+        {gizmos + "ss_allies.bmp", Button(72, 75, 0x3C5C9C, "ALLIES", kCream, kAlliesSwitchKey), kAlliesSwitchKey},
+        {gizmos + "ss_axis.bmp", Button(75, 75, 0x8C3C30, "AXIS", kCream, kAxisSwitchKey), kAxisSwitchKey},
+    };
+    constexpr std::array<const char*, kFlagKeys.size()> kFlagFiles = {"us_flag", "british_flag", "canadien_flag",
+                                                                      "french_flag", "german_flag"};
+    for (std::size_t nation = 0; nation < kFlagFiles.size(); ++nation) {
+        files.push_back({gizmos + kFlagFiles[nation] + ".bmp", Flag(nation), kFlagKeys[nation]});
+    }
+    return files;
+}
+
+} // namespace datakit

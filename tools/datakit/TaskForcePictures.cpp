@@ -1,0 +1,123 @@
+#include "tools/datakit/TaskForcePictures.h"
+
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/PictureShading.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace datakit {
+namespace {
+
+constexpr std::int32_t kScreenWidth = 1024;
+constexpr std::int32_t kScreenHeight = 768;
+constexpr std::uint32_t kPageFace = 0x6C7450;
+constexpr std::uint32_t kAtRestFace = 0x8C6C3C;
+constexpr std::uint32_t kCream = 0xF4ECD0;
+constexpr std::uint32_t kDarkInk = 0x282018;
+constexpr std::uint32_t kArrowFace = 0x8C7C5C;
+
+struct Control {
+    PictureRect rect;
+    const char* label;
+};
+// The page's controls at rest, at the screen's gadget rectangles.
+constexpr std::array<Control, 11> kControls = {{
+    {{72, 258, 144, 333}, "ALLIES"},
+    {{167, 258, 242, 333}, "AXIS"},
+    {{127, 391, 185, 422}, "REVERT"},
+    {{269, 665, 351, 708}, "BACK"},
+    {{669, 665, 751, 708}, "NEXT"},
+    {{324, 187, 345, 222}, ""},
+    {{324, 222, 345, 257}, ""},
+    {{649, 187, 670, 222}, ""},
+    {{649, 222, 670, 257}, ""},
+    {{25, 491, 50, 527}, ""},
+    {{25, 529, 50, 565}, ""},
+}};
+
+struct Word {
+    std::int32_t x;
+    std::int32_t y;
+    const char* text;
+};
+constexpr std::array<Word, 9> kWords = {{
+    {361, 206, "AVAILABLE GROUPS"},
+    {520, 222, "COST"},
+    {565, 222, "NO."},
+    {686, 206, "TASK FORCE"},
+    {840, 222, "COST"},
+    {890, 222, "NO."},
+    {72, 348, "POINTS"},
+    {72, 432, "GROUP"},
+    {75, 458, "NAME"},
+}};
+
+// A triangle pointing up or down, filling the rectangle's middle.
+void PaintArrow(Picture& picture, const PictureRect& rect, bool up) {
+    const std::int32_t width = rect.right - rect.left;
+    const std::int32_t height = rect.bottom - rect.top;
+    const std::int32_t rows = width / 2;
+    const std::int32_t first = rect.top + (height - rows) / 2;
+    for (std::int32_t row = 0; row < rows; ++row) {
+        const std::int32_t half = up ? row : rows - 1 - row;
+        const std::int32_t middle = rect.left + width / 2;
+        picture.Fill(middle - half, first + row, middle + half + 1, first + row + 1, kCream);
+    }
+}
+
+Picture Page() {
+    Picture page(kScreenWidth, kScreenHeight);
+    PaintPanel(page, {0, 0, kScreenWidth, kScreenHeight}, kPageFace);
+    CentredLabel(page, {0, 40, kScreenWidth, 140}, "TASK FORCE SELECTION", kCream, 6);
+    for (const PictureRect& parchment : {PictureRect{361, 234, 603, 610}, PictureRect{686, 234, 928, 610},
+                                         PictureRect{150, 335, 232, 362}, PictureRect{70, 450, 236, 626}}) {
+        page.Fill(parchment.left, parchment.top, parchment.right, parchment.bottom, kTaskForceParchment);
+        DrawBevel(page, {parchment.left - 2, parchment.top - 2, parchment.right + 2, parchment.bottom + 2}, 2, false);
+    }
+    for (const Word& word : kWords) {
+        ShadowedLabel(page, word.x, word.y, word.text, word.y > 440 && word.y < 626 ? kDarkInk : kCream, 1);
+    }
+    for (std::size_t k = 0; k < kControls.size(); ++k) {
+        const Control& control = kControls[k];
+        PaintButton(page, control.rect, kAtRestFace, control.label, kCream);
+        if (control.label[0] == '\0') {
+            // The arrows: the first of each pair points up.
+            PaintArrow(page, control.rect, (k - 5) % 2 == 0);
+        }
+        PaintKeyBlock(page, control.rect, kTaskForceControlAtRest);
+    }
+    PaintKeyBlock(page, {0, 0, kScreenWidth, kScreenHeight}, kTaskForcePageKey);
+    return page;
+}
+
+Picture Button(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
+               std::uint32_t key) {
+    Picture picture(width, height);
+    PaintButton(picture, {0, 0, width, height}, face, label, ink);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return picture;
+}
+
+Picture Arrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key) {
+    Picture picture = Button(width, height, kArrowFace, "", kCream, key);
+    PaintArrow(picture, {0, 0, width, height}, up);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return picture;
+}
+
+} // namespace
+
+std::vector<KeyedPicture> TaskForcePictureFiles() {
+    const std::string gizmos = "menus/gizmos/";
+    std::vector<KeyedPicture> files{
+        {"menus/taskforce/task_force_selection_tavo.bmp", Page(), kTaskForcePageKey},
+        {gizmos + "revert_button.bmp", Button(58, 31, 0xB89834, "REVERT", kDarkInk, 0xA05A8C), 0xA05A8C},
+        {gizmos + "scroll_arrow_up_2.bmp", Arrow(21, 35, true, 0xC0602E), 0xC0602E},
+        {gizmos + "scroll_arrow_down_2.bmp", Arrow(21, 35, false, 0x2E60C0), 0x2E60C0},
+    };
+    return files;
+}
+
+} // namespace datakit
