@@ -7,6 +7,7 @@
 #include "gamedata/Campaign.h"
 #include "net/NetManager.h"
 #include "platform/fs/FileSystem.h"
+#include "screens/SavedGame.h"
 #include "screens/StaticScreens.h"
 #include "shell/audio/Audio.h"
 #include "shell/console/Console.h"
@@ -25,7 +26,6 @@ constexpr const char* kPagePicture = "GameScreen\\Scenario_Selection_TAVO.bmp";
 constexpr QN_Util::BitmapRect kFullScreen{0, 0, 1024, 768};
 constexpr const char* kPreviewFolder = "JumpMaps\\";
 constexpr const char* kPreviewEnding = "_jump.bmp";
-constexpr const char* kNoSaveName = "default";
 constexpr std::int32_t kPictureFlags = 0;
 constexpr std::int32_t kBasicTraining = 3;
 constexpr std::int32_t kMsPerSecond = 1000;
@@ -163,7 +163,8 @@ void GameScreen::LoadSelection() {
     const bool savedProgress = options.isSavedGame && (options.gameType == RV_GameSystem::kOperationFile ||
                                                        options.gameType == RV_GameSystem::kCampaignFile);
     if (!savedProgress) {
-        options.saveName = kNoSaveName;
+        // A new game is saved under a name no earlier game of its kind uses, so that it overwrites none of them.
+        options.saveName = options.isSavedGame ? QN_Util::String(kDefaultSaveName) : NewGameSaveName(options);
     } else {
         options.saveName = name;
         QN_Util::RefPtr<RV_GameSystem::Campaign> saved =

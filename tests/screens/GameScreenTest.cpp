@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace screens {
 namespace {
@@ -154,6 +155,36 @@ TEST_F(GameScreenTest, TabsChooseTheFolder) {
     EXPECT_EQ(gameScreen.list.count, 1);
     EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Cobra");
     EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
+}
+
+// A new game takes the first save name its kind's save folder does not hold, so that it overwrites no earlier game; a
+// saved game chosen keeps its own name.
+TEST_F(GameScreenTest, ANewGameTakesAFreeSaveNameAndASavedGameKeepsItsOwn) {
+    const struct {
+        const char* what;
+        std::vector<const char*> saves;
+        bool saved;
+        const char* name;
+    } cases[] = {
+        {"no saves", {}, false, "default"},
+        {"default taken", {"default"}, false, "default 2"},
+        {"default and default 2 taken", {"default", "default 2"}, false, "default 3"},
+        {"a saved game chosen", {"Cobra"}, true, "Cobra"},
+    };
+    folder_.WriteFile("game/operations/Cobra.op", "not an operation");
+    for (const auto& c : cases) {
+        for (const char* save : c.saves) {
+            folder_.WriteFile(std::string("game/save/operations/") + save + ".sav", "not a saved game");
+        }
+        record_->gameType = RV_GameSystem::kOperationFile;
+        record_->isSavedGame = c.saved;
+        Open();
+        EXPECT_EQ(std::string(record_->saveName.ToChars()), c.name) << c.what;
+        rig_.stack.CloseAll();
+        for (const char* save : c.saves) {
+            std::remove((folder_.Path() + "/game/save/operations/" + save + ".sav").c_str());
+        }
+    }
 }
 
 // A cancel or an action left from an earlier opening does not survive the next Load; a client's cancel fades the
