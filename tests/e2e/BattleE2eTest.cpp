@@ -16,53 +16,53 @@ namespace {
 // chain three legs of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P
 // pauses; Esc opens the surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's
 // stand-in opens.
-constexpr const char* kBattleWalk = R"(at 770: capture group.png
-at 772: move 133 644
-at 774: press left
-at 776: release left
-at 784: keydown .
-at 786: keyup .
-at 788: move 250 500
-at 790: press left
-at 792: release left
-at 810: post start
+constexpr const char* kBattleWalk = R"(at 860: capture group.png
+at 862: move 133 644
+at 864: press left
+at 866: release left
+at 874: keydown .
+at 876: keyup .
+at 878: move 250 500
+at 880: press left
+at 882: release left
+at 900: post start
 # the battle
-at 910: keydown Left Shift
-at 912: keydown Z
-at 914: keyup Z
-at 916: move 150 600
-at 918: press left
-at 920: release left
-at 922: move 250 560
-at 924: press left
-at 926: release left
-at 928: move 350 480
-at 930: press left
-at 932: release left
-at 934: capture legs.png
-at 936: keyup Left Shift
-at 950: keydown Z
-at 952: keyup Z
-at 954: move 400 400
-at 956: capture placing.png
-at 958: press right
-at 960: release right
-at 970: capture cancelled.png
-at 980: keydown ,
-at 982: keyup ,
-at 984: move 300 350
-at 990: capture fireline.png
-at 992: press right
-at 994: release right
-at 1000: keydown P
-at 1002: keyup P
-at 1020: capture paused.png
-at 1030: keydown Escape
-at 1032: keyup Escape
-at 1050: capture surrender.png
-at 1055: post surrender
-at 1130: capture debriefing.png
-at 1140: close
+at 1000: keydown Left Shift
+at 1002: keydown Z
+at 1004: keyup Z
+at 1006: move 150 600
+at 1008: press left
+at 1010: release left
+at 1012: move 250 560
+at 1014: press left
+at 1016: release left
+at 1018: move 350 480
+at 1020: press left
+at 1022: release left
+at 1024: capture legs.png
+at 1026: keyup Left Shift
+at 1040: keydown Z
+at 1042: keyup Z
+at 1044: move 400 400
+at 1046: capture placing.png
+at 1048: press right
+at 1050: release right
+at 1060: capture cancelled.png
+at 1070: keydown ,
+at 1072: keyup ,
+at 1074: move 300 350
+at 1080: capture fireline.png
+at 1082: press right
+at 1084: release right
+at 1090: keydown P
+at 1092: keyup P
+at 1110: capture paused.png
+at 1120: keydown Escape
+at 1122: keyup Escape
+at 1140: capture surrender.png
+at 1145: post surrender
+at 1220: capture debriefing.png
+at 1230: close
 )";
 // The main menu's first button, the road into the battle.
 constexpr int kFirstButtonX = 240;
@@ -126,9 +126,9 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     ExpectTheRunnerReplays(fixture_.Path(), log, recorded, battle);
 }
 
-// The game itself with a person's input through the X server: the main menu's first button and mission selection's
-// Next lead into the battle,
-// the next-group key selects a group, Z takes an assault whose marker follows the pointer, a click gives the move and
+// The game itself with a person's input through the X server: the main menu's first button, Hill 108 Small and Next on
+// mission selection, the strategic map's Next, a group bought and the purchase's Next lead into the battle; the
+// next-group key selects a group, Z takes an assault whose marker follows the pointer, a click gives the move and
 // ends the placement, and the game closes with status 0.
 TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
     Start();
@@ -138,6 +138,14 @@ TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
     Click(kFirstButtonX, kMenuButtonY);
     ASSERT_TRUE(ShowsMissionSelection(WaitForScreen(ShowsMissionSelection, kBattlePatience))) << Tail(Log());
     std::this_thread::sleep_for(kHold);
+    Click(kSmallBattleX, kSmallBattleY);
+    Click(kMissionNextX, kMissionNextY);
+    ASSERT_TRUE(ShowsTheStrategicMap(WaitForScreen(ShowsTheStrategicMap, kBattlePatience))) << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    Click(kMissionNextX, kMissionNextY);
+    ASSERT_TRUE(ShowsThePurchase(WaitForScreen(ShowsThePurchase, kBattlePatience))) << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    Click(kFirstOfferX, kFirstOfferY);
     Click(kMissionNextX, kMissionNextY);
     ASSERT_TRUE(ShowsTheToolbar(WaitForScreen(ShowsTheToolbar, kBattlePatience))) << Tail(Log());
     // The battle screen's fade and the camera's flight to the group take a while; the briefing's button closes it.

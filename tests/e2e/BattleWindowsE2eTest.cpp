@@ -21,95 +21,95 @@ namespace {
 // and the map button closes the map. A click on the jump map brings the camera to the enemy, where comma shows the
 // fire line over one of his men before a right click cancels it; four right clicks turn the jump map round. The
 // panel's surrender button and the pop-up's Yes end the battle; the debriefing's stand-in opens.
-constexpr const char* kWindowsWalk = R"(at 760: press right
-at 762: release right
-at 772: move 400 150
-at 774: press left
-at 776: move 450 250
-at 778: move 480 400
-at 780: move 500 450
-at 784: capture box.png
-at 786: release left
-at 792: capture boxed.png
-at 794: press right
-at 796: release right
-at 798: keydown Left Ctrl
-at 800: move 133 644
-at 802: press left
-at 804: release left
-at 806: keyup Left Ctrl
-at 812: capture both.png
-at 814: move 173 606
-at 816: press left
-at 818: release left
-at 820: move 300 300
-at 822: press left
-at 824: release left
-at 840: move 467 715
-at 842: press left
-at 844: release left
+constexpr const char* kWindowsWalk = R"(at 850: press right
+at 852: release right
+at 862: move 400 150
+at 864: press left
+at 866: move 450 250
+at 868: move 480 400
+at 870: move 500 450
+at 874: capture box.png
+at 876: release left
+at 882: capture boxed.png
+at 884: press right
+at 886: release right
+at 888: keydown Left Ctrl
+at 890: move 133 644
+at 892: press left
+at 894: release left
+at 896: keyup Left Ctrl
+at 902: capture both.png
+at 904: move 173 606
+at 906: press left
+at 908: release left
+at 910: move 300 300
+at 912: press left
+at 914: release left
+at 930: move 467 715
+at 932: press left
+at 934: release left
 # the battle, on the overlay map
-at 870: move 497 715
-at 872: press left
-at 874: release left
-at 890: capture map.png
-at 900: keydown Left Shift
-at 902: keydown X
-at 904: keyup X
-at 906: move 700 450
-at 908: press left
-at 910: release left
-at 912: move 650 350
-at 914: press left
-at 916: release left
-at 918: move 600 250
-at 920: press left
-at 922: release left
-at 928: keyup Left Shift
-at 940: keydown ,
-at 942: keyup ,
-at 944: move 777 100
-at 950: press left
-at 952: release left
-at 960: move 511 751
+at 960: move 497 715
 at 962: press left
 at 964: release left
-at 968: move 700 160
-at 974: press left
-at 976: release left
-at 984: move 497 715
-at 986: press left
-at 988: release left
+at 980: capture map.png
+at 990: keydown Left Shift
+at 992: keydown X
+at 994: keyup X
+at 996: move 700 450
+at 998: press left
+at 1000: release left
+at 1002: move 650 350
+at 1004: press left
+at 1006: release left
+at 1008: move 600 250
+at 1010: press left
+at 1012: release left
+at 1018: keyup Left Shift
+at 1030: keydown ,
+at 1032: keyup ,
+at 1034: move 777 100
+at 1040: press left
+at 1042: release left
+at 1050: move 511 751
+at 1052: press left
+at 1054: release left
+at 1058: move 700 160
+at 1064: press left
+at 1066: release left
+at 1074: move 497 715
+at 1076: press left
+at 1078: release left
 # the jump map
-at 1000: move 1013 40
-at 1002: press left
-at 1004: release left
-at 1050: keydown ,
-at 1052: keyup ,
-at 1054: move 735 288
-at 1060: capture enemy.png
-at 1062: press right
-at 1064: release right
-at 1070: move 930 95
-at 1072: press right
-at 1074: release right
-at 1080: capture turned.png
-at 1082: press right
-at 1084: release right
-at 1086: press right
-at 1088: release right
-at 1090: press right
-at 1092: release right
-at 1100: capture messages.png
-at 1110: move 557 715
-at 1112: press left
-at 1114: release left
-at 1130: capture surrender.png
-at 1132: move 567 362
-at 1134: press left
-at 1136: release left
-at 1210: capture debriefing.png
-at 1220: close
+at 1090: move 1013 40
+at 1092: press left
+at 1094: release left
+at 1140: keydown ,
+at 1142: keyup ,
+at 1144: move 735 288
+at 1150: capture enemy.png
+at 1152: press right
+at 1154: release right
+at 1160: move 930 95
+at 1162: press right
+at 1164: release right
+at 1170: capture turned.png
+at 1172: press right
+at 1174: release right
+at 1176: press right
+at 1178: release right
+at 1180: press right
+at 1182: release right
+at 1190: capture messages.png
+at 1200: move 557 715
+at 1202: press left
+at 1204: release left
+at 1220: capture surrender.png
+at 1222: move 567 362
+at 1224: press left
+at 1226: release left
+at 1300: capture debriefing.png
+at 1310: close
 )";
 
 // The bottom panel's group entry and soldier slot rectangles.

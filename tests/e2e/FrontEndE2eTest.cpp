@@ -1,5 +1,6 @@
 #include "gamedata/AIOptionsC.h"
 #include "tests/e2e/GameProgram.h"
+#include "tests/e2e/ScriptedBattle.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "util/ObjectStream.h"
@@ -18,6 +19,10 @@ const std::uint32_t kMenuPage = datakit::InterfaceColour("menus/mainmenu/main_sc
 const std::uint32_t kOptionsButton = datakit::InterfaceColour("menus/gizmos/yellow_button.bmp");
 const std::uint32_t kQuitButton = datakit::InterfaceColour("menus/gizmos/red_button.bmp");
 const std::uint32_t kOptionsPage = datakit::InterfaceColour("menus/options/optionsscreen_tavo.bmp");
+const std::uint32_t kPlainWindow = datakit::InterfaceColour("menus/common/plain_window_tavo.bmp");
+// The message box's window, 250 x 150 with its top-left corner at 387, 309.
+const datakit::PicturePoint kLoadingBoxKey{387 + datakit::KeyPointOf(250, 150).x,
+                                           309 + datakit::KeyPointOf(250, 150).y};
 const std::uint32_t kSwitchOn = datakit::InterfaceColour("menus/gizmos/on_button.bmp");
 const std::uint32_t kBackButton = datakit::InterfaceColour("menus/gizmos/back_arrow.bmp");
 
@@ -86,23 +91,22 @@ at 460: capture options2.png
 at 470: close
 )";
 
-// From the settled main menu: the battle editor's stand-in and back with Esc, then the first button and mission
-// selection's Next, the road into the battle, and the close box once the battle screen has been open a while.
-constexpr const char* kRoadWalk = R"(at 400: move 500 685
+// From the settled main menu: the battle editor's stand-in and back with Esc, then the road into the battle (its
+// strategic map, the purchase with a group bought and the loading box captured on the way), and the close box once
+// the battle screen has been open a while.
+constexpr const char* kEditorWalk = R"(at 400: move 500 685
 at 402: press left
 at 404: release left
 at 450: capture editor.png
 at 455: keydown Escape
 at 457: keyup Escape
 at 500: capture menu.png
-at 505: move 240 685
-at 507: press left
-at 509: release left
-at 575: move 710 686
-at 577: press left
-at 579: release left
-at 670: capture battle.png
-at 680: close
+)";
+constexpr const char* kRoadCaptures = R"(at 625: capture strategic.png
+at 678: capture purchase.png
+at 685: capture loading.png
+at 760: capture battle.png
+at 770: close
 )";
 
 class FrontEndTest : public GameProgramTest {
@@ -192,7 +196,7 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
 // A stand-in says what it is in the game's font, in white in the middle of the screen, and Esc leaves it for the menu;
 // the menu's first button then takes the road into the battle, whose battle screen opens on the battlefield.
 TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
-    fixture_.WriteFile("road.txt", kRoadWalk);
+    fixture_.WriteFile("road.txt", std::string(kEditorWalk) + kIntoBattle + kRoadCaptures);
     Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/road.txt"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
@@ -202,6 +206,13 @@ TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
     EXPECT_GT(WhiteInk(editor, 388, 420), 50) << "the way out";
     EXPECT_EQ(WhiteInk(editor, 100, 330), 0) << "nothing else";
     EXPECT_TRUE(Probe(Captured("menu.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
+    EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
+    const Pixels purchase = Captured("purchase.png");
+    EXPECT_TRUE(ShowsThePurchase(purchase));
+    EXPECT_GT(PixelsNear(purchase, kBlack, 687, 234, 840, 251), 10) << "the group bought, in the force's list";
+    const Pixels loading = Captured("loading.png");
+    EXPECT_TRUE(Probe(loading, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow)) << "the loading box";
+    EXPECT_GT(PixelsNear(loading, kBlack, 406, 329, 618, 414), 20) << "\"Loading Battlefield...\"";
     const Pixels battle = Captured("battle.png");
     ASSERT_FALSE(battle.empty());
     EXPECT_FALSE(Near(At(battle, 512, 700), kBlack, kTolerance)) << "the battlefield";

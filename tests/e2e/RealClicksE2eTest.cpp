@@ -85,7 +85,8 @@ protected:
     }
 };
 
-// The game itself under real clicks: the main menu's first button leads into the deployment, whose briefing the
+// The game itself under real clicks: the main menu's first button, mission selection, the strategic map and the
+// purchase (a group bought) lead into the deployment, whose briefing the
 // briefing's button closes; the panel's start starts the battle; a click on the second group's entry selects that
 // group (its selector, its men in the soldier slots, the first of them framed) and opens the orders menu beside the
 // pointer; the menu's assault, lit under the pointer, closes the menu and places an assault whose marker follows the
@@ -99,6 +100,14 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     ClickAt(kFirstMenuButton);
     ASSERT_TRUE(Until(ShowsMissionSelection, kBattlePatience)) << "mission selection " << Tail(Log());
     std::this_thread::sleep_for(kHold);
+    ClickAt({kSmallBattleX, kSmallBattleY});
+    ClickAt({kMissionNextX, kMissionNextY});
+    ASSERT_TRUE(Until(ShowsTheStrategicMap, kBattlePatience)) << "the strategic map " << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    ClickAt({kMissionNextX, kMissionNextY});
+    ASSERT_TRUE(Until(ShowsThePurchase, kBattlePatience)) << "the purchase " << Tail(Log());
+    std::this_thread::sleep_for(kHold);
+    ClickAt({kFirstOfferX, kFirstOfferY});
     ClickAt({kMissionNextX, kMissionNextY});
     const Point briefing = KeyOn(kBriefingWindow, kBriefingWidth, kBriefingHeight);
     const auto briefingShown = [&](const Pixels& p) { return Shows(p, briefing, datakit::kBriefingWindowKey); };

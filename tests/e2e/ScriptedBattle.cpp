@@ -6,6 +6,8 @@
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
+#include "tools/datakit/StrategicPictures.h"
+#include "tools/datakit/TaskForcePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +34,25 @@ int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bott
                                           }));
 }
 
-bool ShowsMissionSelection(const Pixels& pixels) {
+namespace {
+
+bool ShowsPage(const Pixels& pixels, std::uint32_t pageKey) {
     const datakit::PicturePoint key = datakit::KeyPointOf(kWidth, kHeight);
-    return !pixels.empty() && Near(At(pixels, key.x, key.y), datakit::kMissionPageKey, kTolerance);
+    return !pixels.empty() && Near(At(pixels, key.x, key.y), pageKey, kTolerance);
+}
+
+} // namespace
+
+bool ShowsMissionSelection(const Pixels& pixels) {
+    return ShowsPage(pixels, datakit::kMissionPageKey);
+}
+
+bool ShowsTheStrategicMap(const Pixels& pixels) {
+    return ShowsPage(pixels, datakit::kOperationMapKey);
+}
+
+bool ShowsThePurchase(const Pixels& pixels) {
+    return ShowsPage(pixels, datakit::kTaskForcePageKey);
 }
 
 bool ShowsTheSurrenderBox(const Pixels& pixels) {

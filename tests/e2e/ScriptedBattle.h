@@ -9,21 +9,36 @@ namespace e2e {
 
 // The seed the scripted battles inject at the battle's creation, which the runner's replay is given too.
 inline constexpr const char* kSeed = "7";
-// The script's way into Hill 108 Small's deployment: the main menu's first button and mission selection's Next, then
-// the briefing's button closes the briefing and the next-group key brings the camera to a group, whose orders menu it
-// opens.
-inline constexpr const char* kIntoDeployment = R"(at 505: move 240 685
+// The script's road into Hill 108 Small: the main menu's first button; on mission selection the battle's line of the
+// sorted list and Next; the strategic map's Next; on the purchase the first group on offer bought (the battle gives
+// the person no force to go with) and Next, after which the battle loads and its battle screen opens.
+inline constexpr const char* kIntoBattle = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
-at 575: move 710 686
+at 575: move 400 323
 at 577: press left
 at 579: release left
-at 700: move 694 486
-at 702: press left
-at 704: release left
-at 710: move 300 600
-at 712: keydown [
-at 714: keyup [
+at 585: move 710 686
+at 587: press left
+at 589: release left
+at 630: move 710 686
+at 632: press left
+at 634: release left
+at 670: move 400 242
+at 672: press left
+at 674: release left
+at 680: move 710 686
+at 682: press left
+at 684: release left
+)";
+// Then the briefing's button closes the briefing and the next-group key brings the camera to a group, whose orders
+// menu it opens.
+inline const std::string kIntoDeployment = std::string(kIntoBattle) + R"(at 790: move 694 486
+at 792: press left
+at 794: release left
+at 800: move 300 600
+at 802: keydown [
+at 804: keyup [
 )";
 // A scripted battle of a thousand steps and more with its captures, in the sanitized build on a loaded machine.
 inline constexpr auto kScriptPatience = 2 * kBattlePatience;
@@ -37,11 +52,19 @@ int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top
 // How many of the marker pictures show their key blocks (more than a few pixels of them) in the rectangle.
 int MarkerKeysShown(const Pixels& pixels, int left = 0, int top = 0, int right = kWidth, int bottom = kHeight);
 
-// Mission selection's page shows its key block.
+// Mission selection's, the strategic map's and the purchase's pages show their key blocks.
 bool ShowsMissionSelection(const Pixels& pixels);
-// Where mission selection's Next is clicked.
+bool ShowsTheStrategicMap(const Pixels& pixels);
+bool ShowsThePurchase(const Pixels& pixels);
+// Where Next is clicked on each of the three.
 inline constexpr int kMissionNextX = 710;
 inline constexpr int kMissionNextY = 686;
+// Hill 108 Small's line on mission selection, the fourth of the sorted battles.
+inline constexpr int kSmallBattleX = 400;
+inline constexpr int kSmallBattleY = 323;
+// The purchase's first group on offer.
+inline constexpr int kFirstOfferX = 400;
+inline constexpr int kFirstOfferY = 242;
 
 // The surrender pop-up's box shows its key block.
 bool ShowsTheSurrenderBox(const Pixels& pixels);
