@@ -1,5 +1,6 @@
 #include "screens/GameScreen.h"
 
+#include "screens/FrontEndButtons.h"
 #include "screens/RadioGroup.h"
 
 #include "shell/widgets/Button.h"
@@ -17,7 +18,6 @@ using Rect = QN_Util::BitmapRect;
 
 constexpr std::int32_t kPictureFlags = 0;
 constexpr const char* kClickSound = "ClickD.wav";
-constexpr const char* kHoverSound = "highbeep.wav";
 constexpr const char* kPlusPicture = "Gizmos\\Plus_Down.bmp";
 constexpr const char* kMinusPicture = "Gizmos\\Minus_Down.bmp";
 constexpr const char* kGreenCheck = "Gizmos\\Green_Check_1.bmp";
@@ -34,18 +34,6 @@ QN_UI::Switch* MakeSwitch(const Rect& rect, const char* picture, const char* sou
     button->SetStateBitmap(QN_UI::Switch::StateOn, picture, kPictureFlags);
     button->SetStateBitmap(QN_UI::Switch::StateOnDisabled, picture, kPictureFlags);
     button->SetClickSound(sound);
-    return button;
-}
-
-QN_UI::Button* MakeButton(const Rect& rect, const char* picture, bool hovers = false) {
-    auto* button = new QN_UI::Button();
-    button->SetRect(rect);
-    button->SetStateBitmap(QN_UI::Button::StatePressed, picture, kPictureFlags);
-    if (hovers) {
-        button->SetStateBitmap(QN_UI::Button::StateHovered, picture, kPictureFlags);
-        button->SetHoverSound(kHoverSound);
-    }
-    button->SetClickSound(kClickSound);
     return button;
 }
 
@@ -94,30 +82,30 @@ void GameScreen::AddSettingGadgets() {
                                 {"Gizmos\\Realism_0.bmp", "Gizmos\\Realism_25.bmp", "Gizmos\\Realism_50.bmp",
                                  "Gizmos\\Realism_75.bmp", "Gizmos\\Realism_100.bmp"}));
     AddGadget(MakeBox({132, 613, 157, 636}, kSmallBoxScale, 1));
-    AddGadget(MakeButton({182, 612, 206, 637}, kPlusPicture));
-    AddGadget(MakeButton({94, 611, 118, 637}, kMinusPicture));
+    AddGadget(MakeFrontEndButton({182, 612, 206, 637}, kPlusPicture, false));
+    AddGadget(MakeFrontEndButton({94, 611, 118, 637}, kMinusPicture, false));
     const std::array<std::int32_t, 3> delayTops{543, 582, 621};
     for (const std::int32_t top : delayTops) {
         AddGadget(MakeBox({615, top, 666, top + 23}, kDelayBoxScale, mission::kDelayDigits));
-        AddGadget(MakeButton({673, top - 1, 697, top + 24}, kPlusPicture));
-        AddGadget(MakeButton({585, top - 2, 609, top + 24}, kMinusPicture));
+        AddGadget(MakeFrontEndButton({673, top - 1, 697, top + 24}, kPlusPicture, false));
+        AddGadget(MakeFrontEndButton({585, top - 2, 609, top + 24}, kMinusPicture, false));
     }
 }
 
 void GameScreen::AddListGadgets() {
-    AddGadget(MakeButton({269, 665, 351, 708}, "Gizmos\\Back_Arrow.bmp", true));
-    AddGadget(MakeButton({669, 665, 751, 708}, "Gizmos\\Next_Button.bmp", true));
+    AddGadget(MakeFrontEndButton({269, 665, 351, 708}, "Gizmos\\Back_Arrow.bmp", true));
+    AddGadget(MakeFrontEndButton({669, 665, 751, 708}, "Gizmos\\Next_Button.bmp", true));
     AddGadget(
         MakeRadioGroup(kGreenCheck, {{733, 370, 772, 390}, {833, 370, 872, 390}, {931, 370, 970, 390}}, kClickSound));
     auto* listBox = new QN_UI::Gadget();
     listBox->SetRect({319, 250, 688, 506});
     AddGadget(listBox);
-    AddGadget(MakeButton({282, 313, 307, 349}, "Gizmos\\Scroll_Arrow_Up.bmp"));
-    AddGadget(MakeButton({282, 351, 307, 387}, "Gizmos\\Scroll_Arrow_Down.bmp"));
+    AddGadget(MakeFrontEndButton({282, 313, 307, 349}, "Gizmos\\Scroll_Arrow_Up.bmp", false));
+    AddGadget(MakeFrontEndButton({282, 351, 307, 387}, "Gizmos\\Scroll_Arrow_Down.bmp", false));
     AddGadget(MakeSwitch({914, 226, 967, 242}, kOnPicture));
     AddGadget(MakeBox({920, 257, 958, 272}, kSmallBoxScale, 1));
-    AddGadget(MakeButton({972, 257, 996, 282}, kPlusPicture));
-    AddGadget(MakeButton({884, 256, 908, 282}, kMinusPicture));
+    AddGadget(MakeFrontEndButton({972, 257, 996, 282}, kPlusPicture, false));
+    AddGadget(MakeFrontEndButton({884, 256, 908, 282}, kMinusPicture, false));
     AddGadget(MakeSwitch({914, 296, 967, 312}, kOnPicture));
     AddGadget(MakePictureGadget(
         {318, 535, 461, 650},
@@ -126,7 +114,7 @@ void GameScreen::AddListGadgets() {
     auto* preview = new QN_UI::Gadget();
     preview->SetRect({791, 449, 971, 629});
     AddGadget(preview);
-    auto* mapTab = MakeButton({713, 403, 743, 563}, "Gizmos\\Map_View_Tab.bmp");
+    auto* mapTab = MakeFrontEndButton({713, 403, 743, 563}, "Gizmos\\Map_View_Tab.bmp", false);
     mapTab->SetStateBitmap(QN_UI::Button::StateHovered, "Gizmos\\Map_View_Tab.bmp", kPictureFlags);
     AddGadget(mapTab);
     AddGadget(MakePictureGadget(

@@ -17,30 +17,6 @@ constexpr std::uint32_t kArrowFace = 0x8C7C5C;
 constexpr std::int32_t kFlagWidth = 32;
 constexpr std::int32_t kFlagHeight = 19;
 
-Picture Button(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
-               std::uint32_t key) {
-    Picture picture(width, height);
-    PaintButton(picture, {0, 0, width, height}, face, label, ink);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
-    return picture;
-}
-
-// A button with a triangle pointing up or down in its middle.
-Picture Arrow(bool up, std::uint32_t key) {
-    constexpr std::int32_t kWidth = 25;
-    constexpr std::int32_t kHeight = 36;
-    Picture picture(kWidth, kHeight);
-    PaintButton(picture, {0, 0, kWidth, kHeight}, kArrowFace, "", kCream);
-    constexpr std::int32_t kRows = kWidth / 2;
-    constexpr std::int32_t kFirst = (kHeight - kRows) / 2;
-    for (std::int32_t row = 0; row < kRows; ++row) {
-        const std::int32_t half = up ? row : kRows - 1 - row;
-        picture.Fill(kWidth / 2 - half, kFirst + row, kWidth / 2 + half + 1, kFirst + row + 1, kCream);
-    }
-    PaintKeyBlock(picture, {0, 0, kWidth, kHeight}, key);
-    return picture;
-}
-
 // Each flag in the simple colours a person knows it by.
 Picture Flag(std::size_t nation) {
     Picture picture(kFlagWidth, kFlagHeight);
@@ -83,16 +59,44 @@ Picture Flag(std::size_t nation) {
 
 } // namespace
 
+Picture KeyedButton(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
+                    std::uint32_t key) {
+    Picture picture(width, height);
+    PaintButton(picture, {0, 0, width, height}, face, label, ink);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return picture;
+}
+
+Picture KeyedArrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key) {
+    Picture picture(width, height);
+    PaintButton(picture, {0, 0, width, height}, kArrowFace, "", kCream);
+    PaintArrow(picture, {0, 0, width, height}, up);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return picture;
+}
+
+void PaintArrow(Picture& picture, const PictureRect& rect, bool up) {
+    const std::int32_t width = rect.right - rect.left;
+    const std::int32_t height = rect.bottom - rect.top;
+    const std::int32_t rows = width / 2;
+    const std::int32_t first = rect.top + (height - rows) / 2;
+    const std::int32_t middle = rect.left + width / 2;
+    for (std::int32_t row = 0; row < rows; ++row) {
+        const std::int32_t half = up ? row : rows - 1 - row;
+        picture.Fill(middle - half, first + row, middle + half + 1, first + row + 1, kCream);
+    }
+}
+
 std::vector<KeyedPicture> FrontEndGizmoPictureFiles() {
     const std::string gizmos = "menus/gizmos/";
     std::vector<KeyedPicture> files{
-        {gizmos + "next_button.bmp", Button(82, 43, 0x4C8C3C, "NEXT", kCream, kNextButtonKey), kNextButtonKey},
-        {gizmos + "next_disabled.bmp", Button(82, 43, kGreyedFace, "NEXT", kGreyedInk, kNextDisabledKey),
+        {gizmos + "next_button.bmp", KeyedButton(82, 43, 0x4C8C3C, "NEXT", kCream, kNextButtonKey), kNextButtonKey},
+        {gizmos + "next_disabled.bmp", KeyedButton(82, 43, kGreyedFace, "NEXT", kGreyedInk, kNextDisabledKey),
          kNextDisabledKey},
-        {gizmos + "scroll_arrow_up.bmp", Arrow(true, kScrollUpKey), kScrollUpKey},
-        {gizmos + "scroll_arrow_down.bmp", Arrow(false, kScrollDownKey), kScrollDownKey},
-        {gizmos + "ss_allies.bmp", Button(72, 75, 0x3C5C9C, "ALLIES", kCream, kAlliesSwitchKey), kAlliesSwitchKey},
-        {gizmos + "ss_axis.bmp", Button(75, 75, 0x8C3C30, "AXIS", kCream, kAxisSwitchKey), kAxisSwitchKey},
+        {gizmos + "scroll_arrow_up.bmp", KeyedArrow(25, 36, true, kScrollUpKey), kScrollUpKey},
+        {gizmos + "scroll_arrow_down.bmp", KeyedArrow(25, 36, false, kScrollDownKey), kScrollDownKey},
+        {gizmos + "ss_allies.bmp", KeyedButton(72, 75, 0x3C5C9C, "ALLIES", kCream, kAlliesSwitchKey), kAlliesSwitchKey},
+        {gizmos + "ss_axis.bmp", KeyedButton(75, 75, 0x8C3C30, "AXIS", kCream, kAxisSwitchKey), kAxisSwitchKey},
     };
     constexpr std::array<const char*, kFlagKeys.size()> kFlagFiles = {"us_flag", "british_flag", "canadien_flag",
                                                                       "french_flag", "german_flag"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/datakit/BattlePopUpPictures.h"
+#include "tools/datakit/PictureShading.h"
 
 #include <array>
 #include <cstdint>
@@ -22,5 +23,12 @@ inline constexpr std::array<std::uint32_t, 5> kFlagKeys = {0xA81E1E, 0xA81E28, 0
 
 // Every picture above, named as on disk.
 std::vector<KeyedPicture> FrontEndGizmoPictureFiles();
+
+// The front end's button pictures: a face with its label, and an arrow button, each with its key block.
+Picture KeyedButton(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
+                    std::uint32_t key);
+Picture KeyedArrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key);
+// A cream triangle pointing up or down, filling the rectangle's middle.
+void PaintArrow(Picture& picture, const PictureRect& rect, bool up);
 
 } // namespace datakit

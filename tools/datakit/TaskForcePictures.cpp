@@ -1,5 +1,6 @@
 #include "tools/datakit/TaskForcePictures.h"
 
+#include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/PictureShading.h"
 
@@ -16,7 +17,6 @@ constexpr std::uint32_t kPageFace = 0x6C7450;
 constexpr std::uint32_t kAtRestFace = 0x8C6C3C;
 constexpr std::uint32_t kCream = 0xF4ECD0;
 constexpr std::uint32_t kDarkInk = 0x282018;
-constexpr std::uint32_t kArrowFace = 0x8C7C5C;
 
 struct Control {
     PictureRect rect;
@@ -54,19 +54,6 @@ constexpr std::array<Word, 9> kWords = {{
     {75, 458, "NAME"},
 }};
 
-// A triangle pointing up or down, filling the rectangle's middle.
-void PaintArrow(Picture& picture, const PictureRect& rect, bool up) {
-    const std::int32_t width = rect.right - rect.left;
-    const std::int32_t height = rect.bottom - rect.top;
-    const std::int32_t rows = width / 2;
-    const std::int32_t first = rect.top + (height - rows) / 2;
-    for (std::int32_t row = 0; row < rows; ++row) {
-        const std::int32_t half = up ? row : rows - 1 - row;
-        const std::int32_t middle = rect.left + width / 2;
-        picture.Fill(middle - half, first + row, middle + half + 1, first + row + 1, kCream);
-    }
-}
-
 Picture Page() {
     Picture page(kScreenWidth, kScreenHeight);
     PaintPanel(page, {0, 0, kScreenWidth, kScreenHeight}, kPageFace);
@@ -92,30 +79,15 @@ Picture Page() {
     return page;
 }
 
-Picture Button(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
-               std::uint32_t key) {
-    Picture picture(width, height);
-    PaintButton(picture, {0, 0, width, height}, face, label, ink);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
-    return picture;
-}
-
-Picture Arrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key) {
-    Picture picture = Button(width, height, kArrowFace, "", kCream, key);
-    PaintArrow(picture, {0, 0, width, height}, up);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
-    return picture;
-}
-
 } // namespace
 
 std::vector<KeyedPicture> TaskForcePictureFiles() {
     const std::string gizmos = "menus/gizmos/";
     std::vector<KeyedPicture> files{
         {"menus/taskforce/task_force_selection_tavo.bmp", Page(), kTaskForcePageKey},
-        {gizmos + "revert_button.bmp", Button(58, 31, 0xB89834, "REVERT", kDarkInk, 0xA05A8C), 0xA05A8C},
-        {gizmos + "scroll_arrow_up_2.bmp", Arrow(21, 35, true, 0xC0602E), 0xC0602E},
-        {gizmos + "scroll_arrow_down_2.bmp", Arrow(21, 35, false, 0x2E60C0), 0x2E60C0},
+        {gizmos + "revert_button.bmp", KeyedButton(58, 31, 0xB89834, "REVERT", kDarkInk, 0xA05A8C), 0xA05A8C},
+        {gizmos + "scroll_arrow_up_2.bmp", KeyedArrow(21, 35, true, 0xC0602E), 0xC0602E},
+        {gizmos + "scroll_arrow_down_2.bmp", KeyedArrow(21, 35, false, 0x2E60C0), 0x2E60C0},
     };
     return files;
 }
