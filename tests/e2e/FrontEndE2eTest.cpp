@@ -213,6 +213,12 @@ TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
     const Pixels loading = Captured("loading.png");
     EXPECT_TRUE(Probe(loading, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow)) << "the loading box";
     EXPECT_GT(PixelsNear(loading, kBlack, 406, 329, 618, 414), 20) << "\"Loading Battlefield...\"";
+    const std::string chosen = "campaign game\\battles\\hill 108 small.btl, battle 9";
+    EXPECT_EQ(StateAt(582), "top GameScreen, screen 8, phase 2, " + chosen);
+    EXPECT_EQ(StateAt(625), "top StrategicScreen, screen 11, phase 2, " + chosen);
+    EXPECT_EQ(StateAt(678), "top TaskForceScreen, screen 12, phase 2, " + chosen);
+    EXPECT_EQ(StateAt(685), "top MessageBoxScreen, screen 12, phase 2, " + chosen);
+    EXPECT_EQ(StateAt(760), "top ChatPanel, screen 13, phase 3, " + chosen) << "the battle screen in deployment";
     const Pixels battle = Captured("battle.png");
     ASSERT_FALSE(battle.empty());
     EXPECT_FALSE(Near(At(battle, 512, 700), kBlack, kTolerance)) << "the battlefield";
