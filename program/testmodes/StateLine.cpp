@@ -61,4 +61,3 @@ void StateLineLog::Write(std::int32_t step) {
     file_ << "step " << step << ": " << CurrentState() << '\n';
     file_.flush();
 }
-
