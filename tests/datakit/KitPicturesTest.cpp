@@ -3,6 +3,7 @@
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/PanelPictures.h"
 
@@ -53,11 +54,21 @@ std::vector<KeyedFile> KeyedFiles() {
     for (const MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({file.name, file.picture.Width(), file.picture.Height(), file.keyBlock, file.key});
     }
-    for (const KeyedPicture& panel : PanelPictureFiles()) {
-        const std::int32_t width = panel.picture.Width();
-        const std::int32_t height = panel.picture.Height();
-        files.push_back({panel.file, width, height, KeyBlockOf(width, height), panel.key});
+    for (std::vector<KeyedPicture> pictures : {PanelPictureFiles(), DebriefingPictureFiles()}) {
+        for (const KeyedPicture& file : pictures) {
+            const std::int32_t width = file.picture.Width();
+            const std::int32_t height = file.picture.Height();
+            files.push_back({file.file, width, height, KeyBlockOf(width, height), file.key});
+        }
     }
+    // The right halves the next-battle button cuts, and the save button leaves.
+    const PictureRect halfKey = KeyBlockOf(kCutPictureWidth / 2, kCutPictureHeight);
+    const PictureRect rightKey{halfKey.left + kCutPictureWidth / 2, halfKey.top, halfKey.right + kCutPictureWidth / 2,
+                               halfKey.bottom};
+    files.push_back(
+        {"menus/gizmos/next_battle_ds.bmp", kCutPictureWidth, kCutPictureHeight, rightKey, kNextBattleHalfKeys[1]});
+    files.push_back(
+        {"menus/gizmos/save_game_ds.bmp", kCutPictureWidth, kCutPictureHeight, rightKey, kSaveGameHalfKeys[1]});
     return files;
 }
 
@@ -82,8 +93,10 @@ std::map<std::string, Picture> WrittenPictures() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         pictures.emplace(std::move(file.name), std::move(file.picture));
     }
-    for (KeyedPicture& file : PanelPictureFiles()) {
-        pictures.emplace(std::move(file.file), std::move(file.picture));
+    for (std::vector<KeyedPicture> files : {PanelPictureFiles(), DebriefingPictureFiles()}) {
+        for (KeyedPicture& file : files) {
+            pictures.emplace(std::move(file.file), std::move(file.picture));
+        }
     }
     return pictures;
 }
@@ -118,7 +131,7 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest};
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest, kDebriefingControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
     }

@@ -134,15 +134,6 @@ Picture Page() {
     return page;
 }
 
-// A lit control's picture: a button of that face and label with its own key.
-KeyedPicture Control(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face, const char* label,
-                     std::uint32_t key) {
-    Picture picture(width, height);
-    PaintButton(picture, {0, 0, width, height}, face, label, kLitInk);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
-    return {file, std::move(picture), key};
-}
-
 // A realism rating: its percentage over a bar filled by the flags off.
 KeyedPicture Realism(std::size_t flagsOff) {
     constexpr std::int32_t kWidth = 189;
@@ -159,6 +150,14 @@ KeyedPicture Realism(std::size_t flagsOff) {
 }
 
 } // namespace
+
+KeyedPicture LitControl(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face,
+                        const char* label, std::uint32_t key) {
+    Picture picture(width, height);
+    PaintButton(picture, {0, 0, width, height}, face, label, kLitInk);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return {file, std::move(picture), key};
+}
 
 std::vector<KeyedPicture> MissionSelectionPictureFiles() {
     std::vector<KeyedPicture> files;
@@ -182,15 +181,15 @@ std::vector<KeyedPicture> MissionSelectionPictureFiles() {
         files.push_back(
             {std::string("menus/gizmos/") + kTabFiles[tab] + ".bmp", std::move(tabs), kMissionTabKeys[tab]});
     }
-    files.push_back(Control("menus/gizmos/ss_allies.bmp", 72, 75, 0x3C5C9C, "ALLIES", 0x1A3AB0));
-    files.push_back(Control("menus/gizmos/ss_axis.bmp", 75, 75, 0x8C3C30, "AXIS", 0xB01A3A));
-    files.push_back(Control("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X", 0x1AB0B0));
-    files.push_back(Control("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X", 0x70B01A));
-    files.push_back(Control("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M", 0xB0701A));
-    files.push_back(Control("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", 0x701AB0));
-    files.push_back(Control("menus/gizmos/next_button.bmp", 82, 43, 0x4C8C3C, "NEXT", 0x1AB070));
-    files.push_back(Control("menus/gizmos/scroll_arrow_up.bmp", 25, 36, kTimerLitFace, "UP", 0xB01A70));
-    files.push_back(Control("menus/gizmos/scroll_arrow_down.bmp", 25, 36, kTimerLitFace, "DN", 0x3AB01A));
+    files.push_back(LitControl("menus/gizmos/ss_allies.bmp", 72, 75, 0x3C5C9C, "ALLIES", 0x1A3AB0));
+    files.push_back(LitControl("menus/gizmos/ss_axis.bmp", 75, 75, 0x8C3C30, "AXIS", 0xB01A3A));
+    files.push_back(LitControl("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X", 0x1AB0B0));
+    files.push_back(LitControl("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X", 0x70B01A));
+    files.push_back(LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M", 0xB0701A));
+    files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", 0x701AB0));
+    files.push_back(LitControl("menus/gizmos/next_button.bmp", 82, 43, 0x4C8C3C, "NEXT", 0x1AB070));
+    files.push_back(LitControl("menus/gizmos/scroll_arrow_up.bmp", 25, 36, kTimerLitFace, "UP", 0xB01A70));
+    files.push_back(LitControl("menus/gizmos/scroll_arrow_down.bmp", 25, 36, kTimerLitFace, "DN", 0x3AB01A));
     return files;
 }
 
