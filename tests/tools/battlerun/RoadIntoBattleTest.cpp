@@ -32,6 +32,9 @@ constexpr std::int32_t kMissionsX = 240;
 constexpr std::int32_t kMenuButtonY = 685;
 constexpr std::int32_t kNextX = 710;
 constexpr std::int32_t kNextY = 686;
+// The debriefing's leave button.
+constexpr std::int32_t kLeaveX = 750;
+constexpr std::int32_t kLeaveY = 685;
 constexpr int kMostPasses = 200;
 
 // The game without a window in the test's own process, with a window stack, a mouse and a keyboard for its screens.
@@ -114,24 +117,23 @@ TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     EXPECT_EQ(manager.phase, QN_Net::Event::kDeploymentPhase);
 }
 
-// The debriefing's stand-in, opened as the battle screen opens it when the battle ends, frees the battle and returns
-// to the main menu on a click or on Esc; the road then makes the next battle afresh.
+// The debriefing, opened as the battle screen opens it when the battle ends, takes the results of the battle it
+// follows; its leave button frees the battle and returns to the menu, and the road then makes the next battle, whose
+// results the debriefing takes afresh.
 TEST_F(RoadIntoBattleTest, TheDebriefingFreesTheBattleAndReturnsToTheMenu) {
-    for (const bool byEscape : {false, true}) {
+    for (int round = 0; round < 2; ++round) {
         TakeTheRoad();
         ASSERT_NE(battle::scenario_instance, nullptr);
+        EXPECT_FALSE(shell::BattleDebriefed) << "a new battle is debriefed afresh";
         rig_.stack.CloseAll();
         rig_.stack.Open(&screens::debriefingScreen, 0);
         rig_.Passes(14);
+        EXPECT_TRUE(shell::BattleDebriefed);
         EXPECT_NE(battle::scenario_instance, nullptr) << "the debriefing reads the battle it follows";
-        if (byEscape) {
-            PressEscape();
-        } else {
-            rig_.Click(500, 300);
-        }
-        ASSERT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); })) << byEscape;
-        EXPECT_EQ(battle::scenario_instance, nullptr) << byEscape;
-        EXPECT_FALSE(shell::BattleCreated) << byEscape;
+        rig_.Click(kLeaveX, kLeaveY);
+        ASSERT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); })) << round;
+        EXPECT_EQ(battle::scenario_instance, nullptr) << round;
+        EXPECT_FALSE(shell::BattleCreated) << round;
     }
 }
 
