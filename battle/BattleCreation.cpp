@@ -71,6 +71,7 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
     }
     around.reset_camera_controller();
     shell::BattleCreated = true;
+    shell::BattleDebriefed = false;
 }
 
 void create_battle_from_scenario(std::int32_t /*unused*/, std::int32_t argument) {

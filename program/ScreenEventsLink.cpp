@@ -17,6 +17,10 @@ void ScreenEventsLink::DispatchClientCanceled() {
     }
 }
 
+void ScreenEventsLink::OnContinueOp() {
+    screens::debriefingScreen.OnContinueOp();
+}
+
 void ScreenEventsLink::RequestDebriefing() {
     screens::inGameScreen.RequestDebriefing();
 }

@@ -45,8 +45,8 @@ public:
     Screen(std::string_view name, bool keepResident, std::uint32_t windowFlags, std::int32_t screenState);
 
     // The client-cancel handler of the network screens: their Update leaves to their fallback screen once the delay
-    // has run out.
-    void ClientCanceled();
+    // has run out. A screen with a wait of its own to end first overrides it.
+    virtual void ClientCanceled();
 
     const std::string_view name;
     // The value Load writes into the shared screen state, or kLeavesScreenState.

@@ -1,7 +1,5 @@
 #include "screens/StandInScreen.h"
 
-#include "battle/BattleCreation.h"
-#include "battle/records/Scenario.h"
 #include "screens/StaticScreens.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/KeyCodes.h"
@@ -111,13 +109,6 @@ void StandInScreen::Leave() {
     switch (exit) {
         case StandInExit::kClosesItself:
             stack->Close(this);
-            return;
-        case StandInExit::kFreesBattleToMainMenu:
-            stack->CloseAll();
-            if (battle::scenario_instance != nullptr) {
-                battle::free_battle();
-            }
-            stack->Open(&mainMenuScreen, 0);
             return;
         case StandInExit::kToMainMenu:
             SwitchTo(mainMenuScreen);

@@ -14,8 +14,6 @@ enum class StandInExit : std::int32_t {
     kNone,
     // A full screen: a click or Esc fades to black and returns to the main menu.
     kToMainMenu,
-    // The debriefing: as kToMainMenu, and the battle it followed is freed on the way.
-    kFreesBattleToMainMenu,
     // A pop-up: a click or Esc closes it alone, leaving the screen below open.
     kClosesItself,
 };

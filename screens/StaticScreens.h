@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battleview/InGameScreen.h"
+#include "screens/DebriefingScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/GameScreen.h"
@@ -14,6 +15,7 @@
 #include "screens/OptionsScreen.h"
 #include "screens/OrdersMenu.h"
 #include "screens/OverlayMapScreen.h"
+#include "screens/SavePopupScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
@@ -52,14 +54,6 @@ public:
 
     // Whether its entry line holds the keyboard: the stand-in has none.
     bool HasKeyboardFocus() const { return false; }
-};
-
-// Battle outcome and next steps; a stand-in until issue 65.
-class DebriefingScreen : public StandInScreen {
-public:
-    DebriefingScreen()
-        : StandInScreen("DebriefingScreen", false, kFrontEnd, kDebriefingState, StandInExit::kFreesBattleToMainMenu,
-                        "Debriefing - not built yet") {}
 };
 
 // Closing picture, then the application quits; a stand-in until issue 65.
@@ -125,14 +119,6 @@ public:
     MultiplayerScreen()
         : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState, StandInExit::kToMainMenu,
                         "Multiplayer game - not built yet") {}
-};
-
-// Save-name entry; a stand-in until issue 65.
-class SavePopupScreen : public StandInScreen {
-public:
-    SavePopupScreen()
-        : StandInScreen("SavePopupScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
-                        "Save game - not built yet") {}
 };
 
 // Soldier roster and medals; a stand-in until issue 65.

@@ -21,6 +21,9 @@ inline float StepSeconds = 0.0f;
 inline std::int32_t BattleClockMs = 0;
 // Set and cleared by the battle's creation and free.
 inline bool BattleCreated = false;
+// Set when the debriefing has taken the results of the battle created last, cleared by the next battle's creation:
+// the debriefing opens again after the roster, the result video and the save pop-up, and must not count twice.
+inline bool BattleDebriefed = false;
 // Set by LoadWorld, cleared by UnloadWorld.
 inline bool BattleWorldLoaded = false;
 // The id of the current screen.

@@ -3,6 +3,7 @@
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
@@ -32,6 +33,8 @@ struct KeyedFile {
     std::int32_t height;
     PictureRect key;
     std::uint32_t colour;
+    // A second key block of a picture listed before (the other half of a cut button).
+    bool secondKey = false;
 };
 
 std::vector<KeyedFile> KeyedFiles() {
@@ -59,13 +62,21 @@ std::vector<KeyedFile> KeyedFiles() {
     }
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
             files.push_back({keyed.file, width, height, KeyBlockOf(width, height), keyed.key});
         }
     }
+    // The right halves the next-battle button cuts, and the save button leaves.
+    const PictureRect halfKey = KeyBlockOf(kCutPictureWidth / 2, kCutPictureHeight);
+    const PictureRect rightKey{halfKey.left + kCutPictureWidth / 2, halfKey.top, halfKey.right + kCutPictureWidth / 2,
+                               halfKey.bottom};
+    files.push_back({"menus/gizmos/next_battle_ds.bmp", kCutPictureWidth, kCutPictureHeight, rightKey,
+                     kNextBattleHalfKeys[1], true});
+    files.push_back(
+        {"menus/gizmos/save_game_ds.bmp", kCutPictureWidth, kCutPictureHeight, rightKey, kSaveGameHalfKeys[1], true});
     return files;
 }
 
@@ -92,7 +103,7 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }
@@ -131,7 +142,7 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
     std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest, kMissionControlAtRest,
-                                       kTaskForceControlAtRest};
+                                       kTaskForceControlAtRest, kDebriefingControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
     }
@@ -141,7 +152,7 @@ TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
 TEST(KitPicturesTest, EachPictureFileHasOneWriter) {
     std::map<std::string, std::uint32_t> writers;
     for (const KeyedFile& keyed : KeyedFiles()) {
-        if (keyed.file == kToolbarStripFile) {
+        if (keyed.file == kToolbarStripFile || keyed.secondKey) {
             continue;
         }
         const auto [earlier, first] = writers.emplace(keyed.file, keyed.colour);

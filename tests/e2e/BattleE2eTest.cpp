@@ -14,8 +14,7 @@ namespace {
 // a group, a click on the second group's entry of the bottom panel selects that group, the deploy key and a click
 // deploy it; the script posts the start the panel's start switch posts. In the battle Shift held, Z and three clicks
 // chain three legs of an assault; Z again, and a right click cancels that placement; comma shows the fire line; P
-// pauses; Esc opens the surrender pop-up, whose surrender the script posts; the battle ends and the debriefing's
-// stand-in opens.
+// pauses; Esc opens the surrender pop-up, whose surrender the script posts; the battle ends and the debriefing opens.
 constexpr const char* kBattleWalk = R"(at 860: capture group.png
 at 862: move 133 644
 at 864: press left
@@ -116,7 +115,7 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     EXPECT_GT(PixelsNear(paused, kBlack, 400, 270, 624, 330), 100) << "\"PAUSED\"";
     EXPECT_EQ(PixelsNear(legs, kBlack, 400, 270, 624, 330), 0);
     EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png"))) << "the surrender pop-up";
-    EXPECT_GT(WhiteInk(Captured("debriefing.png"), 340, 385), 100) << "the debriefing's stand-in";
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
 
     const RecordedBattle battle = ReadRecordedBattle(log, recorded);
     ASSERT_FALSE(battle.steps.empty()) << Tail(log);

@@ -20,7 +20,7 @@ namespace {
 // an enemy's icon give fire on that group; the artillery button and a click on the map call the battle's one barrage,
 // and the map button closes the map. A click on the jump map brings the camera to the enemy, where comma shows the
 // fire line over one of his men before a right click cancels it; four right clicks turn the jump map round. The
-// panel's surrender button and the pop-up's Yes end the battle; the debriefing's stand-in opens.
+// panel's surrender button and the pop-up's Yes end the battle; the debriefing opens.
 constexpr const char* kWindowsWalk = R"(at 850: press right
 at 852: release right
 at 862: move 400 150
@@ -207,7 +207,7 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
     EXPECT_GT(KeyPixels(turned, datakit::kJumpMapKey, kJumpMapBottomLeft), 0) << "turned once";
     EXPECT_GT(KeyPixels(messages, datakit::kJumpMapKey, kJumpMapBottomRight), 0) << "turned round";
     EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
-    EXPECT_GT(WhiteInk(Captured("debriefing.png"), 340, 385), 100) << "the debriefing's stand-in";
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
 
     const RecordedBattle battle = ReadRecordedBattle(log, recorded);
     ASSERT_FALSE(battle.steps.empty()) << Tail(log);

@@ -91,7 +91,7 @@ protected:
 // group (its selector, its men in the soldier slots, the first of them framed) and opens the orders menu beside the
 // pointer; the menu's assault, lit under the pointer, closes the menu and places an assault whose marker follows the
 // pointer, and a click on the ground gives it (the entry's order icon turns to assault); the panel's surrender opens
-// the surrender box, whose No closes it and whose Yes ends the battle in the debriefing's stand-in.
+// the surrender box, whose No closes it and whose Yes ends the battle in the debriefing.
 TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     Start();
     ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
@@ -177,12 +177,8 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     ClickAt(kSurrenderButton);
     ASSERT_TRUE(Until(boxShown)) << "the surrender box again";
     ClickAt(kSurrenderYes);
-    // The stand-in's purpose and way out in white, and nothing else in white above them (the battlefield's white
-    // quads were there).
-    const auto debriefing = [](const Pixels& p) {
-        return WhiteInk(p, 340, 385) > 100 && WhiteInk(p, 388, 420) > 50 && WhiteInk(p, 100, 330) == 0;
-    };
-    EXPECT_TRUE(Until(debriefing, kBattlePatience)) << "the debriefing's stand-in " << Tail(Log());
+    EXPECT_TRUE(Until([](const Pixels& p) { return ShowsTheDebriefing(p); }, kBattlePatience))
+        << "the debriefing " << Tail(Log());
 
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());

@@ -3,6 +3,7 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tools/datakit/BattlePopUpPictures.h"
+#include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
@@ -58,6 +59,19 @@ bool ShowsThePurchase(const Pixels& pixels) {
 bool ShowsTheSurrenderBox(const Pixels& pixels) {
     const datakit::PicturePoint key = datakit::KeyPointOf(200, 100);
     return !pixels.empty() && Near(At(pixels, 412 + key.x, 284 + key.y), datakit::kSurrenderBoxKey, kTolerance);
+}
+
+bool ShowsTheDebriefing(const Pixels& pixels) {
+    const datakit::PicturePoint page = datakit::KeyPointOf(kWidth, kHeight);
+    const datakit::PicturePoint result =
+        datakit::KeyPointOf(datakit::kResultPictureWidth, datakit::kResultPictureHeight);
+    const auto resultShown = [&](int top, const std::array<std::uint32_t, 5>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](std::uint32_t key) {
+            return Near(At(pixels, 55 + result.x, top + result.y), key, kTolerance);
+        });
+    };
+    return !pixels.empty() && Near(At(pixels, page.x, page.y), datakit::kDebriefingPageKey, kTolerance) &&
+           resultShown(199, datakit::kResultPictureKeys[0]) && resultShown(424, datakit::kResultPictureKeys[1]);
 }
 
 RecordedBattle ReadRecordedBattle(const std::string& log, const std::string& file) {

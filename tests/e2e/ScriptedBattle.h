@@ -68,6 +68,8 @@ inline constexpr int kFirstOfferY = 242;
 
 // The surrender pop-up's box shows its key block.
 bool ShowsTheSurrenderBox(const Pixels& pixels);
+// The debriefing's page shows its key block, and each side's place a result picture of that side.
+bool ShowsTheDebriefing(const Pixels& pixels);
 
 // A scripted run's battle, as the test mode logged and recorded it: the order file it wrote and the steps it played.
 struct RecordedBattle {

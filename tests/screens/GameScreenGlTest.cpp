@@ -1,59 +1,24 @@
-#include "engine/core/camera/Camera.h"
 #include "gamedata/AIOptionsC.h"
-#include "gamedata/Campaign.h"
 #include "screens/StaticScreens.h"
-#include "tests/platform/d3d/D3dTestSupport.h"
-#include "tests/screens/support/ScreenRig.h"
-#include "tests/screens/support/WindowFrame.h"
-#include "tests/support/FixtureFolder.h"
-#include "tests/support/ScopedCurrentFolder.h"
-#include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/InterfacePictures.h"
+#include "tests/screens/support/FrontEndGlFixture.h"
 #include "tools/datakit/MissionSelectionPictures.h"
-#include "util/2d/Font2.h"
-#include "util/2d/UtilLibrary.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace screens {
 namespace {
 
-// The textures keep 5 or 6 bits of each channel, rounded up.
-constexpr std::uint32_t kTextureTolerance = 8;
 constexpr std::uint32_t kListInkTolerance = 24;
 
 using Game = GameScreen;
 
 // Mission selection drawn from the data set's pictures in the engine's frame, as the game draws it.
-class GameScreenGlTest : public testing::Test {
+class GameScreenGlTest : public test::FrontEndGlFixture {
 protected:
-    GameScreenGlTest() : record_(new QN_AI::AIOptionsC()) {
-        worldtest::Rig();
-        folder_.WriteDefaultDataSet();
-        QN_Util::DefaultFontLarge = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStylePlain);
-        QN_Util::DefaultFontLargeBold = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStyleBold);
-        RV_GameSystem::CurrentCampaign = nullptr;
-    }
-    ~GameScreenGlTest() override {
-        rig_.stack.CloseAll();
-        RV_GameSystem::CurrentCampaign = nullptr;
-        QN_Util::DefaultFontLarge.Reset();
-        QN_Util::DefaultFontLargeBold.Reset();
-    }
-
     void Open() {
         rig_.stack.Open(&gameScreen, 0);
         rig_.Passes(14);
         ASSERT_FALSE(gameScreen.IsFading());
-    }
-    void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
-    // Whether the key block of a picture of that size, its top-left corner at (x, y), shows the colour.
-    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
-        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-        return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x + point.x, y + point.y), key,
-                                                  kTextureTolerance);
     }
     std::int32_t PixelsNear(std::uint32_t colour, std::uint32_t tolerance, std::int32_t left, std::int32_t top,
                             std::int32_t right, std::int32_t bottom) const {
@@ -65,13 +30,6 @@ protected:
         }
         return count;
     }
-
-    testsupport::FixtureFolder folder_;
-    testsupport::ScopedCurrentFolder inFolder_{folder_.Path()};
-    QN_Util::RefPtr<QN_AI::AIOptionsC> record_;
-    QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> installRecord_{QN_AI::TheOptions, *record_};
-    test::ScreenRig rig_;
-    std::vector<std::uint32_t> pixels_;
 };
 
 // The page, the realism rating at 0 (every aid on) and 100 (none), the selected entry in dark red and the others

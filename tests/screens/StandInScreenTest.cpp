@@ -38,9 +38,9 @@ protected:
 // Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after
 // the delay, every window closes and the main menu opens. Clicks and Esc during the fade-in do nothing.
 TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) {
-    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,    &editorScreen,
-                                      &mpHostScreen,        &mpJoinScreen,       &multiplayerScreen,
-                                      &soldierDetailScreen, &victoryVideoScreen, &debriefingScreen};
+    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,     &editorScreen,
+                                      &mpHostScreen,        &mpJoinScreen,        &multiplayerScreen,
+                                      &soldierDetailScreen, &victoryVideoScreen};
     for (StandInScreen* screen : screens) {
         for (const bool byEscape : {false, true}) {
             const std::string what = std::string(screen->name) + (byEscape ? " Esc" : " click");
@@ -68,7 +68,7 @@ TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) 
 
 // A pop-up stand-in closes alone, at once, and the screen below stays; a click or Esc does not reach that screen.
 TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
-    StandInScreen* const popUps[] = {&briefingTextScreen, &savePopupScreen};
+    StandInScreen* const popUps[] = {&briefingTextScreen};
     for (StandInScreen* popUp : popUps) {
         for (const bool byEscape : {false, true}) {
             const std::string what = std::string(popUp->name) + (byEscape ? " Esc" : " click");

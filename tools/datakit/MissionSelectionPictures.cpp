@@ -134,15 +134,6 @@ Picture Page() {
     return page;
 }
 
-// A lit control's picture: a button of that face and label with its own key.
-KeyedPicture Control(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face, const char* label,
-                     std::uint32_t key) {
-    Picture picture(width, height);
-    PaintButton(picture, {0, 0, width, height}, face, label, kLitInk);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
-    return {file, std::move(picture), key};
-}
-
 // A realism rating: its percentage over a bar filled by the flags off.
 KeyedPicture Realism(std::size_t flagsOff) {
     constexpr std::int32_t kWidth = 189;
@@ -159,6 +150,14 @@ KeyedPicture Realism(std::size_t flagsOff) {
 }
 
 } // namespace
+
+KeyedPicture LitControl(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face,
+                        const char* label, std::uint32_t key) {
+    Picture picture(width, height);
+    PaintButton(picture, {0, 0, width, height}, face, label, kLitInk);
+    PaintKeyBlock(picture, {0, 0, width, height}, key);
+    return {file, std::move(picture), key};
+}
 
 std::vector<KeyedPicture> MissionSelectionPictureFiles() {
     std::vector<KeyedPicture> files;
@@ -182,10 +181,10 @@ std::vector<KeyedPicture> MissionSelectionPictureFiles() {
         files.push_back(
             {std::string("menus/gizmos/") + kTabFiles[tab] + ".bmp", std::move(tabs), kMissionTabKeys[tab]});
     }
-    files.push_back(Control("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X", 0x1AB0B0));
-    files.push_back(Control("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X", 0x70B01A));
-    files.push_back(Control("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M", 0xB0701A));
-    files.push_back(Control("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", 0x701AB0));
+    files.push_back(LitControl("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X", 0x1AB0B0));
+    files.push_back(LitControl("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X", 0x70B01A));
+    files.push_back(LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M", 0xB0701A));
+    files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", 0x701AB0));
     return files;
 }
 

@@ -23,8 +23,11 @@ inline constexpr std::array<std::uint32_t, 3> kMissionTabKeys{0x3A6AF0, 0x6A3AF0
 // The face of a lit time-limit quadrant.
 inline constexpr std::uint32_t kTimerLitFace = 0xE0B040;
 
-// Every picture above and its other controls' ("gizmos") pictures but those the front end shares
-// (FrontEndGizmoPictures.h), named as on disk.
+// A lit control's picture: a button of that face and label in dark ink, with its own key.
+KeyedPicture LitControl(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face,
+                        const char* label, std::uint32_t key);
+
+// Every picture above and the other controls' ("gizmos") pictures, named as on disk.
 std::vector<KeyedPicture> MissionSelectionPictureFiles();
 
 } // namespace datakit

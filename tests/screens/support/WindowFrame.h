@@ -2,7 +2,9 @@
 
 #include "engine/core/camera/Camera.h"
 #include "shell/windows/InterfaceControllerClass.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/InterfacePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,16 @@ inline std::vector<std::uint32_t> DrawWindowFrame(shell::InterfaceControllerClas
     EXPECT_TRUE(camera.End());
     EXPECT_NE(engine::CameraShowRaster(camera.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
     return camera.Pixels();
+}
+
+// Whether the frame shows the key block of a kit picture of that size drawn with its top-left corner at (x, y); the
+// textures keep 5 or 6 bits of each channel, rounded up.
+inline bool KeyShown(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height, std::uint32_t key) {
+    constexpr std::uint32_t kTextureTolerance = 8;
+    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+    return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels, x + point.x, y + point.y), key,
+                                              kTextureTolerance);
 }
 
 } // namespace screens::test

@@ -8,7 +8,6 @@
 #include "screens/BattleRoad.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
-#include "shell/input/KeyCodes.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/OrderScript.h"
 #include "tools/battlerun/ScriptedBattle.h"
@@ -41,6 +40,9 @@ constexpr std::int32_t kListX = 400;
 constexpr std::int32_t kSmallBattleY = screens::GameScreen::kListTop + 3 * 21 + 10;
 constexpr std::int32_t kFirstLineY = screens::TaskForceScreen::kListTop + screens::TaskForceScreen::kLineHeight / 2;
 constexpr const char* kBattle = "Hill 108 Small";
+// The debriefing's leave button.
+constexpr std::int32_t kLeaveX = 750;
+constexpr std::int32_t kLeaveY = 685;
 constexpr int kMostPasses = 200;
 constexpr std::int32_t kFastest = 2;
 
@@ -65,7 +67,6 @@ protected:
         return PassUntil(
             [&screen] { return OnTop(screen) && !screen.IsFading() && screen.action == screens::Screen::kNoAction; });
     }
-    void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
     // The menu's first button, the battle chosen and Next on mission selection, Next on the strategic map, then the
     // first group on offer bought (the battle gives the person no force) and the purchase's Next.
     void ChooseMission() {
@@ -90,7 +91,6 @@ protected:
 
     HeadlessGame game_;
     screens::test::ScreenRig rig_;
-    screens::test::ScreenKeyboard keyboard_;
 };
 
 // The menu's first button leads through mission selection, the strategic map and the purchase into the battle:
@@ -136,24 +136,23 @@ TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     EXPECT_EQ(manager.phase, QN_Net::Event::kDeploymentPhase);
 }
 
-// The debriefing's stand-in, opened as the battle screen opens it when the battle ends, frees the battle and returns
-// to the main menu on a click or on Esc; the road then makes the next battle afresh.
+// The debriefing, opened as the battle screen opens it when the battle ends, takes the results of the battle it
+// follows; its leave button frees the battle and returns to the menu, and the road then makes the next battle, whose
+// results the debriefing takes afresh.
 TEST_F(RoadIntoBattleTest, TheDebriefingFreesTheBattleAndReturnsToTheMenu) {
-    for (const bool byEscape : {false, true}) {
+    for (int round = 0; round < 2; ++round) {
         TakeTheRoad();
         ASSERT_NE(battle::scenario_instance, nullptr);
+        EXPECT_FALSE(shell::BattleDebriefed) << "a new battle is debriefed afresh";
         rig_.stack.CloseAll();
         rig_.stack.Open(&screens::debriefingScreen, 0);
         rig_.Passes(14);
+        EXPECT_TRUE(shell::BattleDebriefed);
         EXPECT_NE(battle::scenario_instance, nullptr) << "the debriefing reads the battle it follows";
-        if (byEscape) {
-            PressEscape();
-        } else {
-            rig_.Click(500, 300);
-        }
-        ASSERT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); })) << byEscape;
-        EXPECT_EQ(battle::scenario_instance, nullptr) << byEscape;
-        EXPECT_FALSE(shell::BattleCreated) << byEscape;
+        rig_.Click(kLeaveX, kLeaveY);
+        ASSERT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); })) << round;
+        EXPECT_EQ(battle::scenario_instance, nullptr) << round;
+        EXPECT_FALSE(shell::BattleCreated) << round;
     }
 }
 

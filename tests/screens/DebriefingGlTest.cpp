@@ -1,0 +1,93 @@
+#include "gamedata/Campaign.h"
+#include "gamedata/GameTables.h"
+#include "screens/StaticScreens.h"
+#include "shell/base/SharedState.h"
+#include "tests/screens/support/FrontEndGlFixture.h"
+#include "tools/datakit/DebriefingPictures.h"
+
+#include <gtest/gtest.h>
+
+namespace screens {
+namespace {
+
+constexpr std::uint32_t kInkTolerance = 40;
+constexpr std::int32_t kHalf = datakit::kCutPictureWidth / 2;
+constexpr std::int32_t kCutHeight = datakit::kCutPictureHeight;
+
+// The debriefing of an Allied major victory, and its save pop-up, drawn from the data set's pictures in the engine's
+// frame.
+class DebriefingGlTest : public test::FrontEndGlFixture {
+protected:
+    DebriefingGlTest() {
+        // An operation's battles name the tables' groups.
+        EXPECT_TRUE(RV_GameSystem::LoadDatabases());
+        // The results as the first opening took them.
+        shell::BattleDebriefed = true;
+        debriefingScreen.alliedLevel = 4;
+        debriefingScreen.axisLevel = 0;
+    }
+    ~DebriefingGlTest() override {
+        rig_.stack.CloseAll();
+        shell::BattleDebriefed = false;
+        RV_GameSystem::ClearGameTables();
+    }
+
+    void Open(bool operationRunning) {
+        RV_GameSystem::CurrentCampaign =
+            operationRunning ? RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kOperationFile, false, "Advance")
+                             : nullptr;
+        rig_.stack.Open(&debriefingScreen, 0);
+        rig_.Passes(14);
+        ASSERT_FALSE(debriefingScreen.IsFading());
+    }
+};
+
+// The page with both result pictures and, while the operation goes on, the plate; the next-battle and save buttons
+// light with their own halves of their pictures under the mouse. A finished campaign leaves the plate's slot empty.
+TEST_F(DebriefingGlTest, ResultsPlateAndTheLitHalves) {
+    Open(true);
+    ASSERT_NE(RV_GameSystem::CurrentCampaign.Get(), nullptr);
+    Draw();
+    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kDebriefingPageKey));
+    EXPECT_TRUE(KeyShown(55, 199, 399, 45, datakit::kResultPictureKeys[0][4])) << "Allied major victory";
+    EXPECT_TRUE(KeyShown(55, 424, 399, 45, datakit::kResultPictureKeys[1][0])) << "Axis major defeat";
+    EXPECT_TRUE(KeyShown(353, 710, datakit::kCutPictureWidth, kCutHeight, datakit::kCampaignPlateKey));
+
+    const struct {
+        std::int32_t left;
+        std::uint32_t key;
+    } halves[] = {{507, datakit::kNextBattleHalfKeys[1]}, {353, datakit::kSaveGameHalfKeys[0]}};
+    for (const auto& half : halves) {
+        rig_.MoveTo(half.left + kHalf / 2, 740);
+        rig_.Pass();
+        Draw();
+        EXPECT_TRUE(KeyShown(half.left, 710, kHalf, kCutHeight, half.key)) << half.left;
+    }
+    rig_.stack.CloseAll();
+
+    Open(false);
+    Draw();
+    EXPECT_FALSE(KeyShown(353, 710, datakit::kCutPictureWidth, kCutHeight, datakit::kCampaignPlateKey));
+    EXPECT_TRUE(KeyShown(55, 199, 399, 45, datakit::kResultPictureKeys[0][4]));
+}
+
+// The pop-up's window lies over the debriefing with the name typed in black in its field.
+TEST_F(DebriefingGlTest, ThePopupShowsTheNameOverTheDebriefing) {
+    Open(true);
+    savePopupScreen.name = "MMMMMMMM";
+    rig_.stack.Open(&savePopupScreen, 0);
+    rig_.Pass();
+    Draw();
+    EXPECT_TRUE(KeyShown(337, 319, 351, 130, datakit::kSavePopupWindowKey));
+    EXPECT_TRUE(KeyShown(55, 199, 399, 45, datakit::kResultPictureKeys[0][4])) << "the debriefing below";
+    std::int32_t ink = 0;
+    for (std::int32_t y = 370; y < 387; ++y) {
+        for (std::int32_t x = 369; x < 460; ++x) {
+            ink += platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x, y), 0x000000, kInkTolerance);
+        }
+    }
+    EXPECT_GT(ink, 20) << "the name's letters";
+}
+
+} // namespace
+} // namespace screens
