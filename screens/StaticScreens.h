@@ -14,6 +14,7 @@
 #include "screens/OptionsScreen.h"
 #include "screens/OrdersMenu.h"
 #include "screens/OverlayMapScreen.h"
+#include "screens/SoldierDetailScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
@@ -133,14 +134,6 @@ public:
     SavePopupScreen()
         : StandInScreen("SavePopupScreen", false, kPopUp, kLeavesScreenState, StandInExit::kClosesItself,
                         "Save game - not built yet") {}
-};
-
-// Soldier roster and medals; a stand-in until issue 65.
-class SoldierDetailScreen : public StandInScreen {
-public:
-    SoldierDetailScreen()
-        : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState, StandInExit::kToMainMenu,
-                        "Soldier details and medals - not built yet") {}
 };
 
 // Result video; a stand-in until issue 65.
