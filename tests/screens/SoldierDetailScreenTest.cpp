@@ -1,7 +1,9 @@
 #include "ai/PlayerManager.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/GroupTypes.h"
+#include "battle/records/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
+#include "gamedata/TypeTables.h"
 #include "net/MedalData.h"
 #include "screens/InGamePanelLayout.h"
 #include "screens/SoldierDetailLayout.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,38 @@ TEST_F(SoldierDetailTest, ASecondMedalAndKindFiveAwardNothing) {
     EXPECT_EQ(MedalEvents(), 2u);
     ClickGadget(SoldierDetailScreen::kKindUp);
     EXPECT_EQ(screen_.medalKind, 0) << "up from 5 wraps to 0";
+}
+
+// The weapon map gives each weapon-table row of any infantryman, first slot else second, one state; a row shows its
+// man's weapon, or nothing when he carries none.
+TEST_F(SoldierDetailTest, TheWeaponMapShowsEachMansFirstWeapon) {
+    ASSERT_GT(RV_GameSystem::Weapon_data_base.count, 3);
+    battle::full_group& group = Squad(0, 3);
+    battle::full_group& enemy = Squad(1, 1);
+    const std::vector<battle::soldier*> men = Members(group);
+    const auto arm = [](battle::soldier& member, std::int32_t slot, std::int32_t row) {
+        member.weapons[static_cast<std::size_t>(slot)] = Battle().new_weapon_instance();
+        battle::weapon_instance& weapon = *battle::weapon_instance_at(member.weapons[static_cast<std::size_t>(slot)]);
+        weapon.reset(member.weapons[static_cast<std::size_t>(slot)]);
+        weapon.weapon_row = row;
+    };
+    for (battle::soldier* member : {men[0], men[1], men[2], enemy.first_soldier}) {
+        member->weapons.fill(battle::kNone);
+    }
+    arm(*enemy.first_soldier, 0, 3);
+    arm(*men[0], 0, 2);
+    arm(*men[0], 1, 3);
+    arm(*men[1], 1, 3);
+    Open();
+
+    EXPECT_EQ(screen_.weaponStates, (std::map<std::int32_t, std::int32_t>{{2, 1}, {3, 2}}));
+    const std::string entry = std::to_string(men[0]->weapon_entry_of_slot(0));
+    EXPECT_EQ(PictureOf(*screen_.rows[2].weapon, 1), "Guns\\" + entry + ".bmp") << "on every row";
+    EXPECT_EQ(screen_.rows[0].weapon->state, 1);
+    EXPECT_EQ(screen_.rows[1].weapon->state, 2);
+    EXPECT_FALSE(screen_.rows[1].weapon->hidden);
+    EXPECT_TRUE(screen_.rows[2].weapon->hidden);
+    EXPECT_EQ(screen_.rows[0].weapon->rect, (QN_UI::GadgetRect{230, 264, 335, 279}));
 }
 
 // The other side's switch shows its groups and men, with the medal kind back at 0, but awards nothing there; a side
