@@ -13,6 +13,7 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/screens/support/ScreenRig.h"
+#include "util/2d/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,25 @@ TEST(SoldierDetailBars, SetBarCutsTheBlockFromTheBottom) {
         EXPECT_EQ(bar.destination, c.destination) << c.value;
         EXPECT_EQ(bar.source, c.source) << c.value;
     }
+}
+
+// Every medal, ribbon, block and page the roster names is in the data set under that name, the French wound bar's
+// doubled extension included.
+TEST_F(SoldierDetailTest, EveryPictureTheRosterNamesIsInTheDataSet) {
+    using namespace roster_layout;
+    std::vector<const char*> names{kPagePicture, kRowPicture, kFramePicture, kBlueBlock,
+                                   kGreenBlock,  kRedBlock,   kSurrenderIcon};
+    for (const MedalNames* table : {&kMedalPictures, &kRibbonPictures}) {
+        for (const auto& nation : *table) {
+            names.insert(names.end(), nation.begin(), nation.end());
+        }
+    }
+    for (const char* name : names) {
+        QN_Util::String path(name);
+        EXPECT_TRUE(QN_Util::LocateTextureFile(path)) << name;
+    }
+    QN_Util::String single("Medals\\Mini_WoundBar.bmp");
+    EXPECT_FALSE(QN_Util::LocateTextureFile(single));
 }
 
 // The cells fill per side in the order of the battle's groups, 20 at most; only the shown side's icons take clicks.
