@@ -65,11 +65,13 @@ protected:
         return ColourNear(PixelAt(pixels_, x, y), KeyOf(std::string("menus/gizmos/") + colour + "_block.bmp"),
                           kTextureTolerance);
     }
-    std::int32_t Light(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
+    // Pixels whose green is above (light) or below (dark) the level in the box: white or black text.
+    std::int32_t Ink(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, bool light) const {
         std::int32_t ink = 0;
         for (std::int32_t y = top; y < bottom; ++y) {
             for (std::int32_t x = left; x < right; ++x) {
-                ink += (PixelAt(pixels_, x, y) >> 8 & 0xFF) > 0xC0 ? 1 : 0;
+                const std::uint32_t green = PixelAt(pixels_, x, y) >> 8 & 0xFF;
+                ink += (light ? green > 0xC0 : green < 0x50) ? 1 : 0;
             }
         }
         return ink;
@@ -81,8 +83,8 @@ protected:
 };
 
 // The page, the selected US group's highest medal in the case, the first man's two ribbons, his full green state bar,
-// a risen rating in blue and a steady one in green, the wounded second man's half red state bar, and the kills in
-// white in their wells.
+// a risen rating in blue and a steady one in green, the wounded second man's half red state bar, the kills in white
+// in their wells and the stock of the picked kind in black on the medal.
 TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     ASSERT_TRUE(QN_Util::DefaultFontSmallBold);
     battle::full_group& group = NewGroup(0);
@@ -103,6 +105,7 @@ TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     first.facts.medals[5] = 1;
     first.facts.action_counts = {0, 0, 0, 8, 0};
     second.life_state = 2;
+    Battle().award_medal(0, battle::kNone, 0, true);
     screen_.Load();
     rig_.stack.Open(&screen_, 0);
     rig_.Passes(kFadePasses);
@@ -120,7 +123,8 @@ TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     const std::int32_t secondBottom = kFirstRowTop + kRowStep + 25;
     EXPECT_TRUE(Block(kRowLeft + 134, secondBottom - 3, "red")) << "wounded: half a red bar";
     EXPECT_FALSE(Block(kRowLeft + 134, secondBottom - 18, "red"));
-    EXPECT_GT(Light(kRowLeft + 330, kFirstRowTop + 4, kRowLeft + 362, kFirstRowTop + 24), 3) << "8 kills";
+    EXPECT_GT(Ink(kRowLeft + 330, kFirstRowTop + 4, kRowLeft + 362, kFirstRowTop + 24, true), 3) << "8 kills";
+    EXPECT_GT(Ink(33, 376, 69, 394, false), 3) << "the stock's 1 in black on the medal's plate";
 }
 
 } // namespace

@@ -79,7 +79,6 @@ Picture Page() {
     CentredLabel(page, {200, 150, 780, 200}, "SOLDIER DETAIL", 0xF0E8C8, 4);
     PaintPanel(page, {22, 243, 175, 440}, kBoardFace);
     page.Fill(30, 251, 167, 397, kWellFace);
-    page.Fill(30, 376, 70, 396, kCardFace);
     PaintPanel(page, {206, 245, 782, 630}, kBoardFace);
     constexpr std::array<const char*, 7> kBarHeads{"ST", "EX", "MO", "LE", "EN", "CO", "SK"};
     for (std::size_t n = 0; n < kBarHeads.size(); ++n) {
@@ -126,7 +125,7 @@ Picture SurrenderIcon() {
     return picture;
 }
 
-// A medal on its ribbon: the ribbon's cloth above, the metal disc with its label below.
+// A medal on its ribbon: the ribbon's cloth above, the metal disc with its label below, a light plate at the foot.
 Picture LargeMedal(const Medal& medal) {
     Picture picture(137, 146, kWellFace);
     picture.Fill(44, 4, 93, 60, medal.cloth);
@@ -134,6 +133,8 @@ Picture LargeMedal(const Medal& medal) {
     FillDisc(picture, 68, 98, 40, medal.metal);
     FillDisc(picture, 68, 98, 32, ShadeColour(medal.metal, 0.8f));
     CentredLabel(picture, {40, 84, 97, 112}, medal.label, kInk, 3);
+    // The plate the stock's count is written on.
+    picture.Fill(2, 124, 40, 144, kCardFace);
     return picture;
 }
 
