@@ -93,7 +93,6 @@ std::int32_t ShownWeapon(const battle::soldier& member, std::int32_t& slot) {
 } // namespace
 
 void SoldierDetailScreen::AddFixedGadgets() {
-    const battle::Side shown = ShownSide();
     for (const battle::Side side : {0, 1}) {
         const std::int32_t left = side == 0 ? 800 : 868;
         const char* picture = side == 0 ? "Gizmos\\Side_Selection_0.bmp" : "Gizmos\\Side_Selection_1.bmp";
@@ -121,13 +120,7 @@ void SoldierDetailScreen::AddFixedGadgets() {
     }
     flag->Hide();
     AddGadget(flag);
-    for (const battle::Side side : {0, 1}) {
-        QN_UI::Gadget* choice = GetGadget(static_cast<std::size_t>(side == 0 ? kSide0 : kSide1));
-        choice->SetState(side == shown ? Switch::StateOn : Switch::StateOff);
-        if (side == shown) {
-            choice->Disable();
-        }
-    }
+    SetSideSwitches(ShownSide());
 }
 
 void SoldierDetailScreen::BuildGroupIcons() {

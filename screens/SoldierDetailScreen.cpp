@@ -148,15 +148,7 @@ void SoldierDetailScreen::ChooseSide(battle::Side side) {
         return;
     }
     shownSlot = SlotOfSide(side);
-    for (const battle::Side each : {0, 1}) {
-        QN_UI::Gadget* choice = GetGadget(static_cast<std::size_t>(each == 0 ? kSide0 : kSide1));
-        choice->SetState(each == side ? QN_UI::Switch::StateOn : QN_UI::Switch::StateOff);
-        if (each == side) {
-            choice->Disable();
-        } else {
-            choice->Enable();
-        }
-    }
+    SetSideSwitches(side);
     medalKind = 0;
     // A side without groups shows no rows of the side shown before.
     selectedCell = -1;
@@ -166,6 +158,18 @@ void SoldierDetailScreen::ChooseSide(battle::Side side) {
     ShowGroupInfo(selectedType);
     ShowSide(side);
     SelectGroup(0);
+}
+
+void SoldierDetailScreen::SetSideSwitches(battle::Side shown) {
+    for (const battle::Side side : {0, 1}) {
+        QN_UI::Gadget* choice = GetGadget(static_cast<std::size_t>(side == 0 ? kSide0 : kSide1));
+        choice->SetState(side == shown ? QN_UI::Switch::StateOn : QN_UI::Switch::StateOff);
+        if (side == shown) {
+            choice->Disable();
+        } else {
+            choice->Enable();
+        }
+    }
 }
 
 void SoldierDetailScreen::ScrollDescription(bool down) {

@@ -106,6 +106,8 @@ private:
     void AddFramesAndAwardAreas();
     void LoadPictures();
     void ChooseSide(battle::Side side);
+    // The shown side's switch on and disabled, the other's off and enabled.
+    void SetSideSwitches(battle::Side shown);
     void ScrollDescription(bool down);
     void AwardClicks();
     void Award(battle::SoldierIndex index);
