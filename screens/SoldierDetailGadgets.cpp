@@ -7,6 +7,7 @@
 #include "battle/records/Soldier.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
+#include "screens/FrontEndButtons.h"
 #include "screens/InGamePanelLayout.h"
 #include "screens/MapGroups.h"
 #include "screens/MapPictures.h"
@@ -30,8 +31,6 @@ using QN_UI::Switch;
 using QN_UI::TextEdit;
 
 constexpr const char* kClickB = "ClickB.wav";
-constexpr const char* kClickD = "ClickD.wav";
-constexpr const char* kHoverSound = "highbeep.wav";
 constexpr float kTextScale = 0.3f;
 constexpr std::int32_t kOpaque = 255;
 // The group type's icon number in its record.
@@ -102,14 +101,9 @@ void SoldierDetailScreen::AddFixedGadgets() {
     }
     AddGadget(MakeWidget<Button>({64, 400, 99, 428}, "Gizmos\\Scroll_Arrow_L.bmp", {Button::StatePressed}, kClickB));
     AddGadget(MakeWidget<Button>({101, 400, 136, 428}, "Gizmos\\Scroll_Arrow_R.bmp", {Button::StatePressed}, kClickB));
-    auto* back = MakeWidget<Button>({269, 665, 351, 708}, "Gizmos\\Back_Arrow.bmp",
-                                    {Button::StateHovered, Button::StatePressed}, kClickD);
-    back->SetHoverSound(kHoverSound);
-    AddGadget(back);
-    AddGadget(
-        MakeWidget<Button>({981, 496, 1006, 532}, "Gizmos\\Scroll_Arrow_Up.bmp", {Button::StatePressed}, kClickD));
-    AddGadget(
-        MakeWidget<Button>({981, 534, 1006, 570}, "Gizmos\\Scroll_Arrow_Down.bmp", {Button::StatePressed}, kClickD));
+    AddGadget(MakeFrontEndButton({269, 665, 351, 708}, "Gizmos\\Back_Arrow.bmp", true));
+    AddGadget(MakeFrontEndButton({981, 496, 1006, 532}, "Gizmos\\Scroll_Arrow_Up.bmp", false));
+    AddGadget(MakeFrontEndButton({981, 534, 1006, 570}, "Gizmos\\Scroll_Arrow_Down.bmp", false));
     AddGadget(MakeText({839, 459, 958, 471}, TextEdit::AlignLeft));
     AddGadget(MakeText({850, 471, 863, 479}, TextEdit::AlignRight));
     AddGadget(MakeText({803, 488, 962, 612}, TextEdit::AlignLeft));

@@ -130,12 +130,13 @@ TEST(SoldierDetailBars, SetBarCutsTheBlockFromTheBottom) {
     }
 }
 
-// Every medal, ribbon, block and page the roster names is in the data set under that name, the French wound bar's
-// doubled extension included.
+// Every medal, ribbon, flag, block and page the roster names is in the data set under that name, the French wound
+// bar's doubled extension included.
 TEST_F(SoldierDetailTest, EveryPictureTheRosterNamesIsInTheDataSet) {
     using namespace roster_layout;
     std::vector<const char*> names{kPagePicture, kRowPicture, kFramePicture, kBlueBlock,
                                    kGreenBlock,  kRedBlock,   kSurrenderIcon};
+    names.insert(names.end(), kFlagPictures.begin(), kFlagPictures.end());
     for (const MedalNames* table : {&kMedalPictures, &kRibbonPictures}) {
         for (const auto& nation : *table) {
             names.insert(names.end(), nation.begin(), nation.end());
