@@ -7,6 +7,8 @@
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/RosterPictures.h"
 #include "util/2d/Font2.h"
@@ -82,9 +84,9 @@ protected:
     std::vector<std::uint32_t> pixels_;
 };
 
-// The page, the selected US group's highest medal in the case, the first man's two ribbons, his full green state bar,
-// a risen rating in blue and a steady one in green, the wounded second man's half red state bar, the kills in white
-// in their wells and the stock of the picked kind in black on the medal.
+// The page, the selected US group's flag and frame, its highest medal in the case, the first man's two ribbons, his
+// full green state bar, a risen rating in blue and a steady one in green, the wounded second man's half red state bar,
+// the kills in white in their wells and the stock of the picked kind in black on the medal.
 TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     ASSERT_TRUE(QN_Util::DefaultFontSmallBold);
     battle::full_group& group = NewGroup(0);
@@ -112,6 +114,11 @@ TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     pixels_ = DrawWindowFrame(rig_.stack);
 
     EXPECT_TRUE(Shows(0, 0, 1024, 768, "menus/soldierdetail/soldier_detail_tavo.bmp"));
+    const datakit::PicturePoint flag = datakit::KeyPointOf(32, 19);
+    EXPECT_TRUE(ColourNear(PixelAt(pixels_, 930 + flag.x, 463 + flag.y), datakit::kFlagKeys[0], kTextureTolerance))
+        << "the group's flag";
+    EXPECT_TRUE(ColourNear(PixelAt(pixels_, 804, 253), datakit::kSelectorKey, kTextureTolerance))
+        << "the frame on the first cell";
     EXPECT_TRUE(Shows(kRowLeft, kFirstRowTop, 560, 29, "menus/soldierdetail/stats_field.bmp"));
     EXPECT_TRUE(Shows(30, 251, 137, 146, "menus/medals/a_moh.bmp")) << "the highest kind picked at opening";
     EXPECT_TRUE(Shows(kRowLeft + 455, kFirstRowTop + 4, 14, 21, "menus/medals/mini_moh.bmp"));
