@@ -16,6 +16,7 @@
 #include "screens/OrdersMenu.h"
 #include "screens/OverlayMapScreen.h"
 #include "screens/SavePopupScreen.h"
+#include "screens/SoldierDetailScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
@@ -119,14 +120,6 @@ public:
     MultiplayerScreen()
         : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState, StandInExit::kToMainMenu,
                         "Multiplayer game - not built yet") {}
-};
-
-// Soldier roster and medals; a stand-in until issue 65.
-class SoldierDetailScreen : public StandInScreen {
-public:
-    SoldierDetailScreen()
-        : StandInScreen("SoldierDetailScreen", false, kFrontEnd, kLeavesScreenState, StandInExit::kToMainMenu,
-                        "Soldier details and medals - not built yet") {}
 };
 
 // Result video; a stand-in until issue 65.

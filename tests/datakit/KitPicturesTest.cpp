@@ -8,6 +8,7 @@
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/PanelPictures.h"
+#include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/StrategicPictures.h"
 #include "tools/datakit/TaskForcePictures.h"
 
@@ -62,7 +63,7 @@ std::vector<KeyedFile> KeyedFiles() {
     }
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -103,7 +104,7 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }

@@ -119,21 +119,6 @@ KeyedPicture SaveWindow() {
     return {"menus/common/savegame_window_tavo.bmp", std::move(picture), kSavePopupWindowKey};
 }
 
-// The roster's row: the wells of the rank, the name, the seven bars and the kills.
-KeyedPicture StatsField() {
-    constexpr std::int32_t kWidth = 560;
-    constexpr std::int32_t kHeight = 29;
-    Picture picture(kWidth, kHeight);
-    PaintPanel(picture, {0, 0, kWidth, kHeight}, kParchment);
-    picture.Fill(20, 5, 200, 24, kFieldWhite);
-    for (std::int32_t bar = 0; bar < 7; ++bar) {
-        picture.Fill(220 + bar * 40, 8, 252 + bar * 40, 21, kEmptySlot);
-    }
-    picture.Fill(510, 5, 550, 24, kFieldWhite);
-    PaintKeyBlock(picture, {0, 0, kWidth, kHeight}, kStatsFieldKey);
-    return {"menus/soldierdetail/stats_field.bmp", std::move(picture), kStatsFieldKey};
-}
-
 } // namespace
 
 std::vector<KeyedPicture> DebriefingPictureFiles() {
@@ -153,7 +138,6 @@ std::vector<KeyedPicture> DebriefingPictureFiles() {
     files.push_back(LitControl("menus/gizmos/to_ms.bmp", 81, 38, kTimerLitFace, "LEAVE", 0xD42A4A));
     files.push_back(LitControl("menus/gizmos/view_video_on.bmp", 22, 23, kTimerLitFace, "V", 0x2A4AD4));
     files.push_back(SaveWindow());
-    files.push_back(StatsField());
     return files;
 }
 

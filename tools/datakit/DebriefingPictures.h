@@ -28,7 +28,6 @@ inline constexpr std::array<std::uint32_t, 2> kNextBattleHalfKeys{0x8A1AD4, 0x1A
 inline constexpr std::array<std::uint32_t, 2> kSaveGameHalfKeys{0xD48A1A, 0x1A8AD4};
 inline constexpr std::uint32_t kCampaignPlateKey = 0x6A6AD4;
 inline constexpr std::uint32_t kSavePopupWindowKey = 0x3AD4D4;
-inline constexpr std::uint32_t kStatsFieldKey = 0xD4D43A;
 
 // Every picture above, named as on disk.
 std::vector<KeyedPicture> DebriefingPictureFiles();

@@ -25,6 +25,7 @@
 #include "tools/datakit/OverlayPictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/PngWriter.h"
+#include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
 #include "tools/datakit/SoldierSkeleton.h"
@@ -171,7 +172,7 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (std::vector<KeyedPicture> pictures :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }

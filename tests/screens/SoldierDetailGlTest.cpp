@@ -1,0 +1,138 @@
+#include "ai/PlayerManager.h"
+#include "battle/records/GroupTypes.h"
+#include "gamedata/DatabaseLookups.h"
+#include "screens/SoldierDetailScreen.h"
+#include "tests/battle/records/support/TestBattle.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/screens/support/ScreenRig.h"
+#include "tests/screens/support/WindowFrame.h"
+#include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/FrontEndGizmoPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/RosterPictures.h"
+#include "util/2d/Font2.h"
+#include "util/2d/UtilLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace screens::test {
+namespace {
+
+using enginetest::PixelAt;
+using platform::d3d::testing::ColourNear;
+
+// The textures keep 5 or 6 bits of each channel.
+constexpr int kTextureTolerance = 8;
+constexpr int kFadePasses = 20;
+constexpr std::int32_t kRowLeft = 214;
+constexpr std::int32_t kFirstRowTop = 253;
+constexpr std::int32_t kRowStep = 31;
+
+std::uint32_t KeyOf(const std::string& file) {
+    const std::uint32_t key = datakit::RosterPictureKey(file);
+    EXPECT_NE(key, 0u) << file;
+    return key;
+}
+
+// The roster over a battle of the data kit's data set, drawn in the engine's frame with the kit's pictures and the
+// default fonts, as the game draws it.
+class SoldierDetailGlTest : public battletest::BattleTest {
+protected:
+    SoldierDetailGlTest() {
+        worldtest::Rig();
+        RVI::thePlayerManager->CreatePlayers();
+        RVI::thePlayerManager->SetupSinglePlayer();
+        QN_Util::DefaultFontSmallBold = QN_Util::Font2::Load("Tahoma", 5, QN_Util::Font2::kStyleBold);
+        QN_Util::DefaultFontLargeBold = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStyleBold);
+    }
+    ~SoldierDetailGlTest() override {
+        rig_.stack.ShutDown();
+        screen_.Unload();
+        RVI::thePlayerManager->ClearPlayers();
+        QN_Util::DefaultFontSmallBold.Reset();
+        QN_Util::DefaultFontLargeBold.Reset();
+    }
+
+    // Whether the key block of the picture, its top-left corner at (x, y), shows.
+    bool Shows(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const std::string& file) const {
+        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+        return ColourNear(PixelAt(pixels_, x + point.x, y + point.y), KeyOf(file), kTextureTolerance);
+    }
+    // Whether the pixel shows the block: a bar shows its block's colour wherever it is drawn.
+    bool Block(std::int32_t x, std::int32_t y, const char* colour) const {
+        return ColourNear(PixelAt(pixels_, x, y), KeyOf(std::string("menus/gizmos/") + colour + "_block.bmp"),
+                          kTextureTolerance);
+    }
+    // Pixels whose green is above (light) or below (dark) the level in the box: white or black text.
+    std::int32_t Ink(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, bool light) const {
+        std::int32_t ink = 0;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = left; x < right; ++x) {
+                const std::uint32_t green = PixelAt(pixels_, x, y) >> 8 & 0xFF;
+                ink += (light ? green > 0xC0 : green < 0x50) ? 1 : 0;
+            }
+        }
+        return ink;
+    }
+
+    ScreenRig rig_;
+    SoldierDetailScreen screen_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// The page, the selected US group's flag and frame, its highest medal in the case, the first man's two ribbons, his
+// full green state bar, a risen rating in blue and a steady one in green, the wounded second man's half red state bar,
+// the kills in white in their wells and the stock of the picked kind in black on the medal.
+TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
+    ASSERT_TRUE(QN_Util::DefaultFontSmallBold);
+    battle::full_group& group = NewGroup(0);
+    group.type_index = RV_GameSystem::FindGroupIndex(battletest::kRifleSquad);
+    ASSERT_EQ((*battle::group_type(group.type_index))[RV_GameSystem::group_slot::kNation], 0);
+    NewTeam(group, 2, battletest::kRifleman);
+    battle::soldier& first = *group.first_soldier;
+    battle::soldier& second = *first.next_in_group;
+    for (battle::soldier* man : {&first, &second}) {
+        man->identity.side = 0;
+        man->identity.nationality = 0;
+        man->facts.ratings = {2, 500, 500, 500, 500, 999, 999, 500};
+        man->facts.gains = {};
+    }
+    first.life_state = 1;
+    first.facts.gains[4] = 30;
+    first.facts.medals[0] = 1;
+    first.facts.medals[5] = 1;
+    first.facts.action_counts = {0, 0, 0, 8, 0};
+    second.life_state = 2;
+    Battle().award_medal(0, battle::kNone, 0, true);
+    screen_.Load();
+    rig_.stack.Open(&screen_, 0);
+    rig_.Passes(kFadePasses);
+    pixels_ = DrawWindowFrame(rig_.stack);
+
+    EXPECT_TRUE(Shows(0, 0, 1024, 768, "menus/soldierdetail/soldier_detail_tavo.bmp"));
+    const datakit::PicturePoint flag = datakit::KeyPointOf(32, 19);
+    EXPECT_TRUE(ColourNear(PixelAt(pixels_, 930 + flag.x, 463 + flag.y), datakit::kFlagKeys[0], kTextureTolerance))
+        << "the group's flag";
+    EXPECT_TRUE(ColourNear(PixelAt(pixels_, 804, 253), datakit::kSelectorKey, kTextureTolerance))
+        << "the frame on the first cell";
+    EXPECT_TRUE(Shows(kRowLeft, kFirstRowTop, 560, 29, "menus/soldierdetail/stats_field.bmp"));
+    EXPECT_TRUE(Shows(30, 251, 137, 146, "menus/medals/a_moh.bmp")) << "the highest kind picked at opening";
+    EXPECT_TRUE(Shows(kRowLeft + 455, kFirstRowTop + 4, 14, 21, "menus/medals/mini_moh.bmp"));
+    EXPECT_TRUE(Shows(kRowLeft + 472, kFirstRowTop + 4, 14, 21, "menus/medals/mini_ph.bmp"));
+    const std::int32_t barTop = kFirstRowTop + 3;
+    EXPECT_TRUE(Block(kRowLeft + 134, barTop + 1, "green")) << "fit: the state bar full";
+    EXPECT_TRUE(Block(kRowLeft + 160, barTop + 1, "blue")) << "a risen rating";
+    EXPECT_TRUE(Block(kRowLeft + 264, barTop + 1, "green")) << "the steady rating";
+    const std::int32_t secondBottom = kFirstRowTop + kRowStep + 25;
+    EXPECT_TRUE(Block(kRowLeft + 134, secondBottom - 3, "red")) << "wounded: half a red bar";
+    EXPECT_FALSE(Block(kRowLeft + 134, secondBottom - 18, "red"));
+    EXPECT_GT(Ink(kRowLeft + 330, kFirstRowTop + 4, kRowLeft + 362, kFirstRowTop + 24, true), 3) << "8 kills";
+    EXPECT_GT(Ink(33, 376, 69, 394, false), 3) << "the stock's 1 in black on the medal's plate";
+}
+
+} // namespace
+} // namespace screens::test
