@@ -2,6 +2,7 @@
 
 #include "battleview/InGameScreen.h"
 #include "screens/BattleRoadScreen.h"
+#include "screens/BriefingTextScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/GameScreen.h"
@@ -33,14 +34,6 @@ public:
     BasicTrainingScreen()
         : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
                         "Basic training - not built yet") {}
-};
-
-// Scrolling briefing text; a stand-in until issue 67.
-class BriefingTextScreen : public StandInScreen {
-public:
-    BriefingTextScreen()
-        : StandInScreen("BriefingTextScreen", false, kPopUp, kBriefingTextState, StandInExit::kClosesItself,
-                        "Briefing text - not built yet") {}
 };
 
 // Multiplayer chat entry line; a stand-in until issue 66.

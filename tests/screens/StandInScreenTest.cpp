@@ -69,7 +69,7 @@ TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) 
 
 // A pop-up stand-in closes alone, at once, and the screen below stays; a click or Esc does not reach that screen.
 TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
-    StandInScreen* const popUps[] = {&briefingTextScreen, &savePopupScreen};
+    StandInScreen* const popUps[] = {&savePopupScreen};
     for (StandInScreen* popUp : popUps) {
         for (const bool byEscape : {false, true}) {
             const std::string what = std::string(popUp->name) + (byEscape ? " Esc" : " click");
