@@ -243,6 +243,21 @@ void ReadSettings(ParserClass& file, EditorBattle& battle) {
 
 } // namespace
 
+bool SizeWorldMap(const String& name, String& worldName, std::int32_t& columns, std::int32_t& rows) {
+    ParserClass sizes;
+    if (name.IsEmpty() || !sizes.ParseFile(battle::kMapSizeFile)) {
+        return false;
+    }
+    const String lower = name.ToLower();
+    for (const ParserKey& section : sizes.GetKeys()) {
+        if (section.name.ToLower() == lower) {
+            worldName = section.name;
+            return battle::get_map_size_cells(worldName, columns, rows);
+        }
+    }
+    return false;
+}
+
 String CustomBattlePath(const String& name) {
     return String(kCustomBattleFolder) + name.StripExtension() + ".btl";
 }
@@ -281,13 +296,14 @@ BattleRead LoadBattle(EditorBattle& battle, RVI::CMapManager& maps, const String
         return BattleRead::kUnreadable;
     }
     const ParserValue* worldFile = ValueOf(file, "Environment", "WORLDFILE");
-    const String worldName = worldFile != nullptr ? WorldNameOf(worldFile->text) : String();
+    const String named = worldFile != nullptr ? WorldNameOf(worldFile->text) : String();
+    String worldName;
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     // Squares on another world's map would be saved under this one's name: a file without a map of its own is
     // refused whole.
-    if (worldName.IsEmpty() || !battle::get_map_size_cells(worldName, columns, rows)) {
-        fault = worldName.IsEmpty() ? "it names no world" : "the size of its world is not known";
+    if (!SizeWorldMap(named, worldName, columns, rows)) {
+        fault = named.IsEmpty() ? "it names no world" : "the size of its world is not known";
         return BattleRead::kRefused;
     }
     battle.worldFile = String(kWorldFolder) + worldName + kWorldExtension;

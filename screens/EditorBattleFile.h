@@ -24,6 +24,10 @@ QN_Util::String CustomBattlePath(const QN_Util::String& name);
 // letter, a folder sign, or a text the file cannot hold (a double quote or a line break) saves nothing.
 std::string SaveBattle(const EditorBattle& battle, const RVI::CMapManager& maps, const QN_Util::String& name);
 
+// The world's map in cells, for a world named in any letter case (a folder listing gives the names as they lie on
+// the disk): `worldName` becomes the name "data\MapSize.txt" gives it. False when the world has no size there.
+bool SizeWorldMap(const QN_Util::String& name, QN_Util::String& worldName, std::int32_t& columns, std::int32_t& rows);
+
 enum class BattleRead {
     kRead,
     // The file cannot be parsed: nothing changes, and the player is not told.

@@ -3,6 +3,7 @@
 #include "battleview/InGameScreen.h"
 #include "screens/BattleRoadScreen.h"
 #include "screens/BriefingTextScreen.h"
+#include "screens/EditorScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/GameScreen.h"
@@ -59,14 +60,6 @@ public:
     DemoCloseScreen()
         : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState, StandInExit::kToMainMenu,
                         "Closing screen - not built yet") {}
-};
-
-// Battle editor; a stand-in until issue 67.
-class EditorScreen : public StandInScreen {
-public:
-    EditorScreen()
-        : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
-                        "Battle editor - not built yet") {}
 };
 
 // The battle screen lives in the battle view, below the screens.

@@ -38,9 +38,8 @@ protected:
 // Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after
 // the delay, every window closes and the main menu opens. Clicks and Esc during the fade-in do nothing.
 TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) {
-    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,     &editorScreen,
-                                      &mapScreen,           &mpHostScreen,        &mpJoinScreen,
-                                      &multiplayerScreen,   &soldierDetailScreen, &taskForceScreen,
+    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,   &mapScreen,           &mpHostScreen,
+                                      &mpJoinScreen,        &multiplayerScreen, &soldierDetailScreen, &taskForceScreen,
                                       &victoryVideoScreen,  &debriefingScreen};
     for (StandInScreen* screen : screens) {
         for (const bool byEscape : {false, true}) {
