@@ -3,6 +3,7 @@
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/PanelPictures.h"
 
@@ -53,10 +54,12 @@ std::vector<KeyedFile> KeyedFiles() {
     for (const MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({file.name, file.picture.Width(), file.picture.Height(), file.keyBlock, file.key});
     }
-    for (const KeyedPicture& panel : PanelPictureFiles()) {
-        const std::int32_t width = panel.picture.Width();
-        const std::int32_t height = panel.picture.Height();
-        files.push_back({panel.file, width, height, KeyBlockOf(width, height), panel.key});
+    for (std::vector<KeyedPicture> pictures : {PanelPictureFiles(), EditorPictureFiles()}) {
+        for (const KeyedPicture& panel : pictures) {
+            const std::int32_t width = panel.picture.Width();
+            const std::int32_t height = panel.picture.Height();
+            files.push_back({panel.file, width, height, KeyBlockOf(width, height), panel.key});
+        }
     }
     return files;
 }
@@ -82,8 +85,10 @@ std::map<std::string, Picture> WrittenPictures() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         pictures.emplace(std::move(file.name), std::move(file.picture));
     }
-    for (KeyedPicture& file : PanelPictureFiles()) {
-        pictures.emplace(std::move(file.file), std::move(file.picture));
+    for (std::vector<KeyedPicture> files : {PanelPictureFiles(), EditorPictureFiles()}) {
+        for (KeyedPicture& file : files) {
+            pictures.emplace(std::move(file.file), std::move(file.picture));
+        }
     }
     return pictures;
 }

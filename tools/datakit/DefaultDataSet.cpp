@@ -9,6 +9,7 @@
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/EffectFramePictures.h"
 #include "tools/datakit/EffectPictures.h"
 #include "tools/datakit/EngineTextures.h"
@@ -165,7 +166,8 @@ std::vector<SampleFile> SampleFiles() {
     for (MapPictureFile& file : BattleMapPictureFiles()) {
         files.push_back({std::move(file.name), Bmp24File(file.picture)});
     }
-    for (std::vector<KeyedPicture> pictures : {PanelPictureFiles(), MissionSelectionPictureFiles()}) {
+    for (std::vector<KeyedPicture> pictures :
+         {PanelPictureFiles(), MissionSelectionPictureFiles(), EditorPictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }
