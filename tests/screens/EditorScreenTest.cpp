@@ -8,6 +8,8 @@
 
 #include "tests/gamedata/support/ScenarioFolder.h"
 #include "tests/screens/support/ScreenRig.h"
+#include "tests/support/StateHashOf.h"
+#include "tools/datakit/BattleSettingsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +317,50 @@ TEST_F(EditorScreenTest, AStockBattleOpenedEditedAndSavedIsOneTheGameLoads) {
     OnBattleSaveNameEntered("Ridge");
     EXPECT_FALSE(messageBoxScreen.IsShown());
     EXPECT_EQ(RV_GameSystem::Battle::LoadFault(CustomBattlePath("Ridge"), RV_GameSystem::kBattleFile), "");
+}
+
+// The editor paints on the computer opponent's map outside any battle: once it has closed, a battle's set-up finds the
+// map as it would without it.
+TEST_F(EditorScreenTest, ABattleSetUpAfterTheEditorFindsAFreshMap) {
+    RVI::CMapManager& maps = *RVI::theMapManager;
+    rig_.stack.CloseAll();
+    maps.Init();
+    maps.SetSize(kCells, kCells);
+    const std::uint64_t fresh = testsupport::StateHashOf(maps);
+    rig_.stack.Open(&editorScreen, 0);
+    rig_.Passes(14);
+    StartOnHill108();
+    PaintSquares(0, 20);
+    ChooseTool(2);
+    ClickCell(18, 18);
+    rig_.stack.CloseAll();
+    EXPECT_FALSE(maps.IsActive());
+    EXPECT_EQ(maps.GetMap(), nullptr);
+    maps.Init();
+    maps.SetSize(kCells, kCells);
+    EXPECT_EQ(testsupport::StateHashOf(maps), fresh);
+}
+
+// A world the map sizes know but without a picture in Menus\Editor edits on the page picture alone.
+TEST_F(EditorScreenTest, AWorldWithoutItsPictureEditsNormally) {
+    fixture_.WriteFile("data/mapsize.txt", datakit::MapSizeFile({{"Hill 108", 360, 360}, {"Merville", 420, 420}}));
+    fixture_.WriteFile("models/world/merville.wld", "");
+    platform::fs::ForgetAllFolders();
+    ClickGadget(Editor::kWorldButton);
+    const auto& names = editorScreen.fileNames;
+    const auto found = std::find(names.begin(), names.end(), QN_Util::String("merville"));
+    ASSERT_NE(found, names.end());
+    rig_.Click(600, 637 + 16 * static_cast<std::int32_t>(found - names.begin()) + 8);
+    EXPECT_EQ(editorScreen.battle.worldFile, QN_Util::String("models\\world\\Merville.wld"));
+    EXPECT_EQ(editorScreen.battle.mapColumns, 42);
+    EXPECT_EQ(editorScreen.GetGadget(Editor::kMapGadget)->GetStateBitmap(0), nullptr);
+    ChooseTool(6);
+    rig_.MoveTo(473 + (41 * 534 + 267) / 42, 59 + (41 * 534 + 267) / 42);
+    rig_.SetLeft(true);
+    rig_.Pass();
+    rig_.SetLeft(false);
+    rig_.Pass();
+    EXPECT_EQ(Cell(41, 41).GetOwner(), 0);
 }
 
 } // namespace
