@@ -86,12 +86,12 @@ at 460: capture options2.png
 at 470: close
 )";
 
-// From the settled main menu: the battle editor's stand-in and back with Esc, then the first button and mission
+// From the settled main menu: the multiplayer stand-in and back with Esc, then the first button and mission
 // selection's Next, the road into the battle, and the close box once the battle screen has been open a while.
-constexpr const char* kRoadWalk = R"(at 400: move 500 685
+constexpr const char* kRoadWalk = R"(at 400: move 380 685
 at 402: press left
 at 404: release left
-at 450: capture editor.png
+at 450: capture standin.png
 at 455: keydown Escape
 at 457: keyup Escape
 at 500: capture menu.png
@@ -196,11 +196,11 @@ TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
     Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/road.txt"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
-    const Pixels editor = Captured("editor.png");
-    ASSERT_FALSE(editor.empty()) << Tail(Log());
-    EXPECT_GT(WhiteInk(editor, 340, 385), 100) << "its purpose";
-    EXPECT_GT(WhiteInk(editor, 388, 420), 50) << "the way out";
-    EXPECT_EQ(WhiteInk(editor, 100, 330), 0) << "nothing else";
+    const Pixels standIn = Captured("standin.png");
+    ASSERT_FALSE(standIn.empty()) << Tail(Log());
+    EXPECT_GT(WhiteInk(standIn, 340, 385), 100) << "its purpose";
+    EXPECT_GT(WhiteInk(standIn, 388, 420), 50) << "the way out";
+    EXPECT_EQ(WhiteInk(standIn, 100, 330), 0) << "nothing else";
     EXPECT_TRUE(Probe(Captured("menu.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
     const Pixels battle = Captured("battle.png");
     ASSERT_FALSE(battle.empty());
