@@ -22,23 +22,12 @@ struct PageWord {
 };
 
 // The words the controls go without, beside them on the page.
-constexpr std::array<PageWord, 16> kPageWords{{
-    {52, 27, "INFANTRY"},
-    {167, 27, "GUNS"},
-    {282, 27, "VEHICLES"},
-    {55, 82, "GROUP TYPES"},
-    {55, 298, "RESERVE"},
-    {55, 530, "FORCE"},
-    {444, 62, "ALLIES"},
-    {444, 108, "AXIS"},
-    {320, 170, "SUPPORT"},
-    {390, 505, "SUPPLY"},
-    {390, 628, "WEATHER"},
-    {20, 731, "POINTS"},
-    {477, 610, "FILES"},
-    {534, 8, "LOCATIONS"},
-    {837, 8, "SQUARES"},
-    {910, 36, "BRIEF"},
+constexpr std::array<PageWord, 21> kPageWords{{
+    {52, 27, "INFANTRY"},  {167, 27, "GUNS"},   {282, 27, "VEHICLES"}, {55, 82, "GROUP TYPES"}, {55, 298, "RESERVE"},
+    {55, 530, "FORCE"},    {350, 62, "ALLIES"}, {362, 108, "AXIS"},    {320, 170, "SUPPORT"},   {390, 505, "SUPPLY"},
+    {390, 628, "WEATHER"}, {20, 731, "POINTS"}, {477, 610, "FILES"},   {534, 8, "LOCATIONS"},   {837, 8, "SQUARES"},
+    {910, 36, "BRIEF"},    {906, 636, "WORLD"}, {900, 660, "CUSTOM"},  {906, 683, "STOCK"},     {912, 706, "SAVE"},
+    {912, 731, "EXIT"},
 }};
 
 KeyedPicture Page() {
