@@ -9,7 +9,9 @@
 #include "tests/gamedata/support/ScenarioFolder.h"
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/StateHashOf.h"
+#include "tests/util/StringPrinter.h"
 #include "tools/datakit/BattleSettingsFiles.h"
+#include "tools/datakit/EditorBattleFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,38 @@ TEST_F(EditorScreenTest, AWorldWithoutItsPictureEditsNormally) {
     rig_.SetLeft(false);
     rig_.Pass();
     EXPECT_EQ(Cell(41, 41).GetOwner(), 0);
+}
+
+// A battle whose world has no known size, or a save that cannot be written, is shown in a message box; the battle
+// under edit stays as it was.
+TEST_F(EditorScreenTest, FailuresAreShownAndTheBattleStays) {
+    for (const datakit::ScenarioFileSample& file : datakit::EditorFixtureBattles()) {
+        fixture_.WriteFile(file.name, file.bytes);
+    }
+    platform::fs::ForgetAllFolders();
+    StartOnHill108();
+    editorScreen.battle.AddToForce(Type(1));
+    ClickGadget(Editor::kStockButton);
+    const auto& names = editorScreen.fileNames;
+    const auto found = std::find(names.begin(), names.end(), QN_Util::String("unsized"));
+    ASSERT_NE(found, names.end());
+    // The last name, a page down.
+    ClickGadget(Editor::kFileListDown);
+    const auto row = static_cast<std::int32_t>(found - names.begin()) - editorScreen.fileFirstRow;
+    ASSERT_LT(row, Editor::kFileRows);
+    rig_.Click(600, 637 + 16 * row + 8);
+    EXPECT_EQ(messageBoxScreen.text,
+              QN_Util::String("This battle cannot be opened: the size of its world is not known."));
+    EXPECT_EQ(editorScreen.battle.GetForceCount(0), 1);
+    EXPECT_EQ(editorScreen.battle.worldFile, QN_Util::String("models\\world\\Hill 108.wld"));
+    rig_.stack.Close(&messageBoxScreen);
+    rig_.Pass();
+    editorScreen.battle.briefings[0] = "Hold \"the\" line";
+    EXPECT_FALSE(editorScreen.SaveBattle("Ridge"));
+    EXPECT_EQ(messageBoxScreen.text,
+              QN_Util::String("The battle was not saved: a text holds a double quote or a line break, or the file "
+                              "could not be written."));
+    EXPECT_FALSE(platform::fs::FileExists(CustomBattlePath("Ridge").ToChars()));
 }
 
 } // namespace
