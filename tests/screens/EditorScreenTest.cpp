@@ -365,6 +365,33 @@ TEST_F(EditorScreenTest, AWorldWithoutItsPictureEditsNormally) {
     EXPECT_EQ(Cell(41, 41).GetOwner(), 0);
 }
 
+// The file list scrolls a page less a row at a time, within its first and its last page; its arrows work only for a
+// list longer than its seven rows.
+TEST_F(EditorScreenTest, TheFileListScrollsWithinItsPages) {
+    for (const datakit::ScenarioFileSample& file : datakit::EditorFixtureBattles()) {
+        fixture_.WriteFile(file.name, file.bytes);
+    }
+    platform::fs::ForgetAllFolders();
+    ClickGadget(Editor::kWorldButton);
+    EXPECT_FALSE(editorScreen.GetGadget(Editor::kFileListDown)->enabled) << "one world";
+    ClickGadget(Editor::kStockButton);
+    const auto names = static_cast<std::int32_t>(editorScreen.fileNames.size());
+    ASSERT_GT(names, Editor::kFileRows);
+    const std::int32_t last = names - Editor::kFileRows;
+    const struct {
+        std::size_t arrow;
+        std::int32_t first;
+    } clicks[] = {{Editor::kFileListUp, 0},
+                  {Editor::kFileListDown, std::min(6, last)},
+                  {Editor::kFileListDown, std::min(12, last)},
+                  {Editor::kFileListUp, std::max(std::min(12, last) - 6, 0)},
+                  {Editor::kFileListUp, 0}};
+    for (const auto& c : clicks) {
+        ClickGadget(c.arrow);
+        EXPECT_EQ(editorScreen.fileFirstRow, c.first) << c.arrow;
+    }
+}
+
 // A battle whose world has no known size, or a save that cannot be written, is shown in a message box; the battle
 // under edit stays as it was.
 TEST_F(EditorScreenTest, FailuresAreShownAndTheBattleStays) {
