@@ -24,6 +24,7 @@ constexpr const char* kWorldMask = "models\\world\\*.wld";
 constexpr const char* kWorldFolder = "models\\world\\";
 constexpr const char* kMapPictureFolder = "Menus\\Editor\\";
 
+// A list's first row shown after a scroll by a page less a row, within its first and its last page.
 std::int32_t ClampedRow(std::int32_t first, std::int32_t entries, std::int32_t visible, bool down) {
     const std::int32_t step = visible - 1;
     const std::int32_t last = entries - visible;
@@ -169,10 +170,6 @@ void EditorScreen::ChangeTab(std::int32_t newTab) {
     RefreshListCounts();
 }
 
-void EditorScreen::Scroll(std::int32_t& first, std::int32_t entries, std::int32_t visible, bool down) const {
-    first = ClampedRow(first, entries, visible, down);
-}
-
 void EditorScreen::EnableSaveAndBriefing(bool enabled) {
     for (const std::size_t index : {kSaveButton, kBriefingButton}) {
         if (enabled) {
@@ -246,7 +243,7 @@ void EditorScreen::HandleGadget(std::size_t index) {
             HandleListClick(list, false);
         } else {
             const auto l = static_cast<std::size_t>(list);
-            Scroll(firstRow[l], rowCounts[l], kListRows, part == 1);
+            firstRow[l] = ClampedRow(firstRow[l], rowCounts[l], kListRows, part == 1);
         }
         return;
     }
@@ -264,7 +261,8 @@ void EditorScreen::HandleGadget(std::size_t index) {
             return;
         case kFileListUp:
         case kFileListDown:
-            Scroll(fileFirstRow, static_cast<std::int32_t>(fileNames.size()), kFileRows, index == kFileListDown);
+            fileFirstRow = ClampedRow(fileFirstRow, static_cast<std::int32_t>(fileNames.size()), kFileRows,
+                                      index == kFileListDown);
             return;
         case kSaveButton:
             TrySave();

@@ -120,7 +120,6 @@ private:
     void ShowPoints();
     void ChangeSide(std::int32_t newSide);
     void ChangeTab(std::int32_t newTab);
-    void Scroll(std::int32_t& first, std::int32_t entries, std::int32_t visible, bool down) const;
     void StartFromWorld();
     void OpenFileList(FileListMode mode);
     void PickFile();
