@@ -467,7 +467,8 @@ void EditorScreen::TrySave() {
                               nullptr);
         return;
     }
-    // The save pop-up asks for the name; its confirmation comes back through OnBattleSaveNameEntered.
+    // The save pop-up asks for the name, its confirmation to come back through OnBattleSaveNameEntered; a stand-in
+    // until issue 65, it has no name or confirmation yet.
     if (shell::InterfaceControllerClass* stack = shell::interfaceController.Get()) {
         stack->Open(&savePopupScreen, 0);
     }
