@@ -321,6 +321,24 @@ TEST_F(EditorScreenTest, AStockBattleOpenedEditedAndSavedIsOneTheGameLoads) {
     EXPECT_EQ(RV_GameSystem::Battle::LoadFault(CustomBattlePath("Ridge"), RV_GameSystem::kBattleFile), "");
 }
 
+// The side, tab, tool and last painted cell stay from one opening to the next, and the controls show them.
+TEST_F(EditorScreenTest, SideTabAndToolStayAcrossOpenings) {
+    ClickGadget(Editor::kAxisSwitch);
+    rig_.Click(269, 31);
+    ChooseTool(5);
+    editorScreen.lastPainted = {7, 3, 4};
+    rig_.stack.CloseAll();
+    rig_.stack.Open(&editorScreen, 0);
+    rig_.Passes(14);
+    EXPECT_EQ((std::array{editorScreen.side, editorScreen.tab, editorScreen.tool}), (std::array{1, 2, 5}));
+    EXPECT_EQ(editorScreen.lastPainted.column, 3);
+    EXPECT_EQ(editorScreen.GetGadget(Editor::kTabRadio)->state, 2);
+    EXPECT_EQ(editorScreen.GetGadget(Editor::kAxisSwitch)->state, 1);
+    EXPECT_EQ(editorScreen.GetGadget(Editor::kAlliedSwitch)->state, 0);
+    EXPECT_EQ(editorScreen.GetGadget(Editor::kFirstToolSwitch + 5)->state, 1);
+    EXPECT_EQ(editorScreen.TypeList().front(), Type(104)) << "the Axis anti-tank gun leads tab 2";
+}
+
 // The editor paints on the computer opponent's map outside any battle: once it has closed, a battle's set-up finds the
 // map as it would without it.
 TEST_F(EditorScreenTest, ABattleSetUpAfterTheEditorFindsAFreshMap) {
