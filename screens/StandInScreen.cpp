@@ -57,7 +57,7 @@ QN_Util::String StandInScreen::HintText() const {
     if (!CanLeave()) {
         return QN_Util::String();
     }
-    return exit == StandInExit::kClosesItself ? "Click or press Esc to close" : "Click or press Esc to return";
+    return "Click or press Esc to return";
 }
 
 bool StandInScreen::HandleMouse(float step) {
@@ -69,8 +69,7 @@ bool StandInScreen::HandleMouse(float step) {
     if (area != nullptr && area->clicked) {
         StartLeaving();
     }
-    // A pop-up keeps the click from the screen below.
-    return exit == StandInExit::kClosesItself;
+    return false;
 }
 
 bool StandInScreen::HandleKey(float step) {
@@ -84,11 +83,6 @@ bool StandInScreen::HandleKey(float step) {
 }
 
 void StandInScreen::StartLeaving() {
-    if (exit == StandInExit::kClosesItself) {
-        // Pop-ups close at once, without a fade, as the real ones do.
-        Leave();
-        return;
-    }
     Press(kLeaveAction, kLeaveDelay);
 }
 
@@ -107,9 +101,6 @@ void StandInScreen::Leave() {
         return;
     }
     switch (exit) {
-        case StandInExit::kClosesItself:
-            stack->Close(this);
-            return;
         case StandInExit::kToMainMenu:
             SwitchTo(mainMenuScreen);
             return;

@@ -14,8 +14,6 @@ enum class StandInExit : std::int32_t {
     kNone,
     // A full screen: a click or Esc fades to black and returns to the main menu.
     kToMainMenu,
-    // A pop-up: a click or Esc closes it alone, leaving the screen below open.
-    kClosesItself,
 };
 
 // A screen whose own content is still to come: it loads as every screen does (cursor, screen state, fade from

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "battleview/InGameScreen.h"
+#include "screens/BriefingTextScreen.h"
 #include "screens/DebriefingScreen.h"
+#include "screens/EditorScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/GameScreen.h"
@@ -40,14 +42,6 @@ public:
                         "Basic training - not built yet") {}
 };
 
-// Scrolling briefing text; a stand-in until issue 67.
-class BriefingTextScreen : public StandInScreen {
-public:
-    BriefingTextScreen()
-        : StandInScreen("BriefingTextScreen", false, kPopUp, kBriefingTextState, StandInExit::kClosesItself,
-                        "Briefing text - not built yet") {}
-};
-
 // Multiplayer chat entry line; a stand-in until issue 66.
 class ChatPanel : public StandInScreen {
 public:
@@ -63,14 +57,6 @@ public:
     DemoCloseScreen()
         : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState, StandInExit::kToMainMenu,
                         "Closing screen - not built yet") {}
-};
-
-// Battle editor; a stand-in until issue 67.
-class EditorScreen : public StandInScreen {
-public:
-    EditorScreen()
-        : StandInScreen("EditorScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
-                        "Battle editor - not built yet") {}
 };
 
 // The battle screen lives in the battle view, below the screens.

@@ -19,8 +19,8 @@ bool KeyFileWriter::Open() {
 }
 
 bool KeyFileWriter::Close() {
-    file.reset();
-    return true;
+    // The last bytes may only reach the disk at the close: a failed one leaves the file short.
+    return file == nullptr || std::fclose(file.release()) == 0;
 }
 
 bool KeyFileWriter::WriteSection(const String& name) {

@@ -20,6 +20,7 @@ public:
 
     // Replaces any file of that name; false when it cannot be opened.
     bool Open();
+    // False when the file could not be closed whole.
     bool Close();
 
     bool WriteSection(const String& name);

@@ -4,6 +4,7 @@
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/DebriefingPictures.h"
+#include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
@@ -63,7 +64,7 @@ std::vector<KeyedFile> KeyedFiles() {
     }
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -104,7 +105,7 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }

@@ -91,13 +91,13 @@ at 460: capture options2.png
 at 470: close
 )";
 
-// From the settled main menu: the battle editor's stand-in and back with Esc, then the road into the battle (its
+// From the settled main menu: the multiplayer stand-in and back with Esc, then the road into the battle (its
 // strategic map, the purchase with a group bought and the loading box captured on the way), and the close box once
 // the battle screen has been open a while.
-constexpr const char* kEditorWalk = R"(at 400: move 500 685
+constexpr const char* kStandInWalk = R"(at 400: move 380 685
 at 402: press left
 at 404: release left
-at 450: capture editor.png
+at 450: capture standin.png
 at 455: keydown Escape
 at 457: keyup Escape
 at 500: capture menu.png
@@ -196,15 +196,15 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
 // A stand-in says what it is in the game's font, in white in the middle of the screen, and Esc leaves it for the menu;
 // the menu's first button then takes the road into the battle, whose battle screen opens on the battlefield.
 TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
-    fixture_.WriteFile("road.txt", std::string(kEditorWalk) + kIntoBattle + kRoadCaptures);
+    fixture_.WriteFile("road.txt", std::string(kStandInWalk) + kIntoBattle + kRoadCaptures);
     Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/road.txt"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
-    const Pixels editor = Captured("editor.png");
-    ASSERT_FALSE(editor.empty()) << Tail(Log());
-    EXPECT_GT(WhiteInk(editor, 340, 385), 100) << "its purpose";
-    EXPECT_GT(WhiteInk(editor, 388, 420), 50) << "the way out";
-    EXPECT_EQ(WhiteInk(editor, 100, 330), 0) << "nothing else";
+    const Pixels standIn = Captured("standin.png");
+    ASSERT_FALSE(standIn.empty()) << Tail(Log());
+    EXPECT_GT(WhiteInk(standIn, 340, 385), 100) << "its purpose";
+    EXPECT_GT(WhiteInk(standIn, 388, 420), 50) << "the way out";
+    EXPECT_EQ(WhiteInk(standIn, 100, 330), 0) << "nothing else";
     EXPECT_TRUE(Probe(Captured("menu.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
     const Pixels purchase = Captured("purchase.png");

@@ -15,11 +15,6 @@ protected:
     static bool OnTop(const shell::GameWindowClass& window) { return test::ScreenRig::OnTop(window); }
     static bool IsOpen(const shell::GameWindowClass& window) { return test::ScreenRig::IsOpen(window); }
     void PressEscape() { keyboard_.PressFor(rig_, shell::KeyEscape); }
-    // Opens the window and lets its fade-in end.
-    void OpenSettled(shell::GameWindowClass& window) {
-        rig_.stack.Open(&window, 0);
-        rig_.Passes(14);
-    }
     // Passes until the main menu is on top, at most a second's worth; false when it never was.
     bool ReachesMainMenu() {
         for (int pass = 0; pass < 30; ++pass) {
@@ -38,7 +33,7 @@ protected:
 // Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after
 // the delay, every window closes and the main menu opens. Clicks and Esc during the fade-in do nothing.
 TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) {
-    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,   &editorScreen,      &mpHostScreen,
+    StandInScreen* const screens[] = {&basicTrainingScreen, &demoCloseScreen,   &mpHostScreen,
                                       &mpJoinScreen,        &multiplayerScreen, &victoryVideoScreen};
     for (StandInScreen* screen : screens) {
         for (const bool byEscape : {false, true}) {
@@ -61,29 +56,6 @@ TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) 
             EXPECT_EQ(screen->fadeDirection, shell::GameWindowClass::kFadeToBlack) << what;
             ASSERT_TRUE(ReachesMainMenu()) << what;
             EXPECT_FALSE(IsOpen(inGamePanel)) << what << ": every window closes";
-        }
-    }
-}
-
-// A pop-up stand-in closes alone, at once, and the screen below stays; a click or Esc does not reach that screen.
-TEST_F(StandInScreenTest, APopUpStandInClosesItselfAndLeavesTheScreenBelow) {
-    StandInScreen* const popUps[] = {&briefingTextScreen};
-    for (StandInScreen* popUp : popUps) {
-        for (const bool byEscape : {false, true}) {
-            const std::string what = std::string(popUp->name) + (byEscape ? " Esc" : " click");
-            rig_.stack.CloseAll();
-            OpenSettled(editorScreen);
-            OpenSettled(*popUp);
-            EXPECT_EQ(std::string(popUp->HintText().ToChars()), "Click or press Esc to close") << what;
-            if (byEscape) {
-                PressEscape();
-            } else {
-                rig_.Click(500, 300);
-            }
-            EXPECT_TRUE(OnTop(editorScreen)) << what;
-            EXPECT_EQ(editorScreen.action, Screen::kNoAction) << what << ": the screen below took the input";
-            rig_.Passes(30);
-            EXPECT_TRUE(OnTop(editorScreen)) << what;
         }
     }
 }

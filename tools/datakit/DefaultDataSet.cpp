@@ -10,6 +10,7 @@
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/DebriefingPictures.h"
+#include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/EffectFramePictures.h"
 #include "tools/datakit/EffectPictures.h"
 #include "tools/datakit/EngineTextures.h"
@@ -172,7 +173,7 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (std::vector<KeyedPicture> pictures :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }

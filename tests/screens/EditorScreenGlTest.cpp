@@ -1,0 +1,160 @@
+#include "ai/MapManager.h"
+#include "gamedata/GameTables.h"
+#include "screens/StaticScreens.h"
+#include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/screens/support/ScreenRig.h"
+#include "tests/screens/support/WindowFrame.h"
+#include "tests/support/FixtureFolder.h"
+#include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/EngineEnvironment.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/EditorPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "util/2d/Font2.h"
+#include "util/2d/UtilLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace screens {
+namespace {
+
+using Editor = EditorScreen;
+// The textures keep 5 or 6 bits of each channel, rounded up; a blend adds a step of its own.
+constexpr std::uint32_t kTextureTolerance = 8;
+constexpr std::uint32_t kBlendTolerance = 16;
+constexpr std::uint32_t kInkTolerance = 24;
+constexpr std::int32_t kCells = 36;
+
+// Half the field, half the tint: a square over the map picture's field.
+constexpr std::uint32_t Blend(std::uint32_t field, std::uint32_t tint) {
+    std::uint32_t blended = 0;
+    for (const int shift : {0, 8, 16}) {
+        blended |= ((((field >> shift) & 0xFF) + ((tint >> shift) & 0xFF)) / 2) << shift;
+    }
+    return blended;
+}
+
+// The editor on Hill 108, drawn from the data set's pictures in the engine's frame.
+class EditorScreenGlTest : public testing::Test {
+protected:
+    EditorScreenGlTest() {
+        worldtest::Rig();
+        folder_.WriteDefaultDataSet();
+        RV_GameSystem::LoadDatabases();
+        QN_Util::DefaultFontLarge = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStylePlain);
+        editorScreen.side = 0;
+        editorScreen.tab = 0;
+        editorScreen.tool = 0;
+        rig_.stack.Open(&editorScreen, 0);
+        rig_.Passes(14);
+        rig_.Click(966, 641);
+        const auto& names = editorScreen.fileNames;
+        const auto hill = std::find(names.begin(), names.end(), QN_Util::String("hill 108"));
+        rig_.Click(600, 637 + 16 * static_cast<std::int32_t>(hill - names.begin()) + 8);
+    }
+    ~EditorScreenGlTest() override {
+        rig_.stack.CloseAll();
+        QN_Util::DefaultFontLarge.Reset();
+        RV_GameSystem::ClearGameTables();
+    }
+
+    void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
+    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const { return enginetest::PixelAt(pixels_, x, y); }
+    bool Near(std::int32_t x, std::int32_t y, std::uint32_t colour, std::uint32_t tolerance) const {
+        return platform::d3d::testing::ColourNear(Pixel(x, y), colour, tolerance);
+    }
+    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
+        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+        return Near(x + point.x, y + point.y, key, kTextureTolerance);
+    }
+    std::int32_t PixelsNear(std::uint32_t colour, std::uint32_t tolerance, std::int32_t left, std::int32_t top,
+                            std::int32_t right, std::int32_t bottom) const {
+        std::int32_t count = 0;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = left; x < right; ++x) {
+                count += Near(x, y, colour, tolerance);
+            }
+        }
+        return count;
+    }
+    // A cell's edges on the screen, each from its index alone.
+    static std::int32_t Edge(std::int32_t index, std::int32_t start) { return start + index * 534 / kCells; }
+
+    testsupport::FixtureFolder folder_;
+    testsupport::ScopedCurrentFolder inFolder_{folder_.Path()};
+    test::ScreenRig rig_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Blue and red squares fill their cells to the edge, which 534 pixels over 36 cells puts at uneven steps; neighbours
+// meet without a gap; both icon sizes sit at their cells' middles.
+TEST_F(EditorScreenGlTest, TheMapOverlayShowsSquaresAndLocations) {
+    Draw();
+    const std::vector<std::uint32_t> bare = pixels_;
+    const auto field = [&bare](std::int32_t x, std::int32_t y) { return enginetest::PixelAt(bare, x, y) & 0xFFFFFF; };
+    RVI::CMapManager& maps = *RVI::theMapManager;
+    for (std::int32_t column = 3; column <= 4; ++column) {
+        maps.SetCell({column, 10, 1, 0});
+    }
+    maps.SetCell({20, 30, 1, 1});
+    maps.SetCellValues({10, 5}, {0, 0, 4});
+    maps.SetCellValues({25, 5}, {1, 1, 2});
+    Draw();
+    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kEditorPageKey));
+    EXPECT_TRUE(KeyShown(473, 59, 534, 534, datakit::kOverlayMapKey));
+    // Away from the white box's key block, in the cells' lower half.
+    const std::int32_t y = Edge(11, 59) - 3;
+    const struct {
+        std::int32_t x;
+        std::int32_t y;
+        std::uint32_t tint;
+        const char* what;
+    } probes[] = {
+        {Edge(3, 473), y, 0x0000FF, "the first blue square's first pixel"},
+        {Edge(4, 473) - 1, y, 0x0000FF, "where the two squares meet"},
+        {Edge(4, 473), y, 0x0000FF, "where the two squares meet"},
+        {Edge(5, 473) - 1, y, 0x0000FF, "the second square's last pixel"},
+        {Edge(21, 473) - 2, Edge(31, 59) - 2, 0xFF0000, "the red square"},
+    };
+    for (const auto& p : probes) {
+        EXPECT_TRUE(Near(p.x, p.y, Blend(field(p.x, p.y), p.tint), kBlendTolerance))
+            << p.what << ": " << std::hex << Pixel(p.x, p.y) << " over " << field(p.x, p.y);
+    }
+    for (const auto& [x, yy] : {std::pair{Edge(5, 473), y}, std::pair{Edge(3, 473) + 3, Edge(10, 59) - 1}}) {
+        EXPECT_TRUE(Near(x, yy, field(x, yy), kTextureTolerance)) << "outside the squares at " << x << ", " << yy;
+    }
+    const std::int32_t majorX = 473 + (10 * 534 + 267) / kCells;
+    const std::int32_t locationY = 59 + (5 * 534 + 267) / kCells;
+    EXPECT_TRUE(KeyShown(majorX - 11, locationY - 7, 22, 13, datakit::kLocationKeys[1])) << "Allied major";
+    const std::int32_t minorX = 473 + (25 * 534 + 267) / kCells;
+    EXPECT_TRUE(KeyShown(minorX - 8, locationY - 5, 16, 9, datakit::kLocationKeys[2])) << "Axis minor";
+}
+
+// The type list's names, the reserve's and force's rows, both costs and the support counts are drawn in their places.
+TEST_F(EditorScreenGlTest, ListsCostsAndSupportCountsAreDrawn) {
+    rig_.Click(100, 99 + 8);
+    rig_.Click(100, 315 + 8);
+    rig_.Click(100, 99 + 8);
+    rig_.Click(357 + 8, 188 + 8);
+    Draw();
+    const auto ink = [this](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+        return PixelsNear(0x000000, kInkTolerance, left, top, right, bottom);
+    };
+    EXPECT_GT(ink(55, 99, 200, 115), 10) << "the first type's name";
+    EXPECT_GT(ink(230, 99, 281, 115), 5) << "its cost";
+    EXPECT_EQ(ink(55, 115 + 16 * 8, 302, 246), 0) << "no row past the last type";
+    EXPECT_GT(ink(55, 315, 200, 331), 10) << "the reserve's entry";
+    EXPECT_GT(ink(255, 315, 276, 331), 0) << "its count";
+    EXPECT_GT(ink(55, 547, 200, 563), 10) << "the force's entry";
+    EXPECT_EQ(ink(55, 331, 302, 462), 0) << "no second reserve row";
+    EXPECT_GT(ink(240, 477, 295, 495), 3) << "the reserve cost";
+    EXPECT_GT(ink(240, 708, 296, 726), 3) << "the force cost";
+    EXPECT_GT(PixelsNear(0xCDCDCD, kInkTolerance, 420, 196, 442, 214), 3) << "support slot 0";
+}
+
+} // namespace
+} // namespace screens

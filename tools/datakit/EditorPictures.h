@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/datakit/BattlePopUpPictures.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace datakit {
+
+// The battle editor's page and the pictures of its controls, each with a key block of its own colour at
+// KeyBlockOf(width, height). Hill 108's map picture, the white box of the deployment squares and the location icons
+// are the battle maps' (BattleMapPictures.h).
+inline constexpr const char* kEditorPageFile = "menus/editor/editor_screen_tavo.bmp";
+inline constexpr std::uint32_t kEditorPageKey = 0x2A5A8A;
+// The page's parchment under the lists and the file list.
+inline constexpr std::uint32_t kEditorListFace = 0xE8DCC0;
+
+std::vector<KeyedPicture> EditorPictureFiles();
+
+} // namespace datakit
