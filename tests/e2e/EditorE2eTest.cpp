@@ -1,5 +1,6 @@
 #include "tests/e2e/GameProgram.h"
 #include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 
@@ -37,7 +38,7 @@ std::string DragAlongRow(int step, int row, int firstColumn, int lastColumn) {
 
 // From the settled main menu: the editor, Hill 108 from the world list, twenty Allied squares along the top row and
 // twenty Axis squares along the bottom one, an Allied major location in the middle, a group a side moved from the
-// reserve into the force, Save (whose name pop-up is a stand-in that Esc closes), and Exit back to the menu.
+// reserve into the force, Save (whose name pop-up its Cancel closes), and Exit back to the menu.
 std::string EditorWalk() {
     std::string walk = ClickAt(400, 500, 685);
     walk += ClickAt(450, 966, 641);
@@ -57,7 +58,7 @@ std::string EditorWalk() {
     walk += "at 625: capture painted.png\n";
     walk += ClickAt(630, 966, 711);
     walk += "at 650: capture save.png\n";
-    walk += "at 655: keydown Escape\nat 657: keyup Escape\n";
+    walk += ClickAt(655, 410, 421);
     walk += ClickAt(670, 966, 736);
     walk += "at 720: capture menu.png\nat 725: close\n";
     return walk;
@@ -108,7 +109,10 @@ TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
         << "the Allied major location";
 
     EXPECT_EQ(StateAt(650), "top SavePopupScreen, screen 0, phase 2, campaign -, battle -");
-    EXPECT_GT(WhiteInk(Captured("save.png"), 340, 385), 100) << "the save pop-up's stand-in says what it is";
+    const datakit::PicturePoint popUpKey = datakit::KeyPointOf(351, 130);
+    EXPECT_TRUE(
+        Near(At(Captured("save.png"), 337 + popUpKey.x, 319 + popUpKey.y), datakit::kSavePopupWindowKey, kTolerance))
+        << "the save pop-up";
     const datakit::PicturePoint menuKey = datakit::KeyPointOf(1024, 768);
     EXPECT_TRUE(Near(At(Captured("menu.png"), menuKey.x, menuKey.y),
                      datakit::InterfaceColour("menus/mainmenu/main_screen_tavo.bmp"), kTolerance));
