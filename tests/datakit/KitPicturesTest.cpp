@@ -11,6 +11,7 @@
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/StrategicPictures.h"
 #include "tools/datakit/TaskForcePictures.h"
+#include "tools/datakit/TrainingPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ std::vector<KeyedFile> KeyedFiles() {
     }
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), TrainingPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -104,7 +105,7 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), TrainingPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }
@@ -142,8 +143,8 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest, kMissionControlAtRest,
-                                       kTaskForceControlAtRest, kDebriefingControlAtRest};
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest,       kOptionsControlAtRest,    kMissionControlAtRest,
+                                       kTaskForceControlAtRest, kDebriefingControlAtRest, kTrainingControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
     }
