@@ -1,7 +1,9 @@
 #pragma once
 
 #include "battleview/InGameScreen.h"
+#include "screens/BasicTrainingScreen.h"
 #include "screens/DebriefingScreen.h"
+#include "screens/DemoCloseScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
 #include "screens/GameScreen.h"
@@ -21,6 +23,7 @@
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
 #include "screens/TaskForceScreen.h"
+#include "screens/VictoryVideoScreen.h"
 
 #include <array>
 #include <string>
@@ -31,14 +34,6 @@ namespace screens {
 // whole run; the window stack opens and closes them but never makes or deletes one. Until its own screen is built, each
 // is a stand-in that fades in, says what it is and lets the player out (StandInScreen.h); its comment names the issue
 // that builds it.
-
-// Basic-training school choice; a stand-in until issue 65.
-class BasicTrainingScreen : public StandInScreen {
-public:
-    BasicTrainingScreen()
-        : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
-                        "Basic training - not built yet") {}
-};
 
 // Scrolling briefing text; a stand-in until issue 67.
 class BriefingTextScreen : public StandInScreen {
@@ -55,14 +50,6 @@ public:
 
     // Whether its entry line holds the keyboard: the stand-in has none.
     bool HasKeyboardFocus() const { return false; }
-};
-
-// Closing picture, then the application quits; a stand-in until issue 65.
-class DemoCloseScreen : public StandInScreen {
-public:
-    DemoCloseScreen()
-        : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState, StandInExit::kToMainMenu,
-                        "Closing screen - not built yet") {}
 };
 
 // Battle editor; a stand-in until issue 67.
@@ -120,14 +107,6 @@ public:
     MultiplayerScreen()
         : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState, StandInExit::kToMainMenu,
                         "Multiplayer game - not built yet") {}
-};
-
-// Result video; a stand-in until issue 65.
-class VictoryVideoScreen : public StandInScreen {
-public:
-    VictoryVideoScreen()
-        : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState, StandInExit::kToMainMenu,
-                        "Result video - not built yet") {}
 };
 
 // The objects, in the order they are built.
