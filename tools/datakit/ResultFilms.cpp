@@ -8,8 +8,8 @@ namespace {
 constexpr std::int32_t kFrames = 20;
 constexpr std::int32_t kLowestTone = 220;
 constexpr std::int32_t kToneStep = 55;
-constexpr std::uint32_t kFirstRed = 0x40;
-constexpr std::uint32_t kRedStep = 0x14;
+constexpr std::uint32_t kFirstRed = 0x28;
+constexpr std::uint32_t kRedStep = 0x16;
 
 struct SideFilms {
     const char* prefix;
