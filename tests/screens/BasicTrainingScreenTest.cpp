@@ -66,7 +66,8 @@ protected:
 
 // Each school makes its battle of "game\Basic\" a one-battle campaign of basic training with a 15-minute limit,
 // played on the local player's side, whose players hold the battle's groups and points to buy with; a second
-// click while the first waits changes nothing, and the purchase follows.
+// click while the first waits changes nothing, and the purchase follows, listing the school's groups. Its Back
+// returns to basic training.
 TEST_F(BasicTrainingScreenTest, ASchoolSetsUpItsBattleAndOpensThePurchase) {
     for (std::int32_t school = 0; school < Training::kSchools; ++school) {
         const std::string name = Training::kSchoolNames[static_cast<std::size_t>(school)];
@@ -99,7 +100,15 @@ TEST_F(BasicTrainingScreenTest, ASchoolSetsUpItsBattleAndOpensThePurchase) {
             EXPECT_EQ(players.GetAvailableGroups(slot)->GetTotal(), campaign->GetGroupList(side).GetTotal()) << slot;
             EXPECT_EQ(players.GetPlayerPoints(slot), campaign->GetPurchasePoints(side)) << slot;
         }
+        ASSERT_FALSE(taskForceScreen.forces.available.empty());
+        EXPECT_EQ(taskForceScreen.forces.available[0].GetTotal(), campaign->GetGroupList(0).GetTotal())
+            << "the purchase lists the school's groups";
     }
+    // The purchase's Back leads back to basic training.
+    rig_.Passes(30);
+    const QN_UI::GadgetRect back = taskForceScreen.GetGadget(TaskForceScreen::kBack)->rect;
+    rig_.Click((back.left + back.right) / 2, (back.top + back.bottom) / 2);
+    EXPECT_TRUE(PassUntilOnTop(basicTrainingScreen));
 }
 
 // Opening the screen frees the battle before it; pointing at a school shows its picture, which stays while the
