@@ -6,6 +6,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 #include "screens/StaticScreens.h"
+#include "screens/StrategicScreen.h"
 #include "shell/audio/Audio.h"
 #include "shell/base/SharedState.h"
 #include "shell/widgets/Button.h"
@@ -165,12 +166,9 @@ void BasicTrainingScreen::StartSchool() {
     if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
         manager->SetTimeLimit(kTimeLimitMs);
     }
-    // A one-battle campaign: its players start with the battle's groups and points, nothing carried over.
+    // A one-battle campaign, its players prepared as the strategic map prepares them: the battle's groups and points.
     RV_GameSystem::CurrentCampaign = chosenBattle_;
-    if (players != nullptr) {
-        players->LoadPlayerGroups();
-        players->LoadPlayerPoints();
-    }
+    PreparePlayersForBattle();
     SwitchTo(taskForceScreen);
 }
 
