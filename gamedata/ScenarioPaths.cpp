@@ -7,15 +7,15 @@ namespace RV_GameSystem {
 namespace {
 
 struct PathRule {
-    std::array<std::u16string_view, 2> folders;
+    std::array<std::u16string_view, 3> folders;
     std::u16string_view extension;
 };
 
 constexpr std::array<PathRule, 4> kRules = {{
-    {{u"game/battles/", u"game/save/custombattles/"}, u".btl"},
-    {{u"game/operations/", u""}, u".op"},
-    {{u"game/campaigns/", u""}, u".cpn"},
-    {{u"models/world/", u""}, u".wld"},
+    {{u"game/battles/", u"game/save/custombattles/", u"game/basic/"}, u".btl"},
+    {{u"game/operations/"}, u".op"},
+    {{u"game/campaigns/"}, u".cpn"},
+    {{u"models/world/"}, u".wld"},
 }};
 
 char16_t Folded(char16_t c) {

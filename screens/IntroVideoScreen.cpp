@@ -1,9 +1,8 @@
 #include "screens/IntroVideoScreen.h"
 
+#include "screens/SkipInput.h"
 #include "screens/StaticScreens.h"
 #include "shell/Application.h"
-#include "shell/input/DirectInputClass.h"
-#include "shell/input/KeyCodes.h"
 #include "shell/windows/InterfaceControllerClass.h"
 
 namespace screens {
@@ -75,15 +74,7 @@ void IntroVideoScreen::Unload() {
 }
 
 bool IntroVideoScreen::SkipHeld() {
-    const shell::DirectInputClass* input = shell::directInputClass.Get();
-    if (input == nullptr) {
-        return false;
-    }
-    const auto held = [input](std::int32_t key) {
-        return (input->keyState[static_cast<std::size_t>(key)] & shell::DirectInputClass::kPressedBit) != 0;
-    };
-    return held(shell::KeySpace) || input->IsMouseButtonDown(kLeftButton) || held(shell::KeyEscape) ||
-           held(shell::KeyPadEnter) || held(shell::KeyEnter);
+    return SkipKeyHeld() || MouseButtonHeld(kLeftButton);
 }
 
 bool IntroVideoScreen::HandleMouse(float step) {

@@ -38,6 +38,7 @@ constexpr std::array<ButtonPlace, MainMenuScreen::kButtonCount> kButtons = {{
     {465, 554, "Gizmos\\Grey_Button.bmp"},
     {599, 688, "Gizmos\\Yellow_Button.bmp"},
     {733, 822, "Gizmos\\Red_Button.bmp"},
+    {867, 956, "Gizmos\\Brown_Button.bmp"},
 }};
 
 // The music follows the options' switch; music that already plays is not restarted.
@@ -123,6 +124,9 @@ void MainMenuScreen::Update(float step) {
             break;
         case kOptions:
             next = &optionsScreen;
+            break;
+        case kTraining:
+            next = &basicTrainingScreen;
             break;
         default:
             // The loop ends at its next pass; the menu stays, faded to black.

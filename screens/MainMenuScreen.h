@@ -8,11 +8,12 @@
 
 namespace screens {
 
-// The title screen after the intro, to which the other screens return: the title picture with five buttons along its
-// foot (mission selection, multiplayer, battle editor, options, quit), the version label and the title music.
+// The title screen after the intro, to which the other screens return: the title picture with six buttons along its
+// foot (mission selection, multiplayer, battle editor, options, quit, and basic training at the right end), the
+// version label and the title music.
 class MainMenuScreen : public Screen {
 public:
-    enum Button : std::int32_t { kMissions, kMultiplayer, kEditor, kOptions, kQuit, kButtonCount };
+    enum Button : std::int32_t { kMissions, kMultiplayer, kEditor, kOptions, kQuit, kTraining, kButtonCount };
 
     static constexpr float kActionDelay = 0.45f;
     static constexpr std::int32_t kLabelRight = 1010;

@@ -38,6 +38,13 @@ bool Screen::DelayRanOut(bool firstUpdateAfterOpen, float step) {
     return delay <= 0.0f;
 }
 
+void Screen::ShowFullScreenPage(const char* picture) {
+    constexpr QN_Util::BitmapRect kFullScreen{0, 0, 1024, 768};
+    SetPageBitmap(0, picture, 0);
+    pages[0]->destination = kFullScreen;
+    pages[0]->dirty = true;
+}
+
 void Screen::SwitchTo(shell::GameWindowClass& next) {
     if (shell::InterfaceControllerClass* stack = shell::interfaceController.Get()) {
         stack->CloseAll();

@@ -64,6 +64,8 @@ protected:
     void Press(std::int32_t chosen, float seconds);
     // Counts the delay down by the step, except on the first update after an open; true once it has run out.
     bool DelayRanOut(bool firstUpdateAfterOpen, float step);
+    // Page 0 becomes the picture (no picture flags), drawn over the whole screen.
+    void ShowFullScreenPage(const char* picture);
     // Every open window closes, then `next` opens.
     static void SwitchTo(shell::GameWindowClass& next);
 };

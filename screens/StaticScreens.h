@@ -1,8 +1,10 @@
 #pragma once
 
 #include "battleview/InGameScreen.h"
+#include "screens/BasicTrainingScreen.h"
 #include "screens/BriefingTextScreen.h"
 #include "screens/DebriefingScreen.h"
+#include "screens/DemoCloseScreen.h"
 #include "screens/EditorScreen.h"
 #include "screens/EscapePopUpScreen.h"
 #include "screens/GameMessagePanel.h"
@@ -23,6 +25,7 @@
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
 #include "screens/TaskForceScreen.h"
+#include "screens/VictoryVideoScreen.h"
 
 #include <array>
 #include <string>
@@ -34,14 +37,6 @@ namespace screens {
 // is a stand-in that fades in, says what it is and lets the player out (StandInScreen.h); its comment names the issue
 // that builds it.
 
-// Basic-training school choice; a stand-in until issue 65.
-class BasicTrainingScreen : public StandInScreen {
-public:
-    BasicTrainingScreen()
-        : StandInScreen("BasicTrainingScreen", false, kFrontEnd, kClearsScreenState, StandInExit::kToMainMenu,
-                        "Basic training - not built yet") {}
-};
-
 // Multiplayer chat entry line; a stand-in until issue 66.
 class ChatPanel : public StandInScreen {
 public:
@@ -49,14 +44,6 @@ public:
 
     // Whether its entry line holds the keyboard: the stand-in has none.
     bool HasKeyboardFocus() const { return false; }
-};
-
-// Closing picture, then the application quits; a stand-in until issue 65.
-class DemoCloseScreen : public StandInScreen {
-public:
-    DemoCloseScreen()
-        : StandInScreen("DemoCloseScreen", false, kFullScreenPicture, kClearsScreenState, StandInExit::kToMainMenu,
-                        "Closing screen - not built yet") {}
 };
 
 // The battle screen lives in the battle view, below the screens.
@@ -106,14 +93,6 @@ public:
     MultiplayerScreen()
         : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState, StandInExit::kToMainMenu,
                         "Multiplayer game - not built yet") {}
-};
-
-// Result video; a stand-in until issue 65.
-class VictoryVideoScreen : public StandInScreen {
-public:
-    VictoryVideoScreen()
-        : StandInScreen("VictoryVideoScreen", false, kFullScreenPicture, kLeavesScreenState, StandInExit::kToMainMenu,
-                        "Result video - not built yet") {}
 };
 
 // The objects, in the order they are built.

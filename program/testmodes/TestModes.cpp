@@ -1,6 +1,7 @@
 #include "program/testmodes/TestModes.h"
 
 #include "program/testmodes/BattleTestMode.h"
+#include "program/testmodes/ClosingTestMode.h"
 #include "program/testmodes/ConsoleTestMode.h"
 #include "program/testmodes/FrameLogMode.h"
 #include "program/testmodes/InputTestScreens.h"
@@ -19,9 +20,13 @@ struct TestMode {
 };
 
 constexpr TestMode kTestModes[] = {
-    {"TAVO_TEST_BATTLE", EnterBattleTestMode},  {"TAVO_TEST_CONSOLE", EnterConsoleTestMode},
-    {"TAVO_TEST_FRAME_LOG", EnterFrameLogMode}, {"TAVO_TEST_SCREEN", inputtest::EnterInputTestScreens},
-    {"TAVO_TEST_SCRIPT", EnterScriptedRun},     {"TAVO_TEST_WORLD", EnterWorldTestMode},
+    {"TAVO_TEST_BATTLE", EnterBattleTestMode},
+    {"TAVO_TEST_CLOSING", EnterClosingTestMode},
+    {"TAVO_TEST_CONSOLE", EnterConsoleTestMode},
+    {"TAVO_TEST_FRAME_LOG", EnterFrameLogMode},
+    {"TAVO_TEST_SCREEN", inputtest::EnterInputTestScreens},
+    {"TAVO_TEST_SCRIPT", EnterScriptedRun},
+    {"TAVO_TEST_WORLD", EnterWorldTestMode},
 };
 
 } // namespace

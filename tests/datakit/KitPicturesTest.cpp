@@ -12,6 +12,7 @@
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/StrategicPictures.h"
 #include "tools/datakit/TaskForcePictures.h"
+#include "tools/datakit/TrainingPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ std::vector<KeyedFile> KeyedFiles() {
     }
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
+          TrainingPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -105,7 +107,8 @@ std::map<std::string, Picture> WrittenPictures() {
     }
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
+          TrainingPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }
@@ -143,8 +146,8 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest, kOptionsControlAtRest, kMissionControlAtRest,
-                                       kTaskForceControlAtRest, kDebriefingControlAtRest};
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest,       kOptionsControlAtRest,    kMissionControlAtRest,
+                                       kTaskForceControlAtRest, kDebriefingControlAtRest, kTrainingControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
     }

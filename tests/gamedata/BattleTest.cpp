@@ -161,10 +161,13 @@ TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
 
     // The battle file itself must be a battle in a battle folder.
     const std::string bytes = datakit::BattleFile(datakit::SampleBattle("Test", 2));
-    WriteScenario("game\\save\\custombattles\\Mine.btl", bytes);
-    EXPECT_TRUE(Battle::Load("game\\save\\custombattles\\Mine.btl", 0));
+    for (const char* path : {"game\\save\\custombattles\\Mine.btl", "game\\Basic\\NCO School.btl"}) {
+        SCOPED_TRACE(path);
+        WriteScenario(path, bytes);
+        EXPECT_TRUE(Battle::Load(path, 0));
+    }
     for (const char* path : {"game\\battles\\Test.scn", "game\\Test.btl", "Test.btl", "game\\battles\\..\\Test.btl",
-                             "game\\battles\\sub\\Test.btl"}) {
+                             "game\\battles\\sub\\Test.btl", "game\\Basic\\..\\Test.btl"}) {
         SCOPED_TRACE(path);
         WriteScenario(path, bytes);
         EXPECT_FALSE(Battle::Load(path, 0));

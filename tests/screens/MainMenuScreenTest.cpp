@@ -25,13 +25,13 @@ protected:
     test::ScreenRig rig_;
 };
 
-TEST_F(MainMenuScreenTest, FiveButtonsAlongTheFootOfTheTitlePicture) {
+TEST_F(MainMenuScreenTest, SixButtonsAlongTheFootOfTheTitlePicture) {
     rig_.stack.Open(&mainMenuScreen, 0);
     EXPECT_EQ(mainMenuScreen.pages[0]->fileName.ToChars(), std::string("MainMenu/Main_Screen_TAVO.bmp"));
-    const QN_Util::BitmapRect expected[] = {
-        {201, 666, 290, 704}, {332, 666, 421, 704}, {465, 666, 554, 704}, {599, 666, 688, 704}, {733, 666, 822, 704}};
-    ASSERT_EQ(mainMenuScreen.gadgets.size(), 5u);
-    for (std::size_t index = 0; index < 5; ++index) {
+    const QN_Util::BitmapRect expected[] = {{201, 666, 290, 704}, {332, 666, 421, 704}, {465, 666, 554, 704},
+                                            {599, 666, 688, 704}, {733, 666, 822, 704}, {867, 666, 956, 704}};
+    ASSERT_EQ(mainMenuScreen.gadgets.size(), 6u);
+    for (std::size_t index = 0; index < 6; ++index) {
         const QN_UI::Gadget& button = *mainMenuScreen.GetGadget(index);
         EXPECT_EQ(button.rect, expected[index]) << index;
         EXPECT_EQ(button.clickSound.ToChars(), std::string("ClickD.wav"));
@@ -69,7 +69,11 @@ TEST_F(MainMenuScreenTest, EachButtonLeadsToItsScreenAndQuitEndsTheProgram) {
     const struct {
         std::int32_t x;
         const shell::GameWindowClass* next;
-    } cases[] = {{240, &gameScreen}, {380, &multiplayerScreen}, {500, &editorScreen}, {640, &optionsScreen}};
+    } cases[] = {{240, &gameScreen},
+                 {380, &multiplayerScreen},
+                 {500, &editorScreen},
+                 {640, &optionsScreen},
+                 {900, &basicTrainingScreen}};
     for (const auto& c : cases) {
         rig_.stack.CloseAll();
         OpenMenu();

@@ -26,6 +26,7 @@
 #include "tools/datakit/OverlayPictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/PngWriter.h"
+#include "tools/datakit/ResultFilms.h"
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
@@ -33,6 +34,7 @@
 #include "tools/datakit/StrategicPictures.h"
 #include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TestPictures.h"
+#include "tools/datakit/TrainingPictures.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WeatherPictures.h"
@@ -173,7 +175,8 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (std::vector<KeyedPicture> pictures :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles()}) {
+          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
+          TrainingPictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }
@@ -207,12 +210,15 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
         error = "cannot write " + root + "/textures/interface/labelfont";
         return false;
     }
-    // The two intro films before the splash pictures, and a result film.
-    for (const auto& [name, plan] : {std::pair{"videos/video0.avi", FilmPlan{.label = "INTRO 0", .toneHertz = 330}},
-                                     std::pair{"videos/video1.avi", FilmPlan{.label = "INTRO 1", .toneHertz = 550}},
-                                     std::pair{"videos/amvictory.avi", FilmPlan{.label = "VICTORY"}}}) {
-        if (!writer.WriteFile(name, FilmFile(plan))) {
-            error = "cannot write " + root + "/" + name;
+    // The two intro films before the splash pictures, and the result films.
+    std::vector<ResultFilm> films = {{"videos/video0.avi", FilmPlan{.label = "INTRO 0", .toneHertz = 330}},
+                                     {"videos/video1.avi", FilmPlan{.label = "INTRO 1", .toneHertz = 550}}};
+    for (ResultFilm& film : ResultFilms()) {
+        films.push_back(std::move(film));
+    }
+    for (const ResultFilm& film : films) {
+        if (!writer.WriteFile(film.file, FilmFile(film.plan))) {
+            error = "cannot write " + root + "/" + film.file;
             return false;
         }
     }

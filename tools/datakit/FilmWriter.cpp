@@ -20,7 +20,6 @@ namespace {
 constexpr int kIoBufferSize = 4096;
 constexpr std::int32_t kColourSteps = 32;
 constexpr std::int32_t kColourStep = 8;
-constexpr std::uint32_t kColourRed = 0x20;
 constexpr std::int32_t kLabelScale = 3;
 constexpr std::int32_t kLabelMargin = 8;
 constexpr std::uint32_t kLabelColour = 0xFFFFFF;
@@ -101,7 +100,7 @@ bool OpenTrack(AVFormatContext* format, const AVCodec* codec, Track& track) {
 }
 
 bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, const FilmPlan& plan, std::int32_t index) {
-    Picture picture(plan.width, plan.height, FilmFrameColour(index));
+    Picture picture(plan.width, plan.height, FilmFrameColour(index, plan.red));
     picture.Label(kLabelMargin, kLabelMargin, plan.label + " FRAME " + std::to_string(index), kLabelColour,
                   kLabelScale);
     AVFrame* frame = av_frame_alloc();
@@ -145,9 +144,9 @@ bool WriteTone(AVFormatContext* format, Track& audio, const FilmPlan& plan, std:
 
 } // namespace
 
-std::uint32_t FilmFrameColour(std::int32_t index) {
+std::uint32_t FilmFrameColour(std::int32_t index, std::uint32_t red) {
     const auto step = static_cast<std::uint32_t>(index % kColourSteps * kColourStep);
-    return kColourRed << 16 | step << 8 | (0xFF - step);
+    return (red & 0xFF) << 16 | step << 8 | (0xFF - step);
 }
 
 std::string FilmFile(const FilmPlan& plan) {

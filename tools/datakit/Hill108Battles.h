@@ -2,7 +2,9 @@
 
 #include "tools/datakit/ScenarioFiles.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace datakit {
 
@@ -21,6 +23,11 @@ BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int group
 // (orders\hill 108 small.txt): side 0's the first five rows of columns 0-23, side 1's the last five rows of the same
 // columns, north of the stream (row 30, z 300-310) that its groups cross on their way to the hill.
 BattleSample Hill108SmallBattle();
+
+// A basic-training battle: Hill108Battle with the groups of the lists (group type ids) and 150 points for each, enough
+// to buy the whole list.
+BattleSample SchoolBattle(const std::string& name, const std::vector<std::int32_t>& alliedIds,
+                          const std::vector<std::int32_t>& germanIds);
 
 // Side 0's zone covers the whole map. Side 1's 20 control points all lie inside it and are refused, so the battle
 // is valid and side 1 has no zone.

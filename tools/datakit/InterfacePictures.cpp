@@ -23,7 +23,7 @@ constexpr std::int32_t kMenuPanelTop = 620;
 
 using Look = InterfaceLook;
 
-constexpr std::array<InterfacePicture, 20> kPictures = {{
+constexpr std::array<InterfacePicture, 21> kPictures = {{
     {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, 0x4080C0, "TAVO", Look::Splash, 0},
     {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, 0xC08040, "NORMANDY 1944", Look::SplashDusk, 0},
     {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, 0x80C080, "TAVO", Look::MainMenu, 0},
@@ -32,6 +32,7 @@ constexpr std::array<InterfacePicture, 20> kPictures = {{
     {"menus/gizmos/grey_button.bmp", 89, 38, 0xC0C0C0, "EDITOR", Look::Button, 0x8C8C84},
     {"menus/gizmos/yellow_button.bmp", 89, 38, 0xFFFF00, "OPTIONS", Look::Button, 0xB89834},
     {"menus/gizmos/red_button.bmp", 89, 38, 0xFF0000, "QUIT", Look::Button, 0xA83C30},
+    {"menus/gizmos/brown_button.bmp", 89, 38, 0x804020, "TRAINING", Look::Button, 0x7C5434},
     {"menus/options/optionsscreen_tavo.bmp", kScreenWidth, kScreenHeight, 0xC0C080, "OPTIONS", Look::Options, 0},
     {"menus/gizmos/minus_down.bmp", 24, 26, 0xFF8000, "-", Look::Button, 0xB8702C},
     {"menus/gizmos/plus_down.bmp", 24, 26, 0x8000FF, "+", Look::Button, 0x6C4CA0},
@@ -53,15 +54,16 @@ struct PageWord {
     const char* text;
 };
 
-// The main menu's five buttons at rest, with their labels.
-constexpr std::array<PageControl, 5> kMenuButtons = {{
+// The main menu's six buttons at rest, with their labels.
+constexpr std::array<PageControl, 6> kMenuButtons = {{
     {201, 666, 290, 704, kMenuButtonAtRest},
     {332, 666, 421, 704, kMenuButtonAtRest},
     {465, 666, 554, 704, kMenuButtonAtRest},
     {599, 666, 688, 704, kMenuButtonAtRest},
     {733, 666, 822, 704, kMenuButtonAtRest},
+    {867, 666, 956, 704, kMenuButtonAtRest},
 }};
-constexpr std::array<const char*, 5> kMenuLabels = {"MISSIONS", "MULTI", "EDITOR", "OPTIONS", "QUIT"};
+constexpr std::array<const char*, 6> kMenuLabels = {"MISSIONS", "MULTI", "EDITOR", "OPTIONS", "QUIT", "TRAINING"};
 
 constexpr std::array<PageWord, 18> kOptionsWords = {{
     {65, 250, "TEXTURES"},
@@ -132,7 +134,7 @@ void PaintMainMenu(Picture& picture) {
     CentredLabel(picture, {0, 30, kScreenWidth, 150}, "TAVO", kCream, 14);
     CentredLabel(picture, {0, 160, kScreenWidth, 200}, "NORMANDY 1944", kCream, 4);
     PaintPanel(picture, {0, kMenuPanelTop, kScreenWidth, kScreenHeight}, 0x9C9070);
-    DrawBevel(picture, {180, 652, 844, 718}, 2, false);
+    DrawBevel(picture, {180, 652, 978, 718}, 2, false);
     for (std::size_t k = 0; k < kMenuButtons.size(); ++k) {
         PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k]);
     }

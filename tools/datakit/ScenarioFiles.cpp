@@ -172,6 +172,14 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
         {"game/campaigns/normandy.cpn",
          CampaignFile({"game\\operations\\Advance.op", "game\\operations\\CounterAttack.op"})},
         {"data/base/victorytext.txt", VictoryTextFile(SampleVictoryTexts())},
+        // The five schools of basic training, by their names; type ids 1 rifle squad, 2 machine-gun team, 3 mortar,
+        // 4 anti-tank gun, 5 tank, 7 headquarters (German: 100 more).
+        {"game/basic/nco school.btl", BattleFile(SchoolBattle("NCO School", {1}, {101}))},
+        {"game/basic/communications school.btl", BattleFile(SchoolBattle("Communications School", {7, 1}, {101}))},
+        {"game/basic/viewing the battlefield.btl",
+         BattleFile(SchoolBattle("Viewing the Battlefield", {1, 2}, {101, 102}))},
+        {"game/basic/infantry school.btl", BattleFile(SchoolBattle("Infantry School", {1, 1, 2, 3}, {101, 101, 102}))},
+        {"game/basic/armor school.btl", BattleFile(SchoolBattle("Armor School", {5, 4}, {105, 104}))},
     };
 }
 

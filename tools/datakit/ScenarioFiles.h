@@ -72,7 +72,7 @@ struct ScenarioFileSample {
 
 // The default data set's scenarios: three Hill108Battle battles (small, medium and large forces) and a small one in
 // rain in "game/battles", two operations of those three linked by result in "game/operations", a campaign of both in
-// "game/campaigns" and "data/base/victorytext.txt".
+// "game/campaigns", "data/base/victorytext.txt" and the five basic-training battles in "game/basic".
 std::vector<ScenarioFileSample> SampleScenarioFiles();
 
 } // namespace datakit

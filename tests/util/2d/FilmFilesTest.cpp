@@ -4,6 +4,7 @@
 #include "tests/util/2d/DebugLogRecorder.h"
 #include "tests/util/2d/TestFilmMixer.h"
 #include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/ResultFilms.h"
 #include "util/2d/FilmDecoder.h"
 #include "util/2d/FilmSound.h"
 #include "util/2d/SampleQueue.h"
@@ -76,6 +77,32 @@ TEST_F(FilmFilesTest, PicturesAreDecodedStraightIntoEveryLayoutARenderTargetCanH
             EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(expected >> shift & 0xFF), 24)
                 << shift;
         }
+    }
+}
+
+// Each of the kit's ten result films tells itself apart by its red: its first picture's red is nearer its own than
+// any other film's.
+TEST_F(FilmFilesTest, EachResultFilmShowsItsOwnRed) {
+    const std::vector<datakit::ResultFilm> films = datakit::ResultFilms();
+    ASSERT_EQ(films.size(), 10u);
+    constexpr PixelLayout kLayout = PixelLayout::X8R8G8B8;
+    for (const datakit::ResultFilm& entry : films) {
+        SCOPED_TRACE(entry.file);
+        datakit::FilmPlan plan = entry.plan;
+        plan.frameCount = 1;
+        const std::unique_ptr<FilmDecoder> film = FilmDecoder::Open(Film("result.avi", plan));
+        ASSERT_TRUE(film);
+        const auto pitch = static_cast<std::int32_t>(platform::ddraw::PitchFor(kLayout, plan.width));
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(plan.height));
+        ASSERT_TRUE(film->NextFrame(pixels.data(), pitch, kLayout));
+        const std::uint32_t shown = platform::ddraw::ToArgb(
+            platform::ddraw::ReadPixel(pixels.data() + static_cast<std::size_t>(pitch) * (plan.height - 4), 4, kLayout),
+            kLayout);
+        const int red = static_cast<int>(shown >> 16 & 0xFF);
+        const auto nearest = std::min_element(films.begin(), films.end(), [red](const auto& a, const auto& b) {
+            return std::abs(static_cast<int>(a.plan.red) - red) < std::abs(static_cast<int>(b.plan.red) - red);
+        });
+        EXPECT_EQ(nearest->file, entry.file) << "red " << red;
     }
 }
 

@@ -1,0 +1,42 @@
+#include "tests/e2e/GameProgram.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/TrainingPictures.h"
+
+#include <string>
+
+namespace e2e {
+namespace {
+
+// The closing picture, stretched over the screen from a quarter of its size, with its key block.
+constexpr int kClosingScale = 4;
+
+// A click in the first 15 s (the picture shows from the first step), then the right button at 16 s; steps of 35 ms.
+constexpr const char* kClosingWalk = R"(at 20: capture closing.png
+at 100: press left
+at 102: release left
+at 200: capture still.png
+at 460: press right
+at 462: release right
+)";
+
+class ClosingTest : public GameProgramTest {};
+
+// The closing picture ignores a click in its first 15 s; after that the right button ends the program, with exit
+// status 0.
+TEST_F(ClosingTest, TheClosingPictureEndsTheProgramOnlyAfterFifteenSeconds) {
+    fixture_.WriteFile("closing.txt", kClosingWalk);
+    Start(kWithTestModes, {{"TAVO_TEST_CLOSING", "1"}, {"TAVO_TEST_SCRIPT", fixture_.Path() + "/closing.txt"}});
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+    const datakit::PicturePoint key = datakit::KeyPointOf(256, 192);
+    const int x = key.x * kClosingScale + kClosingScale / 2;
+    const int y = key.y * kClosingScale + kClosingScale / 2;
+    for (const char* capture : {"closing.png", "still.png"}) {
+        const Pixels pixels = Captured(capture);
+        ASSERT_FALSE(pixels.empty()) << capture << Tail(Log());
+        EXPECT_TRUE(Near(At(pixels, x, y), datakit::kClosingPictureKey, kTolerance))
+            << capture << ": " << Hex(At(pixels, x, y));
+    }
+}
+
+} // namespace
+} // namespace e2e
