@@ -145,6 +145,17 @@ void NetManager::ResetTurnCounter() {
     gameClock = 0;
 }
 
+void NetManager::ForgetEarlierBattle() {
+    if (IsNetworkGame()) {
+        return;
+    }
+    phase = kStartPhase;
+    started = false;
+    paused = false;
+    marks.ClearAll();
+    ResetTurnCounter();
+}
+
 void NetManager::StartBattleTurns() {
     if (!IsNetworkGame()) {
         if (frameReady && hostFrame) {

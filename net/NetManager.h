@@ -68,6 +68,10 @@ public:
     // in their queues, turn 0 comes again and the turn clock runs. A network session keeps its count, which both
     // machines share.
     void StartBattleTurns();
+    // A single-play battle is created on the lock-step state a fresh manager holds, whatever battle came before: the
+    // start phase (events posted while it loads wait where they wait for a first battle), not started, not paused, no
+    // marks, turn 0 and clock 0. A network session keeps its state, which both machines change only at a frame.
+    void ForgetEarlierBattle();
     void SetTurnLength(std::int32_t ms) { turnLength = ms; }
     void SetTimeLimit(std::int32_t ms) { timeLimit = ms; }
     bool HostSession();

@@ -83,6 +83,9 @@ void CopyToPlayers(TaskForces& forces) {
 
 void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed) {
     CopyToPlayers(forces);
+    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
+        manager->ForgetEarlierBattle();
+    }
     QN_Util::SeedCRand(seed);
     QN_Util::SeedEngineRand(seed);
     battle::create_battle_from_task_forces(0, 0);
