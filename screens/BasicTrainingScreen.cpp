@@ -61,6 +61,10 @@ void BasicTrainingScreen::Load() {
     chosenBattle_.Reset();
     ShowFullScreenPage(kPagePicture);
     AddGadgets();
+    // The players made here start their timers from the game clock, which the battle before left running on.
+    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
+        manager->ForgetEarlierBattle();
+    }
     if (RVI::CPlayerManager* players = RVI::thePlayerManager) {
         players->CreatePlayers();
         players->SetupSinglePlayer();

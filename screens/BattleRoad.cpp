@@ -83,6 +83,7 @@ void CopyToPlayers(TaskForces& forces) {
 
 void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed) {
     CopyToPlayers(forces);
+    // The menus may have run turns of the battle before (and moved the phase) since mission selection forgot it.
     if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
         manager->ForgetEarlierBattle();
     }

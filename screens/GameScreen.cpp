@@ -88,6 +88,10 @@ void GameScreen::Load() {
     if (battle::scenario_instance != nullptr) {
         battle::free_battle();
     }
+    // The players made here start their timers from the game clock, which the battle before left running on.
+    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
+        manager->ForgetEarlierBattle();
+    }
     RVI::CPlayerManager* players = RVI::thePlayerManager;
     if (players != nullptr && !players->IsNetworkGame()) {
         players->CreatePlayers();
