@@ -2,6 +2,7 @@
 
 #include "battle/records/BattleNeighbours.h"
 #include "battle/records/BattleState.h"
+#include "battle/records/Medals.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/WeaponTable.h"
 #include "combat/BattleGridLife.h"
@@ -57,6 +58,8 @@ void create_battle_from_task_forces(std::int32_t /*unused*/, std::int32_t argume
     }
     BattleNeighbours& around = neighbours();
     MakeGridsAndBattle(around, true);
+    // The medals the last debriefing handed out outlive its battle; this battle's debriefing hands out its own.
+    medal_state = MedalState();
     around.free_debris_pool();
     around.free_flag_pool();
     around.create_debris_pool();
