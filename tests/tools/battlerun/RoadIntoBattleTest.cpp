@@ -89,6 +89,48 @@ protected:
         ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
     }
 
+    // The order file's battle played along the road from its seed, as the runner plays it: its digest lines.
+    std::vector<std::string> PlayTheRoadsBattle() {
+        OrderScript script;
+        std::string message;
+        EXPECT_TRUE(ReadOrderScript(kOrders, script, message)) << message;
+        std::vector<std::string> played;
+        ScriptedBattle run(script, {150, 10, 7}, [&](const std::string& line) { played.push_back(line); });
+        run.SeedGenerators();
+        // Mission selection's fastest speed is the runner's turn length; the runner plays without a time limit.
+        QN_AI::TheOptions.Get()->gameSpeed = kFastest;
+        TakeTheRoad();
+        QN_Net::NetManager& manager = *QN_Net::TheNetManager;
+        EXPECT_EQ(manager.turnLength, QN_Net::NetManager::kDefaultTurnLength);
+        manager.SetTimeLimit(0);
+        run.Begin(manager);
+        game_.FinishStep();
+        for (int pass = 0; pass < 2 * 150 && !run.Done(); ++pass) {
+            game_.Step();
+        }
+        EXPECT_TRUE(run.Done());
+        run.End();
+        return played;
+    }
+    // The same battle played by the runner in a process of its own.
+    static std::vector<std::string> RunnersDigests() {
+        const testsupport::CommandOutput runner =
+            testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(testsupport::ProgramDataSet()) +
+                                    " 'Hill 108 Small' 150 10 " + ShellQuoted(kOrders) + " 7");
+        EXPECT_EQ(runner.status, 0) << runner.text;
+        return testsupport::DigestLines(runner.text);
+    }
+    // The debriefing, opened as the battle screen opens it when the battle ends, and its leave button: back to the menu
+    // with the battle freed.
+    void LeaveThroughTheDebriefing() {
+        rig_.stack.CloseAll();
+        rig_.stack.Open(&screens::debriefingScreen, 0);
+        rig_.Passes(14);
+        rig_.Click(kLeaveX, kLeaveY);
+        ASSERT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); }));
+    }
+
+    static inline const std::string kOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
     HeadlessGame game_;
     screens::test::ScreenRig rig_;
 };
@@ -203,33 +245,17 @@ TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndThePurchaseStays)
 // The road makes its battle exactly as the headless runner makes it: played from the same seed with the same orders,
 // it gives the runner's digests, step for step.
 TEST_F(RoadIntoBattleTest, TheRoadsBattlePlaysAsTheRunnersDoes) {
-    const std::string orders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
-    OrderScript script;
-    std::string message;
-    ASSERT_TRUE(ReadOrderScript(orders, script, message)) << message;
-    std::vector<std::string> played;
-    ScriptedBattle run(script, {150, 10, 7}, [&](const std::string& line) { played.push_back(line); });
-    run.SeedGenerators();
-    // Mission selection's fastest speed is the runner's turn length; the runner plays without a time limit.
-    QN_AI::TheOptions.Get()->gameSpeed = kFastest;
-    TakeTheRoad();
-    QN_Net::NetManager& manager = *QN_Net::TheNetManager;
-    ASSERT_EQ(manager.turnLength, QN_Net::NetManager::kDefaultTurnLength);
-    manager.SetTimeLimit(0);
-    run.Begin(manager);
-    game_.FinishStep();
-    for (int pass = 0; pass < 2 * 150 && !run.Done(); ++pass) {
-        game_.Step();
-    }
-    ASSERT_TRUE(run.Done());
-    run.End();
-
-    const testsupport::CommandOutput runner =
-        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(testsupport::ProgramDataSet()) +
-                                " 'Hill 108 Small' 150 10 " + ShellQuoted(orders) + " 7");
-    ASSERT_EQ(runner.status, 0) << runner.text;
+    const std::vector<std::string> played = PlayTheRoadsBattle();
     EXPECT_EQ(played.size(), 30u);
-    EXPECT_EQ(played, testsupport::DigestLines(runner.text));
+    EXPECT_EQ(played, RunnersDigests());
+}
+
+// A battle played after another in the same process is made and played as a fresh runner makes and plays it: nothing
+// of the first (turns, queues, generators, the opponent's and the players' state) reaches the second's digests.
+TEST_F(RoadIntoBattleTest, TheSecondBattlePlaysAsAFreshRunnersDoes) {
+    PlayTheRoadsBattle();
+    LeaveThroughTheDebriefing();
+    EXPECT_EQ(PlayTheRoadsBattle(), RunnersDigests());
 }
 
 } // namespace
