@@ -100,6 +100,32 @@ TEST_F(NetManagerTest, ABattlesTurnsStartAfreshWithTheFrameBuiltMeanwhileUndone)
     EXPECT_EQ(after, 10);
 }
 
+// The battle before leaves the manager started, paused, in its own phase and with its clocks on. A single-play battle
+// is created from a fresh manager's state, as the runner creates it; a network session keeps its own, which the two
+// machines change together at a frame, whereas each creates its battle at a step of its own.
+TEST_F(NetManagerTest, ANewBattleForgetsTheOneBeforeInSinglePlayOnly) {
+    for (const bool networked : {false, true}) {
+        NetMachine machine;
+        NetManager& manager = machine.manager;
+        if (networked) {
+            machine.roles.SetupHost();
+        }
+        manager.phase = Event::kBattlePhase;
+        manager.started = true;
+        manager.paused = true;
+        manager.turn = 77;
+        manager.gameClock = 4200;
+        manager.marks.readyAgainCount = 1;
+        manager.ForgetEarlierBattle();
+        EXPECT_EQ(manager.phase, networked ? Event::kBattlePhase : NetManager::kStartPhase) << networked;
+        EXPECT_EQ(manager.started, networked) << networked;
+        EXPECT_EQ(manager.paused, networked) << networked;
+        EXPECT_EQ(manager.turn, networked ? 77 : 0) << networked;
+        EXPECT_EQ(manager.gameClock, networked ? 4200 : 0) << networked;
+        EXPECT_EQ(manager.marks.readyAgainCount, networked ? 1 : 0) << networked;
+    }
+}
+
 TEST_F(NetManagerTest, ABattleEventPostedDuringDeploymentWaitsForTheBattle) {
     Manager().phase = Event::kDeploymentPhase;
     std::int64_t ranAt = -1;
