@@ -43,9 +43,6 @@ battle::Side OpponentSetup::side_of_slot(std::int32_t slot) {
 }
 
 std::vector<battle::BoughtGroups> OpponentSetup::bought_groups(std::int32_t slot) {
-    if (!players_.IsComputerSlot(slot)) {
-        return battle::battle_force_list(side_of_slot(slot));
-    }
     std::vector<battle::BoughtGroups> bought;
     if (CPlayer* player = players_.GetPlayer(slot)) {
         const GroupList& force = player->GetForce();

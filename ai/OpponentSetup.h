@@ -7,9 +7,8 @@ namespace RVI {
 class CMapManager;
 class CPlayerManager;
 
-// The computer opponent's part of a battle's set-up: the map manager's steps and the player manager's slots. A
-// computer slot fields the force it bought; a human slot the current battle's list of its side until the purchase
-// screens fill the players'.
+// The computer opponent's part of a battle's set-up: the map manager's steps and the player manager's slots. Every
+// slot fields the force its player holds: the one the computer bought, or the one a person bought in the purchase.
 class OpponentSetup : public battle::ForceManagers {
 public:
     OpponentSetup(CMapManager& maps, CPlayerManager& players) : maps_(maps), players_(players) {}

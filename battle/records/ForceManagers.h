@@ -59,7 +59,7 @@ inline QN_Util::Installed<ForceManagers> forceManagers;
 // The installed managers, or while none is installed the base class's answers: no players, no map.
 ForceManagers& force_managers();
 
-// The current campaign battle's force list of a side, as a human player takes it until a purchase screen fills his.
+// The current campaign battle's force list of a side.
 std::vector<BoughtGroups> battle_force_list(Side side);
 
 } // namespace battle

@@ -1,7 +1,9 @@
 #include "program/testmodes/BattleRecording.h"
 
+#include "ai/PlayerManager.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
+#include "screens/BattleRoad.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "tools/battlerun/ScriptedBattle.h"
@@ -69,6 +71,7 @@ void BattleRecording::Update(float /*stepSeconds*/) {
             manager->SetTimeLimit(kNoTimeLimit);
         }
         std::fprintf(stderr, "BattleRecord: seeded %u\n", seed_);
+        RecordForces(screens::taskForceScreen.forces);
     }
     if (seeded_ && manager_ == nullptr && shell::BattleCreated && QN_Net::TheNetManager != nullptr && !finished_) {
         manager_ = QN_Net::TheNetManager;
@@ -101,6 +104,23 @@ std::set<const QN_Net::Event*> BattleRecording::Waiting() const {
         }
     }
     return waiting;
+}
+
+void BattleRecording::RecordForces(const screens::TaskForces& forces) {
+    const RVI::CPlayerManager* players = RVI::thePlayerManager;
+    for (std::int32_t slot = 0; static_cast<std::size_t>(slot) < forces.chosen.size(); ++slot) {
+        // The computer buys its force in the build, alike on every run.
+        if (players == nullptr || players->IsComputerSlot(slot)) {
+            continue;
+        }
+        battlerun::ScriptedForce force{slot, {}};
+        const RVI::GroupList& chosen = forces.chosen[static_cast<std::size_t>(slot)];
+        for (int k = 0; k < chosen.GetCount(); ++k) {
+            force.groups.push_back({chosen.GetEntry(k).groupType, chosen.GetEntry(k).count});
+        }
+        lines_.push_back(battlerun::FormatForceLine(force));
+        std::fprintf(stderr, "BattleRecord: bought \"%s\"\n", lines_.back().c_str());
+    }
 }
 
 void BattleRecording::Given(QN_Net::Event& event) {

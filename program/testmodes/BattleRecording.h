@@ -15,12 +15,16 @@ class Frame;
 class NetManager;
 } // namespace QN_Net
 
+namespace screens {
+struct TaskForces;
+}
+
 // The recording of the battle that the scripted run plays (TAVO_TEST_RECORD, whose value names the order file to
 // write), so that the headless runner can play it again: the task-force purchase builds the battle from the seed
 // TAVO_TEST_SEED (1) rather than the one it kept, as the runner builds from the seed it is given, and plays it at the
-// runner's turn length without a time limit. From the battle
-// screen's first turn on, the steps are counted as the runner counts them from its battle's set-up, the digest is
-// logged every TAVO_TEST_EVERY steps (10) in the runner's words, and the orders, start, pauses and ends of pauses of
+// runner's turn length without a time limit; the forces the people bought become the file's force lines. From the
+// battle screen's first turn on, the steps are counted as the runner counts them from its battle's set-up, the digest
+// is logged every TAVO_TEST_EVERY steps (10) in the runner's words, and the orders, start, pauses and ends of pauses of
 // each frame become lines of the order file at the step that posts them into the same frame of the runner's battle.
 // The frame that holds a surrender ends the recording: the step before it is the run's last, its digest is logged
 // ("BattleRecord: <steps> steps"), and the file is written.
@@ -50,6 +54,8 @@ private:
         BattleRecording& recording_;
     };
 
+    // A force line for each person's slot, as the runner is to field it.
+    void RecordForces(const screens::TaskForces& forces);
     // Every event waiting in the manager's queues.
     std::set<const QN_Net::Event*> Waiting() const;
     void OnStep();

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,9 +38,9 @@ void Free() {
     std::fprintf(stderr, "BattleTest: freed, %s\n", battle::scenario_instance == nullptr ? "no battle" : "a battle");
 }
 
-bool CreateNamedBattle(const std::string& name) {
+bool CreateNamedBattle(const std::string& name, const std::vector<battlerun::ScriptedForce>& bought = {}) {
     std::string message;
-    if (!battlerun::CreateSingleBattle(name, message)) {
+    if (!battlerun::CreateSingleBattle(name, message, bought)) {
         std::fprintf(stderr, "BattleTest: %s\n", message.c_str());
         return false;
     }
@@ -136,7 +137,7 @@ public:
                 return;
             }
             run_->SeedGenerators();
-            if (!CreateNamedBattle(name) || QN_Net::TheNetManager == nullptr) {
+            if (!CreateNamedBattle(name, run_->Script().forces) || QN_Net::TheNetManager == nullptr) {
                 run_.reset();
                 return;
             }

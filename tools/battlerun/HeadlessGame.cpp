@@ -73,8 +73,9 @@ bool HeadlessGame::Start(const std::string& installFolder, std::string& message)
     return true;
 }
 
-bool HeadlessGame::CreateBattle(const std::string& name, std::string& message) {
-    if (!CreateSingleBattle(name, message)) {
+bool HeadlessGame::CreateBattle(const std::string& name, std::string& message,
+                                const std::vector<ScriptedForce>& bought) {
+    if (!CreateSingleBattle(name, message, bought)) {
         return false;
     }
     const std::string missing = MissingUnitModels();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "program/SimulationLinks.h"
+#include "tools/battlerun/OrderScript.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "world/ShellEnvironment.h"
 
 #include <string>
+#include <vector>
 
 namespace battlerun {
 
@@ -22,7 +24,7 @@ public:
     bool Start(const std::string& installFolder, std::string& message);
     // Creates the battle of "game\battles\<name>.btl" (see SingleBattle.h); false with a message, too, when the
     // data set lacks the models of the battle's forces (see UnitModelCheck.h).
-    bool CreateBattle(const std::string& name, std::string& message);
+    bool CreateBattle(const std::string& name, std::string& message, const std::vector<ScriptedForce>& bought = {});
     // One step of the game's loop, without its frame (see shell/Step.h).
     void Step();
     // The manager's update alone: what follows the creation of a battle in the step of the game's loop that made it.

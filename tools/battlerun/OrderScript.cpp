@@ -19,6 +19,8 @@ constexpr std::int32_t kLastStep = 10'000'000;
 constexpr std::int32_t kPlayerSlots = 2;
 constexpr float kFarthest = 100'000.0f;
 constexpr std::size_t kMostOrders = 100'000;
+// Group database rows are far fewer; a larger one is a typing mistake.
+constexpr std::int32_t kLastGroupType = 100'000;
 
 struct VerbName {
     std::string_view name;
@@ -112,6 +114,9 @@ public:
 
     // The line's fault, or empty when it was read.
     std::string Read(const std::vector<std::string_view>& words, std::int32_t line) {
+        if (words[0] == "force") {
+            return ReadForce(words);
+        }
         const std::optional<std::int32_t> step = Whole(words[0], 0, kLastStep);
         if (!step) {
             return "the step is not a whole number from 0 to " + std::to_string(kLastStep);
@@ -160,6 +165,34 @@ public:
     }
 
 private:
+    std::string ReadForce(const std::vector<std::string_view>& words) {
+        const std::optional<std::int32_t> player =
+            words.size() >= 2 ? Whole(words[1], 0, kPlayerSlots - 1) : std::nullopt;
+        if (!player) {
+            return "expected force <player 0 or 1> <type>x<count> ...";
+        }
+        for (const ScriptedForce& named : script_.forces) {
+            if (named.player == *player) {
+                return "a second force for player " + std::to_string(*player);
+            }
+        }
+        ScriptedForce force{*player, {}};
+        for (auto word = words.begin() + 2; word != words.end(); ++word) {
+            const std::size_t times = word->find('x');
+            const std::optional<std::int32_t> type =
+                times != std::string_view::npos ? Whole(word->substr(0, times), 0, kLastGroupType) : std::nullopt;
+            const std::optional<std::int32_t> count =
+                times != std::string_view::npos ? Whole(word->substr(times + 1), 1, battle::kMaxGroups) : std::nullopt;
+            if (!type || !count) {
+                return "a bought group is <type>x<count>, count 1 to " + std::to_string(battle::kMaxGroups) +
+                       ", not \"" + std::string(*word) + "\"";
+            }
+            force.groups.push_back({*type, *count});
+        }
+        script_.forces.push_back(std::move(force));
+        return {};
+    }
+
     std::string ReadStart(std::int32_t step, std::int32_t line) {
         if (started_) {
             return "a second start";
@@ -283,6 +316,14 @@ std::string FormatOrderLine(const ScriptedOrder& order) {
         }
     }
     return order.append ? line + " append" : line;
+}
+
+std::string FormatForceLine(const ScriptedForce& force) {
+    std::string line = "force " + std::to_string(force.player);
+    for (const battle::BoughtGroups& bought : force.groups) {
+        line += " " + std::to_string(bought.row) + "x" + std::to_string(bought.count);
+    }
+    return line;
 }
 
 bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& error) {

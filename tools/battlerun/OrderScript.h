@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/records/ForceManagers.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,10 +35,17 @@ struct ScriptedOrder {
     std::int32_t line = 0;
 };
 
+// A player's force as the purchase settled it: the groups bought, in the order of his list.
+struct ScriptedForce {
+    std::int32_t player = 0;
+    std::vector<battle::BoughtGroups> groups;
+};
+
 // The orders of a file in the order they are posted, the start among them (first, at step 0, when the file has no
-// start line).
+// start line), and the forces it names for the battle's creation.
 struct OrderScript {
     std::vector<ScriptedOrder> orders;
+    std::vector<ScriptedForce> forces;
 };
 
 // Reads an order file's text. False with "line N: what is wrong" at the first bad line; nothing is kept then.
@@ -49,7 +58,10 @@ struct OrderScript {
 //   <step> <player> attack  fire|smoke                    <groups> <x> <z> [y <y>] [append]
 //   <step> <player> attack  fire|smoke                    <groups> group <index>   [append]
 //   <step> <player> support barrage|strike|smoke          -        <x> <z> [y <y>]
+//   force <player> <type>x<count> ...
 //
+// A force line gives the groups the player bought (group database rows and how many, none for an empty force), at
+// most one per player; a player without one fields the battle file's list of his side.
 // Steps never go back; <groups> is a comma-separated list of group indices; x, z and y are map units (a point
 // without y lies on the terrain). At most one start line; deploy moves come before it.
 bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& error);
@@ -57,5 +69,7 @@ bool ParseOrderScript(std::string_view text, OrderScript& script, std::string& e
 bool ReadOrderScript(const std::string& path, OrderScript& script, std::string& error);
 // The line that reads back as the order (its `line` aside), without its end of line; points keep every bit.
 std::string FormatOrderLine(const ScriptedOrder& order);
+// The force line that reads back as the force.
+std::string FormatForceLine(const ScriptedForce& force);
 
 } // namespace battlerun

@@ -1,5 +1,6 @@
 #include "tools/battlerun/SingleBattle.h"
 
+#include "ai/PlayerManager.h"
 #include "gamedata/Battle.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/ScenarioPaths.h"
@@ -7,6 +8,8 @@
 #include "screens/BattleRoad.h"
 #include "shell/base/SharedState.h"
 #include "util/RandomDraws.h"
+
+#include <algorithm>
 
 namespace battlerun {
 namespace {
@@ -32,16 +35,47 @@ std::string WhyNotCreated(const std::string& name) {
     return "the battle \"" + name + "\" was not created" + why;
 }
 
+// What a person's slot fields: the force named for it, or without one the battle file's list of its side. Empty, with
+// the chosen list filled, or the fault of a group of no known type.
+std::string ChooseForce(std::int32_t slot, const std::vector<ScriptedForce>& bought, RVI::GroupList& chosen) {
+    const RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    const auto named =
+        std::find_if(bought.begin(), bought.end(), [&](const ScriptedForce& force) { return force.player == slot; });
+    if (named == bought.end()) {
+        chosen.Assign(RV_GameSystem::CurrentCampaign->GetGroupList(players.GetPlayerSide(slot)));
+        return {};
+    }
+    chosen.Clear();
+    for (const battle::BoughtGroups& groups : named->groups) {
+        for (std::int32_t n = 0; n < groups.count; ++n) {
+            if (!chosen.AddGroup(groups.row)) {
+                return "player " + std::to_string(slot) + "'s force names group type " + std::to_string(groups.row) +
+                       ", which the group database lacks";
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
-bool CreateSingleBattle(const std::string& name, std::string& message) {
+bool CreateSingleBattle(const std::string& name, std::string& message, const std::vector<ScriptedForce>& bought) {
     if (!screens::MakeBattleCurrent(QN_Util::String(name.c_str()))) {
         message = WhyNotLoaded(name);
         return false;
     }
-    // Nothing bought: the forces go to the battle as the players received them, as the purchase's Next hands them on,
-    // built from the seed the run gave the generators, as the purchase builds from the seed it kept.
+    // The forces go to the battle as the purchase's Next hands them on, built from the seed the run gave the
+    // generators, as the purchase builds from the seed it kept. The computer's slots buy their own in the build.
     screens::TaskForces forces = screens::CopyFromPlayers(screens::kNoSlotSkipped);
+    for (std::int32_t slot = 0; static_cast<std::size_t>(slot) < forces.chosen.size(); ++slot) {
+        if (RVI::thePlayerManager->IsComputerSlot(slot)) {
+            continue;
+        }
+        message = ChooseForce(slot, bought, forces.chosen[static_cast<std::size_t>(slot)]);
+        if (!message.empty()) {
+            return false;
+        }
+    }
     screens::CreateBattleFromForces(forces, QN_Util::LastCRandSeed);
     if (!shell::BattleCreated) {
         message = WhyNotCreated(name);

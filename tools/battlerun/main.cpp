@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     run.SeedGenerators();
-    if (!game.CreateBattle(argv[2], message)) {
+    if (!game.CreateBattle(argv[2], message, run.Script().forces)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }

@@ -136,6 +136,9 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     folder.WriteFile("no group.txt", "0 start\n5 0 move march 0 100 100\n5 0 move march 1,9 100 100\n");
     folder.WriteFile("their group.txt", "0 start\n\n5 1 defend hide 2 100 100\n5 0 move march 0,2 100 100\n");
     folder.WriteFile("no target.txt", "0 start\n5 0 attack fire 0 group 9\n");
+    // A force line takes the place of the file's list: with nothing bought, group 0 is the computer's.
+    folder.WriteFile("nothing bought.txt", "force 0\n0 start\n5 0 move march 0 100 100\n");
+    folder.WriteFile("unknown type.txt", "force 0 99999x1\n0 start\n");
     struct Case {
         std::string arguments;
         int status;
@@ -160,6 +163,10 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
          "their group.txt: line 4: group 2 is player 1's, not player 0's"},
         {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("no target.txt")), 2,
          "no target.txt: line 2: the target group 9 is not in this battle"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("nothing bought.txt")), 2,
+         "nothing bought.txt: line 3: group 0 is player 1's, not player 0's"},
+        {"'Hill 108 Small' 10 5 " + ShellQuoted(folder.PathOf("unknown type.txt")), 1,
+         "player 0's force names group type 99999, which the group database lacks"},
     };
     for (const Case& c : cases) {
         const CommandOutput result = RunOnDataSet(c.arguments);

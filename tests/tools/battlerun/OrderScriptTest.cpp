@@ -95,6 +95,14 @@ TEST(OrderScriptTest, ABadLineIsNamedWithWhatIsWrongAndNothingIsKept) {
         // A deploy moves before the battle starts: after the start line, or without one, it could never execute.
         {"1 start\n2 0 move deploy 1 2 3", "line 2: a deploy comes before the start line"},
         {"# none\n2 0 move deploy 1 2 3\n3 0 move march 1 2 3", "line 2: a deploy needs a start line after it"},
+        {"force", "line 1: expected force <player 0 or 1> <type>x<count> ..."},
+        {"force 2 1x1", "line 1: expected force <player 0 or 1> <type>x<count> ..."},
+        {"force 0 1x1\nforce 0 2x1", "line 2: a second force for player 0"},
+        {"force 0 1x0", "line 1: a bought group is <type>x<count>, count 1 to 280, not \"1x0\""},
+        {"force 0 1x281", "line 1: a bought group is <type>x<count>, count 1 to 280, not \"1x281\""},
+        {"force 0 -1x1", "line 1: a bought group is <type>x<count>, count 1 to 280, not \"-1x1\""},
+        {"force 0 12", "line 1: a bought group is <type>x<count>, count 1 to 280, not \"12\""},
+        {"force 0 1x2x3", "line 1: a bought group is <type>x<count>, count 1 to 280, not \"1x2x3\""},
     };
     for (const BadScript& c : cases) {
         OrderScript script;
@@ -104,6 +112,26 @@ TEST(OrderScriptTest, ABadLineIsNamedWithWhatIsWrongAndNothingIsKept) {
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_EQ(script.orders.size(), 1u) << "what was there stays: " << c.text;
     }
+}
+
+// A force line names a player's bought groups in his list's order, none for an empty force, wherever it stands among
+// the orders; written back, it reads as the same force.
+TEST(OrderScriptTest, AForceLineNamesThePlayersBoughtGroups) {
+    OrderScript script;
+    std::string error;
+    ASSERT_TRUE(ParseOrderScript("force 1 12x2 3x1 # bought\n5 start\nforce 0\n", script, error)) << error;
+    ASSERT_EQ(script.forces.size(), 2u);
+    EXPECT_EQ(script.orders.size(), 1u) << "no order of its own";
+    EXPECT_EQ(script.forces[0].player, 1);
+    ASSERT_EQ(script.forces[0].groups.size(), 2u);
+    EXPECT_EQ(script.forces[0].groups[0].row, 12);
+    EXPECT_EQ(script.forces[0].groups[0].count, 2);
+    EXPECT_EQ(script.forces[0].groups[1].row, 3);
+    EXPECT_EQ(script.forces[0].groups[1].count, 1);
+    EXPECT_EQ(script.forces[1].player, 0);
+    EXPECT_TRUE(script.forces[1].groups.empty());
+    EXPECT_EQ(FormatForceLine(script.forces[0]), "force 1 12x2 3x1");
+    EXPECT_EQ(FormatForceLine(script.forces[1]), "force 0");
 }
 
 TEST(OrderScriptTest, WithoutAStartLineTheBattleStartsBeforeEveryOrder) {

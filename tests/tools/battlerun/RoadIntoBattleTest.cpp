@@ -1,7 +1,11 @@
 #include "ai/PlayerManager.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
+#include "battle/records/GroupTypes.h"
 #include "battle/records/Scenario.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
+#include "gamedata/TypeTables.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "platform/fs/FileSystem.h"
@@ -14,6 +18,7 @@
 
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FixtureFolder.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
 
@@ -45,6 +50,18 @@ constexpr std::int32_t kLeaveX = 750;
 constexpr std::int32_t kLeaveY = 685;
 constexpr int kMostPasses = 200;
 constexpr std::int32_t kFastest = 2;
+
+// The orders of the road's battle: the person's one group bought is group 0, the computer's force follows it.
+constexpr const char* kBoughtOrders = R"(0 0 move deploy 0 150 40
+0 1 move deploy 1,2 90 330
+5 start
+15 0 move march 0 150 120
+30 1 defend ambush 1 180 200
+45 1 defend hide 2 100 240
+60 0 attack fire 0 group 1
+90 1 move assault 2 180 160
+120 0 support barrage - 190 300
+)";
 
 // The game without a window in the test's own process, with a window stack, a mouse and a keyboard for its screens.
 // The stack's passes run the screens alone, as the front end runs before a battle's turns begin.
@@ -93,7 +110,7 @@ protected:
     std::vector<std::string> PlayTheRoadsBattle() {
         OrderScript script;
         std::string message;
-        EXPECT_TRUE(ReadOrderScript(kOrders, script, message)) << message;
+        EXPECT_TRUE(ParseOrderScript(kBoughtOrders, script, message)) << message;
         std::vector<std::string> played;
         ScriptedBattle run(script, {150, 10, 7}, [&](const std::string& line) { played.push_back(line); });
         run.SeedGenerators();
@@ -112,11 +129,23 @@ protected:
         run.End();
         return played;
     }
-    // The same battle played by the runner in a process of its own.
+    // The force the person bought on the road: his slot and the purchase's rows, one group of each.
+    static ScriptedForce BoughtForce() {
+        const RVI::CPlayerManager& players = *RVI::thePlayerManager;
+        ScriptedForce force{players.IsClient(), {}};
+        const RVI::GroupList& bought = *players.GetPlayerGroups(force.player);
+        for (std::int32_t entry = 0; entry < bought.GetTotal(); ++entry) {
+            force.groups.push_back({bought.GetEntry(entry).groupType, 1});
+        }
+        return force;
+    }
+    // The same battle played by the runner in a process of its own, told the force the person bought.
     static std::vector<std::string> RunnersDigests() {
+        const testsupport::FixtureFolder folder;
+        folder.WriteFile("bought.txt", FormatForceLine(BoughtForce()) + "\n" + kBoughtOrders);
         const testsupport::CommandOutput runner =
             testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(testsupport::ProgramDataSet()) +
-                                    " 'Hill 108 Small' 150 10 " + ShellQuoted(kOrders) + " 7");
+                                    " 'Hill 108 Small' 150 10 " + ShellQuoted(folder.PathOf("bought.txt")) + " 7");
         EXPECT_EQ(runner.status, 0) << runner.text;
         return testsupport::DigestLines(runner.text);
     }
@@ -130,7 +159,6 @@ protected:
         ASSERT_TRUE(PassUntil([] { return OnTop(screens::mainMenuScreen); }));
     }
 
-    static inline const std::string kOrders = std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt";
     HeadlessGame game_;
     screens::test::ScreenRig rig_;
 };
@@ -242,10 +270,25 @@ TEST_F(RoadIntoBattleTest, ABattleThatCannotBeMadeIsReportedAndThePurchaseStays)
     }
 }
 
-// The road makes its battle exactly as the headless runner makes it: played from the same seed with the same orders,
+// The road's battle fields the group the person bought, not the battle file's list of his side, and the runner told
+// that force by the order file's force line makes the same battle: played from the same seed with the same orders,
 // it gives the runner's digests, step for step.
 TEST_F(RoadIntoBattleTest, TheRoadsBattlePlaysAsTheRunnersDoes) {
     const std::vector<std::string> played = PlayTheRoadsBattle();
+    const ScriptedForce bought = BoughtForce();
+    ASSERT_EQ(bought.groups.size(), 1u);
+    const RVI::GroupList& fileList =
+        RV_GameSystem::CurrentCampaign->GetGroupList(RVI::thePlayerManager->GetPlayerSide(bought.player));
+    ASSERT_GT(fileList.GetTotal(), 1) << "the file's list differs from the force bought";
+    std::vector<battle::GroupTypeId> fielded;
+    for (battle::GroupIndex index = 0; index < battle::scenario_instance->group_count; ++index) {
+        if (battle::group_at(index)->player_slot == bought.player) {
+            fielded.push_back(battle::group_at(index)->type_id);
+        }
+    }
+    const battle::GroupTypeId boughtType =
+        (*battle::group_type(bought.groups[0].row))[RV_GameSystem::group_slot::kTypeId];
+    EXPECT_EQ(fielded, std::vector<battle::GroupTypeId>{boughtType});
     EXPECT_EQ(played.size(), 30u);
     EXPECT_EQ(played, RunnersDigests());
 }
