@@ -10,8 +10,9 @@ namespace e2e {
 // The seed the scripted battles inject at the battle's creation, which the runner's replay is given too.
 inline constexpr const char* kSeed = "7";
 // The script's road into Hill 108 Small: the main menu's first button; on mission selection the battle's line of the
-// sorted list and Next; the strategic map's Next; on the purchase the first group on offer bought (the battle gives
-// the person no force to go with) and Next, after which the battle loads and its battle screen opens.
+// sorted list and Next; the strategic map's Next; on the purchase the first group on offer bought twice (the battle
+// gives the person no force to go with, and the walks order his second group) and Next, after which the battle loads
+// and its battle screen opens.
 inline constexpr const char* kIntoBattle = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
@@ -27,6 +28,8 @@ at 634: release left
 at 670: move 400 242
 at 672: press left
 at 674: release left
+at 676: press left
+at 678: release left
 at 680: move 710 686
 at 682: press left
 at 684: release left
