@@ -6,10 +6,12 @@
 #include "util/ObjectStream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -258,16 +260,26 @@ TEST_F(FrontEndTest, TheMenuDrawsAFrameAStepAtMostAndTakesInstantClicks) {
     constexpr std::uint32_t kWindowMs = 2000;
     constexpr std::uint32_t kStepMs = 35;
     const std::size_t menuShown = Log().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs) + kHold);
-    const std::string log = Log();
-    // The program may be writing the last line.
-    std::istringstream lines(log.substr(menuShown, log.rfind('\n') + 1 - menuShown));
-    std::vector<std::uint32_t> frames;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Frame: ", 0) == 0) {
-            frames.push_back(static_cast<std::uint32_t>(std::stoul(line.substr(7))));
+    // The frame times the menu logged since it showed; the program may be writing the last line.
+    const auto framesLogged = [&] {
+        const std::string log = Log();
+        std::istringstream lines(log.substr(menuShown, log.rfind('\n') + 1 - menuShown));
+        std::vector<std::uint32_t> times;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("Frame: ", 0) == 0) {
+                times.push_back(static_cast<std::uint32_t>(std::stoul(line.substr(7))));
+            }
         }
-    }
+        return times;
+    };
+    // A loaded machine may hold the program back: wait for the menu's own clock to pass the window.
+    std::vector<std::uint32_t> frames;
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    do {
+        std::this_thread::sleep_for(kHold);
+        frames = framesLogged();
+    } while ((frames.empty() || frames.back() - frames.front() < kWindowMs) &&
+             std::chrono::steady_clock::now() < giveUp);
     ASSERT_FALSE(frames.empty()) << Tail(Log());
     ASSERT_GE(frames.back() - frames.front(), kWindowMs) << "the menu ran for less than the window";
     const auto inWindow =
