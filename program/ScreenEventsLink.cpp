@@ -2,6 +2,7 @@
 
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
+#include "shell/windows/InterfaceControllerClass.h"
 
 void ScreenEventsLink::DispatchClientCanceled() {
     if (shell::ScreenState == InGameScreen::kScreenState) {
@@ -49,4 +50,19 @@ void ScreenEventsLink::SetTaskForce(const RVI::GroupList& available, const RVI::
 
 void ScreenEventsLink::OnTaskForceReceived() {
     screens::taskForceScreen.OnTaskForceReceived();
+}
+
+void ScreenEventsLink::OnJoinToNextScreen() {
+    screens::mpJoinScreen.OnJoinToNextScreen();
+}
+
+void ScreenEventsLink::OnPlayerReadyAgain() {
+    screens::mpHostScreen.OnPlayerReadyAgain();
+}
+
+void ScreenEventsLink::OpenClientLobby() {
+    if (shell::InterfaceControllerClass* stack = shell::interfaceController.Get()) {
+        stack->CloseAll();
+        stack->Open(&screens::mpJoinScreen, 0);
+    }
 }

@@ -4,8 +4,9 @@
 
 // What the network events ask of the screens that exist: the battle screen's end, surrender and fade-in (the in-game
 // briefing's fade-in with it), the task-force exchange, the client-cancel dispatch to the screen the screen state
-// names, and both players' request for the next battle to the debriefing. The other answers stay the base class's
-// until their screens come (issue 66).
+// names, both players' request for the next battle to the debriefing, and the lobbies' answers: the client follows
+// the host, the host learns that the other player is ready again, the client's lobby reopens. The other answers stay
+// the base class's until their screens come (issue 66).
 class ScreenEventsLink : public QN_Net::NetScreens {
 public:
     void DispatchClientCanceled() override;
@@ -16,4 +17,7 @@ public:
     void OnDataLoaded() override;
     void SetTaskForce(const RVI::GroupList& available, const RVI::GroupList& chosen, std::int32_t points) override;
     void OnTaskForceReceived() override;
+    void OnJoinToNextScreen() override;
+    void OnPlayerReadyAgain() override;
+    void OpenClientLobby() override;
 };

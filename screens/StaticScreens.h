@@ -13,6 +13,8 @@
 #include "screens/InGamePanel.h"
 #include "screens/IntroVideoScreen.h"
 #include "screens/JumpMapScreen.h"
+#include "screens/MPHostScreen.h"
+#include "screens/MPJoinScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/MapScreen.h"
 #include "screens/MessageBoxScreen.h"
@@ -48,44 +50,6 @@ public:
 
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;
-
-// Host lobby; a stand-in until issue 66.
-class MPHostScreen : public StandInScreen {
-public:
-    MPHostScreen()
-        : StandInScreen("MPHostScreen", false, kFrontEnd, kHostLobbyState, StandInExit::kToMainMenu,
-                        "Host lobby - not built yet") {}
-
-    // The command line's "host": the lobby is to create the game itself under the player's name.
-    void SetAutoHost(const std::string& playerName, const std::string& address) {
-        autoHost = true;
-        autoName = playerName;
-        autoAddress = address;
-    }
-
-    bool autoHost = false;
-    std::string autoName;
-    std::string autoAddress;
-};
-
-// Client lobby; a stand-in until issue 66.
-class MPJoinScreen : public StandInScreen {
-public:
-    MPJoinScreen()
-        : StandInScreen("MPJoinScreen", false, kFrontEnd, kJoinLobbyState, StandInExit::kToMainMenu,
-                        "Join lobby - not built yet") {}
-
-    // The command line's "client": the lobby is to join the host at the address under the player's name.
-    void SetAutoJoin(const std::string& playerName, const std::string& address) {
-        autoJoin = true;
-        autoName = playerName;
-        autoAddress = address;
-    }
-
-    bool autoJoin = false;
-    std::string autoName;
-    std::string autoAddress;
-};
 
 // Host-or-join choice; a stand-in until issue 66.
 class MultiplayerScreen : public StandInScreen {

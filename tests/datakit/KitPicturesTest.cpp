@@ -7,6 +7,7 @@
 #include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/LobbyPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/RosterPictures.h"
@@ -66,7 +67,7 @@ std::vector<KeyedFile> KeyedFiles() {
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
           FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles()}) {
+          TrainingPictureFiles(), LobbyPictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -108,7 +109,7 @@ std::map<std::string, Picture> WrittenPictures() {
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
           FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles()}) {
+          TrainingPictureFiles(), LobbyPictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }

@@ -19,6 +19,7 @@
 #include "tools/datakit/GameSounds.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
+#include "tools/datakit/LobbyPictures.h"
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/ModelTextures.h"
@@ -176,7 +177,7 @@ std::vector<SampleFile> SampleFiles() {
     for (std::vector<KeyedPicture> pictures :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
           FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles()}) {
+          TrainingPictureFiles(), LobbyPictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }
