@@ -96,7 +96,8 @@ void GameScreen::OnClick(std::int32_t index) {
         return;
     }
     QN_UI::Gadget* gadget = GetGadget(static_cast<std::size_t>(index));
-    const bool on = gadget->state == QN_UI::Switch::StateOn;
+    // A switch flips in its own update, after this: a setting takes the state the click gives it.
+    const bool on = gadget->state == QN_UI::Switch::StateOff;
     switch (index) {
         case kAllies:
         case kAxis:
@@ -181,6 +182,8 @@ void GameScreen::OnClick(std::int32_t index) {
             return;
         case kSavedSwitch:
             options->isSavedGame = on;
+            // The refresh shows the switch's new state; its update must not flip it again.
+            gadget->ClearClicks();
             AfterListChange();
             return;
         default:
@@ -260,7 +263,7 @@ void GameScreen::ToggleAutoPause() {
         return;
     }
     QN_AI::AIOptionsC& options = *Options();
-    options.autoPause = GetGadget(kAutoPause)->state == QN_UI::Switch::StateOn;
+    options.autoPause = GetGadget(kAutoPause)->state == QN_UI::Switch::StateOff;
     GetGadget(kIntervalPlus)->Disable();
     GetGadget(kIntervalMinus)->Disable();
     if (options.autoPause && options.autoPauseInterval < mission::kLongestInterval) {

@@ -13,13 +13,6 @@
 namespace e2e {
 namespace {
 
-struct Point {
-    int x;
-    int y;
-};
-
-// The main menu's first button, the road into Hill 108 Small's deployment.
-constexpr Point kFirstMenuButton{240, 685};
 // The in-game briefing's window and its close button.
 constexpr Point kBriefingWindow{251, 259};
 constexpr int kBriefingWidth = 522;

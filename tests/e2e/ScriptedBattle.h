@@ -59,6 +59,13 @@ int MarkerKeysShown(const Pixels& pixels, int left = 0, int top = 0, int right =
 bool ShowsMissionSelection(const Pixels& pixels);
 bool ShowsTheStrategicMap(const Pixels& pixels);
 bool ShowsThePurchase(const Pixels& pixels);
+// A point where a walk clicks.
+struct Point {
+    int x;
+    int y;
+};
+// The main menu's first button, the road into the battle.
+inline constexpr Point kFirstMenuButton{240, 685};
 // Where Next is clicked on each of the three.
 inline constexpr int kMissionNextX = 710;
 inline constexpr int kMissionNextY = 686;

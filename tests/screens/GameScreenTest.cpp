@@ -1,6 +1,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "screens/StaticScreens.h"
+#include "shell/widgets/Switch.h"
 #include "shell/widgets/TextEdit.h"
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/FixtureFolder.h"
@@ -141,6 +142,40 @@ TEST_F(GameScreenTest, TheClientsSettingsAreFrozen) {
         EXPECT_TRUE(Enabled(gadget)) << gadget;
     }
     gameScreen.clientMode = false;
+}
+
+// A click on a switch gives its setting the state the switch then shows, and a second click takes it back; the realism
+// rating counts the aid flags off.
+TEST_F(GameScreenTest, ASwitchClickedGivesItsSettingTheStateItShows) {
+    using Options = QN_AI::AIOptionsC;
+    WriteBattles();
+    Open();
+    const struct {
+        std::int32_t gadget;
+        bool Options::*setting;
+    } switches[] = {
+        {Game::kNoRatingVariation, &Options::noSoldierVariation},
+        {Game::kNoMoraleChange, &Options::fixedMorale},
+        {Game::kAllEnemiesVisible, &Options::allEnemiesVisible},
+        {Game::kCaptureAllEnds, &Options::announceEndCountdown},
+        {Game::kAutoPause, &Options::autoPause},
+        {Game::kControlWhilePaused, &Options::ordersWhilePaused},
+        {Game::kSavedSwitch, &Options::isSavedGame},
+    };
+    for (const auto& test : switches) {
+        for (int click = 0; click < 2; ++click) {
+            SCOPED_TRACE(testing::Message() << "gadget " << test.gadget << ", click " << click);
+            const bool was = (*record_).*test.setting;
+            ClickGadget(test.gadget);
+            EXPECT_NE((*record_).*test.setting, was);
+            EXPECT_EQ(gameScreen.GetGadget(static_cast<std::size_t>(test.gadget))->state == QN_UI::Switch::StateOn,
+                      (*record_).*test.setting);
+            const int aidsOff = !record_->noSoldierVariation + !record_->fixedMorale + !record_->allEnemiesVisible +
+                                !record_->announceEndCountdown;
+            EXPECT_EQ(gameScreen.GetGadget(Game::kRealism)->state, aidsOff);
+        }
+    }
+    EXPECT_EQ(gameScreen.list.count, Game::kMaxEntries) << "the battles listed again";
 }
 
 // A tab left of x 419 changes nothing; the operation tab lists the operations folder.

@@ -135,6 +135,7 @@ TEST_F(SavedGameTest, ASavedGameReadsBackWholeAndIsWrittenAgainByteForByte) {
         EXPECT_EQ(campaign.GetCurrentOperationIndex(), test.operation);
         EXPECT_EQ(campaign.GetOperation(test.operation)->GetCurrentBattleIndex(), test.battle);
         EXPECT_FALSE(campaign.IsFirstBattle());
+        EXPECT_TRUE(campaign.IsValid()) << "mission selection's Next takes it on";
         EXPECT_EQ(options_.saveName, String(test.saveName));
         EXPECT_EQ(options_.GetSaveFolder(), String(test.folder));
 

@@ -184,7 +184,7 @@ std::vector<KeyedPicture> MissionSelectionPictureFiles() {
     files.push_back(LitControl("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X", 0x1AB0B0));
     files.push_back(LitControl("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X", 0x70B01A));
     files.push_back(LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M", 0xB0701A));
-    files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", 0x701AB0));
+    files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", kSavedSwitchKey));
     return files;
 }
 

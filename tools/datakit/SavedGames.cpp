@@ -4,6 +4,8 @@
 #include "tools/datakit/ObjectStreamWriter.h"
 #include "tools/datakit/SavedPlayers.h"
 
+#include <array>
+
 namespace datakit {
 namespace {
 
@@ -13,19 +15,28 @@ constexpr int kOutcomeLevels = 5;
 constexpr std::size_t kSquadSize = 8;
 constexpr std::int32_t kRifleman = 1002;
 
-void EmptyGroupList(ObjectStreamWriter& out) {
-    out.Text("GroupList").Text("").Int(0);
-}
+// A playable battle fields a group a side at least and gives each side this many control points.
+constexpr std::int32_t kControlPointsPerSide = 20;
+constexpr std::int32_t kLastMapRow = 35;
+// The force groups by side: two Allied and two German rows of the group table.
+const std::array<std::vector<GroupEntrySample>, kSides> kForces{{{{0, 1, 0}, {1, 1, 0}}, {{6, 1, 0}, {7, 1, 0}}}};
 
 void Battle(ObjectStreamWriter& out, const SavedBattleSample& battle) {
     out.Record("Battle", "").Text(battle.file).Int(kBattleKind);
     out.Record("World", "models\\world\\Hill 108").Int(battle.world);
-    for (int list = 0; list < 2 * kSides; ++list) {
-        EmptyGroupList(out);
+    // Each side's reserve (empty) and force.
+    for (const std::vector<GroupEntrySample>& force : kForces) {
+        out.Raw(GroupListRecord({})).Raw(GroupListRecord(force));
     }
-    // Purchase points; one deployment square of side 0; one victory location held by neither side.
+    // Purchase points; side 0's control points along the map's first row and side 1's along its last; one victory
+    // location held by neither side.
     out.Int(300).Int(250);
-    out.Int(1).Int(4).Int(5).Int(1).Int(0);
+    out.Int(kSides * kControlPointsPerSide);
+    for (std::int32_t side = 0; side < kSides; ++side) {
+        for (std::int32_t column = 0; column < kControlPointsPerSide; ++column) {
+            out.Int(column).Int(side == 0 ? 0 : kLastMapRow).Int(1).Int(side);
+        }
+    }
     out.Int(1).Int(10).Int(12).Int(2).Int(2).Int(50);
     out.Text("Take the hill.").Text("Hold the hill.");
     for (int side = 0; side < kSides; ++side) {

@@ -9,7 +9,8 @@
 namespace datakit {
 
 // An entry of an operation: its battle file, the number of the world it is fought on, and the entry that follows each
-// of the five outcome levels (-1 ends the operation). The battle's lists are empty; its points and texts are fixed.
+// of the five outcome levels (-1 ends the operation). The battle may be played (two groups and 20 control points a
+// side); its points and texts are fixed.
 struct SavedBattleSample {
     std::string file;
     std::int32_t world = 0;

@@ -5,13 +5,6 @@
 namespace datakit {
 namespace {
 
-void List(ObjectStreamWriter& out, const std::vector<GroupEntrySample>& entries) {
-    out.Text("GroupList").Text("").Int(static_cast<std::int32_t>(entries.size()));
-    for (const GroupEntrySample& entry : entries) {
-        out.Int(entry.row).Int(entry.count).Int(entry.reserve);
-    }
-}
-
 std::string Saved(const std::vector<PlayerRecordSample>& players, const std::string& before = {}) {
     std::string bytes = ObjectStreamWriter().Header().Raw(before).Bytes();
     for (const PlayerRecordSample& player : players) {
@@ -22,11 +15,19 @@ std::string Saved(const std::vector<PlayerRecordSample>& players, const std::str
 
 } // namespace
 
+std::string GroupListRecord(const std::vector<GroupEntrySample>& entries) {
+    ObjectStreamWriter out;
+    out.Text("GroupList").Text("").Int(static_cast<std::int32_t>(entries.size()));
+    for (const GroupEntrySample& entry : entries) {
+        out.Int(entry.row).Int(entry.count).Int(entry.reserve);
+    }
+    return out.Bytes();
+}
+
 std::string PlayerRecord(const PlayerRecordSample& player) {
     ObjectStreamWriter out;
     out.Record("CPlayer", "").Int(player.slot).Text(player.name).Int(player.side).Int(player.nationality);
-    List(out, player.force);
-    List(out, player.available);
+    out.Raw(GroupListRecord(player.force)).Raw(GroupListRecord(player.available));
     return out.Int(player.points).Bytes();
 }
 

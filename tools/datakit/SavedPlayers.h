@@ -13,6 +13,9 @@ struct GroupEntrySample {
     std::int32_t reserve = 0;
 };
 
+// A group list record ("GroupList"), without the file header.
+std::string GroupListRecord(const std::vector<GroupEntrySample>& entries);
+
 // A player slot as a saved game holds it: identity, the force and the purchasable list, and the points left.
 struct PlayerRecordSample {
     std::int32_t slot = 0;

@@ -1,0 +1,149 @@
+#include "tests/e2e/ScriptedBattle.h"
+#include "tools/datakit/FrontEndGizmoPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
+#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/StrategicPictures.h"
+
+#include <string>
+
+namespace e2e {
+namespace {
+
+// Where the walks click, from the screens' gadget rectangles.
+constexpr Point kOperationTab{525, 217};
+constexpr Point kSavedSwitch{665, 217};
+constexpr Point kMapTab{728, 483};
+constexpr Point kPreviewBack{53, 602};
+constexpr Point kNext{kMissionNextX, kMissionNextY};
+constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
+// Settings a saved game freezes: the Axis switch, the first aid flag and the time limit's 15-minute quadrant.
+constexpr Point kAxisSwitch{204, 295};
+constexpr Point kFirstAidFlag{86, 502};
+constexpr Point kFifteenMinutes{348, 620};
+
+std::string ScriptLine(int step, const std::string& action) {
+    return "at " + std::to_string(step) + ": " + action + "\n";
+}
+
+// A click of the left button at the step: the pointer moved there, pressed two steps later, released two after.
+std::string ClickAt(int step, Point at) {
+    return ScriptLine(step, "move " + std::to_string(at.x) + " " + std::to_string(at.y)) +
+           ScriptLine(step + 2, "press left") + ScriptLine(step + 4, "release left");
+}
+
+std::string CaptureAt(int step, const std::string& name) {
+    return ScriptLine(step, "capture " + name);
+}
+
+// Whether the picture of that size, drawn with its top-left corner at (left, top), shows its key block.
+bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key) {
+    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+    return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
+}
+
+// Mission selection's lit tab (the tabs' picture is 323 x 53 at 307, 191).
+bool TabShown(const Pixels& pixels, int tab) {
+    return KeyShown(pixels, 307, 191, 323, 53, datakit::kMissionTabKeys[static_cast<std::size_t>(tab)]);
+}
+
+class MissionSelectionTest : public GameProgramTest {
+protected:
+    // Plays the script, then closes the game at the step; expects a clean exit.
+    void Play(const std::string& script, int closeStep) {
+        fixture_.WriteFile("walk.txt", script + ScriptLine(closeStep, "close"));
+        Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/walk.txt"}});
+        ASSERT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
+        EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+    }
+};
+
+// The road's operation branch: the main menu's first button opens mission selection on the battles; the operation
+// tab lists the operations and chooses the first, Advance; the map tab opens the preview over its battlefield, whose
+// Back returns to mission selection with Advance still chosen; Next leads over the strategic map and the purchase,
+// a group bought, to the loading box and the battle screen in deployment.
+TEST_F(MissionSelectionTest, AnOperationIsPreviewedThenBoughtForAndDeployed) {
+    const std::string script = CaptureAt(400, "menu.png") + ClickAt(505, kFirstMenuButton) +
+                               CaptureAt(570, "battles.png") + ClickAt(575, kOperationTab) +
+                               CaptureAt(590, "operations.png") + ClickAt(595, kMapTab) +
+                               CaptureAt(660, "preview.png") + ClickAt(665, kPreviewBack) +
+                               CaptureAt(720, "again.png") + ClickAt(725, kNext) + CaptureAt(770, "strategic.png") +
+                               ClickAt(775, kNext) + ClickAt(815, kFirstOffer) + CaptureAt(823, "purchase.png") +
+                               ClickAt(825, kNext) + CaptureAt(830, "loading.png") + CaptureAt(910, "battle.png");
+    Play(script, 920);
+
+    const std::string menuPage = "menus/mainmenu/main_screen_tavo.bmp";
+    const datakit::PicturePoint menuKey = datakit::InterfaceKeyPoint(menuPage);
+    const Pixels menu = Captured("menu.png");
+    ASSERT_FALSE(menu.empty()) << Tail(Log());
+    EXPECT_TRUE(Near(At(menu, menuKey.x, menuKey.y), datakit::InterfaceColour(menuPage), kTolerance)) << "the menu";
+    EXPECT_EQ(StateAt(400), "top MainMenuScreen, screen 0, phase 2, campaign -, battle -");
+    const Pixels battles = Captured("battles.png");
+    EXPECT_TRUE(ShowsMissionSelection(battles));
+    EXPECT_TRUE(TabShown(battles, 0));
+    EXPECT_EQ(StateAt(570), "top GameScreen, screen 8, phase 2, campaign game\\battles\\hill 108 large.btl, battle 9");
+    const Pixels operations = Captured("operations.png");
+    EXPECT_TRUE(TabShown(operations, 1));
+    const std::string advance = "campaign game\\operations\\advance.op, battle 9";
+    EXPECT_EQ(StateAt(590), "top GameScreen, screen 8, phase 2, " + advance);
+
+    const Pixels preview = Captured("preview.png");
+    EXPECT_TRUE(KeyShown(preview, 0, 570, kWidth, kHeight - 570, datakit::kMapStripKey)) << "the preview's strip";
+    EXPECT_GT(PixelsNear(preview, kBlack, 224, 606, 834, 624), 20) << "the local side's briefing";
+    EXPECT_FALSE(Near(At(preview, 512, 300), kBlack, kTolerance)) << "the battlefield above it";
+    EXPECT_EQ(StateAt(660), "top MapScreen, screen 10, phase 2, " + advance);
+
+    const Pixels again = Captured("again.png");
+    EXPECT_TRUE(ShowsMissionSelection(again));
+    EXPECT_TRUE(TabShown(again, 1)) << "back on the operations";
+    EXPECT_EQ(StateAt(720), "top GameScreen, screen 8, phase 2, " + advance);
+
+    EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
+    EXPECT_EQ(StateAt(770), "top StrategicScreen, screen 11, phase 2, " + advance);
+    const Pixels purchase = Captured("purchase.png");
+    EXPECT_TRUE(ShowsThePurchase(purchase));
+    EXPECT_GT(PixelsNear(purchase, kBlack, 687, 234, 840, 251), 10) << "the group bought, in the force's list";
+    EXPECT_EQ(StateAt(823), "top TaskForceScreen, screen 12, phase 2, " + advance);
+    EXPECT_EQ(StateAt(830), "top MessageBoxScreen, screen 12, phase 2, " + advance);
+    EXPECT_GT(PixelsNear(Captured("loading.png"), kBlack, 406, 329, 618, 414), 20) << "\"Loading Battlefield...\"";
+    EXPECT_EQ(StateAt(910), "top ChatPanel, screen 13, phase 3, " + advance) << "the battle screen in deployment";
+    EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
+}
+
+// A saved operation (Advance after its first battle, won by the Allies on battlefield 9) chosen with the saved switch:
+// its settings show and stay frozen under clicks on the side, an aid flag and the time limit; Next shows the strategic
+// map with the result's marker and the marker of the battle to come.
+TEST_F(MissionSelectionTest, ASavedOperationLoadsFrozenAndShowsItsMarkers) {
+    for (const datakit::SavedGameFile& file : datakit::SavedGames()) {
+        if (file.name == "saved-operation.sav") {
+            // Saved under the name its game choice holds, as the game names the first save of its kind.
+            fixture_.WriteFile("game/save/operations/default.sav", file.bytes);
+        }
+    }
+    const std::string script = ClickAt(505, kFirstMenuButton) + ClickAt(575, kOperationTab) +
+                               ClickAt(590, kSavedSwitch) + CaptureAt(605, "loaded.png") + ClickAt(610, kAxisSwitch) +
+                               ClickAt(620, kFirstAidFlag) + ClickAt(630, kFifteenMinutes) +
+                               CaptureAt(640, "frozen.png") + ClickAt(645, kNext) + CaptureAt(700, "markers.png");
+    Play(script, 710);
+
+    const std::string advance = "campaign game\\operations\\Advance.op, battle 9";
+    EXPECT_EQ(StateAt(605), "top GameScreen, screen 8, phase 2, " + advance);
+    for (const char* name : {"loaded.png", "frozen.png"}) {
+        SCOPED_TRACE(name);
+        const Pixels pixels = Captured(name);
+        EXPECT_TRUE(KeyShown(pixels, 630, 191, 71, 53, datakit::kSavedSwitchKey)) << "the saved switch on";
+        EXPECT_TRUE(KeyShown(pixels, 72, 258, 72, 75, datakit::kAlliesSwitchKey)) << "the saved side";
+        EXPECT_FALSE(KeyShown(pixels, 167, 258, 75, 75, datakit::kAxisSwitchKey));
+        EXPECT_TRUE(KeyShown(pixels, 59, 425, 189, 63, datakit::kRealismKeys[2])) << "two aid flags on";
+        EXPECT_TRUE(KeyShown(pixels, 318, 535, 143, 115, datakit::kTimerKeys[3])) << "no time limit";
+    }
+
+    const Pixels markers = Captured("markers.png");
+    EXPECT_TRUE(ShowsTheStrategicMap(markers));
+    EXPECT_TRUE(KeyShown(markers, 366, 383, 29, 31, datakit::kAlliedMarkerKey)) << "the won battle's marker";
+    EXPECT_TRUE(KeyShown(markers, 349, 390, 43, 43, datakit::kCurrentMarkerKey)) << "the battle to come";
+    EXPECT_EQ(StateAt(700), "top StrategicScreen, screen 11, phase 2, " + advance);
+}
+
+} // namespace
+} // namespace e2e
