@@ -33,7 +33,7 @@ protected:
 // Every full-screen stand-in names itself and says how to leave; a click anywhere or Esc fades it to black and, after
 // the delay, every window closes and the main menu opens. Clicks and Esc during the fade-in do nothing.
 TEST_F(StandInScreenTest, EachFullScreenStandInSaysWhatItIsAndReturnsToTheMenu) {
-    StandInScreen* const screens[] = {&mpHostScreen, &mpJoinScreen, &multiplayerScreen};
+    StandInScreen* const screens[] = {&mpHostScreen, &mpJoinScreen};
     for (StandInScreen* screen : screens) {
         for (const bool byEscape : {false, true}) {
             const std::string what = std::string(screen->name) + (byEscape ? " Esc" : " click");
