@@ -22,7 +22,9 @@ void CancelIfOpen(Screen& screen) {
 void DispatchClientCanceled() {
     switch (shell::ScreenState) {
         case kMultiplayerChoiceState:
-            CancelIfOpen(multiplayerScreen);
+            if (multiplayerScreen.visible) {
+                multiplayerScreen.OnClientCanceled();
+            }
             break;
         case kHostLobbyState:
             CancelIfOpen(mpHostScreen);
