@@ -92,7 +92,9 @@ TEST(ClientCancelTest, PostsTheCancelFromTheLocalSlotForTheNextFrame) {
     players.CreatePlayers();
     players.SetupClient();
     RVI::PlayerLinks roles(players);
-    QN_Net::NetManager manager({.roles = &roles});
+    QN_Net::NetLinks links;
+    links.roles = &roles;
+    QN_Net::NetManager manager(links);
     const QN_Net::ActiveManager active(manager);
     manager.nextFrameTurn = 40;
     PostClientCanceled();

@@ -129,6 +129,14 @@ protected:
         return test::ScreenRig::OnTop(window);
     }
 
+    QN_Net::NetLinks Links() {
+        QN_Net::NetLinks links;
+        links.transport = &transport_;
+        links.roles = &roles_;
+        links.screens = &screens_;
+        return links;
+    }
+
     testsupport::FixtureFolder folder_;
     testsupport::ScopedCurrentFolder inFolder_{folder_.Path()};
     QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC()};
@@ -136,7 +144,7 @@ protected:
     ScriptedTransport transport_;
     BoxScreens screens_;
     RVI::PlayerLinks roles_{*RVI::thePlayerManager};
-    QN_Net::NetManager manager_{{.transport = &transport_, .roles = &roles_, .screens = &screens_}};
+    QN_Net::NetManager manager_{Links()};
     test::ScreenRig rig_;
 };
 
