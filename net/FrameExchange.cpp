@@ -1,4 +1,3 @@
-#include "gamedata/AIOptionsC.h"
 #include "net/FrameLog.h"
 #include "net/NetManager.h"
 #include "net/OrderRules.h"
@@ -19,12 +18,6 @@ namespace {
 constexpr int kConnectionLost = 65;
 constexpr int kHasJoined = 67;
 constexpr int kHasLeft = 68;
-constexpr std::int32_t kSingleBattle = 0;
-
-bool SingleBattleGame() {
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    return options != nullptr && options->gameType == kSingleBattle;
-}
 
 // The seed the frame carries (its last), or -1 without one.
 std::int64_t FrameSeed(const Frame& frame) {
@@ -354,7 +347,8 @@ void NetManager::LoseConnection() {
             Disconnect();
         }
     }
-    if (phase != Event::kDebriefingPhase && !SingleBattleGame()) {
+    // Every game type is told, a single battle's too: the player learns that the other side now plays itself.
+    if (phase != Event::kDebriefingPhase) {
         Screens().ShowMessageBox(QN_Util::String::FromResource(kConnectionLost), NetScreens::kOkBox,
                                  NoticeAction::DispatchClientCanceled);
     }

@@ -1,21 +1,28 @@
 #include "program/ScreenEventsLink.h"
 
+#include "screens/ClientCancel.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "shell/windows/InterfaceControllerClass.h"
 
+void ScreenEventsLink::ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) {
+    screens::MessageBoxScreen::Callback callback = nullptr;
+    if (action == QN_Net::NoticeAction::DispatchClientCanceled) {
+        callback = &screens::DispatchClientCanceled;
+    } else if (action == QN_Net::NoticeAction::PostClientCanceled) {
+        callback = &screens::PostClientCanceled;
+    }
+    // The action belongs to the box's one button.
+    const bool onOk = (kind & screens::MessageBoxScreen::kOk) != 0;
+    screens::messageBoxScreen.Show(text, kind, onOk ? callback : nullptr, onOk ? nullptr : callback);
+}
+
+void ScreenEventsLink::CloseMessageBox() {
+    screens::messageBoxScreen.Close();
+}
+
 void ScreenEventsLink::DispatchClientCanceled() {
-    if (shell::ScreenState == InGameScreen::kScreenState) {
-        screens::inGameScreen.OnClientCanceled();
-        return;
-    }
-    for (shell::GameWindowClass* window : screens::AllScreens()) {
-        auto* screen = dynamic_cast<screens::Screen*>(window);
-        if (screen != nullptr && screen->screenState == shell::ScreenState) {
-            screen->ClientCanceled();
-            return;
-        }
-    }
+    screens::DispatchClientCanceled();
 }
 
 void ScreenEventsLink::OnContinueOp() {

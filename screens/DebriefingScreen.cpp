@@ -7,6 +7,7 @@
 #include "gamedata/Campaign.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
+#include "screens/ClientCancel.h"
 #include "screens/DebriefingResults.h"
 #include "screens/SavedGame.h"
 #include "screens/StaticScreens.h"
@@ -32,14 +33,6 @@ RV_GameSystem::Campaign* RunningCampaign() {
 
 bool NetworkGame() {
     return RVI::thePlayerManager != nullptr && RVI::thePlayerManager->IsNetworkGame();
-}
-
-// The cancel of the box that waits for the other player reaches the screen the screen state names, as a network
-// cancel does.
-void DispatchClientCanceled() {
-    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
-        manager->Screens().DispatchClientCanceled();
-    }
 }
 
 void ShowSaveFailed() {

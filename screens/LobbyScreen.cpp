@@ -4,6 +4,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/Chat.h"
 #include "net/NetManager.h"
+#include "screens/ClientCancel.h"
 #include "screens/StaticScreens.h"
 #include "shell/audio/Audio.h"
 #include "shell/input/InputClass.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 constexpr std::int32_t kOpaque = 255;
 constexpr std::int32_t kNoDrawFlags = 0;
-
-// The box's OK leads the screen shown back to the multiplayer screen, as a network cancel does.
-void WindDownSession() {
-    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
-        manager->Screens().DispatchClientCanceled();
-    }
-}
 
 QN_UI::TextEdit* MakeChatEntry() {
     auto* entry = new QN_UI::TextEdit();
@@ -191,7 +185,7 @@ bool LobbyScreen::PrepareCommandLineSession(bool hosting) {
 }
 
 void LobbyScreen::ShowEndingBox(const QN_Util::String& text) {
-    messageBoxScreen.Show(text, MessageBoxScreen::kOk, &WindDownSession, nullptr);
+    messageBoxScreen.Show(text, MessageBoxScreen::kOk, &DispatchClientCanceled, nullptr);
 }
 
 } // namespace screens

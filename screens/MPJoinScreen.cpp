@@ -1,8 +1,8 @@
 #include "screens/MPJoinScreen.h"
 
 #include "net/NetManager.h"
-#include "screens/DottedAddress.h"
 #include "screens/FrontEndButtons.h"
+#include "screens/NetworkAddress.h"
 #include "screens/StaticScreens.h"
 
 namespace screens {
@@ -74,8 +74,8 @@ void MPJoinScreen::AutoJoin() {
     }
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     bool joined = false;
-    if (manager != nullptr && IsDottedAddress(commandLineAddress)) {
-        const QN_Util::String address(commandLineAddress.c_str());
+    const QN_Util::String address(commandLineAddress.c_str());
+    if (manager != nullptr && IsValidAddress(address)) {
         for (int attempt = 0; attempt < kJoinAttempts && !joined; ++attempt) {
             joined = manager->JoinSession(address);
         }

@@ -18,6 +18,7 @@
 #include "screens/MainMenuScreen.h"
 #include "screens/MapScreen.h"
 #include "screens/MessageBoxScreen.h"
+#include "screens/MultiplayerScreen.h"
 #include "screens/OptionsScreen.h"
 #include "screens/OrdersMenu.h"
 #include "screens/OverlayMapScreen.h"
@@ -50,14 +51,6 @@ public:
 
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;
-
-// Host-or-join choice; a stand-in until issue 66.
-class MultiplayerScreen : public StandInScreen {
-public:
-    MultiplayerScreen()
-        : StandInScreen("MultiplayerScreen", false, kFrontEnd, kMultiplayerChoiceState, StandInExit::kToMainMenu,
-                        "Multiplayer game - not built yet") {}
-};
 
 // The objects, in the order they are built.
 extern BasicTrainingScreen basicTrainingScreen;

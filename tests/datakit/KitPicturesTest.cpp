@@ -9,6 +9,7 @@
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/LobbyPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
+#include "tools/datakit/MultiplayerChoicePictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/StrategicPictures.h"
@@ -67,7 +68,7 @@ std::vector<KeyedFile> KeyedFiles() {
     for (const std::vector<KeyedPicture>& group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
           FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles(), LobbyPictureFiles()}) {
+          TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
         for (const KeyedPicture& keyed : group) {
             const std::int32_t width = keyed.picture.Width();
             const std::int32_t height = keyed.picture.Height();
@@ -109,7 +110,7 @@ std::map<std::string, Picture> WrittenPictures() {
     for (std::vector<KeyedPicture> group :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
           FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles(), LobbyPictureFiles()}) {
+          TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
         for (KeyedPicture& file : group) {
             pictures.emplace(std::move(file.file), std::move(file.picture));
         }
@@ -147,8 +148,9 @@ TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
 
 // No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
 TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest,       kOptionsControlAtRest,    kMissionControlAtRest,
-                                       kTaskForceControlAtRest, kDebriefingControlAtRest, kTrainingControlAtRest};
+    std::set<std::uint32_t> colours = {kMenuButtonAtRest,        kOptionsControlAtRest,    kMissionControlAtRest,
+                                       kTaskForceControlAtRest,  kDebriefingControlAtRest, kTrainingControlAtRest,
+                                       kMultiplayerControlAtRest};
     for (const KeyedFile& keyed : KeyedFiles()) {
         EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
     }

@@ -3,6 +3,7 @@
 #include "tests/e2e/ScriptedBattle.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MultiplayerChoicePictures.h"
 #include "util/ObjectStream.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ const ScreenPoint kOptionsButtonKey = KeyOnScreen("menus/gizmos/yellow_button.bm
 const ScreenPoint kMusicKey = KeyOnScreen("menus/gizmos/on_button.bmp", 891, 278);
 const ScreenPoint kBackKey = KeyOnScreen("menus/gizmos/back_arrow.bmp", 269, 665);
 const ScreenPoint kQuitKey = KeyOnScreen("menus/gizmos/red_button.bmp", 733, 666);
+const ScreenPoint kMultiplayerKey{datakit::KeyPointOf(1024, 768).x, datakit::KeyPointOf(1024, 768).y};
+const ScreenPoint kHostSwitchKey{418 + datakit::KeyPointOf(134, 81).x, 360 + datakit::KeyPointOf(134, 81).y};
 
 // The intro (two films of two seconds, two pictures of four), the main menu, the options screen with the music
 // switched off and the view range raised a step, Back, and Quit, a step of 35 ms at a time.
@@ -93,15 +96,16 @@ at 460: capture options2.png
 at 470: close
 )";
 
-// From the settled main menu: the multiplayer stand-in and back with Esc, then the road into the battle (its
-// strategic map, the purchase with a group bought and the loading box captured on the way), and the close box once
-// the battle screen has been open a while.
-constexpr const char* kStandInWalk = R"(at 400: move 380 685
+// From the settled main menu: the multiplayer choice and back with its Back button, then the road into the battle
+// (its strategic map, the purchase with a group bought and the loading box captured on the way), and the close box
+// once the battle screen has been open a while.
+constexpr const char* kMultiplayerWalk = R"(at 400: move 380 685
 at 402: press left
 at 404: release left
-at 450: capture standin.png
-at 455: keydown Escape
-at 457: keyup Escape
+at 450: capture multiplayer.png
+at 455: move 310 686
+at 457: press left
+at 459: release left
 at 500: capture menu.png
 )";
 constexpr const char* kRoadCaptures = R"(at 625: capture strategic.png
@@ -195,18 +199,19 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     EXPECT_EQ(Log().find("play_music(music0.wav)"), std::string::npos) << Tail(Log());
 }
 
-// A stand-in says what it is in the game's font, in white in the middle of the screen, and Esc leaves it for the menu;
-// the menu's first button then takes the road into the battle, whose battle screen opens on the battlefield.
-TEST_F(FrontEndTest, AStandInSaysWhatItIsAndTheFirstButtonLeadsIntoTheBattle) {
-    fixture_.WriteFile("road.txt", std::string(kStandInWalk) + kIntoBattle + kRoadCaptures);
+// The multiplayer choice opens from the menu's second button on its page, in host mode, and its Back leads to the
+// menu; the menu's first button then takes the road into the battle, whose battle screen opens on the battlefield.
+TEST_F(FrontEndTest, TheMultiplayerChoiceLeadsBackAndTheFirstButtonLeadsIntoTheBattle) {
+    fixture_.WriteFile("road.txt", std::string(kMultiplayerWalk) + kIntoBattle + kRoadCaptures);
     Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/road.txt"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
-    const Pixels standIn = Captured("standin.png");
-    ASSERT_FALSE(standIn.empty()) << Tail(Log());
-    EXPECT_GT(WhiteInk(standIn, 340, 385), 100) << "its purpose";
-    EXPECT_GT(WhiteInk(standIn, 388, 420), 50) << "the way out";
-    EXPECT_EQ(WhiteInk(standIn, 100, 330), 0) << "nothing else";
+    const Pixels multiplayer = Captured("multiplayer.png");
+    ASSERT_FALSE(multiplayer.empty()) << Tail(Log());
+    EXPECT_TRUE(Probe(multiplayer, kMultiplayerKey.x, kMultiplayerKey.y, datakit::kMultiplayerPageKey));
+    EXPECT_TRUE(Probe(multiplayer, kHostSwitchKey.x, kHostSwitchKey.y, datakit::kMultiplayerControlAtRest))
+        << "host mode";
+    EXPECT_EQ(StateAt(450), "top MultiplayerScreen, screen 5, phase 2, campaign -, battle -");
     EXPECT_TRUE(Probe(Captured("menu.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
     const Pixels purchase = Captured("purchase.png");

@@ -44,16 +44,6 @@ std::uint32_t At(const Pixels& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
-int WhiteInk(const Pixels& pixels, int top, int bottom) {
-    int ink = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = 256; x < 768; ++x) {
-            ink += Near(At(pixels, x, y), 0xFFFFFF, 0x30) ? 1 : 0;
-        }
-    }
-    return ink;
-}
-
 Pixels ReadPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

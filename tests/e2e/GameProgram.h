@@ -42,8 +42,6 @@ inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance);
 std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
-// Pixels of near-white ink in the band of the screen's middle from top to bottom.
-int WhiteInk(const Pixels& pixels, int top, int bottom);
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path);
 

@@ -1,3 +1,4 @@
+#include "gamedata/AIOptionsC.h"
 #include "net/Chat.h"
 #include "net/ClientWelcome.h"
 #include "net/ControlEvents.h"
@@ -398,6 +399,18 @@ TEST_F(TwoMachinesTest, ASilentPeerIsPingedAfterThirtySecondsAndGivenUpAfterSixt
     client_.Step();
     EXPECT_EQ(client_.screens.Count(kLostNotice), 1);
     EXPECT_FALSE(client_.manager.sessionConnected);
+}
+
+// A network game of a single battle is told of the loss as every other game is.
+TEST_F(TwoMachinesTest, ALostLineIsToldInASingleBattleToo) {
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options(new QN_AI::AIOptionsC());
+    options->gameType = 0;
+    const QN_Util::ScopedInstall useOptions(QN_AI::TheOptions, *options);
+    links_.Cut();
+    Step();
+    for (const NetMachine* machine : {&host_, &client_}) {
+        EXPECT_EQ(machine->screens.Count(kLostNotice), 1);
+    }
 }
 
 TEST_F(TwoMachinesTest, AnEchoedPingKeepsTheWaitGoingWithoutANotice) {

@@ -5,6 +5,7 @@
 #include "net/ControlEvents.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PathResolver.h"
+#include "screens/ClientCancel.h"
 #include "screens/DebriefingResults.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
@@ -237,8 +238,8 @@ TEST_F(DebriefingScreenTest, ASecondLeaveGoesWithoutTheSaveThatFailed) {
     ASSERT_TRUE(PassUntilOnTop(mainMenuScreen));
 }
 
-// In network play the first to ask waits in a box whose cancel reaches the screen as a network cancel does; a cancel
-// ends the wait and the screen leaves for the multiplayer screen.
+// In network play the first to ask waits in a box whose cancel goes through the cancel dispatcher as a network cancel
+// does: it ends the wait and the network game, and the screen leaves for the multiplayer screen.
 TEST_F(DebriefingScreenTest, ACancelWhileWaitingLeavesForTheMultiplayerScreen) {
     Play(RV_GameSystem::kOperationFile, "CounterAttack");
     Players().SetupHost();
@@ -248,10 +249,10 @@ TEST_F(DebriefingScreenTest, ACancelWhileWaitingLeavesForTheMultiplayerScreen) {
     ASSERT_TRUE(messageBoxScreen.IsShown());
     EXPECT_EQ(std::string(messageBoxScreen.text.ToChars()), String::FromResource(Debriefing::kWaitingText).ToChars());
     EXPECT_EQ(messageBoxScreen.kind, MessageBoxScreen::kCancel);
-    ASSERT_NE(messageBoxScreen.cancelCallback, nullptr);
+    ASSERT_EQ(messageBoxScreen.cancelCallback, &DispatchClientCanceled);
     messageBoxScreen.cancelCallback();
-    EXPECT_EQ(machine_.machine.screens.Count("dispatch"), 1);
-    debriefingScreen.ClientCanceled();
+    EXPECT_TRUE(debriefingScreen.cancelled);
+    EXPECT_FALSE(Players().IsNetworkGame());
     ASSERT_TRUE(PassUntilOnTop(multiplayerScreen));
     EXPECT_FALSE(messageBoxScreen.IsShown());
 }

@@ -236,7 +236,7 @@ TEST_F(GameScreenTest, LoadClearsTheCancelAndACancelLeadsToTheMultiplayerScreen)
     ClickGadget(Game::kAxis);
     EXPECT_EQ(record_->localSide, 0) << "no clicks while leaving";
     rig_.Passes(20);
-    EXPECT_TRUE(test::ScreenRig::OnTop(multiplayerScreen));
+    EXPECT_TRUE(test::ScreenRig::IsOpen(multiplayerScreen));
     EXPECT_FALSE(gameScreen.cancelled);
 }
 

@@ -1,7 +1,6 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/Chat.h"
 #include "net/ControlEvents.h"
-#include "screens/DottedAddress.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "shell/input/KeyCodes.h"
@@ -21,33 +20,6 @@ namespace screens {
 namespace {
 
 using QN_Util::String;
-
-TEST(DottedAddressTest, OnlyFourNumbersUpTo255Pass) {
-    const struct {
-        const char* text;
-        bool valid;
-    } cases[] = {
-        {"1.2.3.4", true},
-        {"192.168.0.10", true},
-        {"0.0.0.0", true},
-        {"255.255.255.255", true},
-        {"999.999.999.999", false},
-        {"256.1.1.1", false},
-        {"1.2.3", false},
-        {"1..2.3", false},
-        {".1.2.3", false},
-        {"1.2.3.", false},
-        {"1.2.3.4.5", false},
-        {"a.b.c.d", false},
-        {"", false},
-        {"1.2.3.4 ", false},
-        {"01.2.3.4", false},
-        {"-1.2.3.4", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsDottedAddress(c.text), c.valid) << '"' << c.text << '"';
-    }
-}
 
 // A transport whose hosting and joining the test decides: a host succeeds or not, a join succeeds from the given
 // attempt on; each attempt is counted.

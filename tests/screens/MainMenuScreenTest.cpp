@@ -79,7 +79,9 @@ TEST_F(MainMenuScreenTest, EachButtonLeadsToItsScreenAndQuitEndsTheProgram) {
         OpenMenu();
         rig_.Click(c.x, 685);
         rig_.Passes(16);
-        EXPECT_TRUE(OnTop(*c.next)) << c.x;
+        // The multiplayer choice may lie under its report of data files it cannot read.
+        EXPECT_TRUE(test::ScreenRig::IsOpen(*c.next)) << c.x;
+        EXPECT_FALSE(test::ScreenRig::IsOpen(mainMenuScreen)) << c.x;
     }
     rig_.stack.CloseAll();
     OpenMenu();

@@ -23,6 +23,7 @@
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/ModelTextures.h"
+#include "tools/datakit/MultiplayerChoicePictures.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/OverlayPictures.h"
 #include "tools/datakit/PanelPictures.h"
@@ -177,7 +178,7 @@ std::vector<SampleFile> SampleFiles() {
     for (std::vector<KeyedPicture> pictures :
          {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
           FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles(), LobbyPictureFiles()}) {
+          TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
         for (KeyedPicture& file : pictures) {
             files.push_back({std::move(file.file), Bmp24File(file.picture)});
         }
