@@ -175,10 +175,13 @@ void GameScreen::LoadSelection() {
             RV_GameSystem::LoadCampaignByGameType(options.gameType, true, name);
         if (saved.Get() != nullptr) {
             CurrentCampaign = saved;
-            // A saved game carries the settings it was played with; without them it cannot be continued.
+            // A saved game carries the settings it was played with; without them it cannot be continued. It is saved
+            // again under the name of its file, whatever name the settings stored, so a renamed copy never
+            // overwrites the game it was copied from.
             if (!options.LoadFromFile(options.GetSavePath())) {
                 CurrentCampaign = nullptr;
             }
+            options.saveName = name;
             return;
         }
     }

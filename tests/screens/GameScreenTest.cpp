@@ -6,6 +6,7 @@
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tools/datakit/SavedGames.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,21 @@ TEST_F(GameScreenTest, ANewGameTakesAFreeSaveNameAndASavedGameKeepsItsOwn) {
             std::remove((folder_.Path() + "/game/save/operations/" + save + ".sav").c_str());
         }
     }
+}
+
+// A saved game keeps the name of the file it was chosen by, not the one stored in it: a save renamed by hand is
+// saved again under its new name and never over the game it was copied from.
+TEST_F(GameScreenTest, ASavedGameKeepsTheNameOfItsFile) {
+    for (const datakit::SavedGameFile& file : datakit::SavedGames()) {
+        if (file.name == "saved-operation.sav") {
+            folder_.WriteFile("game/save/operations/Renamed.sav", file.bytes);
+        }
+    }
+    record_->gameType = RV_GameSystem::kOperationFile;
+    record_->isSavedGame = true;
+    Open();
+    ASSERT_NE(RV_GameSystem::CurrentCampaign.Get(), nullptr) << "the saved operation reads";
+    EXPECT_EQ(std::string(record_->saveName.ToChars()), "Renamed");
 }
 
 // A cancel or an action left from an earlier opening does not survive the next Load; a client's cancel fades the

@@ -1,6 +1,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/Chat.h"
 #include "net/ControlEvents.h"
+#include "screens/ClientCancel.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "shell/input/KeyCodes.h"
@@ -328,8 +329,7 @@ TEST_F(LobbyScreensTest, TheCommandLineHostShowsItsBoxThenHosts) {
             EXPECT_EQ(transport_.hosts, 1);
         } else {
             ASSERT_TRUE(BoxSays(Text(MPHostScreen::kHostFailedText), MessageBoxScreen::kOk));
-            messageBoxScreen.okCallback();
-            EXPECT_EQ(machine_.screens.Count("dispatch"), 1);
+            EXPECT_EQ(messageBoxScreen.okCallback, &DispatchClientCanceled);
         }
         rig_.stack.CloseAll();
         transport_.dp_shutdown();
