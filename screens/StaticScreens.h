@@ -3,6 +3,7 @@
 #include "battleview/InGameScreen.h"
 #include "screens/BasicTrainingScreen.h"
 #include "screens/BriefingTextScreen.h"
+#include "screens/ChatPanel.h"
 #include "screens/DebriefingScreen.h"
 #include "screens/DemoCloseScreen.h"
 #include "screens/EditorScreen.h"
@@ -36,15 +37,6 @@ namespace screens {
 // whole run; the window stack opens and closes them but never makes or deletes one. Until its own screen is built, each
 // is a stand-in that fades in, says what it is and lets the player out (StandInScreen.h); its comment names the issue
 // that builds it.
-
-// Multiplayer chat entry line; a stand-in until issue 66.
-class ChatPanel : public StandInScreen {
-public:
-    ChatPanel() : StandInScreen("ChatPanel", true, kTopMostPanel, kLeavesScreenState) {}
-
-    // Whether its entry line holds the keyboard: the stand-in has none.
-    bool HasKeyboardFocus() const { return false; }
-};
 
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;
