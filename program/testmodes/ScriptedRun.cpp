@@ -12,6 +12,7 @@
 #include "platform/window/WindowMessages.h"
 #include "shell/MainCamera.h"
 #include "shell/base/MainWindow.h"
+#include "shell/base/SharedState.h"
 
 #include <png.h>
 
@@ -177,6 +178,7 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
     const std::int32_t done = counter_.steps;
     if (capturedAfter_ != done) {
         capturedAfter_ = done;
+        triggers_.Observe(done, shell::ScreenState, actions_);
         if (stateLines_) {
             stateLines_->Write(done);
         }
