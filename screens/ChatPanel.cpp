@@ -2,6 +2,7 @@
 
 #include "net/Chat.h"
 #include "net/NetManager.h"
+#include "shell/base/SharedState.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/KeyCodes.h"
 #include "shell/widgets/TextEdit.h"
@@ -82,6 +83,10 @@ void ChatPanel::OnOpen() {
 }
 
 bool ChatPanel::HandleKey(float step) {
+    // What is typed into the developer console is the console's alone.
+    if (shell::ConsoleShown) {
+        return false;
+    }
     GameWindowClass::HandleKey(step);
     return HandleChatKeys();
 }

@@ -60,7 +60,8 @@ protected:
 };
 
 // Enter opens the entry at the bottom of the screen, a second Enter sends what it holds from the local slot to both
-// players and closes it; an empty entry sends nothing; Escape closes it unsent. Typing while it is closed goes nowhere.
+// players and closes it; an empty entry sends nothing; Escape closes it unsent. Typing while it is closed, or while the
+// developer console is shown, goes nowhere.
 TEST_F(ChatPanelTest, EnterOpensAndSendsEscapeCloses) {
     struct Case {
         const char* what;
@@ -68,6 +69,7 @@ TEST_F(ChatPanelTest, EnterOpensAndSendsEscapeCloses) {
         std::string keys;
         std::vector<std::string> sent;
         bool open;
+        bool console = false;
     };
     for (const Case& c : {
              Case{"Enter, Enter with nothing typed", false, "\n\n", {}, false},
@@ -78,6 +80,7 @@ TEST_F(ChatPanelTest, EnterOpensAndSendsEscapeCloses) {
              Case{"typed before Enter goes nowhere", false, "xyz\nhi\n", {"0 hi"}, false},
              Case{"Escape with the entry closed does nothing", false, "\x1b", {}, false},
              Case{"open, typing", false, "\nhi", {}, true},
+             Case{"the console shown takes the keys", false, "\nhi\n", {}, false, true},
              Case{"forty characters at most",
                   false,
                   "\n" + std::string(45, 'w') + "\n",
@@ -92,7 +95,9 @@ TEST_F(ChatPanelTest, EnterOpensAndSendsEscapeCloses) {
         }
         Manager().queues = {};
         OpenPanel();
+        shell::ConsoleShown = c.console;
         Feed(c.keys);
+        shell::ConsoleShown = false;
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(chatPanel.HasKeyboardFocus(), c.open);
         EXPECT_EQ(Entry().enabled, c.open);
