@@ -80,9 +80,8 @@ public:
 // What a message box's button does.
 enum class NoticeAction { None, DispatchClientCanceled, PostClientCanceled };
 
-// The screens, the window stack and the battle view. The game installs the battle screen's answers (its end,
-// surrender, fade-in and the client-cancel dispatch); this base class, which shows and opens nothing, answers the rest
-// as a stand-in until the task-force purchase (issue 64), the debriefing (65) and the network play screens (66) do.
+// The screens, the window stack and the battle view. The game installs its screens' answers; this base class, which
+// shows and opens nothing, answers for a machine without screens (the headless runner, tests).
 class NetScreens {
 public:
     // Message box kinds: plain text, with an OK window, with a Cancel window.

@@ -6,7 +6,7 @@
 // screen's end, surrender and fade-in (the in-game briefing's fade-in with it), the task-force exchange, the
 // client-cancel dispatch to the screen the screen state names, both players' request for the next battle to the
 // debriefing, and the lobbies' answers: the client follows the host, the host learns that the other player is ready
-// again, the client's lobby reopens. The other answers stay the base class's until their screens come (issue 66).
+// again, the client's lobby reopens.
 class ScreenEventsLink : public QN_Net::NetScreens {
 public:
     void ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) override;

@@ -3,6 +3,7 @@
 #include "battleview/InGameScreen.h"
 #include "screens/BasicTrainingScreen.h"
 #include "screens/BriefingTextScreen.h"
+#include "screens/ChatPanel.h"
 #include "screens/DebriefingScreen.h"
 #include "screens/DemoCloseScreen.h"
 #include "screens/EditorScreen.h"
@@ -24,7 +25,6 @@
 #include "screens/OverlayMapScreen.h"
 #include "screens/SavePopupScreen.h"
 #include "screens/SoldierDetailScreen.h"
-#include "screens/StandInScreen.h"
 #include "screens/StrategicScreen.h"
 #include "screens/SurrenderPopUpScreen.h"
 #include "screens/TaskForceScreen.h"
@@ -36,18 +36,7 @@
 namespace screens {
 
 // Every screen, panel and pop-up of the game: one static object each, built before the program starts and kept for the
-// whole run; the window stack opens and closes them but never makes or deletes one. Until its own screen is built, each
-// is a stand-in that fades in, says what it is and lets the player out (StandInScreen.h); its comment names the issue
-// that builds it.
-
-// Multiplayer chat entry line; a stand-in until issue 66.
-class ChatPanel : public StandInScreen {
-public:
-    ChatPanel() : StandInScreen("ChatPanel", true, kTopMostPanel, kLeavesScreenState) {}
-
-    // Whether its entry line holds the keyboard: the stand-in has none.
-    bool HasKeyboardFocus() const { return false; }
-};
+// whole run; the window stack opens and closes them but never makes or deletes one.
 
 // The battle screen lives in the battle view, below the screens.
 using ::InGameScreen;

@@ -9,6 +9,9 @@ namespace platform::window {
 
 // A key by its SDL name ("Return", "Space", "Escape", "F2", "A"); false, pushing nothing, for a name that is no key.
 bool PushKey(std::string_view keyName, bool down);
+// Text as a keyboard's typing delivers it (UTF-8), in pieces that keep each character whole; false when the queue
+// refused a piece.
+bool PushText(std::string_view text);
 // Buttons 1 (left), 2 (middle) and 3 (right); false for another number.
 bool PushMouseButton(int button, bool down);
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 namespace {
 
 constexpr std::int32_t kLastStep = 10'000'000;
+constexpr std::int32_t kFirstScreenState = 5;
+constexpr std::int32_t kLastScreenState = 14;
 constexpr std::int32_t kScreenWidth = 1024;
 constexpr std::int32_t kScreenHeight = 768;
 
@@ -17,6 +20,40 @@ bool ReadNumber(std::istringstream& words, std::int32_t low, std::int32_t high, 
     }
     const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
     return problem == std::errc() && end == word.data() + word.size() && value >= low && value <= high;
+}
+
+// A number with the mark right after it, as "8," or "12:".
+bool ReadNumberThen(std::istringstream& words, char mark, std::int32_t low, std::int32_t high, std::int32_t& value) {
+    std::string word;
+    if (!(words >> word) || !word.ends_with(mark)) {
+        return false;
+    }
+    std::istringstream number(word.substr(0, word.size() - 1));
+    return ReadNumber(number, low, high, value);
+}
+
+bool ReadWord(std::istringstream& words, std::string_view expected) {
+    std::string word;
+    return (words >> word) && word == expected;
+}
+
+// What follows "when": "ScreenState is <value>[, entry <n>], after <k> steps:".
+bool ReadScreenTrigger(std::istringstream& words, ScriptAction::ScreenTrigger& trigger) {
+    if (!ReadWord(words, "ScreenState") || !ReadWord(words, "is") ||
+        !ReadNumberThen(words, ',', kFirstScreenState, kLastScreenState, trigger.screenState)) {
+        return false;
+    }
+    std::string word;
+    words >> word;
+    if (word == "entry") {
+        if (!ReadNumberThen(words, ',', 1, kLastStep, trigger.entry)) {
+            return false;
+        }
+        words >> word;
+    }
+    std::string unit;
+    return word == "after" && ReadNumber(words, 1, kLastStep, trigger.after) && (words >> unit) &&
+           (unit == "steps:" || unit == "step:");
 }
 
 std::int32_t ButtonNamed(const std::string& name) {
@@ -61,6 +98,12 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         if (action.name.empty()) {
             return "a key needs its name";
         }
+    } else if (verb == "type") {
+        action.kind = ScriptAction::Kind::Type;
+        std::getline(words >> std::ws, action.name);
+        if (action.name.empty()) {
+            return "a typing needs its text";
+        }
     } else if (verb == "capture") {
         action.kind = ScriptAction::Kind::Capture;
         words >> action.name;
@@ -79,7 +122,9 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         return "no action \"" + verb + "\"";
     }
     std::string rest;
-    if (action.kind != ScriptAction::Kind::KeyDown && action.kind != ScriptAction::Kind::KeyUp && (words >> rest)) {
+    const bool takesTheRest = action.kind == ScriptAction::Kind::KeyDown || action.kind == ScriptAction::Kind::KeyUp ||
+                              action.kind == ScriptAction::Kind::Type;
+    if (!takesTheRest && (words >> rest)) {
         return "more than the action: \"" + rest + "\"";
     }
     return {};
@@ -100,15 +145,21 @@ std::optional<std::vector<ScriptAction>> ParseInputScript(std::string_view text,
             continue;
         }
         std::istringstream words(line.substr(first));
-        std::string at;
-        std::string step;
+        std::string opening;
+        words >> opening;
         ScriptAction action;
-        words >> at >> step;
-        std::istringstream stepWord(step.ends_with(':') ? step.substr(0, step.size() - 1) : std::string());
+        ScriptAction::ScreenTrigger trigger;
         std::string problem;
-        if (at != "at" || !ReadNumber(stepWord, 1, kLastStep, action.step)) {
+        if (opening == "when") {
+            if (ReadScreenTrigger(words, trigger)) {
+                action.trigger = trigger;
+            } else {
+                problem = "a line begins \"when ScreenState is <5-14>[, entry <n>], after <k> steps:\"";
+            }
+        } else if (opening != "at" || !ReadNumberThen(words, ':', 1, kLastStep, action.step)) {
             problem = "a line begins \"at <step>:\"";
-        } else {
+        }
+        if (problem.empty()) {
             problem = ReadAction(words, action);
         }
         if (!problem.empty()) {
@@ -117,7 +168,22 @@ std::optional<std::vector<ScriptAction>> ParseInputScript(std::string_view text,
         }
         actions.push_back(action);
     }
+    // The "when" lines after every "at" line.
+    const auto order = [](const ScriptAction& action) { return std::pair(action.trigger.has_value(), action.step); };
     std::stable_sort(actions.begin(), actions.end(),
-                     [](const ScriptAction& a, const ScriptAction& b) { return a.step < b.step; });
+                     [&](const ScriptAction& a, const ScriptAction& b) { return order(a) < order(b); });
     return actions;
+}
+
+void ScreenTriggers::Observe(std::int32_t step, std::int32_t screenState, std::vector<ScriptAction>& actions) {
+    if (screenState == last_) {
+        return;
+    }
+    last_ = screenState;
+    const std::int32_t entry = ++entries_[screenState];
+    for (ScriptAction& action : actions) {
+        if (action.trigger && action.trigger->screenState == screenState && action.trigger->entry == entry) {
+            action.step = step + action.trigger->after;
+        }
+    }
 }

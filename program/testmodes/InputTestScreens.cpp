@@ -1,7 +1,7 @@
 #include "program/testmodes/InputTestScreens.h"
 
 #include "platform/debug/DebugOutput.h"
-#include "screens/StandInScreen.h"
+#include "screens/Screen.h"
 #include "shell/windows/InterfaceControllerClass.h"
 #include "shell/windows/WindowStackNode.h"
 #include "util/2d/UtilLibrary.h"
@@ -49,8 +49,8 @@ std::string_view NameOf(const shell::GameWindowClass* window) {
     if (const auto* test = dynamic_cast<const TestWindow*>(window)) {
         return test->name;
     }
-    if (const auto* standIn = dynamic_cast<const screens::StandInScreen*>(window)) {
-        return standIn->name;
+    if (const auto* screen = dynamic_cast<const screens::Screen*>(window)) {
+        return screen->name;
     }
     return "?";
 }

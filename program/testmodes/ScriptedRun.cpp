@@ -12,6 +12,7 @@
 #include "platform/window/WindowMessages.h"
 #include "shell/MainCamera.h"
 #include "shell/base/MainWindow.h"
+#include "shell/base/SharedState.h"
 
 #include <png.h>
 
@@ -152,6 +153,11 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
                     std::fprintf(stderr, "Scripted run: no key \"%s\"\n", action.name.c_str());
                 }
                 break;
+            case ScriptAction::Kind::Type:
+                if (!platform::window::PushText(action.name)) {
+                    std::fprintf(stderr, "Scripted run: cannot type \"%s\"\n", action.name.c_str());
+                }
+                break;
             case ScriptAction::Kind::Post:
                 if (const QN_Util::RefPtr<QN_Net::Event> posted = Post(action.name); posted && recording_) {
                     recording_->Given(*posted);
@@ -177,6 +183,7 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
     const std::int32_t done = counter_.steps;
     if (capturedAfter_ != done) {
         capturedAfter_ = done;
+        triggers_.Observe(done, shell::ScreenState, actions_);
         if (stateLines_) {
             stateLines_->Write(done);
         }

@@ -49,6 +49,7 @@ private:
     bool PushActionsOf(std::int32_t step);
 
     std::vector<ScriptAction> actions_;
+    ScreenTriggers triggers_;
     std::string folder_;
     platform::timer::ManualClock clock_{kStartMs};
     platform::timer::ScopedClock useClock_{clock_};

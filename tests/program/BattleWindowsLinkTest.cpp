@@ -2,6 +2,8 @@
 #include "program/InGameWindowsLink.h"
 #include "program/WindowStackLink.h"
 #include "screens/StaticScreens.h"
+#include "shell/input/InputClass.h"
+#include "shell/input/KeyCodes.h"
 #include "shell/windows/WindowStackNode.h"
 #include "util/RefPtr.h"
 
@@ -37,6 +39,35 @@ TEST(BattleWindowsLinkTest, TheOrdersMenuOpensOnceAndItsOptionClosesIt) {
     shell::interfaceController.Get()->Update(0.035f);
     EXPECT_EQ(TimesOnTheStack(screens::ordersMenu), 0u);
     stack.ShutDown();
+    stack.DeleteCursor();
+    stack.DeleteWindowStack();
+}
+
+// The hot keys, the camera and the battle screen ask the link whether the player is typing a chat line: only while
+// the chat panel is shown with its entry open.
+TEST(BattleWindowsLinkTest, ChatTypingFollowsTheShownPanelsEntry) {
+    WindowStackLink stack(screens::mainMenuScreen);
+    stack.CreateWindowStack();
+    shell::InputClass input;
+    input.Initialize();
+    const QN_Util::ScopedInstall useInput(shell::inputClass, input);
+    const auto press = [&](std::int32_t key) {
+        input.Keyboard()->Press(key);
+        shell::interfaceController.Get()->HandleInput(0.035f);
+        input.Keyboard()->Release(key);
+        input.Keyboard()->ResetStep();
+    };
+    shell::interfaceController.Get()->Open(&screens::chatPanel, 0);
+    EXPECT_FALSE(stack.ChatTyping());
+    press(shell::KeyEnter);
+    EXPECT_TRUE(stack.ChatTyping());
+    press(shell::KeyEscape);
+    EXPECT_FALSE(stack.ChatTyping());
+    press(shell::KeyEnter);
+    shell::interfaceController.Get()->Close(&screens::chatPanel);
+    EXPECT_FALSE(stack.ChatTyping()) << "a hidden panel holds no keys";
+    stack.ShutDown();
+    screens::chatPanel.Unload();
     stack.DeleteCursor();
     stack.DeleteWindowStack();
 }
