@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 namespace platform::window {
@@ -18,6 +19,26 @@ bool PushKey(std::string_view keyName, bool down) {
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     event.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
     return SDL_PushEvent(&event) == 1;
+}
+
+bool PushText(std::string_view text) {
+    constexpr std::size_t kPiece = sizeof(SDL_TextInputEvent::text) - 1;
+    while (!text.empty()) {
+        // A piece never ends inside a character's bytes.
+        std::size_t length = std::min(text.size(), kPiece);
+        while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+        text.copy(event.text.text, length);
+        if (SDL_PushEvent(&event) != 1) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
 }
 
 bool PushMouseButton(int button, bool down) {
