@@ -62,6 +62,12 @@ bool Clicked(const QN_UI::Gadget* gadget) {
     return gadget != nullptr && gadget->clicked;
 }
 
+// A switch turns itself over in its own update, after the screen has read the click: the setting takes the state
+// the click turns it to.
+bool TurnsOn(const QN_UI::Gadget& clicked) {
+    return clicked.state == QN_UI::Switch::StateOff;
+}
+
 bool CampaignUsable() {
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     return campaign != nullptr && campaign->IsValid();
@@ -96,7 +102,7 @@ void GameScreen::OnClick(std::int32_t index) {
         return;
     }
     QN_UI::Gadget* gadget = GetGadget(static_cast<std::size_t>(index));
-    const bool on = gadget->state == QN_UI::Switch::StateOn;
+    const bool on = TurnsOn(*gadget);
     switch (index) {
         case kAllies:
         case kAxis:
@@ -182,6 +188,8 @@ void GameScreen::OnClick(std::int32_t index) {
         case kSavedSwitch:
             options->isSavedGame = on;
             AfterListChange();
+            // The refresh has set the switch already; its own update must not turn it over again.
+            gadget->ClearClicks();
             return;
         default:
             return;
@@ -260,7 +268,7 @@ void GameScreen::ToggleAutoPause() {
         return;
     }
     QN_AI::AIOptionsC& options = *Options();
-    options.autoPause = GetGadget(kAutoPause)->state == QN_UI::Switch::StateOn;
+    options.autoPause = TurnsOn(*GetGadget(kAutoPause));
     GetGadget(kIntervalPlus)->Disable();
     GetGadget(kIntervalMinus)->Disable();
     if (options.autoPause && options.autoPauseInterval < mission::kLongestInterval) {

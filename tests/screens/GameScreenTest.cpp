@@ -1,6 +1,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "screens/StaticScreens.h"
+#include "shell/widgets/Switch.h"
 #include "shell/widgets/TextEdit.h"
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/FixtureFolder.h"
@@ -155,6 +156,45 @@ TEST_F(GameScreenTest, TabsChooseTheFolder) {
     EXPECT_EQ(gameScreen.list.count, 1);
     EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Cobra");
     EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
+}
+
+// Each switch turns its setting over with the click and shows it: the saved switch lists the kind's saved games and
+// back, an aid switch sets its flag and clears it, as do auto-pause and orders while paused.
+TEST_F(GameScreenTest, SwitchesTurnTheirSettingsOverAndShowThem) {
+    folder_.WriteFile("game/operations/Cobra.op", "not an operation");
+    folder_.WriteFile("game/save/operations/Caen.sav", "not a saved game");
+    folder_.WriteFile("game/save/operations/default.sav", "not a saved game");
+    record_->gameType = RV_GameSystem::kOperationFile;
+    Open();
+    const auto shown = [](std::int32_t index) {
+        return gameScreen.GetGadget(static_cast<std::size_t>(index))->state == QN_UI::Switch::StateOn;
+    };
+    ClickGadget(Game::kSavedSwitch);
+    EXPECT_TRUE(record_->isSavedGame);
+    EXPECT_TRUE(shown(Game::kSavedSwitch));
+    ASSERT_EQ(gameScreen.list.count, 2);
+    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Caen");
+    ClickGadget(Game::kSavedSwitch);
+    EXPECT_FALSE(record_->isSavedGame);
+    EXPECT_FALSE(shown(Game::kSavedSwitch));
+    EXPECT_EQ(gameScreen.list.count, 1);
+
+    const struct {
+        std::int32_t gadget;
+        bool QN_AI::AIOptionsC::*flag;
+    } switches[] = {{Game::kNoRatingVariation, &QN_AI::AIOptionsC::noSoldierVariation},
+                    {Game::kCaptureAllEnds, &QN_AI::AIOptionsC::announceEndCountdown},
+                    {Game::kAutoPause, &QN_AI::AIOptionsC::autoPause},
+                    {Game::kControlWhilePaused, &QN_AI::AIOptionsC::ordersWhilePaused}};
+    for (const auto& s : switches) {
+        const bool before = (*record_).*s.flag;
+        ClickGadget(s.gadget);
+        EXPECT_NE((*record_).*s.flag, before) << s.gadget;
+        EXPECT_EQ(shown(s.gadget), (*record_).*s.flag) << s.gadget;
+        ClickGadget(s.gadget);
+        EXPECT_EQ((*record_).*s.flag, before) << s.gadget;
+        EXPECT_EQ(shown(s.gadget), before) << s.gadget;
+    }
 }
 
 // A new game takes the first save name its kind's save folder does not hold, so that it overwrites no earlier game; a
