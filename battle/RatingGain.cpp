@@ -8,8 +8,6 @@
 namespace battle {
 namespace {
 
-constexpr int kFirstGainRating = 2;
-
 // Ratings read from a save may be anything; what they grow to stays an int.
 std::int32_t held_to_int(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -29,7 +27,7 @@ std::int32_t raise_rating(soldier& member, int rating, std::int64_t share) {
 void add_rating_gain(soldier& member, int rating, std::int32_t gain) {
     std::int32_t& value = member.facts.ratings[static_cast<std::size_t>(rating)];
     value = held_to_int(static_cast<std::int64_t>(value) + gain);
-    member.facts.gains[static_cast<std::size_t>(rating - kFirstGainRating)] = gain;
+    member.facts.gain_of(rating) = gain;
 }
 
 } // namespace battle

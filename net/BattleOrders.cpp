@@ -121,6 +121,13 @@ std::int32_t BattleOrders::SoldierSide(std::int32_t slot) const {
     return found != nullptr ? found->identity.side : -1;
 }
 
+void BattleOrders::SetSurrenderingSide(std::int32_t side) {
+    if (battle::scenario* battle = battle::scenario_instance;
+        battle != nullptr && side >= 0 && side < battle->side_count) {
+        battle->losing_side = side;
+    }
+}
+
 std::int32_t BattleOrders::MedalsLeft(std::int32_t side, std::int32_t kind) const {
     const battle::scenario* battle = battle::scenario_instance;
     return battle != nullptr ? battle->medals_left(side, kind) : 0;

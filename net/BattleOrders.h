@@ -13,6 +13,8 @@ public:
     void Start() override;
     void Stop() override;
     void Resume() override;
+    // The side that surrendered is the battle's loser; a side the battle does not have changes nothing.
+    void SetSurrenderingSide(std::int32_t side) override;
     std::int32_t GroupSide(std::int32_t group) const override;
     // A soldier's kill counts are his fourth and fifth action counts, the vehicle tallies the first three; his lost
     // flag is the out-of-action flag the battle's end and the carry-over set.

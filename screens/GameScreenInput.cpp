@@ -62,6 +62,12 @@ bool Clicked(const QN_UI::Gadget* gadget) {
     return gadget != nullptr && gadget->clicked;
 }
 
+// A switch turns itself over in its own update, after the screen has read the click: the setting takes the state
+// the click turns it to.
+bool TurnsOn(const QN_UI::Gadget& clicked) {
+    return clicked.state == QN_UI::Switch::StateOff;
+}
+
 bool CampaignUsable() {
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     return campaign != nullptr && campaign->IsValid();
@@ -96,8 +102,7 @@ void GameScreen::OnClick(std::int32_t index) {
         return;
     }
     QN_UI::Gadget* gadget = GetGadget(static_cast<std::size_t>(index));
-    // A switch flips in its own update, after this: a setting takes the state the click gives it.
-    const bool on = gadget->state == QN_UI::Switch::StateOff;
+    const bool on = TurnsOn(*gadget);
     switch (index) {
         case kAllies:
         case kAxis:
@@ -263,7 +268,7 @@ void GameScreen::ToggleAutoPause() {
         return;
     }
     QN_AI::AIOptionsC& options = *Options();
-    options.autoPause = GetGadget(kAutoPause)->state == QN_UI::Switch::StateOff;
+    options.autoPause = TurnsOn(*GetGadget(kAutoPause));
     GetGadget(kIntervalPlus)->Disable();
     GetGadget(kIntervalMinus)->Disable();
     if (options.autoPause && options.autoPauseInterval < mission::kLongestInterval) {

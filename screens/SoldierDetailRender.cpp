@@ -23,8 +23,6 @@ constexpr float kNumberScale = 0.4f;
 constexpr std::int32_t kBarWidth = 22;
 constexpr std::int32_t kBarStep = 26;
 constexpr std::int32_t kRibbonStep = 17;
-// The gains the battle keeps start at rating 2.
-constexpr int kFirstGainRating = 2;
 
 // The bars after the state bar, left to right: the rating each shows; the surrender icon replaces the second.
 constexpr std::array<int, kBars - 1> kBarRatings{6, 2, 3, 4, 5, 7};
@@ -38,10 +36,6 @@ void DrawText(QN_Util::Font2& font, const QN_Util::String& text, std::int32_t x,
     font.colour = colour;
     font.DrawText(text, x, y, scale, scale, flags);
     font.colour = was;
-}
-
-std::int32_t GainOf(const battle::soldier& member, int rating) {
-    return member.facts.gains[static_cast<std::size_t>(rating - kFirstGainRating)];
 }
 
 } // namespace
@@ -127,7 +121,8 @@ void SoldierDetailScreen::DrawRow(const battle::soldier& member, std::int32_t ro
     for (std::size_t n = 0; n < kBarRatings.size(); ++n) {
         const int rating = kBarRatings[n];
         const std::int32_t left = at.x + 149 + kBarStep * static_cast<std::int32_t>(n);
-        const BarColour colour = rating == kSteadyRating ? BarColour::Green : ColourOfChange(GainOf(member, rating));
+        const BarColour colour =
+            rating == kSteadyRating ? BarColour::Green : ColourOfChange(member.facts.gain_of(rating));
         const std::int32_t value = member.facts.ratings[static_cast<std::size_t>(rating)];
         // The battle marks a man who gave himself up as out of action.
         if (rating == kSurrenderRating && member.out_of_action != 0 && surrenderIcon) {

@@ -25,6 +25,11 @@ bool valid_medal(std::int32_t medalKind) {
     return medalKind >= 0 && medalKind < PersonalRecord::kMedalKinds;
 }
 
+void add_morale_gain(PersonalRecord& record, std::int32_t gain) {
+    record.ratings[kMoraleRating] += gain;
+    record.gain_of(kMoraleRating) = gain;
+}
+
 } // namespace
 
 int RegisterClass_soldier() {
@@ -196,12 +201,14 @@ void soldier::award_medal(std::int32_t medalKind) {
     if (medalKind >= kMedalsThatRaiseMorale) {
         return;
     }
-    std::int32_t& morale = facts.ratings[kMoraleRating];
-    const std::int32_t gain = kMedalMoraleFactor[k] * (1000 - morale) / 1000;
-    morale += gain;
-    facts.gains[k] = gain;
+    // A rating read from a save may be anything: the product is taken in 64 bits; the gain moves the rating at
+    // most a tenth of its way toward 1000, so the sum stays an int.
+    const std::int64_t lacking = 1000 - static_cast<std::int64_t>(facts.ratings[kMoraleRating]);
+    const auto gain = static_cast<std::int32_t>(kMedalMoraleFactor[k] * lacking / 1000);
+    add_morale_gain(facts, gain);
+    // The man who goes on to the next battle is the carried copy: he keeps the medal's effect too.
     if (carried != nullptr) {
-        carried->facts.gains[k] = gain;
+        add_morale_gain(carried->facts, gain);
     }
 }
 
@@ -216,7 +223,10 @@ void soldier::revoke_medal(std::int32_t medalKind) {
         --carried->facts.medals[k];
     }
     if (medalKind < kMedalsThatRaiseMorale) {
-        facts.ratings[kMoraleRating] -= facts.gains[k];
+        facts.ratings[kMoraleRating] -= facts.gain_of(kMoraleRating);
+        if (carried != nullptr) {
+            carried->facts.ratings[kMoraleRating] -= carried->facts.gain_of(kMoraleRating);
+        }
     }
 }
 

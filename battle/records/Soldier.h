@@ -136,8 +136,12 @@ struct PersonalRecord {
     std::array<std::int32_t, 2> ids{kNone, kNone};
     std::array<std::int32_t, kMedalKinds> medals{};
     std::array<std::int32_t, 5> after_medals{};
-    // The last increases that experience and medals gave, for display.
+    // The last increases that experience and medals gave ratings 2-7, rating 2 first, for display.
     std::array<std::int32_t, kMedalKinds> gains{};
+
+    static constexpr int kFirstGainRating = 2;
+    std::int32_t& gain_of(int rating) { return gains[static_cast<std::size_t>(rating - kFirstGainRating)]; }
+    std::int32_t gain_of(int rating) const { return gains[static_cast<std::size_t>(rating - kFirstGainRating)]; }
 };
 
 // A soldier's choice of a unit, kept by his target choice.

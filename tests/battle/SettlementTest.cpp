@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace battletest {
@@ -299,6 +300,54 @@ TEST_F(SettlementTest, AssigningAndTakingBackFollowTheStockTheLimitAndTheLog) {
     EXPECT_EQ(medal_state.medal_log_soldiers[0],
               (std::array<std::int32_t, 8>{-1, index(2), index(3), index(4), index(5), index(6), index(7), -1}));
     EXPECT_EQ(medal_state.medal_log_kinds[0], (std::array<std::int32_t, 8>{-1, 2, 3, 3, 4, 4, 4, -1}));
+}
+
+TEST_F(SettlementTest, AMedalRaisesTheMoraleRatingOnceAndShowsItsRiseThere) {
+    struct Case {
+        std::int32_t kind;
+        std::int32_t rise;
+    };
+    // From a morale rating of 600: factor x (1000 - 600) / 1000.
+    const Case cases[] = {{0, 40}, {1, 28}, {2, 20}, {3, 12}, {4, 8}};
+    const std::vector<soldier*> men = Infantry(0, kAwardKinds);
+    Battle().carry_over_groups = CarriedGroup(0, kRifleSquad, kAwardKinds, men[0]->identity.soldier_index);
+    ASSERT_TRUE(Battle().award_medal(0, kNone, 0, true));
+    const soldier* carried = Battle().carry_over_groups->first_soldier;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        soldier& member = *men[static_cast<std::size_t>(c.kind)];
+        member.facts.ratings = {3, 500, 600, 500, 500, 500, 500, 500};
+        member.facts.gains = {};
+        Battle().find_carried_soldier(member.identity.soldier_index)->facts = member.facts;
+
+        ASSERT_TRUE(Battle().award_medal(0, member.identity.soldier_index, c.kind, true));
+        EXPECT_EQ(member.facts.ratings, (std::array<std::int32_t, 8>{3, 500, 600 + c.rise, 500, 500, 500, 500, 500}));
+        EXPECT_EQ(member.facts.gains, (std::array<std::int32_t, 6>{c.rise, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(carried->facts.ratings, member.facts.ratings) << "the man of the next battle";
+        EXPECT_EQ(carried->facts.gains, member.facts.gains);
+        EXPECT_EQ(carried->facts.medals[static_cast<std::size_t>(c.kind)], 1);
+
+        // A second medal of the kind is refused, and raises nothing.
+        Battle().award_medal(0, kNone, 0, true);
+        EXPECT_TRUE(Battle().award_medal(0, member.identity.soldier_index, c.kind, true));
+        EXPECT_EQ(member.facts.medals[static_cast<std::size_t>(c.kind)], 1);
+        EXPECT_EQ(member.facts.ratings[2], 600 + c.rise);
+        EXPECT_EQ(Battle().medals_left(0, c.kind), medal_table[0].stock[static_cast<std::size_t>(c.kind)]);
+        carried = carried->next_in_group;
+    }
+    // The wound medal is never in stock, and is not given by hand.
+    EXPECT_EQ(Battle().medals_left(0, kWoundMedal), 0);
+    EXPECT_FALSE(Battle().award_medal(0, men[0]->identity.soldier_index, kWoundMedal, true));
+    EXPECT_EQ(men[0]->facts.medals[kWoundMedal], 0);
+}
+
+TEST_F(SettlementTest, AMedalForAManWithAWildRatingStaysWithinAnInt) {
+    soldier& member = *Infantry(0, 1)[0];
+    ASSERT_TRUE(Battle().award_medal(0, kNone, 0, true));
+    member.facts.ratings[2] = std::numeric_limits<std::int32_t>::min();
+    ASSERT_TRUE(Battle().award_medal(0, member.identity.soldier_index, 0, true));
+    EXPECT_GT(member.facts.ratings[2], std::numeric_limits<std::int32_t>::min());
+    EXPECT_LT(member.facts.ratings[2], 0);
 }
 
 TEST_F(SettlementTest, TheDebriefingCountsLostMenAndVehiclesByCrewClass) {

@@ -1,4 +1,6 @@
 #include "net/BattleOrders.h"
+
+#include "battle/records/Scenario.h"
 #include "net/Order.h"
 #include "tests/net/support/KeptRoles.h"
 
@@ -69,6 +71,23 @@ TEST(BattleOrdersTest, TheDispatcherReadsEachClassesOwnFields) {
     EXPECT_EQ(QN_Net::ToOrderEvent(*defend, roles).order_class, battle::OrderClass::Defend);
     const QN_Util::RefPtr<QN_Net::Order> location(new QN_Net::OrderAttackLocation(0, Groups({1}), 1, 0, {}));
     EXPECT_EQ(QN_Net::ToOrderEvent(*location, roles).order_class, battle::OrderClass::AttackLocation);
+}
+
+// A surrender makes its side the battle's loser, whatever the points say; a side the battle does not have, or no
+// battle, changes nothing.
+TEST(BattleOrdersTest, TheSurrenderingSideLosesTheBattle) {
+    QN_Net::BattleOrders orders;
+    orders.SetSurrenderingSide(0);
+    battle::install_scenario(new battle::scenario());
+    battle::scenario& battle = *battle::scenario_instance;
+    battle.side_count = 2;
+    for (const std::int32_t side : {-1, 2}) {
+        orders.SetSurrenderingSide(side);
+        EXPECT_EQ(battle.losing_side, battle::kNone) << side;
+    }
+    orders.SetSurrenderingSide(1);
+    EXPECT_EQ(battle.losing_side, 1);
+    battle::install_scenario(nullptr);
 }
 
 } // namespace

@@ -193,6 +193,21 @@ TEST_F(GameScreenTest, TabsChooseTheFolder) {
     EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
 }
 
+// The saved switch lists the kind's saved games, and its second click the missions again.
+TEST_F(GameScreenTest, TheSavedSwitchListsTheKindsSavedGames) {
+    folder_.WriteFile("game/operations/Cobra.op", "not an operation");
+    folder_.WriteFile("game/save/operations/Caen.sav", "not a saved game");
+    folder_.WriteFile("game/save/operations/default.sav", "not a saved game");
+    record_->gameType = RV_GameSystem::kOperationFile;
+    Open();
+    ClickGadget(Game::kSavedSwitch);
+    ASSERT_EQ(gameScreen.list.count, 2);
+    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Caen");
+    ClickGadget(Game::kSavedSwitch);
+    ASSERT_EQ(gameScreen.list.count, 1);
+    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Cobra");
+}
+
 // A new game takes the first save name its kind's save folder does not hold, so that it overwrites no earlier game; a
 // saved game chosen keeps its own name.
 TEST_F(GameScreenTest, ANewGameTakesAFreeSaveNameAndASavedGameKeepsItsOwn) {

@@ -162,6 +162,9 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     // The counter-attack: from the large battle down; any result ends it after the last.
     const std::vector<OperationBattleSample> counterAttack = {
         {battles[2], {1, 1, 1, 2, 2}}, {battles[1], {-1, 2, 2, -1, -1}}, {battles[0], {-1, -1, -1, -1, -1}}};
+    // The breakout: whatever the small battle's result, even a surrender, the medium one follows and ends it; so
+    // the men of the first come back in the second.
+    const std::vector<OperationBattleSample> breakout = {{battles[0], {1, 1, 1, 1, 1}}, {battles[1]}};
     return {
         {"game/battles/hill 108 small.btl", BattleFile(Hill108SmallBattle())},
         {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
@@ -169,6 +172,7 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
         {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},
         {"game/operations/advance.op", OperationFile(advance)},
         {"game/operations/counterattack.op", OperationFile(counterAttack)},
+        {"game/operations/breakout.op", OperationFile(breakout)},
         {"game/campaigns/normandy.cpn",
          CampaignFile({"game\\operations\\Advance.op", "game\\operations\\CounterAttack.op"})},
         {"data/base/victorytext.txt", VictoryTextFile(SampleVictoryTexts())},

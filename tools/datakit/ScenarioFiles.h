@@ -71,8 +71,9 @@ struct ScenarioFileSample {
 };
 
 // The default data set's scenarios: three Hill108Battle battles (small, medium and large forces) and a small one in
-// rain in "game/battles", two operations of those three linked by result in "game/operations", a campaign of both in
-// "game/campaigns", "data/base/victorytext.txt" and the five basic-training battles in "game/basic".
+// rain in "game/battles", three operations of those three linked by result in "game/operations" (the breakout always
+// goes on from the small battle to the medium one), a campaign of the first two in "game/campaigns",
+// "data/base/victorytext.txt" and the five basic-training battles in "game/basic".
 std::vector<ScenarioFileSample> SampleScenarioFiles();
 
 } // namespace datakit

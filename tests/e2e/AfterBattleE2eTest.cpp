@@ -1,0 +1,223 @@
+#include "tests/e2e/ScriptedBattle.h"
+#include "tools/datakit/DebriefingPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/RosterPictures.h"
+#include "tools/datakit/StrategicPictures.h"
+
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+namespace {
+
+// A click of the first button at the point: moved there at the step, pressed two steps later, released two after.
+std::string ClickLines(int step, int x, int y) {
+    const std::string at = "at " + std::to_string(step);
+    return at + ": move " + std::to_string(x) + " " + std::to_string(y) + "\nat " + std::to_string(step + 2) +
+           ": press left\nat " + std::to_string(step + 4) + ": release left\n";
+}
+
+// A key pressed at the step and let go at the next.
+std::string KeyLines(int step, const std::string& key) {
+    return "at " + std::to_string(step) + ": keydown " + key + "\nat " + std::to_string(step + 1) + ": keyup " + key +
+           "\n";
+}
+
+// Mission selection's operation tab, its saved-games switch and the list's second line (Breakout, the second of the
+// sorted operations).
+constexpr int kOperationTabX = 525;
+constexpr int kTabsY = 217;
+constexpr int kSavedSwitchX = 665;
+constexpr int kListX = 400;
+constexpr int kSecondLineY = 281;
+// The debriefing's buttons.
+constexpr int kRosterX = 274;
+constexpr int kRosterY = 685;
+constexpr int kVideoX = 968;
+constexpr int kVideoY = 311;
+constexpr int kSaveGameX = 430;
+constexpr int kNextBattleX = 584;
+constexpr int kBottomButtonsY = 739;
+// The roster: the medal kind's left arrow, the first row's award area, Back; the first row's origin.
+constexpr int kKindLeftX = 81;
+constexpr int kKindArrowsY = 414;
+constexpr int kAwardX = 718;
+constexpr int kAwardY = 267;
+constexpr int kRosterBackX = 310;
+constexpr int kRosterBackY = 686;
+constexpr int kRowLeft = 214;
+constexpr int kRowTop = 253;
+// The save pop-up's confirm.
+constexpr int kConfirmX = 581;
+constexpr int kConfirmY = 421;
+// Hill 108's result marker on the operation map.
+constexpr int kMarkerLeft = 366;
+constexpr int kMarkerTop = 383;
+constexpr const char* kTypedName = "Caen";
+constexpr int kDefaultNameLength = 7;
+
+// The Breakout operation from the main menu: its first battle bought and started as the battle walk does, then
+// surrendered. On the debriefing: the roster, where the medal kind steps back twice from kind 0 to kind 4 (the only
+// kind a beaten side of one squad earns) and goes to the first man, Back; the result film, skipped with Escape, which
+// returns after its 4 s; Save Game, the pop-up's name cleared and a name typed, confirmed; Next Battle, which saves
+// the game and opens the strategic map of the medium battle, and its Next, the purchase of that battle.
+std::string OperationWalk() {
+    std::string walk = ClickLines(505, 240, 685);
+    walk += ClickLines(575, kOperationTabX, kTabsY);
+    walk += ClickLines(590, kListX, kSecondLineY);
+    walk += "at 596: capture operations.png\n";
+    walk += ClickLines(600, kMissionNextX, kMissionNextY);
+    walk += ClickLines(645, kMissionNextX, kMissionNextY);
+    walk += ClickLines(685, kFirstOfferX, kFirstOfferY);
+    walk += ClickLines(695, kMissionNextX, kMissionNextY);
+    walk += ClickLines(805, 694, 486);
+    walk += "at 915: post start\nat 1000: post surrender\nat 1090: capture debriefing.png\n";
+    walk += ClickLines(1110, kRosterX, kRosterY);
+    walk += "at 1165: capture roster.png\n";
+    walk += ClickLines(1170, kKindLeftX, kKindArrowsY);
+    walk += ClickLines(1180, kKindLeftX, kKindArrowsY);
+    walk += ClickLines(1190, kAwardX, kAwardY);
+    walk += "at 1205: capture medal.png\n";
+    walk += ClickLines(1210, kRosterBackX, kRosterBackY);
+    walk += ClickLines(1265, kVideoX, kVideoY);
+    walk += "at 1290: capture film.png\n";
+    walk += KeyLines(1295, "Escape");
+    walk += "at 1450: capture back.png\n";
+    walk += ClickLines(1460, kSaveGameX, kBottomButtonsY);
+    for (int k = 0; k < kDefaultNameLength; ++k) {
+        walk += KeyLines(1500 + 2 * k, "Backspace");
+    }
+    walk += "at 1516: type " + std::string(kTypedName) + "\nat 1520: capture typed.png\n";
+    walk += ClickLines(1525, kConfirmX, kConfirmY);
+    walk += ClickLines(1575, kNextBattleX, kBottomButtonsY);
+    walk += "at 1650: capture strategic.png\n";
+    walk += ClickLines(1660, kMissionNextX, kMissionNextY);
+    walk += "at 1710: capture purchase.png\nat 1715: close\n";
+    return walk;
+}
+
+// The next start: mission selection's operation tab with saved games on.
+std::string SavedGamesWalk() {
+    std::string walk = ClickLines(400, 240, 685);
+    walk += ClickLines(460, kOperationTabX, kTabsY);
+    walk += ClickLines(520, kSavedSwitchX, kTabsY);
+    walk += "at 540: move 100 100\nat 560: capture saves.png\nat 565: close\n";
+    return walk;
+}
+
+bool KeyShows(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key) {
+    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+    return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
+}
+
+// Pixels of the list's line inked by its entry: black, or dark red when selected, on the light list box.
+int ListInk(const Pixels& pixels, int line) {
+    constexpr int kLineHeight = 21;
+    int ink = 0;
+    for (int y = 250 + line * kLineHeight; y < 250 + (line + 1) * kLineHeight && !pixels.empty(); ++y) {
+        for (int x = 319; x < 688; ++x) {
+            const std::uint32_t colour = At(pixels, x, y);
+            ink += ((colour >> 8) & 0xFF) < 0x50 && (colour & 0xFF) < 0x50 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// Pixels of the block's colour in the first row's bar that starts at the offset from the row's left.
+int FirstRowBar(const Pixels& pixels, int offset, const char* colour) {
+    const std::uint32_t key = datakit::RosterPictureKey(std::string("menus/gizmos/") + colour + "_block.bmp");
+    return PixelsNear(pixels, key, kRowLeft + offset, kRowTop + 3, kRowLeft + offset + 22, kRowTop + 25);
+}
+
+class AfterBattleTest : public ScriptedBattleTest {
+protected:
+    // The screen on top in the state line of the step, with the step, so that a failure names it.
+    std::string Top(std::int32_t step) const {
+        const std::string state = StateAt(step);
+        return state.substr(0, state.find(',')) + " (step " + std::to_string(step) + ")";
+    }
+    static std::string Expected(const char* top, std::int32_t step) {
+        return "top " + std::string(top) + " (step " + std::to_string(step) + ")";
+    }
+};
+
+// An operation's battle ends, the debriefing and its roster show the men and take a medal, the result film returns,
+// the game is saved under a typed name and at the next battle; the next battle's map shows the first one's result and
+// its purchase opens. A later start lists both saved games.
+TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
+    PlayScript(OperationWalk());
+
+    EXPECT_GT(ListInk(Captured("operations.png"), 1), 20) << "Breakout on the list";
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png"))) << Tail(Log());
+    EXPECT_EQ(Top(1090), Expected("DebriefingScreen", 1090));
+
+    // The first man's row: the surrender icon where his morale bar would be (the beaten side went out of action);
+    // the medal gives him its ribbon and leaves his other bars as they were: out of action, he gained nothing.
+    const Pixels roster = Captured("roster.png");
+    EXPECT_EQ(Top(1165), Expected("SoldierDetailScreen", 1165));
+    EXPECT_TRUE(KeyShows(roster, 0, 0, kWidth, kHeight,
+                         datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp")));
+    EXPECT_TRUE(KeyShows(roster, kRowLeft + 175, kRowTop + 3, 22, 22,
+                         datakit::RosterPictureKey("menus/gizmos/surrender_icon.bmp")));
+    const Pixels medal = Captured("medal.png");
+    EXPECT_TRUE(
+        KeyShows(medal, kRowLeft + 455, kRowTop + 4, 14, 21, datakit::RosterPictureKey("menus/medals/mini_armyc.bmp")))
+        << "the ribbon of kind 4";
+    for (const int offset : {149, 201, 227, 279}) {
+        EXPECT_EQ(FirstRowBar(roster, offset, "blue"), 0) << offset;
+        EXPECT_EQ(FirstRowBar(medal, offset, "blue"), 0) << offset;
+        EXPECT_EQ(FirstRowBar(medal, offset, "green"), FirstRowBar(roster, offset, "green")) << offset;
+    }
+
+    EXPECT_EQ(Top(1290), Expected("VictoryVideoScreen", 1290));
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("back.png"))) << "back from the film";
+    const datakit::PicturePoint popUp = datakit::KeyPointOf(351, 130);
+    EXPECT_TRUE(
+        Near(At(Captured("typed.png"), 337 + popUp.x, 319 + popUp.y), datakit::kSavePopupWindowKey, kTolerance));
+    EXPECT_EQ(Top(1520), Expected("SavePopupScreen", 1520));
+
+    const Pixels strategic = Captured("strategic.png");
+    EXPECT_TRUE(ShowsTheStrategicMap(strategic));
+    EXPECT_EQ(Top(1650), Expected("StrategicScreen", 1650));
+    EXPECT_GT(
+        PixelsNear(strategic, datakit::kAxisMarkerKey, kMarkerLeft, kMarkerTop, kMarkerLeft + 29, kMarkerTop + 31), 0)
+        << "the surrendered battle's result: an Axis victory";
+    EXPECT_NE(StateAt(1650).find("battle 9"), std::string::npos) << StateAt(1650);
+    EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
+
+    const std::string saves = fixture_.Path() + "/game/save/operations/";
+    EXPECT_TRUE(std::filesystem::exists(saves + kTypedName + ".sav")) << "the typed name";
+    EXPECT_TRUE(std::filesystem::exists(saves + "default.sav")) << "the automatic save";
+
+    fixture_.WriteFile("saves.txt", SavedGamesWalk());
+    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/saves.txt"}});
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+    const Pixels listed = Captured("saves.png");
+    EXPECT_TRUE(ShowsMissionSelection(listed));
+    EXPECT_GT(ListInk(listed, 0), 20) << "the first saved game";
+    EXPECT_GT(ListInk(listed, 1), 20) << "the second saved game";
+    EXPECT_EQ(ListInk(listed, 2), 0) << "and no third";
+}
+
+// The main menu's sixth button, a school and its purchase lead into the school's battle.
+TEST_F(AfterBattleTest, ASchoolOfBasicTrainingLeadsIntoItsBattle) {
+    std::string walk = ClickLines(405, 911, 685);
+    walk += ClickLines(475, 173, 232);
+    walk += "at 530: capture school.png\n";
+    walk += ClickLines(535, kFirstOfferX, kFirstOfferY);
+    walk += ClickLines(545, kMissionNextX, kMissionNextY);
+    walk += "at 640: capture battle.png\nat 645: close\n";
+    PlayScript(walk);
+    EXPECT_TRUE(ShowsThePurchase(Captured("school.png"))) << Tail(Log());
+    EXPECT_EQ(Top(530), Expected("TaskForceScreen", 530));
+    const std::string state = StateAt(640);
+    EXPECT_EQ(state.substr(0, state.find(", campaign")), "top ChatPanel, screen 13, phase 3")
+        << "the battle screen in deployment";
+    EXPECT_NE(state.find("NCO School"), std::string::npos) << state;
+    const Pixels battle = Captured("battle.png");
+    ASSERT_FALSE(battle.empty());
+    EXPECT_FALSE(Near(At(battle, 512, 700), kBlack, kTolerance)) << "the battlefield";
+}
+
+} // namespace
+} // namespace e2e
