@@ -180,7 +180,8 @@ void GameScreen::OnClick(std::int32_t index) {
             ChooseTab();
             return;
         case kSavedSwitch:
-            options->isSavedGame = on;
+            // The switch shows the option (RefreshGadgets sets it): a click turns the option over.
+            options->isSavedGame = !options->isSavedGame;
             AfterListChange();
             return;
         default:

@@ -6,6 +6,8 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
+#include "shell/widgets/Switch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -155,6 +157,22 @@ TEST_F(GameScreenTest, TabsChooseTheFolder) {
     EXPECT_EQ(gameScreen.list.count, 1);
     EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Cobra");
     EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
+}
+
+// The saved switch turns the battle list to the custom battles the editor saves, and back, showing which it lists.
+TEST_F(GameScreenTest, TheSavedSwitchListsTheCustomBattles) {
+    WriteBattles();
+    folder_.WriteFile("game/save/custombattles/Ridge.btl", "not a battle");
+    Open();
+    ClickGadget(Game::kSavedSwitch);
+    EXPECT_TRUE(record_->isSavedGame);
+    EXPECT_EQ(gameScreen.GetGadget(Game::kSavedSwitch)->state, QN_UI::Switch::StateOn);
+    ASSERT_EQ(gameScreen.list.count, 1);
+    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Ridge");
+    ClickGadget(Game::kSavedSwitch);
+    EXPECT_FALSE(record_->isSavedGame);
+    EXPECT_EQ(gameScreen.GetGadget(Game::kSavedSwitch)->state, QN_UI::Switch::StateOff);
+    EXPECT_EQ(gameScreen.list.count, 100);
 }
 
 // A new game takes the first save name its kind's save folder does not hold, so that it overwrites no earlier game; a
