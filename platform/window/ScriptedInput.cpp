@@ -20,6 +20,21 @@ bool PushKey(std::string_view keyName, bool down) {
     return SDL_PushEvent(&event) == 1;
 }
 
+bool PushText(std::string_view text) {
+    // An event holds a few characters; longer text goes in pieces.
+    constexpr std::size_t kPiece = sizeof(SDL_TextInputEvent::text) - 1;
+    for (std::size_t start = 0; start < text.size(); start += kPiece) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+        text.copy(event.text.text, kPiece, start);
+        if (SDL_PushEvent(&event) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PushMouseButton(int button, bool down) {
     if (button < SDL_BUTTON_LEFT || button > SDL_BUTTON_RIGHT) {
         return false;

@@ -61,6 +61,12 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         if (action.name.empty()) {
             return "a key needs its name";
         }
+    } else if (verb == "type") {
+        action.kind = ScriptAction::Kind::Text;
+        std::getline(words >> std::ws, action.name);
+        if (action.name.empty()) {
+            return "a type needs its text";
+        }
     } else if (verb == "capture") {
         action.kind = ScriptAction::Kind::Capture;
         words >> action.name;
@@ -79,7 +85,9 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         return "no action \"" + verb + "\"";
     }
     std::string rest;
-    if (action.kind != ScriptAction::Kind::KeyDown && action.kind != ScriptAction::Kind::KeyUp && (words >> rest)) {
+    const bool restOfLine = action.kind == ScriptAction::Kind::KeyDown || action.kind == ScriptAction::Kind::KeyUp ||
+                            action.kind == ScriptAction::Kind::Text;
+    if (!restOfLine && (words >> rest)) {
         return "more than the action: \"" + rest + "\"";
     }
     return {};

@@ -152,6 +152,11 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
                     std::fprintf(stderr, "Scripted run: no key \"%s\"\n", action.name.c_str());
                 }
                 break;
+            case ScriptAction::Kind::Text:
+                if (!platform::window::PushText(action.name)) {
+                    std::fprintf(stderr, "Scripted run: cannot type \"%s\"\n", action.name.c_str());
+                }
+                break;
             case ScriptAction::Kind::Post:
                 if (const QN_Util::RefPtr<QN_Net::Event> posted = Post(action.name); posted && recording_) {
                     recording_->Given(*posted);

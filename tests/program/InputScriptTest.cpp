@@ -18,14 +18,15 @@ TEST(InputScriptTest, ReadsEveryActionInStepOrder) {
                                           "  at 10: press left\n"
                                           "at 20: keydown Keypad Enter\n"
                                           "at 21: keyup Return\n"
+                                          "at 22: type Ridge 2\n"
                                           "at 30: capture menu_1.png\n"
                                           "at 40: close\n",
                                           error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 7u);
-    const std::vector<Kind> kinds = {Kind::Move,  Kind::Press,   Kind::Release, Kind::KeyDown,
-                                     Kind::KeyUp, Kind::Capture, Kind::Close};
-    const std::vector<std::int32_t> steps = {10, 10, 12, 20, 21, 30, 40};
+    ASSERT_EQ(actions->size(), 8u);
+    const std::vector<Kind> kinds = {Kind::Move,  Kind::Press, Kind::Release, Kind::KeyDown,
+                                     Kind::KeyUp, Kind::Text,  Kind::Capture, Kind::Close};
+    const std::vector<std::int32_t> steps = {10, 10, 12, 20, 21, 22, 30, 40};
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         EXPECT_EQ((*actions)[index].kind, kinds[index]) << index;
         EXPECT_EQ((*actions)[index].step, steps[index]) << index;
@@ -34,7 +35,8 @@ TEST(InputScriptTest, ReadsEveryActionInStepOrder) {
     EXPECT_EQ((*actions)[0].y, 685);
     EXPECT_EQ((*actions)[1].button, 1);
     EXPECT_EQ((*actions)[3].name, "Keypad Enter");
-    EXPECT_EQ((*actions)[5].name, "menu_1.png");
+    EXPECT_EQ((*actions)[5].name, "Ridge 2");
+    EXPECT_EQ((*actions)[6].name, "menu_1.png");
 }
 
 // A bad line names itself; captures stay plain file names in the script's folder.
@@ -52,6 +54,7 @@ TEST(InputScriptTest, RefusesBadLinesWithTheirNumber) {
              Case{"at 3: move 5\n", "line 1: a move needs a point on the screen"},
              Case{"at 3: press thumb\n", "line 1: no button \"thumb\""},
              Case{"at 3: keydown\n", "line 1: a key needs its name"},
+             Case{"at 3: type \n", "line 1: a type needs its text"},
              Case{"at 3: capture ../menu.png\n", "line 1: a capture needs a plain file name ending in .png"},
              Case{"at 3: capture /tmp/menu.png\n", "line 1: a capture needs a plain file name ending in .png"},
              Case{"at 3: capture menu.bmp\n", "line 1: a capture needs a plain file name ending in .png"},
