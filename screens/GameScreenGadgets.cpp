@@ -124,6 +124,7 @@ void GameScreen::AddListGadgets() {
     saved->SetRect({630, 191, 701, 244});
     saved->SetStateBitmap(QN_UI::Switch::StateOn, "Gizmos\\Save_1.bmp", kPictureFlags);
     saved->SetClickSound("ClickC.wav");
+    saved->stateLocked = true;
     AddGadget(saved);
     static_cast<QN_UI::Gadget*>(GetGadget(kList))->SetClickSound("quickstatic.wav");
 }

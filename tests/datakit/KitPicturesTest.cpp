@@ -169,8 +169,9 @@ TEST(KitPicturesTest, EachPictureFileHasOneWriter) {
 }
 
 // The operation map's markers have the sizes of their places (results 29 x 31, the battle to come 43 x 43) and
-// black corners the screen lets the map through; the five nations' flags fill the nationality box, 32 x 19.
-TEST(KitPicturesTest, MarkersAndFlagsHaveTheirPlacesSizes) {
+// black corners the screen lets the map through; the five nations' flags fill the nationality box, 32 x 19; Hill
+// 108's map fills the editor's map square, 534 x 534.
+TEST(KitPicturesTest, PicturesHaveTheirPlacesSizes) {
     const std::map<std::string, Picture> pictures = WrittenPictures();
     const struct {
         const char* file;
@@ -182,7 +183,7 @@ TEST(KitPicturesTest, MarkersAndFlagsHaveTheirPlacesSizes) {
         {"menus/gizmos/axis_marker.bmp", 29, 31, true},    {"menus/gizmos/current_marker.bmp", 43, 43, true},
         {"menus/gizmos/us_flag.bmp", 32, 19, false},       {"menus/gizmos/british_flag.bmp", 32, 19, false},
         {"menus/gizmos/canadien_flag.bmp", 32, 19, false}, {"menus/gizmos/french_flag.bmp", 32, 19, false},
-        {"menus/gizmos/german_flag.bmp", 32, 19, false},
+        {"menus/gizmos/german_flag.bmp", 32, 19, false},   {"menus/editor/hill 108.bmp", 534, 534, false},
     };
     for (const auto& c : cases) {
         const auto found = pictures.find(c.file);

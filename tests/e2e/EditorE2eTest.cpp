@@ -1,10 +1,14 @@
-#include "tests/e2e/GameProgram.h"
+#include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -64,7 +68,81 @@ std::string EditorWalk() {
     return walk;
 }
 
+// The text typed at the step.
+std::string Type(int step, const std::string& text) {
+    return "at " + std::to_string(step) + ": type " + text + "\n";
+}
+
+// From the settled main menu: the editor starts from Hill 108; five rows of twenty-four squares a side at the top and
+// the bottom of the map, as Hill 108 Small's zones lie; a neutral major location in the middle; on the Allied side a
+// rifle squad and a machine-gun team, on the Axis side a rifle squad, each moved from the reserve into the force, 500
+// points and a barrage a side; both briefings typed and kept; Save, "Ridge" typed and confirmed, and Exit. Then the
+// menu's first button; on mission selection the custom battles, Ridge's line and Next; the strategic map's Next; the
+// first group on offer bought and Next; in the battle the briefing closed, a group deployed, the start and the
+// surrender posted, the debriefing.
+std::string RidgeWalk() {
+    std::string walk = ClickAt(400, 500, 685);
+    walk += ClickAt(450, 966, 641);
+    walk += ClickAt(460, 600, 645);
+    walk += ClickAt(475, 853, 35);
+    for (int row = 0; row < 5; ++row) {
+        walk += DragAlongRow(485 + 30 * row, row, 0, 23);
+    }
+    walk += ClickAt(635, 892, 35);
+    for (int row = 0; row < 5; ++row) {
+        walk += DragAlongRow(645 + 30 * row, kCells - 1 - row, 0, 23);
+    }
+    walk += ClickAt(800, 706, 35);
+    walk += ClickAt(810, CellX(18), CellY(18));
+    // The Allies: two types into the reserve, both moved on into the force, points and a barrage.
+    walk += ClickAt(820, 100, 107);
+    walk += ClickAt(830, 100, 123);
+    walk += ClickAt(840, 100, 323);
+    walk += ClickAt(850, 100, 323);
+    walk += ClickAt(860, 134, 736);
+    walk += Type(868, "500");
+    walk += ClickAt(880, 365, 196);
+    walk += ClickAt(890, 416, 113);
+    walk += ClickAt(900, 100, 107);
+    walk += ClickAt(910, 100, 323);
+    walk += ClickAt(920, 134, 736);
+    walk += Type(928, "500");
+    walk += ClickAt(940, 365, 196);
+    walk += ClickAt(950, 984, 42);
+    walk += ClickAt(970, 500, 260);
+    walk += Type(978, "Take the ridge");
+    walk += ClickAt(1010, 500, 490);
+    walk += Type(1018, "Hold it");
+    walk += "at 1034: capture briefing.png\n";
+    walk += ClickAt(1036, 708, 610);
+    walk += "at 1050: capture edited.png\n";
+    walk += ClickAt(1055, 966, 711);
+    walk += "at 1070: capture save.png\n";
+    walk += Type(1072, "Ridge");
+    walk += ClickAt(1085, 581, 421);
+    walk += "at 1100: capture saved.png\n";
+    walk += ClickAt(1105, 966, 736);
+    // The road into the battle, Ridge chosen from the custom battles.
+    walk += ClickAt(1200, 240, 685);
+    walk += ClickAt(1270, 665, 217);
+    walk += "at 1290: capture custom.png\n";
+    walk += ClickAt(1295, 400, 260);
+    walk += ClickAt(1310, kMissionNextX, kMissionNextY);
+    walk += ClickAt(1360, kMissionNextX, kMissionNextY);
+    walk += ClickAt(1400, kFirstOfferX, kFirstOfferY);
+    walk += "at 1408: capture purchase.png\n";
+    walk += ClickAt(1410, kMissionNextX, kMissionNextY);
+    walk += ClickAt(1520, 694, 486);
+    walk += "at 1530: move 300 600\nat 1532: keydown [\nat 1534: keyup [\n";
+    walk += "at 1560: keydown .\nat 1562: keyup .\n";
+    walk += ClickAt(1564, 250, 500);
+    walk += "at 1600: post start\nat 1700: capture battle.png\nat 1740: post surrender\n";
+    walk += "at 1820: capture debriefing.png\nat 1830: close\n";
+    return walk;
+}
+
 class EditorTest : public GameProgramTest {};
+using EditorBattleTest = ScriptedBattleTest;
 
 TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
     fixture_.WriteFile("editor.txt", EditorWalk());
@@ -117,6 +195,42 @@ TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
     EXPECT_TRUE(Near(At(Captured("menu.png"), menuKey.x, menuKey.y),
                      datakit::InterfaceColour("menus/mainmenu/main_screen_tavo.bmp"), kTolerance));
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+// A battle made in the editor and saved as "Ridge" through the save pop-up is listed among mission selection's custom
+// battles, bought, deployed and played to a surrender, the state line confirming each screen on the way.
+TEST_F(EditorBattleTest, ABattleMadeInTheEditorIsSavedListedAndPlayed) {
+    const std::string log = PlayScript(RidgeWalk());
+    std::ifstream file(fixture_.Path() + "/game/save/custombattles/Ridge.btl");
+    const std::string saved{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const char* line :
+         {"NUM_VLOCS = 1\n", "SUPPORT_0 = 1\n", "PURCHASE_POINTS_0 = 500\n", "PURCHASE_POINTS_1 = 500\n",
+          "BRIEFING_0 = \"Take the ridge\"\n", "BRIEFING_1 = \"Hold it\"\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line << Tail(log);
+    }
+    const std::string ridge = "campaign game\\save\\custombattles\\Ridge.btl, ";
+    for (const auto& [step, state] : std::vector<std::pair<int, std::string>>{
+             {1034, "top BriefingTextScreen, screen 9, phase 2, campaign -, battle -"},
+             {1070, "top SavePopupScreen, screen 9, phase 2, campaign -, battle -"},
+             {1100, "top EditorScreen, screen 9, phase 2, campaign -, battle -"},
+             {1290, "top GameScreen, screen 8, phase 2, " + ridge + "battle 9"},
+             {1408, "top TaskForceScreen, screen 12, phase 2, " + ridge + "battle 9"},
+             {1700, "top ChatPanel, screen 13, phase 4, " + ridge + "battle 9"},
+             {1820, "top DebriefingScreen, screen 14, phase 5, " + ridge + "battle -1"},
+         }) {
+        EXPECT_EQ(StateAt(step), state) << "step " << step;
+    }
+    const datakit::PicturePoint popUpKey = datakit::KeyPointOf(351, 130);
+    EXPECT_TRUE(
+        Near(At(Captured("save.png"), 337 + popUpKey.x, 319 + popUpKey.y), datakit::kSavePopupWindowKey, kTolerance))
+        << "the save pop-up";
+    EXPECT_TRUE(ShowsMissionSelection(Captured("custom.png")));
+    EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
+    const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
+    for (const char* line : {"0 move deploy 1 ", " start\n"}) {
+        EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gamedata/MiniData.h"
 #include "gamedata/TypeTables.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/SampleDatabases.h"
 #include "util/2d/TextureFolderChoice.h"
 #include "util/FileBytes.h"
 
@@ -32,7 +33,7 @@ TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
     EXPECT_EQ(Unit_data_base.count, 12);
     EXPECT_EQ(Weapon_data_base.count, 44);
     EXPECT_EQ(Vehicle_data_base.count, 8);
-    EXPECT_EQ(Group_data_base.count, 22);
+    EXPECT_EQ(Group_data_base.count, 2 * datakit::kSampleGroupTypes);
     EXPECT_EQ(elements_data_base.count, 60);
     // The rows and ids the combat rules name.
     EXPECT_EQ(Weapon_data_base.records[0].GetText(0, 25), "Close Combat");
@@ -78,7 +79,7 @@ TEST_F(GameTablesTest, AMissingFileFailsTheLoadAndTheOthersStillLoad) {
     std::filesystem::remove(fixture_.PathOf("data/base/ge_groups.txt"));
     EXPECT_EQ(ErrorBoxesOf([] { EXPECT_FALSE(LoadDatabases()); }),
               "[TAVO Application Error] Unable to open data\\base\\GE_GROUPS.TXT\n");
-    EXPECT_EQ(Group_data_base.count, 11);
+    EXPECT_EQ(Group_data_base.count, datakit::kSampleGroupTypes);
     EXPECT_EQ(Unit_data_base.count, 12);
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace screens {
 namespace {
@@ -325,6 +326,29 @@ TEST_F(EditorScreenTest, AStockBattleOpenedEditedAndSavedIsOneTheGameLoads) {
     savePopupScreen.callback();
     EXPECT_FALSE(messageBoxScreen.IsShown());
     EXPECT_EQ(RV_GameSystem::Battle::LoadFault(CustomBattlePath("Ridge"), RV_GameSystem::kBattleFile), "");
+}
+
+// Each side's tabs offer the data set's types by class, in the database's order: class 0 on the first tab, classes 2
+// and 3 on the second, the others on the third.
+TEST_F(EditorScreenTest, TheTabsOfferTheTypesByClass) {
+    const struct {
+        std::int32_t tab;
+        std::vector<std::int32_t> ids;
+    } tabs[] = {
+        {0, {1, 2, 3}},
+        {1, {12, 13}},
+        {2, {4, 5, 6, 7, 8, 9, 10, 11, 14}},
+    };
+    for (std::int32_t side = 0; side < 2; ++side) {
+        for (const auto& [tab, ids] : tabs) {
+            std::vector<std::int32_t> expected;
+            for (const std::int32_t id : ids) {
+                expected.push_back(Type(id + 100 * side));
+            }
+            EXPECT_EQ(editorScreen.typeLists[static_cast<std::size_t>(side)][static_cast<std::size_t>(tab)], expected)
+                << "side " << side << ", tab " << tab;
+        }
+    }
 }
 
 // The side, tab, tool and last painted cell stay from one opening to the next, and the controls show them.

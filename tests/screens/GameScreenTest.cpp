@@ -8,6 +8,8 @@
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tools/datakit/SavedGames.h"
 
+#include "shell/widgets/Switch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -193,19 +195,34 @@ TEST_F(GameScreenTest, TabsChooseTheFolder) {
     EXPECT_EQ(gameScreen.GetGadget(Game::kMissionTabs)->state, 1);
 }
 
-// The saved switch lists the kind's saved games, and its second click the missions again.
+// The saved switch lists the kind's saved games (the editor's custom battles for battles), and its second click the
+// missions again.
 TEST_F(GameScreenTest, TheSavedSwitchListsTheKindsSavedGames) {
+    WriteBattles();
     folder_.WriteFile("game/operations/Cobra.op", "not an operation");
     folder_.WriteFile("game/save/operations/Caen.sav", "not a saved game");
     folder_.WriteFile("game/save/operations/default.sav", "not a saved game");
-    record_->gameType = RV_GameSystem::kOperationFile;
-    Open();
-    ClickGadget(Game::kSavedSwitch);
-    ASSERT_EQ(gameScreen.list.count, 2);
-    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Caen");
-    ClickGadget(Game::kSavedSwitch);
-    ASSERT_EQ(gameScreen.list.count, 1);
-    EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), "Cobra");
+    folder_.WriteFile("game/save/custombattles/Ridge.btl", "not a battle");
+    const struct {
+        std::int32_t gameType;
+        std::int32_t saved;
+        const char* first;
+        std::int32_t missions;
+    } kinds[] = {{RV_GameSystem::kOperationFile, 2, "Caen", 1}, {RV_GameSystem::kBattleFile, 1, "Ridge", 100}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.first);
+        record_->gameType = kind.gameType;
+        record_->isSavedGame = false;
+        Open();
+        ClickGadget(Game::kSavedSwitch);
+        EXPECT_TRUE(record_->isSavedGame);
+        ASSERT_EQ(gameScreen.list.count, kind.saved);
+        EXPECT_EQ(std::string(gameScreen.entryNames[0].ToChars()), kind.first);
+        ClickGadget(Game::kSavedSwitch);
+        EXPECT_FALSE(record_->isSavedGame);
+        EXPECT_EQ(gameScreen.list.count, kind.missions);
+        rig_.stack.CloseAll();
+    }
 }
 
 // A new game takes the first save name its kind's save folder does not hold, so that it overwrites no earlier game; a

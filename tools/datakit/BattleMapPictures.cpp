@@ -102,9 +102,11 @@ Picture SelectorPicture() {
     return picture;
 }
 
-// A map symbol on the side's colour: a box crossed for infantry types, an oval in a box for the rest, and the
-// first letters of the type's name.
+// A map symbol on the side's colour: a box crossed for the foot infantry (classes below 7), an oval in a box for the
+// rest, and the first letters of the type's name.
 Picture GroupIconPicture(std::int32_t side, std::int32_t type, const std::string& name) {
+    constexpr std::int32_t kFirstHeavyClass = 7;
+    const Side sampleSide = side == 0 ? Side::Allied : Side::German;
     const std::uint32_t face = side == 0 ? 0x6C7A40 : 0x70747C;
     Picture picture(kGroupIconWidth, kGroupIconHeight);
     PaintPanel(picture, {0, 0, kGroupIconWidth, kGroupIconHeight}, face);
@@ -113,7 +115,7 @@ Picture GroupIconPicture(std::int32_t side, std::int32_t type, const std::string
     picture.Fill(8, 19, 30, 20, ink);
     picture.Fill(8, 5, 9, 20, ink);
     picture.Fill(29, 5, 30, 20, ink);
-    if (type < 3) {
+    if (SampleGroupClass(sampleSide, static_cast<std::size_t>(type)) < kFirstHeavyClass) {
         for (std::int32_t step = 0; step < 14; ++step) {
             picture.Set(9 + step * 20 / 14, 6 + step, ink);
             picture.Set(28 - step * 20 / 14, 6 + step, ink);

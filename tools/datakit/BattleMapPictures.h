@@ -10,10 +10,11 @@
 
 namespace datakit {
 
-// The battle maps' pictures: Hill 108 seen from above for the jump map (180 x 180) and the overlay map (533 x 533),
-// drawn from the world's heights, terrain cells and trees, x to the right and z down; the maps' frames; the
-// victory-location flags, the group dots, the camera arrow, the selection frame, the deployment box, and each
-// sample group type's icon by name for either side (38 x 31).
+// The battle maps' pictures: Hill 108 seen from above for the jump map (180 x 180) and for the editor's map square
+// (534 x 534), which the overlay map also shows, stretched over its 533 pixels; drawn from the world's heights,
+// terrain cells and trees, x to the right and z down; the maps' frames; the victory-location flags, the group dots,
+// the camera arrow, the selection frame, the deployment box, and each sample group type's icon by name for either
+// side (38 x 31).
 //
 // Every picture carries a key block of its own colour at KeyBlockOf(width, height); the dots, 4 x 4, are wholly
 // their key colour. The frames, dots, arrow and selector are drawn on black, which their windows make transparent
@@ -26,7 +27,7 @@ inline constexpr const char* kCameraArrowFile = "menus/gizmos/camera_arrow1.bmp"
 inline constexpr const char* kSelectorFile = "menus/ingame/selector.bmp";
 inline constexpr const char* kDeploymentBoxFile = "menus/editor/whitebox.bmp";
 inline constexpr std::int32_t kJumpMapSide = 180;
-inline constexpr std::int32_t kOverlayMapSide = 533;
+inline constexpr std::int32_t kOverlayMapSide = 534;
 inline constexpr std::int32_t kDotSide = 4;
 inline constexpr std::int32_t kGroupIconWidth = 38;
 inline constexpr std::int32_t kGroupIconHeight = 31;

@@ -86,8 +86,8 @@ constexpr std::array<const char*, 8> kRanks{"pvt", "cpl", "sgt", "ssgt", "msgt",
 constexpr std::array<std::uint32_t, 7> kNationCloth{0x6C6440, 0x7C6C44, 0x6C5C3C, 0x3C4C7C,
                                                     0x5C6454, 0x4C5444, 0x7C7C5C};
 // The sample group types' short names, in the order of their ids.
-constexpr std::array<const char*, kSampleGroupTypes> kGroupLabels{"RS", "MG", "MT", "AT", "TK", "HT",
-                                                                  "HQ", "HM", "AG", "CT", "SP"};
+constexpr std::array<const char*, kSampleGroupTypes> kGroupLabels{"RS", "MG", "MT", "AT", "TK", "HT", "HQ",
+                                                                  "HM", "AG", "CT", "SP", "SC", "SN", "EN"};
 constexpr std::int32_t kGermanIconBase = 100;
 
 // Key colours on a grid of steps that 16-bit screens keep apart: 8 reds, 8 blues, 4 greens.

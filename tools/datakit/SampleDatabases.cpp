@@ -403,7 +403,11 @@ struct GroupSample {
 
 // Group classes: below 8 and 17 infantry, the others vehicles and guns. The computer opponent pools its groups by
 // class, so the kit has one type of every pool: carriers (11-13), commanders (17-19), artillery (7, 20), guns and tanks
-// (8-10), assault guns (14-16) and the rest of the infantry.
+// (8-10), assault guns (14-16) and the rest of the infantry. The editor sorts types into its tabs by class (0; 2 and
+// 3; the others), so the infantry spans classes 0, 2, 3 and 5.
+constexpr std::int32_t kScoutClass = 2;
+constexpr std::int32_t kSniperClass = 3;
+constexpr std::int32_t kEngineerClass = 5;
 constexpr std::int32_t kHeavyMortarClass = 7;
 constexpr std::int32_t kGunClass = 9;
 constexpr std::int32_t kTankClass = 10;
@@ -499,6 +503,33 @@ std::vector<GroupSample> GroupSamples(Side side) {
          1,
          {6, 6, 6, 6},
          "Field artillery on tracks."},
+        {"Scout Team",
+         allied ? "Scouts" : "Spaehtrupp",
+         0,
+         35,
+         kScoutClass,
+         0,
+         0,
+         {1, 2, 2},
+         "Three men who go ahead."},
+        {"Sniper Team",
+         allied ? "Snipers" : "Scharfschuetzen",
+         0,
+         40,
+         kSniperClass,
+         0,
+         0,
+         {2, 2},
+         "Two marksmen who fire from cover."},
+        {"Engineer Squad",
+         allied ? "Engineers" : "Pioniergruppe",
+         0,
+         65,
+         kEngineerClass,
+         0,
+         0,
+         {1, 2, 2, 2, 2, 2},
+         "Engineers who clear the way."},
     };
 }
 
@@ -518,6 +549,10 @@ std::vector<std::string> SampleGroupNames(Side side) {
         names.emplace_back(group.name);
     }
     return names;
+}
+
+std::int32_t SampleGroupClass(Side side, std::size_t type) {
+    return GroupSamples(side).at(type).kind;
 }
 
 DataRow UnitRow(const std::string& name, std::int32_t typeCode, std::int32_t id, std::int32_t weapon,

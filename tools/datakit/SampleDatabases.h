@@ -19,23 +19,25 @@ constexpr int kAnimationColumns = 10;
 
 enum class Side { Allied, German };
 
-// The sample group types of each side: Allied ids 1-11, German 101-111, in the order listed below.
-constexpr int kSampleGroupTypes = 11;
+// The sample group types of each side: Allied ids 1-14, German 101-114, in the order listed below.
+constexpr int kSampleGroupTypes = 14;
 
 // Original sample types for each side: a rifle squad, a machine-gun team, a mortar, an anti-tank gun, a tank, a
-// half-track, a headquarters section, a heavy mortar, an assault gun, a command tank and a self-propelled gun, with
-// their soldiers, weapons and vehicles, and a truck. Allied ids are small, German ones from 6000 (weapons) and 12000
-// (units); type codes are 1001 for the Allies and 12001 for the Germans. The weapon lists open with the rows and ids
-// the combat rules name: the Allied file's first five rows are close combat, the grenade, an anti-armour weapon (1017),
-// flame (1002) and the wreck explosion; then the mine (1018) and a carried charge (1021); the German file adds its
-// close combat (12000), grenade (12001), flame (12002), a special close-range anti-armour weapon (12027) and a carried
-// charge (12034).
+// half-track, a headquarters section, a heavy mortar, an assault gun, a command tank, a self-propelled gun, a scout
+// team, a sniper team and an engineer squad, with their soldiers, weapons and vehicles, and a truck. Allied ids are
+// small, German ones from 6000 (weapons) and 12000 (units); type codes are 1001 for the Allies and 12001 for the
+// Germans. The weapon lists open with the rows and ids the combat rules name: the Allied file's first five rows are
+// close combat, the grenade, an anti-armour weapon (1017), flame (1002) and the wreck explosion; then the mine (1018)
+// and a carried charge (1021); the German file adds its close combat (12000), grenade (12001), flame (12002), a
+// special close-range anti-armour weapon (12027) and a carried charge (12034).
 std::vector<DataRow> SampleUnits(Side side);
 std::vector<DataRow> SampleWeapons(Side side);
 std::vector<DataRow> SampleVehicles(Side side);
 std::vector<DataRow> SampleGroups(Side side);
 // The names of the side's sample group types, in their order (the overlay map draws each type's icon by it).
 std::vector<std::string> SampleGroupNames(Side side);
+// The group class of the side's sample type at that place in their order.
+std::int32_t SampleGroupClass(Side side, std::size_t type);
 
 // A unit row of that name, type code and id with one weapon and its ammunition of kind 0; other columns 0.
 DataRow UnitRow(const std::string& name, std::int32_t typeCode, std::int32_t id, std::int32_t weapon = 0,

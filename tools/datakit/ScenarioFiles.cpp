@@ -145,6 +145,9 @@ std::string CampaignFile(const std::vector<std::string>& operationPaths) {
 
 namespace {
 
+// The large battle fields one group of each of the first eleven types and a second rifle squad.
+constexpr int kLargeBattleGroupKinds = 11;
+
 BattleSample RainBattle() {
     BattleSample battle = Hill108Battle("Hill 108 Rain", 2);
     battle.weather = 1;
@@ -168,7 +171,7 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     return {
         {"game/battles/hill 108 small.btl", BattleFile(Hill108SmallBattle())},
         {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
-        {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12, kSampleGroupTypes))},
+        {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12, kLargeBattleGroupKinds))},
         {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},
         {"game/operations/advance.op", OperationFile(advance)},
         {"game/operations/counterattack.op", OperationFile(counterAttack)},
