@@ -38,8 +38,6 @@ constexpr int kOrderPitch = 15;
 constexpr int kAssault = 0;
 // Where on the battlefield the assault goes.
 constexpr Point kGround{400, 400};
-// The purchase's second offer, a line below the first.
-constexpr Point kSecondOffer{kFirstOfferX, kFirstOfferY + 17};
 
 Point EntryAt(int entry) {
     return {7 + 86 * (entry % 5), 629 + 34 * (entry / 5)};
@@ -81,7 +79,7 @@ protected:
 };
 
 // The game itself under real clicks: the main menu's first button, mission selection, the strategic map and the
-// purchase (the first two groups on offer bought) lead into the deployment, whose briefing the
+// purchase (both groups on offer bought) lead into the deployment, whose briefing the
 // briefing's button closes; the panel's start starts the battle; a click on the second group's entry selects that
 // group (its selector, its men in the soldier slots, the first of them framed) and opens the orders menu beside the
 // pointer; the menu's assault, lit under the pointer, closes the menu and places an assault whose marker follows the
@@ -102,8 +100,9 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     ClickAt({kMissionNextX, kMissionNextY});
     ASSERT_TRUE(Until(ShowsThePurchase, kBattlePatience)) << "the purchase " << Tail(Log());
     std::this_thread::sleep_for(kHold);
+    // The rifle squad bought leaves the list, and the machine gun team takes its line.
     ClickAt({kFirstOfferX, kFirstOfferY});
-    ClickAt(kSecondOffer);
+    ClickAt({kFirstOfferX, kFirstOfferY});
     ClickAt({kMissionNextX, kMissionNextY});
     const Point briefing = KeyOn(kBriefingWindow, kBriefingWidth, kBriefingHeight);
     const auto briefingShown = [&](const Pixels& p) { return Shows(p, briefing, datakit::kBriefingWindowKey); };

@@ -10,9 +10,9 @@ namespace e2e {
 // The seed the scripted battles inject at the battle's creation, which the runner's replay is given too.
 inline constexpr const char* kSeed = "7";
 // The script's road into Hill 108 Small: the main menu's first button; on mission selection the battle's line of the
-// sorted list and Next; the strategic map's Next; on the purchase the first group on offer bought twice (the battle
-// gives the person no force to go with, and the walks order his second group) and Next, after which the battle loads
-// and its battle screen opens.
+// sorted list and Next; the strategic map's Next; on the purchase both groups on offer bought by two clicks on the
+// first line, which the second takes once the first is bought (the battle gives the person no force to go with, and
+// the walks order his second group), and Next, after which the battle loads and its battle screen opens.
 inline constexpr const char* kIntoBattle = R"(at 505: move 240 685
 at 507: press left
 at 509: release left
