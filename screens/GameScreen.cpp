@@ -111,8 +111,9 @@ void GameScreen::Load() {
     list = {};
     list.visible = mission::VisibleLinesFor(kListFontSize);
     FillList();
+    // The campaign chosen before (a network client's is the host's) stays chosen; the list's names have no extension.
     if (const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get()) {
-        const QN_Util::String current = BareName(campaign->GetFileName());
+        const QN_Util::String current = BareName(campaign->GetFileName()).StripExtension();
         const auto found = std::find(entryNames.begin(), entryNames.begin() + list.count, current);
         if (found != entryNames.begin() + list.count) {
             list.SelectOnReturn(static_cast<std::int32_t>(found - entryNames.begin()));

@@ -79,6 +79,25 @@ TEST_F(GameScreenTest, ListsAtMostAHundredEntries) {
     EXPECT_EQ(gameScreen.list.selected, 14);
 }
 
+// The campaign already chosen, as a network client holds the host's when it follows him here, keeps its line
+// selected, on a page that shows it; the first line only without one.
+TEST_F(GameScreenTest, TheCampaignChosenBeforeKeepsItsLine) {
+    WriteBattles();
+    const struct {
+        const char* chosen;
+        std::int32_t selected;
+        std::int32_t first;
+    } cases[] = {{nullptr, 0, 0}, {"game\\battles\\Battle 005.btl", 5, 0}, {"game\\battles\\Battle 030.btl", 30, 19}};
+    for (const auto& c : cases) {
+        RV_GameSystem::CurrentCampaign =
+            c.chosen != nullptr ? new RV_GameSystem::Campaign(c.chosen, RV_GameSystem::kBattleFile) : nullptr;
+        Open();
+        EXPECT_EQ(gameScreen.list.selected, c.selected) << (c.chosen != nullptr ? c.chosen : "none");
+        EXPECT_EQ(gameScreen.list.first, c.first) << (c.chosen != nullptr ? c.chosen : "none");
+        rig_.stack.CloseAll();
+    }
+}
+
 TEST_F(GameScreenTest, AnEmptyFolderGivesNoCampaignAndNoWayOn) {
     folder_.WriteFile("game/battles/notes.txt", "not listed");
     Open();
