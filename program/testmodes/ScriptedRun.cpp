@@ -13,6 +13,7 @@
 #include "shell/MainCamera.h"
 #include "shell/base/MainWindow.h"
 #include "shell/base/SharedState.h"
+#include "tools/battlerun/ScriptedBattle.h"
 
 #include <png.h>
 
@@ -94,6 +95,21 @@ QN_Util::RefPtr<QN_Net::Event> Post(const std::string& what) {
     return event;
 }
 
+// TAVO_TEST_PORT's port; false, with the reason in `error`, for a value that is not one.
+bool ReadPort(std::optional<std::uint16_t>& port, std::string& error) {
+    const char* text = std::getenv("TAVO_TEST_PORT");
+    std::int64_t value = 0;
+    if (text == nullptr || text[0] == '\0') {
+        return true;
+    }
+    if (!battlerun::ReadRunNumber(text, 1, std::numeric_limits<std::uint16_t>::max(), value)) {
+        error = "TAVO_TEST_PORT is no port from 1 to 65535: " + std::string(text);
+        return false;
+    }
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
 } // namespace
 
 ScriptedRun::StepCounter::StepCounter() : Updateable(std::numeric_limits<std::int32_t>::min(), "Scripted steps") {}
@@ -115,12 +131,17 @@ std::unique_ptr<ScriptedRun> ScriptedRun::FromFile(const std::string& path, std:
         error = path + ", " + error;
         return nullptr;
     }
+    std::optional<std::uint16_t> port;
+    if (!ReadPort(port, error)) {
+        return nullptr;
+    }
     const std::size_t slash = path.find_last_of('/');
-    return std::make_unique<ScriptedRun>(std::move(*actions), slash == std::string::npos ? "." : path.substr(0, slash));
+    return std::make_unique<ScriptedRun>(std::move(*actions), slash == std::string::npos ? "." : path.substr(0, slash),
+                                         port);
 }
 
-ScriptedRun::ScriptedRun(std::vector<ScriptAction> actions, std::string folder)
-    : actions_(std::move(actions)), folder_(std::move(folder)) {}
+ScriptedRun::ScriptedRun(std::vector<ScriptAction> actions, std::string folder, std::optional<std::uint16_t> port)
+    : actions_(std::move(actions)), folder_(std::move(folder)), port_(port) {}
 
 ScriptedRun::~ScriptedRun() = default;
 
@@ -175,6 +196,10 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
 }
 
 bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
+    if (port_ && QN_Net::TheNetManager != nullptr) {
+        QN_Net::TheNetManager->transportSettings.port = *port_;
+        port_.reset();
+    }
     if (platform::window::PeekWindowMessage(message)) {
         return true;
     }

@@ -10,13 +10,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The deterministic run of the end-to-end tests (TAVO_TEST_SCRIPT, whose value names a script, InputScript.h): the
 // clock stands still but for exactly one nominal step per pass of the main loop, so both random generators get the same
 // seeds every run and every step has the same length whatever the machine's load; the script's input goes into the
-// window system's event queue before its step, and the frames it names are written as PNG files beside it.
+// window system's event queue before its step, and the frames it names are written as PNG files beside it. With
+// TAVO_TEST_PORT a network game is hosted on and joined at that port instead of the game's own, so that two runs on
+// one machine meet on a free one.
 class ScriptedRun : public shell::MessageSource {
 public:
     // The milliseconds the clock starts at: the random generators' seeds.
@@ -25,7 +28,7 @@ public:
     // Null, with the reason in `error`, for a script that cannot be read or parsed.
     static std::unique_ptr<ScriptedRun> FromFile(const std::string& path, std::string& error);
 
-    ScriptedRun(std::vector<ScriptAction> actions, std::string folder);
+    ScriptedRun(std::vector<ScriptAction> actions, std::string folder, std::optional<std::uint16_t> port = {});
     ~ScriptedRun() override;
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
@@ -57,6 +60,8 @@ private:
     // The battle played in the run, recorded for the headless runner when TAVO_TEST_RECORD asks for it.
     std::unique_ptr<BattleRecording> recording_ = BattleRecording::FromEnvironment();
     std::unique_ptr<StateLineLog> stateLines_ = StateLineLog::FromEnvironment();
+    // Given to the lock-step manager before the first step, once it exists.
+    std::optional<std::uint16_t> port_;
     std::int32_t capturedAfter_ = 0;
     std::int32_t pushedFor_ = 0;
 };
