@@ -78,7 +78,7 @@ bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels,
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-// What the stand-ins of the deployment's start switch and of the surrender pop-up will post; null without a manager.
+// What the deployment's start switch and the surrender pop-up post, for a script to post; null without a manager.
 QN_Util::RefPtr<QN_Net::Event> Post(const std::string& what) {
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (manager == nullptr) {
