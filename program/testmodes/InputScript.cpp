@@ -116,6 +116,8 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         if (action.name != "start" && action.name != "surrender") {
             return "a post names start or surrender, not \"" + action.name + "\"";
         }
+    } else if (verb == "holders") {
+        action.kind = ScriptAction::Kind::Holders;
     } else if (verb == "close") {
         action.kind = ScriptAction::Kind::Close;
     } else {

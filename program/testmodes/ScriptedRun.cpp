@@ -10,6 +10,7 @@
 #include "platform/debug/DebugOutput.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/WindowMessages.h"
+#include "program/BattleHolders.h"
 #include "shell/MainCamera.h"
 #include "shell/base/MainWindow.h"
 #include "shell/base/SharedState.h"
@@ -183,6 +184,9 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
                 if (const QN_Util::RefPtr<QN_Net::Event> posted = Post(action.name); posted && recording_) {
                     recording_->Given(*posted);
                 }
+                continue;
+            case ScriptAction::Kind::Holders:
+                std::fprintf(stderr, "Scripted run: unfilled holders: %s\n", UnfilledBattleHolders(true).c_str());
                 continue;
             case ScriptAction::Kind::Close:
                 shell::PostQuitMessage(0);
