@@ -46,6 +46,9 @@ const LineHit* Nearest(const std::vector<LineHit>& hits) {
 void InputControllerClass::Update(float step) {
     InterfaceControllerClass* stack = interfaceController.Get();
     if (stack != nullptr && stack->HandleInput(step)) {
+        // A window has the pointer, so no unit is under it; a unit kept from an earlier step may also belong to a
+        // battle freed since.
+        hoveredUnit = nullptr;
         return;
     }
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
@@ -54,6 +57,7 @@ void InputControllerClass::Update(float step) {
     }
     BattlefieldPicking* battlefield = battlefieldPicking.Get();
     if (battlefield == nullptr || !(battlefield->OnBattleScreen() || battlefield->OnMapScreen())) {
+        hoveredUnit = nullptr;
         return;
     }
     if (battlefield->NetworkPaused() && (options == nullptr || !options->ordersWhilePaused)) {

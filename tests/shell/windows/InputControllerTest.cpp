@@ -196,6 +196,26 @@ TEST_F(InputControllerTest, AWindowThatConsumesTheMouseOrAPauseKeepsTheBattlefie
     EXPECT_EQ(controller_.GetGroup(), &battlefield_.friendB) << "a hidden interface takes no battlefield input";
 }
 
+// The unit under the pointer is only the battlefield's: a window taking the pointer, or a screen without the
+// battlefield (the debriefing, after which the battle is freed), lets it go.
+TEST_F(InputControllerTest, AHoveredUnitGoesOnceTheBattlefieldLosesThePointer) {
+    battlefield_.screenState = 13;
+    Step(10, 10, false);
+    ASSERT_EQ(controller_.GetGroup(), &battlefield_.friendB);
+    std::vector<std::string> journal;
+    test::RecordingWindow panel("panel", WindowFlagShowsCursor, journal);
+    panel.consumesMouse = true;
+    stack_.Open(&panel, 0);
+    Step(10, 10, false);
+    EXPECT_EQ(controller_.GetGroup(), nullptr) << "the pointer on a window";
+    stack_.CloseAll();
+    Step(10, 10, false);
+    ASSERT_EQ(controller_.GetGroup(), &battlefield_.friendB);
+    battlefield_.screenState = 14;
+    Step(10, 10, false);
+    EXPECT_EQ(controller_.GetGroup(), nullptr) << "off the battle screen";
+}
+
 // The battle and combat operations the developer clicks call, recorded.
 class RecordingBattle : public BattleServices, public CombatServices, public ScreenServices {
 public:
