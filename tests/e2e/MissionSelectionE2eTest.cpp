@@ -11,36 +11,13 @@ namespace e2e {
 namespace {
 
 // Where the walks click, from the screens' gadget rectangles.
-constexpr Point kOperationTab{525, 217};
-constexpr Point kSavedSwitch{665, 217};
 constexpr Point kMapTab{728, 483};
 constexpr Point kPreviewBack{53, 602};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
 constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
-// Settings a saved game freezes: the Axis switch, the first aid flag and the time limit's 15-minute quadrant.
-constexpr Point kAxisSwitch{204, 295};
+// Settings a saved game freezes besides the side: the first aid flag and the time limit's 15-minute quadrant.
 constexpr Point kFirstAidFlag{86, 502};
 constexpr Point kFifteenMinutes{348, 620};
-
-std::string ScriptLine(int step, const std::string& action) {
-    return "at " + std::to_string(step) + ": " + action + "\n";
-}
-
-// A click of the left button at the step: the pointer moved there, pressed two steps later, released two after.
-std::string ClickAt(int step, Point at) {
-    return ScriptLine(step, "move " + std::to_string(at.x) + " " + std::to_string(at.y)) +
-           ScriptLine(step + 2, "press left") + ScriptLine(step + 4, "release left");
-}
-
-std::string CaptureAt(int step, const std::string& name) {
-    return ScriptLine(step, "capture " + name);
-}
-
-// Whether the picture of that size, drawn with its top-left corner at (left, top), shows its key block.
-bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key) {
-    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-    return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
-}
 
 // Mission selection's lit tab (the tabs' picture is 323 x 53 at 307, 191).
 bool TabShown(const Pixels& pixels, int tab) {

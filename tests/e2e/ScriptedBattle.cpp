@@ -35,6 +35,28 @@ int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bott
                                           }));
 }
 
+bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key) {
+    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
+    return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
+}
+
+std::string ScriptLine(int step, const std::string& action) {
+    return "at " + std::to_string(step) + ": " + action + "\n";
+}
+
+std::string ClickAt(int step, Point at) {
+    return ScriptLine(step, "move " + std::to_string(at.x) + " " + std::to_string(at.y)) +
+           ScriptLine(step + 2, "press left") + ScriptLine(step + 4, "release left");
+}
+
+std::string KeyAt(int step, const std::string& key) {
+    return ScriptLine(step, "keydown " + key) + ScriptLine(step + 1, "keyup " + key);
+}
+
+std::string CaptureAt(int step, const std::string& name) {
+    return ScriptLine(step, "capture " + name);
+}
+
 namespace {
 
 bool ShowsPage(const Pixels& pixels, std::uint32_t pageKey) {

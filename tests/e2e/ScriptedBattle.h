@@ -76,6 +76,24 @@ inline constexpr int kSmallBattleY = 323;
 inline constexpr int kFirstOfferX = 400;
 inline constexpr int kFirstOfferY = 242;
 
+// Mission selection's operation tab and its saved-games switch.
+inline constexpr Point kOperationTab{525, 217};
+inline constexpr Point kSavedSwitch{665, 217};
+
+// Mission selection's Axis switch, which a saved game's settings keep off.
+inline constexpr Point kAxisSwitch{204, 295};
+
+// Whether the picture of that size, drawn with its top-left corner at (left, top), shows its key block.
+bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key);
+
+// A script's line: the action at the step.
+std::string ScriptLine(int step, const std::string& action);
+// A click of the left button at the step: the pointer moved there, pressed two steps later, released two after.
+std::string ClickAt(int step, Point at);
+// A key pressed at the step and let go at the next.
+std::string KeyAt(int step, const std::string& key);
+std::string CaptureAt(int step, const std::string& name);
+
 // The surrender pop-up's box shows its key block.
 bool ShowsTheSurrenderBox(const Pixels& pixels);
 // The debriefing's page shows its key block, and each side's place a result picture of that side.

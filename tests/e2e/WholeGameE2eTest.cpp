@@ -1,0 +1,231 @@
+#include "tests/e2e/ScriptedBattle.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/BattlePopUpPictures.h"
+#include "tools/datakit/DebriefingPictures.h"
+#include "tools/datakit/FrontEndGizmoPictures.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
+#include "tools/datakit/StrategicPictures.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+namespace {
+
+// Where the flows click, from the screens' gadget rectangles: mission selection's list (Breakout is the second of
+// the sorted operations); the battle's briefing button, the panel's first group entry, the orders menu's deploy when
+// the menu opens there, the panel's start, map and surrender buttons and the surrender pop-up's Yes; the
+// debriefing's Next Battle, Save Game and main-menu buttons and the save pop-up's confirm; the main menu's options,
+// quit and basic training buttons; the options' trees and soldier-marker switches and Back; the first school.
+constexpr Point kNext{kMissionNextX, kMissionNextY};
+constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
+constexpr Point kFirstLine{400, 260};
+constexpr Point kSecondLine{400, 281};
+constexpr Point kBriefingButton{694, 486};
+constexpr Point kFirstGroupEntry{48, 644};
+constexpr Point kMenuDeploy{88, 606};
+constexpr Point kStartSwitch{467, 715};
+constexpr Point kMapButton{497, 715};
+constexpr Point kSurrenderButton{557, 715};
+constexpr Point kSurrenderYes{567, 362};
+constexpr Point kNextBattle{584, 739};
+constexpr Point kSaveGame{430, 739};
+constexpr Point kToMainMenu{749, 685};
+constexpr Point kSaveConfirm{581, 421};
+constexpr Point kOptionsButton{640, 685};
+constexpr Point kQuitButton{780, 685};
+constexpr Point kTrainingButton{911, 685};
+constexpr Point kTreesSwitch{207, 358};
+constexpr Point kSoldierMarkersSwitch{207, 420};
+constexpr Point kOptionsBack{310, 686};
+constexpr Point kFirstSchool{173, 232};
+// The save pop-up's name starts as "default", which seven Backspaces clear.
+constexpr int kDefaultNameLength = 7;
+// Sorted before the automatic "default".
+constexpr const char* kTypedName = "Arnhem";
+// The operation, as the state line names it, and its battles' world.
+constexpr const char* kBreakout = "campaign game\\operations\\breakout.op, battle 9";
+
+// From the start: the main menu's first button, the operation tab, Breakout and Next; the strategic map's Next; the
+// first group on offer bought and Next; the battle screen's briefing closed.
+std::string IntoBreakout() {
+    return ClickAt(505, kFirstMenuButton) + ClickAt(575, kOperationTab) + ClickAt(590, kSecondLine) +
+           ClickAt(600, kNext) + ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(695, kNext) +
+           ClickAt(805, kBriefingButton);
+}
+
+// The first battle as a person plays it: the next-group key brings the camera to the person's one group; a click on
+// its panel entry opens its orders menu beside the pointer (lifted clear of the panel), whose deploy and a click on
+// the ground deploy it; the panel's start switch starts the battle; Z and a click give an assault; the panel's map
+// button opens the overlay map, where X and a click give a march, and closes it; the holders the running battle
+// leaves empty are named; the panel's surrender and the pop-up's Yes end it.
+std::string FirstBattle() {
+    std::string walk = ScriptLine(815, "move 300 600") + KeyAt(817, "[") + ClickAt(825, kFirstGroupEntry);
+    walk += CaptureAt(835, "orders.png") + ClickAt(838, kMenuDeploy) + ClickAt(848, {300, 300});
+    walk += ClickAt(862, kStartSwitch) + ScriptLine(884, "move 400 300") + KeyAt(886, "Z");
+    walk += CaptureAt(890, "assault.png") + ClickAt(892, {400, 300});
+    walk += ClickAt(910, kMapButton) + CaptureAt(925, "map.png") + ScriptLine(928, "move 600 250") + KeyAt(930, "X");
+    walk += ClickAt(934, {600, 250}) + ClickAt(945, kMapButton) + ScriptLine(955, "holders");
+    walk += ClickAt(960, kSurrenderButton) + CaptureAt(975, "surrender.png") + ClickAt(978, kSurrenderYes);
+    return walk;
+}
+
+// The debriefing's Next Battle saves the game and opens the medium battle's strategic map; its Next, the purchase, a
+// group bought and Next; the briefing closed, the start and a surrender posted; on the last debriefing Next Battle
+// and Save Game do nothing, and its main-menu button leads to the main menu, whose Quit ends the program.
+std::string OnToTheEnd() {
+    std::string walk = CaptureAt(1080, "debriefing.png") + ClickAt(1100, kNextBattle);
+    walk += CaptureAt(1175, "strategic.png") + ClickAt(1180, kNext) + CaptureAt(1220, "purchase.png");
+    walk += ClickAt(1225, kFirstOffer) + ClickAt(1235, kNext) + ClickAt(1345, kBriefingButton);
+    walk += ScriptLine(1355, "post start") + CaptureAt(1415, "second.png") + ScriptLine(1420, "post surrender");
+    walk += CaptureAt(1510, "last.png") + ClickAt(1530, kNextBattle) + ClickAt(1540, kSaveGame);
+    walk += CaptureAt(1555, "ended.png") + ClickAt(1560, kToMainMenu) + CaptureAt(1635, "menu.png");
+    return walk + ClickAt(1640, kQuitButton);
+}
+
+// The campaign plate's key block on the debriefing, under its Next Battle and Save Game buttons.
+bool ShowsThePlate(const Pixels& pixels) {
+    return KeyShown(pixels, 353, 710, datakit::kCutPictureWidth, datakit::kCutPictureHeight,
+                    datakit::kCampaignPlateKey);
+}
+
+// The Axis result marker on Hill 108's place of the operation map.
+bool ShowsTheAxisResult(const Pixels& pixels) {
+    return PixelsNear(pixels, datakit::kAxisMarkerKey, 366, 383, 366 + 29, 383 + 31) > 0;
+}
+
+bool ShowsTheMainMenu(const Pixels& pixels) {
+    const std::string page = "menus/mainmenu/main_screen_tavo.bmp";
+    const datakit::PicturePoint key = datakit::InterfaceKeyPoint(page);
+    return !pixels.empty() && Near(At(pixels, key.x, key.y), datakit::InterfaceColour(page), kTolerance);
+}
+
+class WholeGameTest : public ScriptedBattleTest {
+protected:
+    // Starts the program again on the test's folder with the script; expects a clean exit.
+    void PlayAgain(const std::string& script) {
+        fixture_.WriteFile("again.txt", script);
+        Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/again.txt"}});
+        ASSERT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
+        EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+    }
+    // The state line's window on top and screen state.
+    std::string ScreenAt(std::int32_t step) const {
+        const std::string state = StateAt(step);
+        return state.substr(0, state.find(", phase"));
+    }
+    // Its campaign and battle.
+    std::string CampaignAt(std::int32_t step) const {
+        const std::string state = StateAt(step);
+        return state.substr(std::min(state.find("campaign "), state.size()));
+    }
+};
+
+// The kit's operation from the main menu to its end: its first battle played with the hotkeys, the orders menu and the
+// overlay map, surrendered, debriefed; the next battle's map with the first one's result; the second battle
+// surrendered; the operation's end on the last debriefing; the main menu and Quit with status 0.
+TEST_F(WholeGameTest, TheOperationIsPlayedFromTheMenuToItsEnd) {
+    const std::string log = PlayScript(IntoBreakout() + FirstBattle() + OnToTheEnd());
+
+    EXPECT_GT(PixelsNear(Captured("orders.png"), datakit::kOrdersMenuKey, 0, 0, kWidth, kPanelTop), 0)
+        << "the orders menu";
+    const std::size_t holders = log.find("Scripted run: unfilled holders:");
+    ASSERT_NE(holders, std::string::npos) << Tail(log);
+    EXPECT_EQ(log.substr(holders, log.find('\n', holders) - holders), "Scripted run: unfilled holders: ");
+    EXPECT_GT(MarkerKeysShown(Captured("assault.png"), 0, 0, kWidth, kPanelTop), 0) << "the assault's marker";
+    EXPECT_GT(PixelsNear(Captured("map.png"), datakit::kOverlayMapKey, 245, 50, 778, 583), 0) << "the overlay map";
+    EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
+    const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
+    for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", "0 move march 0 "}) {
+        EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
+    }
+
+    const Pixels debriefing = Captured("debriefing.png");
+    EXPECT_TRUE(ShowsTheDebriefing(debriefing)) << Tail(log);
+    EXPECT_TRUE(ShowsThePlate(debriefing)) << "the operation goes on";
+    EXPECT_EQ(StateAt(1080), "top DebriefingScreen, screen 14, phase 5, " + std::string(kBreakout));
+    const Pixels strategic = Captured("strategic.png");
+    EXPECT_TRUE(ShowsTheStrategicMap(strategic));
+    EXPECT_TRUE(ShowsTheAxisResult(strategic)) << "the surrendered battle's result";
+    EXPECT_EQ(ScreenAt(1175), "top StrategicScreen, screen 11");
+    EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
+    EXPECT_EQ(StateAt(1415), "top ChatPanel, screen 13, phase 4, " + std::string(kBreakout)) << "the second battle";
+
+    const Pixels last = Captured("last.png");
+    EXPECT_TRUE(ShowsTheDebriefing(last));
+    EXPECT_FALSE(ShowsThePlate(last)) << "the operation's end";
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("ended.png"))) << "Next Battle and Save Game did nothing";
+    EXPECT_EQ(ScreenAt(1555), "top DebriefingScreen, screen 14");
+    EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
+    EXPECT_EQ(ScreenAt(1635), "top MainMenuScreen, screen 0");
+}
+
+// A game saved under a typed name at the debriefing; the program quit, started again, the game loaded with its
+// settings frozen, and the same next battle's map, purchase and battle reached.
+TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
+    std::string saving = IntoBreakout() + ScriptLine(915, "post start") + ScriptLine(1000, "post surrender");
+    saving += ClickAt(1110, kSaveGame);
+    for (int k = 0; k < kDefaultNameLength; ++k) {
+        saving += KeyAt(1150 + 2 * k, "Backspace");
+    }
+    saving += ScriptLine(1166, "type " + std::string(kTypedName)) + ClickAt(1170, kSaveConfirm);
+    saving += ClickAt(1220, kNextBattle) + CaptureAt(1295, "strategic.png") + ScriptLine(1300, "close");
+    PlayScript(saving);
+    const std::string saves = fixture_.Path() + "/game/save/operations/";
+    ASSERT_TRUE(std::filesystem::exists(saves + kTypedName + ".sav"));
+    const std::string reached = CampaignAt(1295);
+    EXPECT_EQ(ScreenAt(1295), "top StrategicScreen, screen 11");
+    EXPECT_TRUE(ShowsTheAxisResult(Captured("strategic.png")));
+
+    std::string loading = ClickAt(505, kFirstMenuButton) + ClickAt(575, kOperationTab) + ClickAt(590, kSavedSwitch);
+    loading += ClickAt(600, kFirstLine) + ClickAt(610, kAxisSwitch) + CaptureAt(620, "frozen.png");
+    loading += ClickAt(625, kNext) + CaptureAt(680, "loaded.png") + ClickAt(685, kNext) + ClickAt(725, kFirstOffer);
+    loading += ClickAt(735, kNext) + CaptureAt(845, "battle.png") + ScriptLine(850, "close");
+    PlayAgain(loading);
+
+    const Pixels frozen = Captured("frozen.png");
+    EXPECT_TRUE(KeyShown(frozen, 630, 191, 71, 53, datakit::kSavedSwitchKey)) << "the saved switch on";
+    EXPECT_TRUE(KeyShown(frozen, 72, 258, 72, 75, datakit::kAlliesSwitchKey)) << "the saved side kept";
+    EXPECT_FALSE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey));
+    const Pixels loaded = Captured("loaded.png");
+    EXPECT_TRUE(ShowsTheStrategicMap(loaded));
+    EXPECT_TRUE(ShowsTheAxisResult(loaded));
+    EXPECT_EQ(ScreenAt(680), "top StrategicScreen, screen 11");
+    EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
+    EXPECT_EQ(ScreenAt(845), "top ChatPanel, screen 13");
+    EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
+}
+
+// Options changed and saved by Back, the program quit; at the next start the options screen shows them, and basic
+// training's first school is bought, fought to a surrender and left from its debriefing for the main menu and Quit.
+TEST_F(WholeGameTest, OptionsAreReadBackAndTheFirstSchoolIsPlayedToItsEnd) {
+    std::string changing = ClickAt(400, kOptionsButton) + CaptureAt(460, "options.png");
+    changing += ClickAt(470, kTreesSwitch) + ClickAt(480, kSoldierMarkersSwitch) + ClickAt(500, kOptionsBack);
+    changing += ClickAt(560, kQuitButton);
+    PlayScript(changing);
+
+    std::string school = ClickAt(400, kOptionsButton) + CaptureAt(460, "again.png") + ClickAt(470, kOptionsBack);
+    school += ClickAt(530, kTrainingButton) + ClickAt(600, kFirstSchool) + CaptureAt(655, "school.png");
+    school += ClickAt(660, kFirstOffer) + ClickAt(670, kNext) + ClickAt(780, kBriefingButton);
+    school += ScriptLine(790, "post start") + ScriptLine(800, "post surrender") + CaptureAt(890, "debriefing.png");
+    school += ClickAt(900, kToMainMenu) + CaptureAt(970, "menu.png") + ClickAt(975, kQuitButton);
+    PlayAgain(school);
+
+    const std::uint32_t on = datakit::InterfaceColour("menus/gizmos/on_button.bmp");
+    for (const char* name : {"options.png", "again.png"}) {
+        const Pixels options = Captured(name);
+        const bool changed = std::string(name) == "again.png";
+        EXPECT_EQ(KeyShown(options, 181, 350, 53, 16, on), !changed) << name << ": trees";
+        EXPECT_EQ(KeyShown(options, 181, 412, 53, 16, on), !changed) << name << ": soldier markers";
+    }
+    EXPECT_TRUE(ShowsThePurchase(Captured("school.png")));
+    EXPECT_NE(StateAt(655).find("NCO School"), std::string::npos) << StateAt(655);
+    EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
+    EXPECT_EQ(ScreenAt(890), "top DebriefingScreen, screen 14");
+    EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
+}
+
+} // namespace
+} // namespace e2e
