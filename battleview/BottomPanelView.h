@@ -29,5 +29,5 @@ public:
 
 inline QN_Util::Installed<BottomPanelView> bottomPanelView;
 
-// The installed panel, or the stand-in without one.
+// The installed panel, or without one the base class, whose picks change the selection directly.
 BottomPanelView& BottomPanel();
