@@ -22,12 +22,6 @@ int CellY(int row) {
     return 59 + (row * 534 + 267) / kCells;
 }
 
-// A click at the point: moved to at the step, pressed two steps later and released two after that.
-std::string ClickAt(int step, int x, int y) {
-    return "at " + std::to_string(step) + ": move " + std::to_string(x) + " " + std::to_string(y) + "\nat " +
-           std::to_string(step + 2) + ": press left\nat " + std::to_string(step + 4) + ": release left\n";
-}
-
 // The button held from the first cell of the row to the last, a cell a step.
 std::string DragAlongRow(int step, int row, int firstColumn, int lastColumn) {
     std::string lines = "at " + std::to_string(step) + ": move " + std::to_string(CellX(firstColumn)) + " " +
@@ -44,33 +38,28 @@ std::string DragAlongRow(int step, int row, int firstColumn, int lastColumn) {
 // twenty Axis squares along the bottom one, an Allied major location in the middle, a group a side moved from the
 // reserve into the force, Save (whose name pop-up its Cancel closes), and Exit back to the menu.
 std::string EditorWalk() {
-    std::string walk = ClickAt(400, 500, 685);
-    walk += ClickAt(450, 966, 641);
-    walk += ClickAt(460, 600, 645);
+    std::string walk = ClickAt(400, {500, 685});
+    walk += ClickAt(450, {966, 641});
+    walk += ClickAt(460, {600, 645});
     walk += "at 470: capture bare.png\n";
-    walk += ClickAt(475, 853, 35);
+    walk += ClickAt(475, {853, 35});
     walk += DragAlongRow(485, 0, 0, 19);
-    walk += ClickAt(515, 892, 35);
+    walk += ClickAt(515, {892, 35});
     walk += DragAlongRow(525, kCells - 1, 16, 35);
-    walk += ClickAt(555, 550, 35);
-    walk += ClickAt(565, CellX(18), CellY(18));
-    walk += ClickAt(575, 100, 107);
-    walk += ClickAt(585, 100, 323);
-    walk += ClickAt(595, 416, 113);
-    walk += ClickAt(605, 100, 107);
-    walk += ClickAt(615, 100, 323);
+    walk += ClickAt(555, {550, 35});
+    walk += ClickAt(565, {CellX(18), CellY(18)});
+    walk += ClickAt(575, {100, 107});
+    walk += ClickAt(585, {100, 323});
+    walk += ClickAt(595, {416, 113});
+    walk += ClickAt(605, {100, 107});
+    walk += ClickAt(615, {100, 323});
     walk += "at 625: capture painted.png\n";
-    walk += ClickAt(630, 966, 711);
+    walk += ClickAt(630, {966, 711});
     walk += "at 650: capture save.png\n";
-    walk += ClickAt(655, 410, 421);
-    walk += ClickAt(670, 966, 736);
+    walk += ClickAt(655, {410, 421});
+    walk += ClickAt(670, {966, 736});
     walk += "at 720: capture menu.png\nat 725: close\n";
     return walk;
-}
-
-// The text typed at the step.
-std::string Type(int step, const std::string& text) {
-    return "at " + std::to_string(step) + ": type " + text + "\n";
 }
 
 // From the settled main menu: the editor starts from Hill 108; five rows of twenty-four squares a side at the top and
@@ -81,61 +70,61 @@ std::string Type(int step, const std::string& text) {
 // first group on offer bought and Next; in the battle the briefing closed, a group deployed, the start and the
 // surrender posted, the debriefing.
 std::string RidgeWalk() {
-    std::string walk = ClickAt(400, 500, 685);
-    walk += ClickAt(450, 966, 641);
-    walk += ClickAt(460, 600, 645);
-    walk += ClickAt(475, 853, 35);
+    std::string walk = ClickAt(400, {500, 685});
+    walk += ClickAt(450, {966, 641});
+    walk += ClickAt(460, {600, 645});
+    walk += ClickAt(475, {853, 35});
     for (int row = 0; row < 5; ++row) {
         walk += DragAlongRow(485 + 30 * row, row, 0, 23);
     }
-    walk += ClickAt(635, 892, 35);
+    walk += ClickAt(635, {892, 35});
     for (int row = 0; row < 5; ++row) {
         walk += DragAlongRow(645 + 30 * row, kCells - 1 - row, 0, 23);
     }
-    walk += ClickAt(800, 706, 35);
-    walk += ClickAt(810, CellX(18), CellY(18));
+    walk += ClickAt(800, {706, 35});
+    walk += ClickAt(810, {CellX(18), CellY(18)});
     // The Allies: two types into the reserve, both moved on into the force, points and a barrage.
-    walk += ClickAt(820, 100, 107);
-    walk += ClickAt(830, 100, 123);
-    walk += ClickAt(840, 100, 323);
-    walk += ClickAt(850, 100, 323);
-    walk += ClickAt(860, 134, 736);
-    walk += Type(868, "500");
-    walk += ClickAt(880, 365, 196);
-    walk += ClickAt(890, 416, 113);
-    walk += ClickAt(900, 100, 107);
-    walk += ClickAt(910, 100, 323);
-    walk += ClickAt(920, 134, 736);
-    walk += Type(928, "500");
-    walk += ClickAt(940, 365, 196);
-    walk += ClickAt(950, 984, 42);
-    walk += ClickAt(970, 500, 260);
-    walk += Type(978, "Take the ridge");
-    walk += ClickAt(1010, 500, 490);
-    walk += Type(1018, "Hold it");
+    walk += ClickAt(820, {100, 107});
+    walk += ClickAt(830, {100, 123});
+    walk += ClickAt(840, {100, 323});
+    walk += ClickAt(850, {100, 323});
+    walk += ClickAt(860, {134, 736});
+    walk += ScriptLine(868, "type 500");
+    walk += ClickAt(880, {365, 196});
+    walk += ClickAt(890, {416, 113});
+    walk += ClickAt(900, {100, 107});
+    walk += ClickAt(910, {100, 323});
+    walk += ClickAt(920, {134, 736});
+    walk += ScriptLine(928, "type 500");
+    walk += ClickAt(940, {365, 196});
+    walk += ClickAt(950, {984, 42});
+    walk += ClickAt(970, {500, 260});
+    walk += ScriptLine(978, "type Take the ridge");
+    walk += ClickAt(1010, {500, 490});
+    walk += ScriptLine(1018, "type Hold it");
     walk += "at 1034: capture briefing.png\n";
-    walk += ClickAt(1036, 708, 610);
+    walk += ClickAt(1036, {708, 610});
     walk += "at 1050: capture edited.png\n";
-    walk += ClickAt(1055, 966, 711);
+    walk += ClickAt(1055, {966, 711});
     walk += "at 1070: capture save.png\n";
-    walk += Type(1072, "Ridge");
-    walk += ClickAt(1085, 581, 421);
+    walk += ScriptLine(1072, "type Ridge");
+    walk += ClickAt(1085, {581, 421});
     walk += "at 1100: capture saved.png\n";
-    walk += ClickAt(1105, 966, 736);
+    walk += ClickAt(1105, {966, 736});
     // The road into the battle, Ridge chosen from the custom battles.
-    walk += ClickAt(1200, 240, 685);
-    walk += ClickAt(1270, 665, 217);
+    walk += ClickAt(1200, {240, 685});
+    walk += ClickAt(1270, {665, 217});
     walk += "at 1290: capture custom.png\n";
-    walk += ClickAt(1295, 400, 260);
-    walk += ClickAt(1310, kMissionNextX, kMissionNextY);
-    walk += ClickAt(1360, kMissionNextX, kMissionNextY);
-    walk += ClickAt(1400, kFirstOfferX, kFirstOfferY);
+    walk += ClickAt(1295, {400, 260});
+    walk += ClickAt(1310, {kMissionNextX, kMissionNextY});
+    walk += ClickAt(1360, {kMissionNextX, kMissionNextY});
+    walk += ClickAt(1400, {kFirstOfferX, kFirstOfferY});
     walk += "at 1408: capture purchase.png\n";
-    walk += ClickAt(1410, kMissionNextX, kMissionNextY);
-    walk += ClickAt(1520, 694, 486);
+    walk += ClickAt(1410, {kMissionNextX, kMissionNextY});
+    walk += ClickAt(1520, {694, 486});
     walk += "at 1530: move 300 600\nat 1532: keydown [\nat 1534: keyup [\n";
     walk += "at 1560: keydown .\nat 1562: keyup .\n";
-    walk += ClickAt(1564, 250, 500);
+    walk += ClickAt(1564, {250, 500});
     walk += "at 1600: post start\nat 1700: capture battle.png\nat 1740: post surrender\n";
     walk += "at 1820: capture debriefing.png\nat 1830: close\n";
     return walk;
