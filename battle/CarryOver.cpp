@@ -67,6 +67,15 @@ Carried count(full_group& group) {
     return counted;
 }
 
+// A refilled entry stands for the man it now holds (nobody of this battle for a recruit), and the entry he left for
+// nobody: a medal given to a man of this battle after the carry-over goes with him, not to whoever took his place.
+void refilled(soldier& entry, soldier* from) {
+    entry.identity.soldier_index = from != nullptr ? from->identity.soldier_index : kNone;
+    if (from != nullptr) {
+        from->identity.soldier_index = kNone;
+    }
+}
+
 void append_soldier(full_group& group, soldier* member) {
     soldier** link = &group.first_soldier;
     while (*link != nullptr) {
@@ -87,12 +96,15 @@ void replace_leader(soldier& leader) {
     }
     if (best == nullptr) {
         leader.new_recruit();
+        refilled(leader, nullptr);
         return;
     }
     leader.carry_over_from(*best, true);
     best->out_of_action = 1;
+    const SoldierIndex promoted = best->identity.soldier_index;
+    refilled(leader, best);
     const std::int32_t gain = raise_rating(leader, rating::kLeadership, kPromotionShare);
-    if (soldier* own = soldier_at(best->identity.soldier_index)) {
+    if (soldier* own = soldier_at(promoted)) {
         add_rating_gain(*own, rating::kLeadership, gain);
         own->facts.ratings[rating::kRank] = leader.facts.ratings[rating::kRank];
     }
@@ -130,9 +142,11 @@ void replace_losses(const Carried& group, std::vector<Carried>& groups) {
         if (soldier* donor = find_donor(groups, member->facts.unit_id, donorGroup)) {
             member->carry_over_from(*donor, false);
             donor->out_of_action = 1;
+            refilled(*member, donor);
             donorGroup->give_one_man();
         } else {
             member->new_recruit();
+            refilled(*member, nullptr);
         }
     }
 }

@@ -152,6 +152,40 @@ TEST_F(CarryOverTest, LostMenAreReplacedFromDroppedGroupsAndALostLeaderByHisBest
     EXPECT_EQ(Man(Carried(enemies.group_index), 6).out_of_action, 0) << "the other side gives nobody";
 }
 
+// Medals come after the carry-over (the wound medal, the roster's awards): each goes to the entry of the man who goes
+// on, never to the one who took a lost man's place.
+TEST_F(CarryOverTest, AMedalGivenAfterTheCarryOverGoesWithTheManWhoGoesOn) {
+    const full_group& kept = Squad(0, 3);
+    const full_group& dropped = Squad(0, 6);
+    Man(kept, 4).facts.ratings[0] = 3;
+    QN_Util::SeedEngineRand(1944);
+    RV_GameSystem::ResetUsedNames();
+    Battle().carry_over_forces();
+    struct Case {
+        const char* name;
+        soldier& awarded;
+        const soldier* holder;
+    };
+    const full_group& carried = Carried(kept.group_index);
+    const Case cases[] = {
+        {"the lost leader, whose place his best man took", Man(kept, 0), nullptr},
+        {"a lost man, whose place a man of the dropped squad took", Man(kept, 1), nullptr},
+        {"the promoted man, now in the leader's place", Man(kept, 4), &Man(carried, 0)},
+        {"the dropped squad's man, now in the kept squad", Man(dropped, 6), &Man(carried, 1)},
+        {"a fit man who stays where he was", Man(kept, 5), &Man(carried, 5)},
+    };
+    for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(std::size(cases)); ++kind) {
+        const Case& c = cases[kind];
+        c.awarded.award_medal(kind);
+        for (const full_group* group : {&carried, &Carried(dropped.group_index)}) {
+            for (const soldier* member = group->first_soldier; member != nullptr; member = member->next_in_group) {
+                EXPECT_EQ(member->facts.medals[static_cast<std::size_t>(kind)], member == c.holder ? 1 : 0)
+                    << c.name << ": " << member->name();
+            }
+        }
+    }
+}
+
 TEST_F(CarryOverTest, TheForceListLosesOneGroupForEveryGroupThatDoesNotCarryOver) {
     const std::int32_t squadRow = RV_GameSystem::FindGroupIndex(kRifleSquad);
     const std::int32_t panzerRow = RV_GameSystem::FindGroupIndex(kPanzerGroup);

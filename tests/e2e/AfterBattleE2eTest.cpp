@@ -4,8 +4,11 @@
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/StrategicPictures.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -23,13 +26,31 @@ std::string KeyLines(int step, const std::string& key) {
            "\n";
 }
 
-// Mission selection's operation tab, its saved-games switch and the list's second line (Breakout, the second of the
-// sorted operations).
+// An action at a number of steps after the game's n-th entry into the screen state.
+std::string WhenLine(int screen, int entry, int after, const std::string& action) {
+    return "when ScreenState is " + std::to_string(screen) + ", entry " + std::to_string(entry) + ", after " +
+           std::to_string(after) + " steps: " + action + "\n";
+}
+
+// A click as ClickLines makes it, counted from the entry into the screen state.
+std::string WhenClick(int screen, int entry, int after, int x, int y) {
+    return WhenLine(screen, entry, after, "move " + std::to_string(x) + " " + std::to_string(y)) +
+           WhenLine(screen, entry, after + 2, "press left") + WhenLine(screen, entry, after + 4, "release left");
+}
+
+// Mission selection's operation tab, its saved-games switch and the list's second and third lines (Breakout and
+// Bridgehead, the second and third of the sorted operations).
 constexpr int kOperationTabX = 525;
 constexpr int kTabsY = 217;
 constexpr int kSavedSwitchX = 665;
 constexpr int kListX = 400;
 constexpr int kSecondLineY = 281;
+constexpr int kThirdLineY = 302;
+// The screen states of the strategic map, the purchase, the battle and the debriefing.
+constexpr int kStrategicState = 11;
+constexpr int kPurchaseState = 12;
+constexpr int kBattleState = 13;
+constexpr int kDebriefingState = 14;
 // The debriefing's buttons.
 constexpr int kRosterX = 274;
 constexpr int kRosterY = 685;
@@ -47,6 +68,10 @@ constexpr int kRosterBackX = 310;
 constexpr int kRosterBackY = 686;
 constexpr int kRowLeft = 214;
 constexpr int kRowTop = 253;
+constexpr int kRowStep = 31;
+// The state bar's offset in a row, and the men of a rifle squad.
+constexpr int kStateBar = 123;
+constexpr int kSquadMen = 12;
 // The save pop-up's confirm.
 constexpr int kConfirmX = 581;
 constexpr int kConfirmY = 421;
@@ -56,22 +81,28 @@ constexpr int kMarkerTop = 383;
 constexpr const char* kTypedName = "Caen";
 constexpr int kDefaultNameLength = 7;
 
-// The Breakout operation from the main menu: its first battle bought and started as the battle walk does, then
-// surrendered. On the debriefing: the roster, where the medal kind steps back twice from kind 0 to kind 4 (the only
-// kind a beaten side of one squad earns) and goes to the first man, Back; the result film, skipped with Escape, which
-// returns after its 4 s; Save Game, the pop-up's name cleared and a name typed, confirmed; Next Battle, which saves
-// the game and opens the strategic map of the medium battle, and its Next, the purchase of that battle.
-std::string OperationWalk() {
+// The operation on the list's line from the main menu: its first battle bought and started as the battle walk does.
+std::string IntoOperationBattle(int lineY) {
     std::string walk = ClickLines(505, 240, 685);
     walk += ClickLines(575, kOperationTabX, kTabsY);
-    walk += ClickLines(590, kListX, kSecondLineY);
+    walk += ClickLines(590, kListX, lineY);
     walk += "at 596: capture operations.png\n";
     walk += ClickLines(600, kMissionNextX, kMissionNextY);
     walk += ClickLines(645, kMissionNextX, kMissionNextY);
     walk += ClickLines(685, kFirstOfferX, kFirstOfferY);
     walk += ClickLines(695, kMissionNextX, kMissionNextY);
     walk += ClickLines(805, 694, 486);
-    walk += "at 915: post start\nat 1000: post surrender\nat 1090: capture debriefing.png\n";
+    return walk + "at 915: post start\n";
+}
+
+// The Breakout operation's first battle, surrendered. On the debriefing: the roster, where the medal kind steps back
+// twice from kind 0 to kind 4 (the only kind a beaten side of one squad earns) and goes to the first man, Back; the
+// result film, skipped with Escape, which returns after its 4 s; Save Game, the pop-up's name cleared and a name
+// typed, confirmed; Next Battle, which saves the game and opens the strategic map of the medium battle, and its Next,
+// the purchase of that battle.
+std::string OperationWalk() {
+    std::string walk = IntoOperationBattle(kSecondLineY);
+    walk += "at 1000: post surrender\nat 1090: capture debriefing.png\n";
     walk += ClickLines(1110, kRosterX, kRosterY);
     walk += "at 1165: capture roster.png\n";
     walk += ClickLines(1170, kKindLeftX, kKindArrowsY);
@@ -94,6 +125,25 @@ std::string OperationWalk() {
     walk += ClickLines(1660, kMissionNextX, kMissionNextY);
     walk += "at 1710: capture purchase.png\nat 1715: close\n";
     return walk;
+}
+
+// The Bridgehead operation's first battle, in which the squad, given no order, beats the German team; on the
+// debriefing the roster, Back and Next Battle (the automatic save of the squad); the strategic map's Next; the
+// purchase of the second battle, its Next; that battle started, surrendered, and the roster of its debriefing.
+std::string BridgeheadWalk() {
+    std::string walk = IntoOperationBattle(kThirdLineY);
+    walk += WhenClick(kDebriefingState, 1, 80, kRosterX, kRosterY);
+    walk += WhenLine(kDebriefingState, 1, 145, "capture roster.png");
+    walk += WhenClick(kDebriefingState, 1, 150, kRosterBackX, kRosterBackY);
+    walk += WhenClick(kDebriefingState, 1, 210, kNextBattleX, kBottomButtonsY);
+    walk += WhenClick(kStrategicState, 2, 70, kMissionNextX, kMissionNextY);
+    walk += WhenLine(kPurchaseState, 2, 40, "capture purchase.png");
+    walk += WhenClick(kPurchaseState, 2, 50, kMissionNextX, kMissionNextY);
+    walk += WhenClick(kBattleState, 2, 89, 694, 486);
+    walk += WhenLine(kBattleState, 2, 199, "post start") + WhenLine(kBattleState, 2, 284, "post surrender");
+    walk += WhenClick(kDebriefingState, 2, 80, kRosterX, kRosterY);
+    return walk + WhenLine(kDebriefingState, 2, 145, "capture roster2.png") +
+           WhenLine(kDebriefingState, 2, 150, "close");
 }
 
 // The next start: mission selection's operation tab with saved games on.
@@ -123,10 +173,29 @@ int ListInk(const Pixels& pixels, int line) {
     return ink;
 }
 
-// Pixels of the block's colour in the first row's bar that starts at the offset from the row's left.
-int FirstRowBar(const Pixels& pixels, int offset, const char* colour) {
+// Pixels of the block's colour in the row's bar that starts at the offset from the row's left.
+int RowBar(const Pixels& pixels, int row, int offset, const char* colour) {
     const std::uint32_t key = datakit::RosterPictureKey(std::string("menus/gizmos/") + colour + "_block.bmp");
-    return PixelsNear(pixels, key, kRowLeft + offset, kRowTop + 3, kRowLeft + offset + 22, kRowTop + 25);
+    const int top = kRowTop + kRowStep * row;
+    return PixelsNear(pixels, key, kRowLeft + offset, top + 3, kRowLeft + offset + 22, top + 25);
+}
+
+// The row's first ribbon shows the ribbon's key.
+bool FirstRibbonShows(const Pixels& pixels, int row, const char* ribbon) {
+    const std::uint32_t key = datakit::RosterPictureKey(std::string("menus/medals/") + ribbon);
+    return KeyShows(pixels, kRowLeft + 455, kRowTop + kRowStep * row + 4, 14, 21, key);
+}
+
+// Pixels that differ between two rosters in the row's name.
+int NameChanges(const Pixels& before, const Pixels& after, int row) {
+    const int top = kRowTop + kRowStep * row;
+    int changes = 0;
+    for (int y = top + 2; y < top + 14 && !before.empty() && !after.empty(); ++y) {
+        for (int x = kRowLeft + 22; x < kRowLeft + 118; ++x) {
+            changes += At(before, x, y) != At(after, x, y) ? 1 : 0;
+        }
+    }
+    return changes;
 }
 
 class AfterBattleTest : public ScriptedBattleTest {
@@ -138,6 +207,20 @@ protected:
     }
     static std::string Expected(const char* top, std::int32_t step) {
         return "top " + std::string(top) + " (step " + std::to_string(step) + ")";
+    }
+    // The step at which the screen state changed to the value for the n-th time; 0 when it never did.
+    std::int32_t EntryStep(int screen, int entry) const {
+        std::ifstream lines(StatePath());
+        const std::string wanted = ", screen " + std::to_string(screen) + ",";
+        bool inside = false;
+        for (std::string line; std::getline(lines, line);) {
+            const bool now = line.find(wanted) != std::string::npos;
+            if (now && !inside && --entry == 0) {
+                return std::stoi(line.substr(std::string("step ").size()));
+            }
+            inside = now;
+        }
+        return 0;
     }
 };
 
@@ -160,13 +243,11 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     EXPECT_TRUE(KeyShows(roster, kRowLeft + 175, kRowTop + 3, 22, 22,
                          datakit::RosterPictureKey("menus/gizmos/surrender_icon.bmp")));
     const Pixels medal = Captured("medal.png");
-    EXPECT_TRUE(
-        KeyShows(medal, kRowLeft + 455, kRowTop + 4, 14, 21, datakit::RosterPictureKey("menus/medals/mini_armyc.bmp")))
-        << "the ribbon of kind 4";
+    EXPECT_TRUE(FirstRibbonShows(medal, 0, "mini_armyc.bmp")) << "the ribbon of kind 4";
     for (const int offset : {149, 201, 227, 279}) {
-        EXPECT_EQ(FirstRowBar(roster, offset, "blue"), 0) << offset;
-        EXPECT_EQ(FirstRowBar(medal, offset, "blue"), 0) << offset;
-        EXPECT_EQ(FirstRowBar(medal, offset, "green"), FirstRowBar(roster, offset, "green")) << offset;
+        EXPECT_EQ(RowBar(roster, 0, offset, "blue"), 0) << offset;
+        EXPECT_EQ(RowBar(medal, 0, offset, "blue"), 0) << offset;
+        EXPECT_EQ(RowBar(medal, 0, offset, "green"), RowBar(roster, 0, offset, "green")) << offset;
     }
 
     EXPECT_EQ(Top(1290), Expected("VictoryVideoScreen", 1290));
@@ -197,6 +278,45 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     EXPECT_GT(ListInk(listed, 0), 20) << "the first saved game";
     EXPECT_GT(ListInk(listed, 1), 20) << "the second saved game";
     EXPECT_EQ(ListInk(listed, 2), 0) << "and no third";
+}
+
+// An operation's battle won with a man wounded and the others fit: the roster shows both; Next Battle saves the squad
+// with its wounded man replaced; the next battle's purchase holds it in the force, and the next battle fields it: its
+// roster names the fit men as before, and a recruit in the wounded man's place.
+TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
+    PlayScript(BridgeheadWalk());
+
+    EXPECT_GT(ListInk(Captured("operations.png"), 2), 20) << "Bridgehead on the list";
+    const std::uint32_t page = datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp");
+    const Pixels roster = Captured("roster.png");
+    ASSERT_TRUE(KeyShows(roster, 0, 0, kWidth, kHeight, page)) << Tail(Log());
+    std::vector<bool> fit;
+    for (int row = 0; row < kSquadMen; ++row) {
+        fit.push_back(RowBar(roster, row, kStateBar, "green") > 0);
+        EXPECT_NE(fit.back(), RowBar(roster, row, kStateBar, "red") > 0) << "row " << row << ": fit or hurt";
+    }
+    EXPECT_GT(std::count(fit.begin(), fit.end(), true), 0) << "fit men";
+    EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "wounded men";
+
+    const std::int32_t purchaseStep = EntryStep(kPurchaseState, 2) + 40;
+    EXPECT_EQ(Top(purchaseStep), Expected("TaskForceScreen", purchaseStep));
+    const Pixels purchase = Captured("purchase.png");
+    EXPECT_TRUE(ShowsThePurchase(purchase));
+    EXPECT_GT(PixelsNear(purchase, kBlack, 687, 234, 840, 251), 10) << "the squad kept, in the force's list";
+    EXPECT_EQ(PixelsNear(purchase, kBlack, 687, 251, 840, 268), 0) << "and nothing more";
+    EXPECT_TRUE(std::filesystem::exists(fixture_.Path() + "/game/save/operations/default.sav"));
+
+    const Pixels next = Captured("roster2.png");
+    ASSERT_TRUE(KeyShows(next, 0, 0, kWidth, kHeight, page)) << Tail(Log());
+    for (int row = 0; row < kSquadMen; ++row) {
+        if (fit[static_cast<std::size_t>(row)]) {
+            EXPECT_EQ(NameChanges(roster, next, row), 0) << "row " << row << ": the same man";
+        } else {
+            EXPECT_TRUE(FirstRibbonShows(roster, row, "mini_ph.bmp")) << "row " << row << ": his wound medal";
+            EXPECT_GT(NameChanges(roster, next, row), 0) << "row " << row << ": a recruit";
+            EXPECT_FALSE(FirstRibbonShows(next, row, "mini_ph.bmp")) << "row " << row << ": who has no wound medal";
+        }
+    }
 }
 
 // The main menu's sixth button, a school and its purchase lead into the school's battle.

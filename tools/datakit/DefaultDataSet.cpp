@@ -8,6 +8,7 @@
 #include "tools/datakit/BattleSettingsFiles.h"
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/BridgeheadOperation.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
@@ -239,6 +240,9 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
     std::vector<ScenarioFileSample> scenarioFiles = SampleScenarioFiles();
     for (ScenarioFileSample& orders : SampleOrderFiles()) {
         scenarioFiles.push_back(std::move(orders));
+    }
+    for (ScenarioFileSample& file : BridgeheadFiles()) {
+        scenarioFiles.push_back(std::move(file));
     }
     for (const ScenarioFileSample& file : scenarioFiles) {
         if (!writer.WriteFile(file.name, file.bytes)) {
