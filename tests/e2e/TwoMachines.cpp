@@ -134,11 +134,11 @@ void Machine::Click(Point at) const {
     std::this_thread::sleep_for(kHold);
 }
 
-bool Machine::ClickUntil(Point at, std::int32_t value) const {
+bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait) const {
     const auto deadline = std::chrono::steady_clock::now() + kBattlePatience;
     while (std::chrono::steady_clock::now() < deadline) {
         Click(at);
-        if (WaitUntil([&] { return Reached(value); }, 5s)) {
+        if (WaitUntil([&] { return Reached(value); }, wait)) {
             return true;
         }
     }
@@ -170,6 +170,19 @@ std::map<std::pair<std::int32_t, std::int64_t>, std::string> Machine::Frames() c
         frames[{std::stoi((*it)[2].str()), std::stoll((*it)[1].str())}] = (*it)[3].str();
     }
     return frames;
+}
+
+void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript) {
+    ASSERT_NE(port_, 0);
+    host_.Start({"host", "-Carl"}, port_, hostScript);
+    ASSERT_TRUE(host_.WaitForScreenState(6, kScriptPatience));
+    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, clientScript);
+    ASSERT_TRUE(client_.WaitForScreenState(7, kScriptPatience));
+    // Joined, both are in the lobby's phase.
+    for (const Machine* machine : {&host_, &client_}) {
+        ASSERT_TRUE(WaitUntil([&] { return machine->State().find(", phase 1,") != std::string::npos; }, kPatience))
+            << machine->State();
+    }
 }
 
 void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken) {

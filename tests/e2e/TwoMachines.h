@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/ScriptedBattle.h"
+#include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,8 +60,9 @@ public:
     void MoveTo(Point at) const;
     // A press held for a while, so that a step of the slow build sees it.
     void Click(Point at) const;
-    // Clicks at the point until a step ends with the screen state; false when none did.
-    bool ClickUntil(Point at, std::int32_t value) const;
+    // Clicks at the point until a step ends with the screen state, waiting a while after each click; false when none
+    // did. A click the screen took late may reach the next screen at the same point: the longer the wait, the rarer.
+    bool ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait = 5s) const;
     // A line typed into the chat entry (the pointer in the window gives it the keys) and sent with Enter.
     void Chat(const std::string& text) const;
 
@@ -79,6 +81,18 @@ private:
     std::string display_;
     testsupport::FixtureFolder folder_;
     pid_t program_ = -1;
+};
+
+// A host started with "host -Carl" and a client with "client -127.0.0.1 -Dora", on a port of their own.
+class TwoMachinesFixture : public testing::Test {
+protected:
+    // Both lobbies open, each run with its script, and joined: the host's first, then the client's.
+    void MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript);
+
+    // A free port, so that walks running at once do not meet.
+    std::uint16_t port_ = static_cast<std::uint16_t>(testsupport::FreeLoopbackPort());
+    Machine host_;
+    Machine client_;
 };
 
 using FrameKey = std::pair<std::int32_t, std::int64_t>;

@@ -1,5 +1,4 @@
 #include "tests/e2e/TwoMachines.h"
-#include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <algorithm>
 #include <functional>
@@ -45,26 +44,9 @@ int LogChanges(const Pixels& before, const Pixels& after) {
     return changed;
 }
 
-class TwoMachinesTest : public testing::Test {
+class TwoMachinesTest : public TwoMachinesFixture {
 protected:
-    // Both lobbies open and joined: the host's first, then the client's.
-    void MeetInTheLobbies() {
-        ASSERT_NE(port_, 0);
-        host_.Start({"host", "-Carl"}, port_, std::string(kStart) + kSurrender);
-        ASSERT_TRUE(host_.WaitForScreenState(6, kScriptPatience));
-        client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, kStart);
-        ASSERT_TRUE(client_.WaitForScreenState(7, kScriptPatience));
-        // Joined, both are in the lobby's phase.
-        for (const Machine* machine : {&host_, &client_}) {
-            ASSERT_TRUE(WaitUntil([&] { return machine->State().find(", phase 1,") != std::string::npos; }, kPatience))
-                << machine->State();
-        }
-    }
-
-    // A free port, so that walks running at once do not meet.
-    std::uint16_t port_ = static_cast<std::uint16_t>(testsupport::FreeLoopbackPort());
-    Machine host_;
-    Machine client_;
+    void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(std::string(kStart) + kSurrender, kStart); }
 };
 
 // A line one machine sends shows in the other's log: the log changes there.
