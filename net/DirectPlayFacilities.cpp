@@ -110,7 +110,7 @@ bool DirectPlayTransport::dp_connect_found_host(const QN_Util::String& name, con
                       [](const dplay::Message& m) { return m.id == dplay::DPN_MSGID_CONNECT_COMPLETE; });
         return true;
     }
-    if (result == dplay::DPNERR_SESSIONFULL || result == dplay::kVersionMismatch) {
+    if (result == dplay::DPNERR_SESSIONFULL || result == dplay::kVersionMismatch || result == dplay::kDataMismatch) {
         lastConnectError_ = result;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "net/Packet.h"
 #include "net/PingSeed.h"
 #include "platform/timer/Clock.h"
+#include "shell/base/SharedState.h"
 #include "util/NetLog.h"
 #include "util/PerfTimer.h"
 #include "util/RandomDraws.h"
@@ -15,9 +16,12 @@
 namespace QN_Net {
 namespace {
 
+constexpr int kClientLeft = 63;
 constexpr int kConnectionLost = 65;
 constexpr int kHasJoined = 67;
 constexpr int kHasLeft = 68;
+constexpr std::int32_t kHostLobbyScreen = 6;
+constexpr std::int32_t kDebriefingScreen = 14;
 
 // The seed the frame carries (its last), or -1 without one.
 std::int64_t FrameSeed(const Frame& frame) {
@@ -329,11 +333,18 @@ void NetManager::ActOnLoss() {
 }
 
 void NetManager::ClientLeft(const QN_Util::String& name) {
+    const bool wasConnected = std::exchange(sessionConnected, false);
     Session().PostChat(Event::kNobody, LocalSlot(), name + QN_Util::String::FromResource(kHasLeft));
-    sessionConnected = false;
     // The transport drops the player itself; the host's session stays open.
     if (InBattle()) {
         PlayOnAlone();
+    }
+    // A client gone without its quit (its program ended) is told as its quit is, but in the lobby, whose log tells
+    // it: on the later screens the host would wait for it for ever.
+    if (wasConnected && shell::ScreenState != kHostLobbyScreen && shell::ScreenState != kDebriefingScreen) {
+        Screens().CloseMessageBox();
+        Screens().ShowMessageBox(QN_Util::String::FromResource(kClientLeft), NetScreens::kOkBox,
+                                 NoticeAction::DispatchClientCanceled);
     }
 }
 

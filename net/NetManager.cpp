@@ -190,6 +190,10 @@ bool NetManager::HostSession() {
     return hosted;
 }
 
+bool NetManager::JoinRefused() const {
+    return lastTransportError == dplay::kVersionMismatch || lastTransportError == dplay::kDataMismatch;
+}
+
 bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
     const QN_Util::String name = options != nullptr ? options->playerName : QN_Util::String();
@@ -197,12 +201,16 @@ bool NetManager::JoinSession(const QN_Util::String& hostAddress) {
             hostAddress, transportSettings.port, name,
             [this](std::int32_t code, const dp_player* entry) { OnClientSessionMessage(code, entry); })) {
         lastTransportError = GetTransport().dp_last_error();
+        // The host refused this machine's program or data. No frame runs before a session, so the refusal's notice
+        // is shown at once by the event's own handler.
         if (lastTransportError == dplay::kVersionMismatch) {
-            // The host refused this machine's program or data. No frame runs before a session, so the refusal's
-            // notice is shown at once by the event's own handler.
             const QN_Util::RefPtr<Event> mismatch(new EventVersionMismatch(phase, nextFrameTurn, LocalSlot()));
             const ActiveManager active(*this);
             OnEventVersionMismatch(mismatch.Get());
+        } else if (lastTransportError == dplay::kDataMismatch) {
+            const QN_Util::RefPtr<Event> mismatch(new EventFileMismatch(phase, nextFrameTurn, LocalSlot()));
+            const ActiveManager active(*this);
+            OnEventFileMismatch(mismatch.Get());
         }
         return false;
     }

@@ -152,6 +152,8 @@ public:
     bool framesTakeBoundaryEvents = false;
     dp_settings transportSettings;
     std::int32_t lastTransportError = 0;
+    // The host refused the last join for this machine's program or data, and the refusal's notice is shown.
+    bool JoinRefused() const;
     bool sessionConnected = false;
     std::array<EventQueue, Event::kPhaseCount> queues;
     ReplayStream replay;

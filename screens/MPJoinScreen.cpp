@@ -76,9 +76,15 @@ void MPJoinScreen::AutoJoin() {
     bool joined = false;
     const QN_Util::String address(commandLineAddress.c_str());
     if (manager != nullptr && IsValidAddress(address)) {
-        for (int attempt = 0; attempt < kJoinAttempts && !joined; ++attempt) {
+        manager->lastTransportError = 0;
+        for (int attempt = 0; attempt < kJoinAttempts && !joined && !manager->JoinRefused(); ++attempt) {
             joined = manager->JoinSession(address);
         }
+    }
+    // A host that refused this machine's version or data has said so in a notice of its own, which stays: another
+    // attempt could not change the answer.
+    if (manager != nullptr && manager->JoinRefused()) {
+        return;
     }
     messageBoxScreen.Close();
     if (!joined) {

@@ -252,8 +252,8 @@ void MultiplayerScreen::Connect() {
             }
         }
     }
-    // A host that refused this machine's version has said so in a notice of its own, which stays.
-    if (!hostMode && !connected && manager != nullptr && manager->lastTransportError == dplay::kVersionMismatch) {
+    // A host that refused this machine's version or data has said so in a notice of its own, which stays.
+    if (!hostMode && !connected && manager != nullptr && manager->JoinRefused()) {
         return;
     }
     messageBoxScreen.Close();

@@ -19,10 +19,11 @@ constexpr Result DPNERR_NOCONNECTION = static_cast<Result>(0x80158480u);
 constexpr Result DPNERR_SESSIONFULL = static_cast<Result>(0x80158610u);
 constexpr Result DPNSUCCESS_PENDING = 0x0015800E;
 constexpr Result E_PENDING = static_cast<Result>(0x8000000Au);
-// Failures of our own: a join whose program, data or checksums differ from the host's; a peer that broke the
-// wire rules; a request the object cannot serve; a cancelled operation; no answer in time; a message larger than
-// a link carries.
+// Failures of our own: a join whose program differs from the host's; one whose data differ, or whose checksums of
+// them failed; a peer that broke the wire rules; a request the object cannot serve; a cancelled operation; no answer
+// in time; a message larger than a link carries.
 constexpr Result kVersionMismatch = static_cast<Result>(0x80158390u);
+constexpr Result kDataMismatch = static_cast<Result>(0x80158391u);
 constexpr Result kProtocolError = static_cast<Result>(0x80158110u);
 constexpr Result kInvalidCall = static_cast<Result>(0x80158200u);
 constexpr Result kCancelled = static_cast<Result>(0x80158700u);

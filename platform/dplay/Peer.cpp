@@ -222,9 +222,12 @@ void Peer::HandleServerPacket(ENetPeer* peer, std::span<const std::uint8_t> byte
         Refuse(peer, DPNERR_SESSIONFULL);
         return;
     }
-    if (hello->protocol != expected_.protocol || hello->buildId != expected_.buildId ||
-        hello->filesHash != expected_.filesHash || !hello->checksumsGood) {
+    if (hello->protocol != expected_.protocol || hello->buildId != expected_.buildId) {
         Refuse(peer, kVersionMismatch);
+        return;
+    }
+    if (hello->filesHash != expected_.filesHash || !hello->checksumsGood) {
+        Refuse(peer, kDataMismatch);
         return;
     }
     if (handler_({.id = DPN_MSGID_INDICATE_CONNECT, .player = id}) != DPN_OK) {

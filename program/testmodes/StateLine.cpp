@@ -3,6 +3,7 @@
 #include "gamedata/Campaign.h"
 #include "net/NetManager.h"
 #include "screens/Screen.h"
+#include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "shell/windows/WindowStackNode.h"
 
@@ -32,12 +33,22 @@ std::string BattleKey() {
     return campaign != nullptr ? std::to_string(campaign->GetBattleKey()) : "-";
 }
 
+// A message box that waits for its button: its text, which tells the notices of the network apart. A box
+// without a button (loading, connecting) is left out.
+std::string ButtonBox() {
+    const screens::MessageBoxScreen& box = screens::messageBoxScreen;
+    if (!box.IsShown() || box.kind == screens::MessageBoxScreen::kPlain) {
+        return "";
+    }
+    return ", box " + std::string(box.text.ToChars());
+}
+
 // The line's part after "step <n>: ", for the game as it is now.
 std::string CurrentState() {
     const QN_Net::NetManager* manager = QN_Net::TheNetManager;
     return "top " + TopWindowName() + ", screen " + std::to_string(shell::ScreenState) + ", phase " +
            (manager != nullptr ? std::to_string(manager->phase) : std::string("-")) + ", campaign " + CampaignFile() +
-           ", battle " + BattleKey();
+           ", battle " + BattleKey() + ButtonBox();
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(TransportTest, JoinsAreRefusedAsFullOrMismatchedAndEachJoinStartsClean) {
     Host();
     third.SetChecksumsFailed(true);
     EXPECT_FALSE(Join(third, thirdEvents));
-    EXPECT_EQ(third.dp_last_connect_error(), dplay::kVersionMismatch);
+    EXPECT_EQ(third.dp_last_connect_error(), dplay::kDataMismatch);
     host.dp_pump();
     EXPECT_EQ(host.dp_player_count(), 1);
 }
@@ -174,7 +174,7 @@ TEST_F(TransportTest, AJoinerWhoseSimulationFilesDifferIsRefused) {
     Host();
     folder.WriteFile("models/rifle/007.anm", "an animation no battle has played yet!");
     EXPECT_FALSE(Join(client, clientEvents));
-    EXPECT_EQ(client.dp_last_connect_error(), dplay::kVersionMismatch);
+    EXPECT_EQ(client.dp_last_connect_error(), dplay::kDataMismatch);
     folder.WriteFile("models/rifle/007.anm", "an animation no battle has played yet");
     EXPECT_TRUE(Join(client, clientEvents));
     ASSERT_TRUE(PumpUntil([&] { return host.dp_player_count() == 2; }, {&host, &client}));

@@ -107,9 +107,9 @@ TEST_F(TwoMachinesOverEnetTest, ABattleOverLoopbackHashesAlikeAtEveryStep) {
 TEST_F(TwoMachinesOverEnetTest, AJoinWithFailedChecksumsIsRefusedAndShowsTheMismatch) {
     links_.client.SetChecksumsFailed(true);
     EXPECT_FALSE(Join());
-    EXPECT_EQ(client_.manager.lastTransportError, dplay::kVersionMismatch);
+    EXPECT_EQ(client_.manager.lastTransportError, dplay::kDataMismatch);
     const std::string notice = "box 1 " + std::to_string(static_cast<int>(NoticeAction::DispatchClientCanceled)) + " " +
-                               QN_Util::String::FromResource(66).ToChars();
+                               QN_Util::String::FromResource(64).ToChars();
     EXPECT_EQ(client_.screens.Count(notice), 1);
     EXPECT_FALSE(client_.manager.sessionConnected);
 }

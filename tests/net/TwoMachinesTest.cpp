@@ -10,6 +10,7 @@
 #include "net/Packet.h"
 #include "net/PingSeed.h"
 #include "platform/timer/Clock.h"
+#include "shell/base/SharedState.h"
 #include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/net/support/TwoMachinesFixture.h"
@@ -520,5 +521,38 @@ TEST_F(TwoMachinesTest, AnAttackGroupOrderOfKindTwoReachesBothDispatchersAlike) 
     EXPECT_EQ(host_.battle.orders[0]->kind, 2);
     EXPECT_EQ(nettest::MessageOf(host_.battle.orders[0].Get()), nettest::MessageOf(client_.battle.orders[0].Get()));
 }
+
+// A client whose program ends sends no quit: the transport tells the host that it left. In the lobby its log tells
+// the host; on the later screens the host is told as by a quit, or it would wait for the gone client for ever.
+struct LeftClientCase {
+    const char* screen;
+    std::int32_t state;
+    int notices;
+};
+
+class LeftClientTest : public TwoMachinesTest, public ::testing::WithParamInterface<LeftClientCase> {
+protected:
+    ~LeftClientTest() override { shell::ScreenState = 0; }
+};
+
+TEST_P(LeftClientTest, PastTheLobbyTheHostIsToldThatTheClientLeft) {
+    shell::ScreenState = GetParam().state;
+    dp_player entry;
+    entry.name = "Dora";
+    host_.manager.OnHostSessionMessage(DP_EVENT_PLAYER_LEFT, &entry);
+    for (int i = 0; i < InMemoryLinks::kStepLimit && host_.manager.sessionConnected; ++i) {
+        host_.Step();
+    }
+    EXPECT_FALSE(host_.manager.sessionConnected);
+    EXPECT_EQ(host_.screens.Count("box 1 1 The client has left the game."), GetParam().notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LeftClientTest,
+                         ::testing::Values(LeftClientCase{"HostLobby", 6, 0}, LeftClientCase{"MissionSelection", 8, 1},
+                                           LeftClientCase{"Purchase", 12, 1}, LeftClientCase{"Battle", 13, 1},
+                                           LeftClientCase{"Debriefing", 14, 0}),
+                         [](const ::testing::TestParamInfo<LeftClientCase>& info) {
+                             return std::string(info.param.screen);
+                         });
 
 } // namespace

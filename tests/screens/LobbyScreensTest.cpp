@@ -1,6 +1,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/Chat.h"
 #include "net/ControlEvents.h"
+#include "platform/dplay/DirectPlay8.h"
 #include "screens/ClientCancel.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
@@ -46,12 +47,15 @@ public:
         connected = joinSucceedsAt != kNever && static_cast<int>(addresses.size()) >= joinSucceedsAt;
         return connected;
     }
+    std::int32_t dp_last_error() const override { return connected ? 0 : refusal; }
     void dp_shutdown() override { connected = hosting = false; }
 
     bool connected = false;
     bool hosting = false;
     bool hostSucceeds = true;
     int joinSucceedsAt = kNever;
+    // What the host answers a join that fails.
+    std::int32_t refusal = 0;
     int startups = 0;
     int hosts = 0;
     std::vector<std::string> addresses;
@@ -375,6 +379,22 @@ TEST_F(LobbyScreensTest, TheCommandLineJoinTriesTwentyTimesAtADottedAddress) {
         const bool joined = c.attempts != 0 && static_cast<int>(c.attempts) == c.succeedsAt;
         EXPECT_EQ(transport_.connected, joined);
         EXPECT_EQ(BoxSays(Text(MPJoinScreen::kJoinFailedText), MessageBoxScreen::kOk), !joined);
+        rig_.stack.CloseAll();
+    }
+}
+
+// A host that refuses this machine's program or data says why in a notice of its own: the join is not tried again,
+// and text 50 does not take the notice's place.
+TEST_F(LobbyScreensTest, ACommandLineJoinTheHostRefusesStopsAndKeepsItsNotice) {
+    for (const std::int32_t refusal : {dplay::kVersionMismatch, dplay::kDataMismatch}) {
+        SCOPED_TRACE(refusal);
+        transport_.dp_shutdown();
+        transport_.addresses.clear();
+        transport_.refusal = refusal;
+        mpJoinScreen.SetAutoJoin("Dora", "127.0.0.1");
+        mpJoinScreen.AutoJoin();
+        EXPECT_EQ(transport_.addresses.size(), 1u);
+        EXPECT_FALSE(BoxSays(Text(MPJoinScreen::kJoinFailedText), MessageBoxScreen::kOk));
         rig_.stack.CloseAll();
     }
 }

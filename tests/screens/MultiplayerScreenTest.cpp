@@ -253,7 +253,7 @@ TEST_F(MultiplayerScreenTest, NextChecksTheAddressOnlyToJoinThenTheName) {
 
 // The transport is asked one step after the "please wait" box went up; success fades into the lobby of the mode,
 // failure tells why (a full session apart from other refusals) and stays. A host that refused this machine's
-// version says so itself, and that notice is kept.
+// version or data says so itself, and that notice is kept.
 TEST_F(MultiplayerScreenTest, NextHostsOrJoinsAndTellsWhyItFailed) {
     const struct {
         bool join;
@@ -268,6 +268,7 @@ TEST_F(MultiplayerScreenTest, NextHostsOrJoinsAndTellsWhyItFailed) {
         {true, false, dplay::DPNERR_SESSIONFULL, Choice::kGameFullText, nullptr},
         {true, false, dplay::kRefused, Choice::kJoinFailedText, nullptr},
         {true, false, dplay::kVersionMismatch, 66, nullptr},
+        {true, false, dplay::kDataMismatch, 64, nullptr},
     };
     for (const auto& test : cases) {
         const std::string what = std::string(test.join ? "join" : "host") + " error " + std::to_string(test.error);

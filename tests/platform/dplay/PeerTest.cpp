@@ -92,10 +92,8 @@ TEST(DirectPlayPeer, JoinIsAnsweredByWhatTheHelloCarries) {
     JoinIdentity otherProtocol = Identity();
     otherProtocol.protocol = 8;
     const Case cases[] = {
-        {"same build and files", Identity(), DPN_OK},
-        {"other build", otherBuild, kVersionMismatch},
-        {"other simulation files", otherFiles, kVersionMismatch},
-        {"own checksums failed", badChecksums, kVersionMismatch},
+        {"same build and files", Identity(), DPN_OK},          {"other build", otherBuild, kVersionMismatch},
+        {"other simulation files", otherFiles, kDataMismatch}, {"own checksums failed", badChecksums, kDataMismatch},
         {"other protocol", otherProtocol, kVersionMismatch},
     };
     for (const Case& c : cases) {

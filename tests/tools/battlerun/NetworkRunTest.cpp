@@ -169,11 +169,10 @@ TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt
     clientArguments[1] = clientData.string();
     RunnerProcess refused(clientArguments, folder_.PathOf("refused.txt"));
     EXPECT_EQ(refused.Wait(kRunSeconds), 1) << refused.Output();
-    EXPECT_NE(refused.Output().find("could not join 127.0.0.1: this machine's program or data files differ from the "
-                                    "host's"),
+    EXPECT_NE(refused.Output().find("could not join 127.0.0.1: this machine's data files differ from the host's"),
               std::string::npos)
         << refused.Output();
-    EXPECT_NE(refused.Output().find("BattleRun: notice " + std::string(QN_Util::String::FromResource(66).ToChars())),
+    EXPECT_NE(refused.Output().find("BattleRun: notice " + std::string(QN_Util::String::FromResource(64).ToChars())),
               std::string::npos)
         << refused.Output();
     EXPECT_EQ(refused.Output().find("BattleRun: step"), std::string::npos);

@@ -1,0 +1,214 @@
+#include "tests/e2e/TwoMachines.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+std::string End(const std::string& log) {
+    constexpr std::size_t kShown = 3000;
+    return log.size() > kShown ? log.substr(log.size() - kShown) : log;
+}
+
+bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (holds()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+Machine::Machine() : screen_(kWidth, kHeight) {
+    const char* display = std::getenv("DISPLAY");
+    display_ = display != nullptr ? display : "";
+    std::filesystem::copy(TAVO_DATA_DIR, folder_.Path(), std::filesystem::copy_options::recursive);
+}
+
+void Machine::Start(const std::vector<std::string>& arguments, std::uint16_t port, const std::string& script) {
+    ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
+    folder_.WriteFile("script.txt", script);
+    program_ = fork();
+    ASSERT_GE(program_, 0);
+    if (program_ == 0) {
+        const int log = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, STDERR_FILENO);
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("TAVO_INSTALL_PATH", folder_.Path().c_str(), 1);
+        setenv("TAVO_DEBUG", "1", 1);
+        setenv("TAVO_TEST_STATE", StatePath().c_str(), 1);
+        setenv("TAVO_TEST_SCRIPT", (folder_.Path() + "/script.txt").c_str(), 1);
+        setenv("TAVO_TEST_PORT", std::to_string(port).c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(kWithTestModes)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(kWithTestModes, argv.data());
+        _exit(127);
+    }
+}
+
+void Machine::Kill() {
+    if (program_ > 0) {
+        kill(program_, SIGKILL);
+        waitpid(program_, nullptr, 0);
+        program_ = -1;
+    }
+}
+
+std::string Machine::State() const {
+    std::ifstream lines(StatePath());
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        last = line;
+    }
+    const std::size_t colon = last.find(": ");
+    return colon == std::string::npos ? std::string() : last.substr(colon + 2);
+}
+
+bool Machine::Reached(std::int32_t value) const {
+    const std::string wanted = ", screen " + std::to_string(value) + ",";
+    std::ifstream lines(StatePath());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(wanted) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Machine::WaitForScreenState(std::int32_t value, std::chrono::seconds patience) const {
+    if (WaitUntil([&] { return Reached(value); }, patience)) {
+        return true;
+    }
+    ADD_FAILURE() << "no screen " << value << ", the state is \"" << State() << "\"; the log ends:\n" << End(Log());
+    return false;
+}
+
+bool Machine::WaitForBox(const std::string& text, std::chrono::seconds patience) const {
+    const std::string wanted = ", box " + text;
+    if (WaitUntil([&] { return State().find(wanted) != std::string::npos; }, patience)) {
+        return true;
+    }
+    ADD_FAILURE() << "no box \"" << text << "\", the state is \"" << State() << "\"; the log ends:\n" << End(Log());
+    return false;
+}
+
+Pixels Machine::WaitForCapture(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) const {
+    Pixels pixels;
+    WaitUntil(
+        [&] {
+            pixels = screen_.Capture();
+            return !pixels.empty() && check(pixels);
+        },
+        patience);
+    return pixels;
+}
+
+void Machine::Input(const std::string& arguments) const {
+    const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void Machine::MoveTo(Point at) const {
+    Input("search --name '^TAVO$' mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
+}
+
+void Machine::Click(Point at) const {
+    MoveTo(at);
+    Input("mousedown 1");
+    std::this_thread::sleep_for(kHold);
+    Input("mouseup 1");
+    std::this_thread::sleep_for(kHold);
+}
+
+bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait) const {
+    const auto deadline = std::chrono::steady_clock::now() + kBattlePatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Click(at);
+        if (WaitUntil([&] { return Reached(value); }, wait)) {
+            return true;
+        }
+    }
+    ADD_FAILURE() << "clicks at " << at.x << "," << at.y << " never led to screen " << value << ", the state is \""
+                  << State() << "\"";
+    return false;
+}
+
+void Machine::Chat(const std::string& text) const {
+    MoveTo({512, 560});
+    Input("type --delay 150 '" + text + "'");
+    Input("keydown Return");
+    std::this_thread::sleep_for(kHold);
+    Input("keyup Return");
+}
+
+std::string Machine::Log() const {
+    std::ifstream file(LogPath());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::map<std::pair<std::int32_t, std::int64_t>, std::string> Machine::Frames() const {
+    static const std::regex kFrame("Net Frame: turn (\\d+) phase (\\d+) .* hash ([0-9a-f]+)");
+    std::map<std::pair<std::int32_t, std::int64_t>, std::string> frames;
+    const std::string log = Log();
+    for (std::sregex_iterator it(log.begin(), log.end(), kFrame), end; it != end; ++it) {
+        frames[{std::stoi((*it)[2].str()), std::stoll((*it)[1].str())}] = (*it)[3].str();
+    }
+    return frames;
+}
+
+void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript) {
+    ASSERT_NE(port_, 0);
+    host_.Start({"host", "-Carl"}, port_, hostScript);
+    ASSERT_TRUE(host_.WaitForScreenState(6, kScriptPatience));
+    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, clientScript);
+    ASSERT_TRUE(client_.WaitForScreenState(7, kScriptPatience));
+    // Joined, both are in the lobby's phase.
+    for (const Machine* machine : {&host_, &client_}) {
+        ASSERT_TRUE(WaitUntil([&] { return machine->State().find(", phase 1,") != std::string::npos; }, kPatience))
+            << machine->State();
+    }
+}
+
+void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken) {
+    const auto hostFrames = host.Frames();
+    const auto clientFrames = client.Frames();
+    int compared = 0;
+    for (const auto& [key, digest] : hostFrames) {
+        const auto other = clientFrames.find(key);
+        if (taken(key) && other != clientFrames.end()) {
+            EXPECT_EQ(digest, other->second) << "phase " << key.first << ", turn " << key.second;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0) << "no frame that both logged; the host's log ends:\n"
+                           << End(host.Log()) << "\nthe client's:\n"
+                           << End(client.Log());
+}
+
+std::int64_t LastTurnOf(const Machine& machine, std::int32_t phase) {
+    std::int64_t last = -1;
+    for (const auto& [key, digest] : machine.Frames()) {
+        if (key.first == phase) {
+            last = std::max(last, key.second);
+        }
+    }
+    return last;
+}
+
+} // namespace e2e

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "tests/e2e/ScriptedBattle.h"
+#include "tests/tools/battlerun/RunnerProcess.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// Runs of the test modes' program on one machine, each on an X server of its own, meeting on 127.0.0.1. Each run
+// writes its state lines and its log into its own folder; a test drives them with real input through each server's
+// xdotool, waiting on the state lines, so that no run needs its steps aligned with another's.
+
+// The end of a run's log, where its trouble shows.
+std::string End(const std::string& log);
+
+// Polls the condition until it holds or the patience runs out.
+bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience);
+
+// The one button of the message box, OK or Cancel.
+inline constexpr Point kBoxButton{512, 437};
+
+// One of the machines: its X server, its copy of the data set and its run.
+class Machine {
+public:
+    Machine();
+    ~Machine() { Kill(); }
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Starts the run with the arguments and the script (mostly empty: the test gives the input).
+    void Start(const std::vector<std::string>& arguments, std::uint16_t port, const std::string& script);
+    void Kill();
+
+    // The last state line's part after "step <n>: ".
+    std::string State() const;
+    // Whether any step so far ended with the shared screen state at the value: a screen the run only passes
+    // through shows for a few steps.
+    bool Reached(std::int32_t value) const;
+    // Waits until a step ended with the shared screen state at the value; false, with the last line, when none did.
+    bool WaitForScreenState(std::int32_t value, std::chrono::seconds patience = kBattlePatience) const;
+    // Waits until the last state line shows a message box with a button and the text; false, with the last line,
+    // when it never did.
+    bool WaitForBox(const std::string& text, std::chrono::seconds patience = kBattlePatience) const;
+
+    // Waits until the capture passes the check; the last capture.
+    Pixels WaitForCapture(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) const;
+    Pixels Capture() const { return screen_.Capture(); }
+
+    // xdotool on this machine's X server.
+    void Input(const std::string& arguments) const;
+    // The pointer to a point of the game's window, found by its title (the window fills the screen).
+    void MoveTo(Point at) const;
+    // A press held for a while, so that a step of the slow build sees it.
+    void Click(Point at) const;
+    // Clicks at the point until a step ends with the screen state, waiting a while after each click; false when none
+    // did. A click the screen took late may reach the next screen at the same point: the longer the wait, the rarer.
+    bool ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait = 5s) const;
+    // A line typed into the chat entry (the pointer in the window gives it the keys) and sent with Enter.
+    void Chat(const std::string& text) const;
+
+    std::string Log() const;
+    // The state digest of each frame the run executed, by its phase and turn (the turns start afresh in each
+    // phase).
+    std::map<std::pair<std::int32_t, std::int64_t>, std::string> Frames() const;
+
+    // The run's copy of the data set.
+    const testsupport::FixtureFolder& Folder() const { return folder_; }
+    std::string LogPath() const { return folder_.Path() + "/tavo-e2e.log"; }
+    std::string StatePath() const { return folder_.Path() + "/state.txt"; }
+
+private:
+    platform::ddraw::testing::XvfbScreen screen_;
+    std::string display_;
+    testsupport::FixtureFolder folder_;
+    pid_t program_ = -1;
+};
+
+// A host started with "host -Carl" and a client with "client -127.0.0.1 -Dora", on a port of their own.
+class TwoMachinesFixture : public testing::Test {
+protected:
+    // Both lobbies open, each run with its script, and joined: the host's first, then the client's.
+    void MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript);
+
+    // A free port, so that walks running at once do not meet.
+    std::uint16_t port_ = static_cast<std::uint16_t>(testsupport::FreeLoopbackPort());
+    Machine host_;
+    Machine client_;
+};
+
+using FrameKey = std::pair<std::int32_t, std::int64_t>;
+
+// Both machines logged the same state digest for every frame both executed that the filter takes, and there are
+// such frames.
+void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken);
+
+// The last turn of the phase that the machine executed.
+std::int64_t LastTurnOf(const Machine& machine, std::int32_t phase);
+
+} // namespace e2e

@@ -1,0 +1,180 @@
+#include "tests/e2e/TwoMachines.h"
+#include "tools/datakit/NetworkFixtures.h"
+#include "tools/datakit/OptionsFile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+// Two runs of the test modes' program meeting on 127.0.0.1 as in the walk of one battle ("host -Carl" and
+// "client -127.0.0.1 -Dora"), here to see each way a session ends: a cancel, a run killed, a third run and a client
+// whose data differ refused; and the host's own custom battle, which the client lacks, sent over and played.
+
+// Both scripts post the start (what the deployment's start switch posts) a while after the battle screen opened.
+constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
+// Where Next is on the host's lobby, mission selection, the strategic map and the purchase.
+constexpr Point kNext{kMissionNextX, kMissionNextY};
+// Mission selection's saved switch, which in network play lists the custom battles.
+constexpr Point kSavedSwitch{665, 217};
+// The first line of mission selection's list.
+constexpr Point kFirstLine{400, 242};
+// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
+constexpr auto kClickWait = 30s;
+constexpr std::int32_t kMultiplayerChoice = 5;
+constexpr std::int32_t kMissionSelection = 8;
+constexpr std::int32_t kStrategicMap = 11;
+constexpr std::int32_t kPurchase = 12;
+constexpr std::int32_t kBattleScreen = 13;
+constexpr std::int32_t kDeploymentPhase = 3;
+constexpr std::int32_t kBattlePhase = 4;
+
+constexpr const char* kHostInTheScenario = "The host has entered the game scenario screen.  Please wait.";
+constexpr const char* kClientLeft = "The client has left the game.";
+constexpr const char* kDataMismatch = "Data files do not match.  The game will abort.";
+constexpr const char* kConnectionLost = "Connection lost. Press OK to abort.";
+constexpr const char* kGameFull = "Game full, failed to join.";
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class TwoMachinesCancelsTest : public TwoMachinesFixture {
+protected:
+    void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(kStart, kStart); }
+
+    // The host chooses the battle on the line of mission selection (after the click on the switch, when given);
+    // both go on to the purchase.
+    void IntoThePurchase(Point line, const Point* switchFirst = nullptr) {
+        ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
+        if (switchFirst != nullptr) {
+            host_.Click(*switchFirst);
+        }
+        host_.Click(line);
+        ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
+        ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
+        ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
+        ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
+        ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
+    }
+
+    // Both buy the first group on offer and go on into the battle screen.
+    void IntoTheBattle() {
+        for (const Machine* machine : {&client_, &host_}) {
+            machine->Click({kFirstOfferX, kFirstOfferY});
+            machine->Click(kNext);
+        }
+        ASSERT_TRUE(host_.WaitForScreenState(kBattleScreen, kScriptPatience));
+        ASSERT_TRUE(client_.WaitForScreenState(kBattleScreen, kScriptPatience));
+    }
+};
+
+// The host's Next puts the client behind the waiting box; its Cancel ends the session on both: the client goes to the
+// multiplayer choice, the host is told and goes there by the notice's OK.
+TEST_F(TwoMachinesCancelsTest, TheClientsCancelBehindTheWaitingBoxLeadsBothToTheMultiplayerChoice) {
+    MeetInTheLobbies();
+    ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
+    ASSERT_TRUE(client_.WaitForBox(kHostInTheScenario));
+    client_.Click(kBoxButton);
+    EXPECT_TRUE(client_.WaitForScreenState(kMultiplayerChoice));
+    ASSERT_TRUE(host_.WaitForBox(kClientLeft));
+    host_.Click(kBoxButton);
+    EXPECT_TRUE(host_.WaitForScreenState(kMultiplayerChoice));
+}
+
+// A run killed in the purchase or in the battle: the other is told and its notice's OK leads to the multiplayer
+// choice.
+struct Loss {
+    const char* name;
+    std::int32_t screen;
+    bool hostKilled;
+    const char* told;
+};
+
+class TwoMachinesLossTest : public TwoMachinesCancelsTest, public testing::WithParamInterface<Loss> {};
+
+TEST_P(TwoMachinesLossTest, TheOtherIsToldAndReachesTheMultiplayerChoice) {
+    const Loss& loss = GetParam();
+    MeetInTheLobbies();
+    IntoThePurchase({kSmallBattleX, kSmallBattleY});
+    if (loss.screen == kBattleScreen) {
+        IntoTheBattle();
+    }
+    Machine& killed = loss.hostKilled ? host_ : client_;
+    const Machine& other = loss.hostKilled ? client_ : host_;
+    killed.Kill();
+    ASSERT_TRUE(other.WaitForBox(loss.told));
+    other.Click(kBoxButton);
+    EXPECT_TRUE(other.WaitForScreenState(kMultiplayerChoice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, TwoMachinesLossTest,
+                         testing::Values(Loss{"ClientKilledInThePurchase", kPurchase, false, kClientLeft},
+                                         Loss{"HostKilledInTheBattle", kBattleScreen, true, kConnectionLost}),
+                         [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
+
+// A third run that joins through the multiplayer choice is refused as the session is full; the two in the session
+// are not disturbed.
+TEST_F(TwoMachinesCancelsTest, AThirdRunIsRefusedAsTheGameIsFull) {
+    MeetInTheLobbies();
+    Machine third;
+    datakit::OptionsFields options;
+    options.hostAddress = "127.0.0.1";
+    third.Folder().WriteFile("options.sav", datakit::OptionsFile(options));
+    // The menu's multiplayer button, the join switch (the address is the options' host address) and Next.
+    third.Start({}, port_, R"(at 400: move 380 685
+at 402: press left
+at 404: release left
+when ScreenState is 5, after 40 steps: move 485 400
+when ScreenState is 5, after 42 steps: press left
+when ScreenState is 5, after 44 steps: release left
+when ScreenState is 5, after 60 steps: move 710 686
+when ScreenState is 5, after 62 steps: press left
+when ScreenState is 5, after 64 steps: release left
+)");
+    EXPECT_TRUE(third.WaitForBox(kGameFull, kScriptPatience));
+    EXPECT_NE(host_.State().find(", screen 6, phase 1,"), std::string::npos) << host_.State();
+    EXPECT_NE(client_.State().find(", screen 7, phase 1,"), std::string::npos) << client_.State();
+}
+
+// A client whose database differs from the host's in one byte is refused: it is told and leaves for the multiplayer
+// choice.
+TEST_F(TwoMachinesCancelsTest, AClientWhoseDataDifferIsRefused) {
+    const std::string names = client_.Folder().PathOf(datakit::kMismatchedDatabase);
+    client_.Folder().WriteFile(datakit::kMismatchedDatabase, datakit::WithOneByteChanged(FileBytes(names)));
+    ASSERT_NE(port_, 0);
+    host_.Start({"host", "-Carl"}, port_, "");
+    ASSERT_TRUE(host_.WaitForScreenState(6, kScriptPatience));
+    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, "");
+    ASSERT_TRUE(client_.WaitForBox(kDataMismatch, kScriptPatience));
+    client_.Click(kBoxButton);
+    EXPECT_TRUE(client_.WaitForScreenState(kMultiplayerChoice));
+}
+
+// The host's custom battle, three folders deep and carrying CONSOLE lines, which the client lacks: the client asks
+// for it, takes the host's bytes and plays it in step. The lines are the developer console's: the shipped game runs
+// none, and a battle's file is never where they are read.
+TEST_F(TwoMachinesCancelsTest, TheHostsCustomBattleArrivesAndPlaysInStep) {
+    const auto [file, bytes] = datakit::ConsoleLinesBattle();
+    host_.Folder().WriteFile(file, bytes);
+    MeetInTheLobbies();
+    IntoThePurchase(kFirstLine, &kSavedSwitch);
+    const std::string campaign = "campaign game\\save\\custombattles\\console lines.btl";
+    EXPECT_NE(host_.State().find(campaign), std::string::npos) << host_.State();
+    EXPECT_NE(client_.State().find(campaign), std::string::npos) << client_.State();
+    EXPECT_EQ(FileBytes(client_.Folder().PathOf(file)), bytes) << "the host's file, whole";
+    IntoTheBattle();
+    for (const Machine* machine : {&host_, &client_}) {
+        EXPECT_TRUE(WaitUntil([&] { return LastTurnOf(*machine, kBattlePhase) > 100; }, kBattlePatience))
+            << "the battle runs";
+    }
+    ExpectTheSameFrames(host_, client_,
+                        [](FrameKey key) { return key.first == kDeploymentPhase || key.first == kBattlePhase; });
+}
+
+} // namespace
+} // namespace e2e
