@@ -43,8 +43,8 @@ private:
 // How many infantrymen of each side still fight: "BattleRun: fighting soldiers <side 0> <side 1>".
 std::string FightingSoldiers();
 
-// Who holds each victory location of the battle and what it is worth, in the battle's order:
-// "BattleRun: victory locations <value>:<holder> ...", a holder of -1 for nobody.
+// Who holds each victory location of the battle and what it is worth, in the battle's order, as the strategic map
+// last saw it: "BattleRun: victory locations <value>:<holder> ...", the holder a side, 2 for nobody.
 std::string VictoryLocations();
 
 // Ends the battle for the player manager (its awards and results) and says how each slot came out and from what:
