@@ -1,21 +1,81 @@
 #include "tools/battlerun/BattleEnd.h"
 
 #include "ai/MapManager.h"
+#include "ai/OwnershipMap.h"
 #include "ai/PlayerManager.h"
 #include "battle/records/Scenario.h"
+#include "battleview/InGameScreen.h"
+#include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 
-namespace battlerun {
+#include <string_view>
 
-std::string BattleEndReason(const QN_Net::NetManager& manager) {
+namespace battlerun {
+namespace {
+
+// The side that holds every victory location, or none.
+battle::Side SideHoldingAll(const battle::scenario& battle) {
+    for (battle::Side side = 0; RVI::theMapManager != nullptr && side < battle.side_count; ++side) {
+        if (RVI::theMapManager->OwnsAllListedCells(side)) {
+            return side;
+        }
+    }
+    return battle::kNone;
+}
+
+bool HoldingAllEndsBattles() {
+    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    return options != nullptr && options->announceEndCountdown;
+}
+
+} // namespace
+
+std::string BattleEndWatch::Check(const QN_Net::NetManager& manager) {
     const battle::scenario* battle = battle::scenario_instance;
-    if (battle != nullptr && battle->decided != 0 && battle->losing_side != battle::kNone) {
-        return "side " + std::to_string(battle->losing_side) + " has no fighting soldier left";
+    if (battle != nullptr && battle->losing_side != battle::kNone) {
+        // A surrender names the loser as it executes; the side test names one only with the battle decided.
+        const std::string side = "side " + std::to_string(battle->losing_side);
+        return battle->decided != 0 ? side + " is broken: no fighting soldier left" : side + " surrendered";
+    }
+    const battle::Side holder = battle != nullptr ? SideHoldingAll(*battle) : battle::kNone;
+    if (holder == battle::kNone) {
+        countdownRunning_ = false;
+    } else if (!countdownRunning_) {
+        // Until the countdown may start the deadline moves with the clock, so that it never falls due.
+        captureAllDeadline_ = manager.gameClock + InGameScreen::kCaptureAllMs;
+        countdownRunning_ = manager.phase != QN_Net::Event::kDeploymentPhase && HoldingAllEndsBattles();
+    }
+    if (countdownRunning_ && manager.gameClock >= captureAllDeadline_) {
+        return "side " + std::to_string(holder) + " held every victory location for " +
+               std::to_string(InGameScreen::kCaptureAllMs) + " ms";
     }
     if (manager.timeLimit != -1 && manager.timeLimit - manager.gameClock < 1) {
         return "the time limit of " + std::to_string(manager.timeLimit) + " ms";
     }
     return {};
+}
+
+bool TakeHoldToWinSwitch(int& argc, char**& argv) {
+    if (argc < 2 || std::string_view(argv[1]) != "--hold-to-win") {
+        return false;
+    }
+    --argc;
+    ++argv;
+    return true;
+}
+
+HoldingAllWins::HoldingAllWins(bool on) {
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get(); on && options != nullptr) {
+        set_ = true;
+        was_ = options->announceEndCountdown;
+        options->announceEndCountdown = true;
+    }
+}
+
+HoldingAllWins::~HoldingAllWins() {
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get(); set_ && options != nullptr) {
+        options->announceEndCountdown = was_;
+    }
 }
 
 std::string FightingSoldiers() {
@@ -24,6 +84,19 @@ std::string FightingSoldiers() {
     for (battle::Side side = 0; battle != nullptr && side < battle->side_count; ++side) {
         line += ' ';
         line += std::to_string(battle->fighting_soldiers(side));
+    }
+    return line;
+}
+
+std::string VictoryLocations() {
+    std::string line = "BattleRun: victory locations";
+    const RVI::COwnershipMap* map = RVI::theMapManager != nullptr ? RVI::theMapManager->GetMap() : nullptr;
+    for (std::size_t at = 0; map != nullptr && at < map->locationCells.size(); ++at) {
+        const std::int32_t index = map->locationCells[at];
+        if (index >= 0 && index < static_cast<std::int32_t>(map->cells.size())) {
+            const RVI::CMapCell& cell = map->cells[static_cast<std::size_t>(index)];
+            line += ' ' + std::to_string(cell.locationValue) + ':' + std::to_string(cell.locationOwner);
+        }
     }
     return line;
 }

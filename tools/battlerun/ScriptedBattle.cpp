@@ -4,7 +4,6 @@
 #include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
-#include "tools/battlerun/BattleEnd.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
 #include "world/terrain/TerrainHeight.h"
@@ -235,10 +234,10 @@ void ScriptedBattle::OnStep() {
         return;
     }
     ++step_;
-    // The digest walks the whole battle: it is taken at the steps reported and at the one the battle ends on; in a
-    // network game at every step, as its end may show only at a later pass that took no step.
+    // The digest walks the whole battle: it is taken at the steps reported (and at the one the battle ends on, see
+    // ReportBattleEnd); in a network game at every step, as its end may show only at a later pass that took no step.
     const bool reported = step_ % plan_.every == 0 || step_ == plan_.steps;
-    if (reported || networked_ || !BattleEndReason(*manager_).empty()) {
+    if (reported || networked_) {
         hash_ = manager_->ComputeStateHash();
     }
     if (reported) {
@@ -258,6 +257,10 @@ void ScriptedBattle::ReportDigest() {
 void ScriptedBattle::ReportBattleEnd(const std::string& reason) {
     report_("BattleRun: step " + std::to_string(step_) + " ends the battle: " + reason);
     if (manager_ != nullptr && reported_ != step_) {
+        // Alone, nothing moves the battle between the step and its end's report.
+        if (!networked_) {
+            hash_ = manager_->ComputeStateHash();
+        }
         ReportDigest();
     }
 }

@@ -2,13 +2,16 @@
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
 //   tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] [--hostile frame|order|name|count|medal]
-//       [--mission <file>] [--forces <ms>|after] [--computer-both | --computer-local] [--time-limit <ms>] <data folder>
-//       <battle> <steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]
+//       [--mission <file>] [--forces <ms>|after] [--hold-to-win] [--computer-both | --computer-local]
+//       [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
+//       [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
-// a side has no fighting soldier left, or when the game clock reaches the time limit given (none by default); the
-// players' results follow.
+// a side is broken or surrenders, when a side has held every victory location for the capture-all countdown (with
+// --hold-to-win, the option that lets it end a battle), or when the game clock reaches the time limit given (none by
+// default): "BattleRun: step <n> ends the battle: <why>" (see BattleEnd.h), the fighting soldiers and the victory
+// locations' holders, then the players' results.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
 // given); each posts its own player's orders and both print the digests of the same steps. When the other run goes,
@@ -63,8 +66,8 @@ int Usage(const char* why) {
     std::fprintf(stderr,
                  "tavo-battlerun: %s\nusage: tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] "
                  "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] "
-                 "[--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> "
-                 "[orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
+                 "[--hold-to-win] [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> "
+                 "<steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
                  why);
     return kUsageError;
 }
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     if (!battlerun::TakeForcesSwitch(argc, argv, forces, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
+    const bool holdToWin = battlerun::TakeHoldToWinSwitch(argc, argv);
     const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
     const bool computerLocal = argc > 1 && std::string(argv[1]) == "--computer-local";
     if (computerBoth || computerLocal) {
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
     }
     if (timeLimit != -1 && !computerBoth && !networked) {
         return Usage("--time-limit needs --computer-both, host or client");
+    }
+    if (holdToWin && !computerBoth && !networked) {
+        return Usage("--hold-to-win needs --computer-both, host or client");
     }
     if ((!mission.empty() || forces.given) && !networked) {
         return Usage("--mission and --forces need host or client");
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
+    const battlerun::HoldingAllWins holdingAllWins(holdToWin);
     run.SeedGenerators();
     if (!game.CreateBattle(argv[2], message, run.Script().forces)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
@@ -229,6 +237,7 @@ int main(int argc, char** argv) {
     // Over the network a step waits for the other machine's frame: many passes may take none.
     const std::int64_t passes = networked ? steps * kNetworkPassesPerStep + kStallAllowance : steps + kStallAllowance;
     bool partnerGone = false;
+    battlerun::BattleEndWatch endWatch;
     for (std::int64_t pass = 0; !run.Done(); ++pass) {
         if (pass > passes) {
             std::fprintf(stderr, "tavo-battlerun: the lock-step manager stalled at step %d\n", run.Step());
@@ -258,10 +267,11 @@ int main(int argc, char** argv) {
         }
         // Before the deployment phase executes (at one turn on both machines) there is no battle to end.
         const bool inBattle = (computerBoth || networked) && manager.phase >= QN_Net::Event::kDeploymentPhase;
-        const std::string ending = inBattle ? battlerun::BattleEndReason(manager) : std::string();
+        const std::string ending = inBattle ? endWatch.Check(manager) : std::string();
         if (!ending.empty()) {
             run.ReportBattleEnd(ending);
             print(battlerun::FightingSoldiers());
+            print(battlerun::VictoryLocations());
             if (!networked || !manager.sessionConnected) {
                 print(battlerun::EndBattleForPlayers());
                 break;

@@ -76,6 +76,7 @@ TEST_P(ComputerBattleTest, TheComputerPlaysBothSidesToTheEndAlikeTwice) {
                                            "BattleRun: player 1 wakes its task forces after 30",
                                            "BattleRun: player 0 sends Order",
                                            "BattleRun: player 1 sends Order",
+                                           "BattleRun: victory locations 2:0 4:2",
                                            std::string("ends the battle: the time limit of ") + battle.timeLimitMs +
                                                " ms"};
     for (const std::string& line : seen) {
