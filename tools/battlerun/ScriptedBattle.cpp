@@ -205,6 +205,9 @@ void ScriptedBattle::PostDueOrders() {
         }
         const QN_Util::RefPtr<QN_Net::Order> event = MakeOrder(order);
         manager_->EnqueueEvent(event.Get());
+        if (plan_.recordOrders) {
+            manager_->replay.AddEvent(event.Get());
+        }
         if (plan_.acknowledge) {
             Acknowledge(order);
         }

@@ -23,6 +23,8 @@ struct RunPlan {
     // The ordering machine's acknowledgements of each order are posted too: texts and voice cues of this machine's
     // own, which must leave the battle as it was.
     bool acknowledge = false;
+    // Each order posted is recorded in the manager's replay too, as the battle view records its player's.
+    bool recordOrders = false;
 };
 
 // The event a line of an order file posts: one of the five orders, or the start of the game (null then: the

@@ -1,10 +1,10 @@
 // tavo-battlerun: plays a battle of a data set without a window, posting the orders of an order file through the
 // lock-step manager, and prints the battle-state digest every K steps (see OrderScript.h for the file).
 //
-//   tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] [--hostile frame|order|name|count|medal]
-//       [--mission <file>] [--forces <ms>|after] [--hold-to-win] [--computer-both | --computer-local]
-//       [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file] [seed] [acknowledge]
-//       [host[:port] | client -<address>[:port]]
+//   tavo-battlerun [--saved] [--replay <file>] [--record-replay <file>] [--link-timeout <ms>] [--stop-at <step>]
+//       [--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] [--hold-to-win]
+//       [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file]
+//       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
@@ -33,6 +33,10 @@
 // A network run's frames are made from the battle's turns and the run's seed alone, so that two sessions of one battle
 // print the same digests. --link-timeout and --stop-at (testing switches, see NetworkTestSwitches.h) set how long a
 // silent link lasts and stop the run at a step, as a machine that hangs would stop.
+//
+// With --saved (single play) the battle is a saved game of the data folder, whose next battle is played with the men
+// it carried over (see SavedGameBattle.h); --replay runs a replay file's orders and --record-replay saves the run's
+// (see ReplaySwitches.h).
 
 #include "ai/PlayerManager.h"
 #include "net/NetManager.h"
@@ -45,6 +49,8 @@
 #include "tools/battlerun/NetworkRole.h"
 #include "tools/battlerun/NetworkTestSwitches.h"
 #include "tools/battlerun/OrderGroups.h"
+#include "tools/battlerun/ReplaySwitches.h"
+#include "tools/battlerun/SavedGameBattle.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
 #include <chrono>
@@ -64,7 +70,8 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "tavo-battlerun: %s\nusage: tavo-battlerun [--link-timeout <ms>] [--stop-at <step>] "
+                 "tavo-battlerun: %s\nusage: tavo-battlerun [--saved] [--replay <file>] [--record-replay <file>] "
+                 "[--link-timeout <ms>] [--stop-at <step>] "
                  "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] "
                  "[--hold-to-win] [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> "
                  "<steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
@@ -75,8 +82,12 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    battlerun::NetworkTestSwitches testSwitches;
+    battlerun::ReplaySwitches replaySwitches;
     std::string hostileMessage;
+    if (!battlerun::TakeReplaySwitches(argc, argv, replaySwitches, hostileMessage)) {
+        return Usage(hostileMessage.c_str());
+    }
+    battlerun::NetworkTestSwitches testSwitches;
     if (!battlerun::TakeNetworkTestSwitches(argc, argv, testSwitches, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
@@ -128,6 +139,9 @@ int main(int argc, char** argv) {
     if (battlerun::AnyNetworkTestSwitch(testSwitches) && !networked) {
         return Usage("--link-timeout and --stop-at need host or client");
     }
+    if (battlerun::AnyReplaySwitch(replaySwitches) && networked) {
+        return Usage("--saved, --replay and --record-replay are for single play");
+    }
     if (!battlerun::HostileFitsRole(hostile, role, hostileMessage)) {
         return Usage(hostileMessage.c_str());
     }
@@ -156,6 +170,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return kUsageError;
     }
+    if (replaySwitches.saved && !script.forces.empty()) {
+        return Usage("a saved game fields the forces it holds: no force lines with --saved");
+    }
     // Without orders the battle starts at once; a computer playing both sides first lays out its deployment and
     // starts once the battle screen fades in on it, as a person at the deployment screen would.
     const bool startAfterDeployment = computerBoth && !withOrders;
@@ -163,7 +180,7 @@ int main(int argc, char** argv) {
         battlerun::ParseOrderScript("", script, message);
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
-                                  static_cast<std::uint32_t>(seed), acknowledge};
+                                  static_cast<std::uint32_t>(seed), acknowledge, !replaySwitches.recordReplay.empty()};
     const auto print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -183,7 +200,14 @@ int main(int argc, char** argv) {
     }
     const battlerun::HoldingAllWins holdingAllWins(holdToWin);
     run.SeedGenerators();
-    if (!game.CreateBattle(argv[2], message, run.Script().forces)) {
+    if (replaySwitches.saved) {
+        std::vector<std::string> carried;
+        if (!battlerun::CreateSavedGameBattle(argv[2], message, carried)) {
+            std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+            return 1;
+        }
+        print(battlerun::CarriedMenLine(argv[2], carried));
+    } else if (!game.CreateBattle(argv[2], message, run.Script().forces)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
@@ -229,6 +253,10 @@ int main(int argc, char** argv) {
                 run.PostStart();
             }
         };
+    }
+    if (!battlerun::QueueReplay(replaySwitches, manager, message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+        return 1;
     }
     run.Begin(manager, networked);
     if (!networked) {
@@ -287,6 +315,10 @@ int main(int argc, char** argv) {
     run.End();
     if (networked) {
         battlerun::CloseSession(game, manager);
+    }
+    if (!battlerun::SaveReplay(replaySwitches, manager, message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+        return 1;
     }
     return 0;
 }
