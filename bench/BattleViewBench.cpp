@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -275,6 +276,14 @@ void BM_BattleViewWork(benchmark::State& state) {
         state.SkipWithError("the battle world made no overlays");
         return;
     }
+    // Each part's time, so that the counters (means over the repetitions) say where the frame's work goes.
+    using Clock = std::chrono::steady_clock;
+    std::array<Clock::duration, 4> parts{};
+    const auto timed = [&parts](std::size_t part, auto&& work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        parts[part] += Clock::now() - start;
+    };
     std::int64_t markers = 0;
     std::int64_t soldierElements = 0;
     for (auto _ : state) {
@@ -282,21 +291,24 @@ void BM_BattleViewWork(benchmark::State& state) {
         scene.battle->game.Step();
         scene.rig.Begin(SkyColour());
         state.ResumeTiming();
-        orders->Render();
-        soldiers->Render();
+        timed(0, [orders] { orders->Render(); });
+        timed(1, [soldiers] { soldiers->Render(); });
         soldierElements += soldiers->ElementsInUse();
-        elements->Render();
-        screens::inGamePanel.Update(kStepSeconds);
+        timed(2, [elements] { elements->Render(); });
+        timed(3, [] { screens::inGamePanel.Update(kStepSeconds); });
         state.PauseTiming();
         markers += orders->MarkerCount();
         scene.rig.End();
         glFinish();
         state.ResumeTiming();
     }
-    state.counters["order markers"] =
-        benchmark::Counter(static_cast<double>(markers), benchmark::Counter::kAvgIterations);
-    state.counters["elements"] =
-        benchmark::Counter(static_cast<double>(soldierElements), benchmark::Counter::kAvgIterations);
+    const auto average = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.counters["order markers"] = average(static_cast<double>(markers));
+    state.counters["elements"] = average(static_cast<double>(soldierElements));
+    const char* names[] = {"orders ms", "soldiers ms", "pass ms", "panel ms"};
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        state.counters[names[part]] = average(std::chrono::duration<double, std::milli>(parts[part]).count());
+    }
 }
 BENCHMARK(BM_BattleViewWork)
     ->Iterations(1)
