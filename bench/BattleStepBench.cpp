@@ -19,34 +19,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
-// Steps before the timing: the start, the file's orders (out by step 200) carried out, and the sides closed into
-// contact.
-constexpr std::int32_t kWarmSteps = 1800;
-// Assaults of both players onto the other's ground, and support calls of both shortly before the timing, at points
-// among the forces.
-constexpr std::int32_t kCloseStep = 420;
-constexpr std::int32_t kSupportStep = kWarmSteps - 40;
-const battlerun::ScriptedOrder kCloseAndSupport[] = {
-    {kCloseStep, 0, battlerun::OrderVerb::Move, 0, {0, 1, 2, 3, 4, 5, 6, 7}, -1, 180.0f, 250.0f, false, 0},
-    {kCloseStep, 1, battlerun::OrderVerb::Move, 0, {12, 13, 14, 15}, -1, 170.0f, 190.0f, false, 0},
-    {kSupportStep, 0, battlerun::OrderVerb::Support, 0, {}, -1, 190.0f, 260.0f, false, 0},
-    {kSupportStep, 1, battlerun::OrderVerb::Support, 1, {}, -1, 170.0f, 120.0f, false, 0},
-};
-
-benchbattle::WarmUp OrdersContactAndSupport() {
-    benchbattle::WarmUp warmUp;
-    warmUp.steps = kWarmSteps;
-    warmUp.withOrderFile = true;
-    warmUp.moreOrders.assign(std::begin(kCloseAndSupport), std::end(kCloseAndSupport));
-    return warmUp;
-}
-
 benchbattle::FullBattle& Battle() {
-    static benchbattle::FullBattle battle(OrdersContactAndSupport());
+    static benchbattle::FullBattle battle(benchbattle::OrdersContactAndSupport());
     return battle;
 }
 

@@ -13,11 +13,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace benchbattle {
 namespace {
 
 constexpr const char* kBattle = "Hill 108 Large";
+
+// Steps before the timing: the start, the file's orders (out by step 200) carried out, and the sides closed into
+// contact.
+constexpr std::int32_t kWarmSteps = 1800;
+// Assaults of both players onto the other's ground, and support calls of both shortly before the timing, at points
+// among the forces.
+constexpr std::int32_t kCloseStep = 420;
+constexpr std::int32_t kSupportStep = kWarmSteps - 40;
+const battlerun::ScriptedOrder kCloseAndSupport[] = {
+    {kCloseStep, 0, battlerun::OrderVerb::Move, 0, {0, 1, 2, 3, 4, 5, 6, 7}, -1, 180.0f, 250.0f, false, 0},
+    {kCloseStep, 1, battlerun::OrderVerb::Move, 0, {12, 13, 14, 15}, -1, 170.0f, 190.0f, false, 0},
+    {kSupportStep, 0, battlerun::OrderVerb::Support, 0, {}, -1, 190.0f, 260.0f, false, 0},
+    {kSupportStep, 1, battlerun::OrderVerb::Support, 1, {}, -1, 170.0f, 120.0f, false, 0},
+};
 
 // The game's own set-up, with each side's force list bought twice and its first group (a rifle squad) once more: the
 // sample list's twelve groups hold 64 men, so that makes 140 a side and fills the soldier table of 280 evenly. The
@@ -127,7 +142,7 @@ void TimeSteps(benchmark::State& state, Timed timed, Untimed untimed) {
 
 } // namespace
 
-FullBattle::FullBattle(const WarmUp& warmUp) {
+FullBattle::FullBattle(const WarmUp& warmUp) : game(warmUp.camera) {
     RVI::thePlayerManager->SetComputerPlaysBothSlots(warmUp.computerPlaysBoth);
     const std::string data = TAVO_DATA_DIR;
     battlerun::OrderScript script;
@@ -197,6 +212,14 @@ void FullBattle::TimeLoopSteps(benchmark::State& state) {
     TimeSteps(
         state, [this] { game.Step(); }, [] {});
     CountSoldiers(state);
+}
+
+WarmUp OrdersContactAndSupport() {
+    WarmUp warmUp;
+    warmUp.steps = kWarmSteps;
+    warmUp.withOrderFile = true;
+    warmUp.moreOrders.assign(std::begin(kCloseAndSupport), std::end(kCloseAndSupport));
+    return warmUp;
 }
 
 void SingleSteps(benchmark::internal::Benchmark* benchmark) {

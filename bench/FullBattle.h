@@ -16,6 +16,10 @@ namespace QN_Net {
 class FrameLog;
 }
 
+namespace engine {
+struct Camera;
+}
+
 namespace benchbattle {
 
 struct WarmUp {
@@ -29,6 +33,8 @@ struct WarmUp {
     bool computerPlaysBoth = false;
     // When set, every frame executed during the warm-up is recorded here.
     QN_Net::FrameLog* frames = nullptr;
+    // When set, the battle runs on the engine the bench started and draws through this camera's device.
+    engine::Camera* camera = nullptr;
 };
 
 // The battle, created and played through its warm-up; `message` says why not when it could not be.
@@ -58,6 +64,10 @@ public:
 private:
     std::array<std::int32_t, 2> soldiers_{};
 };
+
+// The data set's order file, then both sides sent onto each other, with a barrage and a line strike called just
+// before the timing so that their impacts fall in it: the timed steps are in contact (fire, hits, casualties).
+WarmUp OrdersContactAndSupport();
 
 // Every repetition is a single step or pass, so that the aggregates are those of single ones: the median and the
 // 99th percentile are the figures to read.

@@ -20,8 +20,12 @@ Function Next(const char* name) {
 
 using DrawElementsBaseVertexFn = void (*)(GLenum, GLsizei, GLenum, const void*, GLint);
 using DrawArraysFn = void (*)(GLenum, GLint, GLsizei);
+using TexImage2DFn = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+using TexSubImage2DFn = void (*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
 const auto realDrawElementsBaseVertex = Next<DrawElementsBaseVertexFn>("glDrawElementsBaseVertex");
 const auto realDrawArrays = Next<DrawArraysFn>("glDrawArrays");
+const auto realTexImage2D = Next<TexImage2DFn>("glTexImage2D");
+const auto realTexSubImage2D = Next<TexSubImage2DFn>("glTexSubImage2D");
 
 GLint Integer(GLenum name) {
     GLint value = 0;
@@ -281,6 +285,11 @@ void Frame::Record(GLenum mode, const void* indices, GLsizei count, GLint baseVe
     draws_.push_back(std::move(draw));
 }
 
+void Frame::RecordUpload(GLsizei width, GLsizei height) {
+    ++uploads_;
+    uploadedTexels_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
 void Frame::Prepare() {
     glGenBuffers(2, buffers_);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
@@ -355,6 +364,8 @@ void Frame::Release() {
     draws_.clear();
     vertexBytes_.clear();
     indices_.clear();
+    uploads_ = 0;
+    uploadedTexels_ = 0;
 }
 
 } // namespace glcapture
@@ -373,4 +384,21 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glcapture::gRecording->Record(mode, nullptr, count, 0, first, false);
     }
     glcapture::realDrawArrays(mode, first, count);
+}
+
+// And its uploads of texture images: counted, not kept. An image made without pixels only reserves its storage.
+extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const void* pixels) {
+    if (glcapture::gRecording != nullptr && pixels != nullptr) {
+        glcapture::gRecording->RecordUpload(width, height);
+    }
+    glcapture::realTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+extern "C" void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                                GLenum format, GLenum type, const void* pixels) {
+    if (glcapture::gRecording != nullptr) {
+        glcapture::gRecording->RecordUpload(width, height);
+    }
+    glcapture::realTexSubImage2D(target, level, x, y, width, height, format, type, pixels);
 }

@@ -61,15 +61,22 @@ public:
     void Release();
     std::size_t DrawCount() const { return draws_.size(); }
     std::size_t TriangleCount() const;
+    // The texture uploads (whole images and parts) made while recording, and their texels: work the device does in
+    // the frame that the replay, drawing with the textures as they stand, does not.
+    std::size_t UploadCount() const { return uploads_; }
+    std::size_t UploadedTexels() const { return uploadedTexels_; }
 
     // Called by the interposed entry points.
     void Record(GLenum mode, const void* indices, GLsizei count, GLint baseVertex, GLint first, bool indexed);
+    void RecordUpload(GLsizei width, GLsizei height);
 
 private:
     std::vector<Draw> draws_;
     std::vector<std::uint8_t> vertexBytes_;
     std::vector<std::uint16_t> indices_;
     GLuint buffers_[2] = {};
+    std::size_t uploads_ = 0;
+    std::size_t uploadedTexels_ = 0;
 };
 
 } // namespace glcapture

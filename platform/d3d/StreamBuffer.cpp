@@ -25,9 +25,10 @@ size_t StreamBuffer::Write(const void* data, size_t size, size_t alignment) {
         offset = 0;
     }
     if (size > 0) {
-        void* target =
-            glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
-                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        // Unsynchronised: no draw reads this space yet. Invalidating the range too gains nothing here, and made Mesa's
+        // software rasteriser clear memory at every map, a third of the time of many small draws.
+        void* target = glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset),
+                                        static_cast<GLsizeiptr>(size), GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
         if (target != nullptr) {
             std::memcpy(target, data, size);
             glUnmapBuffer(GL_COPY_WRITE_BUFFER);

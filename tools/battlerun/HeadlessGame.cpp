@@ -14,6 +14,12 @@
 
 namespace battlerun {
 
+HeadlessGame::HeadlessGame(engine::Camera* camera) : camera_(camera) {
+    if (camera == nullptr) {
+        engine_.emplace(AttachGamePlugins);
+    }
+}
+
 HeadlessGame::~HeadlessGame() {
     // The battle goes before the tables it reads, as at the game's shut-down.
     if (shell::BattleCreated) {
@@ -53,12 +59,12 @@ bool HeadlessGame::Start(const std::string& installFolder, std::string& message)
         message = "no install folder " + installFolder;
         return false;
     }
-    if (!engine_.Started()) {
+    if (engine_ && !engine_->Started()) {
         message = "the engine did not start";
         return false;
     }
     shell::MainWorld = environment_.CreateBattleWorld();
-    environmentStarted_ = shell::MainWorld != nullptr && environment_.InitEnvironmentSystem(nullptr, shell::MainWorld);
+    environmentStarted_ = shell::MainWorld != nullptr && environment_.InitEnvironmentSystem(camera_, shell::MainWorld);
     if (!environmentStarted_) {
         message = "the environment did not start";
         return false;

@@ -5,8 +5,13 @@
 #include "tools/modelkit/ModelEngine.h"
 #include "world/ShellEnvironment.h"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+struct Camera;
+}
 
 namespace battlerun {
 
@@ -15,7 +20,9 @@ namespace battlerun {
 // installs, in the install folder given. Everything stops again in reverse order when it goes.
 class HeadlessGame {
 public:
-    HeadlessGame() = default;
+    // With a camera, on the engine the caller started with the game's plugins and keeps running, the environment
+    // drawing through the camera's device (the benchmarks that draw the battle); else on an engine of its own.
+    explicit HeadlessGame(engine::Camera* camera = nullptr);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -33,7 +40,8 @@ public:
 private:
     static bool AttachGamePlugins();
 
-    modelkit::ModelEngine engine_{AttachGamePlugins};
+    std::optional<modelkit::ModelEngine> engine_;
+    engine::Camera* camera_ = nullptr;
     ShellEnvironment environment_;
     SimulationLinks links_{environment_};
     bool environmentStarted_ = false;

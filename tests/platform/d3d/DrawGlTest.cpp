@@ -1,10 +1,12 @@
 #include "D3dTestSupport.h"
 
+#include "platform/d3d/StreamBuffer.h"
 #include "platform/d3d/TransformState.h"
 #include "platform/d3d/VertexBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -225,6 +227,34 @@ TEST_F(DrawTest, DrawsAndBuffersRefuseWhatTheyCannotDrawSafely) {
     EXPECT_EQ(buffer->Lock(0, nullptr, nullptr), Results::InvalidParams);
     EXPECT_EQ(buffer->Optimize(device_.Get(), 1), Results::InvalidParams);
     EXPECT_EQ(At(Pixels(), 4, 4), 0u);
+}
+
+// What draws from memory copy their vertices and indices through: each write in fresh space after the ones before,
+// at its alignment, leaving them as they were; one that does not fit starts the buffer's new storage.
+TEST_F(DrawTest, TheStreamBufferPutsEachWriteInFreshSpace) {
+    StreamBuffer stream(64);
+    const auto read = [&stream](size_t offset, size_t size) {
+        std::vector<uint8_t> bytes(size);
+        glBindBuffer(GL_COPY_READ_BUFFER, stream.Name());
+        glGetBufferSubData(GL_COPY_READ_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
+                           bytes.data());
+        return bytes;
+    };
+    const std::vector<uint8_t> first(10, 0x11);
+    const std::vector<uint8_t> second(12, 0x22);
+    const std::vector<uint8_t> third(44, 0x33);
+    const GLuint name = stream.Name();
+    EXPECT_EQ(stream.Write(first.data(), first.size(), 4), 0u);
+    EXPECT_EQ(stream.Write(second.data(), second.size(), 4), 12u);
+    EXPECT_EQ(read(0, first.size()), first);
+    EXPECT_EQ(read(12, second.size()), second);
+    // 24 + 44 bytes would pass the end: new storage under the same name, written from its start.
+    EXPECT_EQ(stream.Write(third.data(), third.size(), 4), 0u);
+    EXPECT_EQ(stream.Name(), name);
+    EXPECT_EQ(read(0, third.size()), third);
+    EXPECT_EQ(stream.Write(first.data(), first.size(), 8), 48u);
+    EXPECT_EQ(read(48, first.size()), first);
+    EXPECT_EQ(read(0, third.size()), third);
 }
 
 } // namespace
