@@ -421,7 +421,7 @@ TEST_F(EditorScreenTest, TheFileListScrollsWithinItsPages) {
     }
     platform::fs::ForgetAllFolders();
     ClickGadget(Editor::kWorldButton);
-    EXPECT_FALSE(editorScreen.GetGadget(Editor::kFileListDown)->enabled) << "one world";
+    EXPECT_FALSE(editorScreen.GetGadget(Editor::kFileListDown)->enabled) << "two worlds";
     ClickGadget(Editor::kStockButton);
     const auto names = static_cast<std::int32_t>(editorScreen.fileNames.size());
     ASSERT_GT(names, Editor::kFileRows);
