@@ -38,6 +38,7 @@
 #include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/TrainingPictures.h"
+#include "tools/datakit/TwinHillsCampaign.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WeatherPictures.h"
@@ -239,8 +240,10 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
         }
     }
     std::vector<ScenarioFileSample> scenarioFiles = SampleScenarioFiles();
-    for (ScenarioFileSample& orders : SampleOrderFiles()) {
-        scenarioFiles.push_back(std::move(orders));
+    for (std::vector<ScenarioFileSample> more : {SampleOrderFiles(), TwinHillsFiles()}) {
+        for (ScenarioFileSample& file : more) {
+            scenarioFiles.push_back(std::move(file));
+        }
     }
     for (const ScenarioFileSample& file : scenarioFiles) {
         if (!writer.WriteFile(file.name, file.bytes)) {
