@@ -6,6 +6,7 @@
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/FrontEndGizmoPictures.h"
+#include "tools/datakit/Hill115World.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/LobbyPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
@@ -169,8 +170,8 @@ TEST(KitPicturesTest, EachPictureFileHasOneWriter) {
 }
 
 // The operation map's markers have the sizes of their places (results 29 x 31, the battle to come 43 x 43) and
-// black corners the screen lets the map through; the five nations' flags fill the nationality box, 32 x 19; Hill
-// 108's map fills the editor's map square, 534 x 534.
+// black corners the screen lets the map through; the five nations' flags fill the nationality box, 32 x 19; the
+// worlds' maps fill the editor's map square, 534 x 534, and the jump map's, 180 x 180.
 TEST(KitPicturesTest, PicturesHaveTheirPlacesSizes) {
     const std::map<std::string, Picture> pictures = WrittenPictures();
     const struct {
@@ -184,6 +185,7 @@ TEST(KitPicturesTest, PicturesHaveTheirPlacesSizes) {
         {"menus/gizmos/us_flag.bmp", 32, 19, false},       {"menus/gizmos/british_flag.bmp", 32, 19, false},
         {"menus/gizmos/canadien_flag.bmp", 32, 19, false}, {"menus/gizmos/french_flag.bmp", 32, 19, false},
         {"menus/gizmos/german_flag.bmp", 32, 19, false},   {"menus/editor/hill 108.bmp", 534, 534, false},
+        {"menus/editor/hill 115.bmp", 534, 534, false},    {"menus/jumpmaps/hill 115_jump.bmp", 180, 180, false},
     };
     for (const auto& c : cases) {
         const auto found = pictures.find(c.file);
@@ -225,16 +227,23 @@ TEST(KitPicturesTest, ToolbarSwitchesLookDifferentOff) {
     }
 }
 
+// The map's pixel over world (x, z) of a world 360 units square.
+std::uint32_t MapAt(const Picture& map, float x, float z) {
+    const auto scale = static_cast<float>(map.Width()) / 360.0f;
+    return map.At(static_cast<std::int32_t>(x * scale), static_cast<std::int32_t>(z * scale));
+}
+
+bool Bluish(std::uint32_t colour) {
+    return (colour & 0xFF) > (colour >> 8 & 0xFF) && (colour & 0xFF) > (colour >> 16 & 0xFF);
+}
+
 // Both map pictures show Hill 108 from above, x to the right and z down: the stream's water, the road and the house
 // where the world has them, and the hilltop lighter than the meadow below it.
 TEST(KitPicturesTest, TheMapsShowHill108FromAbove) {
     for (const std::int32_t side : {kJumpMapSide, kOverlayMapSide}) {
         SCOPED_TRACE(side);
         const Picture map = Hill108MapPicture(side, kJumpMapKey);
-        const auto at = [&](float x, float z) {
-            return map.At(static_cast<std::int32_t>(x * static_cast<float>(side) / 360.0f),
-                          static_cast<std::int32_t>(z * static_cast<float>(side) / 360.0f));
-        };
+        const auto at = [&](float x, float z) { return MapAt(map, x, z); };
         const std::uint32_t water = at(60.0f, 305.0f);
         EXPECT_GT(water & 0xFF, water >> 8 & 0xFF);
         const std::uint32_t road = at(180.0f, 60.0f);
@@ -242,6 +251,28 @@ TEST(KitPicturesTest, TheMapsShowHill108FromAbove) {
         const std::uint32_t house = at(245.0f, 75.0f);
         EXPECT_GT(house >> 16 & 0xFF, house >> 8 & 0xFF);
         EXPECT_GT(Brightness(at(150.0f, 170.0f)), Brightness(at(330.0f, 250.0f)));
+    }
+}
+
+// Both map pictures show Hill 115 from above: the stream's water winding down the valley, the road through the ford,
+// the farmhouse, and the crest lighter than the valley's floor beside the stream.
+TEST(KitPicturesTest, TheMapsShowHill115FromAbove) {
+    for (const std::int32_t side : {kJumpMapSide, kOverlayMapSide}) {
+        SCOPED_TRACE(side);
+        const Picture map = Hill115MapPicture(side, kHill115JumpMapKey);
+        const auto at = [&](float x, float z) { return MapAt(map, x, z); };
+        for (const float z : {40.0f, 130.0f, 300.0f}) {
+            EXPECT_TRUE(Bluish(at(Hill115StreamX(z), z))) << "the stream at z " << z;
+            EXPECT_FALSE(Bluish(at(Hill115StreamX(z) + 30.0f, z))) << "its bank at z " << z;
+        }
+        for (const float x : {50.0f, Hill115StreamX(kHill115RoadZ), 330.0f}) {
+            const std::uint32_t road = at(x, kHill115RoadZ);
+            EXPECT_GT(road >> 16 & 0xFF, road & 0xFF) << "the road at x " << x;
+        }
+        const std::uint32_t house = at(kHill115Houses[0][0], kHill115Houses[0][1]);
+        EXPECT_GT(house >> 16 & 0xFF, house >> 8 & 0xFF);
+        EXPECT_GT(Brightness(at(kHill115Crest[0], kHill115Crest[1])),
+                  Brightness(at(Hill115StreamX(80.0f) + 12.0f, 80.0f)));
     }
 }
 

@@ -421,7 +421,7 @@ TEST_F(EditorScreenTest, TheFileListScrollsWithinItsPages) {
     }
     platform::fs::ForgetAllFolders();
     ClickGadget(Editor::kWorldButton);
-    EXPECT_FALSE(editorScreen.GetGadget(Editor::kFileListDown)->enabled) << "one world";
+    EXPECT_FALSE(editorScreen.GetGadget(Editor::kFileListDown)->enabled) << "two worlds";
     ClickGadget(Editor::kStockButton);
     const auto names = static_cast<std::int32_t>(editorScreen.fileNames.size());
     ASSERT_GT(names, Editor::kFileRows);
@@ -453,9 +453,12 @@ TEST_F(EditorScreenTest, FailuresAreShownAndTheBattleStays) {
     const auto& names = editorScreen.fileNames;
     const auto found = std::find(names.begin(), names.end(), QN_Util::String("unsized"));
     ASSERT_NE(found, names.end());
-    // The last name, a page down.
-    ClickGadget(Editor::kFileListDown);
-    const auto row = static_cast<std::int32_t>(found - names.begin()) - editorScreen.fileFirstRow;
+    // Among the last names, pages down.
+    const auto index = static_cast<std::int32_t>(found - names.begin());
+    for (int page = 0; page < 10 && index - editorScreen.fileFirstRow >= Editor::kFileRows; ++page) {
+        ClickGadget(Editor::kFileListDown);
+    }
+    const std::int32_t row = index - editorScreen.fileFirstRow;
     ASSERT_LT(row, Editor::kFileRows);
     rig_.Click(600, 637 + 16 * row + 8);
     EXPECT_EQ(messageBoxScreen.text,

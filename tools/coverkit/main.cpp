@@ -15,7 +15,7 @@
 namespace {
 
 // The worlds the data set's battles are fought on.
-constexpr const char* kWorlds[] = {"models\\world\\hill 108.wld"};
+constexpr const char* kWorlds[] = {"models\\world\\hill 108.wld", "models\\world\\hill 115.wld"};
 constexpr const char* kElementFile = "3d_elements.txt";
 
 bool WriteCoverMap(const char* world, unsigned threads) {

@@ -1,5 +1,6 @@
 #include "tools/datakit/BattleMapPictures.h"
 
+#include "tools/datakit/Hill115World.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
 #include "tools/datakit/SampleDatabases.h"
@@ -41,14 +42,14 @@ std::uint32_t MapElementColour(std::uint32_t element) {
 }
 
 // The ground by its cell's element, lighter uphill, with a darker contour line every 5 units of height.
-std::uint32_t MapGroundColour(const std::vector<std::uint32_t>& cells, float x, float z, float pixelUnits) {
+std::uint32_t MapGroundColour(const KitWorldShape& world, float x, float z, float pixelUnits) {
     const auto column = std::clamp(static_cast<std::int32_t>(x / kMapCellSize), 0, kMapWorldCells - 1);
     const auto row = std::clamp(static_cast<std::int32_t>(z / kMapCellSize), 0, kMapWorldCells - 1);
-    const std::uint32_t element = cells[static_cast<std::size_t>(row * kMapWorldCells + column)];
-    const float height = Hill108Height(x, z);
+    const std::uint32_t element = world.cells[static_cast<std::size_t>(row * kMapWorldCells + column)];
+    const float height = world.height(x, z);
     std::uint32_t colour = ShadeColour(MapElementColour(element), 0.75f + height / 60.0f);
     const float below = std::fmod(height, kMapContourStep);
-    const float slope = std::fabs(Hill108Height(x + pixelUnits, z) - height);
+    const float slope = std::fabs(world.height(x + pixelUnits, z) - height);
     if (below < std::max(slope, 0.05f) && element == Hill108Ground) {
         colour = ShadeColour(colour, 0.7f);
     }
@@ -157,18 +158,17 @@ std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type) {
     return side == 0 ? 0x180060 | step << 8 : step << 16 | 0x1890;
 }
 
-Picture Hill108MapPicture(std::int32_t side, std::uint32_t key) {
-    const std::vector<std::uint32_t> cells = Hill108TerrainCells();
+Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side, std::uint32_t key) {
     const float pixelUnits = kMapWorldExtent / static_cast<float>(side);
     Picture picture(side, side);
     for (std::int32_t y = 0; y < side; ++y) {
         for (std::int32_t x = 0; x < side; ++x) {
             const float worldX = (static_cast<float>(x) + 0.5f) * pixelUnits;
             const float worldZ = (static_cast<float>(y) + 0.5f) * pixelUnits;
-            picture.Set(x, y, MapGroundColour(cells, worldX, worldZ, pixelUnits));
+            picture.Set(x, y, MapGroundColour(world, worldX, worldZ, pixelUnits));
         }
     }
-    for (const WldTree& tree : Hill108Trees()) {
+    for (const WldTree& tree : world.trees) {
         // Trees and hedges show from above; wire and grass do not.
         if (tree.kind > kKitHedgeKind) {
             continue;
@@ -181,11 +181,23 @@ Picture Hill108MapPicture(std::int32_t side, std::uint32_t key) {
     return picture;
 }
 
+Picture Hill108MapPicture(std::int32_t side, std::uint32_t key) {
+    return WorldMapPicture({Hill108Height, Hill108TerrainCells(), Hill108Trees()}, side, key);
+}
+
+Picture Hill115MapPicture(std::int32_t side, std::uint32_t key) {
+    return WorldMapPicture({Hill115Height, Hill115TerrainCells(), Hill115Trees()}, side, key);
+}
+
 std::vector<MapPictureFile> BattleMapPictureFiles() {
     std::vector<MapPictureFile> files;
     files.push_back(KeyedMapPicture(kJumpMapFile, Hill108MapPicture(kJumpMapSide, kJumpMapKey), kJumpMapKey));
     files.push_back(
         KeyedMapPicture(kOverlayMapFile, Hill108MapPicture(kOverlayMapSide, kOverlayMapKey), kOverlayMapKey));
+    files.push_back(
+        KeyedMapPicture(kHill115JumpMapFile, Hill115MapPicture(kJumpMapSide, kHill115JumpMapKey), kHill115JumpMapKey));
+    files.push_back(KeyedMapPicture(kHill115OverlayMapFile, Hill115MapPicture(kOverlayMapSide, kHill115OverlayMapKey),
+                                    kHill115OverlayMapKey));
     Picture jumpFrame(200, 200);
     PaintMapFrame(jumpFrame, 10);
     PaintKeyBlock(jumpFrame, {0, 0, 200, 200}, kJumpMapFrameKey);

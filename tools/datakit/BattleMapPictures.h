@@ -2,6 +2,7 @@
 
 #include "tools/datakit/Picture.h"
 #include "tools/datakit/PictureShading.h"
+#include "tools/datakit/WorldFileKit.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,9 @@ namespace datakit {
 // where they say so.
 inline constexpr const char* kJumpMapFile = "menus/jumpmaps/hill 108_jump.bmp";
 inline constexpr const char* kOverlayMapFile = "menus/editor/hill 108.bmp";
+// Hill 115's two, drawn as Hill 108's.
+inline constexpr const char* kHill115JumpMapFile = "menus/jumpmaps/hill 115_jump.bmp";
+inline constexpr const char* kHill115OverlayMapFile = "menus/editor/hill 115.bmp";
 inline constexpr const char* kJumpMapFrameFile = "menus/common/jmapframe.bmp";
 inline constexpr const char* kOverlayMapFrameFile = "menus/common/mapframe.bmp";
 inline constexpr const char* kCameraArrowFile = "menus/gizmos/camera_arrow1.bmp";
@@ -34,6 +38,8 @@ inline constexpr std::int32_t kGroupIconHeight = 31;
 
 inline constexpr std::uint32_t kJumpMapKey = 0x20E0A0;
 inline constexpr std::uint32_t kOverlayMapKey = 0xA020E0;
+inline constexpr std::uint32_t kHill115JumpMapKey = 0x48C860;
+inline constexpr std::uint32_t kHill115OverlayMapKey = 0x8848C8;
 inline constexpr std::uint32_t kJumpMapFrameKey = 0xE0A020;
 inline constexpr std::uint32_t kOverlayMapFrameKey = 0x20A0E0;
 inline constexpr std::uint32_t kCameraArrowKey = 0x60FFE0;
@@ -65,8 +71,17 @@ struct MapPictureFile {
 std::string GroupIconFile(std::int32_t side, const std::string& groupName);
 std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type);
 
-// Hill 108 from above, `side` pixels square.
+// A kit world from above, `side` pixels square: its ground's height, the element types of its 144 x 144
+// terrain-logic cells and its trees.
+struct KitWorldShape {
+    float (*height)(float x, float z);
+    std::vector<std::uint32_t> cells;
+    std::vector<WldTree> trees;
+};
+Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side, std::uint32_t key);
+// Hill 108 and Hill 115 from above, `side` pixels square.
 Picture Hill108MapPicture(std::int32_t side, std::uint32_t key);
+Picture Hill115MapPicture(std::int32_t side, std::uint32_t key);
 
 // Every picture above, named as on disk.
 std::vector<MapPictureFile> BattleMapPictureFiles();

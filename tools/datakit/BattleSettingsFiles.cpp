@@ -32,9 +32,9 @@ std::string MapSizeFile(const std::vector<MapSizeSample>& worlds) {
 }
 
 std::vector<std::pair<std::string, std::string>> SampleBattleSettingsFiles() {
-    // Hill 108 is 2 x 2 land tiles of 180 units.
+    // Hill 108 and Hill 115 are 2 x 2 land tiles of 180 units.
     return {{"game/battles/default.ext", DefaultSettingsFile()},
-            {"data/mapsize.txt", MapSizeFile({{"Hill 108", 360, 360}})}};
+            {"data/mapsize.txt", MapSizeFile({{"Hill 108", 360, 360}, {"Hill 115", 360, 360}})}};
 }
 
 } // namespace datakit

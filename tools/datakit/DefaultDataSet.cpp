@@ -18,6 +18,7 @@
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/GameSounds.h"
+#include "tools/datakit/Hill115World.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
 #include "tools/datakit/LobbyPictures.h"
@@ -38,6 +39,7 @@
 #include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/TrainingPictures.h"
+#include "tools/datakit/TwinHillsCampaign.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WeatherPictures.h"
@@ -153,9 +155,10 @@ std::vector<SampleFile> SampleFiles() {
             }
         }
     }
-    // The battle map of the three battles, the land's detail picture (mid grey changes nothing where it is added),
+    // The battles' two worlds, the land's detail picture (mid grey changes nothing where it is added),
     // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.
     files.push_back({"models/world/hill 108.wld", Hill108World()});
+    files.push_back({"models/world/hill 115.wld", Hill115World()});
     files.push_back({"textures/detail.bmp", Bmp24File(LabelledPicture("DETAIL", 64, 64, 0x808080))});
     // Its wall's texture and the frames of its pond (the model kit writes the pond's model).
     for (auto& [name, bytes] : WaterFrameFiles(kKitWaterSet, kKitWaterFrames)) {
@@ -238,8 +241,10 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
         }
     }
     std::vector<ScenarioFileSample> scenarioFiles = SampleScenarioFiles();
-    for (ScenarioFileSample& orders : SampleOrderFiles()) {
-        scenarioFiles.push_back(std::move(orders));
+    for (std::vector<ScenarioFileSample> more : {SampleOrderFiles(), TwinHillsFiles()}) {
+        for (ScenarioFileSample& file : more) {
+            scenarioFiles.push_back(std::move(file));
+        }
     }
     for (ScenarioFileSample& file : BridgeheadFiles()) {
         scenarioFiles.push_back(std::move(file));

@@ -1,5 +1,5 @@
+#include "tools/datakit/KitLand.h"
 #include "tools/datakit/KitTrees.h"
-#include "tools/datakit/TestPictures.h"
 #include "tools/datakit/WorldFileKit.h"
 
 #include <cmath>
@@ -7,91 +7,15 @@
 #include <tuple>
 
 namespace datakit {
-namespace {
-
-constexpr std::int32_t kTiles = 2;
-constexpr std::int32_t kTileVertices = 19;
-constexpr float kTileSize = 180.0f;
-constexpr float kSpacing = 10.0f;
-constexpr std::int32_t kHeights = kTiles * (kTileVertices - 1) + 1;
-constexpr std::int32_t kCells = 144;
-constexpr float kCellSize = 2.5f;
-constexpr std::array<std::int32_t, 3> kTextureSides = {128, 64, 32};
-
-float HeightAt(std::int32_t column, std::int32_t row) {
-    return Hill108Height(static_cast<float>(column) * kSpacing, static_cast<float>(row) * kSpacing);
-}
-
-WldVertex VertexAt(std::int32_t column, std::int32_t row) {
-    // The normal of the ground's slope from the neighbouring heights.
-    const float dx = HeightAt(column + 1, row) - HeightAt(column - 1, row);
-    const float dz = HeightAt(column, row + 1) - HeightAt(column, row - 1);
-    const float length = std::sqrt(dx * dx + 4.0f * kSpacing * kSpacing + dz * dz);
-    return {static_cast<float>(column) * kSpacing,
-            HeightAt(column, row),
-            static_cast<float>(row) * kSpacing,
-            -dx / length,
-            2.0f * kSpacing / length,
-            -dz / length};
-}
-
-WldTile Tile(std::int32_t column, std::int32_t row) {
-    WldTile tile;
-    tile.column = column;
-    tile.row = row;
-    tile.origin = {static_cast<float>(column) * kTileSize, 0.0f, static_cast<float>(row) * kTileSize};
-    tile.textureEntry = (column + row) % 2;
-    WldTileLevel level;
-    for (std::int32_t n = 0; n < kTileVertices * kTileVertices; ++n) {
-        level.vertices.push_back(
-            VertexAt(column * (kTileVertices - 1) + n % kTileVertices, row * (kTileVertices - 1) + n / kTileVertices));
-    }
-    for (std::int32_t r = 0; r + 1 < kTileVertices; ++r) {
-        for (std::int32_t c = 0; c + 1 < kTileVertices; ++c) {
-            const auto n = static_cast<std::uint16_t>(r * kTileVertices + c);
-            const std::uint16_t across = kTileVertices;
-            level.indices.insert(level.indices.end(),
-                                 {n, static_cast<std::uint16_t>(n + across), static_cast<std::uint16_t>(n + across + 1),
-                                  static_cast<std::uint16_t>(n + across + 1), static_cast<std::uint16_t>(n + 1), n});
-        }
-    }
-    // The lower levels of detail repeat the full one.
-    tile.levels = {level, level, level};
-    return tile;
-}
-
-WldTextureEntry TextureEntry(std::int32_t id, const char* label, std::uint32_t colour) {
-    WldTextureEntry entry;
-    entry.id = id;
-    for (std::size_t size = 0; size < kTextureSides.size(); ++size) {
-        entry.sizes[size] = LandTextureOf(LabelledPicture(label, kTextureSides[size], kTextureSides[size], colour));
-    }
-    return entry;
-}
-
-} // namespace
 
 WldLand Hill108Land() {
-    WldLand land;
-    land.tilesAcross = kTiles;
-    land.tilesDown = kTiles;
-    land.heightField.columns = kHeights;
-    land.heightField.rows = kHeights;
-    for (std::int32_t row = 0; row < kHeights; ++row) {
-        for (std::int32_t column = 0; column < kHeights; ++column) {
-            land.heightField.heights.push_back(HeightAt(column, row));
-        }
-    }
-    for (std::int32_t row = 0; row < kTiles; ++row) {
-        for (std::int32_t column = 0; column < kTiles; ++column) {
-            land.tiles.push_back(Tile(column, row));
-        }
-    }
-    land.textures = {TextureEntry(0, "FIELD A", 0x4C8C3C), TextureEntry(1, "FIELD B", 0xA0A050)};
-    return land;
+    return KitLand(Hill108Height, {{{"FIELD A", 0x4C8C3C}, {"FIELD B", 0xA0A050}}});
 }
 
 namespace {
+
+constexpr std::int32_t kCells = 144;
+constexpr float kCellSize = 2.5f;
 
 // Cells from (left, top) up to, not including, (right, bottom) become `element`.
 void Paint(std::vector<std::uint32_t>& cells, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -160,12 +84,7 @@ std::uint32_t ElementColour(std::int32_t type) {
 }
 
 WldDividerPoint WallPoint(float z) {
-    WldDividerPoint point;
-    point.right = {1.0f, 0.0f, 0.0f};
-    point.left = {-1.0f, 0.0f, 0.0f};
-    point.direction = {0.0f, 0.0f, 1.0f};
-    point.position = {120.0f, Hill108Height(120.0f, z), z};
-    return point;
+    return KitWallPoint({120.0f, Hill108Height(120.0f, z), z});
 }
 
 } // namespace
@@ -219,28 +138,11 @@ std::vector<std::uint32_t> Hill108TerrainCells() {
 }
 
 std::vector<WldLight> Hill108Lights() {
-    WldLight sun;
-    sun.inWorld = true;
-    sun.active = true;
-    sun.name = "Sun";
-    sun.type = 3;
-    sun.range = 2000.0f;
-    sun.diffuse = {0.9f, 0.85f, 0.7f, 1.0f};
-    sun.direction = {0.5f, -1.0f, 0.5f};
-    std::vector<WldLight> lights = {sun};
-    // Warm lamps on either side of the road, 5 units up, fading out over about 40 units.
+    std::vector<WldLight> lights = {KitSun({0.9f, 0.85f, 0.7f, 1.0f}, {0.5f, -1.0f, 0.5f})};
+    // Lamps on either side of the road.
     for (const auto& [name, x, z] :
          {std::tuple{"Road lamp west", 165.0f, 110.0f}, {"Road lamp east", 195.0f, 220.0f}}) {
-        WldLight lamp;
-        lamp.inWorld = true;
-        lamp.active = true;
-        lamp.name = name;
-        lamp.type = 1;
-        lamp.range = 40.0f;
-        lamp.diffuse = {1.0f, 0.8f, 0.4f, 1.0f};
-        lamp.attenuation = {1.0f, 0.05f, 0.0f};
-        lamp.position = {x, Hill108Height(x, z) + 5.0f, z};
-        lights.push_back(lamp);
+        lights.push_back(KitLamp(name, {x, Hill108Height(x, z), z}));
     }
     return lights;
 }
