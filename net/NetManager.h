@@ -144,6 +144,9 @@ public:
     bool started = false;
     bool paused = false;
     std::int32_t timeLimit = 0;
+    // Whether holding every victory location ends a network battle: the host's choice as the executed scenario data
+    // gave it to both machines, so that neither machine's own options decide the battle's end.
+    bool captureAllEndsBattle = false;
     bool keepAliveEnabled = true;
     // A host's frame takes the events it had queued when it executed the boundary before, as a client's frame does,
     // rather than all it holds when the client's frame arrives: the turn an event was posted at then decides its frame
