@@ -215,10 +215,10 @@ public:
         return text.str();
     }
 
-    // The state digest of each frame the run executed, by its phase and turn (the turns start afresh in each
-    // phase).
+    // The state digest of each frame the run executed, followed by its shares (network, battle, world, combat,
+    // computer opponent), by its phase and turn (the turns start afresh in each phase).
     std::map<std::pair<std::int32_t, std::int64_t>, std::string> Frames() const {
-        static const std::regex kFrame("Net Frame: turn (\\d+) phase (\\d+) .* hash ([0-9a-f]+)");
+        static const std::regex kFrame("Net Frame: turn (\\d+) phase (\\d+) .* hash ([0-9a-f]+.*)");
         std::map<std::pair<std::int32_t, std::int64_t>, std::string> frames;
         const std::string log = Log();
         for (std::sregex_iterator it(log.begin(), log.end(), kFrame), end; it != end; ++it) {
@@ -339,14 +339,14 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenOneBattleInStepToTheDebriefing) {
         })) << "the battle ran";
     }
 
-    // The lobby's chat and the host's choices before they were sent reach no battle state: the frames of the lobby
-    // until the chat agree, and every frame of deployment and of the battle until its last few. Around the
-    // surrender the two digests part while the seeds and the random draws agree: each machine's battle screen closes
-    // at a step of its own, and its close settles the battle's awards into the state it hashes.
+    // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
+    // agrees, of the lobby (the host choosing the mission too), of deployment and of the battle until its last few.
+    // The battle stops and is settled at the frame both execute, but each machine's battle screen still closes at a
+    // step of its own, and the world's and combat's shares (at times the battle's) part there.
     ASSERT_GT(chatted, 0);
     const std::int64_t ending = LastTurnOf(host_, kBattlePhase) - kClosingTurns;
     ExpectTheSameFrames(host_, client_, [&](FrameKey key) {
-        return (key.first == kLobbyPhase && key.second <= chatted) || key.first == kDeploymentPhase ||
+        return key.first == kLobbyPhase || key.first == kDeploymentPhase ||
                (key.first == kBattlePhase && key.second < ending);
     });
 }
