@@ -68,6 +68,14 @@ void PlayerLinks::OnDeploymentPhase() {
     }
 }
 
+void PlayerLinks::OnBattleEnded() {
+    // The locations stop changing hands and the battle is settled at this frame on every machine, as they started.
+    if (theMapManager != nullptr) {
+        theMapManager->DisableOwnershipUpdates();
+    }
+    players_.EndBattle();
+}
+
 std::int32_t PlayerLinks::FindPlayerBySide(battle::Side side) const {
     return players_.FindPlayerBySide(side);
 }

@@ -29,6 +29,7 @@ public:
     void StartComputerPlayers() override;
     void ClearPlayerGroups() override;
     void OnDeploymentPhase() override;
+    void OnBattleEnded() override;
 
     std::int32_t FindPlayerBySide(battle::Side side) const override;
     GroupList GetPlayerGroups(std::int32_t slot) const override;

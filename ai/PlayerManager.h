@@ -126,7 +126,9 @@ public:
     // Battle.
     void StartComputerPlayers();
     void ReportGroupReady(GroupIndex group);
+    // Ends the players' updates and settles the battle set up last (once, however often it is called).
     void EndBattle();
+    bool IsBattleSettled() const { return battleSettled_; }
     void ComputeBattleResults();
     // What the result levels compare: the slot's victory points plus its force value, each scaled by its side's
     // score factor; 0 for a slot that does not exist.

@@ -177,6 +177,8 @@ void InGameScreen::Unload() {
         shell::UnloadWorld();
     }
     GameWindowClass::Unload();
+    // The executed end of the battle has done both on every machine; this is for a battle left without one (a
+    // cancel, the other machine gone before its end executed), and changes nothing in one already ended.
     if (RVI::theMapManager != nullptr) {
         RVI::theMapManager->DisableOwnershipUpdates();
     }

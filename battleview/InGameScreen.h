@@ -58,6 +58,9 @@ public:
     void ToggleFollowSoldier();
 
     QN_UI::Switch* GetSwitch(ToolbarSwitch which) const;
+    // Whether holding every victory location ends the battle: the options' choice in single play, in network play
+    // the one both machines took with the scenario data.
+    static bool CaptureAllEndsBattle();
 
     float debriefingDelay = kDebriefingDelay;
     // The battle is over: the keys Esc, P, I, U, J and O and the order hotkeys stop.

@@ -1,6 +1,5 @@
 #include "battleview/InGameScreen.h"
 
-#include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 #include "shell/windows/GameWindowClass.h"
 #include "util/2d/Font2.h"
@@ -25,11 +24,6 @@ constexpr std::uint32_t kCountdownColour = 0xFFFF1E32;
 const QN_Util::String& PausedText() {
     static const QN_Util::String text = QN_Util::String::FromResource(kPausedText);
     return text;
-}
-
-bool CaptureAllEndsBattle() {
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    return options != nullptr && options->announceEndCountdown;
 }
 
 } // namespace

@@ -63,6 +63,15 @@ void InGameScreen::EndBattle() {
     }
 }
 
+bool InGameScreen::CaptureAllEndsBattle() {
+    const QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    if (manager != nullptr && manager->IsNetworkGame()) {
+        return manager->captureAllEndsBattle;
+    }
+    const QN_AI::AIOptionsC* options = Options();
+    return options != nullptr && options->announceEndCountdown;
+}
+
 void InGameScreen::WatchCaptureAll() {
     const QN_Net::NetManager* manager = QN_Net::TheNetManager;
     const battle::Side holder = SideHoldingAll();
@@ -70,8 +79,7 @@ void InGameScreen::WatchCaptureAll() {
         countdownRunning = false;
         return;
     }
-    const QN_AI::AIOptionsC* options = Options();
-    const bool endsBattle = options != nullptr && options->announceEndCountdown;
+    const bool endsBattle = CaptureAllEndsBattle();
     if (!countdownRunning) {
         // Until the countdown may start the deadline moves with the clock, so that it never falls due.
         captureAllDeadline = manager->gameClock + kCaptureAllMs;

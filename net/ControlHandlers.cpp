@@ -236,9 +236,17 @@ void OnEventPhaseChange(Event* event) {
 
 void OnEventEndBattle(Event* event) {
     NetManager* manager = Own<EventEndBattle>(event);
-    // The marks clear on both machines alike; only the debriefing waits for the client's data sync.
-    if (manager != nullptr && BothPlayersSent(*manager, TwoPlayerMarks::BattleEnd, *event) &&
-        manager->IsHostOrOffline()) {
+    if (manager == nullptr || !BothPlayersSent(*manager, TwoPlayerMarks::BattleEnd, *event)) {
+        return;
+    }
+    // The battle stops and is settled (awards, lost vehicles, the carry-over) here, at the frame every machine
+    // executes, so that what it leaves is the same state on each; the screens only show it. The host posts its data
+    // sync before its end, so a client settles on the host's record of the soldiers.
+    manager->Battle().Stop();
+    manager->started = false;
+    manager->Roles().OnBattleEnded();
+    // Only the debriefing waits for the client's data sync.
+    if (manager->IsHostOrOffline()) {
         manager->Screens().RequestDebriefing();
     }
 }

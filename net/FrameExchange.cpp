@@ -11,6 +11,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace QN_Net {
@@ -78,14 +79,14 @@ void NetManager::Update() {
         if (recordingLog_ != nullptr) {
             recordingLog_->Add({turn, requested, std::move(executed)});
         }
-        // The line carries the digest, which walks the whole battle: it is made only for a reader.
+        // The line carries the digest and its shares, which walk the whole battle: it is made only for a reader.
         if (IsNetworkGame() && QN_Util::NetLogRead()) {
             char line[160];
             std::snprintf(line, sizeof line,
                           "Net Frame: turn %" PRId64 " phase %d seed %" PRId64 " draws %d %d %d %d hash %016" PRIx64,
                           turn, phase, seed, QN_Util::CRandDrawCount, QN_Util::CRandDrawCount2,
                           QN_Util::EngineRandDrawCount, QN_Util::EngineRandDrawCount2, ComputeStateHash());
-            QN_Util::NetLog(line);
+            QN_Util::NetLog((line + ShareDigests()).c_str());
         }
         ActOnLoss();
         // What the host holds now is what a client's frame built now would take.

@@ -11,6 +11,9 @@
 #include "shell/Application.h"
 #include "util/RandomDraws.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 namespace QN_Net {
 
 // The lock-step generators and their draw counters of one machine, for tests that run two in one process.
@@ -302,6 +305,20 @@ std::uint64_t NetManager::ComputeStateHash() const {
     QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
     shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = this;
     return QN_Util::ComputeStateHash(shares);
+}
+
+std::string NetManager::ShareDigests() const {
+    QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
+    shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = this;
+    std::string digests;
+    for (const QN_Util::StateHashContributor* share : shares) {
+        QN_Util::StateHashShares alone{};
+        alone[0] = share;
+        char digits[24];
+        std::snprintf(digits, sizeof digits, " %016" PRIx64, QN_Util::ComputeStateHash(alone));
+        digests += digits;
+    }
+    return digests;
 }
 
 void NetManager::PlayFrames(const FrameLog* log) {

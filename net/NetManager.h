@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace QN_Net {
@@ -117,6 +118,9 @@ public:
     void AddToStateHash(QN_Util::StateHasher& hasher) const override;
     // This manager's share with the installed shares of the other subsystems.
     std::uint64_t ComputeStateHash() const;
+    // Each share of the digest on its own, " <network> <battle> <world> <combat> <computer opponent>" in hex: where two
+    // machines part, this names the part of the state.
+    std::string ShareDigests() const;
     // Called after every step in which the turn advanced, with the turn (tests, traces, the runner). The digest walks
     // the whole battle: a listener that wants it takes it here, at the step's boundary, with ComputeStateHash().
     std::function<void(std::int64_t turn)> onStep;
@@ -144,6 +148,9 @@ public:
     bool started = false;
     bool paused = false;
     std::int32_t timeLimit = 0;
+    // Whether holding every victory location ends a network battle: the host's choice as the executed scenario data
+    // gave it to both machines, so that neither machine's own options decide the battle's end.
+    bool captureAllEndsBattle = false;
     bool keepAliveEnabled = true;
     // A host's frame takes the events it had queued when it executed the boundary before, as a client's frame does,
     // rather than all it holds when the client's frame arrives: the turn an event was posted at then decides its frame

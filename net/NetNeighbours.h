@@ -42,6 +42,9 @@ public:
     virtual void ClearPlayerGroups() = 0;
     // The phase change to deployment has just executed, at the same frame on every machine.
     virtual void OnDeploymentPhase() = 0;
+    // Both players' end of the battle has just executed, at the same frame on every machine: the battle is settled
+    // (awards, lost vehicles, the carry-over) there and not when a screen of one machine unloads.
+    virtual void OnBattleEnded() = 0;
 };
 
 // What the host hands the client of each soldier at a battle's end, in wire order: men and officers killed, the

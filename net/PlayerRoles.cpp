@@ -18,6 +18,7 @@ public:
     void StartComputerPlayers() override {}
     void ClearPlayerGroups() override {}
     void OnDeploymentPhase() override {}
+    void OnBattleEnded() override {}
 };
 
 } // namespace

@@ -119,6 +119,9 @@ void ApplyScenarioSettings(const ScenarioSettings& settings, QN_AI::AIOptionsC& 
     options.noSoldierVariation = settings[kNoVariation] != 0;
     options.allEnemiesVisible = settings[kAllVisible] != 0;
     options.announceEndCountdown = settings[kHoldToWin] != 0;
+    if (manager != nullptr) {
+        manager->captureAllEndsBattle = options.announceEndCountdown;
+    }
     options.accuracyLevel = std::clamp(GetInt(settings, kMissionNumber), 0, kLastMissionNumber);
     options.isSavedGame = settings[kSavedGame] != 0;
     options.autoPause = settings[kAutoPause] != 0;

@@ -267,10 +267,17 @@ void GameScreen::RefreshGadgets() {
         preview->Hide();
         preview->Disable();
     }
-    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
-        manager->SetTimeLimit(mission::TimeLimitMs(options.timeLimitChoice));
-        manager->SetTurnLength(mission::TurnLengthMs(options.gameSpeed));
+    SetBattlePace();
+}
+
+void GameScreen::SetBattlePace() {
+    QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    if (manager == nullptr || NetworkGame()) {
+        return;
     }
+    const QN_AI::AIOptionsC& options = Options();
+    manager->SetTimeLimit(mission::TimeLimitMs(options.timeLimitChoice));
+    manager->SetTurnLength(mission::TurnLengthMs(options.gameSpeed));
 }
 
 void GameScreen::UpdateNextAndMap() {

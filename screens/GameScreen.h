@@ -111,6 +111,9 @@ private:
     // A typed delay is stored while its box holds the keyboard; a box that lost it shows the value stored.
     void ReadTypedDelays();
     void ApplySides() const;
+    // The options' time limit and turn length into the lock-step manager: at once in single play; in network play
+    // both machines take them as the scenario data executes, so that their states agree while the host chooses.
+    static void SetBattlePace();
     // Whether settings may change: not on the client, not for a loaded saved game.
     bool Frozen() const;
     void OpenNextScreen();

@@ -115,9 +115,7 @@ void GameScreen::OnClick(std::int32_t index) {
         case kGameSpeed:
             if (!clientMode) {
                 options->gameSpeed = std::clamp(gadget->state, 0, 2);
-                if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
-                    manager->SetTurnLength(mission::TurnLengthMs(options->gameSpeed));
-                }
+                SetBattlePace();
             }
             return;
         case kNoRatingVariation:
@@ -292,9 +290,7 @@ void GameScreen::ChooseTimeLimit() {
     }
     options.timeLimitChoice = *choice;
     GetGadget(kTimeLimit)->SetState(*choice);
-    if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
-        manager->SetTimeLimit(mission::TimeLimitMs(*choice));
-    }
+    SetBattlePace();
 }
 
 void GameScreen::ChooseTab() {

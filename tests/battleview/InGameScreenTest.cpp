@@ -10,6 +10,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/ControlEvents.h"
 #include "net/DataSync.h"
+#include "net/ScenarioSettings.h"
 #include "shell/base/SharedState.h"
 #include "shell/input/InputClass.h"
 #include "shell/input/KeyCodes.h"
@@ -263,6 +264,42 @@ TEST_F(InGameScreenTest, HoldingEveryLocationForTwoMinutesEndsTheBattle) {
             EXPECT_EQ(screen_.captureAllDeadline, clock + 120000);
         }
         EXPECT_FALSE(screen_.ending);
+    }
+}
+
+// In network play the choice both machines took with the scenario data decides whether holding every location ends
+// the battle, not this machine's own option, whichever way the two differ; a machine left alone reads its option.
+TEST_F(InGameScreenTest, InNetworkPlayTheScenarioDataDecidesTheCaptureAllEnd) {
+    std::optional<RVI::CMapManager> own;
+    if (RVI::theMapManager == nullptr) {
+        own.emplace();
+    }
+    RVI::CMapManager& maps = *RVI::theMapManager;
+    maps.Init();
+    struct Case {
+        bool networked;
+        bool shared;
+        bool ends;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.networked << " " << c.shared);
+        if (c.networked) {
+            machine_.BeHost();
+        } else {
+            machine_.BeAlone();
+        }
+        options_->announceEndCountdown = c.shared;
+        QN_Net::ApplyScenarioSettings(QN_Net::PackScenarioSettings(*options_), *options_, &Manager());
+        options_->announceEndCountdown = !c.shared;
+        Manager().timeLimit = -1;
+        stack_.CloseAll();
+        maps.GetMap()->locationCells = {0};
+        Open();
+        maps.GetMap()->locationCells.clear();
+        At(10000);
+        EXPECT_EQ(screen_.countdownRunning, c.ends);
+        At(130000);
+        EXPECT_EQ(screen_.ending, c.ends);
     }
 }
 

@@ -163,7 +163,7 @@ std::string Machine::Log() const {
 }
 
 std::map<std::pair<std::int32_t, std::int64_t>, std::string> Machine::Frames() const {
-    static const std::regex kFrame("Net Frame: turn (\\d+) phase (\\d+) .* hash ([0-9a-f]+)");
+    static const std::regex kFrame("Net Frame: turn (\\d+) phase (\\d+) .* hash ([0-9a-f]+.*)");
     std::map<std::pair<std::int32_t, std::int64_t>, std::string> frames;
     const std::string log = Log();
     for (std::sregex_iterator it(log.begin(), log.end(), kFrame), end; it != end; ++it) {

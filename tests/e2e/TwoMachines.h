@@ -67,8 +67,8 @@ public:
     void Chat(const std::string& text) const;
 
     std::string Log() const;
-    // The state digest of each frame the run executed, by its phase and turn (the turns start afresh in each
-    // phase).
+    // The state digest of each frame the run executed, followed by its shares (network, battle, world, combat,
+    // computer opponent), by its phase and turn (the turns start afresh in each phase).
     std::map<std::pair<std::int32_t, std::int64_t>, std::string> Frames() const;
 
     // The run's copy of the data set.

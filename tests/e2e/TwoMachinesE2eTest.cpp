@@ -98,14 +98,14 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenOneBattleInStepToTheDebriefing) {
         })) << "the battle ran";
     }
 
-    // The lobby's chat and the host's choices before they were sent reach no battle state: the frames of the lobby
-    // until the chat agree, and every frame of deployment and of the battle until its last few. Around the
-    // surrender the two digests part while the seeds and the random draws agree: each machine's battle screen closes
-    // at a step of its own, and its close settles the battle's awards into the state it hashes.
+    // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
+    // agrees, of the lobby (the host choosing the mission too), of deployment and of the battle until its last few.
+    // The battle stops and is settled at the frame both execute, but each machine's battle screen still closes at a
+    // step of its own, and the world's and combat's shares (at times the battle's) part there.
     ASSERT_GT(chatted, 0);
     const std::int64_t ending = LastTurnOf(host_, kBattlePhase) - kClosingTurns;
     ExpectTheSameFrames(host_, client_, [&](FrameKey key) {
-        return (key.first == kLobbyPhase && key.second <= chatted) || key.first == kDeploymentPhase ||
+        return key.first == kLobbyPhase || key.first == kDeploymentPhase ||
                (key.first == kBattlePhase && key.second < ending);
     });
 }

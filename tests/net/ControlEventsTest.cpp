@@ -80,6 +80,42 @@ TEST_F(ControlEventsTest, EachPairOfMarksActsOnceBothPlayersSentTheirEvent) {
     }
 }
 
+// The battle stops and is settled where both players' ends executed (at once in single play); only the host or a
+// single machine asks for the debriefing there, a client waiting for the host's data sync.
+TEST_F(ControlEventsTest, TheBattleEndsWhereBothEndsExecuted) {
+    enum Role { kAlone, kHost, kClient };
+    for (const Role role : {kAlone, kHost, kClient}) {
+        SCOPED_TRACE(role);
+        nettest::RoleMachine roles;
+        if (role == kAlone) {
+            roles.BeAlone();
+        } else if (role == kHost) {
+            roles.BeHost();
+        } else {
+            roles.BeClient();
+        }
+        NetMachine& machine = roles.machine;
+        machine.manager.started = true;
+        const bool client = role == kClient;
+        const auto end = [&machine](std::int32_t player) {
+            const ActiveManager active(machine.manager);
+            const QN_Util::RefPtr<Event> event(new EventEndBattle(Event::kBattlePhase, 0, player));
+            event->Execute();
+        };
+        end(client ? 1 : 0);
+        if (role != kAlone) {
+            EXPECT_TRUE(machine.roles.battleEndTurns.empty()) << "one player's end settles nothing";
+            EXPECT_TRUE(machine.manager.started);
+            EXPECT_EQ(machine.battle.stops, 0);
+            end(client ? 0 : 1);
+        }
+        EXPECT_EQ(machine.roles.battleEndTurns.size(), 1u);
+        EXPECT_FALSE(machine.manager.started);
+        EXPECT_EQ(machine.battle.stops, 1);
+        EXPECT_EQ(machine.screens.Count("debriefing"), client ? 0 : 1);
+    }
+}
+
 TEST_F(ControlEventsTest, MarksAndTheCounterAreClearedAtEveryDisconnect) {
     Networked();
     Run<EventStartGame>(0);

@@ -94,6 +94,8 @@ TEST_F(TwoMachinesTest, FromJoinToTheBattlesEndBothMachinesHashAlikeAtEveryStep)
     EXPECT_GE(common + 11, std::max(host_.hashes.size(), client_.hashes.size())) << "at most a frame apart";
     EXPECT_EQ(Prefix(host_, common), Prefix(client_, common));
     EXPECT_EQ(client_.screens.Count("debriefing"), 0) << "the client's follows the data sync";
+    ASSERT_EQ(host_.roles.battleEndTurns.size(), 1u);
+    EXPECT_EQ(host_.roles.battleEndTurns, client_.roles.battleEndTurns) << "the battle ended at one turn on both";
     for (std::size_t i = 0; i < host_.battle.orders.size(); ++i) {
         EXPECT_EQ(nettest::MessageOf(host_.battle.orders[i].Get()), nettest::MessageOf(client_.battle.orders[i].Get()));
     }

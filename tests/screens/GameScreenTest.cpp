@@ -1,5 +1,7 @@
+#include "ai/PlayerManager.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
+#include "net/NetManager.h"
 #include "screens/StaticScreens.h"
 #include "shell/widgets/Switch.h"
 #include "shell/widgets/TextEdit.h"
@@ -198,6 +200,33 @@ TEST_F(GameScreenTest, ASwitchClickedGivesItsSettingTheStateItShows) {
         }
     }
     EXPECT_EQ(gameScreen.list.count, Game::kMaxEntries) << "the battles listed again";
+}
+
+// Single play takes the time limit and the game speed's turn length into the lock-step manager at once; a network host
+// keeps them until the scenario data executes on both machines, so that the two lobbies' states agree meanwhile.
+TEST_F(GameScreenTest, OnlySinglePlaySetsTheBattlesPaceAtOnce) {
+    WriteBattles();
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.CreatePlayers();
+    QN_Net::NetManager manager;
+    const QN_Net::ActiveManager active(manager);
+    record_->timeLimitChoice = 0;
+    record_->gameSpeed = 0;
+    for (const bool networked : {false, true}) {
+        SCOPED_TRACE(networked);
+        if (networked) {
+            players.SetupHost();
+        } else {
+            players.SetupSinglePlayer();
+        }
+        manager.SetTimeLimit(0);
+        manager.SetTurnLength(QN_Net::NetManager::kDefaultTurnLength);
+        Open();
+        EXPECT_EQ(manager.timeLimit, networked ? 0 : 900000);
+        EXPECT_EQ(manager.turnLength, networked ? QN_Net::NetManager::kDefaultTurnLength : 100);
+        rig_.stack.CloseAll();
+    }
+    players.SetupSinglePlayer();
 }
 
 // A tab left of x 419 changes nothing; the operation tab lists the operations folder.

@@ -34,6 +34,14 @@ std::string SyncDigest(const QN_Net::NetManager& manager) {
     return digits;
 }
 
+// Where both machines' ends executed and the battle stopped and was settled: the same turn and digest on both.
+std::string SettledLine(const QN_Net::NetManager& manager) {
+    char line[96];
+    std::snprintf(line, sizeof line, "BattleRun: settled at turn %" PRId64 " hash %016" PRIx64, manager.turn,
+                  manager.ComputeStateHash());
+    return line;
+}
+
 std::string MedalLine(std::int32_t slot, std::int32_t soldier, std::int32_t kind, const char* how) {
     return "BattleRun: player " + std::to_string(slot) + " medal " + std::to_string(soldier) + " " +
            std::to_string(kind) + " " + how;
@@ -125,8 +133,10 @@ bool PlayNetworkDebriefing(HeadlessGame& game, SessionReports& reports, const Re
         reports.PostDataSync();
     }
     manager.EnqueueEvent(new QN_Net::EventEndBattle(manager.phase, manager.nextFrameTurn, manager.LocalSlot()));
-    Wait wait = await([&] { return reports.debriefingRequested; });
+    // A client's debriefing follows the host's sync, which may execute a frame before the end does.
+    Wait wait = await([&] { return reports.debriefingRequested && RVI::thePlayerManager->IsBattleSettled(); });
     if (wait == Wait::Done) {
+        report(SettledLine(manager));
         if (!manager.IsHostOrOffline()) {
             report("BattleRun: data sync applied " + SyncDigest(manager));
         }

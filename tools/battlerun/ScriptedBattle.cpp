@@ -27,19 +27,7 @@ QN_AI::SelectList Selection(const ScriptedOrder& order) {
 } // namespace
 
 std::string SharesLine(std::int32_t step, const QN_Net::NetManager& manager) {
-    QN_Util::StateHashShares shares = QN_Util::InstalledStateHashShares();
-    shares[static_cast<std::size_t>(QN_Util::StateHashSlot::Net)] = &manager;
-    std::string line = "BattleRun: step " + std::to_string(step) + " shares";
-    for (const QN_Util::StateHashContributor* share : shares) {
-        QN_Util::StateHashShares alone{};
-        if (share != nullptr) {
-            alone[0] = share;
-        }
-        char digits[24];
-        std::snprintf(digits, sizeof digits, " %016" PRIx64, QN_Util::ComputeStateHash(alone));
-        line += digits;
-    }
-    return line;
+    return "BattleRun: step " + std::to_string(step) + " shares" + manager.ShareDigests();
 }
 
 namespace {

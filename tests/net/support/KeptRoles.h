@@ -23,6 +23,7 @@ public:
     void StartComputerPlayers() override {}
     void ClearPlayerGroups() override {}
     void OnDeploymentPhase() override {}
+    void OnBattleEnded() override {}
 
 private:
     bool networked_ = false;

@@ -99,11 +99,15 @@ private:
     bool server_ = false;
 };
 
-// Kept roles, counting the times the computer players are started.
+// Kept roles, counting the times the computer players are started and noting the turn of each battle's end.
 class RecordingRoles : public KeptRoles {
 public:
     void StartComputerPlayers() override { ++computerStarts; }
+    void OnBattleEnded() override {
+        battleEndTurns.push_back(QN_Net::TheNetManager != nullptr ? QN_Net::TheNetManager->turn : -1);
+    }
     int computerStarts = 0;
+    std::vector<std::int64_t> battleEndTurns;
 };
 
 // One machine: its manager with its own neighbours and generators.

@@ -59,8 +59,8 @@ protected:
 };
 
 // Each machine's computer plays its own slot, past its first orders, until the game clock reaches the limit: both end
-// the battle at the same step with the same digests, the client takes the host's record of the soldiers, and each
-// player's medals cross to the other machine before both leave the session.
+// the battle at the same step with the same digests, both settle it at one turn in one state, the client takes the
+// host's record of the soldiers, and each player's medals cross to the other machine before both leave the session.
 TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross) {
     ASSERT_NE(port_, 0);
     const std::vector<std::string> switches{"--computer-local", "--time-limit", "12000"};
@@ -84,6 +84,10 @@ TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross)
                   std::string::npos)
             << "each computer fought: " << *output;
     }
+
+    const std::string settled = After(hostOutput, "BattleRun: settled at turn ");
+    EXPECT_NE(settled, "") << hostOutput;
+    EXPECT_EQ(After(clientOutput, "BattleRun: settled at turn "), settled) << "one turn and state where both ended";
 
     const std::string synced = After(hostOutput, "BattleRun: data sync sent ");
     EXPECT_EQ(synced.size(), 16u) << hostOutput;
