@@ -181,6 +181,10 @@ void take_hit(battle::soldier& target, std::int32_t /*location*/, std::int32_t s
     }
 }
 
+void take_incapacitating_hit(battle::soldier& target) {
+    put_out_of_action(target, kIncapacitatedOutcome, nullptr);
+}
+
 void credit_attacker(battle::soldier* attacker, battle::soldier& victim, bool count) {
     if (attacker == nullptr || attacker->identity.side == victim.identity.side) {
         return;

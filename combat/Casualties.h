@@ -33,6 +33,8 @@ std::int32_t draw_severity(std::int32_t location, std::int32_t band);
 std::int32_t hit_outcome(const battle::soldier& target, std::int32_t severity);
 // `attacker` may be null.
 void take_hit(battle::soldier& target, std::int32_t location, std::int32_t severity, battle::soldier* attacker);
+// A hit that leaves him incapacitated whatever his state, from no one: no draw, no carried explosive.
+void take_incapacitating_hit(battle::soldier& target);
 // An attacker of the other side becomes the victim's killer; with `count`, he is also credited with the kill.
 void credit_attacker(battle::soldier* attacker, battle::soldier& victim, bool count);
 

@@ -226,11 +226,4 @@ bool full_group::is_fighting() const {
     return group_state != kDestroyed && first_infantry() != nullptr;
 }
 
-void full_group::set_destroyed() {
-    for (team* member = first_team; member != nullptr; member = member->next_in_group) {
-        member->put_out_of_action();
-    }
-    group_state = kDestroyed;
-}
-
 } // namespace battle

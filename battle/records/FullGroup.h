@@ -72,6 +72,7 @@ public:
     bool is_fighting() const;
     bool point_toward_group(GroupIndex other, engine::Vector3& point) const;
     bool in_weapon_range(const engine::Vector3& point, std::int32_t& shortfall) const;
+    // The group's vehicle is lost: every team is put out of action (combat defines it).
     void set_destroyed();
     // A surrender: every man still present goes out of action where he stands, and the group leaves the battle.
     void disband();

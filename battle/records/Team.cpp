@@ -176,8 +176,4 @@ bool team::add_around_target_order(bool chain, std::int32_t kind, std::int32_t i
     return orders.AddAroundTargetOrder(orders.ChainAppends(chain), kind, issueTurn, facing, radius, arc);
 }
 
-void team::put_out_of_action() {
-    team_state = kOutOfAction;
-}
-
 } // namespace battle

@@ -62,6 +62,7 @@ public:
     bool add_around_target_order(bool chain, std::int32_t kind, std::int32_t issueTurn, std::int32_t facing,
                                  std::int32_t radius, std::int32_t arc);
 
+    // Every member still present takes a hit that incapacitates him (combat defines it).
     void put_out_of_action();
     // False when no team record was free.
     bool setup_vehicle_record(std::int32_t vehicleUnitClass);

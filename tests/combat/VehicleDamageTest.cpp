@@ -3,6 +3,7 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/ShellSoldier.h"
 #include "battle/records/Soldier.h"
+#include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
@@ -171,8 +172,9 @@ TEST_F(VehicleDamageTest, CrewLossesByCountAndCrewClass) {
         const char* tallies;
     };
     const std::vector<Case> cases{
-        // Losses reaching the crew left destroy the vehicle, without the explosion.
-        {2, 2, 2, -2, false, true, ""},
+        // Losses reaching the crew left destroy the vehicle, without the explosion; the two killed, the three others
+        // aboard go down with it.
+        {2, 2, 2, -5, false, true, ""},
         // One loss of a gun knocks it out; of a tank it does not.
         {1, 4, 1, -1, true, false, "G"},
         {2, 4, 1, -1, false, false, "G"},
@@ -256,6 +258,41 @@ TEST_F(VehicleDamageTest, AWreckIsCreditedByItsGroupClass) {
         // No credit, no explosion.
         EXPECT_EQ(shot_list.size(), c.tally >= 0 ? 1u : 0u) << c.groupClass;
     }
+}
+
+TEST_F(VehicleDamageTest, AWreckTakesItsMenOutOfTheFightAndDecidesTheirSide) {
+    battle::soldier& gunner = Man(1, 0.0f, 0.0f);
+    gunner.facts.action_counts = {};
+    battle::full_group& group = *battle::group_at(tank_.group_index);
+    const std::int32_t crew = tank_.vehicle[battle::team_record::kCrewCountColumn];
+    ASSERT_GE(crew, 3);
+    EXPECT_EQ(Battle().fighting_soldiers(0), crew);
+    // The riders fight on in a damaged vehicle.
+    EXPECT_FALSE(Battle().check_sides());
+
+    battle::soldier* wounded = tank_.vehicle_object->next_in_group;
+    battle::soldier* down = wounded->next_in_group;
+    battle::soldier* dead = down->next_in_group;
+    wounded->life_state = battle::kWounded;
+    down->life_state = battle::kIncapacitated;
+    dead->life_state = battle::kDead;
+    TakeDraws();
+    wreck(tank_, &gunner, false);
+
+    for (const battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
+        EXPECT_EQ(member->life_state, member == dead ? battle::kDead : battle::kIncapacitated)
+            << member->identity.soldier_index;
+    }
+    for (const battle::team* member = group.first_team; member != nullptr; member = member->next_in_group) {
+        EXPECT_EQ(member->team_state, battle::team::kOutOfAction);
+    }
+    EXPECT_EQ(group.group_state, battle::full_group::kDestroyed);
+    // Hit from no one, and the same on every machine.
+    EXPECT_EQ(gunner.facts.action_counts[3] + gunner.facts.action_counts[4], 0);
+    EXPECT_TRUE(TakeDraws().empty());
+    EXPECT_EQ(Battle().fighting_soldiers(0), 0);
+    EXPECT_TRUE(Battle().check_sides());
+    EXPECT_EQ(Battle().losing_side, 0);
 }
 
 } // namespace
