@@ -8,6 +8,12 @@ target_compile_options(tavo_options INTERFACE -Wall -Wextra -ffp-contract=off -f
 if(TAVO_WERROR)
     target_compile_options(tavo_options INTERFACE -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND
+   CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 at -O3 reports overlapping copies inside the standard library's own string concatenation, where none
+    # can happen; with -Werror that stopped the release build.
+    target_compile_options(tavo_options INTERFACE -Wno-restrict)
+endif()
 if(TAVO_SANITIZE)
     set(TAVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})

@@ -38,10 +38,7 @@ void DrawList(QN_Util::Font2& font, const RVI::GroupList& list, std::int32_t top
                       kListScale, kRight);
         font.DrawText(QN_Util::String::FromInt(entry.count), columns.count, y, kListScale, kListScale, kRight);
         if (columns.reserve != 0 && entry.reserveCount > 0) {
-            // Appended, not concatenated: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + string + ")".
-            std::string reserve = "(";
-            reserve += std::to_string(entry.reserveCount);
-            reserve += ')';
+            const std::string reserve = "(" + std::to_string(entry.reserveCount) + ")";
             font.DrawText(QN_Util::String(reserve.c_str()), columns.reserve, y, kListScale, kListScale, kRight);
         }
     }
