@@ -13,6 +13,7 @@
 // Needs a display (run under xvfb-run without one); prints the OpenGL renderer, which under Xvfb is Mesa's software
 // rasteriser.
 #include "bench/AttachedBattleView.h"
+#include "bench/FoggedFrame.h"
 #include "bench/FullBattle.h"
 #include "bench/GlFrameCapture.h"
 #include "bench/RatioReporter.h"
@@ -63,10 +64,6 @@ constexpr float kEyeHeight = 30.0f;
 constexpr int kJumpMap = 0;
 constexpr int kOverlayMap = 1;
 
-bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
-
 std::uint32_t SkyColour() {
     const shell::EnvironmentServices::Colour colour = shell::Environment().SkyColour();
     return kOpaque | (static_cast<std::uint32_t>(colour.red & 0xFF) << 16) |
@@ -82,7 +79,7 @@ struct Scene {
     std::array<glcapture::Frame, 2> straight;
 
     bool Open(std::string& error) {
-        if (!rig.Start(enginetest::CameraRig::Mode::FullScreen, 0, AttachGamePlugins) ||
+        if (!rig.Start(enginetest::CameraRig::Mode::FullScreen, 0, benchframe::AttachGamePlugins) ||
             engine::BmpRegisterFileFormat() == 0 || engine::PngRegisterFileFormat() == 0) {
             error = "the engine did not start";
             return false;
@@ -210,12 +207,7 @@ struct Scene {
     void DrawThroughDevice() {
         shell::Environment().PlaceModels();
         const std::uint32_t sky = SkyColour();
-        rig.Begin(sky);
-        engine::RenderStateSet(engine::RenderStateFogEnable, 1);
-        engine::RenderStateSet(engine::RenderStateFogColor, sky);
-        engine::RenderStateSet(engine::RenderStateFogType, engine::FogTypeLinear);
-        shell::Renderable::RenderBeforeWorld();
-        engine::RenderStateSet(engine::RenderStateZTestEnable, 1);
+        benchframe::BeginFoggedFrame(rig, sky);
         shell::Environment().RenderWorld(shell::MainWorld);
         shell::Renderable::RenderAfterWorld();
         rig.End();

@@ -5,6 +5,7 @@
 // draws, recorded as OpenGL received them (vertices, indices, programs, uniforms, textures and switches), replayed
 // from one static buffer without the device. Each iteration is one frame, finished on the GPU. Needs a display (run
 // under xvfb-run without one); prints the ratio of the two frame times at the end.
+#include "bench/FoggedFrame.h"
 #include "bench/GlFrameCapture.h"
 #include "bench/RatioReporter.h"
 #include "engine/core/base/EngineDevice.h"
@@ -84,10 +85,6 @@ struct EffectVertex {
 };
 constexpr std::uint32_t kEffectFormat = d3d::Fvf::Xyz | d3d::Fvf::Diffuse | d3d::Fvf::Tex1;
 
-bool AttachGamePlugins() {
-    return shell::AttachEnginePlugins() != 0;
-}
-
 // No world lights exist yet: lighting on under a grey ambient light, so lit models draw as they will.
 class GreyAmbient : public FrameLighting {
 public:
@@ -145,7 +142,7 @@ struct Battlefield {
             return false;
         }
         // As the game's start-up: the engine with its plugins and both picture formats.
-        if (!rig.Start(enginetest::CameraRig::Mode::FullScreen, 0, AttachGamePlugins) ||
+        if (!rig.Start(enginetest::CameraRig::Mode::FullScreen, 0, benchframe::AttachGamePlugins) ||
             engine::BmpRegisterFileFormat() == 0 || engine::PngRegisterFileFormat() == 0) {
             error = "the engine did not start";
             return false;
@@ -270,12 +267,7 @@ struct Battlefield {
     // after it (the globe), then the effects.
     void DrawThroughDevice() {
         const std::uint32_t sky = TheEnvironment.settings->FogColourArgb();
-        rig.Begin(sky);
-        engine::RenderStateSet(engine::RenderStateFogEnable, 1);
-        engine::RenderStateSet(engine::RenderStateFogColor, sky);
-        engine::RenderStateSet(engine::RenderStateFogType, engine::FogTypeLinear);
-        shell::Renderable::RenderBeforeWorld();
-        engine::RenderStateSet(engine::RenderStateZTestEnable, 1);
+        benchframe::BeginFoggedFrame(rig, sky);
         engine::WorldRender(world);
         if (TreeAlphaSort != 0) {
             FreeTranslucentAtomics();
