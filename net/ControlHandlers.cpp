@@ -92,7 +92,8 @@ void OnEventStartGame(Event* event) {
     }
     // A new game starts clean: no mark of the last one may complete a rule of this one.
     manager->marks.ClearAll();
-    manager->Screens().CloseMessageBox();
+    // The wait for the other's start is over; a notice of a lost connection waits for its OK.
+    manager->Screens().CloseWaitingBox();
     manager->SetPhase(Event::kBattlePhase);
     manager->Roles().StartComputerPlayers();
     manager->Battle().Start();

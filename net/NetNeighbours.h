@@ -95,6 +95,8 @@ public:
     virtual ~NetScreens() = default;
     virtual void ShowMessageBox(const QN_Util::String& /*text*/, std::int32_t /*kind*/, NoticeAction /*action*/) {}
     virtual void CloseMessageBox() {}
+    // Closes the box only when it is a wait without a button: a notice stays until the player answers it.
+    virtual void CloseWaitingBox() {}
     virtual void DispatchClientCanceled() {}
     virtual void OnJoinToNextScreen() {}
     virtual void OnPlayerReadyAgain() {}

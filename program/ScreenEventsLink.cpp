@@ -21,6 +21,10 @@ void ScreenEventsLink::CloseMessageBox() {
     screens::messageBoxScreen.Close();
 }
 
+void ScreenEventsLink::CloseWaitingBox() {
+    screens::messageBoxScreen.CloseWait();
+}
+
 void ScreenEventsLink::DispatchClientCanceled() {
     screens::DispatchClientCanceled();
 }

@@ -11,6 +11,7 @@ class ScreenEventsLink : public QN_Net::NetScreens {
 public:
     void ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) override;
     void CloseMessageBox() override;
+    void CloseWaitingBox() override;
     void DispatchClientCanceled() override;
     void OnContinueOp() override;
     void RequestDebriefing() override;

@@ -75,6 +75,12 @@ void MessageBoxScreen::Close() {
     }
 }
 
+void MessageBoxScreen::CloseWait() {
+    if ((kind & (kOk | kCancel)) == 0) {
+        Close();
+    }
+}
+
 void MessageBoxScreen::Load() {
     if (loaded) {
         return;

@@ -43,6 +43,8 @@ public:
     void Show(const QN_Util::String& message, std::int32_t boxKind, Callback onOk, Callback onCancel);
     // Marks a shown box to close at its next update; nothing when none is shown.
     void Close() override;
+    // Closes a shown box without a button, a wait that is over; a box with a button stays for the player's answer.
+    void CloseWait();
     bool IsShown() const { return visible; }
 
     void Load() override;

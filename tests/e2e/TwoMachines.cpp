@@ -98,11 +98,21 @@ bool Machine::WaitForScreenState(std::int32_t value, std::chrono::seconds patien
 }
 
 bool Machine::WaitForBox(const std::string& text, std::chrono::seconds patience) const {
-    const std::string wanted = ", box " + text;
-    if (WaitUntil([&] { return State().find(wanted) != std::string::npos; }, patience)) {
+    return WaitForAnyBox({text}, patience);
+}
+
+bool Machine::WaitForAnyBox(const std::vector<std::string>& texts, std::chrono::seconds patience) const {
+    const auto shown = [&] {
+        const std::string state = State();
+        return std::ranges::any_of(
+            texts, [&](const std::string& text) { return state.find(", box " + text) != std::string::npos; });
+    };
+    if (WaitUntil(shown, patience)) {
         return true;
     }
-    ADD_FAILURE() << "no box \"" << text << "\", the state is \"" << State() << "\"; the log ends:\n" << End(Log());
+    ADD_FAILURE() << "no box \"" << texts.front() << "\" or the like, the state is \"" << State()
+                  << "\"; the log ends:\n"
+                  << End(Log());
     return false;
 }
 

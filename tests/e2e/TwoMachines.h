@@ -49,6 +49,8 @@ public:
     // Waits until the last state line shows a message box with a button and the text; false, with the last line,
     // when it never did.
     bool WaitForBox(const std::string& text, std::chrono::seconds patience = kBattlePatience) const;
+    // The same for a box with any of the texts.
+    bool WaitForAnyBox(const std::vector<std::string>& texts, std::chrono::seconds patience = kBattlePatience) const;
 
     // Waits until the capture passes the check; the last capture.
     Pixels WaitForCapture(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) const;

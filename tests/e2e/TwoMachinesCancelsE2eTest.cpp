@@ -87,12 +87,13 @@ TEST_F(TwoMachinesCancelsTest, TheClientsCancelBehindTheWaitingBoxLeadsBothToThe
 }
 
 // A run killed in the purchase or in the battle: the other is told and its notice's OK leads to the multiplayer
-// choice.
+// choice. A host learns of a killed client either from the transport (the client has left) or from its unanswered
+// pings (the connection is lost), whichever comes first.
 struct Loss {
     const char* name;
     std::int32_t screen;
     bool hostKilled;
-    const char* told;
+    std::vector<std::string> told;
 };
 
 class TwoMachinesLossTest : public TwoMachinesCancelsTest, public testing::WithParamInterface<Loss> {};
@@ -107,19 +108,16 @@ TEST_P(TwoMachinesLossTest, TheOtherIsToldAndReachesTheMultiplayerChoice) {
     Machine& killed = loss.hostKilled ? host_ : client_;
     const Machine& other = loss.hostKilled ? client_ : host_;
     killed.Kill();
-    ASSERT_TRUE(other.WaitForBox(loss.told));
+    ASSERT_TRUE(other.WaitForAnyBox(loss.told));
     other.Click(kBoxButton);
     EXPECT_TRUE(other.WaitForScreenState(kMultiplayerChoice));
 }
 
-INSTANTIATE_TEST_SUITE_P(Losses, TwoMachinesLossTest,
-                         testing::Values(Loss{"ClientKilledInThePurchase", kPurchase, false, kClientLeft}),
-                         [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
-// Known fault, left off until it is mended: since the battle is settled at the executed end event, a client whose
-// host is killed in the battle is told (65) but ends in the debriefing, not at the multiplayer choice.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LossesInBattle, TwoMachinesLossTest,
-                         testing::Values(Loss{"HostKilledInTheBattle", kBattleScreen, true, kConnectionLost}),
-                         [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Losses, TwoMachinesLossTest,
+    testing::Values(Loss{"ClientKilledInThePurchase", kPurchase, false, {kClientLeft, kConnectionLost}},
+                    Loss{"HostKilledInTheBattle", kBattleScreen, true, {kConnectionLost}}),
+    [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
 
 // A third run that joins through the multiplayer choice is refused as the session is full; the two in the session
 // are not disturbed.

@@ -35,7 +35,7 @@ TEST_F(ControlEventsTest, InSinglePlayTheStartEventStartsTheBattleAtOnce) {
     EXPECT_TRUE(Manager().started);
     EXPECT_EQ(machine_.battle.starts, 1);
     EXPECT_EQ(Manager().requestedPhase, Event::kBattlePhase);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"close"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"close wait"}));
 }
 
 TEST_F(ControlEventsTest, InANetworkGameTheFirstStartWaitsWithItsNoticeAndTheSecondStarts) {

@@ -46,4 +46,29 @@ TEST(ScreenEventsLinkTest, NoticesOpenTheMessageBoxWithTheirActionOnItsButton) {
     stack.ShutDown();
 }
 
+// The end of a wait closes the waiting box, never a notice that waits for the player's answer: the start of a battle
+// left alone must not take away the news that the other machine is gone.
+TEST(ScreenEventsLinkTest, TheEndOfAWaitClosesOnlyABoxWithoutAButton) {
+    shell::InterfaceControllerClass stack;
+    const QN_Util::ScopedInstall installStack(shell::interfaceController, stack);
+    ScreenEventsLink link;
+    const struct {
+        std::int32_t kind;
+        bool staysShown;
+    } cases[] = {
+        {QN_Net::NetScreens::kPlainBox, false},
+        {QN_Net::NetScreens::kOkBox, true},
+        {QN_Net::NetScreens::kCancelBox, true},
+    };
+    for (const auto& test : cases) {
+        link.ShowMessageBox("Box", test.kind, QN_Net::NoticeAction::None);
+        stack.Update(0.035f);
+        link.CloseWaitingBox();
+        stack.Update(0.035f);
+        EXPECT_EQ(screens::messageBoxScreen.IsShown(), test.staysShown) << "kind " << test.kind;
+        stack.CloseAll();
+    }
+    stack.ShutDown();
+}
+
 } // namespace

@@ -50,6 +50,7 @@ class RecordingScreens : public QN_Net::NetScreens {
 public:
     void ShowMessageBox(const QN_Util::String& text, std::int32_t kind, QN_Net::NoticeAction action) override;
     void CloseMessageBox() override { calls.push_back("close"); }
+    void CloseWaitingBox() override { calls.push_back("close wait"); }
     void DispatchClientCanceled() override { calls.push_back("dispatch"); }
     void OnJoinToNextScreen() override { calls.push_back("follow"); }
     void OnPlayerReadyAgain() override { calls.push_back("peer ready"); }
