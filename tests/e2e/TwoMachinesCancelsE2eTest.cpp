@@ -116,6 +116,8 @@ TEST_P(TwoMachinesLossTest, TheOtherIsToldAndReachesTheMultiplayerChoice) {
 INSTANTIATE_TEST_SUITE_P(
     Losses, TwoMachinesLossTest,
     testing::Values(Loss{"ClientKilledInThePurchase", kPurchase, false, {kClientLeft, kConnectionLost}},
+                    Loss{"HostKilledInThePurchase", kPurchase, true, {kConnectionLost}},
+                    Loss{"ClientKilledInTheBattle", kBattleScreen, false, {kClientLeft, kConnectionLost}},
                     Loss{"HostKilledInTheBattle", kBattleScreen, true, {kConnectionLost}}),
     [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
 
