@@ -1,6 +1,7 @@
 #include "battleview/InGameScreen.h"
 
 #include "ai/MapManager.h"
+#include "ai/PlayerManager.h"
 #include "battle/CurrentSelection.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/Scenario.h"
@@ -145,6 +146,11 @@ void InGameScreen::SendEndEvents() {
 
 void InGameScreen::CountDownToDebriefing(bool firstUpdateAfterOpen, float step) {
     if (!ending || !endEventsSent || !debriefingRequested) {
+        return;
+    }
+    // A client's debriefing is asked for by the host's data sync, which may execute a frame before both ends have: the
+    // screen, whose close takes the world down, waits for the frame that settles the battle on every machine.
+    if (RVI::thePlayerManager != nullptr && !RVI::thePlayerManager->IsBattleSettled()) {
         return;
     }
     if (!firstUpdateAfterOpen) {

@@ -1,6 +1,7 @@
 #include "battleview/InGameScreen.h"
 
 #include "ai/MapManager.h"
+#include "ai/PlayerManager.h"
 #include "battle/CurrentSelection.h"
 #include "battle/records/ShellSoldier.h"
 #include "battleview/BottomPanelView.h"
@@ -329,6 +330,25 @@ TEST_F(InGameScreenTest, EscapeThenSurrenderSkipsTheDebriefingDelay) {
         EXPECT_FALSE(Manager().started);
         EXPECT_EQ(machine_.machine.battle.stops, escape ? 1 : 2);
     }
+}
+
+// A client's debriefing is asked for by the host's data sync, which may execute a frame before the one that settles
+// the battle: the screen, whose close takes the battle down, stays until that frame has run.
+TEST_F(InGameScreenTest, TheDebriefingWaitsForTheFrameThatSettlesTheBattle) {
+    ASSERT_NE(RVI::thePlayerManager, nullptr);
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    Open();
+    Manager().started = true;
+    screen_.OnSurrender();
+    Pass();
+    // As on a client: the end events sent, the debriefing asked for, the settling frame still to come.
+    players.Init();
+    screen_.RequestDebriefing();
+    Passes(60);
+    EXPECT_FALSE(OnTop(InGameWindows::kDebriefing));
+    players.EndBattle();
+    Passes(30);
+    EXPECT_TRUE(OnTop(InGameWindows::kDebriefing));
 }
 
 // A client cancel closes everything and opens the multiplayer choice at the next update.
