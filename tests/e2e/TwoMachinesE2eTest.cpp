@@ -100,8 +100,8 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenOneBattleInStepToTheDebriefing) {
 
     // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
     // agrees, of the lobby (the host choosing the mission too), of deployment and of the battle until its last few.
-    // The battle stops and is settled at the frame both execute, but each machine's battle screen still closes at a
-    // step of its own, and the world's and combat's shares (at times the battle's) part there.
+    // The battle stops and is settled at the frame both execute, but its soldiers move and its world animates until
+    // each machine's battle screen closes at a step of its own, and the battle's and the world's shares part there.
     ASSERT_GT(chatted, 0);
     const std::int64_t ending = LastTurnOf(host_, kBattlePhase) - kClosingTurns;
     ExpectTheSameFrames(host_, client_, [&](FrameKey key) {
