@@ -73,10 +73,8 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
     for (std::int32_t round = 0; round < budget; ++round) {
         const std::int32_t best = open_.PopFront();
         if (best != kNone) {
-            PathNode& node = Node(best);
-            node.next = closedHead_;
-            node.closed = true;
-            closedHead_ = best;
+            Node(best).closed = true;
+            closed_.push_back(best);
         }
         if (best == kNone || request.totalExpansions > kMaxTotalExpansions) {
             BuildPath(request, NearestClosed());
@@ -217,11 +215,12 @@ std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t z, const Occupanc
 std::int32_t PathSearch::NearestClosed() const {
     std::int32_t best = kNone;
     std::int32_t bestDistance = 0;
-    for (std::int32_t node = closedHead_; node != kNone; node = nodes_[static_cast<std::size_t>(node)].next) {
-        const PathNode& candidate = nodes_[static_cast<std::size_t>(node)];
+    // The newest first: among equals the oldest wins.
+    for (auto node = closed_.rbegin(); node != closed_.rend(); ++node) {
+        const PathNode& candidate = nodes_[static_cast<std::size_t>(*node)];
         const std::int32_t distance = Manhattan(goal_, candidate.x, candidate.z);
         if (best == kNone || distance <= bestDistance) {
-            best = node;
+            best = *node;
             bestDistance = distance;
         }
     }
@@ -256,7 +255,7 @@ void PathSearch::FreeNodes() {
         ClearNodeStamps();
     }
     open_.Clear();
-    closedHead_ = kNone;
+    closed_.clear();
     owner_ = nullptr;
 }
 

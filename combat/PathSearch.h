@@ -10,8 +10,9 @@ namespace combat {
 
 class OccupancyGrid;
 
-// A node of the search, linked by indices into the search's node list.
-struct PathNode {
+// A node of the search, linked by indices into the search's node list; a cache line each, since the search reads
+// them all over the list.
+struct alignas(64) PathNode {
     static constexpr std::int32_t kNone = -1;
     static constexpr std::size_t kChildSlots = 8;
     std::int32_t f = 0; // priority
@@ -22,7 +23,6 @@ struct PathNode {
     std::int32_t parent = kNone;
     // The neighbours found from this node, in the order found: the first `childCount`.
     std::array<std::int32_t, kChildSlots> children{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-    std::int32_t next = kNone; // in the closed list
     std::uint8_t childCount = 0;
     bool closed = false;
 };
@@ -118,7 +118,8 @@ private:
     std::uint32_t stamp_ = 0;
     std::uint32_t costStamp_ = 0;
     OpenList open_;
-    std::int32_t closedHead_ = PathNode::kNone;
+    // In the order closed.
+    std::vector<std::int32_t> closed_;
     std::int32_t expansions_ = 0;
     std::int32_t cols_ = 0;
     PathPoint goal_{};
