@@ -21,7 +21,7 @@ public:
     void Insert(std::int32_t node, const std::vector<PathNode>& nodes);
 
 private:
-    static constexpr std::int32_t kRunCapacity = 64;
+    static constexpr std::int32_t kRunCapacity = 32;
     // A listed node beside its f when listed: an upper bound of its f, exact unless lowered since, so that only a
     // node whose copy stops the walk is read.
     struct Entry {
