@@ -77,6 +77,32 @@ void BM_PathSearchMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_PathSearchMixed);
 
+// A goal walled in: the search spends its whole budget and answers with the explored cell nearest the goal, as the
+// battle's slowest searches do.
+void BM_PathSearchUnreachable(benchmark::State& state) {
+    auto map = Battlefield();
+    constexpr std::int32_t kMiddle = kCells / 2;
+    for (std::int32_t i = -3; i <= 3; ++i) {
+        for (const std::int32_t edge : {-3, 3}) {
+            map[static_cast<std::size_t>(kMiddle + i)][static_cast<std::size_t>(kMiddle + edge)] = '#';
+            map[static_cast<std::size_t>(kMiddle + edge)][static_cast<std::size_t>(kMiddle + i)] = '#';
+        }
+    }
+    combat::test::GridFixture fixture(map);
+    combat::PathSearch search;
+    std::int64_t expansions = 0;
+    for (auto _ : state) {
+        combat::PathRequest request;
+        search.Search(request, fixture.occupancy, {4, 9}, {kMiddle, kMiddle}, combat::PathSearch::kMovementBudget,
+                      combat::SearchCalls::Single);
+        expansions += request.totalExpansions;
+        benchmark::DoNotOptimize(request.path.data());
+    }
+    state.counters["expansions"] =
+        benchmark::Counter(static_cast<double>(expansions), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PathSearchUnreachable)->Unit(benchmark::kMillisecond);
+
 void BM_LineOfSight100Cells(benchmark::State& state) {
     const combat::test::GridFixture& fixture = Fixture();
     std::mt19937 generator(7);

@@ -7,62 +7,106 @@
 
 namespace combat {
 
+void OpenList::Clear() {
+    runs_.clear();
+    spare_.clear();
+    order_.clear();
+}
+
 std::int32_t OpenList::PopFront() {
-    if (runs_.empty()) {
+    if (order_.empty()) {
         return PathNode::kNone;
     }
-    std::vector<std::int32_t>& first = runs_.front().nodes;
-    const std::int32_t node = first.front();
-    first.erase(first.begin());
-    if (first.empty()) {
-        runs_.erase(runs_.begin());
+    const std::int32_t first = order_.front().run;
+    Run& run = RunAt(first);
+    const std::int32_t node = run.entries[static_cast<std::size_t>(run.begin++)].node;
+    if (run.begin == run.end) {
+        spare_.push_back(first);
+        order_.erase(order_.begin());
     }
     return node;
 }
 
 void OpenList::Insert(std::int32_t node, const std::vector<PathNode>& nodes) {
     const std::int32_t f = nodes[static_cast<std::size_t>(node)].f;
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        Run& run = runs_[r];
-        if (run.maxF < f) {
+    for (std::size_t slot = 0; slot < order_.size(); ++slot) {
+        if (order_[slot].maxF < f) {
             continue;
         }
-        const auto stop = std::ranges::find_if(
-            run.nodes, [&](std::int32_t other) { return nodes[static_cast<std::size_t>(other)].f >= f; });
-        if (stop == run.nodes.end()) {
-            // Lowered nodes left the bound too high: tighten it and go on.
-            run.maxF = MaxF(run.nodes, nodes);
-            continue;
+        Run& run = RunAt(order_[slot].run);
+        for (std::int32_t place = run.begin; place < run.end; ++place) {
+            Entry& entry = run.entries[static_cast<std::size_t>(place)];
+            if (entry.f < f) {
+                continue;
+            }
+            const std::int32_t now = nodes[static_cast<std::size_t>(entry.node)].f;
+            if (now >= f) {
+                InsertAt(slot, place, {f, node});
+                return;
+            }
+            entry.f = now;
         }
-        run.nodes.insert(stop, node);
-        if (run.nodes.size() > kSplitSize) {
-            Split(r, nodes);
-        }
-        return;
+        // Lowered nodes left the bound too high: tighten it and go on.
+        order_[slot].maxF = MaxF(run);
     }
-    if (runs_.empty() || runs_.back().nodes.size() >= kSplitSize) {
-        runs_.push_back({{}, std::numeric_limits<std::int32_t>::min()});
+    if (order_.empty() || RunAt(order_.back().run).end - RunAt(order_.back().run).begin == kRunCapacity) {
+        const std::int32_t added = NewRun();
+        order_.push_back({std::numeric_limits<std::int32_t>::min(), added});
     }
-    runs_.back().nodes.push_back(node);
-    runs_.back().maxF = std::max(runs_.back().maxF, f);
+    InsertAt(order_.size() - 1, RunAt(order_.back().run).end, {f, node});
 }
 
-std::int32_t OpenList::MaxF(const std::vector<std::int32_t>& run, const std::vector<PathNode>& nodes) {
+std::int32_t OpenList::NewRun() {
+    std::int32_t run = 0;
+    if (spare_.empty()) {
+        run = static_cast<std::int32_t>(runs_.size());
+        runs_.emplace_back();
+    } else {
+        run = spare_.back();
+        spare_.pop_back();
+    }
+    RunAt(run).begin = RunAt(run).end = 0;
+    return run;
+}
+
+void OpenList::InsertAt(std::size_t slot, std::int32_t place, Entry entry) {
+    if (RunAt(order_[slot].run).end == kRunCapacity) {
+        Run& full = RunAt(order_[slot].run);
+        if (full.begin > 0) {
+            std::copy(full.entries.begin() + full.begin, full.entries.end(), full.entries.begin());
+            place -= full.begin;
+            full.end -= full.begin;
+            full.begin = 0;
+        } else {
+            const std::int32_t added = NewRun();
+            Run& first = RunAt(order_[slot].run);
+            Run& second = RunAt(added);
+            constexpr std::int32_t kHalf = kRunCapacity / 2;
+            std::copy(first.entries.begin() + kHalf, first.entries.end(), second.entries.begin());
+            second.end = kRunCapacity - kHalf;
+            first.end = kHalf;
+            order_[slot].maxF = MaxF(first);
+            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(slot) + 1, {MaxF(second), added});
+            if (place > kHalf) {
+                ++slot;
+                place -= kHalf;
+            }
+        }
+    }
+    Run& run = RunAt(order_[slot].run);
+    const auto at = run.entries.begin() + place;
+    std::copy_backward(at, run.entries.begin() + run.end, run.entries.begin() + run.end + 1);
+    *at = entry;
+    ++run.end;
+    order_[slot].maxF = std::max(order_[slot].maxF, entry.f);
+}
+
+std::int32_t OpenList::MaxF(const Run& run) {
     std::int32_t best = std::numeric_limits<std::int32_t>::min();
-    for (const std::int32_t node : run) {
-        best = std::max(best, nodes[static_cast<std::size_t>(node)].f);
+    for (std::int32_t place = run.begin; place < run.end; ++place) {
+        best = std::max(best, run.entries[static_cast<std::size_t>(place)].f);
     }
     return best;
-}
-
-void OpenList::Split(std::size_t run, const std::vector<PathNode>& nodes) {
-    std::vector<std::int32_t>& whole = runs_[run].nodes;
-    const auto half = whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2);
-    Run second{std::vector<std::int32_t>(half, whole.end()), 0};
-    whole.erase(half, whole.end());
-    runs_[run].maxF = MaxF(whole, nodes);
-    second.maxF = MaxF(second.nodes, nodes);
-    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(run) + 1, std::move(second));
 }
 
 } // namespace combat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,22 +14,41 @@ struct PathNode;
 // still stop exactly where a walk from the front would.
 class OpenList {
 public:
-    void Clear() { runs_.clear(); }
-    bool Empty() const { return runs_.empty(); }
+    void Clear();
+    bool Empty() const { return order_.empty(); }
     // kNone when empty.
     std::int32_t PopFront();
     void Insert(std::int32_t node, const std::vector<PathNode>& nodes);
 
 private:
-    static constexpr std::size_t kSplitSize = 64;
-    struct Run {
-        std::vector<std::int32_t> nodes;
-        std::int32_t maxF;
+    static constexpr std::int32_t kRunCapacity = 32;
+    // A listed node beside its f when listed: an upper bound of its f, exact unless lowered since, so that only a
+    // node whose copy stops the walk is read.
+    struct Entry {
+        std::int32_t f;
+        std::int32_t node;
     };
-    static std::int32_t MaxF(const std::vector<std::int32_t>& run, const std::vector<PathNode>& nodes);
-    void Split(std::size_t run, const std::vector<PathNode>& nodes);
+    // The listed entries are [begin, end): taking the front only moves `begin`.
+    struct Run {
+        std::int32_t begin = 0;
+        std::int32_t end = 0;
+        std::array<Entry, kRunCapacity> entries;
+    };
+    // A run in the list's order, with an upper bound of its copies.
+    struct Slot {
+        std::int32_t maxF;
+        std::int32_t run;
+    };
+    Run& RunAt(std::int32_t run) { return runs_[static_cast<std::size_t>(run)]; }
+    std::int32_t NewRun();
+    // Puts the entry before the one at `place` of the slot's run (at its end when `place` is the end); a full run
+    // moves its entries to the front or gives half of them to a new run after it.
+    void InsertAt(std::size_t slot, std::int32_t place, Entry entry);
+    static std::int32_t MaxF(const Run& run);
 
     std::vector<Run> runs_;
+    std::vector<std::int32_t> spare_;
+    std::vector<Slot> order_;
 };
 
 } // namespace combat

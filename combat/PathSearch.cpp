@@ -36,15 +36,18 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
         return true;
     }
     goal_ = goal;
-    if (!request.searching || owner_ != &request) {
+    const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
+    // A search goes on only over a grid of the size it began on.
+    if (!request.searching || owner_ != &request || cols_ != grid.Cols() || cells_.size() != cells) {
         FreeNodes();
         request.path.clear();
         request.pathLength = 0;
         cols_ = grid.Cols();
-        const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
-        if (cellNodes_.size() != cells || ++stamp_ == 0) {
-            cellNodes_.assign(cells, CellNode{});
+        if (cells_.size() != cells) {
+            cells_.assign(cells, Cell{});
             stamp_ = 1;
+        } else if (++stamp_ == 0) {
+            ClearNodeStamps();
         }
         if (display != nullptr && drawThis) {
             display->RemoveAll();
@@ -54,26 +57,24 @@ bool PathSearch::Search(PathRequest& request, const OccupancyGrid& grid, PathPoi
         first.x = start.x;
         first.z = start.z;
         first.key = start.x + start.z * cols_;
-        first.h = static_cast<std::int32_t>(static_cast<float>(Manhattan(goal, start.x, start.z)) * estimateFactor);
-        first.f = first.h;
+        first.f = static_cast<std::int32_t>(static_cast<float>(Manhattan(goal, start.x, start.z)) * estimateFactor);
         nodes_.push_back(first);
         InsertOpen(0);
         request.searching = true;
         owner_ = &request;
     }
-    const auto cells = static_cast<std::size_t>(grid.Cols()) * static_cast<std::size_t>(grid.Rows());
-    if (cellCosts_.size() != cells || ++costStamp_ == 0) {
-        cellCosts_.assign(cells, CellCost{});
+    if (++costStamp_ == 0) {
+        for (Cell& cell : cells_) {
+            cell.costStamp = 0;
+        }
         costStamp_ = 1;
     }
     expansions_ = 0;
     for (std::int32_t round = 0; round < budget; ++round) {
         const std::int32_t best = open_.PopFront();
         if (best != kNone) {
-            PathNode& node = Node(best);
-            node.next = closedHead_;
-            node.closed = true;
-            closedHead_ = best;
+            Node(best).closed = true;
+            closed_.push_back(best);
         }
         if (best == kNone || request.totalExpansions > kMaxTotalExpansions) {
             BuildPath(request, NearestClosed());
@@ -101,27 +102,17 @@ void PathSearch::Release(PathRequest& request) {
     request = PathRequest{};
 }
 
-std::int32_t PathSearch::Find(std::int32_t x, std::int32_t z) const {
-    const CellNode& cell =
-        cellNodes_[static_cast<std::size_t>(x) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(z)];
-    return cell.stamp == stamp_ ? cell.node : kNone;
-}
-
-std::int32_t PathSearch::StepCost(std::int32_t x, std::int32_t z, const OccupancyGrid& grid) {
-    CellCost& cell =
-        cellCosts_[static_cast<std::size_t>(z) * static_cast<std::size_t>(grid.Cols()) + static_cast<std::size_t>(x)];
-    if (cell.stamp != costStamp_) {
-        cell.stamp = costStamp_;
-        cell.cost = grid.StepCost(x, z);
-    }
-    return cell.cost;
-}
-
 void PathSearch::InsertOpen(std::int32_t node) {
     open_.Insert(node, nodes_);
-    const auto cell = static_cast<std::size_t>(Node(node).x) * static_cast<std::size_t>(cols_) +
-                      static_cast<std::size_t>(Node(node).z);
-    cellNodes_[cell] = {stamp_, node};
+    Cell& cell = CellOf(Node(node).key);
+    cell.nodeStamp = stamp_;
+    cell.node = node;
+    cell.g = Node(node).g;
+}
+
+void PathSearch::SetG(PathNode& node, std::int32_t g) {
+    node.g = g;
+    CellOf(node.key).g = g;
 }
 
 void PathSearch::Expand(std::int32_t node, const OccupancyGrid& grid) {
@@ -133,40 +124,48 @@ void PathSearch::Expand(std::int32_t node, const OccupancyGrid& grid) {
         if (!grid.Inside(nx, nz)) {
             continue;
         }
-        const std::int32_t cost = StepCost(nx, nz, grid);
-        if (cost != OccupancyGrid::kBlocked) {
-            AddNeighbour(node, nx, nz, cost, grid);
+        // A cell's step cost is worked out once a call however many neighbours reach it.
+        Cell& cell = CellOf(nx + nz * cols_);
+        if (cell.costStamp != costStamp_) {
+            cell.costStamp = costStamp_;
+            cell.cost = grid.StepCost(nx, nz);
+        }
+        if (cell.cost == OccupancyGrid::kBlocked) {
+            continue;
+        }
+        ++expansions_;
+        const std::int32_t g = Node(node).g + 1;
+        if (cell.nodeStamp != stamp_) {
+            AddNode(node, nx, nz, g, cell.cost, grid);
+            continue;
+        }
+        AdoptChild(node, cell.node);
+        if (g < cell.g) {
+            Improve(cell.node, node, g);
         }
     }
 }
 
-void PathSearch::AddNeighbour(std::int32_t parent, std::int32_t x, std::int32_t z, std::int32_t cost,
-                              const OccupancyGrid& grid) {
-    ++expansions_;
-    const std::int32_t g = Node(parent).g + 1;
-    const std::int32_t key = x + z * cols_;
-    if (const std::int32_t known = Find(x, z); known != kNone) {
-        AdoptChild(parent, known);
-        PathNode& node = Node(known);
-        if (g < node.g) {
-            node.f -= node.g - g;
-            node.g = g;
-            node.parent = parent;
-            // An open node keeps its place in the open list; a closed one passes the gain to its children.
-            if (node.closed) {
-                Propagate(known);
-            }
-        }
-        return;
+void PathSearch::Improve(std::int32_t known, std::int32_t parent, std::int32_t g) {
+    PathNode& node = Node(known);
+    node.f -= node.g - g;
+    SetG(node, g);
+    node.parent = parent;
+    // An open node keeps its place in the open list; a closed one passes the gain to its children.
+    if (node.closed) {
+        Propagate(known);
     }
+}
+
+void PathSearch::AddNode(std::int32_t parent, std::int32_t x, std::int32_t z, std::int32_t g, std::int32_t cost,
+                         const OccupancyGrid& grid) {
     PathNode fresh;
     fresh.x = x;
     fresh.z = z;
-    fresh.key = key;
+    fresh.key = x + z * cols_;
     fresh.parent = parent;
     fresh.g = g;
-    fresh.h = Estimate(x, z, grid);
-    fresh.f = g + cost + fresh.h;
+    fresh.f = g + cost + Estimate(x, z, grid);
     nodes_.push_back(fresh);
     const auto added = static_cast<std::int32_t>(nodes_.size() - 1);
     InsertOpen(added);
@@ -178,11 +177,9 @@ void PathSearch::AddNeighbour(std::int32_t parent, std::int32_t x, std::int32_t 
 }
 
 void PathSearch::AdoptChild(std::int32_t parent, std::int32_t child) {
-    for (std::int32_t& slot : Node(parent).children) {
-        if (slot == kNone) {
-            slot = child;
-            return;
-        }
+    PathNode& node = Node(parent);
+    if (node.childCount < PathNode::kChildSlots) {
+        node.children[node.childCount++] = child;
     }
 }
 
@@ -191,15 +188,14 @@ void PathSearch::Propagate(std::int32_t improved) {
     while (!stack_.empty()) {
         const std::int32_t node = stack_.back();
         stack_.pop_back();
-        for (const std::int32_t child : Node(node).children) {
-            if (child == kNone) {
-                continue;
-            }
-            const std::int32_t g = Node(node).g + 1;
+        const PathNode& from = Node(node);
+        const std::int32_t g = from.g + 1;
+        for (std::size_t slot = 0; slot < from.childCount; ++slot) {
+            const std::int32_t child = from.children[slot];
             PathNode& next = Node(child);
             if (g < next.g) {
                 next.f -= next.g - g;
-                next.g = g;
+                SetG(next, g);
                 next.parent = node;
                 stack_.push_back(child);
             }
@@ -219,11 +215,12 @@ std::int32_t PathSearch::Estimate(std::int32_t x, std::int32_t z, const Occupanc
 std::int32_t PathSearch::NearestClosed() const {
     std::int32_t best = kNone;
     std::int32_t bestDistance = 0;
-    for (std::int32_t node = closedHead_; node != kNone; node = nodes_[static_cast<std::size_t>(node)].next) {
-        const PathNode& candidate = nodes_[static_cast<std::size_t>(node)];
+    // The newest first: among equals the oldest wins.
+    for (auto node = closed_.rbegin(); node != closed_.rend(); ++node) {
+        const PathNode& candidate = nodes_[static_cast<std::size_t>(*node)];
         const std::int32_t distance = Manhattan(goal_, candidate.x, candidate.z);
         if (best == kNone || distance <= bestDistance) {
-            best = node;
+            best = *node;
             bestDistance = distance;
         }
     }
@@ -244,15 +241,21 @@ void PathSearch::BuildPath(PathRequest& request, std::int32_t from) {
     request.searching = false;
 }
 
+void PathSearch::ClearNodeStamps() {
+    for (Cell& cell : cells_) {
+        cell.nodeStamp = 0;
+    }
+    stamp_ = 1;
+}
+
 void PathSearch::FreeNodes() {
     nodes_.clear();
     // The cells' nodes are gone with them.
     if (++stamp_ == 0) {
-        std::ranges::fill(cellNodes_, CellNode{});
-        stamp_ = 1;
+        ClearNodeStamps();
     }
     open_.Clear();
-    closedHead_ = kNone;
+    closed_.clear();
     owner_ = nullptr;
 }
 

@@ -10,19 +10,20 @@ namespace combat {
 
 class OccupancyGrid;
 
-// A node of the search, linked by indices into the search's node list.
-struct PathNode {
+// A node of the search, linked by indices into the search's node list; a cache line each, since the search reads
+// them all over the list.
+struct alignas(64) PathNode {
     static constexpr std::int32_t kNone = -1;
     static constexpr std::size_t kChildSlots = 8;
     std::int32_t f = 0; // priority
-    std::int32_t h = 0; // estimate
     std::int32_t g = 0; // steps from the start
     std::int32_t x = 0;
     std::int32_t z = 0;
     std::int32_t key = 0; // x + z * cols
     std::int32_t parent = kNone;
+    // The neighbours found from this node, in the order found: the first `childCount`.
     std::array<std::int32_t, kChildSlots> children{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-    std::int32_t next = kNone; // in the closed list
+    std::uint8_t childCount = 0;
     bool closed = false;
 };
 
@@ -82,42 +83,43 @@ public:
     std::int32_t debugLineCount = 0;
 
 private:
+    // Each cell's node and step cost, one record to a cell so that a neighbour costs one read: the node (with a
+    // copy of its g) is valid where `nodeStamp` is this search's, the cost where `costStamp` is this call's (the
+    // grid does not change within a call, but may between the calls of a resumable search).
+    struct Cell {
+        std::uint32_t nodeStamp = 0;
+        std::int32_t node = PathNode::kNone;
+        std::int32_t g = 0;
+        std::uint32_t costStamp = 0;
+        std::int32_t cost = 0;
+    };
+
     PathNode& Node(std::int32_t index) { return nodes_[static_cast<std::size_t>(index)]; }
-    // The node made for the cell in this search, or kNone.
-    std::int32_t Find(std::int32_t x, std::int32_t z) const;
+    Cell& CellOf(std::int32_t key) { return cells_[static_cast<std::size_t>(key)]; }
     void InsertOpen(std::int32_t node);
+    void SetG(PathNode& node, std::int32_t g);
     void Expand(std::int32_t node, const OccupancyGrid& grid);
-    void AddNeighbour(std::int32_t parent, std::int32_t x, std::int32_t z, std::int32_t cost,
-                      const OccupancyGrid& grid);
+    void AddNode(std::int32_t parent, std::int32_t x, std::int32_t z, std::int32_t g, std::int32_t cost,
+                 const OccupancyGrid& grid);
+    // A shorter way to a known node: its g and f fall by the gain.
+    void Improve(std::int32_t known, std::int32_t parent, std::int32_t g);
     void AdoptChild(std::int32_t parent, std::int32_t child);
     void Propagate(std::int32_t improved);
     std::int32_t Estimate(std::int32_t x, std::int32_t z, const OccupancyGrid& grid) const;
     std::int32_t NearestClosed() const;
     void BuildPath(PathRequest& request, std::int32_t from);
     void FreeNodes();
+    // After the search stamp wraps: no cell holds a node.
+    void ClearNodeStamps();
 
     std::vector<PathNode> nodes_;
-    // A cell's step cost, worked out once a call however many neighbours reach the cell: the grid does not change
-    // within a call, but may between the calls of a resumable search.
-    std::int32_t StepCost(std::int32_t x, std::int32_t z, const OccupancyGrid& grid);
-
-    // Each cell's node, valid where the cell's stamp is this search's: open and closed membership in one lookup,
-    // for any size of map.
-    struct CellNode {
-        std::uint32_t stamp = 0;
-        std::int32_t node = PathNode::kNone;
-    };
-    std::vector<CellNode> cellNodes_;
+    // By key; open and closed membership in one lookup, for any size of map.
+    std::vector<Cell> cells_;
     std::uint32_t stamp_ = 0;
-    // Each cell's step cost, valid where the cell's stamp is this call's.
-    struct CellCost {
-        std::uint32_t stamp = 0;
-        std::int32_t cost = 0;
-    };
-    std::vector<CellCost> cellCosts_;
     std::uint32_t costStamp_ = 0;
     OpenList open_;
-    std::int32_t closedHead_ = PathNode::kNone;
+    // In the order closed.
+    std::vector<std::int32_t> closed_;
     std::int32_t expansions_ = 0;
     std::int32_t cols_ = 0;
     PathPoint goal_{};

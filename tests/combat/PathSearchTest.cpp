@@ -166,6 +166,24 @@ TEST(PathSearch, EachCallOfAResumableSearchCostsTheGridAsItIsThen) {
     EXPECT_NE(std::ranges::find(request.path, gate), request.path.end());
 }
 
+// A search going on over a grid of another size (the next battle's map) starts over there instead of reading that
+// grid's cells by the old size.
+TEST(PathSearch, AResumableSearchOverAGridOfAnotherSizeStartsOver) {
+    GridFixture small(OpenMap(12));
+    GridFixture large(OpenMap(30));
+    const Route whole = SearchOnce(large, {1, 1}, {28, 27});
+    ASSERT_FALSE(whole.empty());
+    PathSearch search;
+    PathRequest request;
+    EXPECT_FALSE(search.Search(request, small.occupancy, {1, 1}, {10, 9}, 3));
+    std::int32_t calls = 1;
+    while (!search.Search(request, large.occupancy, {1, 1}, {28, 27}, 5)) {
+        ++calls;
+        ASSERT_LT(calls, 1000);
+    }
+    EXPECT_EQ(request.path, whole);
+}
+
 TEST(PathSearch, ReleaseFreesAnUnfinishedSearch) {
     GridFixture f(OpenMap(12));
     f.occupancy.routed = {};
