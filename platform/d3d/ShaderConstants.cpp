@@ -89,16 +89,20 @@ void ShaderConstants::Update(const StateStore& store, uint32_t maxLights) {
         material.stamp = ++counter_;
     }
     if (all || now.pipeline != seen_.pipeline) {
-        pixel.ambientLight = Argb(store.RenderStateValue(RenderState::Ambient));
-        pixel.textureFactor = Argb(store.RenderStateValue(RenderState::TextureFactor));
-        pixel.fogColor = Argb(store.RenderStateValue(RenderState::FogColor));
+        Pixel next;
+        next.ambientLight = Argb(store.RenderStateValue(RenderState::Ambient));
+        next.textureFactor = Argb(store.RenderStateValue(RenderState::TextureFactor));
+        next.fogColor = Argb(store.RenderStateValue(RenderState::FogColor));
         const float start = store.RenderStateFloat(RenderState::FogStart);
         const float end = store.RenderStateFloat(RenderState::FogEnd);
         // Equal start and end make a sharp edge at that depth.
         const float scale = end != start ? 1.0f / (end - start) : 1.0e30f;
-        pixel.fogParams = {start, end, store.RenderStateFloat(RenderState::FogDensity), scale};
-        pixel.alphaRef = static_cast<float>(store.RenderStateValue(RenderState::AlphaRef));
-        pixel.stamp = ++counter_;
+        next.fogParams = {start, end, store.RenderStateFloat(RenderState::FogDensity), scale};
+        next.alphaRef = static_cast<float>(store.RenderStateValue(RenderState::AlphaRef));
+        if (all || !next.SameValues(pixel)) {
+            next.stamp = ++counter_;
+            pixel = next;
+        }
     }
     seen_ = now;
 }

@@ -12,7 +12,8 @@ using Vec4 = std::array<float, 4>;
 
 // The uniform values of the generated shaders, worked out from the state store on the processor and kept in
 // groups. Each group carries a stamp that grows when its values change, so that a program sends again only the
-// groups it has not seen.
+// groups it has not seen. The values from render states are compared with what they were: most draws change a
+// texture or a switch and leave them as they stood.
 struct ShaderConstants {
     struct Transforms {
         Matrix worldView;
@@ -60,6 +61,11 @@ struct ShaderConstants {
         Vec4 fogParams{};
         float alphaRef = 0.0f;
         uint64_t stamp = 0;
+
+        bool SameValues(const Pixel& other) const {
+            return ambientLight == other.ambientLight && textureFactor == other.textureFactor &&
+                   fogColor == other.fogColor && fogParams == other.fogParams && alphaRef == other.alphaRef;
+        }
     };
 
     Transforms transforms;
