@@ -11,13 +11,19 @@ namespace {
 
 using Box = screens::MessageBoxScreen;
 
+class ScreenEventsLinkTest : public testing::Test {
+protected:
+    void TearDown() override { stack.ShutDown(); }
+
+    shell::InterfaceControllerClass stack;
+    const QN_Util::ScopedInstall<decltype(shell::interfaceController)> installStack{shell::interfaceController, stack};
+    ScreenEventsLink link;
+};
+
 // The network's notices open the game's message box, their action on its one button: OK ends the session through
 // the cancel dispatcher, the waiting box's Cancel posts the local cancel; a close and a show in one step leave the
 // second notice standing.
-TEST(ScreenEventsLinkTest, NoticesOpenTheMessageBoxWithTheirActionOnItsButton) {
-    shell::InterfaceControllerClass stack;
-    const QN_Util::ScopedInstall installStack(shell::interfaceController, stack);
-    ScreenEventsLink link;
+TEST_F(ScreenEventsLinkTest, NoticesOpenTheMessageBoxWithTheirActionOnItsButton) {
     const struct {
         std::int32_t kind;
         QN_Net::NoticeAction action;
@@ -43,15 +49,11 @@ TEST(ScreenEventsLinkTest, NoticesOpenTheMessageBoxWithTheirActionOnItsButton) {
         EXPECT_EQ(screens::messageBoxScreen.cancelCallback, test.cancel) << what;
         stack.CloseAll();
     }
-    stack.ShutDown();
 }
 
 // The end of a wait closes the waiting box, never a notice that waits for the player's answer: the start of a battle
 // left alone must not take away the news that the other machine is gone.
-TEST(ScreenEventsLinkTest, TheEndOfAWaitClosesOnlyABoxWithoutAButton) {
-    shell::InterfaceControllerClass stack;
-    const QN_Util::ScopedInstall installStack(shell::interfaceController, stack);
-    ScreenEventsLink link;
+TEST_F(ScreenEventsLinkTest, TheEndOfAWaitClosesOnlyABoxWithoutAButton) {
     const struct {
         std::int32_t kind;
         bool staysShown;
@@ -68,7 +70,6 @@ TEST(ScreenEventsLinkTest, TheEndOfAWaitClosesOnlyABoxWithoutAButton) {
         EXPECT_EQ(screens::messageBoxScreen.IsShown(), test.staysShown) << "kind " << test.kind;
         stack.CloseAll();
     }
-    stack.ShutDown();
 }
 
 } // namespace
