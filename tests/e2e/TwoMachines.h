@@ -99,6 +99,11 @@ protected:
 
 using FrameKey = std::pair<std::int32_t, std::int64_t>;
 
+// The phases of the frames the walks compare.
+inline constexpr std::int32_t kLobbyPhase = 1;
+inline constexpr std::int32_t kDeploymentPhase = 3;
+inline constexpr std::int32_t kBattlePhase = 4;
+
 // Both machines logged the same state digest for every frame both executed that the filter takes, and there are
 // such frames.
 void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken);

@@ -27,8 +27,6 @@ constexpr std::int32_t kMissionSelection = 8;
 constexpr std::int32_t kStrategicMap = 11;
 constexpr std::int32_t kPurchase = 12;
 constexpr std::int32_t kBattleScreen = 13;
-constexpr std::int32_t kDeploymentPhase = 3;
-constexpr std::int32_t kBattlePhase = 4;
 
 constexpr const char* kHostInTheScenario = "The host has entered the game scenario screen.  Please wait.";
 constexpr const char* kClientLeft = "The client has left the game.";

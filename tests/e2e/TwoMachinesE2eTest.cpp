@@ -17,10 +17,6 @@ constexpr int kLogLeft = 213;
 constexpr int kLogTop = 250;
 constexpr int kLogRight = 801;
 constexpr int kLogBottom = 500;
-// The phases whose frames are compared.
-constexpr std::int32_t kLobbyPhase = 1;
-constexpr std::int32_t kDeploymentPhase = 3;
-constexpr std::int32_t kBattlePhase = 4;
 // The battle's last turns, from the surrender's frame to the battle screen's close on both machines: a few frames.
 constexpr std::int64_t kClosingTurns = 40;
 // What the scripts do on their own, the battle's steps being in step on both machines: each posts the start (what
