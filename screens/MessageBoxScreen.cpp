@@ -47,6 +47,9 @@ QN_UI::Button* MakeButton(bool enabled) {
 MessageBoxScreen::MessageBoxScreen() : Screen("MessageBoxScreen", false, kPopUp, kLeavesScreenState) {}
 
 void MessageBoxScreen::Show(const QN_Util::String& message, std::int32_t boxKind, Callback onOk, Callback onCancel) {
+    if (boxKind == kPlain && WaitsForOk()) {
+        return;
+    }
     const QN_Util::String copy = message;
     if (IsShown()) {
         // The box stays where it is on the stack and is built again around the new message.
@@ -67,6 +70,10 @@ void MessageBoxScreen::Show(const QN_Util::String& message, std::int32_t boxKind
     if (shell::InterfaceControllerClass* stack = shell::interfaceController.Get()) {
         stack->Open(this, 0);
     }
+}
+
+bool MessageBoxScreen::WaitsForOk() const {
+    return IsShown() && !closePending && result == kNoResult && (kind & kOk) != 0;
 }
 
 void MessageBoxScreen::Close() {

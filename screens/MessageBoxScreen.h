@@ -13,7 +13,8 @@ namespace screens {
 //
 // A Show while a box is shown replaces it: the later text, kind and callbacks win, the earlier callbacks never run.
 // Callers that close one box and show the next in the same step, or show one from a button's callback, so never lose
-// the second message.
+// the second message. Only a wait (a box without a button) never covers a notice that waits for its OK: the notice
+// is the player's way on (a session that ended), the wait would hold the player for ever.
 class MessageBoxScreen : public Screen {
 public:
     using Callback = void (*)();
@@ -61,6 +62,8 @@ public:
     Callback cancelCallback = nullptr;
 
 private:
+    // True while a notice with an OK is shown and not yet answered or closed.
+    bool WaitsForOk() const;
     // Runs a button's callback; true when the callback put another box in this one's place.
     bool RunCallback(Callback callback);
 

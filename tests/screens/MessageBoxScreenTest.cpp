@@ -128,6 +128,28 @@ TEST_F(MessageBoxScreenTest, ALaterShowReplacesTheBoxShown) {
     EXPECT_EQ(entries, 0u) << "replacing never stacks a second box";
 }
 
+// A wait shown over a notice that waits for its OK (the other machine gone, then the local start's wait for it) leaves
+// the notice and its OK in place; once the notice is closed a wait is shown as ever.
+TEST_F(MessageBoxScreenTest, AWaitNeverCoversANoticeThatWaitsForItsOk) {
+    messageBoxScreen.Show("The client has left the game.", Box::kOk, OnOk, nullptr);
+    rig_.Pass();
+    messageBoxScreen.Show("Waiting for other player to finish deployment...", Box::kPlain, nullptr, nullptr);
+    rig_.Passes(3);
+    EXPECT_EQ(TextShown(), "The client has left the game.");
+    rig_.Click(kButtonX, kButtonY);
+    rig_.Passes(40);
+    EXPECT_EQ(calls, std::vector<std::string>{"ok"});
+    EXPECT_FALSE(messageBoxScreen.IsShown());
+
+    messageBoxScreen.Show("Game full, failed to join.", Box::kOk, nullptr, nullptr);
+    rig_.Pass();
+    messageBoxScreen.Close();
+    messageBoxScreen.Show("Loading...", Box::kPlain, nullptr, nullptr);
+    rig_.Passes(3);
+    ASSERT_TRUE(messageBoxScreen.IsShown());
+    EXPECT_EQ(TextShown(), "Loading...");
+}
+
 TEST_F(MessageBoxScreenTest, ABoxShownFromACallbackStaysOpen) {
     messageBoxScreen.Show("First", Box::kOk, OnOkShowAnother, nullptr);
     rig_.Pass();
