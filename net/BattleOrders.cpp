@@ -80,6 +80,12 @@ void BattleOrders::Stop() {
     }
 }
 
+void BattleOrders::Finish() {
+    if (battle::scenario* battle = battle::scenario_instance; battle != nullptr) {
+        battle->finish();
+    }
+}
+
 void BattleOrders::Resume() {
     if (battle::scenario* battle = battle::scenario_instance; battle != nullptr) {
         battle->resume();

@@ -12,6 +12,7 @@ public:
     bool ApplyOrderEvent(const QN_Util::RefPtr<Order>& order) override;
     void Start() override;
     void Stop() override;
+    void Finish() override;
     void Resume() override;
     // The side that surrendered is the battle's loser; a side the battle does not have changes nothing.
     void SetSurrenderingSide(std::int32_t side) override;

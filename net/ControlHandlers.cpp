@@ -240,10 +240,11 @@ void OnEventEndBattle(Event* event) {
     if (manager == nullptr || !BothPlayersSent(*manager, TwoPlayerMarks::BattleEnd, *event)) {
         return;
     }
-    // The battle stops and is settled (awards, lost vehicles, the carry-over) here, at the frame every machine
-    // executes, so that what it leaves is the same state on each; the screens only show it. The host posts its data
-    // sync before its end, so a client settles on the host's record of the soldiers.
-    manager->Battle().Stop();
+    // The battle ends for good and is settled (awards, lost vehicles, the carry-over) here, at the frame every machine
+    // executes, so that what it leaves is the same state on each: nothing of it moves on while each machine's screen
+    // counts down to the debriefing at a step of its own. The host posts its data sync before its end, so a client
+    // settles on the host's record of the soldiers.
+    manager->Battle().Finish();
     manager->started = false;
     manager->Roles().OnBattleEnded();
     // Only the debriefing waits for the client's data sync.

@@ -62,6 +62,8 @@ public:
     virtual void Start() {}
     virtual void Stop() {}
     virtual void Resume() {}
+    // Ends the battle for good: nothing of it moves any more.
+    virtual void Finish() {}
     virtual void SetSurrenderingSide(std::int32_t /*side*/) {}
     // The side of a group of the battle; -1 when there is no such group.
     virtual std::int32_t GroupSide(std::int32_t /*group*/) const { return -1; }

@@ -80,8 +80,8 @@ TEST_F(ControlEventsTest, EachPairOfMarksActsOnceBothPlayersSentTheirEvent) {
     }
 }
 
-// The battle stops and is settled where both players' ends executed (at once in single play); only the host or a
-// single machine asks for the debriefing there, a client waiting for the host's data sync.
+// The battle ends for good and is settled where both players' ends executed (at once in single play); only the host
+// or a single machine asks for the debriefing there, a client waiting for the host's data sync.
 TEST_F(ControlEventsTest, TheBattleEndsWhereBothEndsExecuted) {
     enum Role { kAlone, kHost, kClient };
     for (const Role role : {kAlone, kHost, kClient}) {
@@ -106,12 +106,12 @@ TEST_F(ControlEventsTest, TheBattleEndsWhereBothEndsExecuted) {
         if (role != kAlone) {
             EXPECT_TRUE(machine.roles.battleEndTurns.empty()) << "one player's end settles nothing";
             EXPECT_TRUE(machine.manager.started);
-            EXPECT_EQ(machine.battle.stops, 0);
+            EXPECT_EQ(machine.battle.finishes, 0);
             end(client ? 0 : 1);
         }
         EXPECT_EQ(machine.roles.battleEndTurns.size(), 1u);
         EXPECT_FALSE(machine.manager.started);
-        EXPECT_EQ(machine.battle.stops, 1);
+        EXPECT_EQ(machine.battle.finishes, 1);
         EXPECT_EQ(machine.screens.Count("debriefing"), client ? 0 : 1);
     }
 }

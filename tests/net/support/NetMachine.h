@@ -19,6 +19,7 @@ public:
     void Start() override { ++starts; }
     void Stop() override { ++stops; }
     void Resume() override { ++resumes; }
+    void Finish() override { ++finishes; }
     void SetSurrenderingSide(std::int32_t side) override { surrenderingSide = side; }
     void OnFrameExecuted() override;
     std::int32_t GroupSide(std::int32_t group) const override;
@@ -35,6 +36,7 @@ public:
     int starts = 0;
     int stops = 0;
     int resumes = 0;
+    int finishes = 0;
     std::int32_t surrenderingSide = -1;
     // The soldiers by slot, with their side and record; the medals left per side and kind, and each award as
     // "side soldier kind".
