@@ -1,5 +1,6 @@
 #include "world/WorldStateShare.h"
 
+#include "shell/base/Neighbours.h"
 #include "world/Environment.h"
 #include "world/buildings/Buildings.h"
 #include "world/cover/CoverMap.h"
@@ -23,9 +24,7 @@ QN_Util::Installed<const QN_Util::StateHashContributor>& WorldPlace() {
     return QN_Util::stateHashContributors[static_cast<std::size_t>(QN_Util::StateHashSlot::World)];
 }
 
-} // namespace
-
-void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
+void AddWorld(QN_Util::StateHasher& hasher) {
     const HeightField* heights = LandHeightField();
     hasher.AddBool(heights != nullptr);
     if (heights != nullptr) {
@@ -59,6 +58,17 @@ void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
     if (const ShellHole* holes = shellHoles.Get()) {
         holes->AddToStateHash(hasher);
     }
+}
+
+} // namespace
+
+void WorldStateShare::AddToStateHash(QN_Util::StateHasher& hasher) const {
+    if (shell::Battle().BattleFinished()) {
+        finishedWorld_.AddTo(hasher, AddWorld);
+        return;
+    }
+    finishedWorld_.MarkChanged();
+    AddWorld(hasher);
 }
 
 void InstallWorldStateShare() {

@@ -103,6 +103,7 @@ using FrameKey = std::pair<std::int32_t, std::int64_t>;
 inline constexpr std::int32_t kLobbyPhase = 1;
 inline constexpr std::int32_t kDeploymentPhase = 3;
 inline constexpr std::int32_t kBattlePhase = 4;
+inline constexpr std::int32_t kDebriefingPhase = 5;
 
 // Both machines logged the same state digest for every frame both executed that the filter takes, and there are
 // such frames.

@@ -17,8 +17,6 @@ constexpr int kLogLeft = 213;
 constexpr int kLogTop = 250;
 constexpr int kLogRight = 801;
 constexpr int kLogBottom = 500;
-// The battle's last turns, from the surrender's frame to the battle screen's close on both machines: a few frames.
-constexpr std::int64_t kClosingTurns = 40;
 // What the scripts do on their own, the battle's steps being in step on both machines: each posts the start (what
 // the deployment's start switch posts) a while after the battle screen opened, and the host his surrender once the
 // battle has run for a while.
@@ -95,15 +93,11 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenOneBattleInStepToTheDebriefing) {
     }
 
     // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
-    // agrees, of the lobby (the host choosing the mission too), of deployment and of the battle until its last few.
-    // The battle stops and is settled at the frame both execute, but its soldiers move and its world animates until
-    // each machine's battle screen closes at a step of its own, and the battle's and the world's shares part there.
+    // agrees, of the lobby (the host choosing the mission too), of deployment, of the battle to its end, while each
+    // machine's battle screen closes at a step of its own, and of the debriefing.
     ASSERT_GT(chatted, 0);
-    const std::int64_t ending = LastTurnOf(host_, kBattlePhase) - kClosingTurns;
-    ExpectTheSameFrames(host_, client_, [&](FrameKey key) {
-        return key.first == kLobbyPhase || key.first == kDeploymentPhase ||
-               (key.first == kBattlePhase && key.second < ending);
-    });
+    ASSERT_GE(LastTurnOf(host_, kDebriefingPhase), 0) << "the debriefing's frames were logged";
+    ExpectTheSameFrames(host_, client_, [](FrameKey) { return true; });
 }
 
 TEST_F(TwoMachinesTest, TheClientKilledInTheLobbyLeavesTheHostTheNewsAndAWayBack) {

@@ -1,5 +1,6 @@
 #include "world/WorldStateShare.h"
 
+#include "shell/base/Neighbours.h"
 #include "world/EnvironmentSystem.h"
 #include "world/dividers/DividerClass.h"
 #include "world/models/ClumpWrapper.h"
@@ -72,6 +73,42 @@ TEST(WorldStateShareTest, DividersJoinTheHashAsBuilt) {
     EXPECT_NE(QN_Util::ComputeStateHash(WorldShareOnly()), built);
     EXPECT_TRUE(ShutdownEnvironmentSystem());
     EXPECT_EQ(DividerClass::First(), nullptr) << "shut-down deletes every divider";
+}
+
+// A battle that has finished or not, as its record says.
+class EndingBattle : public shell::BattleServices {
+public:
+    bool BattleFinished() const override { return finished; }
+    bool finished = false;
+};
+
+// Once the battle has finished, its world's share stays what the finished world gave, while each machine takes the
+// world down at a step of its own; the next battle's world is hashed as it runs.
+TEST(WorldStateShareTest, AFinishedBattlesWorldKeepsItsShareThroughTheTakingDown) {
+    EnvironmentInitParams params;
+    params.createSky = false;
+    ASSERT_TRUE(InitEnvironmentSystem(params));
+    EndingBattle battle;
+    const QN_Util::ScopedInstall<decltype(shell::battleServices)> installed(shell::battleServices, battle);
+    const std::uint64_t empty = QN_Util::ComputeStateHash(WorldShareOnly());
+    auto model = std::make_unique<ClumpWrapperClass>();
+    model->SetPosition({1, 0, 5});
+    const std::uint64_t running = QN_Util::ComputeStateHash(WorldShareOnly());
+    ASSERT_NE(running, empty);
+
+    battle.finished = true;
+    const std::uint64_t finished = QN_Util::ComputeStateHash(WorldShareOnly());
+    model.reset();
+    EXPECT_EQ(QN_Util::ComputeStateHash(WorldShareOnly()), finished) << "the world taken down";
+
+    battle.finished = false;
+    EXPECT_EQ(QN_Util::ComputeStateHash(WorldShareOnly()), empty) << "the next battle's world, as it is";
+    model = std::make_unique<ClumpWrapperClass>();
+    model->SetPosition({2, 0, 5});
+    battle.finished = true;
+    EXPECT_NE(QN_Util::ComputeStateHash(WorldShareOnly()), finished) << "each finish takes its own world";
+    model.reset();
+    EXPECT_TRUE(ShutdownEnvironmentSystem());
 }
 
 } // namespace
