@@ -55,6 +55,18 @@ void PlayerLinks::StartComputerPlayers() {
     players_.StartComputerPlayers();
 }
 
+QN_Net::PurchaseStart PlayerLinks::GetPurchaseStart(std::int32_t slot) const {
+    QN_Net::PurchaseStart start;
+    if (const GroupList* offered = players_.GetAvailableGroups(slot)) {
+        start.offered = *offered;
+    }
+    if (const GroupList* held = players_.GetPlayerGroups(slot)) {
+        start.held = *held;
+    }
+    start.points = players_.GetPlayerPoints(slot);
+    return start;
+}
+
 void PlayerLinks::ClearPlayerGroups() {
     players_.ClearPlayerGroups();
 }

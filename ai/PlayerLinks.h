@@ -27,6 +27,7 @@ public:
     QN_Util::String GetPlayerName(std::int32_t slot) const override;
     std::int32_t GetPlayerSide(std::int32_t slot) const override;
     void StartComputerPlayers() override;
+    QN_Net::PurchaseStart GetPurchaseStart(std::int32_t slot) const override;
     void ClearPlayerGroups() override;
     void OnDeploymentPhase() override;
     void OnBattleEnded() override;

@@ -16,6 +16,14 @@ class Order;
 // object when it exists. Until then the battle and the screens answer from these base classes as if none ran (no
 // battle, no screen shown); the session messages post to the running manager.
 
+// What a player's purchase starts from: the groups offered, the force held (in an operation's later battles the groups
+// carried over, which are free) and the points to spend.
+struct PurchaseStart {
+    RVI::GroupList offered;
+    RVI::GroupList held;
+    std::int32_t points = 0;
+};
+
 // The player slots and roles of the player manager.
 class PlayerRoles {
 public:
@@ -39,6 +47,9 @@ public:
     // -1 for a slot that does not exist.
     virtual std::int32_t GetPlayerSide(std::int32_t slot) const = 0;
     virtual void StartComputerPlayers() = 0;
+    // The slot's lists and points as its purchase starts with them (until the bought forces go to the players); empty
+    // for a slot that does not exist.
+    virtual PurchaseStart GetPurchaseStart(std::int32_t slot) const = 0;
     virtual void ClearPlayerGroups() = 0;
     // The phase change to deployment has just executed, at the same frame on every machine.
     virtual void OnDeploymentPhase() = 0;

@@ -16,6 +16,7 @@ public:
     QN_Util::String GetPlayerName(std::int32_t /*slot*/) const override { return {}; }
     std::int32_t GetPlayerSide(std::int32_t /*slot*/) const override { return -1; }
     void StartComputerPlayers() override {}
+    PurchaseStart GetPurchaseStart(std::int32_t /*slot*/) const override { return {}; }
     void ClearPlayerGroups() override {}
     void OnDeploymentPhase() override {}
     void OnBattleEnded() override {}

@@ -1,7 +1,8 @@
 #include "net/TaskForceData.h"
 
-#include "gamedata/Campaign.h"
 #include "net/NetManager.h"
+
+#include <algorithm>
 
 namespace QN_Net {
 namespace {
@@ -10,16 +11,21 @@ constexpr int kMemoryExtra = 16;
 
 [[maybe_unused]] const int registeredTaskForce = RegisterClass_TaskForceData();
 
-// Every entry of the list is a type the battle offers, counted between 0 and the battle's count.
-bool WithinOffer(const RVI::GroupList& list, const RVI::GroupList& offer) {
+// The points the list's groups beyond those the force held cost (those were bought), or -1 when the list names a
+// type the battle neither offers nor the force held, counts below 0 or has more bought of a type than offered.
+std::int64_t CostBeyondHeld(const RVI::GroupList& list, const RVI::GroupList& held, const RVI::GroupList& offer) {
+    std::int64_t cost = 0;
     for (int i = 0; i < list.GetCount(); ++i) {
         const RVI::GroupList::Entry& entry = list.GetEntry(i);
         const std::int32_t offered = offer.GetCountOf(entry.groupType);
-        if (offered <= 0 || entry.count < 0 || entry.count > offered) {
-            return false;
+        const std::int32_t kept = held.GetCountOf(entry.groupType);
+        const std::int64_t bought = std::max<std::int64_t>(0, std::int64_t{entry.count} - kept);
+        if (entry.count < 0 || (offered <= 0 && kept <= 0) || bought > offered) {
+            return -1;
         }
+        cost += bought * RVI::GetGroupTypeCost(entry.groupType);
     }
-    return true;
+    return cost;
 }
 
 } // namespace
@@ -39,16 +45,11 @@ int TaskForceData::GetMemorySize() const {
     return Event::GetMemorySize() + available.GetMemorySize() + chosen.GetMemorySize() + kMemoryExtra;
 }
 
-bool ForceFitsPurchase(const TaskForceData& force, std::int32_t side) {
-    const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
-    if (campaign == nullptr || side < 0 || side > 1) {
-        return false;
-    }
-    const RVI::GroupList& offer = campaign->GetGroupList(side);
-    const std::int32_t purchasePoints = campaign->GetPurchasePoints(side);
-    return WithinOffer(force.chosen, offer) && WithinOffer(force.available, offer) &&
-           force.chosen.GetTotal() <= TaskForceData::kMaxGroups && force.chosen.GetCost() <= purchasePoints &&
-           force.points >= 0 && force.points <= purchasePoints;
+bool ForceFitsPurchase(const TaskForceData& force, const PurchaseStart& start) {
+    const std::int64_t spent = CostBeyondHeld(force.chosen, start.held, start.offered);
+    // A group of the force given back waits among those left to buy, free.
+    return spent >= 0 && spent <= start.points && CostBeyondHeld(force.available, start.held, start.offered) >= 0 &&
+           force.chosen.GetTotal() <= TaskForceData::kMaxGroups && force.points >= 0 && force.points <= start.points;
 }
 
 void TaskForceData::Execute() {
@@ -60,7 +61,7 @@ void TaskForceData::Execute() {
         manager->ProtocolError("a force of no player");
         return;
     }
-    if (!ForceFitsPurchase(*this, manager->Roles().GetPlayerSide(sender_slot))) {
+    if (!ForceFitsPurchase(*this, manager->Roles().GetPurchaseStart(sender_slot))) {
         manager->ProtocolError("a force its side could not buy");
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/GroupList.h"
+#include "net/NetNeighbours.h"
 #include "net/PeerMessage.h"
 
 #include <cstdint>
@@ -38,10 +39,10 @@ public:
     std::int32_t sender_slot = 0;
 };
 
-// Whether the force is one the side could buy in the current battle: every type one the battle offers the side,
-// no count below 0 or above the battle's, at most kMaxGroups groups chosen, their cost and the points left within
-// the side's purchase points. Reserve counts are not looked at. False without a current battle.
-bool ForceFitsPurchase(const TaskForceData& force, std::int32_t side);
+// Whether the force is one its player could buy from the purchase's start: every type one offered or held, no count
+// below 0, no more bought (had beyond the held count) of a type than offered, at most kMaxGroups groups chosen, the
+// cost of those bought and the points left within the points to spend. Reserve counts are not looked at.
+bool ForceFitsPurchase(const TaskForceData& force, const PurchaseStart& start);
 
 int RegisterClass_TaskForceData();
 

@@ -329,6 +329,16 @@ TEST_F(MissionExchangeTest, AHostileTransferIsRefusedAndWritesNothing) {
     std::filesystem::remove_all(outside);
 }
 
+// Each player's purchase starts from the current battle's offer to its side (slot 0 plays side 0) and its points,
+// holding nothing.
+void StartPurchases(nettest::KeptRoles& roles) {
+    for (std::int32_t slot : {0, 1}) {
+        QN_Net::PurchaseStart& start = roles.purchases[slot];
+        start.offered.Assign(RV_GameSystem::CurrentCampaign->GetGroupList(slot));
+        start.points = RV_GameSystem::CurrentCampaign->GetPurchasePoints(slot);
+    }
+}
+
 // The deep battle of the data set's groups as the current campaign: its offer to side 0 and the machine a host.
 class ForceExchangeTest : public MissionExchangeTest {
 protected:
@@ -339,6 +349,7 @@ protected:
         points_ = RV_GameSystem::CurrentCampaign->GetPurchasePoints(0);
         ASSERT_GT(offer_.GetCount(), 1);
         firstType_ = offer_.GetEntry(0).groupType;
+        StartPurchases(machine_.roles);
         BeHost();
     }
     TaskForceData* Force(const RVI::GroupList& chosen, std::int32_t points, std::int32_t slot) {
@@ -413,6 +424,59 @@ TEST_F(ForceExchangeTest, AForceTheSideCouldNotBuyEndsTheSession) {
     }
 }
 
+// In an operation's next battle a purchase starts from the groups and points carried over from the battle before: the
+// groups held are the force's own, free, beyond the offer, and one given back waits among those left to buy; what the
+// force has beyond them was bought from the offer with the points, the ones left over added.
+TEST_F(ForceExchangeTest, WhatTheBattleBeforeLeftIsTheForcesOwn) {
+    const std::int32_t carriedType = RV_GameSystem::CurrentCampaign->GetGroupList(1).GetEntry(0).groupType;
+    ASSERT_EQ(offer_.GetCountOf(carriedType), 0) << "a type this battle does not offer";
+    const std::int32_t offered = offer_.GetCountOf(firstType_);
+    const std::int32_t cost = RVI::GetGroupTypeCost(firstType_);
+    QN_Net::PurchaseStart& start = machine_.roles.purchases[0];
+    start.held.AddGroup(carriedType);
+    start.held.AddGroup(carriedType);
+    start.held.AddGroup(firstType_);
+    start.points = points_ + cost;
+    const std::int32_t affordable = std::min(offered, start.points / cost);
+    ASSERT_GT(affordable, 0);
+    ASSERT_LE(start.held.GetTotal() + offered + 1, TaskForceData::kMaxGroups);
+    const auto force = [&](std::int32_t bought, std::int32_t moreCarried, std::int32_t givenBack) {
+        RVI::GroupList chosen = start.held;
+        RVI::GroupList available = offer_;
+        for (std::int32_t i = 0; i < bought; ++i) {
+            chosen.AddGroup(firstType_);
+            available.RemoveGroup(firstType_);
+        }
+        for (std::int32_t i = 0; i < moreCarried; ++i) {
+            chosen.AddGroup(carriedType);
+        }
+        for (std::int32_t i = 0; i < givenBack; ++i) {
+            chosen.RemoveGroup(carriedType);
+            available.AddReserveGroup(carriedType);
+        }
+        return new TaskForceData(available, chosen, std::max(0, start.points - bought * cost), 0);
+    };
+    struct Case {
+        const char* what;
+        std::int32_t bought;
+        std::int32_t moreCarried;
+        std::int32_t givenBack;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the carried-over force with every point left", 0, 0, 0, true},
+        {"as much bought on top as the points allow", affordable, 0, 0, true},
+        {"a carried-over group given back", 0, 0, 1, true},
+        {"more than offered bought on top", offered + 1, 0, 0, false},
+        {"more of a type not offered than carried over", 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        BeHost();
+        Arrive(force(c.bought, c.moreCarried, c.givenBack));
+        EXPECT_EQ(Disconnected(), !c.taken) << c.what;
+    }
+}
+
 TEST_F(ForceExchangeTest, TheHostTakesAClientsForceAsTheClientsWhateverSlotItNames) {
     const QN_Util::RefPtr<TaskForceData> forged(Force(RVI::GroupList(), 0, 0));
     EXPECT_EQ(CheckClientEvent(*forged, machine_.roles, machine_.battle), ClientEventVerdict::Accept);
@@ -466,6 +530,8 @@ protected:
         WriteScenario(kDeepBattle, datakit::BattleFile(datakit::SampleBattle("Mine", 25)));
         RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignFile(0, kDeepBattle);
         ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+        StartPurchases(host_.roles);
+        StartPurchases(client_.roles);
         ASSERT_TRUE(host_.manager.HostSession());
         host_.Step();
         ASSERT_TRUE(client_.manager.JoinSession("127.0.0.1"));

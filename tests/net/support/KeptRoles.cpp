@@ -58,4 +58,8 @@ std::int32_t KeptRoles::GetPlayerSide(std::int32_t slot) const {
     return IsSlot(slot) ? sides_[slot] : -1;
 }
 
+QN_Net::PurchaseStart KeptRoles::GetPurchaseStart(std::int32_t slot) const {
+    return IsSlot(slot) ? purchases[slot] : QN_Net::PurchaseStart();
+}
+
 } // namespace nettest

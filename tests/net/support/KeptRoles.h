@@ -21,9 +21,13 @@ public:
     QN_Util::String GetPlayerName(std::int32_t slot) const override;
     std::int32_t GetPlayerSide(std::int32_t slot) const override;
     void StartComputerPlayers() override {}
+    QN_Net::PurchaseStart GetPurchaseStart(std::int32_t slot) const override;
     void ClearPlayerGroups() override {}
     void OnDeploymentPhase() override {}
     void OnBattleEnded() override {}
+
+    // Each slot's purchase, which tests set.
+    QN_Net::PurchaseStart purchases[kSlots];
 
 private:
     bool networked_ = false;
