@@ -78,22 +78,26 @@ std::string Machine::State() const {
     return colon == std::string::npos ? std::string() : last.substr(colon + 2);
 }
 
-bool Machine::Reached(std::int32_t value) const {
+int Machine::Entries(std::int32_t value) const {
     const std::string wanted = ", screen " + std::to_string(value) + ",";
     std::ifstream lines(StatePath());
+    int entries = 0;
+    bool there = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find(wanted) != std::string::npos) {
-            return true;
-        }
+        const bool now = line.find(wanted) != std::string::npos;
+        entries += now && !there ? 1 : 0;
+        there = now;
     }
-    return false;
+    return entries;
 }
 
-bool Machine::WaitForScreenState(std::int32_t value, std::chrono::seconds patience) const {
-    if (WaitUntil([&] { return Reached(value); }, patience)) {
+bool Machine::WaitForScreenState(std::int32_t value, std::chrono::seconds patience, int entry) const {
+    if (WaitUntil([&] { return Entries(value) >= entry; }, patience)) {
         return true;
     }
-    ADD_FAILURE() << "no screen " << value << ", the state is \"" << State() << "\"; the log ends:\n" << End(Log());
+    ADD_FAILURE() << "no entry " << entry << " into screen " << value << ", the state is \"" << State()
+                  << "\"; the log ends:\n"
+                  << End(Log());
     return false;
 }
 
@@ -144,11 +148,11 @@ void Machine::Click(Point at) const {
     std::this_thread::sleep_for(kHold);
 }
 
-bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait) const {
+bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait, int entry) const {
     const auto deadline = std::chrono::steady_clock::now() + kBattlePatience;
     while (std::chrono::steady_clock::now() < deadline) {
         Click(at);
-        if (WaitUntil([&] { return Reached(value); }, wait)) {
+        if (WaitUntil([&] { return Entries(value) >= entry; }, wait)) {
             return true;
         }
     }
@@ -172,12 +176,15 @@ std::string Machine::Log() const {
     return text.str();
 }
 
-std::map<std::pair<std::int32_t, std::int64_t>, std::string> Machine::Frames() const {
+std::map<FrameKey, std::string> Machine::Frames() const {
     static const std::regex kFrame("Net Frame: turn (\\d+) phase (\\d+) .* hash ([0-9a-f]+.*)");
-    std::map<std::pair<std::int32_t, std::int64_t>, std::string> frames;
+    std::map<FrameKey, std::string> frames;
     const std::string log = Log();
+    FrameKey key{0, 0, 0};
     for (std::sregex_iterator it(log.begin(), log.end(), kFrame), end; it != end; ++it) {
-        frames[{std::stoi((*it)[2].str()), std::stoll((*it)[1].str())}] = (*it)[3].str();
+        const std::int32_t phase = std::stoi((*it)[2].str());
+        key = {phase < key.phase ? key.round + 1 : key.round, phase, std::stoll((*it)[1].str())};
+        frames[key] = (*it)[3].str();
     }
     return frames;
 }
@@ -202,7 +209,8 @@ void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::
     for (const auto& [key, digest] : hostFrames) {
         const auto other = clientFrames.find(key);
         if (taken(key) && other != clientFrames.end()) {
-            EXPECT_EQ(digest, other->second) << "phase " << key.first << ", turn " << key.second;
+            EXPECT_EQ(digest, other->second)
+                << "round " << key.round << ", phase " << key.phase << ", turn " << key.turn;
             ++compared;
         }
     }
@@ -214,8 +222,8 @@ void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::
 std::int64_t LastTurnOf(const Machine& machine, std::int32_t phase) {
     std::int64_t last = -1;
     for (const auto& [key, digest] : machine.Frames()) {
-        if (key.first == phase) {
-            last = std::max(last, key.second);
+        if (key.phase == phase) {
+            last = std::max(last, key.turn);
         }
     }
     return last;

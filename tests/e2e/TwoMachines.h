@@ -27,6 +27,15 @@ bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience
 // The one button of the message box, OK or Cancel.
 inline constexpr Point kBoxButton{512, 437};
 
+// A frame's place: its round (a return to an earlier phase, the next battle's purchase after a debriefing, starts
+// the next), its phase and its turn (the turns start afresh in each phase).
+struct FrameKey {
+    int round;
+    std::int32_t phase;
+    std::int64_t turn;
+    auto operator<=>(const FrameKey&) const = default;
+};
+
 // One of the machines: its X server, its copy of the data set and its run.
 class Machine {
 public:
@@ -41,11 +50,12 @@ public:
 
     // The last state line's part after "step <n>: ".
     std::string State() const;
-    // Whether any step so far ended with the shared screen state at the value: a screen the run only passes
-    // through shows for a few steps.
-    bool Reached(std::int32_t value) const;
-    // Waits until a step ended with the shared screen state at the value; false, with the last line, when none did.
-    bool WaitForScreenState(std::int32_t value, std::chrono::seconds patience = kBattlePatience) const;
+    // How often a step so far entered the shared screen state at the value: a screen the run only passes through
+    // shows for a few steps.
+    int Entries(std::int32_t value) const;
+    // Waits until the run entered the value's screen state for the entry-th time; false, with the last line, when it
+    // did not.
+    bool WaitForScreenState(std::int32_t value, std::chrono::seconds patience = kBattlePatience, int entry = 1) const;
     // Waits until the last state line shows a message box with a button and the text; false, with the last line,
     // when it never did.
     bool WaitForBox(const std::string& text, std::chrono::seconds patience = kBattlePatience) const;
@@ -64,14 +74,14 @@ public:
     void Click(Point at) const;
     // Clicks at the point until a step ends with the screen state, waiting a while after each click; false when none
     // did. A click the screen took late may reach the next screen at the same point: the longer the wait, the rarer.
-    bool ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait = 5s) const;
+    bool ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait = 5s, int entry = 1) const;
     // A line typed into the chat entry (the pointer in the window gives it the keys) and sent with Enter.
     void Chat(const std::string& text) const;
 
     std::string Log() const;
     // The state digest of each frame the run executed, followed by its shares (network, battle, world, combat,
-    // computer opponent), by its phase and turn (the turns start afresh in each phase).
-    std::map<std::pair<std::int32_t, std::int64_t>, std::string> Frames() const;
+    // computer opponent), by its place.
+    std::map<FrameKey, std::string> Frames() const;
 
     // The run's copy of the data set.
     const testsupport::FixtureFolder& Folder() const { return folder_; }
@@ -97,8 +107,6 @@ protected:
     Machine client_;
 };
 
-using FrameKey = std::pair<std::int32_t, std::int64_t>;
-
 // The phases of the frames the walks compare.
 inline constexpr std::int32_t kLobbyPhase = 1;
 inline constexpr std::int32_t kDeploymentPhase = 3;
@@ -109,7 +117,7 @@ inline constexpr std::int32_t kDebriefingPhase = 5;
 // such frames.
 void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken);
 
-// The last turn of the phase that the machine executed.
+// The last turn of the phase that the machine executed, in any round.
 std::int64_t LastTurnOf(const Machine& machine, std::int32_t phase);
 
 } // namespace e2e

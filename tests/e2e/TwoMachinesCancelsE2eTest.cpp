@@ -175,7 +175,7 @@ TEST_F(TwoMachinesCancelsTest, TheHostsCustomBattleArrivesAndPlaysInStep) {
             << "the battle runs";
     }
     ExpectTheSameFrames(host_, client_,
-                        [](FrameKey key) { return key.first == kDeploymentPhase || key.first == kBattlePhase; });
+                        [](FrameKey key) { return key.phase == kDeploymentPhase || key.phase == kBattlePhase; });
 }
 
 } // namespace

@@ -18,14 +18,27 @@ constexpr int kLogTop = 250;
 constexpr int kLogRight = 801;
 constexpr int kLogBottom = 500;
 // What the scripts do on their own, the battle's steps being in step on both machines: each posts the start (what
-// the deployment's start switch posts) a while after the battle screen opened, and the host his surrender once the
-// battle has run for a while.
-constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
-constexpr const char* kSurrender = "when ScreenState is 13, after 400 steps: post surrender\n";
+// the deployment's start switch posts) a while after each battle screen opened, and the host his surrender once the
+// first battle has run for a while.
+constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n"
+                               "when ScreenState is 13, entry 2, after 100 steps: post start\n";
+constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
 // The host's lobby's Back.
 constexpr Point kBack{310, 686};
 // Where Next is on the host's lobby, mission selection, the strategic map and the purchase.
 constexpr Point kNext{kMissionNextX, kMissionNextY};
+// Mission selection's operation tab, and Breakout, the second of the sorted operations, on its list.
+constexpr Point kOperationTab{525, 217};
+constexpr Point kBreakout{400, 281};
+// The debriefing's next-battle button.
+constexpr Point kNextBattle{584, 739};
+// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
+constexpr auto kClickWait = 30s;
+constexpr std::int32_t kMissionSelection = 8;
+constexpr std::int32_t kStrategicMap = 11;
+constexpr std::int32_t kPurchase = 12;
+constexpr std::int32_t kBattleScreen = 13;
+constexpr std::int32_t kDebriefing = 14;
 
 // Pixels that differ between two captures in the lobby's log.
 int LogChanges(const Pixels& before, const Pixels& after) {
@@ -43,6 +56,49 @@ protected:
     void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(std::string(kStart) + kSurrender, kStart); }
 };
 
+// The campaign and the battle the machine's last state line names.
+std::string CampaignAndBattle(const Machine& machine) {
+    const std::string state = machine.State();
+    const std::size_t at = state.find(", campaign ");
+    return at == std::string::npos ? state : state.substr(at, state.find(", box") - at);
+}
+
+// Both buy the first group on offer and go on; the battle loads on both, for the entry-th time.
+void IntoTheBattle(const Machine& host, const Machine& client, int entry) {
+    for (const Machine* machine : {&client, &host}) {
+        machine->Click({kFirstOfferX, kFirstOfferY});
+        machine->Click(kNext);
+    }
+    ASSERT_TRUE(host.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
+    ASSERT_TRUE(client.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
+}
+
+// Each machine that has not yet entered the screen state for the entry-th time clicks at the point, until both have:
+// a screen that waits for both players leads neither on before the other's click.
+bool BothClickUntil(const Machine& host, const Machine& client, Point at, std::int32_t value, int entry) {
+    const auto there = [&](const Machine& machine) { return machine.Entries(value) >= entry; };
+    const auto deadline = std::chrono::steady_clock::now() + kBattlePatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const Machine* machine : {&host, &client}) {
+            if (!there(*machine)) {
+                machine->Click(at);
+            }
+        }
+        if (WaitUntil([&] { return there(host) && there(client); }, kClickWait)) {
+            return true;
+        }
+    }
+    ADD_FAILURE() << "clicks at " << at.x << "," << at.y << " never led both to screen " << value << ": \""
+                  << host.State() << "\", \"" << client.State() << "\"";
+    return false;
+}
+
+// The turn the first line with the head names in the log; -1 without one.
+std::int64_t TurnOfTheLog(const std::string& log, const std::string& head) {
+    const std::size_t at = log.find(head);
+    return at == std::string::npos ? -1 : std::stoll(log.substr(at + head.size()));
+}
+
 // A line one machine sends shows in the other's log: the log changes there.
 void ExpectTheOtherSeesIt(const Machine& sender, const Machine& receiver, const std::string& text) {
     const Pixels before = receiver.Capture();
@@ -52,7 +108,7 @@ void ExpectTheOtherSeesIt(const Machine& sender, const Machine& receiver, const 
     EXPECT_GT(LogChanges(before, after), 50) << "\"" << text << "\" never reached the other's log";
 }
 
-TEST_F(TwoMachinesTest, ChatBothWaysThenOneBattleInStepToTheDebriefing) {
+TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
     MeetInTheLobbies();
     // The join's own system lines come first; the log then stands still.
     std::this_thread::sleep_for(5s);
@@ -60,44 +116,63 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenOneBattleInStepToTheDebriefing) {
     ExpectTheOtherSeesIt(client_, host_, "Hello Carl");
     const std::int64_t chatted = LastTurnOf(host_, kLobbyPhase);
 
-    // The host's Next, enabled once the client is ready, brings the host to mission selection; the client waits in
-    // its lobby until the host's choice is made, then follows into mission selection, frozen on the host's battle,
-    // and goes on by its own Next.
-    ASSERT_TRUE(host_.ClickUntil(kNext, 8));
-    host_.Click({kSmallBattleX, kSmallBattleY});
-    ASSERT_TRUE(host_.ClickUntil(kNext, 11));
-    EXPECT_NE(host_.State().find("hill 108 small.btl"), std::string::npos) << host_.State();
-    ASSERT_TRUE(client_.WaitForScreenState(8));
-    ASSERT_TRUE(client_.ClickUntil(kNext, 11));
-    EXPECT_NE(client_.State().find("hill 108 small.btl"), std::string::npos) << "the host's battle\n"
-                                                                             << client_.State();
-    ASSERT_TRUE(host_.ClickUntil(kNext, 12));
-    ASSERT_TRUE(client_.ClickUntil(kNext, 12));
-    // Both buy the first group on offer and go on; the battle loads on both.
-    client_.Click({kFirstOfferX, kFirstOfferY});
-    host_.Click({kFirstOfferX, kFirstOfferY});
-    client_.Click(kNext);
-    host_.Click(kNext);
-    ASSERT_TRUE(host_.WaitForScreenState(13, kScriptPatience));
-    ASSERT_TRUE(client_.WaitForScreenState(13, kScriptPatience));
+    // The host's Next, enabled once the client is ready, brings the host to mission selection, where he chooses an
+    // operation; the client waits in its lobby until the host's choice is made, then follows into mission selection,
+    // frozen on the host's operation, and goes on by its own Next.
+    ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
+    host_.Click(kOperationTab);
+    host_.Click(kBreakout);
+    ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
+    EXPECT_NE(host_.State().find("breakout"), std::string::npos) << host_.State();
+    ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
+    ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
+    EXPECT_EQ(CampaignAndBattle(client_), CampaignAndBattle(host_)) << "the host's operation and battle";
+    ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
+    ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
+    IntoTheBattle(host_, client_, 1);
 
     // Both scripts post the start soon after the battle screen opens, the host's its surrender later: both are
-    // debriefed.
-    EXPECT_TRUE(host_.WaitForScreenState(14, kScriptPatience));
-    EXPECT_TRUE(client_.WaitForScreenState(14, kScriptPatience));
+    // debriefed. The next-battle buttons of both lead on, through the operation's map and the purchase, into its next
+    // battle, whose start both scripts post again.
+    ASSERT_TRUE(host_.WaitForScreenState(kDebriefing, kScriptPatience));
+    ASSERT_TRUE(client_.WaitForScreenState(kDebriefing, kScriptPatience));
     for (const Machine* machine : {&host_, &client_}) {
         const auto frames = machine->Frames();
         EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& f) {
-            return f.first.first == kBattlePhase;
+            return f.first.phase == kBattlePhase;
         })) << "the battle ran";
+    }
+    ASSERT_TRUE(BothClickUntil(host_, client_, kNextBattle, kStrategicMap, 2));
+    EXPECT_EQ(CampaignAndBattle(client_), CampaignAndBattle(host_)) << "the operation's next battle on both";
+    ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait, 2));
+    ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait, 2));
+    IntoTheBattle(host_, client_, 2);
+    for (const Machine* machine : {&host_, &client_}) {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const auto frames = machine->Frames();
+                return frames.contains({1, kBattlePhase, 0});
+            },
+            kBattlePatience))
+            << "the next battle started";
     }
 
     // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
     // agrees, of the lobby (the host choosing the mission too), of deployment, of the battle to its end, while each
-    // machine's battle screen closes at a step of its own, and of the debriefing.
+    // machine's battle screen closes at a step of its own, of the debriefing to the frame that leads both on, and of
+    // the next battle. Between those each machine's debriefing leaves, and frees the battle, at a step of its own.
     ASSERT_GT(chatted, 0);
-    ASSERT_GE(LastTurnOf(host_, kDebriefingPhase), 0) << "the debriefing's frames were logged";
-    ExpectTheSameFrames(host_, client_, [](FrameKey) { return true; });
+    const std::int64_t onward = TurnOfTheLog(host_.Log(), "Net: on to the next battle at turn ");
+    ASSERT_GE(onward, 0);
+    EXPECT_EQ(TurnOfTheLog(client_.Log(), "Net: on to the next battle at turn "), onward);
+    const auto frames = host_.Frames();
+    const auto debriefing = std::find_if(frames.begin(), frames.end(),
+                                         [](const auto& frame) { return frame.first.phase == kDebriefingPhase; });
+    ASSERT_NE(debriefing, frames.end());
+    const int firstRound = debriefing->first.round;
+    ExpectTheSameFrames(host_, client_, [&](FrameKey key) {
+        return key.round != firstRound || key.phase != kDebriefingPhase || key.turn <= onward;
+    });
 }
 
 TEST_F(TwoMachinesTest, TheClientKilledInTheLobbyLeavesTheHostTheNewsAndAWayBack) {
