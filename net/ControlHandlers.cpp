@@ -5,10 +5,7 @@
 #include "net/NetManager.h"
 #include "shell/audio/Audio.h"
 #include "shell/base/SharedState.h"
-#include "util/NetLog.h"
 #include "util/String.h"
-
-#include <string>
 
 namespace QN_Net {
 namespace {
@@ -259,10 +256,6 @@ void OnEventEndBattle(Event* event) {
 void OnEventContinueOp(Event* event) {
     NetManager* manager = Own<EventContinueOp>(event);
     if (manager != nullptr && BothPlayersSent(*manager, TwoPlayerMarks::Continue, *event)) {
-        // From here each machine's debriefing leaves and frees the battle at a step of its own: a reader of the frame
-        // log learns where.
-        QN_Util::NetLog(QN_Util::String("Net: on to the next battle at turn ") +
-                        QN_Util::String(std::to_string(manager->turn).c_str()));
         manager->Screens().OnContinueOp();
     }
 }

@@ -35,6 +35,14 @@ bool NetworkGame() {
     return RVI::thePlayerManager != nullptr && RVI::thePlayerManager->IsNetworkGame();
 }
 
+// In network play the screen's countdowns run with the turns, which wait while the other machine's frame is late: so
+// both machines carry out an action both requested, the next battle's leave that frees the battle among them, at the
+// same turn.
+bool TurnsWaitForTheOther() {
+    const QN_Net::NetManager* manager = QN_Net::TheNetManager;
+    return NetworkGame() && manager != nullptr && manager->stalled;
+}
+
 void ShowSaveFailed() {
     messageBoxScreen.Show(DebriefingScreen::kSaveFailedText, MessageBoxScreen::kOk, nullptr, nullptr);
 }
@@ -162,7 +170,7 @@ void DebriefingScreen::Update(float step) {
     const bool firstAfterOpen = firstUpdate;
     GameWindowClass::Update(step);
     shell::update_music();
-    if (WaitingForNextBattle() || !DelayRanOut(firstAfterOpen, step)) {
+    if (WaitingForNextBattle() || TurnsWaitForTheOther() || !DelayRanOut(firstAfterOpen, step)) {
         return;
     }
     CarryOut(action);

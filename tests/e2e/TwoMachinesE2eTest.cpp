@@ -93,12 +93,6 @@ bool BothClickUntil(const Machine& host, const Machine& client, Point at, std::i
     return false;
 }
 
-// The turn the first line with the head names in the log; -1 without one.
-std::int64_t TurnOfTheLog(const std::string& log, const std::string& head) {
-    const std::size_t at = log.find(head);
-    return at == std::string::npos ? -1 : std::stoll(log.substr(at + head.size()));
-}
-
 // A line one machine sends shows in the other's log: the log changes there.
 void ExpectTheOtherSeesIt(const Machine& sender, const Machine& receiver, const std::string& text) {
     const Pixels before = receiver.Capture();
@@ -159,20 +153,10 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
 
     // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
     // agrees, of the lobby (the host choosing the mission too), of deployment, of the battle to its end, while each
-    // machine's battle screen closes at a step of its own, of the debriefing to the frame that leads both on, and of
-    // the next battle. Between those each machine's debriefing leaves, and frees the battle, at a step of its own.
+    // machine's battle screen closes at a step of its own, of the debriefing, which both leave at one turn, and of the
+    // next battle.
     ASSERT_GT(chatted, 0);
-    const std::int64_t onward = TurnOfTheLog(host_.Log(), "Net: on to the next battle at turn ");
-    ASSERT_GE(onward, 0);
-    EXPECT_EQ(TurnOfTheLog(client_.Log(), "Net: on to the next battle at turn "), onward);
-    const auto frames = host_.Frames();
-    const auto debriefing = std::find_if(frames.begin(), frames.end(),
-                                         [](const auto& frame) { return frame.first.phase == kDebriefingPhase; });
-    ASSERT_NE(debriefing, frames.end());
-    const int firstRound = debriefing->first.round;
-    ExpectTheSameFrames(host_, client_, [&](FrameKey key) {
-        return key.round != firstRound || key.phase != kDebriefingPhase || key.turn <= onward;
-    });
+    ExpectTheSameFrames(host_, client_, [](FrameKey) { return true; });
 }
 
 TEST_F(TwoMachinesTest, TheClientKilledInTheLobbyLeavesTheHostTheNewsAndAWayBack) {

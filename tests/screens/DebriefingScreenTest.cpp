@@ -215,6 +215,24 @@ TEST_F(DebriefingScreenTest, TheNextBattleWaitsForBothRequestsThenSaves) {
     EXPECT_EQ(Saves(), std::vector<std::string>{"default.sav"});
 }
 
+// In network play the way to the next battle, which frees the battle, counts the turns: while they wait for the other
+// machine's frame the screen waits too, so that both machines leave at one turn.
+TEST_F(DebriefingScreenTest, InNetworkPlayTheWayToTheNextBattleWaitsWithTheTurns) {
+    Play(RV_GameSystem::kOperationFile, "CounterAttack");
+    Players().SetupHost();
+    Open();
+    ClickGadget(Debriefing::kNextBattle);
+    rig_.Pass();
+    debriefingScreen.OnContinueOp();
+    machine_.machine.manager.stalled = true;
+    rig_.Passes(60);
+    EXPECT_TRUE(test::ScreenRig::IsOpen(debriefingScreen));
+    EXPECT_NE(battle::scenario_instance, nullptr) << "the battle kept while the turns wait";
+    machine_.machine.manager.stalled = false;
+    ASSERT_TRUE(PassUntilOnTop(strategicScreen));
+    EXPECT_EQ(battle::scenario_instance, nullptr);
+}
+
 // A failed automatic save on the way to the next battle is told and keeps the screen, the battle and the players,
 // whose saved copies the next battle would read.
 TEST_F(DebriefingScreenTest, AFailedSaveIsToldAndTheNextBattleWaitsForOneThatWorks) {
