@@ -202,6 +202,15 @@ void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const s
     }
 }
 
+void TwoMachinesFixture::IntoTheBattle(int entry) {
+    for (const Machine* machine : {&client_, &host_}) {
+        machine->Click({kFirstOfferX, kFirstOfferY});
+        machine->Click(kNext);
+    }
+    ASSERT_TRUE(host_.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
+    ASSERT_TRUE(client_.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
+}
+
 void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken) {
     const auto hostFrames = host.Frames();
     const auto clientFrames = client.Frames();

@@ -26,6 +26,17 @@ bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience
 
 // The one button of the message box, OK or Cancel.
 inline constexpr Point kBoxButton{512, 437};
+// Where Next is on the host's lobby, mission selection, the strategic map and the purchase.
+inline constexpr Point kNext{kMissionNextX, kMissionNextY};
+// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
+inline constexpr auto kClickWait = 30s;
+// The screen states the walks pass through.
+inline constexpr std::int32_t kMultiplayerChoice = 5;
+inline constexpr std::int32_t kMissionSelection = 8;
+inline constexpr std::int32_t kStrategicMap = 11;
+inline constexpr std::int32_t kPurchase = 12;
+inline constexpr std::int32_t kBattleScreen = 13;
+inline constexpr std::int32_t kDebriefing = 14;
 
 // A frame's place: its round (a return to an earlier phase, the next battle's purchase after a debriefing, starts
 // the next), its phase and its turn (the turns start afresh in each phase).
@@ -100,6 +111,8 @@ class TwoMachinesFixture : public testing::Test {
 protected:
     // Both lobbies open, each run with its script, and joined: the host's first, then the client's.
     void MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript);
+    // Both buy the first group on offer and go on; the battle loads on both, for the entry-th time.
+    void IntoTheBattle(int entry = 1);
 
     // A free port, so that walks running at once do not meet.
     std::uint16_t port_ = static_cast<std::uint16_t>(testsupport::FreeLoopbackPort());

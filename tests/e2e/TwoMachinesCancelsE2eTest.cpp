@@ -14,19 +14,10 @@ namespace {
 
 // Both scripts post the start (what the deployment's start switch posts) a while after the battle screen opened.
 constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
-// Where Next is on the host's lobby, mission selection, the strategic map and the purchase.
-constexpr Point kNext{kMissionNextX, kMissionNextY};
 // Mission selection's saved switch, which in network play lists the custom battles.
 constexpr Point kSavedSwitch{665, 217};
 // The first line of mission selection's list.
 constexpr Point kFirstLine{400, 242};
-// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
-constexpr auto kClickWait = 30s;
-constexpr std::int32_t kMultiplayerChoice = 5;
-constexpr std::int32_t kMissionSelection = 8;
-constexpr std::int32_t kStrategicMap = 11;
-constexpr std::int32_t kPurchase = 12;
-constexpr std::int32_t kBattleScreen = 13;
 
 constexpr const char* kHostInTheScenario = "The host has entered the game scenario screen.  Please wait.";
 constexpr const char* kClientLeft = "The client has left the game.";
@@ -58,16 +49,6 @@ protected:
         ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
         ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
         ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
-    }
-
-    // Both buy the first group on offer and go on into the battle screen.
-    void IntoTheBattle() {
-        for (const Machine* machine : {&client_, &host_}) {
-            machine->Click({kFirstOfferX, kFirstOfferY});
-            machine->Click(kNext);
-        }
-        ASSERT_TRUE(host_.WaitForScreenState(kBattleScreen, kScriptPatience));
-        ASSERT_TRUE(client_.WaitForScreenState(kBattleScreen, kScriptPatience));
     }
 };
 

@@ -25,20 +25,11 @@ constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post st
 constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
 // The host's lobby's Back.
 constexpr Point kBack{310, 686};
-// Where Next is on the host's lobby, mission selection, the strategic map and the purchase.
-constexpr Point kNext{kMissionNextX, kMissionNextY};
 // Mission selection's operation tab, and Breakout, the second of the sorted operations, on its list.
 constexpr Point kOperationTab{525, 217};
 constexpr Point kBreakout{400, 281};
 // The debriefing's next-battle button.
 constexpr Point kNextBattle{584, 739};
-// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
-constexpr auto kClickWait = 30s;
-constexpr std::int32_t kMissionSelection = 8;
-constexpr std::int32_t kStrategicMap = 11;
-constexpr std::int32_t kPurchase = 12;
-constexpr std::int32_t kBattleScreen = 13;
-constexpr std::int32_t kDebriefing = 14;
 
 // Pixels that differ between two captures in the lobby's log.
 int LogChanges(const Pixels& before, const Pixels& after) {
@@ -61,16 +52,6 @@ std::string CampaignAndBattle(const Machine& machine) {
     const std::string state = machine.State();
     const std::size_t at = state.find(", campaign ");
     return at == std::string::npos ? state : state.substr(at, state.find(", box") - at);
-}
-
-// Both buy the first group on offer and go on; the battle loads on both, for the entry-th time.
-void IntoTheBattle(const Machine& host, const Machine& client, int entry) {
-    for (const Machine* machine : {&client, &host}) {
-        machine->Click({kFirstOfferX, kFirstOfferY});
-        machine->Click(kNext);
-    }
-    ASSERT_TRUE(host.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
-    ASSERT_TRUE(client.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
 }
 
 // Each machine that has not yet entered the screen state for the entry-th time clicks at the point, until both have:
@@ -123,7 +104,7 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
     EXPECT_EQ(CampaignAndBattle(client_), CampaignAndBattle(host_)) << "the host's operation and battle";
     ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
     ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
-    IntoTheBattle(host_, client_, 1);
+    IntoTheBattle();
 
     // Both scripts post the start soon after the battle screen opens, the host's its surrender later: both are
     // debriefed. The next-battle buttons of both lead on, through the operation's map and the purchase, into its next
@@ -140,7 +121,7 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
     EXPECT_EQ(CampaignAndBattle(client_), CampaignAndBattle(host_)) << "the operation's next battle on both";
     ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait, 2));
     ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait, 2));
-    IntoTheBattle(host_, client_, 2);
+    IntoTheBattle(2);
     for (const Machine* machine : {&host_, &client_}) {
         EXPECT_TRUE(WaitUntil(
             [&] {
