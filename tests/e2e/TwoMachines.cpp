@@ -31,8 +31,6 @@ bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience
 }
 
 Machine::Machine() : screen_(kWidth, kHeight) {
-    const char* display = std::getenv("DISPLAY");
-    display_ = display != nullptr ? display : "";
     std::filesystem::copy(TAVO_DATA_DIR, folder_.Path(), std::filesystem::copy_options::recursive);
 }
 
@@ -44,7 +42,7 @@ void Machine::Start(const std::vector<std::string>& arguments, std::uint16_t por
     if (program_ == 0) {
         const int log = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(log, STDERR_FILENO);
-        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("DISPLAY", screen_.DisplayName().c_str(), 1);
         setenv("TAVO_INSTALL_PATH", folder_.Path().c_str(), 1);
         setenv("TAVO_DEBUG", "1", 1);
         setenv("TAVO_TEST_STATE", StatePath().c_str(), 1);
@@ -132,7 +130,7 @@ Pixels Machine::WaitForCapture(const std::function<bool(const Pixels&)>& check, 
 }
 
 void Machine::Input(const std::string& arguments) const {
-    const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments;
+    const std::string command = "DISPLAY=" + screen_.DisplayName() + " xdotool " + arguments;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 

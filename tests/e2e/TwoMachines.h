@@ -101,7 +101,6 @@ public:
 
 private:
     platform::ddraw::testing::XvfbScreen screen_;
-    std::string display_;
     testsupport::FixtureFolder folder_;
     pid_t program_ = -1;
 };

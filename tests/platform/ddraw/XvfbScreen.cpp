@@ -80,11 +80,12 @@ XvfbScreen::XvfbScreen(int width, int height) : width_(width), height_(height) {
         return;
     }
     server_ = child;
+    name_ = ":" + number;
     if (const char* display = std::getenv("DISPLAY")) {
         hadDisplay_ = true;
         previousDisplay_ = display;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", name_.c_str(), 1);
 }
 
 XvfbScreen::~XvfbScreen() {
@@ -101,7 +102,7 @@ XvfbScreen::~XvfbScreen() {
 
 std::vector<uint32_t> XvfbScreen::Capture() const {
     std::vector<uint32_t> pixels;
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(name_.c_str()));
     if (!display) {
         return pixels;
     }
@@ -133,7 +134,7 @@ std::vector<uint32_t> XvfbScreen::Capture() const {
 }
 
 void XvfbScreen::MovePointer(int x, int y) const {
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(name_.c_str()));
     if (display) {
         XWarpPointer(display.get(), None, DefaultRootWindow(display.get()), 0, 0, 0, 0, x, y);
         XSync(display.get(), False);
@@ -141,7 +142,7 @@ void XvfbScreen::MovePointer(int x, int y) const {
 }
 
 bool XvfbScreen::CloseWindow(const std::string& title) const {
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(name_.c_str()));
     if (!display) {
         return false;
     }

@@ -9,7 +9,8 @@
 namespace platform::ddraw::testing {
 
 // A private X server with one screen of a chosen size, so that a test sees the whole screen as its own: nothing
-// else draws there, and a screenshot shows exactly what the program showed. DISPLAY points at it while it runs.
+// else draws there, and a screenshot shows exactly what the program showed. DISPLAY points at it while it runs; its
+// own calls reach it even when a later screen took DISPLAY over.
 class XvfbScreen {
 public:
     XvfbScreen(int width, int height);
@@ -19,6 +20,8 @@ public:
 
     bool IsRunning() const { return server_ > 0; }
     const std::string& Error() const { return error_; }
+    // The server's display name, ":<n>".
+    const std::string& DisplayName() const { return name_; }
 
     // The screen as 0xRRGGBB values, row by row from the top.
     std::vector<uint32_t> Capture() const;
@@ -35,6 +38,7 @@ private:
     int height_;
     pid_t server_ = -1;
     std::string error_;
+    std::string name_;
     std::string previousDisplay_;
     bool hadDisplay_ = false;
 };
