@@ -1,4 +1,4 @@
-#include "tests/e2e/ScriptedBattle.h"
+#include "tests/e2e/Roster.h"
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/RosterPictures.h"
@@ -13,28 +13,15 @@
 namespace e2e {
 namespace {
 
-// A click of the first button at the point: moved there at the step, pressed two steps later, released two after.
-std::string ClickLines(int step, int x, int y) {
-    const std::string at = "at " + std::to_string(step);
-    return at + ": move " + std::to_string(x) + " " + std::to_string(y) + "\nat " + std::to_string(step + 2) +
-           ": press left\nat " + std::to_string(step + 4) + ": release left\n";
-}
-
-// A key pressed at the step and let go at the next.
-std::string KeyLines(int step, const std::string& key) {
-    return "at " + std::to_string(step) + ": keydown " + key + "\nat " + std::to_string(step + 1) + ": keyup " + key +
-           "\n";
-}
-
 // An action at a number of steps after the game's n-th entry into the screen state.
 std::string WhenLine(int screen, int entry, int after, const std::string& action) {
     return "when ScreenState is " + std::to_string(screen) + ", entry " + std::to_string(entry) + ", after " +
            std::to_string(after) + " steps: " + action + "\n";
 }
 
-// A click as ClickLines makes it, counted from the entry into the screen state.
-std::string WhenClick(int screen, int entry, int after, int x, int y) {
-    return WhenLine(screen, entry, after, "move " + std::to_string(x) + " " + std::to_string(y)) +
+// A click as ClickAt makes it, counted from the entry into the screen state.
+std::string WhenClick(int screen, int entry, int after, Point at) {
+    return WhenLine(screen, entry, after, "move " + std::to_string(at.x) + " " + std::to_string(at.y)) +
            WhenLine(screen, entry, after + 2, "press left") + WhenLine(screen, entry, after + 4, "release left");
 }
 
@@ -51,24 +38,12 @@ constexpr int kStrategicState = 11;
 constexpr int kPurchaseState = 12;
 constexpr int kBattleState = 13;
 constexpr int kDebriefingState = 14;
-// The debriefing's buttons.
-constexpr int kRosterX = 274;
-constexpr int kRosterY = 685;
+// The debriefing's buttons but the roster's.
 constexpr int kVideoX = 968;
 constexpr int kVideoY = 311;
 constexpr int kSaveGameX = 430;
 constexpr int kNextBattleX = 584;
 constexpr int kBottomButtonsY = 739;
-// The roster: the medal kind's left arrow, the first row's award area, Back; the first row's origin.
-constexpr int kKindLeftX = 81;
-constexpr int kKindArrowsY = 414;
-constexpr int kAwardX = 718;
-constexpr int kAwardY = 267;
-constexpr int kRosterBackX = 310;
-constexpr int kRosterBackY = 686;
-constexpr int kRowLeft = 214;
-constexpr int kRowTop = 253;
-constexpr int kRowStep = 31;
 // The state bar's offset in a row, and the men of a rifle squad.
 constexpr int kStateBar = 123;
 constexpr int kSquadMen = 12;
@@ -83,15 +58,15 @@ constexpr int kDefaultNameLength = 7;
 
 // The operation on the list's line from the main menu: its first battle bought and started as the battle walk does.
 std::string IntoOperationBattle(int lineY) {
-    std::string walk = ClickLines(505, 240, 685);
-    walk += ClickLines(575, kOperationTabX, kTabsY);
-    walk += ClickLines(590, kListX, lineY);
+    std::string walk = ClickAt(505, {240, 685});
+    walk += ClickAt(575, {kOperationTabX, kTabsY});
+    walk += ClickAt(590, {kListX, lineY});
     walk += "at 596: capture operations.png\n";
-    walk += ClickLines(600, kMissionNextX, kMissionNextY);
-    walk += ClickLines(645, kMissionNextX, kMissionNextY);
-    walk += ClickLines(685, kFirstOfferX, kFirstOfferY);
-    walk += ClickLines(695, kMissionNextX, kMissionNextY);
-    walk += ClickLines(805, 694, 486);
+    walk += ClickAt(600, {kMissionNextX, kMissionNextY});
+    walk += ClickAt(645, {kMissionNextX, kMissionNextY});
+    walk += ClickAt(685, {kFirstOfferX, kFirstOfferY});
+    walk += ClickAt(695, {kMissionNextX, kMissionNextY});
+    walk += ClickAt(805, {694, 486});
     return walk + "at 915: post start\n";
 }
 
@@ -103,26 +78,26 @@ std::string IntoOperationBattle(int lineY) {
 std::string OperationWalk() {
     std::string walk = IntoOperationBattle(kSecondLineY);
     walk += "at 1000: post surrender\nat 1090: capture debriefing.png\n";
-    walk += ClickLines(1110, kRosterX, kRosterY);
+    walk += ClickAt(1110, kRosterButton);
     walk += "at 1165: capture roster.png\n";
-    walk += ClickLines(1170, kKindLeftX, kKindArrowsY);
-    walk += ClickLines(1180, kKindLeftX, kKindArrowsY);
-    walk += ClickLines(1190, kAwardX, kAwardY);
+    walk += ClickAt(1170, kMedalKindLeft);
+    walk += ClickAt(1180, kMedalKindLeft);
+    walk += ClickAt(1190, kFirstAward);
     walk += "at 1205: capture medal.png\n";
-    walk += ClickLines(1210, kRosterBackX, kRosterBackY);
-    walk += ClickLines(1265, kVideoX, kVideoY);
+    walk += ClickAt(1210, kRosterBack);
+    walk += ClickAt(1265, {kVideoX, kVideoY});
     walk += "at 1290: capture film.png\n";
-    walk += KeyLines(1295, "Escape");
+    walk += KeyAt(1295, "Escape");
     walk += "at 1450: capture back.png\n";
-    walk += ClickLines(1460, kSaveGameX, kBottomButtonsY);
+    walk += ClickAt(1460, {kSaveGameX, kBottomButtonsY});
     for (int k = 0; k < kDefaultNameLength; ++k) {
-        walk += KeyLines(1500 + 2 * k, "Backspace");
+        walk += KeyAt(1500 + 2 * k, "Backspace");
     }
     walk += "at 1516: type " + std::string(kTypedName) + "\nat 1520: capture typed.png\n";
-    walk += ClickLines(1525, kConfirmX, kConfirmY);
-    walk += ClickLines(1575, kNextBattleX, kBottomButtonsY);
+    walk += ClickAt(1525, {kConfirmX, kConfirmY});
+    walk += ClickAt(1575, {kNextBattleX, kBottomButtonsY});
     walk += "at 1650: capture strategic.png\n";
-    walk += ClickLines(1660, kMissionNextX, kMissionNextY);
+    walk += ClickAt(1660, {kMissionNextX, kMissionNextY});
     walk += "at 1710: capture purchase.png\nat 1715: close\n";
     return walk;
 }
@@ -132,32 +107,27 @@ std::string OperationWalk() {
 // purchase of the second battle, its Next; that battle started, surrendered, and the roster of its debriefing.
 std::string BridgeheadWalk() {
     std::string walk = IntoOperationBattle(kThirdLineY);
-    walk += WhenClick(kDebriefingState, 1, 80, kRosterX, kRosterY);
+    walk += WhenClick(kDebriefingState, 1, 80, kRosterButton);
     walk += WhenLine(kDebriefingState, 1, 145, "capture roster.png");
-    walk += WhenClick(kDebriefingState, 1, 150, kRosterBackX, kRosterBackY);
-    walk += WhenClick(kDebriefingState, 1, 210, kNextBattleX, kBottomButtonsY);
-    walk += WhenClick(kStrategicState, 2, 70, kMissionNextX, kMissionNextY);
+    walk += WhenClick(kDebriefingState, 1, 150, kRosterBack);
+    walk += WhenClick(kDebriefingState, 1, 210, {kNextBattleX, kBottomButtonsY});
+    walk += WhenClick(kStrategicState, 2, 70, {kMissionNextX, kMissionNextY});
     walk += WhenLine(kPurchaseState, 2, 40, "capture purchase.png");
-    walk += WhenClick(kPurchaseState, 2, 50, kMissionNextX, kMissionNextY);
-    walk += WhenClick(kBattleState, 2, 89, 694, 486);
+    walk += WhenClick(kPurchaseState, 2, 50, {kMissionNextX, kMissionNextY});
+    walk += WhenClick(kBattleState, 2, 89, {694, 486});
     walk += WhenLine(kBattleState, 2, 199, "post start") + WhenLine(kBattleState, 2, 284, "post surrender");
-    walk += WhenClick(kDebriefingState, 2, 80, kRosterX, kRosterY);
+    walk += WhenClick(kDebriefingState, 2, 80, kRosterButton);
     return walk + WhenLine(kDebriefingState, 2, 145, "capture roster2.png") +
            WhenLine(kDebriefingState, 2, 150, "close");
 }
 
 // The next start: mission selection's operation tab with saved games on.
 std::string SavedGamesWalk() {
-    std::string walk = ClickLines(400, 240, 685);
-    walk += ClickLines(460, kOperationTabX, kTabsY);
-    walk += ClickLines(520, kSavedSwitchX, kTabsY);
+    std::string walk = ClickAt(400, {240, 685});
+    walk += ClickAt(460, {kOperationTabX, kTabsY});
+    walk += ClickAt(520, {kSavedSwitchX, kTabsY});
     walk += "at 540: move 100 100\nat 560: capture saves.png\nat 565: close\n";
     return walk;
-}
-
-bool KeyShows(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key) {
-    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-    return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
 }
 
 // Pixels of the list's line inked by its entry: black, or dark red when selected, on the light list box.
@@ -178,12 +148,6 @@ int RowBar(const Pixels& pixels, int row, int offset, const char* colour) {
     const std::uint32_t key = datakit::RosterPictureKey(std::string("menus/gizmos/") + colour + "_block.bmp");
     const int top = kRowTop + kRowStep * row;
     return PixelsNear(pixels, key, kRowLeft + offset, top + 3, kRowLeft + offset + 22, top + 25);
-}
-
-// The row's first ribbon shows the ribbon's key.
-bool FirstRibbonShows(const Pixels& pixels, int row, const char* ribbon) {
-    const std::uint32_t key = datakit::RosterPictureKey(std::string("menus/medals/") + ribbon);
-    return KeyShows(pixels, kRowLeft + 455, kRowTop + kRowStep * row + 4, 14, 21, key);
 }
 
 // Pixels that differ between two rosters in the row's name.
@@ -238,9 +202,9 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     // the medal gives him its ribbon and leaves his other bars as they were: out of action, he gained nothing.
     const Pixels roster = Captured("roster.png");
     EXPECT_EQ(Top(1165), Expected("SoldierDetailScreen", 1165));
-    EXPECT_TRUE(KeyShows(roster, 0, 0, kWidth, kHeight,
+    EXPECT_TRUE(KeyShown(roster, 0, 0, kWidth, kHeight,
                          datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp")));
-    EXPECT_TRUE(KeyShows(roster, kRowLeft + 175, kRowTop + 3, 22, 22,
+    EXPECT_TRUE(KeyShown(roster, kRowLeft + 175, kRowTop + 3, 22, 22,
                          datakit::RosterPictureKey("menus/gizmos/surrender_icon.bmp")));
     const Pixels medal = Captured("medal.png");
     EXPECT_TRUE(FirstRibbonShows(medal, 0, "mini_armyc.bmp")) << "the ribbon of kind 4";
@@ -289,7 +253,7 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     EXPECT_GT(ListInk(Captured("operations.png"), 2), 20) << "Bridgehead on the list";
     const std::uint32_t page = datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp");
     const Pixels roster = Captured("roster.png");
-    ASSERT_TRUE(KeyShows(roster, 0, 0, kWidth, kHeight, page)) << Tail(Log());
+    ASSERT_TRUE(KeyShown(roster, 0, 0, kWidth, kHeight, page)) << Tail(Log());
     std::vector<bool> fit;
     for (int row = 0; row < kSquadMen; ++row) {
         fit.push_back(RowBar(roster, row, kStateBar, "green") > 0);
@@ -307,7 +271,7 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     EXPECT_TRUE(std::filesystem::exists(fixture_.Path() + "/game/save/operations/default.sav"));
 
     const Pixels next = Captured("roster2.png");
-    ASSERT_TRUE(KeyShows(next, 0, 0, kWidth, kHeight, page)) << Tail(Log());
+    ASSERT_TRUE(KeyShown(next, 0, 0, kWidth, kHeight, page)) << Tail(Log());
     for (int row = 0; row < kSquadMen; ++row) {
         if (fit[static_cast<std::size_t>(row)]) {
             EXPECT_EQ(NameChanges(roster, next, row), 0) << "row " << row << ": the same man";
@@ -321,11 +285,11 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
 
 // The main menu's sixth button, a school and its purchase lead into the school's battle.
 TEST_F(AfterBattleTest, ASchoolOfBasicTrainingLeadsIntoItsBattle) {
-    std::string walk = ClickLines(405, 911, 685);
-    walk += ClickLines(475, 173, 232);
+    std::string walk = ClickAt(405, {911, 685});
+    walk += ClickAt(475, {173, 232});
     walk += "at 530: capture school.png\n";
-    walk += ClickLines(535, kFirstOfferX, kFirstOfferY);
-    walk += ClickLines(545, kMissionNextX, kMissionNextY);
+    walk += ClickAt(535, {kFirstOfferX, kFirstOfferY});
+    walk += ClickAt(545, {kMissionNextX, kMissionNextY});
     walk += "at 640: capture battle.png\nat 645: close\n";
     PlayScript(walk);
     EXPECT_TRUE(ShowsThePurchase(Captured("school.png"))) << Tail(Log());

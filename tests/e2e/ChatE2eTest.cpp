@@ -21,22 +21,12 @@ when ScreenState is 13, after 280 steps: capture sent.png
 when ScreenState is 13, after 290 steps: close
 )";
 
-// The entry line's place and the log's first line, by the letters' middle rows.
+// The entry line's place by the letters' middle rows.
 constexpr int kEntryTop = 600;
 constexpr int kEntryBottom = 620;
-constexpr int kFirstLineTop = 43;
-constexpr int kFirstLineBottom = 52;
 
-// Pixels of this player's chat orange (249, 121, 7) in the rectangle; the letters' edges blend into what is behind.
 int OrangeInk(const Pixels& pixels, int top, int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom && !pixels.empty(); ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t colour = At(pixels, x, y);
-            count += Near(colour, 0xF97907, 0x28) ? 1 : 0;
-        }
-    }
-    return count;
+    return ChatInk(pixels, kOwnChatColour, top, bottom);
 }
 
 using ChatTest = ScriptedBattleTest;
@@ -46,9 +36,9 @@ TEST_F(ChatTest, AChatLineTypedInTheBattleShowsInTheLogAndTheKeysStayWithIt) {
     const Pixels typing = Captured("typing.png");
     ASSERT_FALSE(typing.empty()) << Tail(log);
     EXPECT_GT(OrangeInk(typing, kEntryTop, kEntryBottom), 20) << "the entry line with the text";
-    EXPECT_EQ(OrangeInk(typing, kFirstLineTop, kFirstLineBottom), 0) << "nothing sent yet";
+    EXPECT_EQ(OrangeInk(typing, kChatFirstLineTop, kChatFirstLineBottom), 0) << "nothing sent yet";
     const Pixels sent = Captured("sent.png");
-    EXPECT_GT(OrangeInk(sent, kFirstLineTop, kFirstLineBottom), 20) << "the line in the log";
+    EXPECT_GT(OrangeInk(sent, kChatFirstLineTop, kChatFirstLineBottom), 20) << "the line in the log";
     EXPECT_EQ(OrangeInk(sent, kEntryTop, kEntryBottom), 0) << "the entry line closed";
     // "PAUSED" would add a hundred black pixels and more to what the camera saw before.
     EXPECT_LE(PixelsNear(sent, kBlack, 400, 270, 624, 330),

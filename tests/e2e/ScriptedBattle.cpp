@@ -40,6 +40,17 @@ bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, st
     return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
 }
 
+int ChatInk(const Pixels& pixels, std::uint32_t colour, int top, int bottom) {
+    constexpr int kLettersTolerance = 0x28;
+    int count = 0;
+    for (int y = top; y < bottom && !pixels.empty(); ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            count += Near(At(pixels, x, y), colour, kLettersTolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 std::string ScriptLine(int step, const std::string& action) {
     return "at " + std::to_string(step) + ": " + action + "\n";
 }

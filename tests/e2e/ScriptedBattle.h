@@ -94,6 +94,15 @@ std::string ClickAt(int step, Point at);
 std::string KeyAt(int step, const std::string& key);
 std::string CaptureAt(int step, const std::string& name);
 
+// The battle's chat log at the top left, its first line by the letters' middle rows, and the colours of this player's
+// lines and of the other player's.
+inline constexpr int kChatFirstLineTop = 43;
+inline constexpr int kChatFirstLineBottom = 52;
+inline constexpr std::uint32_t kOwnChatColour = 0xF97907;
+inline constexpr std::uint32_t kOtherChatColour = 0xF90AAC;
+// Pixels of the chat colour across the rows; the letters' edges blend into what is behind them.
+int ChatInk(const Pixels& pixels, std::uint32_t colour, int top, int bottom);
+
 // The surrender pop-up's box shows its key block.
 bool ShowsTheSurrenderBox(const Pixels& pixels);
 // The debriefing's page shows its key block, and each side's place a result picture of that side.

@@ -1,7 +1,12 @@
+#include "tests/e2e/Roster.h"
 #include "tests/e2e/TwoMachines.h"
+#include "tools/datakit/RosterPictures.h"
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -18,11 +23,17 @@ constexpr int kLogTop = 250;
 constexpr int kLogRight = 801;
 constexpr int kLogBottom = 500;
 // What the scripts do on their own, the battle's steps being in step on both machines: each posts the start (what
-// the deployment's start switch posts) a while after each battle screen opened, and the host his surrender once the
-// first battle has run for a while.
+// the deployment's start switch posts) a while after each battle screen opened; the host sends a chat line in the
+// first battle and his surrender once it has run for a while.
 constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n"
                                "when ScreenState is 13, entry 2, after 100 steps: post start\n";
-constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
+constexpr const char* kChatAndSurrender = R"(when ScreenState is 13, after 150 steps: keydown Return
+when ScreenState is 13, after 152 steps: keyup Return
+when ScreenState is 13, after 154 steps: type Cover me
+when ScreenState is 13, after 156 steps: keydown Return
+when ScreenState is 13, after 158 steps: keyup Return
+when ScreenState is 13, after 300 steps: post surrender
+)";
 // The host's lobby's Back.
 constexpr Point kBack{310, 686};
 // Mission selection's operation tab, and Breakout, the second of the sorted operations, on its list.
@@ -44,7 +55,7 @@ int LogChanges(const Pixels& before, const Pixels& after) {
 
 class TwoMachinesTest : public TwoMachinesFixture {
 protected:
-    void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(std::string(kStart) + kSurrender, kStart); }
+    void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(std::string(kStart) + kChatAndSurrender, kStart); }
 };
 
 // The campaign and the battle the machine's last state line names.
@@ -72,6 +83,69 @@ bool BothClickUntil(const Machine& host, const Machine& client, Point at, std::i
     ADD_FAILURE() << "clicks at " << at.x << "," << at.y << " never led both to screen " << value << ": \""
                   << host.State() << "\", \"" << client.State() << "\"";
     return false;
+}
+
+// Clicks at the point until the machine's screen passes the check; false when it never did.
+bool ClickUntilShown(const Machine& machine, Point at, const std::function<bool(const Pixels&)>& shown) {
+    constexpr int kClicks = 5;
+    for (int click = 0; click < kClicks; ++click) {
+        machine.Click(at);
+        if (shown(machine.WaitForCapture(shown, 10s))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The roster of the machine's debriefing opens: its page shows.
+bool OpenTheRoster(const Machine& machine) {
+    const std::uint32_t page = datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp");
+    return ClickUntilShown(machine, kRosterButton,
+                           [&](const Pixels& shot) { return KeyShown(shot, 0, 0, kWidth, kHeight, page); });
+}
+
+// The shares of a frame's digest: the whole, then the network's, the battle's, the world's, combat's and the
+// computer opponent's.
+std::vector<std::string> Shares(const std::string& digest) {
+    std::istringstream words(digest);
+    return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
+
+// The round of the first debriefing.
+int FirstDebriefingRound(const Machine& machine) {
+    for (const auto& [key, digest] : machine.Frames()) {
+        if (key.phase == kDebriefingPhase) {
+            return key.round;
+        }
+    }
+    return -1;
+}
+
+// A medal is given at once on the awarding machine and repeated on the other when its event arrives, a few turns
+// later: through that debriefing every share but the battle's (and so the whole) agrees at each frame, and all agree
+// at its last frame that both logged.
+void ExpectTheMedalCaughtUp(const Machine& host, const Machine& client, int round) {
+    constexpr std::size_t kBattleShare = 2;
+    const auto hostFrames = host.Frames();
+    const auto clientFrames = client.Frames();
+    std::optional<FrameKey> last;
+    for (const auto& [key, digest] : hostFrames) {
+        const auto other = clientFrames.find(key);
+        if (key.round != round || key.phase != kDebriefingPhase || other == clientFrames.end()) {
+            continue;
+        }
+        auto hostShares = Shares(digest);
+        auto clientShares = Shares(other->second);
+        ASSERT_EQ(hostShares.size(), clientShares.size()) << digest;
+        ASSERT_GT(hostShares.size(), kBattleShare) << digest;
+        for (std::size_t share = 1; share < hostShares.size(); ++share) {
+            EXPECT_TRUE(share == kBattleShare || hostShares[share] == clientShares[share])
+                << "turn " << key.turn << ", share " << share;
+        }
+        last = key;
+    }
+    ASSERT_TRUE(last.has_value()) << "no debriefing frame that both logged";
+    EXPECT_EQ(hostFrames.at(*last), clientFrames.at(*last)) << "the debriefing's last frame, turn " << last->turn;
 }
 
 // A line one machine sends shows in the other's log: the log changes there.
@@ -106,6 +180,12 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
     ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
     IntoTheBattle();
 
+    // The host's script sends a line in the battle: the client's log shows it in the other player's colour.
+    const auto otherChat = [](const Pixels& shot) {
+        return ChatInk(shot, kOtherChatColour, kChatFirstLineTop, kChatFirstLineBottom) > 20;
+    };
+    EXPECT_TRUE(otherChat(client_.WaitForCapture(otherChat, kBattlePatience))) << "the host's line in the battle";
+
     // Both scripts post the start soon after the battle screen opens, the host's its surrender later: both are
     // debriefed. The next-battle buttons of both lead on, through the operation's map and the purchase, into its next
     // battle, whose start both scripts post again.
@@ -117,6 +197,22 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
             return f.first.phase == kBattlePhase;
         })) << "the battle ran";
     }
+
+    // On his roster the host gives his first man the one kind of medal his beaten side earned, kind 4, two steps back
+    // from the first; the client's roster shows it on the man.
+    const std::uint32_t armyCommendation = datakit::RosterPictureKey("menus/medals/a_army_comm.bmp");
+    const auto hasTheRibbon = [](const Pixels& shot) { return FirstRibbonShows(shot, 0, "mini_armyc.bmp"); };
+    ASSERT_TRUE(OpenTheRoster(host_)) << host_.State();
+    ASSERT_TRUE(ClickUntilShown(host_, kMedalKindLeft, [&](const Pixels& shot) {
+        return KeyShown(shot, kMedalCase.x, kMedalCase.y, 137, 146, armyCommendation);
+    }));
+    ASSERT_TRUE(ClickUntilShown(host_, kFirstAward, hasTheRibbon));
+    ASSERT_TRUE(OpenTheRoster(client_));
+    EXPECT_TRUE(ClickUntilShown(client_, kAlliedRoster, hasTheRibbon)) << "the host's medal on the client";
+    for (const Machine* machine : {&host_, &client_}) {
+        machine->Click(kRosterBack);
+    }
+
     ASSERT_TRUE(BothClickUntil(host_, client_, kNextBattle, kStrategicMap, 2));
     EXPECT_EQ(CampaignAndBattle(client_), CampaignAndBattle(host_)) << "the operation's next battle on both";
     ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait, 2));
@@ -132,12 +228,15 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
             << "the next battle started";
     }
 
-    // The lobby's chat and the host's choices before they were sent reach no state the machines hash: every frame
-    // agrees, of the lobby (the host choosing the mission too), of deployment, of the battle to its end, while each
-    // machine's battle screen closes at a step of its own, of the debriefing, which both leave at one turn, and of the
-    // next battle.
+    // The chat and the host's choices before they were sent reach no state the machines hash: every frame agrees, of
+    // the lobby (the host choosing the mission too), of deployment, of the battle to its end, while each machine's
+    // battle screen closes at a step of its own, of the debriefing, which both leave at one turn, but for the medal's
+    // way to the client, and of the next battle.
     ASSERT_GT(chatted, 0);
-    ExpectTheSameFrames(host_, client_, [](FrameKey) { return true; });
+    const int medalRound = FirstDebriefingRound(host_);
+    ExpectTheSameFrames(host_, client_,
+                        [&](FrameKey key) { return key.round != medalRound || key.phase != kDebriefingPhase; });
+    ExpectTheMedalCaughtUp(host_, client_, medalRound);
 }
 
 TEST_F(TwoMachinesTest, TheClientKilledInTheLobbyLeavesTheHostTheNewsAndAWayBack) {

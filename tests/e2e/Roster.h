@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tests/e2e/ScriptedBattle.h"
+
+namespace e2e {
+
+// The debriefing's roster button, and on the roster: the medal kind's left arrow, the first row's award area, Back
+// and the side switches (the Allies' on the left).
+inline constexpr Point kRosterButton{274, 685};
+inline constexpr Point kMedalKindLeft{81, 414};
+inline constexpr Point kFirstAward{718, 267};
+inline constexpr Point kRosterBack{310, 686};
+inline constexpr Point kAlliedRoster{825, 204};
+inline constexpr Point kAxisRoster{893, 204};
+// The medal case's corner: it shows the chosen kind's medal.
+inline constexpr Point kMedalCase{30, 251};
+// The first soldier row's origin and the rows' spacing.
+inline constexpr int kRowLeft = 214;
+inline constexpr int kRowTop = 253;
+inline constexpr int kRowStep = 31;
+
+// The row's first ribbon shows the key of the ribbon's picture (its file's name under menus/medals/).
+bool FirstRibbonShows(const Pixels& pixels, int row, const char* ribbon);
+
+} // namespace e2e
