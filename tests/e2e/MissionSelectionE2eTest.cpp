@@ -11,7 +11,6 @@ namespace e2e {
 namespace {
 
 // Where the walks click, from the screens' gadget rectangles.
-constexpr Point kMapTab{728, 483};
 constexpr Point kPreviewBack{53, 602};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
 constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};

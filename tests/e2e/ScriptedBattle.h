@@ -76,8 +76,9 @@ inline constexpr int kSmallBattleY = 323;
 inline constexpr int kFirstOfferX = 400;
 inline constexpr int kFirstOfferY = 242;
 
-// Mission selection's operation tab and its saved-games switch.
+// Mission selection's operation tab, its map tab (the map's preview) and its saved-games switch.
 inline constexpr Point kOperationTab{525, 217};
+inline constexpr Point kMapTab{728, 483};
 inline constexpr Point kSavedSwitch{665, 217};
 
 // Mission selection's Axis switch, which a saved game's settings keep off.

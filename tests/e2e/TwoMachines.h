@@ -33,6 +33,7 @@ inline constexpr auto kClickWait = 30s;
 // The screen states the walks pass through.
 inline constexpr std::int32_t kMultiplayerChoice = 5;
 inline constexpr std::int32_t kMissionSelection = 8;
+inline constexpr std::int32_t kMapPreview = 10;
 inline constexpr std::int32_t kStrategicMap = 11;
 inline constexpr std::int32_t kPurchase = 12;
 inline constexpr std::int32_t kBattleScreen = 13;

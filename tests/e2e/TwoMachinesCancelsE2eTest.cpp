@@ -3,6 +3,7 @@
 #include "tools/datakit/OptionsFile.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace e2e {
@@ -14,8 +15,8 @@ namespace {
 
 // Both scripts post the start (what the deployment's start switch posts) a while after the battle screen opened.
 constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
-// Mission selection's saved switch, which in network play lists the custom battles.
-constexpr Point kSavedSwitch{665, 217};
+// The host's surrender, once the battle has run for a while.
+constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
 // The first line of mission selection's list.
 constexpr Point kFirstLine{400, 242};
 
@@ -34,11 +35,13 @@ std::string FileBytes(const std::string& path) {
 
 class TwoMachinesCancelsTest : public TwoMachinesFixture {
 protected:
-    void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(kStart, kStart); }
+    void MeetInTheLobbies(const std::string& hostScript = kStart) {
+        TwoMachinesFixture::MeetInTheLobbies(hostScript, kStart);
+    }
 
     // The host chooses the battle on the line of mission selection (after the click on the switch, when given);
-    // both go on to the purchase.
-    void IntoThePurchase(Point line, const Point* switchFirst = nullptr) {
+    // both go on to the strategic map.
+    void IntoTheStrategicMap(Point line, const Point* switchFirst = nullptr) {
         ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
         if (switchFirst != nullptr) {
             host_.Click(*switchFirst);
@@ -47,17 +50,36 @@ protected:
         ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
         ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
         ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
+    }
+
+    // Then on to the purchase.
+    void IntoThePurchase(Point line, const Point* switchFirst = nullptr) {
+        IntoTheStrategicMap(line, switchFirst);
         ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
         ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
     }
 };
 
+// Where the host is when the client's Cancel reaches him: in mission selection, or in its map's preview, opened by the
+// click.
+struct HostAt {
+    const char* name;
+    std::int32_t screen;
+    std::optional<Point> click;
+};
+
+class TwoMachinesCancelTest : public TwoMachinesCancelsTest, public testing::WithParamInterface<HostAt> {};
+
 // The host's Next puts the client behind the waiting box; its Cancel ends the session on both: the client goes to the
 // multiplayer choice, the host is told and goes there by the notice's OK.
-TEST_F(TwoMachinesCancelsTest, TheClientsCancelBehindTheWaitingBoxLeadsBothToTheMultiplayerChoice) {
+TEST_P(TwoMachinesCancelTest, TheClientsCancelBehindTheWaitingBoxLeadsBothToTheMultiplayerChoice) {
+    const HostAt& host = GetParam();
     MeetInTheLobbies();
     ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
     ASSERT_TRUE(client_.WaitForBox(kHostInTheScenario));
+    if (host.click) {
+        ASSERT_TRUE(host_.ClickUntil(*host.click, host.screen, kClickWait));
+    }
     client_.Click(kBoxButton);
     EXPECT_TRUE(client_.WaitForScreenState(kMultiplayerChoice));
     ASSERT_TRUE(host_.WaitForBox(kClientLeft));
@@ -65,9 +87,14 @@ TEST_F(TwoMachinesCancelsTest, TheClientsCancelBehindTheWaitingBoxLeadsBothToThe
     EXPECT_TRUE(host_.WaitForScreenState(kMultiplayerChoice));
 }
 
-// A run killed in the purchase or in the battle: the other is told and its notice's OK leads to the multiplayer
-// choice. A host learns of a killed client either from the transport (the client has left) or from its unanswered
-// pings (the connection is lost), whichever comes first.
+INSTANTIATE_TEST_SUITE_P(Cancels, TwoMachinesCancelTest,
+                         testing::Values(HostAt{"HostInMissionSelection", kMissionSelection, {}},
+                                         HostAt{"HostInTheMapPreview", kMapPreview, kMapTab}),
+                         [](const testing::TestParamInfo<HostAt>& info) { return std::string(info.param.name); });
+
+// A run killed on the strategic map, in the purchase, the battle or the debriefing: the other is told and its notice's
+// OK leads to the multiplayer choice. A host learns of a killed client either from the transport (the client has
+// left) or from its unanswered pings (the connection is lost), whichever comes first.
 struct Loss {
     const char* name;
     std::int32_t screen;
@@ -79,10 +106,19 @@ class TwoMachinesLossTest : public TwoMachinesCancelsTest, public testing::WithP
 
 TEST_P(TwoMachinesLossTest, TheOtherIsToldAndReachesTheMultiplayerChoice) {
     const Loss& loss = GetParam();
-    MeetInTheLobbies();
-    IntoThePurchase({kSmallBattleX, kSmallBattleY});
-    if (loss.screen == kBattleScreen) {
+    // The host's script surrenders the battle that leads to a debriefing.
+    MeetInTheLobbies(std::string(kStart) + (loss.screen == kDebriefing ? kSurrender : ""));
+    if (loss.screen == kStrategicMap) {
+        IntoTheStrategicMap({kSmallBattleX, kSmallBattleY});
+    } else {
+        IntoThePurchase({kSmallBattleX, kSmallBattleY});
+    }
+    if (loss.screen >= kBattleScreen) {
         IntoTheBattle();
+    }
+    if (loss.screen == kDebriefing) {
+        ASSERT_TRUE(host_.WaitForScreenState(kDebriefing, kScriptPatience));
+        ASSERT_TRUE(client_.WaitForScreenState(kDebriefing, kScriptPatience));
     }
     Machine& killed = loss.hostKilled ? host_ : client_;
     const Machine& other = loss.hostKilled ? client_ : host_;
@@ -94,10 +130,12 @@ TEST_P(TwoMachinesLossTest, TheOtherIsToldAndReachesTheMultiplayerChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Losses, TwoMachinesLossTest,
-    testing::Values(Loss{"ClientKilledInThePurchase", kPurchase, false, {kClientLeft, kConnectionLost}},
+    testing::Values(Loss{"ClientKilledOnTheStrategicMap", kStrategicMap, false, {kClientLeft, kConnectionLost}},
+                    Loss{"ClientKilledInThePurchase", kPurchase, false, {kClientLeft, kConnectionLost}},
                     Loss{"HostKilledInThePurchase", kPurchase, true, {kConnectionLost}},
                     Loss{"ClientKilledInTheBattle", kBattleScreen, false, {kClientLeft, kConnectionLost}},
-                    Loss{"HostKilledInTheBattle", kBattleScreen, true, {kConnectionLost}}),
+                    Loss{"HostKilledInTheBattle", kBattleScreen, true, {kConnectionLost}},
+                    Loss{"HostKilledInTheDebriefing", kDebriefing, true, {kConnectionLost}}),
     [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
 
 // A third run that joins through the multiplayer choice is refused as the session is full; the two in the session

@@ -36,8 +36,7 @@ when ScreenState is 13, after 300 steps: post surrender
 )";
 // The host's lobby's Back.
 constexpr Point kBack{310, 686};
-// Mission selection's operation tab, and Breakout, the second of the sorted operations, on its list.
-constexpr Point kOperationTab{525, 217};
+// Breakout, the second of the sorted operations, on mission selection's list.
 constexpr Point kBreakout{400, 281};
 // The debriefing's next-battle button.
 constexpr Point kNextBattle{584, 739};
