@@ -323,14 +323,9 @@ void GameScreen::Update(float step) {
 void GameScreen::OpenNextScreen() {
     const std::int32_t chosen = action;
     action = kNoAction;
-    QN_Net::NetManager* manager = QN_Net::TheNetManager;
-    const bool hosting = manager == nullptr || !manager->GetTransport().dp_is_connected() ||
-                         manager->GetTransport().dp_is_server_started();
     switch (chosen) {
         case kBackChosen:
-            SwitchTo(!NetworkGame() ? static_cast<shell::GameWindowClass&>(mainMenuScreen)
-                     : hosting      ? static_cast<shell::GameWindowClass&>(mpHostScreen)
-                                    : static_cast<shell::GameWindowClass&>(multiplayerScreen));
+            SwitchTo(backTo != nullptr ? *backTo : mainMenuScreen);
             return;
         case kNextChosen:
             SwitchTo(strategicScreen);

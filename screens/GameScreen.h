@@ -91,6 +91,9 @@ public:
     bool clientMode = false;
 
 private:
+    // Where Back leads, chosen as it is pressed: the other machine may end the session before the switch.
+    shell::GameWindowClass* backTo = nullptr;
+
     void AddGadgets();
     void AddSettingGadgets();
     void AddListGadgets();

@@ -343,9 +343,13 @@ void GameScreen::Next(std::int32_t chosen) {
 
 void GameScreen::GoBack() {
     Press(kBackChosen, kSwitchDelay);
+    backTo = &mainMenuScreen;
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (NetworkGame() && manager != nullptr) {
         const bool connected = manager->GetTransport().dp_is_connected();
+        // A host goes back to his lobby; a client leaving the session goes to the multiplayer choice.
+        backTo = !connected || manager->GetTransport().dp_is_server_started() ? static_cast<Screen*>(&mpHostScreen)
+                                                                              : &multiplayerScreen;
         if (!clientMode || !connected) {
             PostEvent(new QN_Net::EventScenarioBack(0, kNoTurn, LocalSlot()));
         } else {

@@ -190,9 +190,9 @@ std::map<FrameKey, std::string> Machine::Frames() const {
 void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript) {
     ASSERT_NE(port_, 0);
     host_.Start({"host", "-Carl"}, port_, hostScript);
-    ASSERT_TRUE(host_.WaitForScreenState(6, kScriptPatience));
+    ASSERT_TRUE(host_.WaitForScreenState(kHostLobby, kScriptPatience));
     client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, clientScript);
-    ASSERT_TRUE(client_.WaitForScreenState(7, kScriptPatience));
+    ASSERT_TRUE(client_.WaitForScreenState(kJoinLobby, kScriptPatience));
     // Joined, both are in the lobby's phase.
     for (const Machine* machine : {&host_, &client_}) {
         ASSERT_TRUE(WaitUntil([&] { return machine->State().find(", phase 1,") != std::string::npos; }, kPatience))

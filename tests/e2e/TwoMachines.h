@@ -32,6 +32,8 @@ inline constexpr Point kNext{kMissionNextX, kMissionNextY};
 inline constexpr auto kClickWait = 30s;
 // The screen states the walks pass through.
 inline constexpr std::int32_t kMultiplayerChoice = 5;
+inline constexpr std::int32_t kHostLobby = 6;
+inline constexpr std::int32_t kJoinLobby = 7;
 inline constexpr std::int32_t kMissionSelection = 8;
 inline constexpr std::int32_t kMapPreview = 10;
 inline constexpr std::int32_t kStrategicMap = 11;

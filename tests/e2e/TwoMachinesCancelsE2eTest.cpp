@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
 // The host's surrender, once the battle has run for a while.
 constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
+// Mission selection's Back.
+constexpr Point kMissionBack{310, 686};
 // The first line of mission selection's list.
 constexpr Point kFirstLine{400, 242};
 
@@ -91,6 +93,35 @@ INSTANTIATE_TEST_SUITE_P(Cancels, TwoMachinesCancelTest,
                          testing::Values(HostAt{"HostInMissionSelection", kMissionSelection, {}},
                                          HostAt{"HostInTheMapPreview", kMapPreview, kMapTab}),
                          [](const testing::TestParamInfo<HostAt>& info) { return std::string(info.param.name); });
+
+// The host's Back from mission selection takes him back to his lobby and the client from behind the waiting box to
+// his; the host's Next then leads on again as at first.
+TEST_F(TwoMachinesCancelsTest, TheHostsBackFromMissionSelectionReturnsBothToTheLobbies) {
+    MeetInTheLobbies();
+    ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
+    ASSERT_TRUE(client_.WaitForBox(kHostInTheScenario));
+    ASSERT_TRUE(host_.ClickUntil(kMissionBack, kHostLobby, kClickWait, 2));
+    EXPECT_TRUE(WaitUntil([&] { return client_.State().find(", box") == std::string::npos; }, kPatience))
+        << client_.State();
+    EXPECT_NE(client_.State().find(", screen 7, phase 1,"), std::string::npos) << client_.State();
+    ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait, 2));
+    EXPECT_TRUE(client_.WaitForBox(kHostInTheScenario));
+}
+
+// The client's Back from his mission selection, once the host is on the strategic map, takes him to the multiplayer
+// choice, however soon the host drops him, and ends the session: the host is told and goes there by the notice's OK.
+TEST_F(TwoMachinesCancelsTest, TheClientsBackFromMissionSelectionEndsTheSession) {
+    MeetInTheLobbies();
+    ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
+    host_.Click({kSmallBattleX, kSmallBattleY});
+    ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
+    ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
+    ASSERT_TRUE(client_.ClickUntil(kMissionBack, kMultiplayerChoice, kClickWait));
+    ASSERT_TRUE(host_.WaitForBox(kClientLeft));
+    host_.Click(kBoxButton);
+    EXPECT_TRUE(host_.WaitForScreenState(kMultiplayerChoice));
+    EXPECT_EQ(client_.State().find(", box"), std::string::npos) << "the client left on purpose: " << client_.State();
+}
 
 // A run killed on the strategic map, in the purchase, the battle or the debriefing: the other is told and its notice's
 // OK leads to the multiplayer choice. A host learns of a killed client either from the transport (the client has
@@ -169,7 +200,7 @@ TEST_F(TwoMachinesCancelsTest, AClientWhoseDataDifferIsRefused) {
     client_.Folder().WriteFile(datakit::kMismatchedDatabase, datakit::WithOneByteChanged(FileBytes(names)));
     ASSERT_NE(port_, 0);
     host_.Start({"host", "-Carl"}, port_, "");
-    ASSERT_TRUE(host_.WaitForScreenState(6, kScriptPatience));
+    ASSERT_TRUE(host_.WaitForScreenState(kHostLobby, kScriptPatience));
     client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, "");
     ASSERT_TRUE(client_.WaitForBox(kDataMismatch, kScriptPatience));
     client_.Click(kBoxButton);
