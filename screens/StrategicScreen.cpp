@@ -228,6 +228,7 @@ bool StrategicScreen::HandleMouse(float step) {
 
 void StrategicScreen::ChooseBack() {
     action = kBack;
+    leavingSession = false;
     RVI::CPlayerManager* players = RVI::thePlayerManager;
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (players == nullptr || !players->IsNetworkGame() || manager == nullptr) {
@@ -236,7 +237,8 @@ void StrategicScreen::ChooseBack() {
     // The other machine learns that this one went back: the host's players choose again, the client's leaves.
     const std::int32_t local = players->IsClient();
     players->SetPlayerPoints(local, 0);
-    if (ConnectedClient()) {
+    leavingSession = ConnectedClient();
+    if (leavingSession) {
         manager->EnqueueEvent(new QN_Net::EventPlayerQuit(kLobbyPhase, kNoTurn, local));
     } else {
         manager->EnqueueEvent(new QN_Net::EventScenarioChange(kLobbyPhase, kNoTurn, local));
@@ -280,7 +282,7 @@ void StrategicScreen::Update(float step) {
             break;
         default:
             action = kNoAction;
-            SwitchTo(ConnectedClient() ? static_cast<shell::GameWindowClass&>(multiplayerScreen) : gameScreen);
+            SwitchTo(leavingSession ? static_cast<shell::GameWindowClass&>(multiplayerScreen) : gameScreen);
             break;
     }
 }

@@ -53,6 +53,9 @@ public:
     void Render() override;
 
     bool briefingRequested = false;
+    // Set as a connected client presses Back: he leaves the session for the multiplayer choice, however soon the
+    // host drops him.
+    bool leavingSession = false;
     // Why the screen cannot run and leads back to mission selection; empty while it can.
     QN_Util::String failure;
 

@@ -26,8 +26,9 @@ bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience
 
 // The one button of the message box, OK or Cancel.
 inline constexpr Point kBoxButton{512, 437};
-// Where Next is on the host's lobby, mission selection, the strategic map and the purchase.
+// Where Next is on the host's lobby, mission selection, the strategic map and the purchase, and Back on those.
 inline constexpr Point kNext{kMissionNextX, kMissionNextY};
+inline constexpr Point kBack{310, 686};
 // Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
 inline constexpr auto kClickWait = 30s;
 // The screen states the walks pass through.

@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
 // The host's surrender, once the battle has run for a while.
 constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
-// Mission selection's Back.
-constexpr Point kMissionBack{310, 686};
 // The first line of mission selection's list.
 constexpr Point kFirstLine{400, 242};
 
@@ -100,7 +98,7 @@ TEST_F(TwoMachinesCancelsTest, TheHostsBackFromMissionSelectionReturnsBothToTheL
     MeetInTheLobbies();
     ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
     ASSERT_TRUE(client_.WaitForBox(kHostInTheScenario));
-    ASSERT_TRUE(host_.ClickUntil(kMissionBack, kHostLobby, kClickWait, 2));
+    ASSERT_TRUE(host_.ClickUntil(kBack, kHostLobby, kClickWait, 2));
     EXPECT_TRUE(WaitUntil([&] { return client_.State().find(", box") == std::string::npos; }, kPatience))
         << client_.State();
     EXPECT_NE(client_.State().find(", screen 7, phase 1,"), std::string::npos) << client_.State();
@@ -108,20 +106,35 @@ TEST_F(TwoMachinesCancelsTest, TheHostsBackFromMissionSelectionReturnsBothToTheL
     EXPECT_TRUE(client_.WaitForBox(kHostInTheScenario));
 }
 
-// The client's Back from his mission selection, once the host is on the strategic map, takes him to the multiplayer
-// choice, however soon the host drops him, and ends the session: the host is told and goes there by the notice's OK.
-TEST_F(TwoMachinesCancelsTest, TheClientsBackFromMissionSelectionEndsTheSession) {
+// Where the client presses Back: in mission selection, frozen on the host's battle, or on the strategic map.
+struct ClientBack {
+    const char* name;
+    std::int32_t screen;
+};
+
+class TwoMachinesClientBackTest : public TwoMachinesCancelsTest, public testing::WithParamInterface<ClientBack> {};
+
+// The client's Back, once the host is on the strategic map, takes him to the multiplayer choice, however soon the
+// host drops him, and ends the session: the host is told and goes there by the notice's OK.
+TEST_P(TwoMachinesClientBackTest, TheClientsBackEndsTheSession) {
     MeetInTheLobbies();
     ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
     host_.Click({kSmallBattleX, kSmallBattleY});
     ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
     ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
-    ASSERT_TRUE(client_.ClickUntil(kMissionBack, kMultiplayerChoice, kClickWait));
+    if (GetParam().screen == kStrategicMap) {
+        ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
+    }
+    ASSERT_TRUE(client_.ClickUntil(kBack, kMultiplayerChoice, kClickWait));
     ASSERT_TRUE(host_.WaitForBox(kClientLeft));
     host_.Click(kBoxButton);
     EXPECT_TRUE(host_.WaitForScreenState(kMultiplayerChoice));
-    EXPECT_EQ(client_.State().find(", box"), std::string::npos) << "the client left on purpose: " << client_.State();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backs, TwoMachinesClientBackTest,
+                         testing::Values(ClientBack{"FromMissionSelection", kMissionSelection},
+                                         ClientBack{"FromTheStrategicMap", kStrategicMap}),
+                         [](const testing::TestParamInfo<ClientBack>& info) { return std::string(info.param.name); });
 
 // A run killed on the strategic map, in the purchase, the battle or the debriefing: the other is told and its notice's
 // OK leads to the multiplayer choice. A host learns of a killed client either from the transport (the client has

@@ -34,8 +34,6 @@ when ScreenState is 13, after 156 steps: keydown Return
 when ScreenState is 13, after 158 steps: keyup Return
 when ScreenState is 13, after 300 steps: post surrender
 )";
-// The host's lobby's Back.
-constexpr Point kBack{310, 686};
 // Breakout, the second of the sorted operations, on mission selection's list.
 constexpr Point kBreakout{400, 281};
 // The debriefing's next-battle button.
