@@ -176,7 +176,15 @@ void OnEventStartInGameFade(Event* event) {
 
 void OnEventPlayerQuit(Event* event) {
     NetManager* manager = Own<EventPlayerQuit>(event);
-    if (manager == nullptr || FromLocalPlayer(*manager, *event) || !manager->IsNetworkGame()) {
+    if (manager == nullptr || !manager->IsNetworkGame()) {
+        return;
+    }
+    if (FromLocalPlayer(*manager, *event)) {
+        // The client's own quit came back in the host's frame, so the host has it: the client leaves now, lest the
+        // host dropping him be told as a lost connection.
+        if (manager->IsClientRole()) {
+            manager->Disconnect();
+        }
         return;
     }
     if (shell::ScreenState != kDebriefingScreen) {

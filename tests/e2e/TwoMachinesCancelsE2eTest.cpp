@@ -115,7 +115,8 @@ struct ClientBack {
 class TwoMachinesClientBackTest : public TwoMachinesCancelsTest, public testing::WithParamInterface<ClientBack> {};
 
 // The client's Back, once the host is on the strategic map, takes him to the multiplayer choice, however soon the
-// host drops him, and ends the session: the host is told and goes there by the notice's OK.
+// host drops him, and ends the session: the host is told and goes there by the notice's OK; the client, who left on
+// purpose, is told nothing.
 TEST_P(TwoMachinesClientBackTest, TheClientsBackEndsTheSession) {
     MeetInTheLobbies();
     ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
@@ -129,6 +130,7 @@ TEST_P(TwoMachinesClientBackTest, TheClientsBackEndsTheSession) {
     ASSERT_TRUE(host_.WaitForBox(kClientLeft));
     host_.Click(kBoxButton);
     EXPECT_TRUE(host_.WaitForScreenState(kMultiplayerChoice));
+    EXPECT_EQ(client_.State().find(", box"), std::string::npos) << "the client left on purpose: " << client_.State();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backs, TwoMachinesClientBackTest,

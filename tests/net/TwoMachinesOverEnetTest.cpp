@@ -140,4 +140,20 @@ TEST_F(TwoMachinesOverEnetTest, AHostThatGoesEndsTheClientsSessionWithOneNotice)
     EXPECT_FALSE(client_.roles.IsNetworkGame());
 }
 
+// A client's Back posts his quit: the host tells of it and drops him, and the client, who left on purpose, is not
+// told that the connection was lost.
+TEST_F(TwoMachinesOverEnetTest, AClientsOwnQuitEndsHisSessionWithoutANotice) {
+    ASSERT_TRUE(Join());
+    ASSERT_TRUE(StepUntil([&] { return client_.manager.phase == Event::kLobbyPhase; }));
+    client_.manager.EnqueueEvent(new EventPlayerQuit(Event::kAnyPhase, Event::kUnscheduled, 1));
+    ASSERT_TRUE(StepUntil([&] { return !client_.manager.sessionConnected && !host_.manager.sessionConnected; }));
+    for (int i = 0; i < 30; ++i) {
+        client_.Step();
+        links_.Pause();
+    }
+    EXPECT_EQ(host_.screens.Count("box 1 1 The client has left the game."), 1);
+    EXPECT_EQ(client_.screens.Count("box 1 1 Connection lost. Press OK to abort."), 0);
+    EXPECT_FALSE(client_.roles.IsNetworkGame());
+}
+
 } // namespace
