@@ -25,11 +25,8 @@ std::string WhenClick(int screen, int entry, int after, Point at) {
            WhenLine(screen, entry, after + 2, "press left") + WhenLine(screen, entry, after + 4, "release left");
 }
 
-// Mission selection's operation tab, its saved-games switch and the list's second and third lines (Breakout and
-// Bridgehead, the second and third of the sorted operations).
-constexpr int kOperationTabX = 525;
-constexpr int kTabsY = 217;
-constexpr int kSavedSwitchX = 665;
+// Mission selection's list: its second and third lines (Breakout and Bridgehead, the second and third of the sorted
+// operations).
 constexpr int kListX = 400;
 constexpr int kSecondLineY = 281;
 constexpr int kThirdLineY = 302;
@@ -59,7 +56,7 @@ constexpr int kDefaultNameLength = 7;
 // The operation on the list's line from the main menu: its first battle bought and started as the battle walk does.
 std::string IntoOperationBattle(int lineY) {
     std::string walk = ClickAt(505, {240, 685});
-    walk += ClickAt(575, {kOperationTabX, kTabsY});
+    walk += ClickAt(575, kOperationTab);
     walk += ClickAt(590, {kListX, lineY});
     walk += "at 596: capture operations.png\n";
     walk += ClickAt(600, {kMissionNextX, kMissionNextY});
@@ -124,8 +121,8 @@ std::string BridgeheadWalk() {
 // The next start: mission selection's operation tab with saved games on.
 std::string SavedGamesWalk() {
     std::string walk = ClickAt(400, {240, 685});
-    walk += ClickAt(460, {kOperationTabX, kTabsY});
-    walk += ClickAt(520, {kSavedSwitchX, kTabsY});
+    walk += ClickAt(460, kOperationTab);
+    walk += ClickAt(520, kSavedSwitch);
     walk += "at 540: move 100 100\nat 560: capture saves.png\nat 565: close\n";
     return walk;
 }

@@ -102,6 +102,14 @@ protected:
         rig_.Passes(14);
         ASSERT_FALSE(debriefingScreen.IsFading());
     }
+    // The host of a network game, debriefed after an operation's battle, asks for the next battle.
+    void AskForTheNextBattleAsHost() {
+        Play(RV_GameSystem::kOperationFile, "CounterAttack");
+        Players().SetupHost();
+        Open();
+        ClickGadget(Debriefing::kNextBattle);
+        rig_.Pass();
+    }
     void ClickGadget(std::int32_t index) {
         const QN_UI::GadgetRect rect = debriefingScreen.GetGadget(static_cast<std::size_t>(index))->rect;
         rig_.Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
@@ -218,11 +226,7 @@ TEST_F(DebriefingScreenTest, TheNextBattleWaitsForBothRequestsThenSaves) {
 // In network play the way to the next battle, which frees the battle, counts the turns: while they wait for the other
 // machine's frame the screen waits too, so that both machines leave at one turn.
 TEST_F(DebriefingScreenTest, InNetworkPlayTheWayToTheNextBattleWaitsWithTheTurns) {
-    Play(RV_GameSystem::kOperationFile, "CounterAttack");
-    Players().SetupHost();
-    Open();
-    ClickGadget(Debriefing::kNextBattle);
-    rig_.Pass();
+    AskForTheNextBattleAsHost();
     debriefingScreen.OnContinueOp();
     machine_.machine.manager.stalled = true;
     rig_.Passes(60);
@@ -259,11 +263,7 @@ TEST_F(DebriefingScreenTest, ASecondLeaveGoesWithoutTheSaveThatFailed) {
 // In network play the first to ask waits in a box whose cancel goes through the cancel dispatcher as a network cancel
 // does: it ends the wait and the network game, and the screen leaves for the multiplayer screen.
 TEST_F(DebriefingScreenTest, ACancelWhileWaitingLeavesForTheMultiplayerScreen) {
-    Play(RV_GameSystem::kOperationFile, "CounterAttack");
-    Players().SetupHost();
-    Open();
-    ClickGadget(Debriefing::kNextBattle);
-    rig_.Pass();
+    AskForTheNextBattleAsHost();
     ASSERT_TRUE(messageBoxScreen.IsShown());
     EXPECT_EQ(std::string(messageBoxScreen.text.ToChars()), String::FromResource(Debriefing::kWaitingText).ToChars());
     EXPECT_EQ(messageBoxScreen.kind, MessageBoxScreen::kCancel);
