@@ -1,3 +1,4 @@
+#include "tests/e2e/ReferencePictures.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattlePopUpPictures.h"
@@ -9,16 +10,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace e2e {
 namespace {
 
-// Where the flows click, from the screens' gadget rectangles: mission selection's list (Breakout is the second of
-// the sorted operations); the battle's briefing button, the panel's first group entry, the orders menu's deploy when
-// the menu opens there, the panel's start, map and surrender buttons and the surrender pop-up's Yes; the
-// debriefing's Next Battle, Save Game and main-menu buttons and the save pop-up's confirm; the main menu's options,
-// quit and basic training buttons; the options' trees and soldier-marker switches and Back; the first school.
+// Where the flows click, from the screens' gadget rectangles: mission selection's campaign tab and list (Twin Hills
+// is the second of the sorted campaigns, Breakout of the operations); the battle's briefing button, the panel's first
+// group entry, the orders menu's deploy when the menu opens there, the panel's start, map and surrender buttons and
+// the surrender pop-up's Yes; the debriefing's Next Battle, Save Game and main-menu buttons and the save pop-up's
+// confirm; the main menu's options, quit and basic training buttons; the options' trees and soldier-marker switches
+// and Back; the first school.
+constexpr Point kCampaignTab{595, 217};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
 constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
 constexpr Point kFirstLine{400, 260};
@@ -45,15 +49,15 @@ constexpr Point kFirstSchool{173, 232};
 constexpr int kDefaultNameLength = 7;
 // Sorted before the automatic "default".
 constexpr const char* kTypedName = "Arnhem";
-// The operation, as the state line names it, and its battles' world.
-constexpr const char* kBreakout = "campaign game\\operations\\breakout.op, battle 9";
+// The campaign's battles on Hill 115 and on Hill 108, as the state line names them.
+constexpr const char* kTwinHillsOn115 = "campaign game\\campaigns\\twin hills.cpn, battle 10";
+constexpr const char* kTwinHillsOn108 = "campaign game\\campaigns\\twin hills.cpn, battle 9";
 
-// From the start: the main menu's first button, the operation tab, Breakout and Next; the strategic map's Next; the
+// From the start: the main menu's first button, the tab, its second line and Next; the strategic map's Next; the
 // first group on offer bought and Next; the battle screen's briefing closed.
-std::string IntoBreakout() {
-    return ClickAt(505, kFirstMenuButton) + ClickAt(575, kOperationTab) + ClickAt(590, kSecondLine) +
-           ClickAt(600, kNext) + ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(695, kNext) +
-           ClickAt(805, kBriefingButton);
+std::string IntoTheSecondLineOf(Point tab) {
+    return ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine) + ClickAt(600, kNext) +
+           ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(695, kNext) + ClickAt(805, kBriefingButton);
 }
 
 // The first battle as a person plays it: the next-group key brings the camera to the person's one group; a click on
@@ -91,9 +95,12 @@ bool ShowsThePlate(const Pixels& pixels) {
                     datakit::kCampaignPlateKey);
 }
 
-// The Axis result marker on Hill 108's place of the operation map.
-bool ShowsTheAxisResult(const Pixels& pixels) {
-    return PixelsNear(pixels, datakit::kAxisMarkerKey, 366, 383, 366 + 29, 383 + 31) > 0;
+// Where an operation map marks a battle on each world: the Axis result marker's top-left corner.
+constexpr Point kHill108Place{366, 383};
+constexpr Point kHill115Place{351, 407};
+
+bool ShowsTheAxisResultAt(const Pixels& pixels, Point place) {
+    return PixelsNear(pixels, datakit::kAxisMarkerKey, place.x, place.y, place.x + 29, place.y + 31) > 0;
 }
 
 bool ShowsTheMainMenu(const Pixels& pixels) {
@@ -111,6 +118,12 @@ protected:
         ASSERT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
     }
+    // The flow's captures against their references ("<flow>-<capture>").
+    void ExpectLikeTheReferences(const std::string& flow, std::initializer_list<const char*> captures) const {
+        for (const char* name : captures) {
+            ExpectLikeTheReference(fixture_.Path() + "/" + name, flow + "-" + name);
+        }
+    }
     // The state line's window on top and screen state.
     std::string ScreenAt(std::int32_t step) const {
         const std::string state = StateAt(step);
@@ -123,19 +136,22 @@ protected:
     }
 };
 
-// The kit's operation from the main menu to its end: its first battle played with the hotkeys, the orders menu and the
-// overlay map, surrendered, debriefed; the next battle's map with the first one's result; the second battle
-// surrendered; the operation's end on the last debriefing; the main menu and Quit with status 0.
-TEST_F(WholeGameTest, TheOperationIsPlayedFromTheMenuToItsEnd) {
-    const std::string log = PlayScript(IntoBreakout() + FirstBattle() + OnToTheEnd());
+// The kit's campaign from the main menu to its end, played as the Allies: the first operation's first battle played
+// with the hotkeys, the orders menu and the overlay map, surrendered, debriefed; a defeat ends that operation, so the
+// next battle is the second operation's first, whose defeat ends the campaign on the last debriefing; the main menu
+// and Quit with status 0.
+TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
+    const std::string log = PlayScript(IntoTheSecondLineOf(kCampaignTab) + FirstBattle() + OnToTheEnd());
 
+    EXPECT_EQ(CampaignAt(805), kTwinHillsOn115);
     EXPECT_GT(PixelsNear(Captured("orders.png"), datakit::kOrdersMenuKey, 0, 0, kWidth, kPanelTop), 0)
         << "the orders menu";
     const std::size_t holders = log.find("Scripted run: unfilled holders:");
     ASSERT_NE(holders, std::string::npos) << Tail(log);
     EXPECT_EQ(log.substr(holders, log.find('\n', holders) - holders), "Scripted run: unfilled holders: ");
     EXPECT_GT(MarkerKeysShown(Captured("assault.png"), 0, 0, kWidth, kPanelTop), 0) << "the assault's marker";
-    EXPECT_GT(PixelsNear(Captured("map.png"), datakit::kOverlayMapKey, 245, 50, 778, 583), 0) << "the overlay map";
+    EXPECT_GT(PixelsNear(Captured("map.png"), datakit::kHill115OverlayMapKey, 245, 50, 778, 583), 0)
+        << "Hill 115's overlay map";
     EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
     const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
     for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", "0 move march 0 "}) {
@@ -144,28 +160,35 @@ TEST_F(WholeGameTest, TheOperationIsPlayedFromTheMenuToItsEnd) {
 
     const Pixels debriefing = Captured("debriefing.png");
     EXPECT_TRUE(ShowsTheDebriefing(debriefing)) << Tail(log);
-    EXPECT_TRUE(ShowsThePlate(debriefing)) << "the operation goes on";
-    EXPECT_EQ(StateAt(1080), "top DebriefingScreen, screen 14, phase 5, " + std::string(kBreakout));
+    EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
+    EXPECT_EQ(StateAt(1080), "top DebriefingScreen, screen 14, phase 5, " + std::string(kTwinHillsOn108))
+        << "advanced to the second operation's first battle";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsTheAxisResult(strategic)) << "the surrendered battle's result";
+    EXPECT_TRUE(ShowsTheAxisResultAt(strategic, kHill115Place)) << "the first operation's defeat";
+    EXPECT_FALSE(ShowsTheAxisResultAt(strategic, kHill108Place)) << "the battle to come";
     EXPECT_EQ(ScreenAt(1175), "top StrategicScreen, screen 11");
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
-    EXPECT_EQ(StateAt(1415), "top ChatPanel, screen 13, phase 4, " + std::string(kBreakout)) << "the second battle";
+    EXPECT_EQ(StateAt(1415), "top ChatPanel, screen 13, phase 4, " + std::string(kTwinHillsOn108))
+        << "the second battle";
 
     const Pixels last = Captured("last.png");
     EXPECT_TRUE(ShowsTheDebriefing(last));
-    EXPECT_FALSE(ShowsThePlate(last)) << "the operation's end";
+    EXPECT_FALSE(ShowsThePlate(last)) << "the campaign's end";
     EXPECT_TRUE(ShowsTheDebriefing(Captured("ended.png"))) << "Next Battle and Save Game did nothing";
     EXPECT_EQ(ScreenAt(1555), "top DebriefingScreen, screen 14");
     EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
     EXPECT_EQ(ScreenAt(1635), "top MainMenuScreen, screen 0");
+    ExpectLikeTheReferences("campaign",
+                            {"orders.png", "assault.png", "map.png", "surrender.png", "debriefing.png", "strategic.png",
+                             "purchase.png", "second.png", "last.png", "ended.png", "menu.png"});
 }
 
 // A game saved under a typed name at the debriefing; the program quit, started again, the game loaded with its
 // settings frozen, and the same next battle's map, purchase and battle reached.
 TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
-    std::string saving = IntoBreakout() + ScriptLine(915, "post start") + ScriptLine(1000, "post surrender");
+    std::string saving =
+        IntoTheSecondLineOf(kOperationTab) + ScriptLine(915, "post start") + ScriptLine(1000, "post surrender");
     saving += ClickAt(1110, kSaveGame);
     for (int k = 0; k < kDefaultNameLength; ++k) {
         saving += KeyAt(1150 + 2 * k, "Backspace");
@@ -177,7 +200,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     ASSERT_TRUE(std::filesystem::exists(saves + kTypedName + ".sav"));
     const std::string reached = CampaignAt(1295);
     EXPECT_EQ(ScreenAt(1295), "top StrategicScreen, screen 11");
-    EXPECT_TRUE(ShowsTheAxisResult(Captured("strategic.png")));
+    EXPECT_TRUE(ShowsTheAxisResultAt(Captured("strategic.png"), kHill108Place));
 
     std::string loading = ClickAt(505, kFirstMenuButton) + ClickAt(575, kOperationTab) + ClickAt(590, kSavedSwitch);
     loading += ClickAt(600, kFirstLine) + ClickAt(610, kAxisSwitch) + CaptureAt(620, "frozen.png");
@@ -191,11 +214,12 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     EXPECT_FALSE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey));
     const Pixels loaded = Captured("loaded.png");
     EXPECT_TRUE(ShowsTheStrategicMap(loaded));
-    EXPECT_TRUE(ShowsTheAxisResult(loaded));
+    EXPECT_TRUE(ShowsTheAxisResultAt(loaded, kHill108Place));
     EXPECT_EQ(ScreenAt(680), "top StrategicScreen, screen 11");
     EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
     EXPECT_EQ(ScreenAt(845), "top ChatPanel, screen 13");
     EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
+    ExpectLikeTheReferences("saved", {"strategic.png", "frozen.png", "loaded.png", "battle.png"});
 }
 
 // Options changed and saved by Back, the program quit; at the next start the options screen shows them, and basic
@@ -225,6 +249,7 @@ TEST_F(WholeGameTest, OptionsAreReadBackAndTheFirstSchoolIsPlayedToItsEnd) {
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
     EXPECT_EQ(ScreenAt(890), "top DebriefingScreen, screen 14");
     EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
+    ExpectLikeTheReferences("options", {"options.png", "again.png", "school.png", "debriefing.png", "menu.png"});
 }
 
 } // namespace
