@@ -23,6 +23,7 @@ namespace {
 // confirm; the main menu's options, quit and basic training buttons; the options' trees and soldier-marker switches
 // and Back; the first school.
 constexpr Point kCampaignTab{595, 217};
+constexpr Point kAlliesSwitch{108, 295};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
 constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
 constexpr Point kFirstLine{400, 260};
@@ -53,11 +54,15 @@ constexpr const char* kTypedName = "Arnhem";
 constexpr const char* kTwinHillsOn115 = "campaign game\\campaigns\\twin hills.cpn, battle 10";
 constexpr const char* kTwinHillsOn108 = "campaign game\\campaigns\\twin hills.cpn, battle 9";
 
-// From the start: the main menu's first button, the tab, its second line and Next; the strategic map's Next; the
-// first group on offer bought and Next; the battle screen's briefing closed.
-std::string IntoTheSecondLineOf(Point tab) {
-    return ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine) + ClickAt(600, kNext) +
-           ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(695, kNext) + ClickAt(805, kBriefingButton);
+// From the start: the main menu's first button, the tab, its second line (played as the Axis: and the Axis switch) and
+// Next; the strategic map's Next; the first group on offer bought and Next; the battle screen's briefing closed.
+std::string IntoTheSecondLineOf(Point tab, bool asAxis = false) {
+    std::string walk = ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine);
+    if (asAxis) {
+        walk += ClickAt(595, kAxisSwitch);
+    }
+    return walk + ClickAt(600, kNext) + ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(695, kNext) +
+           ClickAt(805, kBriefingButton);
 }
 
 // The first battle as a person plays it: the next-group key brings the camera to the person's one group; a click on
@@ -95,12 +100,13 @@ bool ShowsThePlate(const Pixels& pixels) {
                     datakit::kCampaignPlateKey);
 }
 
-// Where an operation map marks a battle on each world: the Axis result marker's top-left corner.
+// Where an operation map marks a battle on each world: a result marker's top-left corner.
 constexpr Point kHill108Place{366, 383};
 constexpr Point kHill115Place{351, 407};
 
-bool ShowsTheAxisResultAt(const Pixels& pixels, Point place) {
-    return PixelsNear(pixels, datakit::kAxisMarkerKey, place.x, place.y, place.x + 29, place.y + 31) > 0;
+// The result marker of that key on the place.
+bool ShowsAResultAt(const Pixels& pixels, std::uint32_t markerKey, Point place) {
+    return PixelsNear(pixels, markerKey, place.x, place.y, place.x + 29, place.y + 31) > 0;
 }
 
 bool ShowsTheMainMenu(const Pixels& pixels) {
@@ -165,8 +171,8 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
         << "advanced to the second operation's first battle";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsTheAxisResultAt(strategic, kHill115Place)) << "the first operation's defeat";
-    EXPECT_FALSE(ShowsTheAxisResultAt(strategic, kHill108Place)) << "the battle to come";
+    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAxisMarkerKey, kHill115Place)) << "the first operation's defeat";
+    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kAxisMarkerKey, kHill108Place)) << "the battle to come";
     EXPECT_EQ(ScreenAt(1175), "top StrategicScreen, screen 11");
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
     EXPECT_EQ(StateAt(1415), "top ChatPanel, screen 13, phase 4, " + std::string(kTwinHillsOn108))
@@ -184,42 +190,48 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
                              "purchase.png", "second.png", "last.png", "ended.png", "menu.png"});
 }
 
-// A game saved under a typed name at the debriefing; the program quit, started again, the game loaded with its
-// settings frozen, and the same next battle's map, purchase and battle reached.
+// The campaign played as the Axis and saved under a typed name at the first debriefing: the Axis's surrender is the
+// Allies' victory, which presses on to the operation's next battle. The program quit, started again, the game loaded
+// with its settings frozen, and the same next battle's map, purchase (the losing side's men lost with the battle) and
+// battle reached.
 TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
-    std::string saving =
-        IntoTheSecondLineOf(kOperationTab) + ScriptLine(915, "post start") + ScriptLine(1000, "post surrender");
-    saving += ClickAt(1110, kSaveGame);
+    std::string saving = IntoTheSecondLineOf(kCampaignTab, true) + ScriptLine(915, "post start");
+    saving += ScriptLine(1000, "post surrender") + ClickAt(1110, kSaveGame);
     for (int k = 0; k < kDefaultNameLength; ++k) {
         saving += KeyAt(1150 + 2 * k, "Backspace");
     }
     saving += ScriptLine(1166, "type " + std::string(kTypedName)) + ClickAt(1170, kSaveConfirm);
     saving += ClickAt(1220, kNextBattle) + CaptureAt(1295, "strategic.png") + ScriptLine(1300, "close");
     PlayScript(saving);
-    const std::string saves = fixture_.Path() + "/game/save/operations/";
+    const std::string saves = fixture_.Path() + "/game/save/campaigns/";
     ASSERT_TRUE(std::filesystem::exists(saves + kTypedName + ".sav"));
     const std::string reached = CampaignAt(1295);
+    EXPECT_EQ(reached, kTwinHillsOn115) << "the first operation's next battle";
     EXPECT_EQ(ScreenAt(1295), "top StrategicScreen, screen 11");
-    EXPECT_TRUE(ShowsTheAxisResultAt(Captured("strategic.png"), kHill108Place));
+    EXPECT_TRUE(ShowsAResultAt(Captured("strategic.png"), datakit::kAlliedMarkerKey, kHill115Place));
 
-    std::string loading = ClickAt(505, kFirstMenuButton) + ClickAt(575, kOperationTab) + ClickAt(590, kSavedSwitch);
-    loading += ClickAt(600, kFirstLine) + ClickAt(610, kAxisSwitch) + CaptureAt(620, "frozen.png");
-    loading += ClickAt(625, kNext) + CaptureAt(680, "loaded.png") + ClickAt(685, kNext) + ClickAt(725, kFirstOffer);
-    loading += ClickAt(735, kNext) + CaptureAt(845, "battle.png") + ScriptLine(850, "close");
+    std::string loading = ClickAt(505, kFirstMenuButton) + ClickAt(575, kCampaignTab) + ClickAt(590, kSavedSwitch);
+    loading += ClickAt(600, kFirstLine) + ClickAt(610, kAlliesSwitch) + CaptureAt(620, "frozen.png");
+    loading += ClickAt(625, kNext) + CaptureAt(680, "loaded.png") + ClickAt(685, kNext) + CaptureAt(720, "kept.png");
+    loading +=
+        ClickAt(725, kFirstOffer) + ClickAt(735, kNext) + CaptureAt(845, "battle.png") + ScriptLine(850, "close");
     PlayAgain(loading);
 
     const Pixels frozen = Captured("frozen.png");
     EXPECT_TRUE(KeyShown(frozen, 630, 191, 71, 53, datakit::kSavedSwitchKey)) << "the saved switch on";
-    EXPECT_TRUE(KeyShown(frozen, 72, 258, 72, 75, datakit::kAlliesSwitchKey)) << "the saved side kept";
-    EXPECT_FALSE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey));
+    EXPECT_TRUE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey)) << "the saved side kept";
+    EXPECT_FALSE(KeyShown(frozen, 72, 258, 72, 75, datakit::kAlliesSwitchKey));
     const Pixels loaded = Captured("loaded.png");
     EXPECT_TRUE(ShowsTheStrategicMap(loaded));
-    EXPECT_TRUE(ShowsTheAxisResultAt(loaded, kHill108Place));
+    EXPECT_TRUE(ShowsAResultAt(loaded, datakit::kAlliedMarkerKey, kHill115Place));
     EXPECT_EQ(ScreenAt(680), "top StrategicScreen, screen 11");
     EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
+    const Pixels kept = Captured("kept.png");
+    EXPECT_TRUE(ShowsThePurchase(kept));
+    EXPECT_EQ(PixelsNear(kept, kBlack, 687, 234, 840, 251), 0) << "the losing side carries no group over";
     EXPECT_EQ(ScreenAt(845), "top ChatPanel, screen 13");
     EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
-    ExpectLikeTheReferences("saved", {"strategic.png", "frozen.png", "loaded.png", "battle.png"});
+    ExpectLikeTheReferences("saved", {"strategic.png", "frozen.png", "loaded.png", "kept.png", "battle.png"});
 }
 
 // Options changed and saved by Back, the program quit; at the next start the options screen shows them, and basic
