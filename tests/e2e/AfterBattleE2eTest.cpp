@@ -263,8 +263,8 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     EXPECT_EQ(Top(purchaseStep), Expected("TaskForceScreen", purchaseStep));
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
-    EXPECT_GT(PixelsNear(purchase, kBlack, 687, 234, 840, 251), 10) << "the squad kept, in the force's list";
-    EXPECT_EQ(PixelsNear(purchase, kBlack, 687, 251, 840, 268), 0) << "and nothing more";
+    EXPECT_GT(ForceRowInk(purchase, 0), 10) << "the squad kept, in the force's list";
+    EXPECT_EQ(ForceRowInk(purchase, 1), 0) << "and nothing more";
     EXPECT_TRUE(std::filesystem::exists(fixture_.Path() + "/game/save/operations/default.sav"));
 
     const Pixels next = Captured("roster2.png");

@@ -216,7 +216,7 @@ TEST_F(FrontEndTest, TheMultiplayerChoiceLeadsBackAndTheFirstButtonLeadsIntoTheB
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
-    EXPECT_GT(PixelsNear(purchase, kBlack, 687, 234, 840, 251), 10) << "the group bought, in the force's list";
+    EXPECT_GT(ForceRowInk(purchase, 0), 10) << "the group bought, in the force's list";
     const Pixels loading = Captured("loading.png");
     EXPECT_TRUE(Probe(loading, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow)) << "the loading box";
     EXPECT_GT(PixelsNear(loading, kBlack, 406, 329, 618, 414), 20) << "\"Loading Battlefield...\"";

@@ -78,7 +78,7 @@ TEST_F(MissionSelectionTest, AnOperationIsPreviewedThenBoughtForAndDeployed) {
     EXPECT_EQ(StateAt(770), "top StrategicScreen, screen 11, phase 2, " + advance);
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
-    EXPECT_GT(PixelsNear(purchase, kBlack, 687, 234, 840, 251), 10) << "the group bought, in the force's list";
+    EXPECT_GT(ForceRowInk(purchase, 0), 10) << "the group bought, in the force's list";
     EXPECT_EQ(StateAt(823), "top TaskForceScreen, screen 12, phase 2, " + advance);
     EXPECT_EQ(StateAt(830), "top MessageBoxScreen, screen 12, phase 2, " + advance);
     EXPECT_GT(PixelsNear(Captured("loading.png"), kBlack, 406, 329, 618, 414), 20) << "\"Loading Battlefield...\"";

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,11 +32,10 @@ void ExpectLikeTheReference(const std::string& capturedPath, const std::string& 
     ASSERT_FALSE(expected.empty()) << "no reference picture " << reference;
     ASSERT_FALSE(actual.empty()) << "no capture " << capturedPath;
     std::size_t different = 0;
-    std::size_t first = actual.size();
+    std::size_t first = 0;
     for (std::size_t at = 0; at < actual.size(); ++at) {
-        if (!Near(actual[at], expected[at], kChannelTolerance)) {
-            ++different;
-            first = std::min(first, at);
+        if (!Near(actual[at], expected[at], kChannelTolerance) && different++ == 0) {
+            first = at;
         }
     }
     if (different * 1'000'000 <= actual.size() * kDifferentPerMillion) {

@@ -28,6 +28,15 @@ int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left, int top, in
     return count;
 }
 
+int ForceRowInk(const Pixels& pixels, int row) {
+    constexpr int kListLeft = 687;
+    constexpr int kListRight = 840;
+    constexpr int kFirstRowTop = 234;
+    constexpr int kRowHeight = 17;
+    const int top = kFirstRowTop + row * kRowHeight;
+    return PixelsNear(pixels, kBlack, kListLeft, top, kListRight, top + kRowHeight);
+}
+
 int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bottom) {
     return static_cast<int>(std::count_if(datakit::kMarkerPictures.begin(), datakit::kMarkerPictures.end(),
                                           [&](const datakit::MarkerPicture& marker) {

@@ -59,6 +59,8 @@ int MarkerKeysShown(const Pixels& pixels, int left = 0, int top = 0, int right =
 bool ShowsMissionSelection(const Pixels& pixels);
 bool ShowsTheStrategicMap(const Pixels& pixels);
 bool ShowsThePurchase(const Pixels& pixels);
+// The black ink of the purchase's row in the task force's list (0 the first): a group's name and figures.
+int ForceRowInk(const Pixels& pixels, int row);
 // A point where a walk clicks.
 struct Point {
     int x;
@@ -81,7 +83,8 @@ inline constexpr Point kOperationTab{525, 217};
 inline constexpr Point kMapTab{728, 483};
 inline constexpr Point kSavedSwitch{665, 217};
 
-// Mission selection's Axis switch, which a saved game's settings keep off.
+// Mission selection's side switches, which a saved game's settings keep as they were.
+inline constexpr Point kAlliesSwitch{108, 295};
 inline constexpr Point kAxisSwitch{204, 295};
 
 // Whether the picture of that size, drawn with its top-left corner at (left, top), shows its key block.

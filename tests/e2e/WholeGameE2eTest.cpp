@@ -23,7 +23,6 @@ namespace {
 // confirm; the main menu's options, quit and basic training buttons; the options' trees and soldier-marker switches
 // and Back; the first school.
 constexpr Point kCampaignTab{595, 217};
-constexpr Point kAlliesSwitch{108, 295};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
 constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
 constexpr Point kFirstLine{400, 260};
@@ -228,7 +227,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
     const Pixels kept = Captured("kept.png");
     EXPECT_TRUE(ShowsThePurchase(kept));
-    EXPECT_EQ(PixelsNear(kept, kBlack, 687, 234, 840, 251), 0) << "the losing side carries no group over";
+    EXPECT_EQ(ForceRowInk(kept, 0), 0) << "the losing side carries no group over";
     EXPECT_EQ(ScreenAt(845), "top ChatPanel, screen 13");
     EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
     ExpectLikeTheReferences("saved", {"strategic.png", "frozen.png", "loaded.png", "kept.png", "battle.png"});

@@ -129,9 +129,10 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
 // started later, asks to join: a short battle could be over by then, leaving it no host to find.
 TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlayingOn) {
     ASSERT_NE(port_, 0);
-    RunnerProcess host(Arguments({"Hill 108 Small", "6000", "10", kSmallOrders, "7"}, {HostRole()}),
+    const std::string steps = "6000";
+    RunnerProcess host(Arguments({"Hill 108 Small", steps, "10", kSmallOrders, "7"}, {HostRole()}),
                        folder_.PathOf("host.txt"));
-    RunnerProcess client(Arguments({"Hill 108 Small", "6000", "10", kSmallOrders, "7"}, {"client", ClientAddress()}),
+    RunnerProcess client(Arguments({"Hill 108 Small", steps, "10", kSmallOrders, "7"}, {"client", ClientAddress()}),
                          folder_.PathOf("client.txt"));
     ASSERT_TRUE(client.WaitForOutput("BattleRun: step 10 ", kRunSeconds)) << client.Output();
     RunnerProcess third(Arguments({"Hill 108 Small", "10", "5", kSmallOrders, "7"}, {"client", ClientAddress()}),
@@ -144,7 +145,7 @@ TEST_F(NetworkRunTest, AThirdIsRefusedAsFullAndAKilledClientLeavesTheHostPlaying
     ASSERT_TRUE(client.WaitForOutput("BattleRun: step 20 ", kRunSeconds)) << client.Output();
     client.Signal(SIGKILL);
     EXPECT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
-    EXPECT_NE(host.Output().find("BattleRun: step 6000 hash "), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("BattleRun: step " + steps + " hash "), std::string::npos) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: chat Player has joined the game."), std::string::npos) << host.Output();
     EXPECT_NE(host.Output().find("BattleRun: chat Player has left the game."), std::string::npos) << host.Output();
 }
