@@ -44,16 +44,19 @@ std::unique_ptr<BattleRecording> BattleRecording::FromEnvironment() {
     const char* path = std::getenv("TAVO_TEST_RECORD");
     std::int64_t seed = 0;
     std::int64_t every = 0;
+    std::int64_t timeLimit = 0;
     if (path == nullptr || path[0] == '\0' || !Number("TAVO_TEST_SEED", 1, 0, 0xFFFFFFFF, seed) ||
-        !Number("TAVO_TEST_EVERY", 10, 1, 10'000'000, every)) {
+        !Number("TAVO_TEST_EVERY", 10, 1, 10'000'000, every) ||
+        !Number("TAVO_TEST_TIME_LIMIT", kNoTimeLimit, 0, std::numeric_limits<std::int32_t>::max(), timeLimit)) {
         return nullptr;
     }
-    return std::make_unique<BattleRecording>(path, static_cast<std::uint32_t>(seed), static_cast<std::int32_t>(every));
+    return std::make_unique<BattleRecording>(path, static_cast<std::uint32_t>(seed), static_cast<std::int32_t>(every),
+                                             static_cast<std::int32_t>(timeLimit));
 }
 
-BattleRecording::BattleRecording(std::string path, std::uint32_t seed, std::int32_t every)
+BattleRecording::BattleRecording(std::string path, std::uint32_t seed, std::int32_t every, std::int32_t timeLimit)
     : Updateable(std::numeric_limits<std::int32_t>::min() + 1, "Battle recording"), path_(std::move(path)), seed_(seed),
-      every_(every) {}
+      every_(every), timeLimit_(timeLimit) {}
 
 BattleRecording::~BattleRecording() {
     Unhook();
@@ -62,13 +65,13 @@ BattleRecording::~BattleRecording() {
 void BattleRecording::Update(float /*stepSeconds*/) {
     // The purchase builds its battle in the screens' update of the step after it showed the loading box, from the seed
     // it kept when the forces were settled: the run's seed takes its place, and the battle is played at the runner's
-    // turn length without a time limit, whatever mission selection chose, as the runner plays it.
+    // turn length with the run's time limit, whatever mission selection chose, as the runner plays it.
     if (!seeded_ && screens::taskForceScreen.buildPending) {
         seeded_ = true;
         screens::taskForceScreen.buildSeed = seed_;
         if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
             manager->SetTurnLength(QN_Net::NetManager::kDefaultTurnLength);
-            manager->SetTimeLimit(kNoTimeLimit);
+            manager->SetTimeLimit(timeLimit_);
         }
         std::fprintf(stderr, "BattleRecord: seeded %u\n", seed_);
         RecordForces(screens::taskForceScreen.forces);
@@ -76,6 +79,10 @@ void BattleRecording::Update(float /*stepSeconds*/) {
     if (seeded_ && manager_ == nullptr && shell::BattleCreated && QN_Net::TheNetManager != nullptr && !finished_) {
         manager_ = QN_Net::TheNetManager;
         manager_->onStep = [this](std::int64_t) { OnStep(); };
+    }
+    // A battle ended by its time limit or a broken side ends the recording when the debriefing takes over.
+    if (manager_ != nullptr && manager_->phase == QN_Net::Event::kDebriefingPhase) {
+        Finish();
     }
     if (manager_ != nullptr) {
         beforeScreens_ = Waiting();

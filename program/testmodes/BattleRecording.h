@@ -22,18 +22,20 @@ struct TaskForces;
 // The recording of the battle that the scripted run plays (TAVO_TEST_RECORD, whose value names the order file to
 // write), so that the headless runner can play it again: the task-force purchase builds the battle from the seed
 // TAVO_TEST_SEED (1) rather than the one it kept, as the runner builds from the seed it is given, and plays it at the
-// runner's turn length without a time limit; the forces the people bought become the file's force lines. From the
-// battle screen's first turn on, the steps are counted as the runner counts them from its battle's set-up, the digest
-// is logged every TAVO_TEST_EVERY steps (10) in the runner's words, and the orders, start, pauses and ends of pauses of
+// runner's turn length with the time limit TAVO_TEST_TIME_LIMIT (game milliseconds; none when 0, as by default), as the
+// runner's --time-limit plays it; the forces the people bought become the file's force lines. From the battle
+// screen's first turn on, the steps are counted as the runner counts them from its battle's set-up, the digest is
+// logged every TAVO_TEST_EVERY steps (10) in the runner's words, and the orders, start, pauses and ends of pauses of
 // each frame become lines of the order file at the step that posts them into the same frame of the runner's battle.
 // The frame that holds a surrender ends the recording: the step before it is the run's last, its digest is logged
-// ("BattleRecord: <steps> steps"), and the file is written.
+// ("BattleRecord: <steps> steps"), and the file is written. A battle that ends otherwise ends it as the debriefing
+// opens.
 class BattleRecording : public shell::Updateable {
 public:
     // Null, with the reason logged, when TAVO_TEST_RECORD is not set or a number is bad.
     static std::unique_ptr<BattleRecording> FromEnvironment();
 
-    BattleRecording(std::string path, std::uint32_t seed, std::int32_t every);
+    BattleRecording(std::string path, std::uint32_t seed, std::int32_t every, std::int32_t timeLimit);
     ~BattleRecording() override;
     BattleRecording(const BattleRecording&) = delete;
     BattleRecording& operator=(const BattleRecording&) = delete;
@@ -70,6 +72,7 @@ private:
     std::string path_;
     std::uint32_t seed_;
     std::int32_t every_;
+    std::int32_t timeLimit_;
     bool seeded_ = false;
     bool finished_ = false;
     QN_Net::NetManager* manager_ = nullptr;
