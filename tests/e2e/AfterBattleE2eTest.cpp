@@ -13,28 +13,11 @@
 namespace e2e {
 namespace {
 
-// An action at a number of steps after the game's n-th entry into the screen state.
-std::string WhenLine(int screen, int entry, int after, const std::string& action) {
-    return "when ScreenState is " + std::to_string(screen) + ", entry " + std::to_string(entry) + ", after " +
-           std::to_string(after) + " steps: " + action + "\n";
-}
-
-// A click as ClickAt makes it, counted from the entry into the screen state.
-std::string WhenClick(int screen, int entry, int after, Point at) {
-    return WhenLine(screen, entry, after, "move " + std::to_string(at.x) + " " + std::to_string(at.y)) +
-           WhenLine(screen, entry, after + 2, "press left") + WhenLine(screen, entry, after + 4, "release left");
-}
-
 // Mission selection's list: its second and third lines (Breakout and Bridgehead, the second and third of the sorted
 // operations).
 constexpr int kListX = 400;
 constexpr int kSecondLineY = 281;
 constexpr int kThirdLineY = 302;
-// The screen states of the strategic map, the purchase, the battle and the debriefing.
-constexpr int kStrategicState = 11;
-constexpr int kPurchaseState = 12;
-constexpr int kBattleState = 13;
-constexpr int kDebriefingState = 14;
 // The debriefing's buttons but the roster's.
 constexpr int kVideoX = 968;
 constexpr int kVideoY = 311;
@@ -104,18 +87,17 @@ std::string OperationWalk() {
 // purchase of the second battle, its Next; that battle started, surrendered, and the roster of its debriefing.
 std::string BridgeheadWalk() {
     std::string walk = IntoOperationBattle(kThirdLineY);
-    walk += WhenClick(kDebriefingState, 1, 80, kRosterButton);
-    walk += WhenLine(kDebriefingState, 1, 145, "capture roster.png");
-    walk += WhenClick(kDebriefingState, 1, 150, kRosterBack);
-    walk += WhenClick(kDebriefingState, 1, 210, {kNextBattleX, kBottomButtonsY});
-    walk += WhenClick(kStrategicState, 2, 70, {kMissionNextX, kMissionNextY});
-    walk += WhenLine(kPurchaseState, 2, 40, "capture purchase.png");
-    walk += WhenClick(kPurchaseState, 2, 50, {kMissionNextX, kMissionNextY});
-    walk += WhenClick(kBattleState, 2, 89, {694, 486});
-    walk += WhenLine(kBattleState, 2, 199, "post start") + WhenLine(kBattleState, 2, 284, "post surrender");
-    walk += WhenClick(kDebriefingState, 2, 80, kRosterButton);
-    return walk + WhenLine(kDebriefingState, 2, 145, "capture roster2.png") +
-           WhenLine(kDebriefingState, 2, 150, "close");
+    walk += WhenClick(kDebriefing, 1, 80, kRosterButton);
+    walk += WhenLine(kDebriefing, 1, 145, "capture roster.png");
+    walk += WhenClick(kDebriefing, 1, 150, kRosterBack);
+    walk += WhenClick(kDebriefing, 1, 210, {kNextBattleX, kBottomButtonsY});
+    walk += WhenClick(kStrategicMap, 2, 70, {kMissionNextX, kMissionNextY});
+    walk += WhenLine(kPurchase, 2, 40, "capture purchase.png");
+    walk += WhenClick(kPurchase, 2, 50, {kMissionNextX, kMissionNextY});
+    walk += WhenClick(kBattleScreen, 2, 89, {694, 486});
+    walk += WhenLine(kBattleScreen, 2, 199, "post start") + WhenLine(kBattleScreen, 2, 284, "post surrender");
+    walk += WhenClick(kDebriefing, 2, 80, kRosterButton);
+    return walk + WhenLine(kDebriefing, 2, 145, "capture roster2.png") + WhenLine(kDebriefing, 2, 150, "close");
 }
 
 // The next start: mission selection's operation tab with saved games on.
@@ -168,20 +150,6 @@ protected:
     }
     static std::string Expected(const char* top, std::int32_t step) {
         return "top " + std::string(top) + " (step " + std::to_string(step) + ")";
-    }
-    // The step at which the screen state changed to the value for the n-th time; 0 when it never did.
-    std::int32_t EntryStep(int screen, int entry) const {
-        std::ifstream lines(StatePath());
-        const std::string wanted = ", screen " + std::to_string(screen) + ",";
-        bool inside = false;
-        for (std::string line; std::getline(lines, line);) {
-            const bool now = line.find(wanted) != std::string::npos;
-            if (now && !inside && --entry == 0) {
-                return std::stoi(line.substr(std::string("step ").size()));
-            }
-            inside = now;
-        }
-        return 0;
     }
 };
 
@@ -259,7 +227,7 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     EXPECT_GT(std::count(fit.begin(), fit.end(), true), 0) << "fit men";
     EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "wounded men";
 
-    const std::int32_t purchaseStep = EntryStep(kPurchaseState, 2) + 40;
+    const std::int32_t purchaseStep = EntryStep(kPurchase, 2) + 40;
     EXPECT_EQ(Top(purchaseStep), Expected("TaskForceScreen", purchaseStep));
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));

@@ -103,6 +103,20 @@ std::string GameProgramTest::StateAt(std::int32_t step) const {
     return {};
 }
 
+std::int32_t GameProgramTest::EntryStep(std::int32_t screen, int entry) const {
+    std::ifstream lines(StatePath());
+    const std::string wanted = ", screen " + std::to_string(screen) + ",";
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        const bool now = line.find(wanted) != std::string::npos;
+        if (now && !inside && --entry == 0) {
+            return std::stoi(line.substr(std::string("step ").size()));
+        }
+        inside = now;
+    }
+    return 0;
+}
+
 Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) {
     Pixels pixels;
     const auto deadline = std::chrono::steady_clock::now() + patience;

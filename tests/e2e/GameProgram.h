@@ -87,6 +87,8 @@ protected:
     std::string StatePath() const { return fixture_.Path() + "/state.txt"; }
     // That line's part after "step <n>: " for the step; empty when the run wrote none for it.
     std::string StateAt(std::int32_t step) const;
+    // The step at which the screen state changed to the value for the n-th time; 0 when it never did.
+    std::int32_t EntryStep(std::int32_t screen, int entry) const;
     // A picture the scripted run captured in the test's folder.
     Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
 

@@ -28,13 +28,29 @@ int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left, int top, in
     return count;
 }
 
+namespace {
+
+// The task force's list on the purchase: its rows' extent.
+constexpr int kForceListLeft = 687;
+constexpr int kForceListRight = 840;
+constexpr int kFirstForceRowTop = 234;
+constexpr int kForceRowHeight = 17;
+
+} // namespace
+
 int ForceRowInk(const Pixels& pixels, int row) {
-    constexpr int kListLeft = 687;
-    constexpr int kListRight = 840;
-    constexpr int kFirstRowTop = 234;
-    constexpr int kRowHeight = 17;
-    const int top = kFirstRowTop + row * kRowHeight;
-    return PixelsNear(pixels, kBlack, kListLeft, top, kListRight, top + kRowHeight);
+    const int top = kFirstForceRowTop + row * kForceRowHeight;
+    return PixelsNear(pixels, kBlack, kForceListLeft, top, kForceListRight, top + kForceRowHeight);
+}
+
+Pixels ForceRows(const Pixels& pixels, int rows) {
+    Pixels shown;
+    for (int y = kFirstForceRowTop; y < kFirstForceRowTop + rows * kForceRowHeight; ++y) {
+        for (int x = kForceListLeft; x < kForceListRight; ++x) {
+            shown.push_back(At(pixels, x, y));
+        }
+    }
+    return shown;
 }
 
 int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bottom) {
@@ -75,6 +91,16 @@ std::string KeyAt(int step, const std::string& key) {
 
 std::string CaptureAt(int step, const std::string& name) {
     return ScriptLine(step, "capture " + name);
+}
+
+std::string WhenLine(std::int32_t screen, int entry, int after, const std::string& action) {
+    return "when ScreenState is " + std::to_string(screen) + ", entry " + std::to_string(entry) + ", after " +
+           std::to_string(after) + " steps: " + action + "\n";
+}
+
+std::string WhenClick(std::int32_t screen, int entry, int after, Point at) {
+    return WhenLine(screen, entry, after, "move " + std::to_string(at.x) + " " + std::to_string(at.y)) +
+           WhenLine(screen, entry, after + 2, "press left") + WhenLine(screen, entry, after + 4, "release left");
 }
 
 namespace {
@@ -140,11 +166,14 @@ void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, c
     EXPECT_EQ(played, testsupport::DigestLines(runner.text)) << battle.orders;
 }
 
-std::string ScriptedBattleTest::PlayScript(const std::string& script) {
+std::string ScriptedBattleTest::PlayScript(const std::string& script,
+                                           const std::vector<std::pair<std::string, std::string>>& testModes) {
     fixture_.WriteFile("script.txt", script);
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/script.txt"},
-                           {"TAVO_TEST_RECORD", RecordedPath()},
-                           {"TAVO_TEST_SEED", kSeed}});
+    std::vector<std::pair<std::string, std::string>> variables = {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/script.txt"},
+                                                                  {"TAVO_TEST_RECORD", RecordedPath()},
+                                                                  {"TAVO_TEST_SEED", kSeed}};
+    variables.insert(variables.end(), testModes.begin(), testModes.end());
+    Start(kWithTestModes, variables);
     EXPECT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
     const std::string log = Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);

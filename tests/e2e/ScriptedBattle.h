@@ -2,7 +2,9 @@
 
 #include "tests/e2e/GameProgram.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -43,8 +45,8 @@ at 800: move 300 600
 at 802: keydown [
 at 804: keyup [
 )";
-// A scripted battle of a thousand steps and more with its captures, in the sanitized build on a loaded machine.
-inline constexpr auto kScriptPatience = 2 * kBattlePatience;
+// A scripted campaign of three battles, some 3,600 steps with its captures, in the sanitized build on a loaded machine.
+inline constexpr auto kScriptPatience = 3 * kBattlePatience;
 // The bottom panel covers the screen from here down.
 inline constexpr int kPanelTop = 619;
 
@@ -61,6 +63,8 @@ bool ShowsTheStrategicMap(const Pixels& pixels);
 bool ShowsThePurchase(const Pixels& pixels);
 // The black ink of the purchase's row in the task force's list (0 the first): a group's name and figures.
 int ForceRowInk(const Pixels& pixels, int row);
+// The pixels of the list's first rows, row by row.
+Pixels ForceRows(const Pixels& pixels, int rows);
 // A point where a walk clicks.
 struct Point {
     int x;
@@ -87,6 +91,17 @@ inline constexpr Point kSavedSwitch{665, 217};
 inline constexpr Point kAlliesSwitch{108, 295};
 inline constexpr Point kAxisSwitch{204, 295};
 
+// The screen states the walks pass through, as the state line names them ("screen <n>").
+inline constexpr std::int32_t kMultiplayerChoice = 5;
+inline constexpr std::int32_t kHostLobby = 6;
+inline constexpr std::int32_t kJoinLobby = 7;
+inline constexpr std::int32_t kMissionSelection = 8;
+inline constexpr std::int32_t kMapPreview = 10;
+inline constexpr std::int32_t kStrategicMap = 11;
+inline constexpr std::int32_t kPurchase = 12;
+inline constexpr std::int32_t kBattleScreen = 13;
+inline constexpr std::int32_t kDebriefing = 14;
+
 // Whether the picture of that size, drawn with its top-left corner at (left, top), shows its key block.
 bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key);
 
@@ -97,6 +112,10 @@ std::string ClickAt(int step, Point at);
 // A key pressed at the step and let go at the next.
 std::string KeyAt(int step, const std::string& key);
 std::string CaptureAt(int step, const std::string& name);
+// An action a number of steps after the game's n-th entry into the screen state, and a click as ClickAt makes it,
+// counted so.
+std::string WhenLine(std::int32_t screen, int entry, int after, const std::string& action);
+std::string WhenClick(std::int32_t screen, int entry, int after, Point at);
 
 // The battle's chat log at the top left, its first line by the letters' middle rows, and the colours of this player's
 // lines and of the other player's.
@@ -127,8 +146,9 @@ void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, c
 // The test modes' program playing a script, with the battle's orders recorded from the seed.
 class ScriptedBattleTest : public GameProgramTest {
 protected:
-    // Plays the script to its end and expects a clean exit; the run's log.
-    std::string PlayScript(const std::string& script);
+    // Plays the script to its end, with the test modes' further variables, and expects a clean exit; the run's log.
+    std::string PlayScript(const std::string& script,
+                           const std::vector<std::pair<std::string, std::string>>& testModes = {});
     std::string RecordedPath() const { return fixture_.Path() + "/recorded.txt"; }
 };
 

@@ -31,17 +31,6 @@ inline constexpr Point kNext{kMissionNextX, kMissionNextY};
 inline constexpr Point kBack{310, 686};
 // Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
 inline constexpr auto kClickWait = 30s;
-// The screen states the walks pass through.
-inline constexpr std::int32_t kMultiplayerChoice = 5;
-inline constexpr std::int32_t kHostLobby = 6;
-inline constexpr std::int32_t kJoinLobby = 7;
-inline constexpr std::int32_t kMissionSelection = 8;
-inline constexpr std::int32_t kMapPreview = 10;
-inline constexpr std::int32_t kStrategicMap = 11;
-inline constexpr std::int32_t kPurchase = 12;
-inline constexpr std::int32_t kBattleScreen = 13;
-inline constexpr std::int32_t kDebriefing = 14;
-
 // A frame's place: its round (a return to an earlier phase, the next battle's purchase after a debriefing, starts
 // the next), its phase and its turn (the turns start afresh in each phase).
 struct FrameKey {
