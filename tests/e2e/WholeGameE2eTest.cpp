@@ -47,50 +47,66 @@ constexpr Point kOptionsBack{310, 686};
 constexpr Point kFirstSchool{173, 232};
 // The save pop-up's name starts as "default", which seven Backspaces clear.
 constexpr int kDefaultNameLength = 7;
+// The groups the flows buy for their first battle: both on offer.
+constexpr int kBoughtGroups = 2;
+// The battles that go to their time limit end after a minute of battle.
+constexpr const char* kTimeLimitMs = "60000";
 // Sorted before the automatic "default".
 constexpr const char* kTypedName = "Arnhem";
 // The campaign's battles on Hill 115 and on Hill 108, as the state line names them.
 constexpr const char* kTwinHillsOn115 = "campaign game\\campaigns\\twin hills.cpn, battle 10";
 constexpr const char* kTwinHillsOn108 = "campaign game\\campaigns\\twin hills.cpn, battle 9";
 
-// From the start: the main menu's first button, the tab, its second line (played as the Axis: and the Axis switch) and
-// Next; the strategic map's Next; the first group on offer bought and Next; the battle screen's briefing closed.
-std::string IntoTheSecondLineOf(Point tab, bool asAxis = false) {
-    std::string walk = ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine);
-    if (asAxis) {
-        walk += ClickAt(595, kAxisSwitch);
-    }
-    return walk + ClickAt(600, kNext) + ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(695, kNext) +
+// From the start: the main menu's first button, the tab, its second line and Next; the strategic map's Next; both
+// groups on offer bought (the second moves up to the first line once the first is bought) and Next; the battle
+// screen's briefing closed.
+std::string IntoTheSecondLineOf(Point tab) {
+    return ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine) + ClickAt(600, kNext) +
+           ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(691, kFirstOffer) + ClickAt(700, kNext) +
            ClickAt(805, kBriefingButton);
 }
 
-// The first battle as a person plays it: the next-group key brings the camera to the person's one group; a click on
-// its panel entry opens its orders menu beside the pointer (lifted clear of the panel), whose deploy and a click on
+// The first battle as a person plays it: the next-group key brings the camera to the person's first group; a click
+// on its panel entry opens its orders menu beside the pointer (lifted clear of the panel), whose deploy and a click on
 // the ground deploy it; the panel's start switch starts the battle; Z and a click give an assault; the panel's map
 // button opens the overlay map, where X and a click give a march, and closes it; the holders the running battle
-// leaves empty are named; the panel's surrender and the pop-up's Yes end it.
+// leaves empty are named. The battle then runs to its time limit.
 std::string FirstBattle() {
     std::string walk = ScriptLine(815, "move 300 600") + KeyAt(817, "[") + ClickAt(825, kFirstGroupEntry);
     walk += CaptureAt(835, "orders.png") + ClickAt(838, kMenuDeploy) + ClickAt(848, {300, 300});
     walk += ClickAt(862, kStartSwitch) + ScriptLine(884, "move 400 300") + KeyAt(886, "Z");
     walk += CaptureAt(890, "assault.png") + ClickAt(892, {400, 300});
     walk += ClickAt(910, kMapButton) + CaptureAt(925, "map.png") + ScriptLine(928, "move 600 250") + KeyAt(930, "X");
-    walk += ClickAt(934, {600, 250}) + ClickAt(945, kMapButton) + ScriptLine(955, "holders");
-    walk += ClickAt(960, kSurrenderButton) + CaptureAt(975, "surrender.png") + ClickAt(978, kSurrenderYes);
-    return walk;
+    return walk + ClickAt(934, {600, 250}) + ClickAt(945, kMapButton) + ScriptLine(955, "holders");
 }
 
-// The debriefing's Next Battle saves the game and opens the medium battle's strategic map; its Next, the purchase, a
-// group bought and Next; the briefing closed, the start and a surrender posted; on the last debriefing Next Battle
+// The draw's debriefing, with the pointer moved off the buttons the map button's place shares, and its Next Battle;
+// the operation's third battle's map, its purchase with the men carried over and Next; its briefing closed, the start
+// posted, and the panel's surrender and the pop-up's Yes.
+std::string TheCarriedMenFight() {
+    std::string walk =
+        WhenLine(kDebriefing, 1, 25, "move 700 400") + WhenLine(kDebriefing, 1, 30, "capture debriefing.png");
+    walk += WhenClick(kDebriefing, 1, 50, kNextBattle) + WhenLine(kStrategicMap, 2, 40, "capture strategic.png");
+    walk += WhenClick(kStrategicMap, 2, 45, kNext) + WhenLine(kPurchase, 2, 40, "capture purchase.png");
+    walk += WhenClick(kPurchase, 2, 45, kNext) + WhenClick(kBattleScreen, 2, 60, kBriefingButton);
+    walk += WhenLine(kBattleScreen, 2, 70, "post start") + WhenClick(kBattleScreen, 2, 130, kSurrenderButton);
+    return walk + WhenLine(kBattleScreen, 2, 145, "capture surrender.png") +
+           WhenClick(kBattleScreen, 2, 148, kSurrenderYes);
+}
+
+// The operation ended, the debriefing's Next Battle opens the second operation's first battle: its map, the purchase,
+// a group bought and Next; the briefing closed, the start and a surrender posted; on the last debriefing Next Battle
 // and Save Game do nothing, and its main-menu button leads to the main menu, whose Quit ends the program.
 std::string OnToTheEnd() {
-    std::string walk = CaptureAt(1080, "debriefing.png") + ClickAt(1100, kNextBattle);
-    walk += CaptureAt(1175, "strategic.png") + ClickAt(1180, kNext) + CaptureAt(1220, "purchase.png");
-    walk += ClickAt(1225, kFirstOffer) + ClickAt(1235, kNext) + ClickAt(1345, kBriefingButton);
-    walk += ScriptLine(1355, "post start") + CaptureAt(1415, "second.png") + ScriptLine(1420, "post surrender");
-    walk += CaptureAt(1510, "last.png") + ClickAt(1530, kNextBattle) + ClickAt(1540, kSaveGame);
-    walk += CaptureAt(1555, "ended.png") + ClickAt(1560, kToMainMenu) + CaptureAt(1635, "menu.png");
-    return walk + ClickAt(1640, kQuitButton);
+    std::string walk = WhenLine(kDebriefing, 2, 30, "capture third.png") + WhenClick(kDebriefing, 2, 50, kNextBattle);
+    walk += WhenLine(kStrategicMap, 3, 40, "capture crests.png") + WhenClick(kStrategicMap, 3, 45, kNext);
+    walk += WhenClick(kPurchase, 3, 40, kFirstOffer) + WhenClick(kPurchase, 3, 50, kNext);
+    walk += WhenClick(kBattleScreen, 3, 60, kBriefingButton) + WhenLine(kBattleScreen, 3, 70, "post start");
+    walk += WhenLine(kBattleScreen, 3, 130, "capture second.png") + WhenLine(kBattleScreen, 3, 135, "post surrender");
+    walk += WhenLine(kDebriefing, 3, 30, "capture last.png") + WhenClick(kDebriefing, 3, 50, kNextBattle);
+    walk += WhenClick(kDebriefing, 3, 60, kSaveGame) + WhenLine(kDebriefing, 3, 75, "capture ended.png");
+    walk += WhenClick(kDebriefing, 3, 80, kToMainMenu) + WhenLine(kDebriefing, 3, 155, "capture menu.png");
+    return walk + WhenClick(kDebriefing, 3, 160, kQuitButton);
 }
 
 // The campaign plate's key block on the debriefing, under its Next Battle and Save Game buttons.
@@ -142,11 +158,13 @@ protected:
 };
 
 // The kit's campaign from the main menu to its end, played as the Allies: the first operation's first battle played
-// with the hotkeys, the orders menu and the overlay map, surrendered, debriefed; a defeat ends that operation, so the
-// next battle is the second operation's first, whose defeat ends the campaign on the last debriefing; the main menu
-// and Quit with status 0.
+// with the hotkeys, the orders menu and the overlay map, then held to its time limit, a draw, which turns the operation
+// to its third battle with the men carried over; that battle surrendered ends the operation, and the second
+// operation's first battle surrendered ends the campaign on the last debriefing; the main menu and Quit with status 0.
 TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
-    const std::string log = PlayScript(IntoTheSecondLineOf(kCampaignTab) + FirstBattle() + OnToTheEnd());
+    const std::string log =
+        PlayScript(IntoTheSecondLineOf(kCampaignTab) + FirstBattle() + TheCarriedMenFight() + OnToTheEnd(),
+                   {{"TAVO_TEST_TIME_LIMIT", kTimeLimitMs}});
 
     EXPECT_EQ(CampaignAt(805), kTwinHillsOn115);
     EXPECT_GT(PixelsNear(Captured("orders.png"), datakit::kOrdersMenuKey, 0, 0, kWidth, kPanelTop), 0)
@@ -157,7 +175,6 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     EXPECT_GT(MarkerKeysShown(Captured("assault.png"), 0, 0, kWidth, kPanelTop), 0) << "the assault's marker";
     EXPECT_GT(PixelsNear(Captured("map.png"), datakit::kHill115OverlayMapKey, 245, 50, 778, 583), 0)
         << "Hill 115's overlay map";
-    EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
     const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
     for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", "0 move march 0 "}) {
         EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
@@ -166,71 +183,90 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     const Pixels debriefing = Captured("debriefing.png");
     EXPECT_TRUE(ShowsTheDebriefing(debriefing)) << Tail(log);
     EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
-    EXPECT_EQ(StateAt(1080), "top DebriefingScreen, screen 14, phase 5, " + std::string(kTwinHillsOn108))
-        << "advanced to the second operation's first battle";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAxisMarkerKey, kHill115Place)) << "the first operation's defeat";
-    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kAxisMarkerKey, kHill108Place)) << "the battle to come";
-    EXPECT_EQ(ScreenAt(1175), "top StrategicScreen, screen 11");
-    EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
-    EXPECT_EQ(StateAt(1415), "top ChatPanel, screen 13, phase 4, " + std::string(kTwinHillsOn108))
-        << "the second battle";
+    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kDrawMarkerKey, kHill115Place)) << "the first battle's draw";
+    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kDrawMarkerKey, kHill108Place)) << "the battle to come";
+    EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn108) << "the operation's third battle";
+    const Pixels purchase = Captured("purchase.png");
+    EXPECT_TRUE(ShowsThePurchase(purchase));
+    for (int row = 0; row < kBoughtGroups; ++row) {
+        EXPECT_GT(ForceRowInk(purchase, row), 0) << "group " << row << " carried over";
+    }
+    EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
 
+    EXPECT_TRUE(ShowsThePlate(Captured("third.png"))) << "the second operation to come";
+    EXPECT_TRUE(ShowsTheStrategicMap(Captured("crests.png")));
+    EXPECT_EQ(StateAt(EntryStep(kBattleScreen, 3) + 130),
+              "top ChatPanel, screen 13, phase 4, " + std::string(kTwinHillsOn108))
+        << "the second operation's battle";
     const Pixels last = Captured("last.png");
     EXPECT_TRUE(ShowsTheDebriefing(last));
     EXPECT_FALSE(ShowsThePlate(last)) << "the campaign's end";
     EXPECT_TRUE(ShowsTheDebriefing(Captured("ended.png"))) << "Next Battle and Save Game did nothing";
-    EXPECT_EQ(ScreenAt(1555), "top DebriefingScreen, screen 14");
+    EXPECT_EQ(ScreenAt(EntryStep(kDebriefing, 3) + 75), "top DebriefingScreen, screen 14");
     EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
-    EXPECT_EQ(ScreenAt(1635), "top MainMenuScreen, screen 0");
-    ExpectLikeTheReferences("campaign",
-                            {"orders.png", "assault.png", "map.png", "surrender.png", "debriefing.png", "strategic.png",
-                             "purchase.png", "second.png", "last.png", "ended.png", "menu.png"});
+    EXPECT_EQ(ScreenAt(EntryStep(kDebriefing, 3) + 155), "top MainMenuScreen, screen 0");
+    ExpectLikeTheReferences("campaign", {"orders.png", "assault.png", "map.png", "debriefing.png", "strategic.png",
+                                         "purchase.png", "surrender.png", "third.png", "crests.png", "second.png",
+                                         "last.png", "ended.png", "menu.png"});
 }
 
-// The campaign played as the Axis and saved under a typed name at the first debriefing: the Axis's surrender is the
-// Allies' victory, which presses on to the operation's next battle. The program quit, started again, the game loaded
-// with its settings frozen, and the same next battle's map, purchase (the losing side's men lost with the battle) and
-// battle reached.
+// The campaign played as the Allies, whose two groups hold their ground until the battle's time limit, a draw: both
+// sides keep their men, and the operation turns to its third battle. The game is saved under a typed name at the
+// debriefing, and the next battle's purchase shows the men carried over. The program quit, started again, the game
+// loaded with its settings frozen, and the same next battle's map, purchase (the same men) and battle reached.
 TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
-    std::string saving = IntoTheSecondLineOf(kCampaignTab, true) + ScriptLine(915, "post start");
-    saving += ScriptLine(1000, "post surrender") + ClickAt(1110, kSaveGame);
+    std::string saving = IntoTheSecondLineOf(kCampaignTab) + ScriptLine(915, "post start");
+    saving += WhenLine(kDebriefing, 1, 30, "capture debriefing.png") + WhenClick(kDebriefing, 1, 35, kSaveGame);
     for (int k = 0; k < kDefaultNameLength; ++k) {
-        saving += KeyAt(1150 + 2 * k, "Backspace");
+        saving += WhenLine(kDebriefing, 1, 75 + 2 * k, "keydown Backspace");
+        saving += WhenLine(kDebriefing, 1, 76 + 2 * k, "keyup Backspace");
     }
-    saving += ScriptLine(1166, "type " + std::string(kTypedName)) + ClickAt(1170, kSaveConfirm);
-    saving += ClickAt(1220, kNextBattle) + CaptureAt(1295, "strategic.png") + ScriptLine(1300, "close");
-    PlayScript(saving);
+    saving += WhenLine(kDebriefing, 1, 91, "type " + std::string(kTypedName));
+    saving += WhenClick(kDebriefing, 1, 95, kSaveConfirm) + WhenClick(kDebriefing, 1, 145, kNextBattle);
+    saving += WhenLine(kStrategicMap, 2, 40, "capture strategic.png") + WhenClick(kStrategicMap, 2, 45, kNext);
+    saving += WhenLine(kPurchase, 2, 40, "capture carried.png") + WhenLine(kPurchase, 2, 45, "close");
+    PlayScript(saving, {{"TAVO_TEST_TIME_LIMIT", kTimeLimitMs}});
     const std::string saves = fixture_.Path() + "/game/save/campaigns/";
     ASSERT_TRUE(std::filesystem::exists(saves + kTypedName + ".sav"));
-    const std::string reached = CampaignAt(1295);
-    EXPECT_EQ(reached, kTwinHillsOn115) << "the first operation's next battle";
-    EXPECT_EQ(ScreenAt(1295), "top StrategicScreen, screen 11");
-    EXPECT_TRUE(ShowsAResultAt(Captured("strategic.png"), datakit::kAlliedMarkerKey, kHill115Place));
+    const Pixels debriefing = Captured("debriefing.png");
+    EXPECT_TRUE(ShowsTheDebriefing(debriefing));
+    EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
+    const std::int32_t strategicStep = EntryStep(kStrategicMap, 2) + 40;
+    const std::string reached = CampaignAt(strategicStep);
+    EXPECT_EQ(reached, kTwinHillsOn108) << "the first operation's third battle";
+    const Pixels strategic = Captured("strategic.png");
+    EXPECT_TRUE(ShowsTheStrategicMap(strategic));
+    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kDrawMarkerKey, kHill115Place)) << "the draw";
+    const Pixels carried = Captured("carried.png");
+    EXPECT_TRUE(ShowsThePurchase(carried));
+    for (int row = 0; row < kBoughtGroups; ++row) {
+        EXPECT_GT(ForceRowInk(carried, row), 0) << "group " << row << " carried over";
+    }
 
     std::string loading = ClickAt(505, kFirstMenuButton) + ClickAt(575, kCampaignTab) + ClickAt(590, kSavedSwitch);
-    loading += ClickAt(600, kFirstLine) + ClickAt(610, kAlliesSwitch) + CaptureAt(620, "frozen.png");
+    loading += ClickAt(600, kFirstLine) + ClickAt(610, kAxisSwitch) + CaptureAt(620, "frozen.png");
     loading += ClickAt(625, kNext) + CaptureAt(680, "loaded.png") + ClickAt(685, kNext) + CaptureAt(720, "kept.png");
-    loading +=
-        ClickAt(725, kFirstOffer) + ClickAt(735, kNext) + CaptureAt(845, "battle.png") + ScriptLine(850, "close");
-    PlayAgain(loading);
+    loading += ClickAt(725, kNext) + WhenLine(kBattleScreen, 1, 60, "capture battle.png");
+    PlayAgain(loading + WhenLine(kBattleScreen, 1, 65, "close"));
 
     const Pixels frozen = Captured("frozen.png");
     EXPECT_TRUE(KeyShown(frozen, 630, 191, 71, 53, datakit::kSavedSwitchKey)) << "the saved switch on";
-    EXPECT_TRUE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey)) << "the saved side kept";
-    EXPECT_FALSE(KeyShown(frozen, 72, 258, 72, 75, datakit::kAlliesSwitchKey));
+    EXPECT_TRUE(KeyShown(frozen, 72, 258, 72, 75, datakit::kAlliesSwitchKey)) << "the saved side kept";
+    EXPECT_FALSE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey));
     const Pixels loaded = Captured("loaded.png");
     EXPECT_TRUE(ShowsTheStrategicMap(loaded));
-    EXPECT_TRUE(ShowsAResultAt(loaded, datakit::kAlliedMarkerKey, kHill115Place));
+    EXPECT_TRUE(ShowsAResultAt(loaded, datakit::kDrawMarkerKey, kHill115Place));
     EXPECT_EQ(ScreenAt(680), "top StrategicScreen, screen 11");
     EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
     const Pixels kept = Captured("kept.png");
     EXPECT_TRUE(ShowsThePurchase(kept));
-    EXPECT_EQ(ForceRowInk(kept, 0), 0) << "the losing side carries no group over";
-    EXPECT_EQ(ScreenAt(845), "top ChatPanel, screen 13");
+    EXPECT_TRUE(ForceRows(kept, kBoughtGroups) == ForceRows(carried, kBoughtGroups)) << "the same men";
+    EXPECT_EQ(ScreenAt(EntryStep(kBattleScreen, 1) + 60), "top ChatPanel, screen 13");
     EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
-    ExpectLikeTheReferences("saved", {"strategic.png", "frozen.png", "loaded.png", "kept.png", "battle.png"});
+    ExpectLikeTheReferences("saved", {"debriefing.png", "strategic.png", "carried.png", "frozen.png", "loaded.png",
+                                      "kept.png", "battle.png"});
 }
 
 // Options changed and saved by Back, the program quit; at the next start the options screen shows them, and basic
