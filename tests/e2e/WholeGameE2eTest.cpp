@@ -124,6 +124,24 @@ bool ShowsAResultAt(const Pixels& pixels, std::uint32_t markerKey, Point place) 
     return PixelsNear(pixels, markerKey, place.x, place.y, place.x + 29, place.y + 31) > 0;
 }
 
+// The names on the panel's soldier entries, three rows of four from its left: each row's line of letters.
+Pixels PanelNames(const Pixels& pixels) {
+    constexpr int kEntriesLeft = 590;
+    constexpr int kFirstNameTop = 628;
+    constexpr int kRowPitch = 46;
+    constexpr int kNameHeight = 9;
+    constexpr int kRows = 3;
+    Pixels names;
+    for (int row = 0; row < kRows; ++row) {
+        for (int y = kFirstNameTop + row * kRowPitch; y < kFirstNameTop + row * kRowPitch + kNameHeight; ++y) {
+            for (int x = kEntriesLeft; x < kWidth; ++x) {
+                names.push_back(At(pixels, x, y));
+            }
+        }
+    }
+    return names;
+}
+
 bool ShowsTheMainMenu(const Pixels& pixels) {
     const std::string page = "menus/mainmenu/main_screen_tavo.bmp";
     const datakit::PicturePoint key = datakit::InterfaceKeyPoint(page);
@@ -193,7 +211,9 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     for (int row = 0; row < kBoughtGroups; ++row) {
         EXPECT_GT(ForceRowInk(purchase, row), 0) << "group " << row << " carried over";
     }
-    EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
+    const Pixels thirdBattle = Captured("surrender.png");
+    EXPECT_TRUE(ShowsTheSurrenderBox(thirdBattle));
+    EXPECT_TRUE(PanelNames(thirdBattle) == PanelNames(Captured("orders.png"))) << "the same men fight the third battle";
 
     EXPECT_TRUE(ShowsThePlate(Captured("third.png"))) << "the second operation to come";
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("crests.png")));
