@@ -45,8 +45,9 @@ at 800: move 300 600
 at 802: keydown [
 at 804: keyup [
 )";
-// A scripted campaign of three battles, some 3,600 steps with its captures, in the sanitized build on a loaded machine.
-inline constexpr auto kScriptPatience = 3 * kBattlePatience;
+// A scripted campaign of three battles, some 3,600 steps with its captures, in the sanitized build on a loaded machine
+// (some 450 s beside the rest of CI on 8 cores).
+inline constexpr auto kScriptPatience = 4 * kBattlePatience;
 // The bottom panel covers the screen from here down.
 inline constexpr int kPanelTop = 619;
 
