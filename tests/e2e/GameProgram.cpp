@@ -44,6 +44,31 @@ std::uint32_t At(const Pixels& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
+Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom) {
+    Pixels region;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            region.push_back(At(pixels, x, y));
+        }
+    }
+    return region;
+}
+
+std::vector<std::int32_t> ScreenEntrySteps(const std::string& statePath, std::int32_t screen) {
+    std::ifstream lines(statePath);
+    const std::string wanted = ", screen " + std::to_string(screen) + ",";
+    std::vector<std::int32_t> steps;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        const bool now = line.find(wanted) != std::string::npos;
+        if (now && !inside) {
+            steps.push_back(std::stoi(line.substr(std::string("step ").size())));
+        }
+        inside = now;
+    }
+    return steps;
+}
+
 Pixels ReadPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -104,17 +129,9 @@ std::string GameProgramTest::StateAt(std::int32_t step) const {
 }
 
 std::int32_t GameProgramTest::EntryStep(std::int32_t screen, int entry) const {
-    std::ifstream lines(StatePath());
-    const std::string wanted = ", screen " + std::to_string(screen) + ",";
-    bool inside = false;
-    for (std::string line; std::getline(lines, line);) {
-        const bool now = line.find(wanted) != std::string::npos;
-        if (now && !inside && --entry == 0) {
-            return std::stoi(line.substr(std::string("step ").size()));
-        }
-        inside = now;
-    }
-    return 0;
+    const std::vector<std::int32_t> steps = ScreenEntrySteps(StatePath(), screen);
+    return entry >= 1 && static_cast<std::size_t>(entry) <= steps.size() ? steps[static_cast<std::size_t>(entry) - 1]
+                                                                         : 0;
 }
 
 Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) {

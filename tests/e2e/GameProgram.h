@@ -42,6 +42,10 @@ inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance);
 std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
+// The pixels of the rectangle [left, right) x [top, bottom), row by row.
+Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom);
+// The steps at which a run's state lines (TAVO_TEST_STATE's file) show the screen state entered, in order.
+std::vector<std::int32_t> ScreenEntrySteps(const std::string& statePath, std::int32_t screen);
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path);
 

@@ -44,13 +44,8 @@ int ForceRowInk(const Pixels& pixels, int row) {
 }
 
 Pixels ForceRows(const Pixels& pixels, int rows) {
-    Pixels shown;
-    for (int y = kFirstForceRowTop; y < kFirstForceRowTop + rows * kForceRowHeight; ++y) {
-        for (int x = kForceListLeft; x < kForceListRight; ++x) {
-            shown.push_back(At(pixels, x, y));
-        }
-    }
-    return shown;
+    return Region(pixels, kForceListLeft, kFirstForceRowTop, kForceListRight,
+                  kFirstForceRowTop + rows * kForceRowHeight);
 }
 
 int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bottom) {
@@ -96,6 +91,10 @@ std::string CaptureAt(int step, const std::string& name) {
 std::string WhenLine(std::int32_t screen, int entry, int after, const std::string& action) {
     return "when ScreenState is " + std::to_string(screen) + ", entry " + std::to_string(entry) + ", after " +
            std::to_string(after) + " steps: " + action + "\n";
+}
+
+std::string WhenKey(std::int32_t screen, int entry, int after, const std::string& key) {
+    return WhenLine(screen, entry, after, "keydown " + key) + WhenLine(screen, entry, after + 1, "keyup " + key);
 }
 
 std::string WhenClick(std::int32_t screen, int entry, int after, Point at) {

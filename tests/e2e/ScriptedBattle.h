@@ -117,6 +117,8 @@ std::string CaptureAt(int step, const std::string& name);
 // counted so.
 std::string WhenLine(std::int32_t screen, int entry, int after, const std::string& action);
 std::string WhenClick(std::int32_t screen, int entry, int after, Point at);
+// A key as KeyAt presses it, counted so.
+std::string WhenKey(std::int32_t screen, int entry, int after, const std::string& key);
 
 // The battle's chat log at the top left, its first line by the letters' middle rows, and the colours of this player's
 // lines and of the other player's.

@@ -77,16 +77,7 @@ std::string Machine::State() const {
 }
 
 int Machine::Entries(std::int32_t value) const {
-    const std::string wanted = ", screen " + std::to_string(value) + ",";
-    std::ifstream lines(StatePath());
-    int entries = 0;
-    bool there = false;
-    for (std::string line; std::getline(lines, line);) {
-        const bool now = line.find(wanted) != std::string::npos;
-        entries += now && !there ? 1 : 0;
-        there = now;
-    }
-    return entries;
+    return static_cast<int>(ScreenEntrySteps(StatePath(), value).size());
 }
 
 bool Machine::WaitForScreenState(std::int32_t value, std::chrono::seconds patience, int entry) const {

@@ -133,11 +133,9 @@ Pixels PanelNames(const Pixels& pixels) {
     constexpr int kRows = 3;
     Pixels names;
     for (int row = 0; row < kRows; ++row) {
-        for (int y = kFirstNameTop + row * kRowPitch; y < kFirstNameTop + row * kRowPitch + kNameHeight; ++y) {
-            for (int x = kEntriesLeft; x < kWidth; ++x) {
-                names.push_back(At(pixels, x, y));
-            }
-        }
+        const int top = kFirstNameTop + row * kRowPitch;
+        const Pixels line = Region(pixels, kEntriesLeft, top, kWidth, top + kNameHeight);
+        names.insert(names.end(), line.begin(), line.end());
     }
     return names;
 }
@@ -240,8 +238,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     std::string saving = IntoTheSecondLineOf(kCampaignTab) + ScriptLine(915, "post start");
     saving += WhenLine(kDebriefing, 1, 30, "capture debriefing.png") + WhenClick(kDebriefing, 1, 35, kSaveGame);
     for (int k = 0; k < kDefaultNameLength; ++k) {
-        saving += WhenLine(kDebriefing, 1, 75 + 2 * k, "keydown Backspace");
-        saving += WhenLine(kDebriefing, 1, 76 + 2 * k, "keyup Backspace");
+        saving += WhenKey(kDebriefing, 1, 75 + 2 * k, "Backspace");
     }
     saving += WhenLine(kDebriefing, 1, 91, "type " + std::string(kTypedName));
     saving += WhenClick(kDebriefing, 1, 95, kSaveConfirm) + WhenClick(kDebriefing, 1, 145, kNextBattle);
@@ -253,8 +250,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     const Pixels debriefing = Captured("debriefing.png");
     EXPECT_TRUE(ShowsTheDebriefing(debriefing));
     EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
-    const std::int32_t strategicStep = EntryStep(kStrategicMap, 2) + 40;
-    const std::string reached = CampaignAt(strategicStep);
+    const std::string reached = CampaignAt(EntryStep(kStrategicMap, 2) + 40);
     EXPECT_EQ(reached, kTwinHillsOn108) << "the first operation's third battle";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
