@@ -4,6 +4,7 @@
 #include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/ShaderKey.h"
 #include "platform/d3d/VertexAttributes.h"
+#include "platform/window/UnseenFrames.h"
 
 #include <algorithm>
 #include <array>
@@ -130,6 +131,9 @@ int32_t Renderer::BindVertices(GlContextState& gl, const DrawCall& call) {
 }
 
 Result Renderer::Draw(ddraw::Surface& target, const StateStore& store, const DrawCall& call) {
+    if (window::FramesUnseen()) {
+        return Results::Ok;
+    }
     GlContextState& gl = GlContextState::Current();
     if (const Result result = PreparePipeline(gl, target, store, *call.layout); Failed(result)) {
         return result;
@@ -156,7 +160,7 @@ Result Renderer::Clear(ddraw::Surface& target, const Viewport& viewport, std::sp
     if ((flags & ClearFlag::ZBuffer) != 0 && target.AttachedDepth() != nullptr) {
         mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if (mask == 0) {
+    if (mask == 0 || window::FramesUnseen()) {
         return Results::Ok;
     }
     GlContextState& gl = GlContextState::Current();

@@ -3,6 +3,7 @@
 #include "platform/window/GlContextState.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlWindow.h"
+#include "platform/window/UnseenFrames.h"
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,9 @@ void Presenter::LoadRamp(window::GlContextState& gl, const GammaRamp& ramp) {
 }
 
 void Presenter::Present(window::GlWindow& window, GLuint texture, const GammaRamp& ramp, bool verticalSync) {
+    if (window::FramesUnseen()) {
+        return;
+    }
     window::GlContextState& gl = window::GlContextState::Current();
     gl.BindTexture(1, rampTexture_);
     LoadRamp(gl, ramp);

@@ -9,6 +9,7 @@
 #include "platform/ddraw/Surface.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/window/ScriptedInput.h"
+#include "platform/window/UnseenFrames.h"
 #include "platform/window/WindowMessages.h"
 #include "program/BattleHolders.h"
 #include "shell/MainCamera.h"
@@ -18,6 +19,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -111,6 +115,19 @@ bool ReadPort(std::optional<std::uint16_t>& port, std::string& error) {
     return true;
 }
 
+// The variable's value among the two it may take, the first when it is not set; false, with the reason in `error`,
+// for another value.
+bool ReadChoice(const char* variable, const char* first, const char* second, bool& isSecond, std::string& error) {
+    const char* text = std::getenv(variable);
+    const std::string value = text != nullptr ? text : "";
+    isSecond = value == second;
+    if (!isSecond && !value.empty() && value != first) {
+        error = std::string(variable) + " is neither \"" + first + "\" nor \"" + second + "\": " + value;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ScriptedRun::StepCounter::StepCounter() : Updateable(std::numeric_limits<std::int32_t>::min(), "Scripted steps") {}
@@ -132,21 +149,36 @@ std::unique_ptr<ScriptedRun> ScriptedRun::FromFile(const std::string& path, std:
         error = path + ", " + error;
         return nullptr;
     }
-    std::optional<std::uint16_t> port;
-    if (!ReadPort(port, error)) {
+    Settings settings;
+    if (!ReadPort(settings.port, error) ||
+        !ReadChoice("TAVO_TEST_DRAW", "all", "captures", settings.onlyCapturesDrawn, error) ||
+        !ReadChoice("TAVO_TEST_PACE", "free", "real", settings.realTime, error)) {
         return nullptr;
     }
     const std::size_t slash = path.find_last_of('/');
     return std::make_unique<ScriptedRun>(std::move(*actions), slash == std::string::npos ? "." : path.substr(0, slash),
-                                         port);
+                                         settings);
 }
 
-ScriptedRun::ScriptedRun(std::vector<ScriptAction> actions, std::string folder, std::optional<std::uint16_t> port)
-    : actions_(std::move(actions)), folder_(std::move(folder)), port_(port) {}
+ScriptedRun::ScriptedRun(std::vector<ScriptAction> actions, std::string folder, const Settings& settings)
+    : actions_(std::move(actions)), folder_(std::move(folder)), port_(settings.port), settings_(settings) {}
 
-ScriptedRun::~ScriptedRun() = default;
+ScriptedRun::~ScriptedRun() {
+    platform::window::SetFramesUnseen(false);
+}
+
+bool ScriptedRun::CapturesAt(std::int32_t step) const {
+    return std::any_of(actions_.begin(), actions_.end(), [step](const ScriptAction& action) {
+        return action.step == step && action.kind == ScriptAction::Kind::Capture;
+    });
+}
 
 bool ScriptedRun::Capture(const std::string& name) const {
+    if (platform::window::FramesUnseen()) {
+        std::fprintf(stderr, "Scripted run: the frame for %s was not drawn: a capture needs a step after its trigger\n",
+                     name.c_str());
+        return false;
+    }
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const std::vector<std::uint32_t> pixels = ReadBackBuffer(width, height);
@@ -228,7 +260,16 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
             return platform::window::PeekWindowMessage(message);
         }
     }
-    clock_.Advance(static_cast<std::uint32_t>(shell::CurrentStepLength()));
+    if (settings_.onlyCapturesDrawn) {
+        platform::window::SetFramesUnseen(!CapturesAt(done + 1));
+    }
+    const std::int32_t stepMs = shell::CurrentStepLength();
+    if (settings_.realTime) {
+        const auto now = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(nextStepDue_);
+        nextStepDue_ = std::max(now, nextStepDue_) + std::chrono::milliseconds(stepMs);
+    }
+    clock_.Advance(static_cast<std::uint32_t>(stepMs));
     return false;
 }
 

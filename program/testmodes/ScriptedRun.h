@@ -8,6 +8,7 @@
 #include "shell/MainLoop.h"
 #include "shell/base/Updateable.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,7 +20,10 @@
 // seeds every run and every step has the same length whatever the machine's load; the script's input goes into the
 // window system's event queue before its step, and the frames it names are written as PNG files beside it. With
 // TAVO_TEST_PORT a network game is hosted on and joined at that port instead of the game's own, so that two runs on
-// one machine meet on a free one.
+// one machine meet on a free one. With TAVO_TEST_DRAW=captures only the frames the script captures are drawn: the
+// others leave the rasteriser out, which is most of a scripted battle's time on a software renderer. With
+// TAVO_TEST_PACE=real the steps keep to their length in real time, as the game keeps them, for runs that a test drives
+// in real time and that would otherwise spin through their idle screens.
 class ScriptedRun : public shell::MessageSource {
 public:
     // The milliseconds the clock starts at: the random generators' seeds.
@@ -28,7 +32,16 @@ public:
     // Null, with the reason in `error`, for a script that cannot be read or parsed.
     static std::unique_ptr<ScriptedRun> FromFile(const std::string& path, std::string& error);
 
-    ScriptedRun(std::vector<ScriptAction> actions, std::string folder, std::optional<std::uint16_t> port = {});
+    struct Settings {
+        // The port to host on or join at instead of the game's own.
+        std::optional<std::uint16_t> port;
+        // Only the frames the script captures are drawn.
+        bool onlyCapturesDrawn = false;
+        // A step starts no sooner than its length in real time after the last, as the game runs them.
+        bool realTime = false;
+    };
+
+    ScriptedRun(std::vector<ScriptAction> actions, std::string folder, const Settings& settings);
     ~ScriptedRun() override;
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
@@ -46,6 +59,7 @@ private:
         std::int32_t steps = 0;
     };
 
+    bool CapturesAt(std::int32_t step) const;
     // Writes the back buffer to the file; false when it cannot.
     bool Capture(const std::string& name) const;
     // The actions of the step, in their order; true when any went into the event queue.
@@ -62,6 +76,8 @@ private:
     std::unique_ptr<StateLineLog> stateLines_ = StateLineLog::FromEnvironment();
     // Given to the lock-step manager before the first step, once it exists.
     std::optional<std::uint16_t> port_;
+    Settings settings_;
+    std::chrono::steady_clock::time_point nextStepDue_;
     std::int32_t capturedAfter_ = 0;
     std::int32_t pushedFor_ = 0;
 };

@@ -199,7 +199,7 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     EXPECT_TRUE(std::filesystem::exists(saves + "default.sav")) << "the automatic save";
 
     fixture_.WriteFile("saves.txt", SavedGamesWalk());
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/saves.txt"}});
+    StartScript("saves.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     const Pixels listed = Captured("saves.png");
     EXPECT_TRUE(ShowsMissionSelection(listed));

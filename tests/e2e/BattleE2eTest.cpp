@@ -3,6 +3,7 @@
 #include "tools/datakit/MarkerPictures.h"
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -123,6 +124,25 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
         EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
     }
     ExpectTheRunnerReplays(fixture_.Path(), log, recorded, battle);
+}
+
+// The scripted runs draw only the frames they capture: those are the pixels they are when every frame is drawn, in
+// the deployment and in the battle.
+TEST_F(BattleTest, FramesLeftUndrawnChangeNoCapturedFrame) {
+    const std::string script = std::string(kIntoDeployment) + R"(at 860: capture deployment.png
+at 900: post start
+at 930: capture battle.png
+at 935: close
+)";
+    PlayScript(script, {{"TAVO_TEST_DRAW", "all"}});
+    const Pixels deployment = Captured("deployment.png");
+    const Pixels battle = Captured("battle.png");
+    ASSERT_FALSE(battle.empty()) << Tail(Log());
+    ASSERT_TRUE(std::filesystem::remove(fixture_.Path() + "/battle.png"));
+
+    PlayScript(script);
+    EXPECT_TRUE(Captured("deployment.png") == deployment);
+    EXPECT_TRUE(Captured("battle.png") == battle);
 }
 
 // The game itself with a person's input through the X server: the main menu's first button, Hill 108 Small and Next on

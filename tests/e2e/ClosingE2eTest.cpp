@@ -25,7 +25,7 @@ class ClosingTest : public GameProgramTest {};
 // status 0.
 TEST_F(ClosingTest, TheClosingPictureEndsTheProgramOnlyAfterFifteenSeconds) {
     fixture_.WriteFile("closing.txt", kClosingWalk);
-    Start(kWithTestModes, {{"TAVO_TEST_CLOSING", "1"}, {"TAVO_TEST_SCRIPT", fixture_.Path() + "/closing.txt"}});
+    StartScript("closing.txt", {{"TAVO_TEST_CLOSING", "1"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     const datakit::PicturePoint key = datakit::KeyPointOf(256, 192);
     const int x = key.x * kClosingScale + kClosingScale / 2;

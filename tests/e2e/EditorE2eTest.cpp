@@ -135,7 +135,7 @@ using EditorBattleTest = ScriptedBattleTest;
 
 TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
     fixture_.WriteFile("editor.txt", EditorWalk());
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/editor.txt"}});
+    StartScript("editor.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     EXPECT_EQ(StateAt(470), "top EditorScreen, screen 0, phase 2, campaign -, battle -");
 

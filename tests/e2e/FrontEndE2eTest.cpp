@@ -149,7 +149,7 @@ protected:
 // settings with Back, and quits with exit status 0.
 TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     fixture_.WriteFile("walk.txt", kWalk);
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/walk.txt"}});
+    StartScript("walk.txt");
     // Its 600 steps take as long as the machine needs for them.
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
@@ -191,7 +191,7 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
 
     // The next start reads the saved settings back: the menu stays silent and the options show the music off.
     fixture_.WriteFile("next.txt", kNextStart);
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/next.txt"}});
+    StartScript("next.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     const Pixels again = Captured("options2.png");
     EXPECT_TRUE(Probe(again, kOptionsKey.x, kOptionsKey.y, kOptionsPage));
@@ -203,7 +203,7 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
 // menu; the menu's first button then takes the road into the battle, whose battle screen opens on the battlefield.
 TEST_F(FrontEndTest, TheMultiplayerChoiceLeadsBackAndTheFirstButtonLeadsIntoTheBattle) {
     fixture_.WriteFile("road.txt", std::string(kMultiplayerWalk) + kIntoBattle + kRoadCaptures);
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/road.txt"}});
+    StartScript("road.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
     const Pixels multiplayer = Captured("multiplayer.png");

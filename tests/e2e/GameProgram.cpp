@@ -1,5 +1,6 @@
 #include "tests/e2e/GameProgram.h"
 
+#include "tests/e2e/StateLines.h"
 #include "tools/datakit/InterfacePictures.h"
 
 #include <png.h>
@@ -54,21 +55,6 @@ Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom) {
     return region;
 }
 
-std::vector<std::int32_t> ScreenEntrySteps(const std::string& statePath, std::int32_t screen) {
-    std::ifstream lines(statePath);
-    const std::string wanted = ", screen " + std::to_string(screen) + ",";
-    std::vector<std::int32_t> steps;
-    bool inside = false;
-    for (std::string line; std::getline(lines, line);) {
-        const bool now = line.find(wanted) != std::string::npos;
-        if (now && !inside) {
-            steps.push_back(std::stoi(line.substr(std::string("step ").size())));
-        }
-        inside = now;
-    }
-    return steps;
-}
-
 Pixels ReadPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -117,6 +103,14 @@ void GameProgramTest::Start(const char* program, const std::vector<std::pair<std
     }
 }
 
+void GameProgramTest::StartScript(const std::string& script,
+                                  std::vector<std::pair<std::string, std::string>> testModes) {
+    // First, so that a test's own TAVO_TEST_DRAW, set after it, holds.
+    testModes.insert(testModes.begin(),
+                     {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/" + script}, {"TAVO_TEST_DRAW", "captures"}});
+    Start(kWithTestModes, testModes);
+}
+
 std::string GameProgramTest::StateAt(std::int32_t step) const {
     std::ifstream lines(StatePath());
     const std::string prefix = "step " + std::to_string(step) + ": ";
@@ -129,7 +123,7 @@ std::string GameProgramTest::StateAt(std::int32_t step) const {
 }
 
 std::int32_t GameProgramTest::EntryStep(std::int32_t screen, int entry) const {
-    const std::vector<std::int32_t> steps = ScreenEntrySteps(StatePath(), screen);
+    const std::vector<std::int32_t> steps = StateLines(StatePath()).EntrySteps(screen);
     return entry >= 1 && static_cast<std::size_t>(entry) <= steps.size() ? steps[static_cast<std::size_t>(entry) - 1]
                                                                          : 0;
 }

@@ -44,8 +44,6 @@ std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
 // The pixels of the rectangle [left, right) x [top, bottom), row by row.
 Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom);
-// The steps at which a run's state lines (TAVO_TEST_STATE's file) show the screen state entered, in order.
-std::vector<std::int32_t> ScreenEntrySteps(const std::string& statePath, std::int32_t screen);
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path);
 
@@ -60,6 +58,9 @@ protected:
     // input test's screens instead of the intro, the console's test, a world to load, a script), which only the
     // test build's program reads.
     void Start(const char* program = kGame, const std::vector<std::pair<std::string, std::string>>& testModes = {});
+    // Starts the test build's program on a script in the test's folder, drawing only the frames the script captures
+    // (nothing else looks at the screen), with these variables besides (TAVO_TEST_DRAW=all draws every frame).
+    void StartScript(const std::string& script, std::vector<std::pair<std::string, std::string>> testModes = {});
     // Waits until the screen passes the check; the last screenshot (empty when none could be taken).
     Pixels WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kPatience);
     // Waits until the sky's corner and the ground's centre pass the check, with a world's patience.

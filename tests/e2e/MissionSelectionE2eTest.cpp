@@ -28,7 +28,7 @@ protected:
     // Plays the script, then closes the game at the step; expects a clean exit.
     void Play(const std::string& script, int closeStep) {
         fixture_.WriteFile("walk.txt", script + ScriptLine(closeStep, "close"));
-        Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/walk.txt"}});
+        StartScript("walk.txt");
         ASSERT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
     }

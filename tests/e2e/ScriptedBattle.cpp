@@ -168,11 +168,10 @@ void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, c
 std::string ScriptedBattleTest::PlayScript(const std::string& script,
                                            const std::vector<std::pair<std::string, std::string>>& testModes) {
     fixture_.WriteFile("script.txt", script);
-    std::vector<std::pair<std::string, std::string>> variables = {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/script.txt"},
-                                                                  {"TAVO_TEST_RECORD", RecordedPath()},
+    std::vector<std::pair<std::string, std::string>> variables = {{"TAVO_TEST_RECORD", RecordedPath()},
                                                                   {"TAVO_TEST_SEED", kSeed}};
     variables.insert(variables.end(), testModes.begin(), testModes.end());
-    Start(kWithTestModes, variables);
+    StartScript("script.txt", variables);
     EXPECT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
     const std::string log = Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << Tail(log);

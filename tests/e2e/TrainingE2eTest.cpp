@@ -29,7 +29,7 @@ class TrainingTest : public GameProgramTest {};
 // frame, and Armor School's picture once the pointer is on its button.
 TEST_F(TrainingTest, TheMenusSixthButtonOpensBasicTraining) {
     fixture_.WriteFile("training.txt", kTrainingWalk);
-    Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/training.txt"}});
+    StartScript("training.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     const auto probe = [this](const char* capture, int x, int y, std::uint32_t key) {
         const Pixels pixels = Captured(capture);

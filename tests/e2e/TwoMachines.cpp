@@ -48,6 +48,9 @@ void Machine::Start(const std::vector<std::string>& arguments, std::uint16_t por
         setenv("TAVO_TEST_STATE", StatePath().c_str(), 1);
         setenv("TAVO_TEST_SCRIPT", (folder_.Path() + "/script.txt").c_str(), 1);
         setenv("TAVO_TEST_PORT", std::to_string(port).c_str(), 1);
+        // The test drives the run in real time: faster, it would spin through the screens that wait for a click.
+        setenv("TAVO_TEST_PACE", "real", 1);
+        setenv("TAVO_TEST_DRAW", everyFrameDrawn_ ? "all" : "captures", 1);
         std::vector<char*> argv{const_cast<char*>(kWithTestModes)};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -67,17 +70,11 @@ void Machine::Kill() {
 }
 
 std::string Machine::State() const {
-    std::ifstream lines(StatePath());
-    std::string last;
-    for (std::string line; std::getline(lines, line);) {
-        last = line;
-    }
-    const std::size_t colon = last.find(": ");
-    return colon == std::string::npos ? std::string() : last.substr(colon + 2);
+    return lines_.Last();
 }
 
 int Machine::Entries(std::int32_t value) const {
-    return static_cast<int>(ScreenEntrySteps(StatePath(), value).size());
+    return static_cast<int>(lines_.EntrySteps(value).size());
 }
 
 bool Machine::WaitForScreenState(std::int32_t value, std::chrono::seconds patience, int entry) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/ScriptedBattle.h"
+#include "tests/e2e/StateLines.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <chrono>
@@ -48,6 +49,9 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
+    // The run draws every frame, for a test that looks at its screen; by default it draws only the frames its
+    // script captures.
+    void DrawEveryFrame() { everyFrameDrawn_ = true; }
     // Starts the run with the arguments and the script (mostly empty: the test gives the input).
     void Start(const std::vector<std::string>& arguments, std::uint16_t port, const std::string& script);
     void Kill();
@@ -95,7 +99,9 @@ public:
 private:
     platform::ddraw::testing::XvfbScreen screen_;
     testsupport::FixtureFolder folder_;
+    mutable StateLines lines_{StatePath()};
     pid_t program_ = -1;
+    bool everyFrameDrawn_ = false;
 };
 
 // A host started with "host -Carl" and a client with "client -127.0.0.1 -Dora", on a port of their own.

@@ -52,6 +52,11 @@ int LogChanges(const Pixels& before, const Pixels& after) {
 
 class TwoMachinesTest : public TwoMachinesFixture {
 protected:
+    // The walks look at both screens.
+    TwoMachinesTest() {
+        host_.DrawEveryFrame();
+        client_.DrawEveryFrame();
+    }
     void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(std::string(kStart) + kChatAndSurrender, kStart); }
 };
 

@@ -151,7 +151,7 @@ protected:
     // Starts the program again on the test's folder with the script; expects a clean exit.
     void PlayAgain(const std::string& script) {
         fixture_.WriteFile("again.txt", script);
-        Start(kWithTestModes, {{"TAVO_TEST_SCRIPT", fixture_.Path() + "/again.txt"}});
+        StartScript("again.txt");
         ASSERT_EQ(WaitForExit(kScriptPatience), 0) << Tail(Log());
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
     }

@@ -27,8 +27,8 @@ struct RunPlan {
     bool recordOrders = false;
 };
 
-// The event a line of an order file posts: one of the five orders, or the start of the game (null then: the
-// scripted battle posts that one itself, for the deployment phase).
+// The event a line of an order file posts: one of the five orders; null for the start of the game, a pause and its
+// end, which the scripted battle posts itself.
 QN_Util::RefPtr<QN_Net::Order> MakeOrder(const ScriptedOrder& order);
 // The other way: the line of an order file that posts the event (one of the five orders, a start, a pause or its end),
 // at step 0; nothing for any other event.

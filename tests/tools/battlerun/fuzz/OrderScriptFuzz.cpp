@@ -1,5 +1,6 @@
 // Reads bytes as an order file of the battle runner; every order of a file that reads must be within the bounds the
-// reader promises, and must make its event.
+// reader promises, and each of the five orders must make its event (the start, a pause and its end the scripted
+// battle posts itself).
 
 #include "tools/battlerun/OrderScript.h"
 #include "tools/battlerun/ScriptedBattle.h"
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         step = order.step;
-        if (order.verb != battlerun::OrderVerb::Start && !battlerun::MakeOrder(order)) {
+        using battlerun::OrderVerb;
+        const bool posted =
+            order.verb == OrderVerb::Start || order.verb == OrderVerb::Pause || order.verb == OrderVerb::Unpause;
+        if (!posted && !battlerun::MakeOrder(order)) {
             std::abort();
         }
     }

@@ -1,0 +1,52 @@
+#include "tests/e2e/StateLines.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace e2e {
+
+std::string StateLines::Last() {
+    ReadNewLines();
+    const std::size_t colon = last_.find(": ");
+    return colon == std::string::npos ? std::string() : last_.substr(colon + 2);
+}
+
+std::vector<std::int32_t> StateLines::EntrySteps(std::int32_t screen) {
+    ReadNewLines();
+    const auto found = entries_.find(screen);
+    return found != entries_.end() ? found->second : std::vector<std::int32_t>{};
+}
+
+void StateLines::ReadNewLines() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path_, error);
+    if (error) {
+        return;
+    }
+    if (size < read_) {
+        *this = StateLines(path_);
+    }
+    std::ifstream file(path_, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(read_));
+    // Only whole lines: the run may be writing the last one.
+    for (std::string line; std::getline(file, line) && !file.eof();) {
+        read_ += line.size() + 1;
+        Take(line);
+    }
+}
+
+void StateLines::Take(const std::string& line) {
+    last_ = line;
+    static const std::string kScreen = ", screen ";
+    const std::size_t at = line.find(kScreen);
+    if (at == std::string::npos) {
+        return;
+    }
+    const std::int32_t screen = std::stoi(line.substr(at + kScreen.size()));
+    if (screen != screen_) {
+        entries_[screen].push_back(std::stoi(line.substr(std::string("step ").size())));
+        screen_ = screen;
+    }
+}
+
+} // namespace e2e
