@@ -161,7 +161,7 @@ std::unique_ptr<ScriptedRun> ScriptedRun::FromFile(const std::string& path, std:
 }
 
 ScriptedRun::ScriptedRun(std::vector<ScriptAction> actions, std::string folder, const Settings& settings)
-    : actions_(std::move(actions)), folder_(std::move(folder)), port_(settings.port), settings_(settings) {}
+    : actions_(std::move(actions)), folder_(std::move(folder)), settings_(settings) {}
 
 ScriptedRun::~ScriptedRun() {
     platform::window::SetFramesUnseen(false);
@@ -232,9 +232,9 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
 }
 
 bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
-    if (port_ && QN_Net::TheNetManager != nullptr) {
-        QN_Net::TheNetManager->transportSettings.port = *port_;
-        port_.reset();
+    if (settings_.port && QN_Net::TheNetManager != nullptr) {
+        QN_Net::TheNetManager->transportSettings.port = *settings_.port;
+        settings_.port.reset();
     }
     if (platform::window::PeekWindowMessage(message)) {
         return true;

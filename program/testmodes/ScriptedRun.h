@@ -33,7 +33,8 @@ public:
     static std::unique_ptr<ScriptedRun> FromFile(const std::string& path, std::string& error);
 
     struct Settings {
-        // The port to host on or join at instead of the game's own.
+        // The port to host on or join at instead of the game's own, given to the lock-step manager before the first
+        // step, once it exists.
         std::optional<std::uint16_t> port;
         // Only the frames the script captures are drawn.
         bool onlyCapturesDrawn = false;
@@ -74,8 +75,6 @@ private:
     // The battle played in the run, recorded for the headless runner when TAVO_TEST_RECORD asks for it.
     std::unique_ptr<BattleRecording> recording_ = BattleRecording::FromEnvironment();
     std::unique_ptr<StateLineLog> stateLines_ = StateLineLog::FromEnvironment();
-    // Given to the lock-step manager before the first step, once it exists.
-    std::optional<std::uint16_t> port_;
     Settings settings_;
     std::chrono::steady_clock::time_point nextStepDue_;
     std::int32_t capturedAfter_ = 0;

@@ -1,6 +1,5 @@
 #include "tests/e2e/StateLines.h"
 
-#include <filesystem>
 #include <fstream>
 
 namespace e2e {
@@ -18,19 +17,11 @@ std::vector<std::int32_t> StateLines::EntrySteps(std::int32_t screen) {
 }
 
 void StateLines::ReadNewLines() {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path_, error);
-    if (error) {
-        return;
-    }
-    if (size < read_) {
-        *this = StateLines(path_);
-    }
     std::ifstream file(path_, std::ios::binary);
-    file.seekg(static_cast<std::streamoff>(read_));
+    file.seekg(read_);
     // Only whole lines: the run may be writing the last one.
     for (std::string line; std::getline(file, line) && !file.eof();) {
-        read_ += line.size() + 1;
+        read_ += static_cast<std::streamoff>(line.size()) + 1;
         Take(line);
     }
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <ios>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
 
 // The state lines a run of the test build's program writes (TAVO_TEST_STATE's file, "step <n>: ..., screen <s>,
 // ..."), read as they grow: each look reads only the lines written since the last, so that a test polling a long run
-// does not read its whole file again and again. A file that shrank, a run started afresh, is read from its start.
+// does not read its whole file again and again.
 class StateLines {
 public:
     explicit StateLines(std::string path) : path_(std::move(path)) {}
@@ -24,7 +26,7 @@ private:
     void Take(const std::string& line);
 
     std::string path_;
-    std::uintmax_t read_ = 0;
+    std::streamoff read_ = 0;
     std::string last_;
     std::int32_t screen_ = -1;
     std::map<std::int32_t, std::vector<std::int32_t>> entries_;
