@@ -11,7 +11,7 @@
 // a side is broken or surrenders, when a side has held every victory location for the capture-all countdown (with
 // --hold-to-win, the option that lets it end a battle), or when the game clock reaches the time limit given (none by
 // default): "BattleRun: step <n> ends the battle: <why>" (see BattleEnd.h), the fighting soldiers and the victory
-// locations' holders, then the players' results.
+// locations' holders, then the players' results. A run whose steps run out first prints the fighting soldiers then.
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
 // given); each posts its own player's orders and both print the digests of the same steps. When the other run goes,
@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
     // Over the network a step waits for the other machine's frame: many passes may take none.
     const std::int64_t passes = networked ? steps * kNetworkPassesPerStep + kStallAllowance : steps + kStallAllowance;
     bool partnerGone = false;
+    bool ended = false;
     battlerun::BattleEndWatch endWatch;
     for (std::int64_t pass = 0; !run.Done(); ++pass) {
         if (pass > passes) {
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
         const bool inBattle = (computerBoth || networked) && manager.phase >= QN_Net::Event::kDeploymentPhase;
         const std::string ending = inBattle ? endWatch.Check(manager) : std::string();
         if (!ending.empty()) {
+            ended = true;
             run.ReportBattleEnd(ending);
             print(battlerun::FightingSoldiers());
             print(battlerun::VictoryLocations());
@@ -311,6 +313,10 @@ int main(int argc, char** argv) {
             }
             break;
         }
+    }
+    if (!ended) {
+        // The losses so far, where the steps ran out first.
+        print(battlerun::FightingSoldiers());
     }
     run.End();
     if (networked) {
