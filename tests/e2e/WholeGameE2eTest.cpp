@@ -51,6 +51,12 @@ constexpr int kDefaultNameLength = 7;
 constexpr int kBoughtGroups = 2;
 // The battles that go to their time limit end after a minute of battle.
 constexpr const char* kTimeLimitMs = "60000";
+// The options' default time limit, 15 minutes of battle, and the 35 ms steps it takes.
+constexpr const char* kRealTimeLimitMs = "900000";
+constexpr int kRealTimeLimitSteps = 900000 / 35;
+// A seed on which the Allies' groups last those 15 minutes: on the flows' own and on seeds 1 to 4 and 6 the
+// computer's attack breaks them after 8,600 to 11,600 steps.
+constexpr const char* kHoldingSeed = "5";
 // Sorted before the automatic "default".
 constexpr const char* kTypedName = "Arnhem";
 // The campaign's battles on Hill 115 and on Hill 108, as the state line names them.
@@ -283,6 +289,28 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     EXPECT_FALSE(Near(At(Captured("battle.png"), 512, 700), kBlack, kTolerance)) << "the battlefield";
     ExpectLikeTheReferences("saved", {"debriefing.png", "strategic.png", "carried.png", "frozen.png", "loaded.png",
                                       "kept.png", "battle.png"});
+}
+
+// On demand (--gtest_also_run_disabled_tests), as it plays some 26,000 steps: the campaign's first battle played as
+// the Allies, whose groups hold their ground until the options' default time limit of 15 minutes of battle ends it.
+// The Axis then hold more of the ground and win on points, which turns the operation to its third battle.
+TEST_F(WholeGameTest, DISABLED_TheFirstBattleIsHeldToTheRealTimeLimit) {
+    std::string walk = IntoTheSecondLineOf(kCampaignTab) + ScriptLine(915, "post start");
+    walk += WhenLine(kDebriefing, 1, 30, "capture debriefing.png") + WhenClick(kDebriefing, 1, 50, kNextBattle);
+    walk += WhenLine(kStrategicMap, 2, 40, "capture strategic.png") + WhenLine(kStrategicMap, 2, 45, "close");
+    const std::string log =
+        PlayScript(walk, {{"TAVO_TEST_TIME_LIMIT", kRealTimeLimitMs}, {"TAVO_TEST_SEED", kHoldingSeed}});
+
+    const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
+    ASSERT_FALSE(battle.steps.empty()) << Tail(log);
+    EXPECT_GE(std::stoi(battle.steps), kRealTimeLimitSteps) << "the battle lasted to its time limit";
+    const Pixels debriefing = Captured("debriefing.png");
+    EXPECT_TRUE(ShowsTheDebriefing(debriefing)) << Tail(log);
+    EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
+    const Pixels strategic = Captured("strategic.png");
+    EXPECT_TRUE(ShowsTheStrategicMap(strategic));
+    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAxisMarkerKey, kHill115Place)) << "the Axis won on points";
+    EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn108) << "the operation's third battle";
 }
 
 // Options changed and saved by Back, the program quit; at the next start the options screen shows them, and basic
