@@ -95,19 +95,33 @@ endfunction()
 set(TAVO_TEST_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tests/support")
 set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
 
-# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] SOURCES <files>... LIBRARIES <targets>...)
+# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] [OPTIMISED] SOURCES <files>... LIBRARIES <targets>...)
 # A GoogleTest program whose suites ctest lists one by one, each run through run-test, which sets the environment
 # every test expects and gives gl and e2e programs a display. COST, about how long one case runs, marks a program of
 # long cases: ctest lists each of its cases alone and starts them first, instead of leaving them to the end of the
 # run. The list is made when the program links, from the program's own listing, which opens no window: it runs
-# without the X server a gl or e2e program's tests get.
+# without the X server a gl or e2e program's tests get. The program's own sources take TAVO_TEST_CODE_FLAGS after
+# the build type's flags (the test build compiles them unoptimised: they are most of its compiling, and mostly call
+# the game's libraries), unless OPTIMISED marks a program whose own code does heavy work.
 function(tavo_tests target)
-    cmake_parse_arguments(ARG "" "LABEL;COST" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED" "LABEL;COST" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_test_support GTest::gtest GTest::gmock
                                             GTest::gtest_main)
-    tavo_precompiled_headers(${target} tavo_test_headers LIBRARIES tavo_options GTest::gtest GTest::gmock
+    set(code_flags ${TAVO_TEST_CODE_FLAGS})
+    set(headers tavo_test_headers)
+    if(ARG_OPTIMISED OR NOT code_flags)
+        set(code_flags "")
+    else()
+        # A precompiled header serves only sources compiled with its own flags.
+        set(headers tavo_test_code_headers)
+    endif()
+    tavo_precompiled_headers(${target} ${headers} LIBRARIES tavo_options GTest::gtest GTest::gmock
                              HEADERS ${TAVO_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+    target_compile_options(${target} PRIVATE ${code_flags})
+    if(TARGET ${headers})
+        set_property(TARGET ${headers} PROPERTY COMPILE_OPTIONS ${code_flags})
+    endif()
     set(launcher "${TAVO_TEST_SUPPORT_DIR}/run-test")
     if(NOT ARG_LABEL STREQUAL "unit")
         list(APPEND launcher --display)
