@@ -2,10 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 
 namespace platform::d3d {
+namespace {
+
+// Each buffer that fills takes new storage, which the software rasteriser allocates and clears, some megabytes a
+// frame. The C library's default heap gives such blocks back to the system when freed, depending on where they fall,
+// and then every page of the next one faults in anew: frames took twice the CPU time in some runs of one program.
+// Blocks up to 8 MB come from the heap, and up to 32 MB of freed space at its top is kept for them (setting it again
+// for another buffer changes nothing).
+void KeepStreamStorageInTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+}
+
+} // namespace
 
 StreamBuffer::StreamBuffer(size_t capacity) : capacity_(capacity) {
+    KeepStreamStorageInTheHeap();
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
