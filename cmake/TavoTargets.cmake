@@ -14,6 +14,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
     # can happen; with -Werror that stopped the release build.
     target_compile_options(tavo_options INTERFACE -Wno-restrict)
 endif()
+option(TAVO_FUZZ_COMPARISONS "Trace comparisons for the fuzz targets, as a deep search wants" OFF)
 if(TAVO_SANITIZE)
     set(TAVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS})
@@ -21,8 +22,17 @@ if(TAVO_SANITIZE)
     # position-independent program would relocate at each of the thousands of starts a test run makes.
     target_link_options(tavo_options INTERFACE ${TAVO_SANITIZER_FLAGS} -no-pie)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        # Coverage for the fuzz targets, in every library they call into.
-        target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
+        # Coverage for the fuzz targets, in every library they call into: the edges taken, and for a deep search
+        # the comparisons' operands too, which lead a search past magic numbers but make every test program's
+        # run take a fifth more CPU time.
+        if(TAVO_FUZZ_COMPARISONS)
+            target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
+        else()
+            target_compile_options(tavo_options INTERFACE -fsanitize-coverage=inline-8bit-counters,pc-table)
+        endif()
+        # For the few hot loops that no fuzz target reaches: their sources take these options to go without.
+        set(TAVO_NO_FUZZ_COVERAGE -fno-sanitize=fuzzer-no-link
+                                  -fno-sanitize-coverage=inline-8bit-counters,pc-table,trace-cmp,indirect-calls)
     endif()
 endif()
 # A program records only the shared libraries it calls: a test program that draws nothing then starts without loading
@@ -95,16 +105,24 @@ endfunction()
 set(TAVO_TEST_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tests/support")
 set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
 
-# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] [OPTIMISED] SOURCES <files>... LIBRARIES <targets>...)
+# A test's share of ctest's slots. tools/test gives ctest two slots a core: a test takes two, and a suite that
+# mostly waits on the clock (two programs over loopback, paced in real time) takes one, so that half its core serves
+# another test meanwhile.
+set(TAVO_TEST_SLOTS 2)
+set(TAVO_WAITING_TEST_SLOTS 1)
+
+# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] [OPTIMISED] [WAITING <suites>...] SOURCES <files>...
+#            LIBRARIES <targets>...)
 # A GoogleTest program whose suites ctest lists one by one, each run through run-test, which sets the environment
 # every test expects and gives gl and e2e programs a display. COST, about how long one case runs, marks a program of
 # long cases: ctest lists each of its cases alone and starts them first, instead of leaving them to the end of the
 # run. The list is made when the program links, from the program's own listing, which opens no window: it runs
 # without the X server a gl or e2e program's tests get. The program's own sources take TAVO_TEST_CODE_FLAGS after
 # the build type's flags (the test build compiles them unoptimised: they are most of its compiling, and mostly call
-# the game's libraries), unless OPTIMISED marks a program whose own code does heavy work.
+# the game's libraries), unless OPTIMISED marks a program whose own code does heavy work. WAITING names the suites of
+# a COST program whose cases mostly wait in real time: each takes the waiting share of ctest's slots.
 function(tavo_tests target)
-    cmake_parse_arguments(ARG "OPTIMISED" "LABEL;COST" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED" "LABEL;COST" "SOURCES;LIBRARIES;WAITING" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_test_support GTest::gtest GTest::gmock
                                             GTest::gtest_main)
@@ -138,7 +156,8 @@ function(tavo_tests target)
         BYPRODUCTS "${list_file}"
         COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "LAUNCHER=${launcher}"
                 -D "LIST_LAUNCHER=${TAVO_TEST_SUPPORT_DIR}/run-test"
-                -D "LABEL=${ARG_LABEL}" -D "COST=${cost}" -D "EACH_CASE=${each_case}"
+                -D "LABEL=${ARG_LABEL}" -D "COST=${cost}" -D "EACH_CASE=${each_case}" -D "WAITING=${ARG_WAITING}"
+                -D "SLOTS=${TAVO_TEST_SLOTS}" -D "WAITING_SLOTS=${TAVO_WAITING_TEST_SLOTS}"
                 -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${list_file}"
                 -P "${TAVO_TEST_LIST_SCRIPT}"
         VERBATIM)
@@ -179,5 +198,6 @@ function(tavo_fuzz target)
     add_test(NAME ${target}
              COMMAND "${TAVO_TEST_SUPPORT_DIR}/run-test" $<TARGET_FILE:${target}> -max_total_time=${TAVO_FUZZ_SECONDS}
                      -rss_limit_mb=2048 -print_final_stats=1 "${corpus}" ${ARG_SEEDS})
-    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900 COST ${TAVO_FUZZ_SECONDS})
+    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900 COST ${TAVO_FUZZ_SECONDS}
+                                              PROCESSORS ${TAVO_TEST_SLOTS})
 endfunction()

@@ -5,8 +5,10 @@
 # would pay each; long cases still run one to a process, so that a parallel ctest spreads them over the cores.
 #
 # cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LIST_LAUNCHER=<command list> -D LABEL=<label> -D COST=<seconds>
-#       -D EACH_CASE=<bool> -D WORKING_DIRECTORY=<folder> -D CTEST_FILE=<file> -P TavoTestList.cmake
-# LAUNCHER runs the registered tests; LIST_LAUNCHER asks the program for its cases.
+#       -D EACH_CASE=<bool> -D WAITING=<suite list> -D SLOTS=<n> -D WAITING_SLOTS=<n> -D WORKING_DIRECTORY=<folder>
+#       -D CTEST_FILE=<file> -P TavoTestList.cmake
+# LAUNCHER runs the registered tests; LIST_LAUNCHER asks the program for its cases. A test takes SLOTS of ctest's
+# slots, a case of a WAITING suite (named without its instantiation's prefix) WAITING_SLOTS.
 
 # Suites that share a process: enough to spread the start-up, few enough that a run keeps every core busy.
 set(suites_per_test 4)
@@ -28,9 +30,10 @@ string(REPLACE ";" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 set(suite "")
-function(register name filter)
+function(register name filter slots)
     string(APPEND script "add_test([==[${name}]==] ${launcher} [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
     string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} COST ${COST}")
+    string(APPEND script " PROCESSORS ${slots}")
     string(APPEND script " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
     set(script "${script}" PARENT_SCOPE)
 endfunction()
@@ -45,7 +48,7 @@ function(register_batch)
         list(JOIN batch "," names)
         list(TRANSFORM batch APPEND ".*")
         list(JOIN batch ":" filter)
-        register("${program_name}:${names}" "${filter}")
+        register("${program_name}:${names}" "${filter}" ${SLOTS})
         set(script "${script}" PARENT_SCOPE)
     endif()
     set(batch "" PARENT_SCOPE)
@@ -65,7 +68,13 @@ foreach(line IN LISTS lines)
         set(case "${CMAKE_MATCH_1}")
         # A disabled case runs only on demand (--gtest_also_run_disabled_tests); a suite's filter leaves it out too.
         if(NOT case MATCHES "^DISABLED_")
-            register("${program_name}:${suite}.${case}" "${suite}.${case}")
+            string(REGEX REPLACE "^.*/" "" suite_name "${suite}")
+            list(FIND WAITING "${suite_name}" waiting_at)
+            set(slots ${SLOTS})
+            if(waiting_at GREATER -1)
+                set(slots ${WAITING_SLOTS})
+            endif()
+            register("${program_name}:${suite}.${case}" "${suite}.${case}" ${slots})
         endif()
     endif()
 endforeach()
