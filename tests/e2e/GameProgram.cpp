@@ -1,6 +1,7 @@
 #include "tests/e2e/GameProgram.h"
 
 #include "tests/e2e/StateLines.h"
+#include "tests/support/CommandOutput.h"
 #include "tools/datakit/InterfacePictures.h"
 
 #include <png.h>
@@ -184,7 +185,8 @@ bool GameProgramTest::WaitForLog(const std::string& line, std::chrono::seconds p
 
 void GameProgramTest::Input(const std::string& arguments) {
     const std::string command = "xdotool " + arguments;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const testsupport::CommandOutput run = testsupport::RunCommand(command);
+    ASSERT_EQ(run.status, 0) << command << "\n" << run.text;
 }
 
 bool GameProgramTest::SkipTheIntro() {
@@ -211,6 +213,7 @@ void GameProgramTest::Click(int x, int y, std::optional<std::uint32_t> pressedCo
         std::this_thread::sleep_for(kHold);
     }
     Input("mouseup 1");
+    std::this_thread::sleep_for(kHold);
 }
 
 int GameProgramTest::WaitForExit(std::chrono::seconds patience) {

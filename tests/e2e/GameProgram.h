@@ -79,7 +79,8 @@ protected:
     // Real input through the X server's test extension, to whatever window has the pointer or the focus.
     static void Input(const std::string& arguments);
     // Presses the first button at the point and holds it until a step has seen it down: until the screen shows
-    // the button's pressed picture there, or for a while for widgets without one. Then releases it.
+    // the button's pressed picture there, or for a while for widgets without one. Then releases it, the pointer
+    // kept on the spot for a while, as a person's would be.
     void Click(int x, int y, std::optional<std::uint32_t> pressedColour = std::nullopt);
     // The program's exit status, or -1 when it did not end in time.
     int WaitForExit(std::chrono::seconds patience = kPatience);

@@ -65,12 +65,13 @@ protected:
     static void PointAt(Point at) {
         Input("search --name '^TAVO$' mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
     }
-    // A click held until a step has seen the button down.
+    // A click held until a step has seen the button down, the pointer kept on the spot until one has seen it up.
     static void ClickAt(Point at) {
         PointAt(at);
         Input("mousedown 1");
         std::this_thread::sleep_for(kHold);
         Input("mouseup 1");
+        std::this_thread::sleep_for(kHold);
     }
     // Waits until the screen passes the check; whether it did.
     bool Until(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kWorldPatience) {

@@ -1,5 +1,7 @@
 #include "tests/e2e/TwoMachines.h"
 
+#include "tests/support/CommandOutput.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -119,7 +121,8 @@ Pixels Machine::WaitForCapture(const std::function<bool(const Pixels&)>& check, 
 
 void Machine::Input(const std::string& arguments) const {
     const std::string command = "DISPLAY=" + screen_.DisplayName() + " xdotool " + arguments;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const testsupport::CommandOutput run = testsupport::RunCommand(command);
+    ASSERT_EQ(run.status, 0) << command << "\n" << run.text;
 }
 
 void Machine::MoveTo(Point at) const {

@@ -11,7 +11,7 @@ struct CommandOutput {
     std::string text;
 };
 
-// Runs a shell command line to its end.
+// Runs a shell command line to its end, in this program's environment less a preloaded library (LD_PRELOAD).
 CommandOutput RunCommand(const std::string& command);
 // The text in single quotes for the shell (the text holds none).
 std::string ShellQuoted(const std::string& text);
