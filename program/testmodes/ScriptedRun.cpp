@@ -115,6 +115,26 @@ bool ReadPort(std::optional<std::uint16_t>& port, std::string& error) {
     return true;
 }
 
+// TAVO_TEST_DRAW's steps between frames drawn: 1 for "all" or no value, 0 for "captures", or the count given; false,
+// with the reason in `error`, for another value.
+bool ReadDrawing(std::int32_t& drawnEvery, std::string& error) {
+    constexpr std::int64_t kMostSteps = 1000;
+    const char* text = std::getenv("TAVO_TEST_DRAW");
+    const std::string value = text != nullptr ? text : "";
+    std::int64_t steps = 0;
+    if (value.empty() || value == "all") {
+        drawnEvery = 1;
+    } else if (value == "captures") {
+        drawnEvery = 0;
+    } else if (battlerun::ReadRunNumber(value.c_str(), 1, kMostSteps, steps)) {
+        drawnEvery = static_cast<std::int32_t>(steps);
+    } else {
+        error = "TAVO_TEST_DRAW is neither \"all\", \"captures\" nor a count of steps up to 1000: " + value;
+        return false;
+    }
+    return true;
+}
+
 // The variable's value among the two it may take, the first when it is not set; false, with the reason in `error`,
 // for another value.
 bool ReadChoice(const char* variable, const char* first, const char* second, bool& isSecond, std::string& error) {
@@ -150,8 +170,7 @@ std::unique_ptr<ScriptedRun> ScriptedRun::FromFile(const std::string& path, std:
         return nullptr;
     }
     Settings settings;
-    if (!ReadPort(settings.port, error) ||
-        !ReadChoice("TAVO_TEST_DRAW", "all", "captures", settings.onlyCapturesDrawn, error) ||
+    if (!ReadPort(settings.port, error) || !ReadDrawing(settings.drawnEvery, error) ||
         !ReadChoice("TAVO_TEST_PACE", "free", "real", settings.realTime, error)) {
         return nullptr;
     }
@@ -260,8 +279,10 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
             return platform::window::PeekWindowMessage(message);
         }
     }
-    if (settings_.onlyCapturesDrawn) {
-        platform::window::SetFramesUnseen(!CapturesAt(done + 1));
+    if (settings_.drawnEvery != 1) {
+        const std::int32_t next = done + 1;
+        const bool drawn = CapturesAt(next) || (settings_.drawnEvery > 1 && next % settings_.drawnEvery == 0);
+        platform::window::SetFramesUnseen(!drawn);
     }
     const std::int32_t stepMs = shell::CurrentStepLength();
     if (settings_.realTime) {

@@ -21,7 +21,8 @@
 // window system's event queue before its step, and the frames it names are written as PNG files beside it. With
 // TAVO_TEST_PORT a network game is hosted on and joined at that port instead of the game's own, so that two runs on
 // one machine meet on a free one. With TAVO_TEST_DRAW=captures only the frames the script captures are drawn: the
-// others leave the rasteriser out, which is most of a scripted battle's time on a software renderer. With
+// others leave the rasteriser out, which is most of a scripted battle's time on a software renderer; with a number
+// (TAVO_TEST_DRAW=4) one step in that many is drawn besides, for a test that watches the screen. With
 // TAVO_TEST_PACE=real the steps keep to their length in real time, as the game keeps them, for runs that a test drives
 // in real time and that would otherwise spin through their idle screens.
 class ScriptedRun : public shell::MessageSource {
@@ -36,8 +37,9 @@ public:
         // The port to host on or join at instead of the game's own, given to the lock-step manager before the first
         // step, once it exists.
         std::optional<std::uint16_t> port;
-        // Only the frames the script captures are drawn.
-        bool onlyCapturesDrawn = false;
+        // A frame is drawn every that many steps, besides the frames the script captures: 1 draws them all, 0 only
+        // the captures.
+        std::int32_t drawnEvery = 1;
         // A step starts no sooner than its length in real time after the last, as the game runs them.
         bool realTime = false;
     };

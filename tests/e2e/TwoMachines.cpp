@@ -52,7 +52,8 @@ void Machine::Start(const std::vector<std::string>& arguments, std::uint16_t por
         setenv("TAVO_TEST_PORT", std::to_string(port).c_str(), 1);
         // The test drives the run in real time: faster, it would spin through the screens that wait for a click.
         setenv("TAVO_TEST_PACE", "real", 1);
-        setenv("TAVO_TEST_DRAW", everyFrameDrawn_ ? "all" : "captures", 1);
+        // A watched run draws a frame in four steps: a tenth of a second or more, as often as a test looks.
+        setenv("TAVO_TEST_DRAW", watched_ ? "4" : "captures", 1);
         std::vector<char*> argv{const_cast<char*>(kWithTestModes)};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -49,9 +49,9 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // The run draws every frame, for a test that looks at its screen; by default it draws only the frames its
-    // script captures.
-    void DrawEveryFrame() { everyFrameDrawn_ = true; }
+    // The run draws a frame every few steps, for a test that looks at its screen (the screen keeps the last one);
+    // by default it draws only the frames its script captures.
+    void DrawForWatching() { watched_ = true; }
     // Starts the run with the arguments and the script (mostly empty: the test gives the input).
     void Start(const std::vector<std::string>& arguments, std::uint16_t port, const std::string& script);
     void Kill();
@@ -101,7 +101,7 @@ private:
     testsupport::FixtureFolder folder_;
     mutable StateLines lines_{StatePath()};
     pid_t program_ = -1;
-    bool everyFrameDrawn_ = false;
+    bool watched_ = false;
 };
 
 // A host started with "host -Carl" and a client with "client -127.0.0.1 -Dora", on a port of their own.

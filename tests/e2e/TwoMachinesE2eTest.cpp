@@ -54,8 +54,8 @@ class TwoMachinesTest : public TwoMachinesFixture {
 protected:
     // The walks look at both screens.
     TwoMachinesTest() {
-        host_.DrawEveryFrame();
-        client_.DrawEveryFrame();
+        host_.DrawForWatching();
+        client_.DrawForWatching();
     }
     void MeetInTheLobbies() { TwoMachinesFixture::MeetInTheLobbies(std::string(kStart) + kChatAndSurrender, kStart); }
 };
