@@ -3,7 +3,9 @@
 #include "platform/dplay/Wire.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -11,8 +13,9 @@
 namespace dplay {
 namespace {
 
-// How long the transport thread waits on its socket before it looks at the caller's commands again.
-constexpr std::uint32_t kServiceWaitMs = 1;
+// How long the transport thread waits at most for a datagram or a command before it looks at its timers and ENet's
+// (resends, pings, timeouts) again. A datagram or a posted command ends the wait at once.
+constexpr int kServiceWaitMs = 10;
 // How long a close waits at most for the other ends to acknowledge what was sent before it.
 constexpr std::uint32_t kCloseWaitMs = 250;
 
@@ -91,8 +94,18 @@ bool Peer::Start(std::uint16_t port, bool server) {
 }
 
 void Peer::Post(std::function<void()> command) {
-    const std::lock_guard lock(commandLock_);
-    commands_.push_back(std::move(command));
+    {
+        const std::lock_guard lock(commandLock_);
+        commands_.push_back(std::move(command));
+    }
+    wake_.Signal();
+}
+
+void Peer::WaitForTraffic() {
+    std::array<pollfd, 2> waits{{{static_cast<int>(host_->socket), POLLIN, 0}, {wake_.Descriptor(), POLLIN, 0}}};
+    if (poll(waits.data(), waits.size(), kServiceWaitMs) > 0 && (waits[1].revents & POLLIN) != 0) {
+        wake_.Drain();
+    }
 }
 
 void Peer::Run() {
@@ -121,8 +134,9 @@ void Peer::Run() {
             }
             FinishConnect(kTimedOut);
         }
+        WaitForTraffic();
         ENetEvent event;
-        int serviced = enet_host_service(host_, &event, kServiceWaitMs);
+        int serviced = enet_host_service(host_, &event, 0);
         while (serviced > 0) {
             Handle(event);
             serviced = enet_host_check_events(host_, &event);

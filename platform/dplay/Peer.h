@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dplay/DirectPlay8.h"
+#include "platform/dplay/WakeSignal.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -77,6 +78,8 @@ private:
     bool Start(std::uint16_t port, bool server);
     void Post(std::function<void()> command);
     void Run();
+    // Until a datagram reaches the socket, a command is posted or the wait's time is up.
+    void WaitForTraffic();
     void Handle(const _ENetEvent& event);
     void HandleServerPacket(_ENetPeer* peer, std::span<const std::uint8_t> bytes);
     void HandleClientPacket(std::span<const std::uint8_t> bytes);
@@ -106,6 +109,7 @@ private:
     std::atomic<bool> running_{false};
     std::mutex commandLock_;
     std::deque<std::function<void()>> commands_;
+    WakeSignal wake_;
 
     // Server state: the transport thread's alone, but names and addresses are read by the caller.
     bool server_ = false;
