@@ -183,10 +183,14 @@ bool GameProgramTest::WaitForLog(const std::string& line, std::chrono::seconds p
     return false;
 }
 
-void GameProgramTest::Input(const std::string& arguments) {
-    const std::string command = "xdotool " + arguments;
+void RunXdotool(const std::string& arguments, const std::string& display) {
+    const std::string command = (display.empty() ? "" : "DISPLAY=" + display + " ") + "xdotool " + arguments;
     const testsupport::CommandOutput run = testsupport::RunCommand(command);
     ASSERT_EQ(run.status, 0) << command << "\n" << run.text;
+}
+
+void GameProgramTest::Input(const std::string& arguments) {
+    RunXdotool(arguments);
 }
 
 bool GameProgramTest::SkipTheIntro() {

@@ -46,6 +46,8 @@ std::uint32_t At(const Pixels& pixels, int x, int y);
 Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom);
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path);
+// xdotool with the arguments, on the X display named (the inherited one when empty); the test fails where it does.
+void RunXdotool(const std::string& arguments, const std::string& display = {});
 
 // The game program in a real window on a private X server, on a copy of the default data set in a folder of the
 // test's own, its diagnostics (the debugger output among them) going to a file there.

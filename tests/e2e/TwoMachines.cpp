@@ -1,7 +1,5 @@
 #include "tests/e2e/TwoMachines.h"
 
-#include "tests/support/CommandOutput.h"
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -121,9 +119,7 @@ Pixels Machine::WaitForCapture(const std::function<bool(const Pixels&)>& check, 
 }
 
 void Machine::Input(const std::string& arguments) const {
-    const std::string command = "DISPLAY=" + screen_.DisplayName() + " xdotool " + arguments;
-    const testsupport::CommandOutput run = testsupport::RunCommand(command);
-    ASSERT_EQ(run.status, 0) << command << "\n" << run.text;
+    RunXdotool(arguments, screen_.DisplayName());
 }
 
 void Machine::MoveTo(Point at) const {
