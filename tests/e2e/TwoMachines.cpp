@@ -175,11 +175,15 @@ std::map<FrameKey, std::string> Machine::Frames() const {
     return frames;
 }
 
+std::string IntroSkippedInto(std::int32_t lobby) {
+    return "at 2: keydown Escape\nwhen ScreenState is " + std::to_string(lobby) + ", after 1 steps: keyup Escape\n";
+}
+
 void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript) {
     ASSERT_NE(port_, 0);
-    host_.Start({"host", "-Carl"}, port_, hostScript);
+    host_.Start({"host", "-Carl"}, port_, IntroSkippedInto(kHostLobby) + hostScript);
     ASSERT_TRUE(host_.WaitForScreenState(kHostLobby, kScriptPatience));
-    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, clientScript);
+    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, IntroSkippedInto(kJoinLobby) + clientScript);
     ASSERT_TRUE(client_.WaitForScreenState(kJoinLobby, kScriptPatience));
     // Joined, both are in the lobby's phase.
     for (const Machine* machine : {&host_, &client_}) {

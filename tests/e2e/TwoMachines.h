@@ -104,6 +104,10 @@ private:
     bool watched_ = false;
 };
 
+// A script's first lines for a run started into a lobby (kHostLobby or kJoinLobby): Escape held through the intro, as
+// a person skips it, and let go once the lobby opened.
+std::string IntroSkippedInto(std::int32_t lobby);
+
 // A host started with "host -Carl" and a client with "client -127.0.0.1 -Dora", on a port of their own.
 class TwoMachinesFixture : public testing::Test {
 protected:

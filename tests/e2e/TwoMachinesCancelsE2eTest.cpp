@@ -214,9 +214,9 @@ TEST_F(TwoMachinesCancelsTest, AClientWhoseDataDifferIsRefused) {
     const std::string names = client_.Folder().PathOf(datakit::kMismatchedDatabase);
     client_.Folder().WriteFile(datakit::kMismatchedDatabase, datakit::WithOneByteChanged(FileBytes(names)));
     ASSERT_NE(port_, 0);
-    host_.Start({"host", "-Carl"}, port_, "");
+    host_.Start({"host", "-Carl"}, port_, IntroSkippedInto(kHostLobby));
     ASSERT_TRUE(host_.WaitForScreenState(kHostLobby, kScriptPatience));
-    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, "");
+    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, IntroSkippedInto(kJoinLobby));
     ASSERT_TRUE(client_.WaitForBox(kDataMismatch, kScriptPatience));
     client_.Click(kBoxButton);
     EXPECT_TRUE(client_.WaitForScreenState(kMultiplayerChoice));
