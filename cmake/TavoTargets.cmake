@@ -111,19 +111,18 @@ set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
 set(TAVO_TEST_SLOTS 2)
 set(TAVO_WAITING_TEST_SLOTS 1)
 
-# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] [EACH_CASE] [OPTIMISED] [WAITING <suites>...]
+# tavo_tests(<target> LABEL <unit|gl|e2e> [EACH_CASE] [OPTIMISED] [WAITING <suites>...]
 #            SOURCES <files>... LIBRARIES <targets>...)
 # A GoogleTest program whose suites ctest lists a few to a test, each run through run-test, which sets the environment
-# every test expects and gives gl and e2e programs a display. COST, about how long its longest test runs, has ctest
-# start its tests first, longest first, instead of leaving a long one to the end of the run: on a fresh build ctest
-# knows no times of its own. EACH_CASE marks a program of long cases: ctest lists each case alone, so that they spread
-# over the cores. The list is made when the program links, from the program's own listing, which opens no window: it
-# runs without the X server a gl or e2e program's tests get. The program's own sources take TAVO_TEST_CODE_FLAGS after
-# the build type's flags (the test build compiles them unoptimised: they are most of its compiling, and mostly call
-# the game's libraries), unless OPTIMISED marks a program whose own code does heavy work. WAITING names the suites of
-# an EACH_CASE program whose cases mostly wait in real time: each takes the waiting share of ctest's slots.
+# every test expects and gives gl and e2e programs a display. EACH_CASE marks a program of long cases: ctest lists
+# each case alone, so that they spread over the cores. The list is made when the program links, from the program's
+# own listing, which opens no window: it runs without the X server a gl or e2e program's tests get. The program's own
+# sources take TAVO_TEST_CODE_FLAGS after the build type's flags (the test build compiles them unoptimised: they are
+# most of its compiling, and mostly call the game's libraries), unless OPTIMISED marks a program whose own code does
+# heavy work. WAITING names the suites of an EACH_CASE program whose cases mostly wait in real time: each takes the
+# waiting share of ctest's slots.
 function(tavo_tests target)
-    cmake_parse_arguments(ARG "OPTIMISED;EACH_CASE" "LABEL;COST" "SOURCES;LIBRARIES;WAITING" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED;EACH_CASE" "LABEL" "SOURCES;LIBRARIES;WAITING" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_test_support GTest::gtest GTest::gmock
                                             GTest::gtest_main)
@@ -145,17 +144,13 @@ function(tavo_tests target)
     if(NOT ARG_LABEL STREQUAL "unit")
         list(APPEND launcher --display)
     endif()
-    set(cost 0)
-    if(ARG_COST)
-        set(cost ${ARG_COST})
-    endif()
     set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake")
     add_custom_command(
         TARGET ${target} POST_BUILD
         BYPRODUCTS "${list_file}"
         COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "LAUNCHER=${launcher}"
                 -D "LIST_LAUNCHER=${TAVO_TEST_SUPPORT_DIR}/run-test"
-                -D "LABEL=${ARG_LABEL}" -D "COST=${cost}" -D "EACH_CASE=${ARG_EACH_CASE}" -D "WAITING=${ARG_WAITING}"
+                -D "LABEL=${ARG_LABEL}" -D "EACH_CASE=${ARG_EACH_CASE}" -D "WAITING=${ARG_WAITING}"
                 -D "SLOTS=${TAVO_TEST_SLOTS}" -D "WAITING_SLOTS=${TAVO_WAITING_TEST_SLOTS}"
                 -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${list_file}"
                 -P "${TAVO_TEST_LIST_SCRIPT}"
@@ -197,6 +192,5 @@ function(tavo_fuzz target)
     add_test(NAME ${target}
              COMMAND "${TAVO_TEST_SUPPORT_DIR}/run-test" $<TARGET_FILE:${target}> -max_total_time=${TAVO_FUZZ_SECONDS}
                      -rss_limit_mb=2048 -print_final_stats=1 "${corpus}" ${ARG_SEEDS})
-    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900 COST ${TAVO_FUZZ_SECONDS}
-                                              PROCESSORS ${TAVO_TEST_SLOTS})
+    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900 PROCESSORS ${TAVO_TEST_SLOTS})
 endfunction()

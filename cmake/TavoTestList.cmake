@@ -4,7 +4,7 @@
 # of one name. A sanitized program pays about half a CPU-second of start-up, which hundreds of one-suite processes
 # would pay each; long cases still run one to a process, so that a parallel ctest spreads them over the cores.
 #
-# cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LIST_LAUNCHER=<command list> -D LABEL=<label> -D COST=<seconds>
+# cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LIST_LAUNCHER=<command list> -D LABEL=<label>
 #       -D EACH_CASE=<bool> -D WAITING=<suite list> -D SLOTS=<n> -D WAITING_SLOTS=<n> -D WORKING_DIRECTORY=<folder>
 #       -D CTEST_FILE=<file> -P TavoTestList.cmake
 # LAUNCHER runs the registered tests; LIST_LAUNCHER asks the program for its cases. A test takes SLOTS of ctest's
@@ -32,7 +32,7 @@ set(script "")
 set(suite "")
 function(register name filter slots)
     string(APPEND script "add_test([==[${name}]==] ${launcher} [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
-    string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} COST ${COST}")
+    string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL}")
     string(APPEND script " PROCESSORS ${slots}")
     string(APPEND script " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
     set(script "${script}" PARENT_SCOPE)
