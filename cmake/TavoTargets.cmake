@@ -104,6 +104,8 @@ endfunction()
 
 set(TAVO_TEST_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tests/support")
 set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
+# The tests' times that a fresh build's ctest starts from (tests/CMakeLists.txt, tools/record-test-times).
+set(TAVO_TEST_TIMES "${CMAKE_SOURCE_DIR}/tests/ctest-times.txt")
 
 # A test's share of ctest's slots. tools/test gives ctest two slots a core: a test takes two, and a suite that
 # mostly waits on the clock (two programs over loopback, paced in real time) takes one, so that half its core serves
@@ -111,18 +113,20 @@ set(TAVO_TEST_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TavoTestList.cmake")
 set(TAVO_TEST_SLOTS 2)
 set(TAVO_WAITING_TEST_SLOTS 1)
 
-# tavo_tests(<target> LABEL <unit|gl|e2e> [EACH_CASE] [OPTIMISED] [WAITING <suites>...]
+# tavo_tests(<target> LABEL <unit|gl|e2e> [COST <seconds>] [EACH_CASE] [OPTIMISED] [WAITING <suites>...]
 #            SOURCES <files>... LIBRARIES <targets>...)
 # A GoogleTest program whose suites ctest lists a few to a test, each run through run-test, which sets the environment
-# every test expects and gives gl and e2e programs a display. EACH_CASE marks a program of long cases: ctest lists
-# each case alone, so that they spread over the cores. The list is made when the program links, from the program's
+# every test expects and gives gl and e2e programs a display. COST, about how long a test of a program of long tests
+# runs, stands in for the time of a test that tests/ctest-times.txt does not name yet: ctest starts it among the
+# long ones rather than after every test it knows. EACH_CASE marks a program of long cases: ctest lists each case
+# alone, so that they spread over the cores. The list is made when the program links, from the program's
 # own listing, which opens no window: it runs without the X server a gl or e2e program's tests get. The program's own
 # sources take TAVO_TEST_CODE_FLAGS after the build type's flags (the test build compiles them unoptimised: they are
 # most of its compiling, and mostly call the game's libraries), unless OPTIMISED marks a program whose own code does
 # heavy work. WAITING names the suites of an EACH_CASE program whose cases mostly wait in real time: each takes the
 # waiting share of ctest's slots.
 function(tavo_tests target)
-    cmake_parse_arguments(ARG "OPTIMISED;EACH_CASE" "LABEL" "SOURCES;LIBRARIES;WAITING" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED;EACH_CASE" "LABEL;COST" "SOURCES;LIBRARIES;WAITING" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} tavo_test_support GTest::gtest GTest::gmock
                                             GTest::gtest_main)
@@ -150,7 +154,8 @@ function(tavo_tests target)
         BYPRODUCTS "${list_file}"
         COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "LAUNCHER=${launcher}"
                 -D "LIST_LAUNCHER=${TAVO_TEST_SUPPORT_DIR}/run-test"
-                -D "LABEL=${ARG_LABEL}" -D "EACH_CASE=${ARG_EACH_CASE}" -D "WAITING=${ARG_WAITING}"
+                -D "LABEL=${ARG_LABEL}" -D "COST=${ARG_COST}" -D "TIMES=${TAVO_TEST_TIMES}"
+                -D "EACH_CASE=${ARG_EACH_CASE}" -D "WAITING=${ARG_WAITING}"
                 -D "SLOTS=${TAVO_TEST_SLOTS}" -D "WAITING_SLOTS=${TAVO_WAITING_TEST_SLOTS}"
                 -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${list_file}"
                 -P "${TAVO_TEST_LIST_SCRIPT}"

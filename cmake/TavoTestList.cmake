@@ -5,10 +5,11 @@
 # would pay each; long cases still run one to a process, so that a parallel ctest spreads them over the cores.
 #
 # cmake -D PROGRAM=<file> -D LAUNCHER=<command list> -D LIST_LAUNCHER=<command list> -D LABEL=<label>
-#       -D EACH_CASE=<bool> -D WAITING=<suite list> -D SLOTS=<n> -D WAITING_SLOTS=<n> -D WORKING_DIRECTORY=<folder>
-#       -D CTEST_FILE=<file> -P TavoTestList.cmake
+#       [-D COST=<seconds> -D TIMES=<file>] -D EACH_CASE=<bool> -D WAITING=<suite list> -D SLOTS=<n>
+#       -D WAITING_SLOTS=<n> -D WORKING_DIRECTORY=<folder> -D CTEST_FILE=<file> -P TavoTestList.cmake
 # LAUNCHER runs the registered tests; LIST_LAUNCHER asks the program for its cases. A test takes SLOTS of ctest's
-# slots, a case of a WAITING suite (named without its instantiation's prefix) WAITING_SLOTS.
+# slots, a case of a WAITING suite (named without its instantiation's prefix) WAITING_SLOTS. A test that the recorded
+# times (TIMES, ctest's cost data: a "<name> <runs> <seconds>" line a test) do not name gets the COST given.
 
 # Suites that share a process: enough to spread the start-up, few enough that a run keeps every core busy.
 set(suites_per_test 4)
@@ -30,9 +31,20 @@ string(REPLACE ";" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 set(suite "")
+set(recorded "")
+if(COST AND EXISTS "${TIMES}")
+    file(READ "${TIMES}" recorded)
+    set(recorded "\n${recorded}")
+endif()
 function(register name filter slots)
     string(APPEND script "add_test([==[${name}]==] ${launcher} [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
     string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL}")
+    if(COST)
+        string(FIND "${recorded}" "\n${name} " at)
+        if(at EQUAL -1)
+            string(APPEND script " COST ${COST}")
+        endif()
+    endif()
     string(APPEND script " PROCESSORS ${slots}")
     string(APPEND script " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
     set(script "${script}" PARENT_SCOPE)
