@@ -117,10 +117,10 @@ set(TAVO_WAITING_TEST_SLOTS 1)
 #            SOURCES <files>... LIBRARIES <targets>...)
 # A GoogleTest program whose suites ctest lists a few to a test, each run through run-test, which sets the environment
 # every test expects and gives gl and e2e programs a display. COST, about how long a test of a program of long tests
-# runs, stands in for the time of a test that tests/ctest-times.txt does not name yet: ctest starts it among the
-# long ones rather than after every test it knows. EACH_CASE marks a program of long cases: ctest lists each case
-# alone, so that they spread over the cores. The list is made when the program links, from the program's
-# own listing, which opens no window: it runs without the X server a gl or e2e program's tests get. The program's own
+# runs, is the default time of a test that tests/ctest-times.txt does not name yet: ctest starts it among the long
+# ones rather than after every test it knows. EACH_CASE marks a program of long cases: ctest lists each case alone,
+# so that they spread over the cores. The list is made when the program links, from the program's own listing,
+# which opens no window: it runs without the X server a gl or e2e program's tests get. The program's own
 # sources take TAVO_TEST_CODE_FLAGS after the build type's flags (the test build compiles them unoptimised: they are
 # most of its compiling, and mostly call the game's libraries), unless OPTIMISED marks a program whose own code does
 # heavy work. WAITING names the suites of an EACH_CASE program whose cases mostly wait in real time: each takes the
