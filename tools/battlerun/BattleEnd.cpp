@@ -49,7 +49,8 @@ std::string BattleEndWatch::Check(const QN_Net::NetManager& manager) {
         return "side " + std::to_string(holder) + " held every victory location for " +
                std::to_string(InGameScreen::kCaptureAllMs) + " ms";
     }
-    if (manager.timeLimit != -1 && manager.timeLimit - manager.gameClock < 1) {
+    // As on the battle screen, only a positive limit ends a battle (none is -1 here, 0 in a game of single play).
+    if (manager.timeLimit > 0 && manager.gameClock >= manager.timeLimit) {
         return "the time limit of " + std::to_string(manager.timeLimit) + " ms";
     }
     return {};

@@ -12,6 +12,8 @@
 // --hold-to-win, the option that lets it end a battle), or when the game clock reaches the time limit given (none by
 // default): "BattleRun: step <n> ends the battle: <why>" (see BattleEnd.h), the fighting soldiers and the victory
 // locations' holders, then the players' results. A run whose steps run out first prints the fighting soldiers then.
+// A run of single play with a person's orders ends so too when given --hold-to-win, as the battle screen ends it for
+// a person who turned that option on (the same orders and seed play the same battle through the screens).
 //
 // With a role the battle is played by two runs, one hosting and one joining over the network (port 1944 unless
 // given); each posts its own player's orders and both print the digests of the same steps. When the other run goes,
@@ -130,9 +132,8 @@ int main(int argc, char** argv) {
     if (timeLimit != -1 && !computerBoth && !networked) {
         return Usage("--time-limit needs --computer-both, host or client");
     }
-    if (holdToWin && !computerBoth && !networked) {
-        return Usage("--hold-to-win needs --computer-both, host or client");
-    }
+    // Otherwise a person's orders of single play are played for all the steps asked, as a replay.
+    const bool endsWithBattle = computerBoth || networked || holdToWin;
     if ((!mission.empty() || forces.given) && !networked) {
         return Usage("--mission and --forces need host or client");
     }
@@ -295,7 +296,7 @@ int main(int argc, char** argv) {
             }
         }
         // Before the deployment phase executes (at one turn on both machines) there is no battle to end.
-        const bool inBattle = (computerBoth || networked) && manager.phase >= QN_Net::Event::kDeploymentPhase;
+        const bool inBattle = endsWithBattle && manager.phase >= QN_Net::Event::kDeploymentPhase;
         const std::string ending = inBattle ? endWatch.Check(manager) : std::string();
         if (!ending.empty()) {
             ended = true;

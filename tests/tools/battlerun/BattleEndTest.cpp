@@ -143,8 +143,8 @@ std::string FileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The runner's --hold-to-win holds for its own run only: the options the game writes as it stops are those a run
-// without it writes. Without a battle of the computer's or a network one it is refused.
+// The runner's --hold-to-win holds for its own run only, in a battle of the computer's and in single play alike: the
+// options the game writes as it stops are those a run without it writes.
 TEST(HoldToWinTest, LeavesThePlayersOptionsAsTheyWere) {
     const testsupport::FixtureFolder folder;
     const std::string data = testsupport::OwnDataSet(folder.PathOf("data"));
@@ -161,9 +161,9 @@ TEST(HoldToWinTest, LeavesThePlayersOptionsAsTheyWere) {
     }
     EXPECT_FALSE(written[0].empty());
     EXPECT_EQ(written[0], written[1]);
-    const testsupport::CommandOutput refused = testsupport::RunCommand(runner + " --hold-to-win " + battle);
-    EXPECT_EQ(refused.status, 2) << refused.text;
-    EXPECT_NE(refused.text.find("--hold-to-win needs --computer-both, host or client"), std::string::npos);
+    const testsupport::CommandOutput single = testsupport::RunCommand(runner + " --hold-to-win " + battle);
+    ASSERT_EQ(single.status, 0) << single.text;
+    EXPECT_EQ(FileText(options), written[0]);
 }
 
 } // namespace
