@@ -1,5 +1,7 @@
 #include "tests/e2e/ReferencePictures.h"
 #include "tests/e2e/ScriptedBattle.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/tools/battlerun/RunnerOutput.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/DebriefingPictures.h"
@@ -12,18 +14,21 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
 
-// Where the flows click, from the screens' gadget rectangles: mission selection's campaign tab and list (Twin Hills
-// is the second of the sorted campaigns, Breakout of the operations); the battle's briefing button, the panel's first
+// Where the flows click, from the screens' gadget rectangles: mission selection's campaign tab, Next, the switch that
+// lets holding every victory location end a battle, and its list (Twin Hills is the second of the sorted campaigns,
+// Breakout of the operations); the battle's briefing button, the panel's first
 // group entry, the orders menu's deploy when the menu opens there, the panel's start, map and surrender buttons and
 // the surrender pop-up's Yes; the debriefing's Next Battle, Save Game and main-menu buttons and the save pop-up's
 // confirm; the main menu's options, quit and basic training buttons; the options' trees and soldier-marker switches
 // and Back; the first school.
 constexpr Point kCampaignTab{595, 217};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
+constexpr Point kCaptureAllSwitch{86, 571};
 constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
 constexpr Point kFirstLine{400, 260};
 constexpr Point kSecondLine{400, 281};
@@ -49,8 +54,9 @@ constexpr Point kFirstSchool{173, 232};
 constexpr int kDefaultNameLength = 7;
 // The groups the flows buy for their first battle: both on offer.
 constexpr int kBoughtGroups = 2;
-// The battles that go to their time limit end after a minute of battle.
-constexpr const char* kTimeLimitMs = "60000";
+// The battle panel's soldier entries: three rows of four.
+constexpr int kPanelRows = 3;
+constexpr int kPanelColumns = 4;
 // The options' default time limit, 15 minutes of battle, and the 35 ms steps it takes.
 constexpr const char* kRealTimeLimitMs = "900000";
 constexpr int kRealTimeLimitSteps = 900000 / 35;
@@ -63,32 +69,36 @@ constexpr const char* kTypedName = "Arnhem";
 constexpr const char* kTwinHillsOn115 = "campaign game\\campaigns\\twin hills.cpn, battle 10";
 constexpr const char* kTwinHillsOn108 = "campaign game\\campaigns\\twin hills.cpn, battle 9";
 
-// From the start: the main menu's first button, the tab, its second line and Next; the strategic map's Next; both
-// groups on offer bought (the second moves up to the first line once the first is bought) and Next; the battle
-// screen's briefing closed.
-std::string IntoTheSecondLineOf(Point tab) {
-    return ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine) + ClickAt(600, kNext) +
-           ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(691, kFirstOffer) + ClickAt(700, kNext) +
-           ClickAt(805, kBriefingButton);
+// From the start: the main menu's first button, the tab, its second line, the switch by which holding every victory
+// location ends a battle when asked for, and Next; the strategic map's Next; both groups on offer bought (the second
+// moves up to the first line once the first is bought) and Next; the battle screen's briefing closed.
+std::string IntoTheSecondLineOf(Point tab, bool holdingAllWins) {
+    std::string walk = ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine);
+    walk += holdingAllWins ? ClickAt(595, kCaptureAllSwitch) : std::string();
+    walk += ClickAt(600, kNext) + ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(691, kFirstOffer);
+    return walk + ClickAt(700, kNext) + ClickAt(805, kBriefingButton);
 }
 
-// The first battle as a person plays it: the next-group key brings the camera to the person's first group; a click
-// on its panel entry opens its orders menu beside the pointer (lifted clear of the panel), whose deploy and a click on
-// the ground deploy it; the panel's start switch starts the battle; Z and a click give an assault; the panel's map
-// button opens the overlay map, where X and a click give a march, and closes it; the holders the running battle
-// leaves empty are named. The battle then runs to its time limit.
+// The first battle as a person plays it: the next-group key brings the camera to the person's first group, the rifle
+// squad; a click on its panel entry opens its orders menu beside the pointer (lifted clear of the panel), whose deploy
+// and a click on the ground deploy it; the panel's start switch starts the battle; Z and a click give an assault; the
+// panel's map button opens the overlay map, where the next-group key, Z and a click send the machine gun team to
+// storm the crest, and the key, Z and a click the rifle squad to the ford; the map closes, and the holders the
+// running battle leaves empty are named. Both places taken, the Allies hold them for the two minutes of the
+// capture-all countdown, which ends the battle some 7,700 steps in: a major victory.
 std::string FirstBattle() {
     std::string walk = ScriptLine(815, "move 300 600") + KeyAt(817, "[") + ClickAt(825, kFirstGroupEntry);
     walk += CaptureAt(835, "orders.png") + ClickAt(838, kMenuDeploy) + ClickAt(848, {300, 300});
     walk += ClickAt(862, kStartSwitch) + ScriptLine(884, "move 400 300") + KeyAt(886, "Z");
     walk += CaptureAt(890, "assault.png") + ClickAt(892, {400, 300});
-    walk += ClickAt(910, kMapButton) + CaptureAt(925, "map.png") + ScriptLine(928, "move 600 250") + KeyAt(930, "X");
-    return walk + ClickAt(934, {600, 250}) + ClickAt(945, kMapButton) + ScriptLine(955, "holders");
+    walk += ClickAt(910, kMapButton) + CaptureAt(925, "map.png") + KeyAt(926, "[") + ScriptLine(928, "move 667 413");
+    walk += KeyAt(930, "Z") + ClickAt(934, {667, 413}) + KeyAt(938, "[") + ScriptLine(940, "move 534 250");
+    return walk + KeyAt(942, "Z") + ClickAt(946, {534, 250}) + ClickAt(955, kMapButton) + ScriptLine(965, "holders");
 }
 
-// The draw's debriefing, with the pointer moved off the buttons the map button's place shares, and its Next Battle;
-// the operation's third battle's map, its purchase with the men carried over and Next; its briefing closed, the start
-// posted, and the panel's surrender and the pop-up's Yes.
+// The victory's debriefing, with the pointer moved off the buttons the map button's place shares, and its Next
+// Battle; the map of the operation's second battle, on Hill 115 again, its purchase with the men carried over and
+// Next; its briefing closed, the start posted, and the panel's surrender and the pop-up's Yes.
 std::string TheCarriedMenFight() {
     std::string walk =
         WhenLine(kDebriefing, 1, 25, "move 700 400") + WhenLine(kDebriefing, 1, 30, "capture debriefing.png");
@@ -104,7 +114,7 @@ std::string TheCarriedMenFight() {
 // a group bought and Next; the briefing closed, the start and a surrender posted; on the last debriefing Next Battle
 // and Save Game do nothing, and its main-menu button leads to the main menu, whose Quit ends the program.
 std::string OnToTheEnd() {
-    std::string walk = WhenLine(kDebriefing, 2, 30, "capture third.png") + WhenClick(kDebriefing, 2, 50, kNextBattle);
+    std::string walk = WhenLine(kDebriefing, 2, 30, "capture orchard.png") + WhenClick(kDebriefing, 2, 50, kNextBattle);
     walk += WhenLine(kStrategicMap, 3, 40, "capture crests.png") + WhenClick(kStrategicMap, 3, 45, kNext);
     walk += WhenClick(kPurchase, 3, 40, kFirstOffer) + WhenClick(kPurchase, 3, 50, kNext);
     walk += WhenClick(kBattleScreen, 3, 60, kBriefingButton) + WhenLine(kBattleScreen, 3, 70, "post start");
@@ -130,20 +140,24 @@ bool ShowsAResultAt(const Pixels& pixels, std::uint32_t markerKey, Point place) 
     return PixelsNear(pixels, markerKey, place.x, place.y, place.x + 29, place.y + 31) > 0;
 }
 
-// The names on the panel's soldier entries, three rows of four from its left: each row's line of letters.
-Pixels PanelNames(const Pixels& pixels) {
+// The panel's soldier entries, three rows of four from its left, whose names two pictures show alike.
+int SamePanelNames(const Pixels& one, const Pixels& other) {
     constexpr int kEntriesLeft = 590;
+    constexpr int kEntryPitch = 108;
     constexpr int kFirstNameTop = 628;
     constexpr int kRowPitch = 46;
     constexpr int kNameHeight = 9;
-    constexpr int kRows = 3;
-    Pixels names;
-    for (int row = 0; row < kRows; ++row) {
-        const int top = kFirstNameTop + row * kRowPitch;
-        const Pixels line = Region(pixels, kEntriesLeft, top, kWidth, top + kNameHeight);
-        names.insert(names.end(), line.begin(), line.end());
+    int same = 0;
+    for (int row = 0; row < kPanelRows; ++row) {
+        for (int column = 0; column < kPanelColumns; ++column) {
+            const int left = kEntriesLeft + column * kEntryPitch;
+            const int top = kFirstNameTop + row * kRowPitch;
+            const int right = left + kEntryPitch - 2;
+            const int bottom = top + kNameHeight;
+            same += Region(one, left, top, right, bottom) == Region(other, left, top, right, bottom) ? 1 : 0;
+        }
     }
-    return names;
+    return same;
 }
 
 bool ShowsTheMainMenu(const Pixels& pixels) {
@@ -177,16 +191,37 @@ protected:
         const std::string state = StateAt(step);
         return state.substr(std::min(state.find("campaign "), state.size()));
     }
+    // The headless runner, given the recorded orders, the seed and --hold-to-win on the test's data set, plays the
+    // first battle as the screens played it (the digests logged every ten steps alike) and ends it by the capture-all
+    // countdown, the Allies holding both places.
+    void ExpectTheRunnerEndsItByTheCountdown(const std::string& log, const RecordedBattle& battle) const {
+        using testsupport::ShellQuoted;
+        const testsupport::CommandOutput runner = testsupport::RunCommand(
+            ShellQuoted(TAVO_BATTLERUN) + " --hold-to-win " + ShellQuoted(fixture_.Path()) + " 'Hill 115 Ford' " +
+            battle.steps + " 10 " + ShellQuoted(RecordedPath()) + " " + kSeed);
+        ASSERT_EQ(runner.status, 0) << runner.text;
+        std::vector<std::string> ran = testsupport::DigestLines(runner.text);
+        const auto end = std::find_if(ran.begin(), ran.end(), [](const std::string& line) {
+            return line.find(" ends the battle: ") != std::string::npos;
+        });
+        ASSERT_NE(end, ran.end()) << Tail(runner.text);
+        EXPECT_NE(end->find("side 0 held every victory location"), std::string::npos) << *end;
+        ran.erase(end, ran.end());
+        std::vector<std::string> played = testsupport::DigestLines(log);
+        ASSERT_GE(played.size(), ran.size());
+        played.resize(ran.size());
+        EXPECT_EQ(played, ran);
+    }
 };
 
 // The kit's campaign from the main menu to its end, played as the Allies: the first operation's first battle played
-// with the hotkeys, the orders menu and the overlay map, then held to its time limit, a draw, which turns the operation
-// to its third battle with the men carried over; that battle surrendered ends the operation, and the second
-// operation's first battle surrendered ends the campaign on the last debriefing; the main menu and Quit with status 0.
+// with the hotkeys, the orders menu and the overlay map until the capture-all countdown ends it, a victory, which
+// leads the operation on to its second battle with the men carried over; that battle surrendered ends the operation,
+// and the second operation's first battle surrendered ends the campaign on the last debriefing; the main menu and Quit
+// with status 0. The headless runner, given the recorded orders, the seed and the same switch, ends the battle so too.
 TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     const std::string log =
-        PlayScript(IntoTheSecondLineOf(kCampaignTab) + FirstBattle() + TheCarriedMenFight() + OnToTheEnd(),
-                   {{"TAVO_TEST_TIME_LIMIT", kTimeLimitMs}});
+        PlayScript(IntoTheSecondLineOf(kCampaignTab, true) + FirstBattle() + TheCarriedMenFight() + OnToTheEnd());
 
     EXPECT_EQ(CampaignAt(805), kTwinHillsOn115);
     EXPECT_GT(PixelsNear(Captured("orders.png"), datakit::kOrdersMenuKey, 0, 0, kWidth, kPanelTop), 0)
@@ -198,28 +233,30 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     EXPECT_GT(PixelsNear(Captured("map.png"), datakit::kHill115OverlayMapKey, 245, 50, 778, 583), 0)
         << "Hill 115's overlay map";
     const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
-    for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", "0 move march 0 "}) {
+    for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", "0 move assault 1 "}) {
         EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
     }
+    ExpectTheRunnerEndsItByTheCountdown(log, battle);
 
     const Pixels debriefing = Captured("debriefing.png");
     EXPECT_TRUE(ShowsTheDebriefing(debriefing)) << Tail(log);
     EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kDrawMarkerKey, kHill115Place)) << "the first battle's draw";
-    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kDrawMarkerKey, kHill108Place)) << "the battle to come";
-    EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn108) << "the operation's third battle";
+    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill115Place)) << "the first battle's victory";
+    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill108Place));
+    EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn115) << "the operation's second battle";
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
     for (int row = 0; row < kBoughtGroups; ++row) {
         EXPECT_GT(ForceRowInk(purchase, row), 0) << "group " << row << " carried over";
     }
-    const Pixels thirdBattle = Captured("surrender.png");
-    EXPECT_TRUE(ShowsTheSurrenderBox(thirdBattle));
-    EXPECT_TRUE(PanelNames(thirdBattle) == PanelNames(Captured("orders.png"))) << "the same men fight the third battle";
+    const Pixels secondBattle = Captured("surrender.png");
+    EXPECT_TRUE(ShowsTheSurrenderBox(secondBattle));
+    // The rifle squad's men fight the second battle, but for the one wounded at the ford, whose place a recruit took.
+    EXPECT_EQ(SamePanelNames(secondBattle, Captured("orders.png")), kPanelRows * kPanelColumns - 1);
 
-    EXPECT_TRUE(ShowsThePlate(Captured("third.png"))) << "the second operation to come";
+    EXPECT_TRUE(ShowsThePlate(Captured("orchard.png"))) << "the second operation to come";
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("crests.png")));
     EXPECT_EQ(StateAt(EntryStep(kBattleScreen, 3) + 130),
               "top ChatPanel, screen 13, phase 4, " + std::string(kTwinHillsOn108))
@@ -232,17 +269,18 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
     EXPECT_EQ(ScreenAt(EntryStep(kDebriefing, 3) + 155), "top MainMenuScreen, screen 0");
     ExpectLikeTheReferences("campaign", {"orders.png", "assault.png", "map.png", "debriefing.png", "strategic.png",
-                                         "purchase.png", "surrender.png", "third.png", "crests.png", "second.png",
+                                         "purchase.png", "surrender.png", "orchard.png", "crests.png", "second.png",
                                          "last.png", "ended.png", "menu.png"});
 }
 
-// The campaign played as the Allies, whose two groups hold their ground until the battle's time limit, a draw: both
-// sides keep their men, and the operation turns to its third battle. The game is saved under a typed name at the
-// debriefing, and the next battle's purchase shows the men carried over. The program quit, started again, the game
-// loaded with its settings frozen, and the same next battle's map, purchase (the same men) and battle reached.
+// The campaign's first battle won as the campaign flow wins it, and the operation on to its second battle. The game is
+// saved under a typed name at the debriefing, and the next battle's purchase shows the men carried over. The program
+// quit, started again, the game loaded with its settings frozen, and the same next battle's map, purchase (the same
+// men) and battle reached.
 TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
-    std::string saving = IntoTheSecondLineOf(kCampaignTab) + ScriptLine(915, "post start");
-    saving += WhenLine(kDebriefing, 1, 30, "capture debriefing.png") + WhenClick(kDebriefing, 1, 35, kSaveGame);
+    std::string saving = IntoTheSecondLineOf(kCampaignTab, true) + FirstBattle();
+    saving += WhenLine(kDebriefing, 1, 25, "move 700 400") + WhenLine(kDebriefing, 1, 30, "capture debriefing.png");
+    saving += WhenClick(kDebriefing, 1, 35, kSaveGame);
     for (int k = 0; k < kDefaultNameLength; ++k) {
         saving += WhenKey(kDebriefing, 1, 75 + 2 * k, "Backspace");
     }
@@ -250,17 +288,17 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     saving += WhenClick(kDebriefing, 1, 95, kSaveConfirm) + WhenClick(kDebriefing, 1, 145, kNextBattle);
     saving += WhenLine(kStrategicMap, 2, 40, "capture strategic.png") + WhenClick(kStrategicMap, 2, 45, kNext);
     saving += WhenLine(kPurchase, 2, 40, "capture carried.png") + WhenLine(kPurchase, 2, 45, "close");
-    PlayScript(saving, {{"TAVO_TEST_TIME_LIMIT", kTimeLimitMs}});
+    PlayScript(saving);
     const std::string saves = fixture_.Path() + "/game/save/campaigns/";
     ASSERT_TRUE(std::filesystem::exists(saves + kTypedName + ".sav"));
     const Pixels debriefing = Captured("debriefing.png");
     EXPECT_TRUE(ShowsTheDebriefing(debriefing));
     EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
     const std::string reached = CampaignAt(EntryStep(kStrategicMap, 2) + 40);
-    EXPECT_EQ(reached, kTwinHillsOn108) << "the first operation's third battle";
+    EXPECT_EQ(reached, kTwinHillsOn115) << "the first operation's second battle";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kDrawMarkerKey, kHill115Place)) << "the draw";
+    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill115Place)) << "the victory";
     const Pixels carried = Captured("carried.png");
     EXPECT_TRUE(ShowsThePurchase(carried));
     for (int row = 0; row < kBoughtGroups; ++row) {
@@ -279,7 +317,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     EXPECT_FALSE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey));
     const Pixels loaded = Captured("loaded.png");
     EXPECT_TRUE(ShowsTheStrategicMap(loaded));
-    EXPECT_TRUE(ShowsAResultAt(loaded, datakit::kDrawMarkerKey, kHill115Place));
+    EXPECT_TRUE(ShowsAResultAt(loaded, datakit::kAlliedMarkerKey, kHill115Place));
     EXPECT_EQ(ScreenAt(680), "top StrategicScreen, screen 11");
     EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
     const Pixels kept = Captured("kept.png");
@@ -295,7 +333,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
 // the Allies, whose groups hold their ground until the options' default time limit of 15 minutes of battle ends it.
 // The Axis then hold more of the ground and win on points, which turns the operation to its third battle.
 TEST_F(WholeGameTest, DISABLED_TheFirstBattleIsHeldToTheRealTimeLimit) {
-    std::string walk = IntoTheSecondLineOf(kCampaignTab) + ScriptLine(915, "post start");
+    std::string walk = IntoTheSecondLineOf(kCampaignTab, false) + ScriptLine(915, "post start");
     walk += WhenLine(kDebriefing, 1, 30, "capture debriefing.png") + WhenClick(kDebriefing, 1, 50, kNextBattle);
     walk += WhenLine(kStrategicMap, 2, 40, "capture strategic.png") + WhenLine(kStrategicMap, 2, 45, "close");
     const std::string log =
