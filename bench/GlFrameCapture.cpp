@@ -19,10 +19,12 @@ Function Next(const char* name) {
 }
 
 using DrawElementsBaseVertexFn = void (*)(GLenum, GLsizei, GLenum, const void*, GLint);
+using DrawRangeElementsBaseVertexFn = void (*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*, GLint);
 using DrawArraysFn = void (*)(GLenum, GLint, GLsizei);
 using TexImage2DFn = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
 using TexSubImage2DFn = void (*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
 const auto realDrawElementsBaseVertex = Next<DrawElementsBaseVertexFn>("glDrawElementsBaseVertex");
+const auto realDrawRangeElementsBaseVertex = Next<DrawRangeElementsBaseVertexFn>("glDrawRangeElementsBaseVertex");
 const auto realDrawArrays = Next<DrawArraysFn>("glDrawArrays");
 const auto realTexImage2D = Next<TexImage2DFn>("glTexImage2D");
 const auto realTexSubImage2D = Next<TexSubImage2DFn>("glTexSubImage2D");
@@ -371,12 +373,12 @@ void Frame::Release() {
 } // namespace glcapture
 
 // The device's two ways of drawing, seen before the system's OpenGL while a frame is recorded.
-extern "C" void glDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices,
-                                         GLint baseVertex) {
+extern "C" void glDrawRangeElementsBaseVertex(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+                                              const void* indices, GLint baseVertex) {
     if (glcapture::gRecording != nullptr && type == GL_UNSIGNED_SHORT) {
         glcapture::gRecording->Record(mode, indices, count, baseVertex, 0, true);
     }
-    glcapture::realDrawElementsBaseVertex(mode, count, type, indices, baseVertex);
+    glcapture::realDrawRangeElementsBaseVertex(mode, start, end, count, type, indices, baseVertex);
 }
 
 extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {

@@ -143,8 +143,9 @@ Result Renderer::Draw(ddraw::Surface& target, const StateStore& store, const Dra
     const GLenum mode = ModeOf(call.primitiveType);
     if (call.indices != nullptr) {
         const size_t offset = indexStream_.Write(call.indices, size_t{call.indexCount} * sizeof(uint16_t), 4);
-        glDrawElementsBaseVertex(mode, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_SHORT, ByteOffset(offset),
-                                 first);
+        // The range saves the driver a scan of the indices for it, at every draw from a buffer written anew.
+        glDrawRangeElementsBaseVertex(mode, 0, call.vertexCount - 1, static_cast<GLsizei>(call.indexCount),
+                                      GL_UNSIGNED_SHORT, ByteOffset(offset), first);
     } else {
         glDrawArrays(mode, first, static_cast<GLsizei>(call.vertexCount));
     }
