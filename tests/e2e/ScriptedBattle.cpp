@@ -153,12 +153,18 @@ RecordedBattle ReadRecordedBattle(const std::string& log, const std::string& fil
             last.substr(count, last.find(' ', count) - count)};
 }
 
+testsupport::CommandOutput RunTheRecording(const std::string& switches, const std::string& folder,
+                                           const std::string& battleName, const std::string& file,
+                                           const RecordedBattle& battle) {
+    using testsupport::ShellQuoted;
+    return testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + switches + " " + ShellQuoted(folder) + " " +
+                                   ShellQuoted(battleName) + " " + battle.steps + " 10 " + ShellQuoted(file) + " " +
+                                   kSeed);
+}
+
 void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, const std::string& file,
                             const RecordedBattle& battle) {
-    using testsupport::ShellQuoted;
-    const testsupport::CommandOutput runner =
-        testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " + ShellQuoted(folder) + " 'Hill 108 Small' " +
-                                battle.steps + " 10 " + ShellQuoted(file) + " " + kSeed);
+    const testsupport::CommandOutput runner = RunTheRecording("", folder, "Hill 108 Small", file, battle);
     ASSERT_EQ(runner.status, 0) << runner.text;
     const std::vector<std::string> played = testsupport::DigestLines(log);
     EXPECT_GT(played.size(), 50u);

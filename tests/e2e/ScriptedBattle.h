@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/GameProgram.h"
+#include "tests/support/CommandOutput.h"
 
 #include <cstdint>
 #include <string>
@@ -141,8 +142,12 @@ struct RecordedBattle {
 };
 // Reads what the run recorded into the file; no steps when it wrote nothing.
 RecordedBattle ReadRecordedBattle(const std::string& log, const std::string& file);
-// The headless runner, given the order file and the seed on the data set in the folder, prints the digests the run
-// logged, step for step.
+// The headless runner's run of the battle of that name with the recorded order file, for its steps, and the seed on the
+// data set in the folder, printing the digest every ten steps as the test mode logs it; `switches` go first.
+testsupport::CommandOutput RunTheRecording(const std::string& switches, const std::string& folder,
+                                           const std::string& battleName, const std::string& file,
+                                           const RecordedBattle& battle);
+// Hill 108 Small so: the runner prints the digests the run logged, step for step.
 void ExpectTheRunnerReplays(const std::string& folder, const std::string& log, const std::string& file,
                             const RecordedBattle& battle);
 

@@ -1,6 +1,5 @@
 #include "tests/e2e/ReferencePictures.h"
 #include "tests/e2e/ScriptedBattle.h"
-#include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattlePopUpPictures.h"
@@ -69,11 +68,12 @@ constexpr const char* kTypedName = "Arnhem";
 constexpr const char* kTwinHillsOn115 = "campaign game\\campaigns\\twin hills.cpn, battle 10";
 constexpr const char* kTwinHillsOn108 = "campaign game\\campaigns\\twin hills.cpn, battle 9";
 
-// From the start: the main menu's first button, the tab, its second line, the switch by which holding every victory
-// location ends a battle when asked for, and Next; the strategic map's Next; both groups on offer bought (the second
-// moves up to the first line once the first is bought) and Next; the battle screen's briefing closed.
-std::string IntoTheSecondLineOf(Point tab, bool holdingAllWins) {
-    std::string walk = ClickAt(505, kFirstMenuButton) + ClickAt(575, tab) + ClickAt(590, kSecondLine);
+// From the start: the main menu's first button, the campaign tab, its second line (Twin Hills), the switch by which
+// holding every victory location ends a battle when asked for, and Next; the strategic map's Next; both groups on offer
+// bought (the second moves up to the first line once the first is bought) and Next; the battle screen's briefing
+// closed.
+std::string IntoTwinHills(bool holdingAllWins) {
+    std::string walk = ClickAt(505, kFirstMenuButton) + ClickAt(575, kCampaignTab) + ClickAt(590, kSecondLine);
     walk += holdingAllWins ? ClickAt(595, kCaptureAllSwitch) : std::string();
     walk += ClickAt(600, kNext) + ClickAt(645, kNext) + ClickAt(685, kFirstOffer) + ClickAt(691, kFirstOffer);
     return walk + ClickAt(700, kNext) + ClickAt(805, kBriefingButton);
@@ -195,10 +195,8 @@ protected:
     // first battle as the screens played it (the digests logged every ten steps alike) and ends it by the capture-all
     // countdown, the Allies holding both places.
     void ExpectTheRunnerEndsItByTheCountdown(const std::string& log, const RecordedBattle& battle) const {
-        using testsupport::ShellQuoted;
-        const testsupport::CommandOutput runner = testsupport::RunCommand(
-            ShellQuoted(TAVO_BATTLERUN) + " --hold-to-win " + ShellQuoted(fixture_.Path()) + " 'Hill 115 Ford' " +
-            battle.steps + " 10 " + ShellQuoted(RecordedPath()) + " " + kSeed);
+        const testsupport::CommandOutput runner =
+            RunTheRecording("--hold-to-win", fixture_.Path(), "Hill 115 Ford", RecordedPath(), battle);
         ASSERT_EQ(runner.status, 0) << runner.text;
         std::vector<std::string> ran = testsupport::DigestLines(runner.text);
         const auto end = std::find_if(ran.begin(), ran.end(), [](const std::string& line) {
@@ -220,8 +218,7 @@ protected:
 // and the second operation's first battle surrendered ends the campaign on the last debriefing; the main menu and Quit
 // with status 0. The headless runner, given the recorded orders, the seed and the same switch, ends the battle so too.
 TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
-    const std::string log =
-        PlayScript(IntoTheSecondLineOf(kCampaignTab, true) + FirstBattle() + TheCarriedMenFight() + OnToTheEnd());
+    const std::string log = PlayScript(IntoTwinHills(true) + FirstBattle() + TheCarriedMenFight() + OnToTheEnd());
 
     EXPECT_EQ(CampaignAt(805), kTwinHillsOn115);
     EXPECT_GT(PixelsNear(Captured("orders.png"), datakit::kOrdersMenuKey, 0, 0, kWidth, kPanelTop), 0)
@@ -244,7 +241,7 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
     EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill115Place)) << "the first battle's victory";
-    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill108Place));
+    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill108Place)) << "no battle fought there";
     EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn115) << "the operation's second battle";
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
@@ -278,7 +275,7 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
 // quit, started again, the game loaded with its settings frozen, and the same next battle's map, purchase (the same
 // men) and battle reached.
 TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
-    std::string saving = IntoTheSecondLineOf(kCampaignTab, true) + FirstBattle();
+    std::string saving = IntoTwinHills(true) + FirstBattle();
     saving += WhenLine(kDebriefing, 1, 25, "move 700 400") + WhenLine(kDebriefing, 1, 30, "capture debriefing.png");
     saving += WhenClick(kDebriefing, 1, 35, kSaveGame);
     for (int k = 0; k < kDefaultNameLength; ++k) {
@@ -333,7 +330,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
 // the Allies, whose groups hold their ground until the options' default time limit of 15 minutes of battle ends it.
 // The Axis then hold more of the ground and win on points, which turns the operation to its third battle.
 TEST_F(WholeGameTest, DISABLED_TheFirstBattleIsHeldToTheRealTimeLimit) {
-    std::string walk = IntoTheSecondLineOf(kCampaignTab, false) + ScriptLine(915, "post start");
+    std::string walk = IntoTwinHills(false) + ScriptLine(915, "post start");
     walk += WhenLine(kDebriefing, 1, 30, "capture debriefing.png") + WhenClick(kDebriefing, 1, 50, kNextBattle);
     walk += WhenLine(kStrategicMap, 2, 40, "capture strategic.png") + WhenLine(kStrategicMap, 2, 45, "close");
     const std::string log =

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     if (timeLimit != -1 && !computerBoth && !networked) {
         return Usage("--time-limit needs --computer-both, host or client");
     }
-    // Otherwise a person's orders of single play are played for all the steps asked, as a replay.
+    // Without any of these, a person's orders of single play are played for all the steps asked, as a replay.
     const bool endsWithBattle = computerBoth || networked || holdToWin;
     if ((!mission.empty() || forces.given) && !networked) {
         return Usage("--mission and --forces need host or client");
