@@ -185,8 +185,8 @@ public:
 
     virtual ~BattleViewServices() = default;
     // The marker element controller, marker factory, soldier markers, order placement and order markers, and what
-    // the order placement finds. The battle view brings none of them before the battle screen (issue 62): until
-    // then there are no overlays and no order placement, in the game too.
+    // the order placement finds. The battle view (battleview/BattleViewLink) installs them; without it there are no
+    // overlays and no order placement.
     virtual void CreateBattleOverlays() {}
     virtual void DestroyBattleOverlays() {}
     virtual bool OrderPlacementExists() const { return false; }

@@ -2,6 +2,7 @@
 
 #include "battle/records/ShellSoldier.h"
 #include "battleview/CameraControlStates.h"
+#include "screens/InGamePanelLayout.h"
 
 #include <gtest/gtest.h>
 
