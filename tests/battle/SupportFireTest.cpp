@@ -226,6 +226,45 @@ TEST_F(SupportFireTest, ABarrageQueuesOneWarningAndThreeToFiveSalvosOfFourShells
     EXPECT_EQ(largest, 20);
 }
 
+// Each salvo's centre is scattered 40 about the point and each of its shells 10 about that centre, salvo after
+// salvo from the one generator: nothing carries one salvo on from the last, and the caller's place is no input, so
+// a barrage never walks, toward the caller or anywhere else. No shell lands more than 1.25 x (40 + 10) off.
+TEST_F(SupportFireTest, ABarrageScattersEachSalvoAboutThePointAndEachShellAboutItsSalvo) {
+    const auto scattered = [](const engine::Vector3& centre, float radius) {
+        std::array<float, 6> u{};
+        for (float& value : u) {
+            value = static_cast<float>(QN_Util::CountedCRand() % 1000) * 0.001f;
+        }
+        return engine::Vector3{centre.x + radius * (u[2] - u[1]) + (radius / 2.0f) * (u[0] - 0.5f), 0.0f,
+                               centre.z + radius * (u[5] - u[4]) + (radius / 2.0f) * (u[3] - 0.5f)};
+    };
+    constexpr float kFarthest = 1.25f * (40.0f + 10.0f);
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        Battle().support_fire_queue.clear();
+        Battle().support_counts[0] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        QN_Util::SeedCRand(seed);
+        ASSERT_TRUE(Battle().order_barrage(0, kMiddle));
+        const auto impacts = Only(Missions(), true);
+
+        QN_Util::SeedCRand(seed);
+        const std::int32_t salvos = 3 + QN_Util::CountedCRand() % 3;
+        QN_Util::CountedCRand();
+        ASSERT_EQ(impacts.size(), 4u * static_cast<std::size_t>(salvos));
+        for (std::size_t salvo = 0; salvo < static_cast<std::size_t>(salvos); ++salvo) {
+            const engine::Vector3 centre = scattered(kMiddle, 40.0f);
+            for (std::size_t shell = 0; shell < 4; ++shell) {
+                const engine::Vector3 expected = scattered(centre, 10.0f);
+                const engine::Vector3& landed = impacts[4 * salvo + shell].target;
+                EXPECT_FLOAT_EQ(landed.x, expected.x) << "salvo " << salvo << ", shell " << shell;
+                EXPECT_FLOAT_EQ(landed.z, expected.z) << "salvo " << salvo << ", shell " << shell;
+                EXPECT_LE(std::fabs(landed.x - kMiddle.x), kFarthest);
+                EXPECT_LE(std::fabs(landed.z - kMiddle.z), kFarthest);
+            }
+        }
+    }
+}
+
 TEST_F(SupportFireTest, ImpactsOffTheFieldAreDroppedAndTheRestKeepTheirTiming) {
     Battle().support_counts[1] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
     QN_Util::SeedCRand(7);
