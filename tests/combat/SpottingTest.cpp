@@ -1,6 +1,8 @@
 #include "combat/Spotting.h"
 
 #include "battle/records/Scenario.h"
+#include "combat/CellWord.h"
+#include "combat/SoldierSight.h"
 #include "tests/combat/EngageFixture.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,41 @@ TEST_F(Spotting, WallsBlockAndFreezeBlindsEveryone) {
     Battle().freeze = 1;
     EXPECT_FALSE(can_see(viewer, beside));
     EXPECT_FALSE(can_see_for_display(viewer, beside));
+}
+
+// A prone man lies behind a rise one unit high that hides him from a standing man 40 units off. Only within the
+// close range of their two groups' classes is he seen, by the spotting test and the aiming test alike; beyond it,
+// or against a class that comes no closer, both walk the line and the rise hides him.
+TEST_F(Spotting, ARiseHidesAProneManOnlyBeyondTheCloseRangeOfTheirClasses) {
+    struct RiseCase {
+        std::string name;
+        std::int32_t targetClass;
+        float distance;
+        bool seen;
+    };
+    const std::vector<RiseCase> cases{
+        {"a gun's crewman at 40 units, its close range", 2, 40.0f, true},
+        {"a gun's crewman just beyond it", 2, 41.0f, false},
+        {"a rifleman at 40 units, beyond his 10", 0, 40.0f, false},
+        {"a machine gunner at 40 units, beyond his 20", 1, 40.0f, false},
+    };
+    // Cells 66-67 along z (165-170 units) at x = 125 stand one unit above the ground's five.
+    constexpr std::uint32_t kRiseEighths = (5 + 1) * 8;
+    for (std::int32_t z = 66; z <= 67; ++z) {
+        std::uint32_t& word = grids_.cells.word(grids_.cells.index_of(50, z));
+        word = (word & ((1u << cell_word::kHeightShift) - 1)) | (kRiseEighths << cell_word::kHeightShift);
+    }
+    grids_.cells.cells_changed({50, 51, 66, 68});
+    SetSpottingClass(0, 0);
+    for (const RiseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSpottingClass(1, c.targetClass);
+        battle::soldier& viewer = Man(0, 125.0f, 160.0f + c.distance);
+        battle::soldier& target = Man(1, 125.0f, 160.0f);
+        target.animation.posture = 0;
+        EXPECT_EQ(can_see(viewer, target), c.seen);
+        EXPECT_EQ(can_see_soldier(viewer, target), c.seen);
+    }
 }
 
 TEST_F(Spotting, AVehicleSeesThroughItsCrewOnly) {
