@@ -8,7 +8,7 @@ namespace modelkit {
 engine::Clump* MakeWeatherGlobe() {
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
     // A negative half width mirrors the box, which turns every face's winding inwards.
-    return Assemble(root, {{root, {0, 0, 0}, {-20, 20, 20}, "globe_rain_0", {255, 255, 255, 255}}});
+    return Assemble(root, {{root, {0, 0, 0}, {-1, 1, 1}, "globe_rain_0", {255, 255, 255, 255}}});
 }
 
 std::vector<ModelFile> WeatherModelFiles() {

@@ -1,8 +1,11 @@
 #include "engine/core/frame/Frame.h"
 #include "gamedata/AIOptionsC.h"
 #include "platform/d3d/Device.h"
+#include "platform/d3d/Fvf.h"
+#include "platform/d3d/PrimitiveType.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
+#include "platform/d3d/TransformState.h"
 #include "shell/base/Renderable.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/support/FixtureFolder.h"
@@ -36,6 +39,7 @@ constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kSnow = 0xFFFFFF;
+constexpr std::uint32_t kGround = 0x608040;
 // The camera stands at the origin looking along +z, the viewer the globe surrounds with it.
 constexpr std::int32_t kCentreX = 512;
 constexpr std::int32_t kCentreY = 384;
@@ -89,6 +93,31 @@ protected:
     }
     std::uint32_t Centre() { return PixelAt(Draw(), kCentreX, kCentreY) & 0xFFFFFF; }
 
+    // Open ground `distance` units ahead filling the view, drawn before the globe as the world is: its depth kept.
+    std::uint32_t CentreBeyondGround(float distance) {
+        EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
+        platform::d3d::Device& device = *TheEnvironment.device;
+        namespace d3d = platform::d3d;
+        device.SetRenderState(d3d::RenderState::Lighting, 0);
+        device.SetRenderState(d3d::RenderState::ZEnable, 1);
+        device.SetRenderState(d3d::RenderState::ZWriteEnable, 1);
+        device.SetRenderState(d3d::RenderState::CullMode, d3d::Cull::None);
+        device.SetTexture(0, nullptr);
+        device.SetTransform(d3d::TransformState::World, d3d::Matrix::Identity());
+        struct Vertex {
+            float x, y, z;
+            std::uint32_t colour;
+        };
+        const std::uint32_t ground = 0xFF000000 | kGround;
+        const Vertex quad[] = {{-100, -100, distance, ground}, {100, -100, distance, ground},
+                               {100, 100, distance, ground},   {-100, -100, distance, ground},
+                               {100, 100, distance, ground},   {-100, 100, distance, ground}};
+        device.DrawPrimitive(d3d::PrimitiveType::TriangleList, d3d::Fvf::Xyz | d3d::Fvf::Diffuse, quad, 6, 0);
+        shell::Renderable::RenderAfterWorld();
+        EXPECT_TRUE(rig_.End());
+        return PixelAt(rig_.Pixels(), kCentreX, kCentreY) & 0xFFFFFF;
+    }
+
     CameraRig rig_;
     testsupport::FixtureFolder folder_;
     testsupport::ScopedCurrentFolder inside_{folder_.Path()};
@@ -110,6 +139,15 @@ TEST_F(WeatherGlobeGlTest, ARainGlobeShowsItsFramesInTurnOnePerRenderedFrame) {
     // The wind's heading turns the globe but it still surrounds the viewer.
     WeatherGlobeClass turned(WeatherGlobeClass::kBattleRain, 90.0f);
     EXPECT_NE(Centre(), kClear);
+}
+
+// The rain falls right before the viewer: ground two units ahead, as near as the camera comes to it, hides none of it.
+TEST_F(WeatherGlobeGlTest, RainShowsBeforeGroundNearTheViewer) {
+    const WeatherGlobeClass globe(WeatherGlobeClass::kBattleRain, 0.0f);
+    EXPECT_EQ(CentreBeyondGround(2.0f), kRed);
+    EXPECT_EQ(CentreBeyondGround(2.0f), kGreen);
+    TheWeatherGlobeState.shown = false;
+    EXPECT_EQ(CentreBeyondGround(2.0f), kGround) << "the ground itself, without the globe";
 }
 
 TEST_F(WeatherGlobeGlTest, ASnowGlobeReadsTheSnowFramesOnTheRainModel) {
