@@ -10,7 +10,6 @@
 namespace modelkit {
 namespace {
 
-constexpr engine::Rgba kPole{110, 80, 50, 255};
 constexpr engine::Rgba kRubble{150, 140, 120, 255};
 constexpr engine::Rgba kWhiteTint{255, 255, 255, 255};
 constexpr int kOwners = 3;
@@ -30,12 +29,18 @@ engine::EngineFrame* AnimatedFrameBelow(engine::EngineFrame* root) {
     return animated;
 }
 
+// A bark pole and a cloth in the colour of the side it shows, tinting the wall picture.
 engine::Clump* MakeFlag(int owner, int set) {
     const float pole = set == 0 ? 4.0f : 6.0f;
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
     engine::EngineFrame* flag = AnimatedFrameBelow(root);
-    return Assemble(root, {{flag, {0, pole / 2, 0}, {0.1f, pole / 2, 0.1f}, "tree_bark", kPole},
-                           {flag, {0.8f, pole - 0.5f, 0}, {0.7f, 0.45f, 0.05f}, "house_wall", kFlagColours[owner]}});
+    engine::Clump* clump =
+        Assemble(root, {{flag, {0, pole / 2, 0}, {0.1f, pole / 2, 0.1f}, "tree_bark", kWhiteTint},
+                        {flag, {0.8f, pole - 0.5f, 0}, {0.7f, 0.45f, 0.05f}, "house_wall", kFlagColours[owner]}});
+    if (clump != nullptr) {
+        TintParts(clump);
+    }
+    return clump;
 }
 
 engine::Clump* MakeDebris(int piece) {

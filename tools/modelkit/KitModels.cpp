@@ -150,6 +150,16 @@ engine::Clump* Assemble(engine::EngineFrame* root, const std::vector<Part>& part
     return clump;
 }
 
+void TintParts(engine::Clump* clump) {
+    engine::ClumpForAllAtomics(
+        clump,
+        [](engine::Atomic* atomic, void*) {
+            atomic->geometry->flags |= engine::GeometryModulateMaterialColor;
+            return atomic;
+        },
+        nullptr);
+}
+
 engine::Clump* AssembleShared(engine::EngineFrame* root, const std::vector<engine::EngineFrame*>& frames,
                               const Part& box) {
     engine::Clump* clump = engine::ClumpCreate();

@@ -6,7 +6,8 @@
 
 namespace modelkit {
 
-// A box of a model: on `frame`, its half extents around `centre`, textured by the named picture.
+// A box of a model: on `frame`, its half extents around `centre`, textured by the named picture. Its colour shows
+// only on a clump that TintParts tints.
 struct Part {
     engine::EngineFrame* frame;
     engine::Vector3 centre;
@@ -23,5 +24,8 @@ engine::Clump* Assemble(engine::EngineFrame* root, const std::vector<Part>& part
 // The same with one geometry, the box of `box` (its frame unused), shared by an atomic on each frame.
 engine::Clump* AssembleShared(engine::EngineFrame* root, const std::vector<engine::EngineFrame*>& frames,
                               const Part& box);
+
+// Every part of the clump shows its picture times its colour, as a side's marking shows over a shared picture.
+void TintParts(engine::Clump* clump);
 
 } // namespace modelkit

@@ -15,6 +15,7 @@
 #include "tools/modelkit/EffectModels.h"
 #include "world/EnvironmentSystem.h"
 #include "world/effects/ProjectileController.h"
+#include "world/effects/VictoryFlagLinks.h"
 #include "world/effects/VictoryFlagPool.h"
 #include "world/lights/LightSystemClass.h"
 #include "world/models/ClumpWrapper.h"
@@ -195,6 +196,66 @@ TEST_F(GrenadeAndFlagGlTest, AFlagTurnsAndSwaysWithTheSteps) {
     }
     const Cloth again = ClothOf(Draw());
     EXPECT_NEAR(again.meanX, start.meanX, 4) << "a whole sway later, turned by four steps only";
+}
+
+// Every victory location in the hands of one side, on no battle grid.
+class HeldBy : public VictoryFlagLinks {
+public:
+    explicit HeldBy(std::int32_t side) : side_(side) {}
+    std::int32_t CellOwner(std::int32_t, std::int32_t) const override { return side_; }
+    std::int32_t GridRows() const override { return 0; }
+    std::int32_t GridColumns() const override { return 0; }
+    std::int32_t SquareCount() const override { return 0; }
+    void SetSquareOwner(std::int32_t, std::int32_t) override {}
+    void MarkOccupancy(std::int32_t, std::int32_t, std::uint8_t) override {}
+    std::int32_t UpdateSquareOwner(std::int32_t) override { return side_; }
+    bool BattleRunning() const override { return false; }
+    void PostSideEvent(std::int32_t, std::int32_t) override {}
+
+private:
+    std::int32_t side_;
+};
+
+// The cloth's pixels by their hue: the Allies' blue, the Germans' red, the neutral wall colour.
+struct ClothHues {
+    std::int32_t blue = 0;
+    std::int32_t red = 0;
+    std::int32_t pale = 0;
+};
+ClothHues HuesOf(const std::vector<std::uint32_t>& pixels) {
+    ClothHues hues;
+    for (const std::uint32_t p : pixels) {
+        const std::int32_t r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+        hues.blue += b > 0x80 && b > r + 0x50 ? 1 : 0;
+        hues.red += r > 0x80 && r > g + 0x50 && r > b + 0x50 ? 1 : 0;
+        hues.pale += r > 0xA0 && g > 0xA0 && b > 0x80 ? 1 : 0;
+    }
+    return hues;
+}
+
+// Hill 108's flag on map cell (18, 18) seen from ten units south shows the side that holds it: a blue cloth for side
+// 0, red for side 1, the pale neutral one for nobody.
+TEST_F(GrenadeAndFlagGlTest, AFlagShowsTheColourOfTheSideHoldingIt) {
+    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
+    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+    EnvironmentLights->SetAmbient(1.0f, 1.0f, 1.0f, 1.0f);
+    LookFrom({185.0f, 4.0f, 175.0f});
+    constexpr std::int32_t kSeen = 100;
+    for (const std::int32_t side : {0, 1, 2}) {
+        HeldBy links(side);
+        const QN_Util::ScopedInstall<decltype(victoryFlagLinks)> installed{victoryFlagLinks, links};
+        VictoryFlagPool flags;
+        flags.LoadLocations();
+        flags.MarkOnGrid();
+        ASSERT_EQ(flags.Flag(1).shownOwner, side);
+        shell::Updateable::UpdateAll(0.0f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
+        flags.Update(0.0f);
+        const ClothHues hues = HuesOf(Draw());
+        EXPECT_EQ(hues.blue > kSeen, side == 0) << "side " << side << ": " << hues.blue << " blue pixels";
+        EXPECT_EQ(hues.red > kSeen, side == 1) << "side " << side << ": " << hues.red << " red pixels";
+        EXPECT_EQ(hues.pale > kSeen, side == 2) << "side " << side << ": " << hues.pale << " pale pixels";
+    }
 }
 
 // The first and last frame of every sequence, by the names and masks the effects ask for (in the game's case and
