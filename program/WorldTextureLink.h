@@ -3,10 +3,9 @@
 #include "screens/TextureSettings.h"
 
 // The options screen's texture choice as the battlefield world takes it: the texture manager's folder set, whose
-// folders are also the engine's image search path.
+// folders are also the engine's image search path, and the tree species, reloaded so that their textures follow.
 class WorldTextureLink : public screens::TextureSettings {
 public:
     void SetTextureFolders(std::int32_t highResolution) override;
-    // The world keeps no trees yet: none were made from the old folders.
-    void ReleaseTrees() override {}
+    void ReleaseTrees() override;
 };
