@@ -18,6 +18,7 @@ std::string MiniDataPath() {
 }
 
 bool LoadMiniDataTriggers() {
+    DeveloperMode = false;
     QN_Util::ParserClass parser;
     if (!parser.ParseFile(MiniDataPath().c_str())) {
         return false;

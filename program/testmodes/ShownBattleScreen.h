@@ -10,5 +10,5 @@ public:
     void Update(float step) override;
 };
 
-// The one the world and console test modes open.
+// The one the world test mode opens.
 extern ShownBattleScreen shownBattleScreen;

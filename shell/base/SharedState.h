@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/MiniData.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,8 +32,8 @@ inline bool BattleWorldLoaded = false;
 inline std::int32_t ScreenState = 0;
 inline constexpr std::int32_t kBattleScreen = 13;
 inline constexpr std::int32_t kMapScreen = 10;
-// The extra hot keys, the console key and the unit debug clicks; off in every build.
-inline bool DeveloperMode = false;
+// The extra hot keys, the console key and the unit debug clicks.
+using RV_GameSystem::DeveloperMode;
 // Whether the developer console is shown (the cover-map builder shows its progress there).
 inline bool ConsoleShown = false;
 // The screen's brightness as last set, 0 to 0.999.

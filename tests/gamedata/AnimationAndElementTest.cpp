@@ -155,5 +155,17 @@ TEST_F(WeatherTest, WithoutTheFileTheValuesStay) {
     EXPECT_EQ(WeatherValues[4], 7);
 }
 
+// Developer mode is off once the mini data is read, whether the file is there or not.
+TEST_F(WeatherTest, ReadingTheMiniDataTurnsDeveloperModeOff) {
+    for (const bool present : {false, true}) {
+        if (present) {
+            WriteData("MINI_DATA.TXT", datakit::MiniDataFile({1, 2, 3, 4, 5, 6}));
+        }
+        DeveloperMode = true;
+        EXPECT_EQ(LoadMiniDataTriggers(), present);
+        EXPECT_FALSE(DeveloperMode) << (present ? "read" : "missing");
+    }
+}
+
 } // namespace
 } // namespace gamedatatest
