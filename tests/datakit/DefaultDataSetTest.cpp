@@ -21,9 +21,10 @@ TEST(DefaultDataSetTest, LaysOutTheGameFoldersUnderTheirWindowsNames) {
     testsupport::FixtureFolder fixture;
     fixture.WriteDefaultDataSet();
     const testsupport::ScopedCurrentFolder inside(fixture.Path());
-    for (const char* folder : {"Data\\Base", "Data\\Music", "Data\\Effects", "game\\battles", "game\\operations",
-                               "game\\campaigns", "game\\save\\custombattles", "game\\save\\operations",
-                               "game\\save\\campaigns", "models\\world", "Textures", "TexturesLR", "Videos"}) {
+    for (const char* folder :
+         {"Data\\Base", "Data\\Music", "Data\\Effects", "game\\battles", "game\\operations", "game\\campaigns",
+          "game\\save\\custombattles", "game\\save\\operations", "game\\save\\campaigns", "models\\world", "Replays",
+          "Textures", "TexturesLR", "Videos"}) {
         EXPECT_TRUE(platform::fs::FolderExists(folder)) << folder;
     }
     EXPECT_TRUE(platform::fs::FileExists("textures\\Interface\\testcard.bmp"));

@@ -201,7 +201,6 @@ TEST_F(GameProgramTest, WidgetsAndWindowsAnswerRealInput) {
 // In developer mode the console's key opens the console over the frame; typed lines run as commands, echoed with
 // their messages in the console and in the log.
 TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
-    std::filesystem::create_directory(std::filesystem::path(fixture_.Path()) / "replays");
     Start(kWithTestModes, {{"TAVO_TEST_CONSOLE", "1"}});
     ASSERT_TRUE(WaitForPixel(kSkyX, kSkyY, kSky)) << Log();
     // The keys go to the window under the pointer; hot keys act on what a step finds held.
@@ -242,7 +241,8 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     EXPECT_TRUE(Near(At(pixels, 1000, 100), kSky, 4)) << Hex(At(pixels, 1000, 100));
     EXPECT_TRUE(Near(At(pixels, 4, 45), kSky, 4)) << Hex(At(pixels, 4, 45));
 
-    // The network's commands: the state digest, and the (empty) order recording saved into the replay folder.
+    // The network's commands: the state digest, and the (empty) order recording saved into the data set's replay
+    // folder.
     Input("type --delay 60 statehash");
     Input("key Return");
     Input("type --delay 60 'savereplay first'");

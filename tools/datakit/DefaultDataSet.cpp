@@ -54,7 +54,7 @@ namespace datakit {
 namespace {
 
 // The folders the game reads from and writes to, relative to its install folder.
-constexpr std::array<std::string_view, 18> kFolders = {
+constexpr std::array<std::string_view, 19> kFolders = {
     "data/base",
     "data/music",
     "data/effects",
@@ -69,6 +69,8 @@ constexpr std::array<std::string_view, 18> kFolders = {
     "models/vflags",
     "models/world",
     "models/wrenns_objects",
+    // The console's "savereplay" writes here.
+    "replays",
     "textures",
     "textures/models",
     "textureslr",
