@@ -167,18 +167,18 @@ void JumpMapScreen::DrawLocations(const MapProjection& projection) {
         if (cell.locationOwner < 0 || cell.locationOwner >= kLocationCount) {
             continue;
         }
-        const MapPoint centre = map.CentreOf(cell, extent);
-        const MapPoint pixel = projection.WorldToMap(centre.x, centre.y);
+        const MapPoint corner = map.CornerOf(cell, extent);
+        const MapPoint pixel = projection.WorldToMap(corner.x, corner.y);
         DrawCentred(locations_[static_cast<std::size_t>(cell.locationOwner)].Get(), WholePixel(pixel.x),
                     WholePixel(pixel.y));
     }
 }
 
+// The dot's top-left corner lies on the group's pixel.
 void JumpMapScreen::DrawDot(Dot dot, const MapProjection& projection, float x, float z) {
-    constexpr std::int32_t kHalf = kDotSide / 2;
     const MapPoint pixel = projection.WorldToMap(x, z);
-    const std::int32_t left = WholePixel(pixel.x) - kHalf;
-    const std::int32_t top = WholePixel(pixel.y) - kHalf;
+    const std::int32_t left = WholePixel(pixel.x);
+    const std::int32_t top = WholePixel(pixel.y);
     DrawOver(dots_[static_cast<std::size_t>(dot)].Get(), {left, top, left + kDotSide, top + kDotSide});
 }
 

@@ -88,6 +88,11 @@ MapPoint StrategicCells::CentreOf(const RVI::CMapCell& cell, const MapPoint& ext
             (static_cast<float>(cell.GetRow()) + kHalf) * extent.y / static_cast<float>(rows)};
 }
 
+MapPoint StrategicCells::CornerOf(const RVI::CMapCell& cell, const MapPoint& extent) const {
+    return {extent.x * static_cast<float>(cell.GetColumn()) / static_cast<float>(columns),
+            extent.y * static_cast<float>(cell.GetRow()) / static_cast<float>(rows)};
+}
+
 QN_Util::String WorldPictureName(const char* folder, const char* ending) {
     QN_Util::String world;
     QN_Util::GetFileNamePart(QN_Util::String(shell::WorldPath.c_str()), world);

@@ -42,6 +42,8 @@ struct StrategicCells {
     static StrategicCells Current();
     // The battlefield point in the middle of the cell.
     MapPoint CentreOf(const RVI::CMapCell& cell, const MapPoint& extent) const;
+    // The battlefield point at the cell's top-left corner, where the jump map marks a location.
+    MapPoint CornerOf(const RVI::CMapCell& cell, const MapPoint& extent) const;
 };
 
 // The map picture's name: the folder, the loaded world's file name and the ending.

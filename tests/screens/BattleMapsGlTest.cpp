@@ -9,6 +9,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TextureStageState.h"
 #include "screens/CameraArrowPass.h"
+#include "screens/MapPictures.h"
 #include "shell/Application.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/BattleMapsFixture.h"
@@ -95,8 +96,18 @@ protected:
     }
 };
 
-// The jump map turns its picture with each quarter turn and puts the dots, centred, on the groups' turned places:
-// blue for an own group, yellow over it once selected, none for an enemy during deployment, red after it.
+// Whether the jump map's 4-pixel dot of that colour lies with its top-left corner on the pixel, and not about it.
+bool DotCornerOn(const std::vector<std::uint32_t>& pixels, const screens::MapPoint& at, std::uint32_t key) {
+    const std::int32_t x = screens::WholePixel(at.x);
+    const std::int32_t y = screens::WholePixel(at.y);
+    const std::int32_t side = screens::JumpMapScreen::kDotSide;
+    return ColourNear(PixelAt(pixels, x, y), key, kTolerance) &&
+           ColourNear(PixelAt(pixels, x + side - 1, y + side - 1), key, kTolerance) &&
+           !ColourNear(PixelAt(pixels, x - 1, y - 1), key, kTolerance);
+}
+
+// The jump map turns its picture with each quarter turn and puts the dots, their top-left corners, on the groups'
+// turned places: blue for an own group, yellow over it once selected, none for an enemy during deployment, red after.
 TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
     battle::full_group& own = Group(0, 90.0f, 90.0f);
     battle::full_group& enemy = Group(1, 270.0f, 90.0f);
@@ -115,14 +126,17 @@ TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
         // The frame's key block shows left of the picture.
         EXPECT_TRUE(ColourNear(PixelAt(pixels, 833, 2), datakit::kJumpMapFrameKey, kTolerance));
         // Each group a quarter of the way in: 45 pixels from the picture's edges.
-        const Turned ownDot = TurnedOnPicture(map, map.left + 45, map.top + 45, turns);
-        const Turned enemyDot = TurnedOnPicture(map, map.left + 135, map.top + 45, turns);
-        for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            EXPECT_TRUE(ColourNear(PixelAt(pixels, ownDot.x + dx, ownDot.y + dx), datakit::kDotKeys[0], kTolerance));
-        }
-        EXPECT_FALSE(ColourNear(PixelAt(pixels, enemyDot.x, enemyDot.y), datakit::kDotKeys[1], 40));
+        const Turned ownPlace = TurnedOnPicture(map, map.left + 45, map.top + 45, turns);
+        const screens::MapPoint ownDot = jump_.Projection().WorldToMap(90.0f, 90.0f);
+        EXPECT_NEAR(ownDot.x, ownPlace.x, 1.0f);
+        EXPECT_NEAR(ownDot.y, ownPlace.y, 1.0f);
+        EXPECT_TRUE(DotCornerOn(pixels, ownDot, datakit::kDotKeys[0]));
+        const screens::MapPoint enemyDot = jump_.Projection().WorldToMap(270.0f, 90.0f);
+        EXPECT_FALSE(
+            ColourNear(PixelAt(pixels, screens::WholePixel(enemyDot.x) + 1, screens::WholePixel(enemyDot.y) + 1),
+                       datakit::kDotKeys[1], 40));
         QN_AI::CurrentSelection.AddGroup(own.group_index);
-        EXPECT_TRUE(ColourNear(PixelAt(Drawn(jump_), ownDot.x, ownDot.y), datakit::kDotKeys[2], kTolerance));
+        EXPECT_TRUE(DotCornerOn(Drawn(jump_), ownDot, datakit::kDotKeys[2]));
     }
     // After deployment the enemy shows in red. Under fire, own dots go out while the blink is on, selected or not;
     // enemy dots never blink.
@@ -133,7 +147,7 @@ TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
     const auto dots = [&](bool blinkOn) {
         jump_.blinkOn = blinkOn;
         const std::vector<std::uint32_t> pixels = Drawn(jump_);
-        return std::pair{PixelAt(pixels, map.left + 45, map.top + 45), PixelAt(pixels, map.left + 135, map.top + 45)};
+        return std::pair{PixelAt(pixels, map.left + 46, map.top + 46), PixelAt(pixels, map.left + 136, map.top + 46)};
     };
     for (const bool selected : {false, true}) {
         SCOPED_TRACE(selected);
@@ -297,6 +311,38 @@ TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {
         const std::int32_t key = location.side / 2 - 3;
         EXPECT_TRUE(ColourNear(PixelAt(pixels, x - key, y - key), location.key, kTolerance))
             << location.what << std::hex << " " << PixelAt(pixels, x - key, y - key);
+    }
+}
+
+// The jump map marks Hill 108 Small's locations held by somebody, side 0's minor one and nobody's major one, with
+// the minor pictures centred on their cells' top-left corners.
+TEST_F(BattleMapsGlTest, TheJumpMapMarksLocationsAtTheirCellsCorners) {
+    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
+    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+    RVI::CMapManager& strategic = *RVI::theMapManager;
+    ASSERT_TRUE(strategic.LoadCells());
+    ASSERT_TRUE(strategic.LoadCellRecords());
+    RV_GameSystem::CurrentCampaign.Reset();
+    jump_.Load();
+    stack_.Open(&jump_, 0);
+    const std::vector<std::uint32_t> pixels = Drawn(jump_);
+    const QN_Util::BitmapRect map = screens::JumpMapScreen::kMapRect;
+    // A cell is 180 / 36 = 5 pixels across; the 12-pixel picture's key lies 3 pixels into it, 3 pixels wide.
+    struct Location {
+        const char* what;
+        std::int32_t column;
+        std::int32_t row;
+        std::uint32_t key;
+    };
+    for (const Location& location : {
+             Location{"side 0's minor location", 5, 1, datakit::kLocationKeys[0]},
+             Location{"nobody's major location", 18, 18, datakit::kLocationKeys[4]},
+         }) {
+        const std::int32_t key = -datakit::kMinorLocationSide / 2 + 2;
+        const std::int32_t x = map.left + location.column * 5 + key;
+        const std::int32_t y = map.top + location.row * 5 + key;
+        EXPECT_TRUE(ColourNear(PixelAt(pixels, x, y), location.key, kTolerance))
+            << location.what << std::hex << " " << PixelAt(pixels, x, y);
     }
 }
 
