@@ -126,6 +126,10 @@ QN_Util::String GetDescription(std::int32_t groupIndex) {
     return GroupText(groupIndex, group_slot::kDescriptionBytes, group_slot::kDescriptionLength);
 }
 
+QN_Util::String GetIconName(std::int32_t groupIndex) {
+    return GroupText(groupIndex, group_slot::kIconNameBytes);
+}
+
 } // namespace GroupDatabase
 
 } // namespace RV_GameSystem

@@ -25,6 +25,8 @@ QN_Util::String GetName(std::int32_t groupIndex);
 QN_Util::String GetGroupName(std::int32_t groupIndex);
 // The group record's description; empty for an index outside the table.
 QN_Util::String GetDescription(std::int32_t groupIndex);
+// The name of the group type's icon on the overlay map; empty for an index outside the table.
+QN_Util::String GetIconName(std::int32_t groupIndex);
 } // namespace GroupDatabase
 
 } // namespace RV_GameSystem

@@ -118,6 +118,7 @@ constexpr ColumnRun kGroupColumns[] = {
     {"nation", kNone, group_slot::kNation, 1},
     {"sub-class", kNone, group_slot::kSubClass, 1},
     {"role", kNone, group_slot::kRole, 1},
+    {"icon name", 30, group_slot::kIconNameBytes / 4, kNameLength, SlotKind::Text},
 };
 
 } // namespace

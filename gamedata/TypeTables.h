@@ -68,12 +68,14 @@ constexpr int kMembersInUse = 180;
 constexpr int kNation = 181;
 constexpr int kSubClass = 182;
 constexpr int kRole = 183;
+// The name of the type's map icon, after every slot the original layout holds.
+constexpr int kIconNameBytes = 184 * 4;
 } // namespace group_slot
 
 using UnitRecord = SlotRecord<45>;
 using WeaponRecord = SlotRecord<198>;
 using VehicleRecord = SlotRecord<188>;
-using GroupRecord = SlotRecord<184>;
+using GroupRecord = SlotRecord<191>;
 
 // The personal values a soldier of a unit type starts with.
 struct SoldierFacts : SlotRecord<51> {

@@ -20,7 +20,7 @@ constexpr QN_UI::GadgetRect kNowhere{0, 0, 0, 0};
 
 QN_Util::String IconPicture(const battle::full_group& group) {
     return QN_Util::String(group.side == 0 ? kAlliedIcons : kAxisIcons) +
-           RV_GameSystem::GroupDatabase::GetName(group.type_index) + QN_Util::String(kIconEnding);
+           RV_GameSystem::GroupDatabase::GetIconName(group.type_index) + QN_Util::String(kIconEnding);
 }
 
 QN_UI::Gadget* MakeIcon(const battle::full_group& group, bool own) {

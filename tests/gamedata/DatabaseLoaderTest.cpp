@@ -266,6 +266,7 @@ TEST_F(DatabaseLoaderTest, EveryColumnLandsInItsSlot) {
     vehicle.Set(12, "-0.25");
     DataRow group = numbered(datakit::kGroupColumns, 3);
     group.Set(0, "Squad").Set(1, "Second").Set(2, 13001).Set(6, 1000).Set(29, std::string(600, 'd'));
+    group.Set(30, "SquadIcon");
     WriteTable("u.txt", {unit});
     WriteTable("w.txt", {weapon});
     WriteTable("v.txt", {vehicle});
@@ -328,6 +329,8 @@ TEST_F(DatabaseLoaderTest, EveryColumnLandsInItsSlot) {
     EXPECT_EQ(GroupDatabase::GetName(0), QN_Util::String("Squad"));
     EXPECT_EQ(GroupDatabase::GetGroupName(0), QN_Util::String("Second"));
     EXPECT_EQ(GroupDatabase::GetName(1), QN_Util::String()) << "beyond the records";
+    EXPECT_EQ(GroupDatabase::GetIconName(0), QN_Util::String("SquadIcon"));
+    EXPECT_EQ(GroupDatabase::GetIconName(1), QN_Util::String()) << "beyond the records";
     EXPECT_EQ(g[13], 12);
     EXPECT_EQ(g[14], 1003);
     EXPECT_EQ(g[22], 1011);

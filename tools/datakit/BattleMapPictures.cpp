@@ -149,8 +149,8 @@ MapPictureFile KeyedMapPicture(std::string name, Picture picture, std::uint32_t 
 
 } // namespace
 
-std::string GroupIconFile(std::int32_t side, const std::string& groupName) {
-    return std::string(side == 0 ? "menus/usgroupicons/" : "menus/gegroupicons/") + LowerCaseName(groupName) + ".bmp";
+std::string GroupIconFile(std::int32_t side, const std::string& iconName) {
+    return std::string(side == 0 ? "menus/usgroupicons/" : "menus/gegroupicons/") + LowerCaseName(iconName) + ".bmp";
 }
 
 std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type) {
@@ -223,7 +223,7 @@ std::vector<MapPictureFile> BattleMapPictureFiles() {
         const std::vector<std::string> names = SampleGroupNames(side == 0 ? Side::Allied : Side::German);
         for (std::size_t type = 0; type < names.size(); ++type) {
             const auto number = static_cast<std::int32_t>(type);
-            files.push_back(KeyedMapPicture(GroupIconFile(side, names[type]),
+            files.push_back(KeyedMapPicture(GroupIconFile(side, SampleGroupIconName(names[type])),
                                             GroupIconPicture(side, number, names[type]), GroupIconKey(side, number)));
         }
     }

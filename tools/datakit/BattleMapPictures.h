@@ -67,8 +67,8 @@ struct MapPictureFile {
     PictureRect keyBlock;
 };
 
-// The icon file of the sample group type's name for the side (0 Allied, 1 German), and its key colour.
-std::string GroupIconFile(std::int32_t side, const std::string& groupName);
+// The icon file of a group type's icon name for the side (0 Allied, 1 German), and the sample type's key colour.
+std::string GroupIconFile(std::int32_t side, const std::string& iconName);
 std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type);
 
 // A kit world from above, `side` pixels square: its ground's height, the element types of its 144 x 144

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace datakit {
 namespace {
@@ -551,6 +552,12 @@ std::vector<std::string> SampleGroupNames(Side side) {
     return names;
 }
 
+std::string SampleGroupIconName(const std::string& name) {
+    std::string icon;
+    std::copy_if(name.begin(), name.end(), std::back_inserter(icon), [](char c) { return c != ' '; });
+    return icon;
+}
+
 std::int32_t SampleGroupClass(Side side, std::size_t type) {
     return GroupSamples(side).at(type).kind;
 }
@@ -579,6 +586,7 @@ DataRow GroupRow(const std::string& name, std::int32_t typeCode, std::int32_t ty
                  std::int32_t vehicle, const std::vector<std::int32_t>& members) {
     DataRow row(kGroupColumns);
     row.Set(0, name).Set(1, name).Set(2, typeCode).Set(3, typeId).Set(6, nationAndRole).Set(12, vehicle);
+    row.Set(30, SampleGroupIconName(name));
     for (std::size_t k = 0; k < members.size(); ++k) {
         row.Set(13 + static_cast<int>(k), members[k]);
     }

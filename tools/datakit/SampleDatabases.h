@@ -13,7 +13,7 @@ class KeyedTextWriter;
 constexpr int kUnitColumns = 49;
 constexpr int kWeaponColumns = 146;
 constexpr int kVehicleColumns = 143;
-constexpr int kGroupColumns = 30;
+constexpr int kGroupColumns = 31;
 constexpr int kElementColumns = 60;
 constexpr int kAnimationColumns = 10;
 
@@ -34,8 +34,10 @@ std::vector<DataRow> SampleUnits(Side side);
 std::vector<DataRow> SampleWeapons(Side side);
 std::vector<DataRow> SampleVehicles(Side side);
 std::vector<DataRow> SampleGroups(Side side);
-// The names of the side's sample group types, in their order (the overlay map draws each type's icon by it).
+// The names of the side's sample group types, in their order.
 std::vector<std::string> SampleGroupNames(Side side);
+// A sample type's icon name, by which the overlay map draws its icon: its name without spaces.
+std::string SampleGroupIconName(const std::string& name);
 // The group class of the side's sample type at that place in their order.
 std::int32_t SampleGroupClass(Side side, std::size_t type);
 
