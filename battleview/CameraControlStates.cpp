@@ -127,11 +127,11 @@ void FollowCameraControlState::HandleInput(float step, CameraControllerClass& ca
 }
 
 void ThirdPersonCameraControlState::Update(CameraControllerClass& camera) {
-    if (camera.GetFollowedGroupIndex() == QN_AI::SelectList::kNoGroup) {
-        return;
+    if (camera.GetFollowedGroupIndex() != QN_AI::SelectList::kNoGroup) {
+        PlaceBehindGroup(camera, yawOffset, pitch);
     }
-    PlaceBehindGroup(camera, yawOffset, pitch);
-    // A one-jump follow ends even when the group gave nothing to stand behind.
+    // A one-jump follow ends even when there was no group, or it gave nothing to stand behind: the free camera
+    // must fly again, as after the battle's fade-in with nothing selected yet.
     if (!keep) {
         camera.SetFreeMode();
     }
@@ -170,10 +170,9 @@ void ThirdPersonCameraControlState::PlaceBehindGroup(CameraControllerClass& came
 }
 
 void FirstPersonCameraControlState::Update(CameraControllerClass& camera) {
-    if (camera.GetFollowedSoldierIndex() == QN_AI::SelectList::kNoSoldier) {
-        return;
+    if (camera.GetFollowedSoldierIndex() != QN_AI::SelectList::kNoSoldier) {
+        PlaceBehindSoldier(camera, yawOffset, pitch);
     }
-    PlaceBehindSoldier(camera, yawOffset, pitch);
     if (!keep) {
         camera.SetFreeMode();
     }

@@ -382,6 +382,15 @@ TEST_F(CameraControllerTest, AOneJumpFollowOfNothingStillReturnsToFreeMode) {
     camera_.Update(kStep);
     EXPECT_EQ(camera_.GetMode(), CameraControlState::kFree);
     EXPECT_NEAR(camera_.GetPosition().x, 180.0f, 1e-3f);
+    // The fade-in's jump with nothing selected, and a first-person jump with no soldier, leave the camera flying.
+    targets_.selected = QN_AI::SelectList::kNoGroup;
+    camera_.FollowSelectedGroup();
+    camera_.Update(kStep);
+    EXPECT_EQ(camera_.GetMode(), CameraControlState::kFree);
+    camera_.FollowSoldier(QN_AI::SelectList::kNoSoldier, false);
+    camera_.Update(kStep);
+    EXPECT_EQ(camera_.GetMode(), CameraControlState::kFree);
+    EXPECT_NEAR(camera_.GetPosition().x, 180.0f, 1e-3f);
 }
 
 TEST_F(CameraControllerTest, TheFirstPersonCameraRidesBehindTheSoldierOrHisVehicle) {
