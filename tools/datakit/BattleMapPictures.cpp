@@ -66,12 +66,8 @@ void PaintMapFrame(Picture& picture, std::int32_t inset) {
 
 Picture LocationFlagPicture(std::int32_t index) {
     const std::int32_t side = index % 2 == 0 ? kMinorLocationSide : kMajorLocationSide;
-    constexpr std::array<std::uint32_t, 3> kCloth = {0x4C7C3C, 0x5C5C64, 0xE8E4D0};
-    Picture picture(side, side, 0x302818);
-    const std::uint32_t cloth = kCloth[static_cast<std::size_t>(index / 2)];
-    picture.Fill(1, 1, side - 1, side - 1, ShadeColour(cloth, 0.6f));
-    picture.Fill(side / 4, 2, side / 4 + 1, side - 2, 0x201810);
-    picture.Fill(side / 4 + 1, 2, side - 2, side / 2 + 1, cloth);
+    Picture picture(side, side);
+    PaintLocationFlag(picture, 0, 0, side, index / 2);
     PaintKeyBlock(picture, {0, 0, side, side}, kLocationKeys[static_cast<std::size_t>(index)]);
     return picture;
 }
@@ -148,6 +144,15 @@ MapPictureFile KeyedMapPicture(std::string name, Picture picture, std::uint32_t 
 }
 
 } // namespace
+
+void PaintLocationFlag(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t control) {
+    constexpr std::array<std::uint32_t, 3> kCloth = {0x4C7C3C, 0x5C5C64, 0xE8E4D0};
+    const std::uint32_t cloth = kCloth[static_cast<std::size_t>(control)];
+    picture.Fill(x, y, x + side, y + side, 0x302818);
+    picture.Fill(x + 1, y + 1, x + side - 1, y + side - 1, ShadeColour(cloth, 0.6f));
+    picture.Fill(x + side / 4, y + 2, x + side / 4 + 1, y + side - 2, 0x201810);
+    picture.Fill(x + side / 4 + 1, y + 2, x + side - 2, y + side / 2 + 1, cloth);
+}
 
 std::string GroupIconFile(std::int32_t side, const std::string& iconName) {
     return std::string(side == 0 ? "menus/usgroupicons/" : "menus/gegroupicons/") + LowerCaseName(iconName) + ".bmp";

@@ -67,6 +67,10 @@ struct MapPictureFile {
     PictureRect keyBlock;
 };
 
+// The flag of a victory location of that control (0 Allied, 1 Axis, 2 neutral) on its dark ground, `side` pixels
+// square, its top-left corner at (x, y).
+void PaintLocationFlag(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t control);
+
 // The icon file of a group type's icon name for the side (0 Allied, 1 German), and the sample type's key colour.
 std::string GroupIconFile(std::int32_t side, const std::string& iconName);
 std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type);

@@ -7,11 +7,13 @@
 
 namespace datakit {
 
-// The battle editor's page and the pictures of its controls, each with a key block of its own colour at
-// KeyBlockOf(width, height). Hill 108's map picture, the white box of the deployment squares and the location icons
-// are the battle maps' (BattleMapPictures.h).
+// The battle editor's page with its controls at rest, its briefing pop-up's page, and the lit pictures of its
+// controls, each with a key block of its own colour at KeyBlockOf(width, height). Hill 108's map picture, the white
+// box of the deployment squares and the location icons are the battle maps' (BattleMapPictures.h).
 inline constexpr const char* kEditorPageFile = "menus/editor/editor_screen_tavo.bmp";
 inline constexpr std::uint32_t kEditorPageKey = 0x2A5A8A;
+inline constexpr const char* kBriefingPageFile = "menus/common/briefing_txt_tavo.bmp";
+inline constexpr std::uint32_t kBriefingPageKey = 0x20C0A0;
 // The page's parchment under the lists and the file list.
 inline constexpr std::uint32_t kEditorListFace = 0xE8DCC0;
 

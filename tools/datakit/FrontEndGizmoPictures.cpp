@@ -69,10 +69,14 @@ Picture KeyedButton(std::int32_t width, std::int32_t height, std::uint32_t face,
 
 Picture KeyedArrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key) {
     Picture picture(width, height);
-    PaintButton(picture, {0, 0, width, height}, kArrowFace, "", kCream);
-    PaintArrow(picture, {0, 0, width, height}, up);
+    PaintArrowButton(picture, {0, 0, width, height}, up);
     PaintKeyBlock(picture, {0, 0, width, height}, key);
     return picture;
+}
+
+void PaintArrowButton(Picture& picture, const PictureRect& rect, bool up) {
+    PaintButton(picture, rect, kArrowFace, "", kCream);
+    PaintArrow(picture, rect, up);
 }
 
 void PaintArrow(Picture& picture, const PictureRect& rect, bool up) {

@@ -28,6 +28,8 @@ std::vector<KeyedPicture> FrontEndGizmoPictureFiles();
 Picture KeyedButton(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
                     std::uint32_t key);
 Picture KeyedArrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key);
+// An arrow button in the rectangle: the face and the arrow of KeyedArrow, without a key block.
+void PaintArrowButton(Picture& picture, const PictureRect& rect, bool up);
 // A cream triangle pointing up or down, filling the rectangle's middle.
 void PaintArrow(Picture& picture, const PictureRect& rect, bool up);
 

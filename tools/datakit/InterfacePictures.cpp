@@ -23,7 +23,7 @@ constexpr std::int32_t kMenuPanelTop = 620;
 
 using Look = InterfaceLook;
 
-constexpr std::array<InterfacePicture, 21> kPictures = {{
+constexpr std::array<InterfacePicture, 20> kPictures = {{
     {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, 0x4080C0, "TAVO", Look::Splash, 0},
     {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, 0xC08040, "NORMANDY 1944", Look::SplashDusk, 0},
     {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, 0x80C080, "TAVO", Look::MainMenu, 0},
@@ -43,7 +43,6 @@ constexpr std::array<InterfacePicture, 21> kPictures = {{
     {"menus/common/ok_window_tavo.bmp", 250, 150, 0xC0FFC0, "OK", Look::Window, 0},
     {"menus/common/cancel_window_tavo.bmp", 250, 150, 0xFFC0C0, "CANCEL", Look::Window, 0},
     {"menus/gizmos/editor_but_2.bmp", 18, 19, 0x800000, "", Look::Button, 0x803020},
-    {"menus/common/briefing_txt_tavo.bmp", 625, 505, 0x20C0A0, "BRIEFINGS", Look::Window, 0},
     {"menus/ingame/message_window.bmp", 314, 118, 0x40A0A0, "", Look::MessageWindow, 0},
 }};
 
