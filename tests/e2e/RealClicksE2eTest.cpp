@@ -1,4 +1,4 @@
-#include "tests/e2e/ScriptedBattle.h"
+#include "tests/e2e/RealClicks.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/InterfacePictures.h"
@@ -13,10 +13,6 @@
 namespace e2e {
 namespace {
 
-// The in-game briefing's window and its close button.
-constexpr Point kBriefingWindow{251, 259};
-constexpr int kBriefingWidth = 522;
-constexpr int kBriefingHeight = 250;
 constexpr Point kBriefingClose{694, 486};
 // The bottom panel's start and surrender buttons, and the surrender box with its No and Yes.
 constexpr Point kStartButton{467, 715};
@@ -57,27 +53,6 @@ Point HealthKeyOfSlot(int slot) {
 bool Shows(const Pixels& pixels, Point at, std::uint32_t key) {
     return !pixels.empty() && Near(At(pixels, at.x, at.y), key, kTolerance);
 }
-
-class RealClicksTest : public GameProgramTest {
-protected:
-    // The pointer to a point of the game's window, found by its title; the window fills the screen, whose captures
-    // are judged in the same coordinates.
-    static void PointAt(Point at) {
-        Input("search --name '^TAVO$' mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
-    }
-    // A click held until a step has seen the button down, the pointer kept on the spot until one has seen it up.
-    static void ClickAt(Point at) {
-        PointAt(at);
-        Input("mousedown 1");
-        std::this_thread::sleep_for(kHold);
-        Input("mouseup 1");
-        std::this_thread::sleep_for(kHold);
-    }
-    // Waits until the screen passes the check; whether it did.
-    bool Until(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kWorldPatience) {
-        return check(WaitForScreen(check, patience));
-    }
-};
 
 // The game itself under real clicks: the main menu's first button, mission selection, the strategic map and the
 // purchase (both groups on offer bought) lead into the deployment, whose briefing the

@@ -14,10 +14,10 @@ namespace {
 
 constexpr std::uint32_t kPageFace = 0x5C6440;
 constexpr std::uint32_t kInk = kButtonLabelInk;
-constexpr std::uint32_t kPopUpInk = 0x282018;
 constexpr std::uint32_t kAlliedFace = 0x3C5C9C;
 constexpr std::uint32_t kAxisFace = 0x8C3C30;
 constexpr std::uint32_t kNeutralFace = 0x8C8C84;
+constexpr std::uint32_t kCrossInk = 0x201810;
 // Buttons at rest, and the round buttons.
 constexpr std::uint32_t kRestFace = 0x8C6C3C;
 constexpr std::uint32_t kRoundFace = 0x803020;
@@ -76,16 +76,17 @@ constexpr std::int32_t kToolHeight = 29;
 // A deployment square as the map shows it: the side's tint over the ground, edged in white.
 void PaintSquareGlyph(Picture& picture, const PictureRect& rect, std::uint32_t tint) {
     picture.Fill(rect.left, rect.top, rect.right, rect.bottom, 0xE0E0E0);
-    picture.Fill(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, BlendColour(0x5C9444, tint, 0.5f));
+    picture.Fill(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1,
+                 BlendColour(kSquareToolGround, tint, 0.5f));
 }
 
 // A square struck through: clearing.
 void PaintClearGlyph(Picture& picture, const PictureRect& rect) {
-    PaintSquareGlyph(picture, rect, 0x5C9444);
+    PaintSquareGlyph(picture, rect, kSquareToolGround);
     const std::int32_t side = rect.right - rect.left;
     for (std::int32_t i = 1; i < side - 1; ++i) {
-        picture.Fill(rect.left + i, rect.top + i, rect.left + i + 1, rect.top + i + 1, kPopUpInk);
-        picture.Fill(rect.right - 1 - i, rect.top + i, rect.right - i, rect.top + i + 1, kPopUpInk);
+        picture.Fill(rect.left + i, rect.top + i, rect.left + i + 1, rect.top + i + 1, kCrossInk);
+        picture.Fill(rect.right - 1 - i, rect.top + i, rect.right - i, rect.top + i + 1, kCrossInk);
     }
 }
 
@@ -179,7 +180,7 @@ KeyedPicture BriefingPage() {
         const char* heading;
     } sides[] = {{{63, 58, 586, 218}, 23, "ALLIED BRIEFING"}, {{63, 286, 586, 446}, 251, "AXIS BRIEFING"}};
     for (const auto& side : sides) {
-        page.Label(side.box.left, side.box.top - 12, side.heading, kPopUpInk);
+        page.Label(side.box.left, side.box.top - 12, side.heading, kBriefingWordInk);
         page.Fill(side.box.left, side.box.top, side.box.right, side.box.bottom, kEditorListFace);
         DrawBevel(page, {side.box.left - 2, side.box.top - 2, side.box.right + 2, side.box.bottom + 2}, 2, false);
         PaintArrowButton(page, {24, side.arrowTop, 46, side.arrowTop + 35}, true);
@@ -191,7 +192,7 @@ KeyedPicture BriefingPage() {
     } buttons[] = {{385, "CANCEL"}, {500, "OK"}};
     for (const auto& button : buttons) {
         PaintButton(page, {button.left, 470, button.left + 19, 490}, kRoundFace, "", kInk);
-        page.Label(button.left + 24, 477, button.word, kPopUpInk);
+        page.Label(button.left + 24, 477, button.word, kBriefingWordInk);
     }
     PaintKeyBlock(page, {0, 0, kWidth, kHeight}, kBriefingPageKey);
     return {kBriefingPageFile, std::move(page), kBriefingPageKey};

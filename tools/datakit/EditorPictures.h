@@ -14,6 +14,9 @@ inline constexpr const char* kEditorPageFile = "menus/editor/editor_screen_tavo.
 inline constexpr std::uint32_t kEditorPageKey = 0x2A5A8A;
 inline constexpr const char* kBriefingPageFile = "menus/common/briefing_txt_tavo.bmp";
 inline constexpr std::uint32_t kBriefingPageKey = 0x20C0A0;
+// The ground the square tools show their squares' tint over, and the ink of the pop-up's words.
+inline constexpr std::uint32_t kSquareToolGround = 0x5C9444;
+inline constexpr std::uint32_t kBriefingWordInk = 0x282018;
 // The page's parchment under the lists and the file list.
 inline constexpr std::uint32_t kEditorListFace = 0xE8DCC0;
 

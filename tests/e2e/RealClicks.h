@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/e2e/ScriptedBattle.h"
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace e2e {
+
+// The in-game briefing's window, which opens over the deployment.
+inline constexpr Point kBriefingWindow{251, 259};
+inline constexpr int kBriefingWidth = 522;
+inline constexpr int kBriefingHeight = 250;
+
+// The game under real pointer events through the X server's test extension.
+class RealClicksTest : public GameProgramTest {
+protected:
+    // The pointer to a point of the game's window, found by its title; the window fills the screen, whose captures
+    // are judged in the same coordinates.
+    static void PointAt(Point at) {
+        Input("search --name '^TAVO$' mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
+    }
+    // A click held until a step has seen the button down, the pointer kept on the spot until one has seen it up.
+    static void ClickAt(Point at) {
+        PointAt(at);
+        Input("mousedown 1");
+        std::this_thread::sleep_for(kHold);
+        Input("mouseup 1");
+        std::this_thread::sleep_for(kHold);
+    }
+    // Waits until the screen passes the check; whether it did.
+    bool Until(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kWorldPatience) {
+        return check(WaitForScreen(check, patience));
+    }
+};
+
+} // namespace e2e
