@@ -54,6 +54,7 @@ void ReadInfantryWeapon(const battle::soldier& member, const battle::team* team,
     const std::int32_t slot = member.slot_in_use(battle::kNone);
     const std::int32_t row = slot == battle::kNone ? battle::kNone : battle::weapon_of_slot(member, slot);
     if (!battle::valid_weapon_row(row)) {
+        shooter.armed = false;
         return;
     }
     if (battle::weapon_is_support(row)) {

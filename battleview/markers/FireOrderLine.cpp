@@ -19,13 +19,6 @@ engine::Vector3 Along(const engine::Vector3& a, const engine::Vector3& d, float 
     return {a.x + part * d.x, a.y + part * d.y, a.z + part * d.z};
 }
 
-float Distance(const engine::Vector3& a, const engine::Vector3& b) {
-    const float x = b.x - a.x;
-    const float y = b.y - a.y;
-    const float z = b.z - a.z;
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 } // namespace
 
 FireOrderLine::FireOrderLine(std::int32_t markerType) : Marker(markerType) {
@@ -79,7 +72,14 @@ std::int32_t FireOrderLine::ComputeBands() {
         return kBands;
     }
 
-    // Direct fire. A vehicle's reach plays no part; a soldier no weapon row arms reaches nowhere and cannot fire.
+    // A soldier no weapon row arms cannot fire at all: the whole line is black.
+    if (!shooter.armed) {
+        ends_[4] = b;
+        return kBands;
+    }
+
+    // Direct fire. A vehicle's reach plays no part. The reach cuts only what stands in the way: over open ground
+    // the line stays green to the target however far it lies, and bare hands (reach 0) show it all green too.
     const bool reachCounts = !shooter.vehicle;
     std::array<float, kBands> t{};
     LineOfFireDistances walked;
@@ -140,15 +140,6 @@ std::int32_t FireOrderLine::ComputeBands() {
             }
         }
         ends_[4] = b;
-    }
-    // Beyond the weapon's reach the line is black, whatever stands in the way or does not.
-    if (reachCounts && reach < length) {
-        const engine::Vector3 limit = Along(a, d, reach, length);
-        for (std::size_t j = 0; j <= kStopped; ++j) {
-            if (Distance(a, ends_[j]) > reach) {
-                ends_[j] = limit;
-            }
-        }
     }
     return kBands;
 }

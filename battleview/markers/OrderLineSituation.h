@@ -18,6 +18,8 @@ struct FireLineShooter {
     // World units: for direct fire, the reach of the slot in use with the ammunition in use (0 for bare hands or
     // without a weapon-table row).
     std::int32_t maximumRange = 0;
+    // False for a soldier whose slot in use has no weapon-table row: he cannot fire.
+    bool armed = true;
     // Line-of-fire height classes of the firer and of the target.
     std::int32_t heightClass = 0;
     std::int32_t targetHeightClass = kDefaultTargetClass;

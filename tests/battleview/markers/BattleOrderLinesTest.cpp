@@ -83,9 +83,15 @@ TEST_F(BattleOrderLinesTest, ARiflemansReachIsHisSlotsWithTheAmmunitionHeUses) {
     EXPECT_EQ(shooter.heightClass, 1);
     EXPECT_EQ(shooter.targetHeightClass, FireLineShooter::kDefaultTargetClass);
 
+    EXPECT_TRUE(shooter.armed);
+
     rifleman.forced_slot = battle::kBareHandsSlot;
     shooter = Read();
     EXPECT_EQ(shooter.maximumRange, 0) << "bare hands";
+    EXPECT_TRUE(shooter.armed) << "bare hands";
+
+    rifleman.forced_slot = 1;
+    EXPECT_FALSE(Read().armed) << "an empty slot in use";
 }
 
 TEST_F(BattleOrderLinesTest, ASupportWeaponGivesBothRanges) {

@@ -75,6 +75,7 @@ TEST_F(OrderMarkerKindsTest, FireLineBandsFollowTheObstructionAndTheReach) {
     FireLineShooter bareHands = rifleman;
     bareHands.maximumRange = 0;
     FireLineShooter unarmed;
+    unarmed.armed = false;
     FireLineShooter shortRifle = rifleman;
     shortRifle.maximumRange = 40;
     FireLineShooter shortReach = rifleman;
@@ -113,19 +114,30 @@ TEST_F(OrderMarkerKindsTest, FireLineBandsFollowTheObstructionAndTheReach) {
          {},
          true,
          {{{0, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}}},
-        {"open ground beyond the reach turns black there",
+        {"open ground beyond the reach stays green",
          shortRifle,
          kB,
          {},
          true,
-         {{{0, 40}, {40, 40}, {40, 40}, {40, 40}, {40, 100}}}},
-        {"bare hands reach nowhere", bareHands, kB, {}, true, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 100}}}},
-        {"bare hands through obstruction",
+         {{{0, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}}},
+        {"bare hands over open ground",
          bareHands,
          kB,
-         {4, 0, 0, 0},
+         {},
          true,
-         {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 100}}}},
+         {{{0, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}}},
+        {"bare hands through obstruction: every distance cut to 0",
+         bareHands,
+         kB,
+         {4, 8, 0, 10},
+         false,
+         {{{0, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}}},
+        {"obstruction beyond the reach: black from the reach",
+         shortRifle,
+         kB,
+         {4, 0, 0, 20},
+         false,
+         {{{0, 10}, {10, 10}, {10, 10}, {10, 40}, {40, 100}}}},
         {"a vehicle's reach plays no part",
          vehicle,
          kB,
