@@ -173,6 +173,9 @@ bool OrderPlacementClass::HandleMouse(const shell::MouseState& mouse) {
             EndPlacement();
             used = true;
         } else if (ButtonPressed(kLeftButton)) {
+            // The point under the click, not the one picked a frame before: the pointer may have moved in between,
+            // as a person's quick clicks do, and every leg of a chain would then end where the last one did.
+            FollowCursor(x, y);
             CommitPoint(x, y);
             used = true;
         }

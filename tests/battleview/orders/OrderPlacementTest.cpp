@@ -54,6 +54,24 @@ TEST_F(OrderPlacementTest, ShiftChainsLegsThatIssueTogetherWhenItIsReleased) {
     EXPECT_EQ(placement_.GetPendingCount(), 0);
 }
 
+// A pointer moved and pressed within one frame, as quick clicks come through the window system: each leg ends where
+// its click was, not where the pointer lay a frame before.
+TEST_F(OrderPlacementTest, AClickCommitsThePointUnderItThoughThePointerJustMoved) {
+    placement_.SetOrderMode(Placement::kAssault, leader_);
+    Step(10, 10, true);
+    EXPECT_TRUE(Step(20, 30, true, true));
+    EXPECT_TRUE(Step(40, 50, true, true));
+    ASSERT_EQ(placement_.GetMarkerCount(), 3);
+    EXPECT_TRUE(SamePoint(placement_.GetMarker(2)->GetStart(), {20.0f, 0.0f, 30.0f}));
+    EXPECT_TRUE(SamePoint(placement_.GetMarker(3)->GetStart(), {40.0f, 0.0f, 50.0f}));
+
+    EXPECT_FALSE(Step(40, 50, false));
+    const std::vector<const QN_Net::Order*> orders = Queued(kBattle);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_TRUE(SamePoint(static_cast<const QN_Net::PointOrder*>(orders[0])->target, {20.0f, 0.0f, 30.0f}));
+    EXPECT_TRUE(SamePoint(static_cast<const QN_Net::PointOrder*>(orders[1])->target, {40.0f, 0.0f, 50.0f}));
+}
+
 TEST_F(OrderPlacementTest, AClickWithoutShiftIssuesAtOnce) {
     placement_.SetOrderMode(Placement::kMarch, leader_);
     EXPECT_TRUE(Click(10, 20, false));
