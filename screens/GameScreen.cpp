@@ -44,9 +44,7 @@ bool NetworkGame() {
 
 // The name without folder and extension.
 QN_Util::String BareName(const QN_Util::String& path) {
-    QN_Util::String name;
-    QN_Util::GetFileNamePart(path, name);
-    return name;
+    return path.GetFileName().StripExtension();
 }
 
 void SetEnabled(QN_UI::Gadget* gadget, bool enabled) {
@@ -113,7 +111,7 @@ void GameScreen::Load() {
     FillList();
     // The campaign chosen before (a network client's is the host's) stays chosen; the list's names have no extension.
     if (const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get()) {
-        const QN_Util::String current = BareName(campaign->GetFileName()).StripExtension();
+        const QN_Util::String current = BareName(campaign->GetFileName());
         const auto found = std::find(entryNames.begin(), entryNames.begin() + list.count, current);
         if (found != entryNames.begin() + list.count) {
             list.SelectOnReturn(static_cast<std::int32_t>(found - entryNames.begin()));

@@ -1,9 +1,14 @@
 #include "gamedata/AIOptionsC.h"
+#include "gamedata/GameTables.h"
+#include "screens/MissionSettingSteps.h"
 #include "screens/StaticScreens.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
+#include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace screens {
 namespace {
@@ -71,6 +76,38 @@ TEST_F(GameScreenGlTest, TheTimerShowsTheQuadrantChosen) {
         EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, q.x, q.y + 12),
                                                        datakit::kTimerLitFace, 0x30))
             << q.choice;
+    }
+}
+
+// With the data set's tables loaded, so that a battle picked becomes the current campaign (its file names its groups
+// from the group table).
+class MissionPreviewGlTest : public GameScreenGlTest {
+protected:
+    MissionPreviewGlTest() { tablesLoaded_ = RV_GameSystem::LoadDatabases(); }
+    ~MissionPreviewGlTest() override { RV_GameSystem::ClearGameTables(); }
+
+    bool tablesLoaded_ = false;
+};
+
+// Each battle picked from the list shows its own battlefield's map in the preview.
+TEST_F(MissionPreviewGlTest, ThePreviewShowsTheChosenBattlesMap) {
+    ASSERT_TRUE(tablesLoaded_);
+    Open();
+    const struct {
+        const char* battle;
+        std::uint32_t key;
+    } cases[] = {{"hill 115 crest", datakit::kHill115JumpMapKey}, {"hill 108 small", datakit::kJumpMapKey}};
+    constexpr std::int32_t kPreviewLeft = 791;
+    constexpr std::int32_t kPreviewTop = 449;
+    for (const auto& c : cases) {
+        const auto* names = gameScreen.entryNames.data();
+        const auto found = std::find(names, names + gameScreen.list.count, QN_Util::String(c.battle));
+        ASSERT_NE(found, names + gameScreen.list.count) << c.battle;
+        const auto line = static_cast<std::int32_t>(found - names) - gameScreen.list.first;
+        rig_.Click(500, Game::kListTop + line * mission::LineHeightFor(Game::kListFontSize) + 10);
+        Draw();
+        EXPECT_TRUE(KeyShown(kPreviewLeft, kPreviewTop, datakit::kJumpMapSide, datakit::kJumpMapSide, c.key))
+            << c.battle;
     }
 }
 
