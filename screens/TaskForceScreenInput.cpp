@@ -58,9 +58,11 @@ void TaskForceScreen::HandleListClicks() {
     RVI::GroupList& chosen = forces.chosen[slot];
     const bool local = viewedSlot == LocalSlot();
     const QN_UI::Gadget* availableArea = GetGadget(kAvailableList);
+    // The panel shows the group last clicked on the lists: bought, returned or too dear.
     if (availableArea->clicked && local) {
         const std::int32_t index = LineUnderCursor(availableTop, available.GetCount());
         if (index >= 0) {
+            ShowGroupInfo(available.GetEntry(index).groupType);
             BuyGroup(forces, viewedSlot, index);
             availableTop = TopWithin(availableTop, kRows, available.GetCount());
             UpdateNext();
@@ -75,6 +77,7 @@ void TaskForceScreen::HandleListClicks() {
     if (chosenArea->clicked && local) {
         const std::int32_t index = LineUnderCursor(chosenTop, chosen.GetCount());
         if (index >= 0) {
+            ShowGroupInfo(chosen.GetEntry(index).groupType);
             const RVI::GroupList* before =
                 RVI::thePlayerManager != nullptr ? RVI::thePlayerManager->GetPlayerGroups(viewedSlot) : nullptr;
             ReturnGroup(forces, viewedSlot, index, before);

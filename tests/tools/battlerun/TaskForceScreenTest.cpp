@@ -1,10 +1,12 @@
 #include "ai/PlayerManager.h"
 #include "battle/BattleCreation.h"
+#include "gamedata/DatabaseLookups.h"
 #include "net/NetManager.h"
 #include "screens/BattleRoad.h"
 #include "screens/StaticScreens.h"
 #include "screens/TaskForcePurchase.h"
 #include "shell/base/SharedState.h"
+#include "shell/widgets/TextEdit.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
@@ -150,6 +152,33 @@ TEST_F(TaskForceScreenTest, ClicksBuyAndReturnOnTheLocalListsOnly) {
     rig_.mouse.buttons[1] = 0;
     rig_.Pass();
     EXPECT_FALSE(taskForceScreen.GetGadget(TaskForceScreen::kPanelFlag)->hidden) << "the computer's group is shown";
+}
+
+// The group panel names the group of the line last clicked on either list, as a second-button click does.
+TEST_F(TaskForceScreenTest, ThePanelShowsTheGroupLastClicked) {
+    OpenPurchase();
+    ASSERT_GE(Available().GetCount(), 2);
+    const auto panelName = [] {
+        const auto* name = static_cast<const QN_UI::TextEdit*>(taskForceScreen.GetGadget(TaskForceScreen::kPanelName));
+        return std::string(name->GetText().ToChars());
+    };
+    const auto nameOf = [](std::int32_t type) {
+        return std::string(RV_GameSystem::GroupDatabase::GetGroupName(type).ToChars());
+    };
+    const std::int32_t first = Available().GetEntry(0).groupType;
+    const std::int32_t second = Available().GetEntry(1).groupType;
+    taskForceScreen.ShowGroupInfo(TaskForceScreen::kNoGroup);
+    rig_.Click(kAvailableX, LineY(1));
+    EXPECT_EQ(panelName(), nameOf(second)) << "bought";
+    rig_.Click(kAvailableX, LineY(0));
+    EXPECT_EQ(panelName(), nameOf(first)) << "the line above";
+    std::int32_t line = 0;
+    while (line < Chosen().GetCount() && Chosen().GetEntry(line).groupType != second) {
+        ++line;
+    }
+    ASSERT_LT(line, Chosen().GetCount());
+    rig_.Click(kChosenX, LineY(line));
+    EXPECT_EQ(panelName(), nameOf(second)) << "returned";
 }
 
 // Revert brings back the lists and points as they were, and Next follows the reverted force at once: a force bought
