@@ -1,5 +1,6 @@
 #include "net/OrderRules.h"
 
+#include "net/Chat.h"
 #include "net/Order.h"
 #include "net/TaskForceData.h"
 
@@ -40,6 +41,13 @@ bool ClientMaySend(const Event& event) {
     return std::find(kClientClasses.begin(), kClientClasses.end(), name) != kClientClasses.end();
 }
 
+// A system line the client's machine wrote for its own log (the other player back in the lobby): only the client
+// files it, so it misleads nobody else and stays the system's.
+bool IsOwnSystemLine(const Event& event) {
+    return event.GetClassInfo() == &Chat::classInfo && event.player == Event::kNobody &&
+           static_cast<const Chat&>(event).recipient == kClientSlot;
+}
+
 } // namespace
 
 std::int32_t CommandedSide(const Order& order, OrderIssuer issuer, const PlayerRoles& roles) {
@@ -74,7 +82,9 @@ ClientEventVerdict CheckClientEvent(Event& event, const PlayerRoles& roles, cons
     if (event.IsKindOf(&OrderSupport::classInfo) && event.player != kClientSlot) {
         return ClientEventVerdict::Drop;
     }
-    event.player = kClientSlot;
+    if (!IsOwnSystemLine(event)) {
+        event.player = kClientSlot;
+    }
     // A client speaks for its own force only, whatever slot it names.
     if (event.GetClassInfo() == &TaskForceData::classInfo) {
         static_cast<TaskForceData&>(event).sender_slot = kClientSlot;

@@ -29,7 +29,8 @@ void ClampTargetToMap(PointOrder& order, const NetBattle& battle);
 enum class ClientEventVerdict { Accept, Drop, ProtocolError };
 
 // Classes outside what a client may send are a protocol error. An accepted event is stamped with the client's
-// slot; an order for groups not all of the client's side, or a support call for another slot, is dropped.
+// slot, but for a system chat line addressed to the client alone; an order for groups not all of the client's side, or
+// a support call for another slot, is dropped.
 ClientEventVerdict CheckClientEvent(Event& event, const PlayerRoles& roles, const NetBattle& battle);
 
 } // namespace QN_Net

@@ -516,6 +516,34 @@ TEST_F(TwoMachinesTest, EachMachineFilesALineToEveryoneInItsOwnChatLog) {
     EXPECT_EQ(logSize(client_), 1);
 }
 
+// Back in the lobby after a battle, each machine's notices that the other player is back are filed as the system's,
+// the client's too, although they pass through the host, which stamps the client's own lines with its slot.
+TEST_F(TwoMachinesTest, TheNoticesOfAPlayerBackInTheLobbyAreTheSystemsOnBothMachines) {
+    const auto joinedLines = [](NetMachine& machine) {
+        const ActiveManager active(machine.manager);
+        std::vector<std::int32_t> speakers;
+        for (std::int32_t line = 0; line < GetChatLogSize(); ++line) {
+            const Chat* chat = GetChatLogEntry(static_cast<std::uint32_t>(line));
+            if (std::string(chat->GetText().ToChars()).find("has joined the game.") != std::string::npos) {
+                speakers.push_back(chat->player);
+            }
+        }
+        return speakers;
+    };
+    for (NetMachine* machine : {&host_, &client_}) {
+        const ActiveManager active(machine->manager);
+        SetChatLogLimit(5);
+    }
+    host_.Post(new EventPlayerReadyAgain(Event::kLobbyPhase, Event::kUnscheduled, 0));
+    client_.Post(new EventPlayerReadyAgain(Event::kLobbyPhase, Event::kUnscheduled, 1));
+    ASSERT_TRUE(StepUntil([&] { return !joinedLines(host_).empty() && !joinedLines(client_).empty(); }));
+    for (int i = 0; i < 30; ++i) {
+        Step();
+    }
+    EXPECT_EQ(joinedLines(host_), std::vector<std::int32_t>{Event::kNobody});
+    EXPECT_EQ(joinedLines(client_), std::vector<std::int32_t>{Event::kNobody});
+}
+
 TEST_F(TwoMachinesTest, AnAttackGroupOrderOfKindTwoReachesBothDispatchersAlike) {
     ASSERT_TRUE(BothEnter(Event::kBattlePhase));
     Order<OrderAttackGroup>(client_, nettest::Groups({2}), 2, 0, 0);
