@@ -172,12 +172,12 @@ QN_Util::String MultiplayerScreen::TypedName() const {
     return Entry(*this, kNameEntry)->GetText();
 }
 
-// Hosting needs no address of this machine: only a join is refused for want of a host's.
+// Both modes check the address shown: without one of its own this machine cannot be reached by a client either.
 void MultiplayerScreen::AcceptNext() {
     addressText = Entry(*this, kAddressEntry)->GetText();
-    if (!hostMode && addressText.IsEmpty()) {
+    if (addressText.IsEmpty()) {
         Tell(kEnterAddressText);
-    } else if (!hostMode && !IsValidAddress(addressText)) {
+    } else if (!IsValidAddress(addressText)) {
         Tell(kValidAddressText);
     } else if (TypedName().IsEmpty()) {
         Tell(kEnterNameText);

@@ -213,9 +213,9 @@ TEST_F(MultiplayerScreenTest, TheFieldsTakeOnlyTheirCharacters) {
     }
 }
 
-// Next refuses, in this order, a join without an address, with one not dotted IPv4, and a missing name; hosting needs
-// no address. An accepted Next stores the name (and a join's address) in the options.
-TEST_F(MultiplayerScreenTest, NextChecksTheAddressOnlyToJoinThenTheName) {
+// Next refuses, in this order, a missing address (a host's own when this machine has none), one not dotted IPv4, and
+// a missing name, hosting or joining. An accepted Next stores the name (and a join's address) in the options.
+TEST_F(MultiplayerScreenTest, NextChecksTheAddressThenTheName) {
     const struct {
         bool join;
         const char* name;
@@ -226,8 +226,11 @@ TEST_F(MultiplayerScreenTest, NextChecksTheAddressOnlyToJoinThenTheName) {
         {true, "Al", "1.2.3", Choice::kValidAddressText},
         {true, "Al", "999.999.999.999", Choice::kValidAddressText},
         {true, "", "1.2.3.4", Choice::kEnterNameText},
-        {false, "", "", Choice::kEnterNameText},
-        {false, "Al", "", 0},
+        {false, "", "", Choice::kEnterAddressText},
+        {false, "Al", "", Choice::kEnterAddressText},
+        {false, "Al", "10.0.0", Choice::kValidAddressText},
+        {false, "", "192.168.0.3", Choice::kEnterNameText},
+        {false, "Al", "192.168.0.3", 0},
         {true, "Al", "192.168.0.10", 0},
     };
     for (const auto& test : cases) {
@@ -277,8 +280,9 @@ TEST_F(MultiplayerScreenTest, NextHostsOrJoinsAndTellsWhyItFailed) {
         Open();
         if (test.join) {
             ClickGadget(Choice::kJoinSwitch);
-            Entry(Choice::kAddressEntry).SetText("127.0.0.1", true);
         }
+        // This machine's address in host mode, whatever the machine running the test has.
+        Entry(Choice::kAddressEntry).SetText("127.0.0.1", true);
         Entry(Choice::kNameEntry).SetText("Al", true);
         ClickGadget(Choice::kNext);
         rig_.Passes(2);
