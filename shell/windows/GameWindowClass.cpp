@@ -6,6 +6,8 @@
 #include "shell/input/MouseCursorClass.h"
 #include "shell/input/MouseState.h"
 #include "shell/windows/InterfaceControllerClass.h"
+#include "util/ErrorBox.h"
+#include "util/FileUtilities.h"
 
 #include <algorithm>
 
@@ -70,6 +72,11 @@ void GameWindowClass::SetPageBitmap(std::int32_t index, const char* fileName, st
         page.Reset();
     } else {
         page = new QN_Util::Bitmap(fileName, bitmapFlags, QN_Util::String());
+        // Without its page a screen is a blank field whose buttons show only under the pointer: say which file the
+        // data set lacks, as for its other files (the picture search has named it in the debug log).
+        if (!page->loaded) {
+            QN_Util::ShowErrorBox(QN_Util::FileMessage("Unable to open ", fileName));
+        }
     }
 }
 

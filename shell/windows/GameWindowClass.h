@@ -50,7 +50,8 @@ public:
     QN_UI::Gadget* GetGadget(std::size_t index) const;
     void AddGadget(QN_UI::Gadget* gadget);
     void SetGadget(QN_UI::Gadget* gadget, std::size_t index);
-    // A null name empties the page. Indices outside 0-15 are ignored.
+    // A null name empties the page; a picture that cannot be found or read is named in the program's error box.
+    // Indices outside 0-15 are ignored.
     void SetPageBitmap(std::int32_t index, const char* fileName, std::int32_t bitmapFlags);
     void SetPage(std::int32_t index);
     void StartFade(std::uint8_t direction, float seconds);
