@@ -46,7 +46,8 @@ void NetManager::Update() {
     const ActiveManager active(*this);
     GetTransport().dp_pump();
     const bool client = IsClientRole();
-    if (!client && !hostFrame) {
+    // A client out of its session (gone, or not yet in) builds its own frames as a host does.
+    if ((!client || !sessionConnected) && !hostFrame) {
         hostFrame = new HostFrame();
     }
     if (client && !clientFrame) {
@@ -302,7 +303,7 @@ void NetManager::OnHostSessionMessage(std::int32_t code, const dp_player* entry)
 
 void NetManager::OnClientSessionMessage(std::int32_t code, const dp_player* /*entry*/) {
     if (code == DP_EVENT_PLAYER_LEFT) {
-        sessionConnected = false;
+        NoteLoss(PendingLoss::HostLeft);
     } else if (code == DP_EVENT_CONNECTION_LOST) {
         NoteLoss(PendingLoss::Lost);
     }
@@ -328,6 +329,10 @@ void NetManager::ActOnLoss() {
         case PendingLoss::Left:
             ClientLeft(leftPlayer_);
             break;
+        case PendingLoss::HostLeft:
+            // A host leaves on purpose, its quit telling its player why: nothing was lost to tell of here.
+            LeaveEndedSession();
+            break;
         case PendingLoss::None:
             break;
     }
@@ -349,8 +354,7 @@ void NetManager::ClientLeft(const QN_Util::String& name) {
     }
 }
 
-void NetManager::LoseConnection() {
-    Screens().CloseMessageBox();
+void NetManager::LeaveEndedSession() {
     if (sessionConnected || GetTransport().dp_is_connected()) {
         if (InBattle()) {
             CloseSession();
@@ -359,6 +363,11 @@ void NetManager::LoseConnection() {
             Disconnect();
         }
     }
+}
+
+void NetManager::LoseConnection() {
+    Screens().CloseMessageBox();
+    LeaveEndedSession();
     // Every game type is told, a single battle's too: the player learns that the other side now plays itself.
     if (phase != Event::kDebriefingPhase) {
         Screens().ShowMessageBox(QN_Util::String::FromResource(kConnectionLost), NetScreens::kOkBox,

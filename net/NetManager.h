@@ -192,8 +192,8 @@ private:
     static constexpr QueuedCounts kAllQueued{-1, -1};
 
     // The end of the session this machine has learned of but not yet acted on: the link was lost (or a message broke
-    // the rules), or the client left the host.
-    enum class PendingLoss { None, Lost, Left };
+    // the rules), the client left the host, or the host left the client.
+    enum class PendingLoss { None, Lost, Left, HostLeft };
 
     void ReadMessages();
     // One received object: true when it completed the frame.
@@ -205,6 +205,8 @@ private:
     void AnswerPing(Event& ping);
     bool TakeLoggedFrame();
     void LoseConnection();
+    // Ends the session that is gone: mid-battle this machine keeps the battle and plays on alone, else it leaves.
+    void LeaveEndedSession();
     // The client is gone from the host's session.
     void ClientLeft(const QN_Util::String& name);
     // A loss reported while a session is open waits for the frame both machines hold, so that each leaves the session

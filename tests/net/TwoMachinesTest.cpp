@@ -585,4 +585,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, LeftClientTest,
                              return std::string(info.param.screen);
                          });
 
+// A client told that its host left (the host closing its session on purpose) ends its session quietly, whether or not
+// a frame of the host ever reached it: in the lobby it is back in single play, mid-battle it keeps the battle and
+// plays on alone, building its frames itself. Neither tells of a lost connection.
+TEST(HostLeftTest, AClientWhoseHostLeftEndsItsSessionWithoutTheLostConnectionBox) {
+    for (const std::int32_t phase : {Event::kLobbyPhase, Event::kBattlePhase}) {
+        nettest::RoleMachine rig;
+        NetMachine& client = rig.machine;
+        const ActiveManager active(client.manager);
+        rig.BeClient();
+        client.manager.phase = phase;
+        client.manager.turnClockRunning = true;
+        ASSERT_TRUE(client.manager.hostFrame.Get() == nullptr) << "no frame of the host has arrived";
+        client.manager.OnClientSessionMessage(DP_EVENT_PLAYER_LEFT, nullptr);
+        for (int i = 0; i < 30; ++i) {
+            client.Step();
+        }
+        EXPECT_FALSE(client.manager.sessionConnected) << phase;
+        EXPECT_EQ(client.screens.Count(kLostNotice), 0) << phase;
+        EXPECT_FALSE(client.roles.IsNetworkGame()) << phase;
+        EXPECT_GE(client.manager.turn, 20) << "the client plays its turns alone: " << phase;
+    }
+}
+
 } // namespace
