@@ -85,6 +85,19 @@ bool ReadVictorySections(ParserClass& file,
     return true;
 }
 
+// The sections a battle needs beyond its world, groups and control points, which the validity rules see: the victory
+// locations, each side's support and the purchase points. A file cut short lacks them, and would play a battle of
+// neither locations nor support in which nobody can buy a group.
+std::string MissingSection(ParserClass& file) {
+    for (const String& name : {String("VICTORY_LOCATIONS"), NumberedName("SUPPORT_LIST_", 0),
+                               NumberedName("SUPPORT_LIST_", 1), String("MISCELLANEOUS")}) {
+        if (Section(file, name) == nullptr) {
+            return "it has no [" + std::string(name.ToChars()) + "] section";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int RegisterClass_Battle() {
@@ -156,6 +169,12 @@ QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind k
         Warn("GS Warning: Failed to load victory text in file \"", path);
     }
     fault = battle->ValidityFault();
+    if (fault.empty()) {
+        fault = MissingSection(file);
+    }
+    if (fault.empty() && kind == kBattleFile) {
+        fault = battle->UnfieldedSide();
+    }
     if (!fault.empty()) {
         GetGSDebugLog().Write(String("GS Warning: File \"") + path + "\" is invalid.");
         return {};
@@ -177,6 +196,21 @@ std::string Battle::ValidityFault() const {
         if (points < kMinControlPointsPerSide) {
             return "side " + std::to_string(side) + " has " + std::to_string(points) + " control points of the " +
                    std::to_string(kMinControlPointsPerSide) + " a side needs";
+        }
+    }
+    return {};
+}
+
+std::string Battle::UnfieldedSide() const {
+    for (std::int32_t side = 0; side < kSideCount; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        if (reserveGroups_[s].GetTotal() > 0) {
+            continue;
+        }
+        const RVI::GroupList& forSale = forceGroups_[s];
+        if (forSale.IsEmpty() || RVI::GetGroupTypeCost(forSale.GetCheapestEntry().groupType) > purchasePoints_[s]) {
+            return "side " + std::to_string(side) + " can field no group: it has no reserve, and its " +
+                   std::to_string(purchasePoints_[s]) + " purchase points buy none of its groups";
         }
     }
     return {};

@@ -60,7 +60,8 @@ public:
     Battle(const QN_Util::String& path, ScenarioKind kind) : Scenario(path, kind) {}
 
     // Reads a battle file; null when it cannot be parsed, names no world (or a world file outside
-    // "models\world\"), lies outside the battle folders, or is not valid.
+    // "models\world\"), lies outside the battle folders, is not valid, lacks a section the battle needs (victory
+    // locations, support, purchase points), or, a single battle, has a side that can field no group.
     static QN_Util::RefPtr<Battle> Load(const QN_Util::String& path, ScenarioKind kind);
     // Why Load refuses the file at the path, in words a person can act on ("it has no [Environment] section"); empty
     // when it loads. Load's own rules decide, so the reason is always the one the game refused for.
@@ -81,6 +82,9 @@ public:
     bool IsValid() const { return ValidityFault().empty(); }
     // What IsValid misses first, in words; empty when the battle is valid.
     std::string ValidityFault() const;
+    // A single battle's side that can field no group: one without a reserve whose purchase points buy none of its
+    // groups, said in words; empty when each side can.
+    std::string UnfieldedSide() const;
     // Replaces the victory texts by the defaults of "Data\Base\VictoryText.txt".
     bool LoadDefaultVictoryTexts();
 

@@ -110,6 +110,9 @@ private:
     void ChooseFromList();
     void Leave(std::int32_t chosen);
     void Next(std::int32_t chosen);
+    // What the box says of a chosen entry that cannot be played: the damaged-file text, and for a new single battle
+    // the rule its file breaks.
+    QN_Util::String RefusalText() const;
     void GoBack();
     // A typed delay is stored while its box holds the keyboard; a box that lost it shows the value stored.
     void ReadTypedDelays();

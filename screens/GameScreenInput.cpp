@@ -2,6 +2,7 @@
 
 #include "ai/PlayerManager.h"
 #include "gamedata/AIOptionsC.h"
+#include "gamedata/Battle.h"
 #include "gamedata/Campaign.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
@@ -327,9 +328,22 @@ void GameScreen::ChooseFromList() {
     }
 }
 
+QN_Util::String GameScreen::RefusalText() const {
+    const QN_Util::String text = QN_Util::String::FromResource(kCorruptText);
+    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    if (list.count == 0 || options == nullptr || options->gameType != RV_GameSystem::kBattleFile ||
+        options->isSavedGame) {
+        return text;
+    }
+    const QN_Util::String& name = entryNames[static_cast<std::size_t>(list.selected)];
+    const std::string fault =
+        RV_GameSystem::Battle::LoadFault(RV_GameSystem::BattleEntryPath(false, name), RV_GameSystem::kBattleFile);
+    return fault.empty() ? text : text + QN_Util::String(("\n" + fault).c_str());
+}
+
 void GameScreen::Next(std::int32_t chosen) {
     if (!CampaignUsable()) {
-        messageBoxScreen.Show(QN_Util::String::FromResource(kCorruptText), MessageBoxScreen::kOk, nullptr, nullptr);
+        messageBoxScreen.Show(RefusalText(), MessageBoxScreen::kOk, nullptr, nullptr);
         return;
     }
     Press(chosen, kSwitchDelay);

@@ -175,7 +175,9 @@ TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
 }
 
 // A file the game refuses says why, by the same rules that refused it: a damaged file (empty, binary, cut short)
-// is told from a missing one, and a file that loads has no fault.
+// is told from a missing one, and a file that loads has no fault. A battle lacking a section it needs is refused
+// (cut short before its victory locations, support and purchase points it would play without them, nobody able to
+// buy a group), and so is one in which a side can field no group.
 TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
     const std::string sample = datakit::BattleFile(datakit::SampleBattle("Test", 2));
     std::string binary;
@@ -187,6 +189,9 @@ TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
     noGermans.reserveIds[1].clear();
     BattleSample farWorld = datakit::SampleBattle("Test", 2);
     farWorld.worldFile = "..\\elsewhere.wld";
+    BattleSample penniless = datakit::SampleBattle("Test", 2);
+    penniless.reserveIds[1].clear();
+    penniless.purchasePoints[1] = 0;
     const struct {
         const char* name;
         std::string bytes;
@@ -201,6 +206,10 @@ TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
         {"No World", datakit::KeyedTextWriter().Section("Environment").Bytes(),
          "it names no world: its [Environment] section has no WORLDFILE"},
         {"Far World", datakit::BattleFile(farWorld), "it names a world file outside models\\world\\"},
+        {"Short", sample.substr(0, sample.find("[VICTORY_LOCATIONS]")), "it has no [VICTORY_LOCATIONS] section"},
+        {"No Purchase", sample.substr(0, sample.find("[MISCELLANEOUS]")), "it has no [MISCELLANEOUS] section"},
+        {"Penniless", datakit::BattleFile(penniless),
+         "side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +265,10 @@ TEST_F(BattleTest, CountsBeyondTheKeysTheFileHoldsCostNothing) {
         }
     }
     file.Section("VICTORY_LOCATIONS").Int("NUM_VLOCS", 2147483647);
+    for (int side = 0; side < 2; ++side) {
+        file.Section("SUPPORT_LIST_" + std::to_string(side)).Int("SUPPORT_0", 1);
+    }
+    file.Section("MISCELLANEOUS").Int("PURCHASE_POINTS_0", 100000).Int("PURCHASE_POINTS_1", 100000);
     const auto start = std::chrono::steady_clock::now();
     const RefPtr<Battle> battle =
         Battle::Load(String(WriteScenario("game\\battles\\Huge.btl", file.Bytes()).c_str()), 0);

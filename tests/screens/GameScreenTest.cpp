@@ -100,6 +100,22 @@ TEST_F(GameScreenTest, TheCampaignChosenBeforeKeepsItsLine) {
     }
 }
 
+// A battle whose file the game refuses is not taken on: Next says that it is damaged and why, by the rule that refused
+// it, and the screen stays.
+TEST_F(GameScreenTest, NextOnARefusedBattleSaysWhyItCannotBePlayed) {
+    WriteBattles();
+    Open();
+    ASSERT_EQ(RV_GameSystem::CurrentCampaign.Get(), nullptr);
+    ClickGadget(Game::kNext);
+    ASSERT_TRUE(messageBoxScreen.IsShown());
+    const std::string text = messageBoxScreen.text.ToChars();
+    EXPECT_EQ(text, std::string(QN_Util::String::FromResource(Game::kCorruptText).ToChars()) +
+                        "\nit holds no section: it is empty or not a text file");
+    EXPECT_EQ(gameScreen.action, Screen::kNoAction);
+    messageBoxScreen.Close();
+    rig_.Passes(3);
+}
+
 TEST_F(GameScreenTest, AnEmptyFolderGivesNoCampaignAndNoWayOn) {
     folder_.WriteFile("game/battles/notes.txt", "not listed");
     Open();
