@@ -2,6 +2,7 @@
 
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/AnimationTable.h"
+#include "gamedata/DataFile.h"
 #include "gamedata/DatabaseLoader.h"
 #include "gamedata/ElementTable.h"
 #include "gamedata/MiniData.h"
@@ -26,6 +27,7 @@ constexpr std::array<TableFiles, 4> kTableFiles = {{
     {LoadVehicleFile, MergeStagedVehicles, {"US_VEHICLE.TXT", "GE_VEHICLE.TXT"}},
     {LoadGroupFile, MergeStagedGroups, {"US_GROUPS.TXT", "GE_GROUPS.TXT"}},
 }};
+constexpr const char* kElementFile = "3d_elements.txt";
 
 void TakeBackOptions() {
     if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
@@ -59,7 +61,7 @@ bool LoadDatabases() {
     BuildAnimationIndexTable();
     LoadAnimationDatabases();
     ResetUsedNames();
-    bool loaded = LoadElementDatabase("3d_elements.txt");
+    bool loaded = LoadElementDatabase(kElementFile);
     for (const TableFiles& kind : kTableFiles) {
         for (const char* file : kind.files) {
             loaded = kind.load(file) && loaded;
@@ -68,6 +70,22 @@ bool LoadDatabases() {
     }
     ResolveDatabaseLinks();
     return LoadMiniDataTriggers() && loaded;
+}
+
+std::string MissingDatabaseFile() {
+    const auto missing = [](const char* file) {
+        const std::string path = std::string(kDataFolder) + file;
+        return platform::fs::FileExists(path) ? std::string() : path;
+    };
+    std::string path = missing(kElementFile);
+    for (const TableFiles& kind : kTableFiles) {
+        for (const char* file : kind.files) {
+            if (path.empty()) {
+                path = missing(file);
+            }
+        }
+    }
+    return path;
 }
 
 void StartOptions() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace RV_GameSystem {
 
 // Empties every table the database load fills.
@@ -10,6 +12,9 @@ void ClearGameTables();
 // German file), the links between them, the weather values. False when a file could not be read; the others
 // still load.
 bool LoadDatabases();
+// The first of the element, unit, weapon, vehicle and group files LoadDatabases reads that the install folder lacks,
+// as a path of the folder; empty when all are there.
+std::string MissingDatabaseFile();
 
 // Makes the options record with its defaults, takes over "options.sav" and lends the record to its users (the
 // options holder and the texture folder choice), taking back a record lent before.

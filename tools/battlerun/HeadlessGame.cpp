@@ -1,6 +1,7 @@
 #include "tools/battlerun/HeadlessGame.h"
 
 #include "gamedata/Campaign.h"
+#include "gamedata/GameTables.h"
 #include "platform/fs/FileSystem.h"
 #include "shell/Application.h"
 #include "shell/EnginePlugins.h"
@@ -57,6 +58,12 @@ bool HeadlessGame::AttachGamePlugins() {
 bool HeadlessGame::Start(const std::string& installFolder, std::string& message) {
     if (!platform::fs::SetCurrentFolder(installFolder)) {
         message = "no install folder " + installFolder;
+        return false;
+    }
+    // Said once here, rather than a box for each table file the start-up would fail to open.
+    const std::string missing = RV_GameSystem::MissingDatabaseFile();
+    if (!missing.empty()) {
+        message = "no data set in " + installFolder + ": " + missing + " is missing";
         return false;
     }
     if (engine_ && !engine_->Started()) {

@@ -11,6 +11,7 @@
 #include "screens/BattleRoad.h"
 #include "screens/StrategicScreen.h"
 #include "shell/base/SharedState.h"
+#include "tools/battlerun/SingleBattle.h"
 #include "tools/battlerun/UnitModelCheck.h"
 #include "util/RandomDraws.h"
 
@@ -88,6 +89,11 @@ bool CreateSavedGameBattle(const std::string& name, std::string& message, std::v
     screens::PreparePlayersForBattle();
     // Each person's slot fields the force its saved player holds, as a purchase left untouched hands it on; the
     // computer buys its own in the build, from the seed the run gave the generators.
+    message = MissingWorld();
+    if (!message.empty()) {
+        message = "the next battle of the saved game " + path + " cannot be played: " + message;
+        return false;
+    }
     screens::TaskForces forces = screens::CopyFromPlayers(screens::kNoSlotSkipped);
     screens::CreateBattleFromForces(forces, QN_Util::LastCRandSeed);
     if (!shell::BattleCreated) {

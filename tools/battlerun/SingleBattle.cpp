@@ -28,13 +28,6 @@ std::string WhyNotLoaded(const std::string& name) {
     return "the battle file " + std::string(path.ToChars()) + " cannot be played: " + fault;
 }
 
-// Why a loaded battle was not created: what the set-up needs first is its world.
-std::string WhyNotCreated(const std::string& name) {
-    const std::string world = RV_GameSystem::CurrentCampaign->GetWorldFilePath().ToChars();
-    const std::string why = platform::fs::FileExists(world) ? "" : ": its world " + world + " is missing";
-    return "the battle \"" + name + "\" was not created" + why;
-}
-
 // What a person's slot fields: the force named for it, or without one the battle file's list of its side. Empty, with
 // the chosen list filled, or the fault of a group of no known type.
 std::string ChooseForce(std::int32_t slot, const std::vector<ScriptedForce>& bought, RVI::GroupList& chosen) {
@@ -59,9 +52,19 @@ std::string ChooseForce(std::int32_t slot, const std::vector<ScriptedForce>& bou
 
 } // namespace
 
+std::string MissingWorld() {
+    const std::string world = RV_GameSystem::CurrentCampaign->GetWorldFilePath().ToChars();
+    return platform::fs::FileExists(world) ? "" : "its world " + world + " is missing";
+}
+
 bool CreateSingleBattle(const std::string& name, std::string& message, const std::vector<ScriptedForce>& bought) {
     if (!screens::MakeBattleCurrent(QN_Util::String(name.c_str()))) {
         message = WhyNotLoaded(name);
+        return false;
+    }
+    message = MissingWorld();
+    if (!message.empty()) {
+        message = "the battle \"" + name + "\" cannot be played: " + message;
         return false;
     }
     // The forces go to the battle as the purchase's Next hands them on, built from the seed the run gave the
@@ -78,7 +81,7 @@ bool CreateSingleBattle(const std::string& name, std::string& message, const std
     }
     screens::CreateBattleFromForces(forces, QN_Util::LastCRandSeed);
     if (!shell::BattleCreated) {
-        message = WhyNotCreated(name);
+        message = "the battle \"" + name + "\" was not created";
         return false;
     }
     return true;

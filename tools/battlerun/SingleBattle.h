@@ -13,4 +13,8 @@ namespace battlerun {
 // cannot be loaded or created, or a bought group is of no known type.
 bool CreateSingleBattle(const std::string& name, std::string& message, const std::vector<ScriptedForce>& bought = {});
 
+// "its world <path> is missing" when the current campaign's world file is not there, else empty: checked before the
+// battle's creation, which would only say that it needs a world.
+std::string MissingWorld();
+
 } // namespace battlerun

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -177,9 +178,11 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     }
 }
 
-// A data set the runner cannot play a battle of is refused with what is wrong with it, and the run ends without
-// fault whatever it had built: battle files that are there but damaged (not reported missing), a battle whose world
-// is missing, and a data set whose unit models were never written (its vehicles and guns would never move).
+// A data set the runner cannot play a battle of is refused with what is wrong with it, in one line, and the run ends
+// without fault whatever it had built: battle files that are there but damaged (not reported missing), among them one
+// cut short before its victory locations, support and purchase points and one whose side cannot buy a group, a
+// battle whose world is missing, a data set whose unit models were never written (its vehicles and guns would never
+// move) and a folder holding no data set at all.
 TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     testsupport::FixtureFolder folder;
     const std::filesystem::path data = folder.PathOf("data");
@@ -196,10 +199,16 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     }
     std::string nowhere = small;
     nowhere.replace(nowhere.find("Hill 108.wld"), std::string("Hill 108.wld").size(), "nowhere.wld");
+    std::string penniless = small;
+    const std::string points = "PURCHASE_POINTS_1 = 200";
+    ASSERT_NE(penniless.find(points), std::string::npos);
+    penniless.replace(penniless.find(points), points.size(), "PURCHASE_POINTS_1 = 0");
     const std::pair<const char*, std::string> files[] = {
         {"empty.btl", ""},
         {"binary.btl", binary},
         {"cut.btl", small.substr(0, small.find("[CONTROL_1]"))},
+        {"short.btl", small.substr(0, small.find("[VICTORY_LOCATIONS]"))},
+        {"penniless.btl", penniless},
         {"nowhere.btl", nowhere},
     };
     for (const auto& [name, bytes] : files) {
@@ -207,25 +216,33 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     }
     struct Case {
         const char* battle;
-        const char* message;
+        std::string message;
     };
     const Case damaged[] = {
         {"empty", "the battle file game\\battles\\empty.btl cannot be played: it holds no section: it is empty"},
         {"binary", "the battle file game\\battles\\binary.btl cannot be played: it holds no section"},
         {"cut", "the battle file game\\battles\\cut.btl cannot be played: side 1 has 0 control points of the 20"},
-        {"nowhere", "the battle \"nowhere\" was not created: its world models\\world\\nowhere.wld is missing"},
+        {"short", "the battle file game\\battles\\short.btl cannot be played: it has no [VICTORY_LOCATIONS] section"},
+        {"penniless", "the battle file game\\battles\\penniless.btl cannot be played: side 1 can field no group: it "
+                      "has no reserve, and its 0 purchase points buy none of its groups"},
+        {"nowhere", "the battle \"nowhere\" cannot be played: its world models\\world\\nowhere.wld is missing"},
     };
-    const auto expectRefused = [&data](const Case& c) {
+    const auto expectRefused = [](const std::filesystem::path& folder, const Case& c) {
         const CommandOutput result = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " " +
-                                                             ShellQuoted(data.string()) + " '" + c.battle + "' 10 5");
+                                                             ShellQuoted(folder.string()) + " '" + c.battle + "' 10 5");
         EXPECT_EQ(result.status, 1) << c.battle << ": " << result.text;
-        EXPECT_NE(result.text.find(c.message), std::string::npos) << c.battle << ": " << result.text;
+        EXPECT_TRUE(result.text.starts_with("tavo-battlerun: " + c.message)) << c.battle << ": " << result.text;
+        EXPECT_EQ(std::count(result.text.begin(), result.text.end(), '\n'), 1) << "one line: " << result.text;
         EXPECT_EQ(result.text.find("Sanitizer"), std::string::npos) << c.battle << ": " << result.text;
         EXPECT_EQ(result.text.find("BattleRun: step"), std::string::npos) << c.battle;
     };
     for (const Case& c : damaged) {
-        expectRefused(c);
+        expectRefused(data, c);
     }
+    const std::filesystem::path empty = folder.PathOf("empty");
+    std::filesystem::create_directory(empty);
+    expectRefused(empty,
+                  {"Hill 108 Small", "no data set in " + empty.string() + ": data\\base\\3d_elements.txt is missing"});
     // The model kit writes every model of the data set: a data set built without it has none.
     std::vector<std::filesystem::path> models;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
@@ -237,8 +254,9 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     for (const std::filesystem::path& model : models) {
         std::filesystem::remove(model);
     }
-    expectRefused({"Hill 108 Small", "the battle \"Hill 108 Small\" cannot be played: 30 of the battle's 30 soldiers, "
-                                     "vehicles and guns have no model: the data set lacks its unit models"});
+    expectRefused(data, {"Hill 108 Small", "the battle \"Hill 108 Small\" cannot be played: 30 of the battle's 30 "
+                                           "soldiers, vehicles and guns have no model: the data set lacks its unit "
+                                           "models"});
 }
 
 } // namespace
