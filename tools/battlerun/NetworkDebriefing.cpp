@@ -129,7 +129,6 @@ bool PlayNetworkDebriefing(HeadlessGame& game, SessionReports& reports, const Re
         return manager.sessionConnected ? Wait::Done : Wait::Gone;
     };
     if (manager.IsHostOrOffline()) {
-        report("BattleRun: data sync sent " + SyncDigest(manager));
         reports.PostDataSync();
     }
     manager.EnqueueEvent(new QN_Net::EventEndBattle(manager.phase, manager.nextFrameTurn, manager.LocalSlot()));
@@ -137,9 +136,9 @@ bool PlayNetworkDebriefing(HeadlessGame& game, SessionReports& reports, const Re
     Wait wait = await([&] { return reports.debriefingRequested && RVI::thePlayerManager->IsBattleSettled(); });
     if (wait == Wait::Done) {
         report(SettledLine(manager));
-        if (!manager.IsHostOrOffline()) {
-            report("BattleRun: data sync applied " + SyncDigest(manager));
-        }
+        // Taken at this one point on both machines, the settled battle's: equal digests mean equal records.
+        report(std::string("BattleRun: data sync ") + (manager.IsHostOrOffline() ? "sent " : "applied ") +
+               SyncDigest(manager));
         report(EndBattleForPlayers());
         manager.SetPhase(QN_Net::Event::kDebriefingPhase);
         wait = await([&] { return manager.phase == QN_Net::Event::kDebriefingPhase; });

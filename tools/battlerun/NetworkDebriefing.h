@@ -10,12 +10,12 @@ namespace battlerun {
 
 // What the battle screens and the debriefings of two machines do once their battle is over, both having ended it at
 // the same step, the battle standing still from then on:
-//   - the host hands its record of every soldier over, "BattleRun: data sync sent <digest>", and each machine posts
-//     its battle end; a client reports the record once it has written it into its soldiers, "... applied <digest>"
-//     (the digest of its soldiers' records as the record carries them);
+//   - the host hands its record of every soldier over and each machine posts its battle end; a client writes the
+//     record into its soldiers;
 //   - the frame with both ends stops and settles the battle on each machine, "BattleRun: settled at turn <n> hash
-//     <digest>" (its turn and the state's digest there, alike on both), then each reports how its players came out,
-//     "BattleRun: results ..." (see BattleEnd.h);
+//     <digest>" (its turn and the state's digest there, alike on both); each then reports its soldiers' records as the
+//     host's record carries them, taken there on both, the host's "BattleRun: data sync sent <digest>", a client's
+//     "... applied <digest>", and how its players came out, "BattleRun: results ..." (see BattleEnd.h);
 //   - in the debriefing each player hands out his side's medals as a person would on the soldier detail screen,
 //     "BattleRun: player <slot> medal <soldier> <kind> sent", and goes on; once both went on, each machine reports
 //     the other player's medals it repeated, "BattleRun: player <slot> medal <soldier> <kind> applied".

@@ -80,6 +80,7 @@ TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross)
         << "the end, then its step's digest and shares, close the battle: " << hostOutput;
     for (const std::string* output : {&hostOutput, &clientOutput}) {
         EXPECT_EQ(Occurrences(*output, "BattleRun: the other machine is gone"), 0u) << *output;
+        EXPECT_EQ(Occurrences(*output, "Connection lost"), 0u) << "the session ended by the rules: " << *output;
         EXPECT_NE(output->find("BattleRun: player " + std::string(output == &hostOutput ? "0" : "1") + " sends Order"),
                   std::string::npos)
             << "each computer fought: " << *output;
@@ -92,6 +93,13 @@ TEST_F(NetworkBattleEndTest, AComputerBattleEndsAtOneStepAndTheDebriefingsCross)
     const std::string synced = After(hostOutput, "BattleRun: data sync sent ");
     EXPECT_EQ(synced.size(), 16u) << hostOutput;
     EXPECT_EQ(After(clientOutput, "BattleRun: data sync applied "), synced) << clientOutput;
+    // Both digests are taken at one point, the settled battle, right after its line: equal digests mean equal records.
+    EXPECT_NE(hostOutput.find("BattleRun: settled at turn " + settled + "\nBattleRun: data sync sent "),
+              std::string::npos)
+        << hostOutput;
+    EXPECT_NE(clientOutput.find("BattleRun: settled at turn " + settled + "\nBattleRun: data sync applied "),
+              std::string::npos)
+        << clientOutput;
     EXPECT_EQ(After(clientOutput, "BattleRun: data sync sent "), "") << "only the host hands its record over";
     EXPECT_EQ(After(hostOutput, "BattleRun: data sync applied "), "");
     EXPECT_NE(After(hostOutput, "BattleRun: results "), "") << hostOutput;
