@@ -1,5 +1,6 @@
 #include "tools/battlerun/NetworkRole.h"
 
+#include "net/ControlEvents.h"
 #include "net/NetManager.h"
 #include "tools/battlerun/ForceExchange.h"
 #include "tools/battlerun/JoinRefusal.h"
@@ -151,16 +152,16 @@ bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager
 }
 
 void CloseSession(HeadlessGame& game, QN_Net::NetManager& manager) {
-    // Each frame a machine executes was built after the other machine had executed the one before it: once this one
-    // has executed a frame a whole frame past its last turn, the other has played that turn too, and needs nothing
-    // more from this one.
-    const std::int64_t lastTurn = manager.turn;
-    const auto otherPassedLastTurn = [&] {
-        const std::int64_t lastExecutedFrame = manager.nextFrameTurn - manager.frameLength;
-        return lastExecutedFrame >= lastTurn + manager.frameLength;
-    };
+    // The session ends by the rules, as a game's end does: the host posts it after its last step, and both machines
+    // leave at the frame that carries it, so neither hears the other go. That frame lies past the host's last turn,
+    // which the client has therefore played too. A run whose partner does not end it within the wait leaves alone.
+    if (manager.sessionConnected && manager.IsHostOrOffline()) {
+        const QN_Util::RefPtr<QN_Net::Event> end(
+            new QN_Net::EventEndGame(QN_Net::Event::kAnyPhase, manager.nextFrameTurn, manager.LocalSlot()));
+        manager.EnqueueEvent(end.Get());
+    }
     const auto end = std::chrono::steady_clock::now() + kSessionWait;
-    while (manager.sessionConnected && !otherPassedLastTurn() && std::chrono::steady_clock::now() < end) {
+    while (manager.sessionConnected && std::chrono::steady_clock::now() < end) {
         game.Step();
         if (manager.stalled) {
             std::this_thread::sleep_for(kPause);

@@ -69,8 +69,9 @@ bool OpenSession(const NetworkRole& role, HeadlessGame& game, QN_Net::NetManager
 // step it.
 bool StepUntil(HeadlessGame& game, const std::function<bool()>& done);
 
-// Steps on after this run's last step until the other machine has played that step too (at most a minute, and not
-// once it is gone), so that it gets every frame it still waits for, then leaves the session.
+// Ends the session after this run's last step: the host posts the game's end, and each run steps on until it
+// executes it (at most a minute, and not once the other is gone), the client having played the host's last step by
+// then; both leave at that one frame, neither telling of a lost partner.
 void CloseSession(HeadlessGame& game, QN_Net::NetManager& manager);
 
 } // namespace battlerun
