@@ -58,6 +58,8 @@ bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& 
     return false;
 }
 
+namespace {
+
 void PostHostileMessage(HostileMessage kind, QN_Net::NetManager& manager) {
     switch (kind) {
         case HostileMessage::None:
@@ -85,6 +87,19 @@ void PostHostileMessage(HostileMessage kind, QN_Net::NetManager& manager) {
             break;
         }
     }
+}
+
+} // namespace
+
+void SendHostileMessage(HostileMessage kind, HeadlessGame& game, QN_Net::NetManager& manager) {
+    if (kind == HostileMessage::None || kind == HostileMessage::Medal) {
+        return;
+    }
+    PostHostileMessage(kind, manager);
+    // The frame that carries it is the next one; the frame after it needs the other's answer to it.
+    const std::int64_t carrying = manager.nextFrameTurn;
+    StepUntil(game,
+              [&] { return !manager.sessionConnected || manager.nextFrameTurn > carrying + manager.frameLength; });
 }
 
 } // namespace battlerun

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/NetworkRole.h"
 
 #include <string>
@@ -27,6 +28,9 @@ inline constexpr const char* kHostileFileName = "game\\battles\\..\\..\\..\\esca
 bool TakeHostileSwitch(int& argc, char**& argv, HostileMessage& kind, std::string& message);
 // Whether the role can send that kind; a message saying which role it needs when not.
 bool HostileFitsRole(HostileMessage kind, const NetworkRole& role, std::string& message);
-void PostHostileMessage(HostileMessage kind, QN_Net::NetManager& manager);
+// Sends the message in a lobby frame of its own and steps until the other machine has answered that frame or cut this
+// one off (at most a minute): the battle's start follows in a later frame, so that a cut leaves both machines in the
+// lobby, agreeing that no battle began, whether or not the other could read the frame at all.
+void SendHostileMessage(HostileMessage kind, HeadlessGame& game, QN_Net::NetManager& manager);
 
 } // namespace battlerun

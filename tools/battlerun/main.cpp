@@ -28,7 +28,8 @@
 // its data folder lacks it (see MissionExchange.h). With --forces <ms> the run hands its player's force to the other
 // once that long has passed in the lobby, with --forces after once the other's force has arrived (see
 // ForceExchange.h). The battle is a name of "game\battles\" (say "Hill 108 Small"); without an order file (or with "-")
-// the battle only starts. The seed (1 when none is given) seeds both lock-step generators before the battle is created,
+// the battle starts once the computer has deployed its slots, a person's men standing where the set-up put them. The
+// seed (1 when none is given) seeds both lock-step generators before the battle is created,
 // so that one seed and one order file always print the same digests. With "acknowledge" the run also posts each order's
 // acknowledgement, as the machine giving it does, which changes no digest.
 //
@@ -174,9 +175,10 @@ int main(int argc, char** argv) {
     if (replaySwitches.saved && !script.forces.empty()) {
         return Usage("a saved game fields the forces it holds: no force lines with --saved");
     }
-    // Without orders the battle starts at once; a computer playing both sides first lays out its deployment and
-    // starts once the battle screen fades in on it, as a person at the deployment screen would.
-    const bool startAfterDeployment = computerBoth && !withOrders;
+    // Without orders the battle starts once the battle screen fades in on the computer's deployment, as a person at
+    // the deployment screen would press the start (over the network each run presses its own). A replay brings its
+    // deploy moves along and starts at once, after them.
+    const bool startAfterDeployment = !withOrders && replaySwitches.replay.empty();
     if (!withOrders && !startAfterDeployment) {
         battlerun::ParseOrderScript("", script, message);
     }
@@ -242,7 +244,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
-        battlerun::PostHostileMessage(hostile, manager);
+        battlerun::SendHostileMessage(hostile, game, manager);
+    }
+    if (startAfterDeployment && !computerBoth && !computerLocal) {
+        print("BattleRun: no order file deploys player " + std::to_string(networked ? manager.LocalSlot() : 0) +
+              ": his men stay undeployed where the set-up put them");
     }
     if (startAfterDeployment) {
         // Each slot's set-up fades the screen in once; one start is enough.
@@ -259,7 +265,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
-    run.Begin(manager, networked);
+    // Cut off in the lobby (a hostile message answered), the run begins no battle: its first pass finds the other
+    // gone before any.
+    if (!networked || manager.sessionConnected) {
+        run.Begin(manager, networked);
+    }
     if (!networked) {
         game.FinishStep();
     }

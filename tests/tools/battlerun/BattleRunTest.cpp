@@ -45,6 +45,23 @@ TEST(BattleRunTest, OneSeedAndOrderFilePrintTheSameDigestsTwice) {
     EXPECT_EQ(first.text.find("step 5 "), std::string::npos) << first.text;
 }
 
+// Without an order file the battle starts once the screen fades in on the computer's deployment, as a person at the
+// deployment screen would press the start: the computer's deploy moves come first and are taken. Nothing deploys
+// the person's men, and the run says so.
+TEST(BattleRunTest, WithoutAnOrderFileTheBattleStartsOnTheComputersDeployment) {
+    const CommandOutput run = RunOnDataSet("'Hill 108 Small' 40 20");
+    ASSERT_EQ(run.status, 0) << run.text;
+    const std::size_t undeployed =
+        run.text.find("BattleRun: no order file deploys player 0: his men stay undeployed where the set-up put them");
+    const std::size_t deploys = run.text.find("BattleRun: player 1 deploys 2 groups");
+    const std::size_t start = run.text.find(" starts the battle on the deployment");
+    ASSERT_NE(undeployed, std::string::npos) << run.text;
+    ASSERT_NE(deploys, std::string::npos) << run.text;
+    ASSERT_NE(start, std::string::npos) << run.text;
+    EXPECT_LT(undeployed, deploys) << run.text;
+    EXPECT_LT(deploys, start) << run.text;
+}
+
 // One Hill 108 battle played by the computer on both sides until its time limit, and the same line for line from one
 // seed: both deploy, the battle starts on that deployment, both wake after three seconds of battle and give orders,
 // and the battle ends with a result for each slot.

@@ -96,8 +96,11 @@ TEST_F(NetworkRunTest, HostAndClientAgreeOnEveryStepsWholeDigest) {
 }
 
 // An AI battle over the network: each run's computer plays its own slot alone, drawing from its own generator and
-// keeping its plans out of the battle; only its orders cross, and both machines still play one battle. Its first
-// orders leave about step 300, so the run goes well past them and the digests cover their execution.
+// keeping its plans out of the battle; only its orders cross, and both machines still play one battle. Without an
+// order file each run starts the battle once the screen fades in on the deployment, after its computer's deploy
+// moves, so that both sides fight from where set-up laid them out: the start falls at one step on both. Its first
+// orders leave about step 300, so the run goes well past them and the digests cover their execution; the session
+// then ends without either run telling of a lost partner.
 TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     ASSERT_NE(port_, 0);
     const std::vector<std::string> battle{"Hill 108 Small", "400", "20", "-", "3"};
@@ -112,7 +115,7 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
     ASSERT_EQ(host.Wait(kRunSeconds), 0) << host.Output();
     const std::string hostOutput = host.Output();
     const std::string clientOutput = client.Output();
-    EXPECT_EQ(DigestLines(hostOutput).size(), 40u) << hostOutput;
+    EXPECT_EQ(DigestLines(hostOutput).size(), 41u) << "20 digests with their shares, and the start: " << hostOutput;
     EXPECT_EQ(DigestLines(hostOutput), DigestLines(clientOutput));
     ExpectLines({
         {&hostOutput, "BattleRun: player 0 wakes its task forces", true},
@@ -122,6 +125,19 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
         {&clientOutput, "BattleRun: player 1 sends Order", true},
         {&clientOutput, "BattleRun: player 0 wakes", false},
     });
+    for (const std::string* output : {&hostOutput, &clientOutput}) {
+        const std::size_t start = output->find(" starts the battle on the deployment");
+        ASSERT_NE(start, std::string::npos) << *output;
+        EXPECT_LT(output->find("BattleRun: player 0 deploys"), start) << *output;
+        EXPECT_LT(output->find("BattleRun: player 1 deploys"), start) << *output;
+        EXPECT_EQ(Occurrences(*output, "Connection lost"), 0u) << *output;
+        EXPECT_EQ(Occurrences(*output, "has left the game"), 0u) << *output;
+    }
+    const auto startLine = [](const std::string& output) {
+        const std::size_t start = output.find(" starts the battle on the deployment");
+        return output.substr(output.rfind('\n', start) + 1, start - output.rfind('\n', start) - 1);
+    };
+    EXPECT_EQ(startLine(hostOutput), startLine(clientOutput));
 }
 
 // A session holds two machines: a third run is refused as full while the two play on, and a client killed in battle
@@ -274,16 +290,14 @@ std::string WhatIsLeft(const std::string& output) {
 }
 
 // A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
-// (at once in the lobby, or playing on alone when the cut falls with the deployment's start), and nothing lands outside
-// the mission folders. Both say alike whether a battle began, as both leave having executed the same frames; only a
-// host whose frame cannot be read at all (count) goes on to execute a frame its client never could.
+// in the lobby, and nothing lands outside the mission folders. The message goes in a lobby frame ahead of the
+// battle's start, so both agree that no battle began, even where the other could not read that frame at all (count).
 TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     struct Case {
         const char* kind;
         bool fromHost;
-        bool sameFrames;
     };
-    const Case cases[] = {{"frame", false, true}, {"order", false, true}, {"name", true, true}, {"count", true, false}};
+    const Case cases[] = {{"frame", false}, {"order", false}, {"name", true}, {"count", true}};
     const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
@@ -300,10 +314,10 @@ TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
             const std::string output = run->Output();
             EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << c.kind << "\n" << output;
         }
-        if (c.sameFrames) {
-            EXPECT_EQ(WhatIsLeft(host.Output()), WhatIsLeft(client.Output())) << c.kind << "\n"
-                                                                              << host.Output() << "\n"
-                                                                              << client.Output();
+        for (const RunnerProcess* run : {&host, &client}) {
+            EXPECT_EQ(WhatIsLeft(run->Output()), "; no battle to play") << c.kind << "\n"
+                                                                        << host.Output() << "\n"
+                                                                        << client.Output();
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.PathOf("escaped.btl")));
@@ -325,6 +339,11 @@ TEST_F(NetworkRunTest, TwoSessionsOfOneBattlePrintTheSameDigests) {
         ASSERT_TRUE(outputs);
         digests = DigestLines(outputs->first);
         EXPECT_EQ(DigestLines(outputs->second), digests);
+        // Both played their steps and leave together: neither tells of the other going.
+        for (const std::string* output : {&outputs->first, &outputs->second}) {
+            EXPECT_EQ(Occurrences(*output, "Connection lost"), 0u) << *output;
+            EXPECT_EQ(Occurrences(*output, "has left the game"), 0u) << *output;
+        }
     }
     EXPECT_EQ(sessions[0].size(), 30u);
     EXPECT_EQ(sessions[0], sessions[1]);
