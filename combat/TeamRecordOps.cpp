@@ -69,6 +69,8 @@ void copy_vehicle_row(team_record& record, std::int32_t vehicleRow) {
     }
     record.vehicle = RV_GameSystem::Vehicle_data_base.records[static_cast<std::size_t>(vehicleRow)];
     record.vehicle[kVehicleIdColumn] = vehicleRow;
+    // The vehicle's animations and model are numbered from its type's model number.
+    record.model_base = record.vehicle[RV_GameSystem::vehicle_slot::kModelNumber];
 }
 
 // The type's own stock column, which the record's copy no longer holds once the stock is filled.

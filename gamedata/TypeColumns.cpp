@@ -73,7 +73,7 @@ constexpr ColumnRun kVehicleColumns[] = {
     {"category", kNone, vehicle_slot::kCategory, 1},
     {"type code", 1, vehicle_slot::kTypeCode, 1},
     {"id", 2, vehicle_slot::kId, 1},
-    {"model number", 3, 10, 1},
+    {"model number", 3, vehicle_slot::kModelNumber, 1},
     {"second name", 4, 11, kNameLength, SlotKind::Text},
     {"third name", 5, 17, kNameLength, SlotKind::Text, 2},
     {"vehicle kind", 6, 24, 1},

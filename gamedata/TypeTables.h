@@ -41,6 +41,8 @@ namespace vehicle_slot {
 constexpr int kCategory = 7;
 constexpr int kTypeCode = 8;
 constexpr int kId = 9;
+// The vehicle's first animation number, also its model's; its animation base is one less.
+constexpr int kModelNumber = 10;
 constexpr int kFirstSetWeapons = 40;
 constexpr int kSecondSetWeapons = 72;
 constexpr int kMountCount = 4;

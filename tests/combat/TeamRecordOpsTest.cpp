@@ -389,7 +389,7 @@ TEST_F(TeamRecordOpsTest, OutOfActionWithItsGroupGoneOrItsVehicleOut) {
     EXPECT_FALSE(combat::is_out_of_action(record_));
 }
 
-TEST_F(TeamRecordOpsTest, SetUpCopiesTheTypeLinksTheTeamAndTakesTheCrewClassFromTheKind) {
+TEST_F(TeamRecordOpsTest, SetUpCopiesTheTypeLinksTheTeamAndTakesTheCrewClassAndModelFromTheType) {
     battle::team owner;
     owner.team_index = 3;
     owner.group_index = 0;
@@ -401,6 +401,7 @@ TEST_F(TeamRecordOpsTest, SetUpCopiesTheTypeLinksTheTeamAndTakesTheCrewClassFrom
     };
     RV_GameSystem::VehicleRecord& type = RV_GameSystem::Vehicle_data_base.records[0];
     type[static_cast<std::size_t>(team_record::mount_stock_column(0, 0, 0))] = 40;
+    type[RV_GameSystem::vehicle_slot::kModelNumber] = 8031;
     for (const Case& c : std::vector<Case>{{0, 2}, {3, 2}, {4, 1}, {5, 1}, {6, 3}, {9, 3}}) {
         type[team_record::kVehicleKindColumn] = c.kind;
         team_record record;
@@ -410,6 +411,8 @@ TEST_F(TeamRecordOpsTest, SetUpCopiesTheTypeLinksTheTeamAndTakesTheCrewClassFrom
         combat::setup_vehicle(record, owner, 0, 1000);
         EXPECT_EQ(QN_Util::CRandDrawCount - draws, 2);
         EXPECT_EQ(record.crew_class, c.crewClass) << c.kind;
+        // Its animations and model are numbered from its type's.
+        EXPECT_EQ(record.model_base, 8031);
         EXPECT_EQ(record.vehicle[9], 0);
         EXPECT_EQ(record.slot_weapon(0, 1), kHullGun);
         EXPECT_GT(record.vehicle[static_cast<std::size_t>(team_record::mount_stock_column(0, 0, 0))], 0);

@@ -354,20 +354,22 @@ struct VehicleSample {
     std::int32_t machineGunRounds;
     std::int32_t crew;
     bool turret;
+    // Its first animation number, which names its model (models/vehicle/<model>.dff, written by the model kit).
+    std::int32_t model;
 };
 
 // Tank, half-track, anti-tank gun, truck.
 constexpr std::array<VehicleSample, 4> kAlliedVehicles = {{
-    {"M4A1 Sherman", "Sherman", 0, 5, 6, 2, 90, 600, 4, true},
-    {"M3 Half-track", "Half-track", 4, 6, 0, 0, 700, 0, 2, false},
-    {"57mm Gun M1", "57mm Gun", 6, 4, 0, 0, 60, 0, 4, false},
-    {"GMC CCKW", "Truck", 6, 0, 0, 0, 0, 0, 1, false},
+    {"M4A1 Sherman", "Sherman", 0, 5, 6, 2, 90, 600, 4, true, 8001},
+    {"M3 Half-track", "Half-track", 4, 6, 0, 0, 700, 0, 2, false, 8031},
+    {"57mm Gun M1", "57mm Gun", 6, 4, 0, 0, 60, 0, 4, false, 8061},
+    {"GMC CCKW", "Truck", 6, 0, 0, 0, 0, 0, 1, false, 8091},
 }};
 constexpr std::array<VehicleSample, 4> kGermanVehicles = {{
-    {"PzKpfw IV Ausf H", "Panzer IV", 0, 5, 6, 2, 87, 600, 4, true},
-    {"SdKfz 251/1", "SdKfz 251", 4, 6, 0, 0, 2000, 0, 2, false},
-    {"7.5cm PaK 40", "PaK 40", 6, 4, 0, 0, 60, 0, 4, false},
-    {"Opel Blitz", "Blitz", 6, 0, 0, 0, 0, 0, 1, false},
+    {"PzKpfw IV Ausf H", "Panzer IV", 0, 5, 6, 2, 87, 600, 4, true, 8121},
+    {"SdKfz 251/1", "SdKfz 251", 4, 6, 0, 0, 2000, 0, 2, false, 8151},
+    {"7.5cm PaK 40", "PaK 40", 6, 4, 0, 0, 60, 0, 4, false, 8181},
+    {"Opel Blitz", "Blitz", 6, 0, 0, 0, 0, 0, 1, false, 8211},
 }};
 
 // File columns of the vehicle rows: crew, the set holding the main gun, the weapons of set 0 and 1 mount 1 and
@@ -620,7 +622,7 @@ std::vector<DataRow> SampleVehicles(Side side) {
         const VehicleSample& vehicle = vehicles[k];
         const auto weaponId = [&](int place) { return place == 0 ? 0 : ids.weapon + place; };
         DataRow row = VehicleRow(vehicle.name, CodeOf(side), ids.vehicle + static_cast<std::int32_t>(k) + 1, 0);
-        row.Set(5, vehicle.secondName).Set(6, vehicle.kind).Set(kCrewColumn, vehicle.crew);
+        row.Set(3, vehicle.model).Set(5, vehicle.secondName).Set(6, vehicle.kind).Set(kCrewColumn, vehicle.crew);
         for (std::size_t column = 0; column < kVehicleMotion[k].size(); ++column) {
             row.Set(7 + static_cast<int>(column), kVehicleMotion[k][column]);
         }
@@ -715,12 +717,18 @@ std::vector<DataRow> SampleAnimations() {
         std::int32_t loops;
         std::int32_t followOn;
     };
-    // The soldiers' animations, a set-4 animation and a vehicle animation.
+    // The soldiers' and the vehicle types' animations, a set-4 animation and one more among the vehicles' numbers.
     constexpr std::array<Animation, 2> kAnimations = {{
         {2003, "1.5", 0, 1234},
         {9000, "4", 0, 8045},
     }};
     std::vector<DataRow> rows = UnitAnimationRows();
+    for (const Side side : {Side::Allied, Side::German}) {
+        for (const VehicleSample& vehicle : side == Side::Allied ? kAlliedVehicles : kGermanVehicles) {
+            const std::vector<DataRow> own = VehicleAnimationRows(vehicle.model);
+            rows.insert(rows.end(), own.begin(), own.end());
+        }
+    }
     for (const Animation& animation : kAnimations) {
         DataRow row(kAnimationColumns);
         row.Set(0, animation.number).Set(1, 10).Set(2, 20).Set(3, animation.distance).Set(4, animation.loops);

@@ -59,6 +59,30 @@ std::vector<Offset> Offsets() {
     return offsets;
 }
 
+// The offsets a vehicle or gun asks for: rest, move, turns, aim, fire and its end, death, immobilised (whose
+// record its fire plays while immobilised) and destroyed.
+std::vector<Offset> VehicleOffsets() {
+    return {{1, Kind::Rest, 0.0f},  {2, Kind::Gait, 0.0f},  {4, Kind::Once, 0.0f},  {5, Kind::Once, 0.0f},
+            {9, Kind::Once, 0.0f},  {10, Kind::Fire, 0.0f}, {11, Kind::Once, 0.0f}, {12, Kind::Once, 0.0f},
+            {13, Kind::Rest, 0.0f}, {28, Kind::Fire, 0.0f}, {29, Kind::Rest, 0.0f}};
+}
+
+// A row of the animation database for the animation at `offset` past `base`; a firing animation carries
+// `firingModel`.
+DataRow AnimationRow(std::int32_t base, const Offset& offset, std::int32_t firingModel) {
+    const bool fires = offset.kind == Kind::Fire;
+    const bool loops = offset.kind == Kind::Rest || offset.kind == Kind::Gait;
+    DataRow row(kColumns);
+    row.Set(0, base + offset.offset)
+        .Set(1, fires ? kKitFireFrame : kNeverFires)
+        .Set(2, fires ? kKitFireWindow : 0)
+        .Set(3, std::to_string(offset.groundSpeed))
+        .Set(4, loops ? 1 : 0)
+        .Set(5, loops ? kNoFollowOn : base + kBackToRest)
+        .SetRun(6, {kKitFrames, fires ? firingModel : 0, kPlayForward, 0});
+    return row;
+}
+
 std::string ThreeDigits(std::int32_t number) {
     std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), number < 100 ? "%03d" : "%d", number);
@@ -103,18 +127,16 @@ std::vector<DataRow> UnitAnimationRows() {
     std::vector<DataRow> rows;
     for (const std::int32_t block : kBlocks) {
         for (const Offset& offset : Offsets()) {
-            const bool fires = offset.kind == Kind::Fire;
-            const bool loops = offset.kind == Kind::Rest || offset.kind == Kind::Gait;
-            DataRow row(kColumns);
-            row.Set(0, block + offset.offset)
-                .Set(1, fires ? kKitFireFrame : kNeverFires)
-                .Set(2, fires ? kKitFireWindow : 0)
-                .Set(3, std::to_string(offset.groundSpeed))
-                .Set(4, loops ? 1 : 0)
-                .Set(5, loops ? kNoFollowOn : block + kBackToRest)
-                .SetRun(6, {kKitFrames, fires ? kFiringModel : 0, kPlayForward, 0});
-            rows.push_back(row);
+            rows.push_back(AnimationRow(block, offset, kFiringModel));
         }
+    }
+    return rows;
+}
+
+std::vector<DataRow> VehicleAnimationRows(std::int32_t modelNumber) {
+    std::vector<DataRow> rows;
+    for (const Offset& offset : VehicleOffsets()) {
+        rows.push_back(AnimationRow(modelNumber - 1, offset, 0));
     }
     return rows;
 }

@@ -27,5 +27,10 @@ constexpr float kKitFireDuration = 1.0f;
 std::vector<UnitAnimationSample> UnitAnimationFiles();
 // Rows of the animation database for the same numbers.
 std::vector<DataRow> UnitAnimationRows();
+// Rows of the animation database for a vehicle type whose model number (its first animation, and its model's file
+// "models/vehicle/<number>.dff") is given: every offset a vehicle or gun asks for, from that number less one. A
+// vehicle's animations follow on by offsets within 30 numbers of a base 8000 + 30 k, so its model number is 8001 +
+// 30 k; no model file needs animations of its own.
+std::vector<DataRow> VehicleAnimationRows(std::int32_t modelNumber);
 
 } // namespace datakit

@@ -20,8 +20,9 @@ constexpr std::int32_t kGermanSoldierModel = 12001;
 constexpr std::int32_t kFallbackModel = 22001;
 constexpr std::int32_t kSecondFallbackModel = 22002;
 
-// A tank or a gun whose frames carry the codes that name wheels, turret, mounts, muzzles (by the weapon ids of the
-// data set's vehicle of that side), sight, crew and hidden parts.
+// A tank, carrier or gun whose frames carry the codes that name wheels, turret, mounts, muzzles (by the weapon ids of
+// the data set's vehicle of that side), sight, crew and hidden parts. Its id is the model number the data set gives
+// the vehicle type.
 struct KitVehicleModel {
     std::int32_t id;
     bool turret;
@@ -30,11 +31,16 @@ struct KitVehicleModel {
     std::int32_t coaxialGun;
     std::int32_t hullGun;
 };
-inline constexpr std::array<KitVehicleModel, 4> kKitVehicleModels = {{
+// The Allied tank, half-track, gun and truck, then the German ones.
+inline constexpr std::array<KitVehicleModel, 8> kKitVehicleModels = {{
     {8001, true, 5, 6, 2},
-    {8101, true, 6005, 6006, 6002},
-    {8003, false, 0, 0, 4},
-    {8103, false, 0, 0, 6004},
+    {8031, false, 0, 0, 6},
+    {8061, false, 0, 0, 4},
+    {8091, false, 0, 0, 0},
+    {8121, true, 6005, 6006, 6002},
+    {8151, false, 0, 0, 6006},
+    {8181, false, 0, 0, 6004},
+    {8211, false, 0, 0, 0},
 }};
 
 // The skinned soldier (on a frame-list chunk's contents) with his skin and face placeholders: "us_skin_export00" or

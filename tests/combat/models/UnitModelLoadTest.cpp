@@ -9,6 +9,7 @@
 #include "gamedata/AnimationTable.h"
 #include "tests/world/models/ModelFixture.h"
 #include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/modelkit/UnitModelKit.h"
 #include "world/models/ClumpAtomics.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -80,11 +82,11 @@ TEST_F(UnitModelLoad, ASoldierSwitchedToAnotherModelLeavesNoAnimationInTheUnload
     EXPECT_EQ(unit_.models[first]->GetHierarchy(), nullptr);
 }
 
-TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
-    Write("models/vehicle/8001.dff", FileOf(modelkit::MakeCodedVehicle({kTankModel, true, 0, 0, 0})));
+// A vehicle team's record of a type whose model number is given, with no weapons, in the battle's table.
+std::unique_ptr<battle::team_record> VehicleRecord(std::int32_t model) {
     auto record = std::make_unique<battle::team_record>();
     record->index = kTankRecord;
-    record->model_base = kTankModel;
+    record->model_base = model;
     record->vehicle[battle::team_record::kVehicleKindColumn] = kTankKind;
     for (int list = 0; list < battle::team_record::kSlotLists; ++list) {
         for (int mount = 0; mount < battle::team_record::kMounts; ++mount) {
@@ -93,6 +95,12 @@ TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
         }
     }
     battle::team_record_table[static_cast<std::size_t>(kTankRecord)] = record.get();
+    return record;
+}
+
+TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
+    Write("models/vehicle/8001.dff", FileOf(modelkit::MakeCodedVehicle({kTankModel, true, 0, 0, 0})));
+    const std::unique_ptr<battle::team_record> record = VehicleRecord(kTankModel);
     RV_GameSystem::AnimationIndex[static_cast<std::size_t>(kTankModel)] = kTankModel;
     unit_.kind = 2;
     unit_.own_record = kTankRecord;
@@ -103,6 +111,35 @@ TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
     EXPECT_EQ(record->wheel_count, 8);
     EXPECT_EQ(record->turret_present, 1);
     EXPECT_EQ(record->crew_figure_count, 1);
+}
+
+// Each vehicle type of the data kit names by its model number a model the model kit writes, so that it shows its own
+// hull (and turret) rather than the stand-in figure, which has neither turret nor mounts.
+TEST_F(UnitModelLoad, EveryKitVehicleTypeShowsTheKitModelOfItsNumber) {
+    for (const datakit::Side side : {datakit::Side::Allied, datakit::Side::German}) {
+        for (const datakit::DataRow& type : datakit::SampleVehicles(side)) {
+            const std::int32_t number = std::stoi(type.Fields().at(3));
+            const auto* model = std::ranges::find(modelkit::kKitVehicleModels, number, &modelkit::KitVehicleModel::id);
+            ASSERT_NE(model, modelkit::kKitVehicleModels.end()) << type.Fields()[0] << " names model " << number;
+            Write("models/vehicle/" + std::to_string(number) + ".dff", FileOf(modelkit::MakeCodedVehicle(*model)));
+            const std::unique_ptr<battle::team_record> record = VehicleRecord(number);
+            const std::int32_t saved = RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)];
+            RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = number;
+            battle::soldier unit;
+            unit.kind = 2;
+            unit.own_record = kTankRecord;
+            EXPECT_EQ(set_animation(unit, number), 1);
+            RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = saved;
+            ASSERT_NE(unit.shown_model(), nullptr);
+            EXPECT_NE(unit.shown_model()->GetClump(), nullptr) << number;
+            // Its own bytes keep no file name; the stand-in figure would.
+            EXPECT_STREQ(unit.shown_model()->ModelName(), "") << number;
+            EXPECT_EQ(record->turret_present, model->turret ? 1 : 0) << number;
+            EXPECT_EQ(record->turret_mounts[0].frame != nullptr, model->turret) << number;
+            free_unit_models(unit);
+            battle::team_record_table[static_cast<std::size_t>(kTankRecord)] = nullptr;
+        }
+    }
 }
 
 } // namespace

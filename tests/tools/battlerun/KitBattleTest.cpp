@@ -2,13 +2,18 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
+#include "battle/records/Scenario.h"
+#include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
+#include "battle/records/TeamRecord.h"
+#include "battle/records/WeaponInstance.h"
 #include "net/NetManager.h"
 #include "shell/base/Neighbours.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/OrderScript.h"
 #include "tools/battlerun/ScriptedBattle.h"
 #include "util/VectorAngles.h"
+#include "world/models/ClumpWrapper.h"
 
 #include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,15 +48,19 @@ protected:
         ASSERT_TRUE(game_.Start(testsupport::ProgramDataSet(), message)) << message;
     }
 
-    // Plays the battle with the orders for that many steps from the seed, as the runner does; answers the digest
-    // lines of every step.
-    std::vector<std::string> Play(const std::string& battle, const OrderScript& script, std::int32_t steps,
-                                  std::uint32_t seed) {
+    // Plays the battle with the orders (and the forces they buy) for that many steps from the seed, as the runner
+    // does, calling `eachStep` after every step; answers the digest lines of every step.
+    std::vector<std::string> Play(
+        const std::string& battle, const OrderScript& script, std::int32_t steps, std::uint32_t seed,
+        const std::function<void()>& eachStep = [] {}) {
         std::vector<std::string> lines;
-        ScriptedBattle run(script, {steps, 1, seed}, [&](const std::string& line) { lines.push_back(line); });
+        ScriptedBattle run(script, {steps, 1, seed}, [&](const std::string& line) {
+            lines.push_back(line);
+            eachStep();
+        });
         run.SeedGenerators();
         std::string message;
-        EXPECT_TRUE(game_.CreateBattle(battle, message)) << message;
+        EXPECT_TRUE(game_.CreateBattle(battle, message, script.forces)) << message;
         run.Begin(*QN_Net::TheNetManager);
         game_.FinishStep();
         for (std::int32_t pass = 0; pass < 2 * steps && !run.Done(); ++pass) {
@@ -120,6 +130,63 @@ TEST_F(KitBattleTest, TeamsFaceAndRoutedGroupsRunAlongTheirSidesWayTowardTheEnem
     const float reach = 20.0f / std::hypot(away.x, away.z);
     EXPECT_NEAR(order.point.x, routed.centre.x + away.x * reach, 0.01f);
     EXPECT_NEAR(order.point.z, routed.centre.z + away.z * reach, 0.01f);
+}
+
+// The first vehicle of the side on the battlefield, none when it has none.
+const battle::soldier* VehicleOfSide(battle::Side side) {
+    for (const battle::soldier* member = battle::scenario_instance->soldier_list; member != nullptr;
+         member = member->next_in_battle) {
+        if (member->is_vehicle() && member->identity.side == side) {
+            return member;
+        }
+    }
+    return nullptr;
+}
+
+// The rounds of a vehicle's main gun (mount 0 of the set that holds it): those loaded and those stowed.
+std::int32_t MainGunRounds(const battle::team_record& record) {
+    const std::int32_t set = record.vehicle[battle::team_record::kMainSetColumn];
+    const battle::weapon_instance* gun = battle::weapon_instance_at(record.slot_weapon(set, 0));
+    std::int32_t rounds = gun != nullptr ? gun->loaded_rounds : 0;
+    for (std::int32_t kind = 0; kind < battle::kAmmunitionKinds; ++kind) {
+        rounds += record.vehicle[static_cast<std::size_t>(battle::team_record::mount_stock_column(set, 0, kind))];
+    }
+    return rounds;
+}
+
+// Player 0 buys a tank and a rifle squad (groups 0 and 1); player 1's first group (group 2) stands within reach of
+// the tank, which is told to fire on it.
+constexpr const char* kTankScript = "force 0 4x1 0x1\n"
+                                    "5 start\n"
+                                    "150 0 attack fire 0 group 2\n";
+constexpr std::int32_t kTankSteps = 300;
+
+// A tank bought for the battle shows its own model, whose turret and main-gun mount are frames of it, and given a
+// fire order on enemy infantry within reach fires its main gun, not only its machine guns: its rounds go down.
+TEST_F(KitBattleTest, ABoughtTankShowsItsOwnModelAndFiresItsMainGunAtInfantry) {
+    OrderScript script;
+    std::string message;
+    ASSERT_TRUE(ParseOrderScript(kTankScript, script, message)) << message;
+    std::int32_t firstRounds = -1;
+    std::int32_t lastRounds = -1;
+    Play("Hill 108 Large", script, kTankSteps, 1, [&] {
+        const battle::soldier* tank = VehicleOfSide(0);
+        if (const battle::team_record* record = tank != nullptr ? battle::team_record_at(tank->own_record) : nullptr) {
+            lastRounds = MainGunRounds(*record);
+            firstRounds = firstRounds < 0 ? lastRounds : firstRounds;
+        }
+    });
+    const battle::soldier* tank = VehicleOfSide(0);
+    ASSERT_NE(tank, nullptr) << "no tank on the battlefield";
+    const battle::team_record& record = *battle::team_record_at(tank->own_record);
+    const ClumpWrapperClass* shown = tank->shown_model();
+    ASSERT_TRUE(shown != nullptr && shown->GetClump() != nullptr);
+    EXPECT_EQ(tank->animation.model, record.model_base);
+    EXPECT_NE(record.turret_frame, nullptr);
+    const std::int32_t set = record.vehicle[battle::team_record::kMainSetColumn];
+    EXPECT_NE(record.mounts[static_cast<std::size_t>(battle::team_record::kMounts * set)].frame, nullptr);
+    EXPECT_GT(firstRounds, 0);
+    EXPECT_LT(lastRounds, firstRounds);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(NetworkRunTest, AClientWithADifferentModelIsRefusedBeforeTheBattleLoadsIt
     const std::filesystem::path clientData = folder_.PathOf("client");
     std::filesystem::copy(TAVO_DATA_DIR, clientData, std::filesystem::copy_options::recursive);
     {
-        std::fstream vehicle(clientData / "models/vehicle/8103.dff", std::ios::binary | std::ios::in | std::ios::out);
+        std::fstream vehicle(clientData / "models/vehicle/8211.dff", std::ios::binary | std::ios::in | std::ios::out);
         vehicle.seekg(100);
         const char byte = static_cast<char>(vehicle.get() ^ 1);
         vehicle.seekp(100);
