@@ -9,6 +9,7 @@
 #include "battle/records/Scenario.h"
 #include "net/ControlEvents.h"
 #include "net/NetManager.h"
+#include "util/LoadPhaseLog.h"
 #include "util/RandomDraws.h"
 
 #include <algorithm>
@@ -147,6 +148,7 @@ std::int32_t CPlayer::GetForceValue() const {
 }
 
 void CPlayer::SetUp() {
+    const QN_Util::LoadPhaseLog phase("computer player's set-up");
     CollectGroups();
     SortIntoPools();
     BuildTaskForces();

@@ -21,6 +21,7 @@
 #include "shell/input/UnitSelection.h"
 #include "util/DebugLog.h"
 #include "util/ErrorBox.h"
+#include "util/LoadPhaseLog.h"
 #include "util/ParserClass.h"
 #include "world/EnvironmentSystem.h"
 #include "world/cover/CoverGrid.h"
@@ -167,11 +168,15 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     }
     const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
 
-    players.buy_computer_forces();
-    clear_battle_tables();
-    players.init_map_manager();
+    {
+        const QN_Util::LoadPhaseLog phase("computer's force and map");
+        players.buy_computer_forces();
+        clear_battle_tables();
+        players.init_map_manager();
+    }
     const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
     if (campaign != nullptr) {
+        const QN_Util::LoadPhaseLog phase("world");
         load_campaign_world(*campaign);
     }
     if (!require_world()) {
@@ -201,14 +206,23 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     if (campaign != nullptr) {
         size_map_for_world(*campaign, players);
     }
-    players.load_map_cells();
+    {
+        const QN_Util::LoadPhaseLog phase("map cells");
+        players.load_map_cells();
+    }
     fill_world_bounds();
     combat::set_weather_sight_cost(current_weather_value);
-    create_cover_map();
+    {
+        const QN_Util::LoadPhaseLog phase("cover map");
+        create_cover_map();
+    }
     build_side_soldier_list(0);
     build_side_soldier_list(1);
-    combat::ResetSoldierAnimations(battle);
-    battle.place_teams_on_ground();
+    {
+        const QN_Util::LoadPhaseLog phase("soldiers placed");
+        combat::ResetSoldierAnimations(battle);
+        battle.place_teams_on_ground();
+    }
     place_camera_over_world(*this);
     battle.running = 0;
     battle.started = 0;
@@ -216,6 +230,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     battle.finished = 0;
     battle.losing_side = kNone;
     battle.training_game = options != nullptr && options->gameType == kTrainingGameType ? 1 : 0;
+    const QN_Util::LoadPhaseLog phase("players");
     players.refresh_map_cells();
     place_victory_flags();
     players.init_player_manager();

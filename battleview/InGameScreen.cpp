@@ -13,6 +13,7 @@
 #include "shell/input/MouseState.h"
 #include "shell/widgets/Switch.h"
 #include "shell/windows/InterfaceControllerClass.h"
+#include "util/LoadPhaseLog.h"
 #include "util/TimeDeltaClock.h"
 
 #include <array>
@@ -78,6 +79,7 @@ void InGameScreen::Load() {
     if (loaded) {
         return;
     }
+    const QN_Util::LoadPhaseLog phase("battle screen");
     GameWindowClass::Load();
     shell::ScreenState = kScreenState;
     countdownRunning = false;
