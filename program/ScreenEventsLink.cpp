@@ -1,6 +1,7 @@
 #include "program/ScreenEventsLink.h"
 
 #include "screens/ClientCancel.h"
+#include "screens/LoadingBox.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "shell/windows/InterfaceControllerClass.h"
@@ -44,6 +45,7 @@ void ScreenEventsLink::OnSurrender() {
 void ScreenEventsLink::StartInGameFade() {
     if (screens::inGameScreen.visible) {
         screens::inGameScreen.StartFadeIn();
+        screens::CloseLoadingBox();
     }
     if (screens::inGameBriefingScreen.visible) {
         screens::inGameBriefingScreen.StartFadeIn();

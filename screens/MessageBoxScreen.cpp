@@ -47,9 +47,20 @@ QN_UI::Button* MakeButton(bool enabled) {
 MessageBoxScreen::MessageBoxScreen() : Screen("MessageBoxScreen", false, kPopUp, kLeavesScreenState) {}
 
 void MessageBoxScreen::Show(const QN_Util::String& message, std::int32_t boxKind, Callback onOk, Callback onCancel) {
+    ShowBox(message, boxKind, onOk, onCancel, false);
+}
+
+void MessageBoxScreen::ShowOnTop(const QN_Util::String& message) {
+    ShowBox(message, kPlain, nullptr, nullptr, true);
+}
+
+void MessageBoxScreen::ShowBox(const QN_Util::String& message, std::int32_t boxKind, Callback onOk, Callback onCancel,
+                               bool onTop) {
     if (boxKind == kPlain && WaitsForOk()) {
         return;
     }
+    // Read where the box is opened; a box shown already keeps its place on the stack.
+    flags = onTop ? flags | shell::WindowFlagTopMost : flags & ~shell::WindowFlagTopMost;
     const QN_Util::String copy = message;
     if (IsShown()) {
         // The box stays where it is on the stack and is built again around the new message.

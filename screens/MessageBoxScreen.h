@@ -42,6 +42,8 @@ public:
     // Opens the box with the text (copied; the box's own text may be passed), the kind and the callbacks, or puts
     // them in place of the box shown.
     void Show(const QN_Util::String& message, std::int32_t boxKind, Callback onOk, Callback onCancel);
+    // A plain box, as Show makes it, that stays above the windows opened after it (top-most) while it is shown.
+    void ShowOnTop(const QN_Util::String& message);
     // Marks a shown box to close at its next update; nothing when none is shown.
     void Close() override;
     // Closes a shown box without a button, a wait that is over; a box with a button stays for the player's answer.
@@ -62,6 +64,7 @@ public:
     Callback cancelCallback = nullptr;
 
 private:
+    void ShowBox(const QN_Util::String& message, std::int32_t boxKind, Callback onOk, Callback onCancel, bool onTop);
     // True while a notice with an OK is shown and not yet answered or closed.
     bool WaitsForOk() const;
     // Runs a button's callback; true when the callback put another box in this one's place.

@@ -4,6 +4,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/Event.h"
 #include "net/NetManager.h"
+#include "screens/LoadingBox.h"
 #include "screens/StaticScreens.h"
 #include "screens/TaskForcePurchase.h"
 #include "shell/audio/Audio.h"
@@ -11,6 +12,7 @@
 #include "shell/widgets/Switch.h"
 #include "shell/windows/InterfaceControllerClass.h"
 #include "util/2d/UtilLibrary.h"
+#include "util/LoadPhaseLog.h"
 #include "util/RandomDraws.h"
 
 #include <cstddef>
@@ -179,17 +181,18 @@ void TaskForceScreen::Update(float step) {
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (nextPressed && forcesExchanged) {
         // A Show replaces the waiting box; the battle is built on the next update, so this box is drawn once first.
-        messageBoxScreen.Show(QN_Util::String::FromResource(kLoadingText), MessageBoxScreen::kPlain, nullptr, nullptr);
+        ShowLoadingBox();
         nextPressed = forcesExchanged = false;
         buildPending = true;
     } else if (buildPending) {
+        const QN_Util::LoadPhaseLog phase("battle built");
         LoadBattle(forces, buildSeed);
         buildPending = false;
         if (!shell::BattleCreated) {
             ReportBuildFailed();
         }
     } else if (allLoaded && shell::BattleCreated) {
-        messageBoxScreen.Close();
+        // The loading box stays over the switch and the battle screen until the battle fades in.
         Press(kBattleAction, kActionDelay);
         allLoaded = false;
         if (manager != nullptr) {
@@ -202,6 +205,7 @@ void TaskForceScreen::Update(float step) {
 
 void TaskForceScreen::ReportBuildFailed() {
     // Nothing to enter: the player stays with the forces and may go back.
+    CloseLoadingBox();
     allLoaded = false;
     if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
         manager->SetKeepAliveEnabled(true);
@@ -224,6 +228,7 @@ void TaskForceScreen::Leave() {
             manager->SetPhase(QN_Net::Event::kDeploymentPhase);
         }
         stack->Open(&inGameScreen, 0);
+        ShowLoadingBox();
     } else if (cancelled) {
         SwitchTo(multiplayerScreen);
         cancelled = false;

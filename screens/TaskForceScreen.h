@@ -45,9 +45,8 @@ public:
     static constexpr std::int32_t kListTop = 234;
     static constexpr std::int32_t kLineHeight = 17;
     static constexpr std::int32_t kRows = (610 - kListTop) / kLineHeight;
-    // The string-table entries of the two message boxes.
+    // The string-table entry of the box that waits for the other player.
     static constexpr int kWaitingText = 57;
-    static constexpr int kLoadingText = 58;
     static inline const QN_Util::String kNotBuiltText = "The battle could not be loaded.";
     static constexpr std::int32_t kNoGroup = -1;
     static constexpr std::int32_t kAlliedSide = 0;

@@ -232,6 +232,37 @@ TEST_F(FrontEndTest, TheMultiplayerChoiceLeadsBackAndTheFirstButtonLeadsIntoTheB
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }
 
+// Every step from the purchase's Next to the battle's first frame shows "Loading Battlefield..." (the build, the
+// purchase's switch, the battle screen black until its battle fades in); the first frame without the box is the
+// battle screen's, its battlefield fading in, never a black frame.
+TEST_F(FrontEndTest, TheLoadingBoxStaysUntilTheBattleFadesIn) {
+    constexpr int kFirst = 685;
+    constexpr int kLast = 800;
+    std::string script = kIntoBattle;
+    for (int step = kFirst; step <= kLast; ++step) {
+        script += CaptureAt(step, "load" + std::to_string(step) + ".png");
+    }
+    fixture_.WriteFile("loading.txt", script + ScriptLine(kLast + 5, "close"));
+    StartScript("loading.txt");
+    ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
+
+    int shown = kFirst;
+    Pixels pixels = Captured("load" + std::to_string(shown) + ".png");
+    while (shown <= kLast && Probe(pixels, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow) &&
+           PixelsNear(pixels, kBlack, 406, 329, 618, 414) > 20) {
+        ++shown;
+        pixels = Captured("load" + std::to_string(shown) + ".png");
+    }
+    ASSERT_GT(shown, kFirst) << "the loading box after Next";
+    ASSERT_LE(shown, kLast) << "the battle faded in by step " << kLast;
+    EXPECT_NE(StateAt(shown).find("screen 13, phase 3"), std::string::npos)
+        << "the first frame without the box, step " << shown << ": " << StateAt(shown);
+    const int battlefield = kWidth * kPanelTop;
+    EXPECT_LT(PixelsNear(pixels, kBlack, 0, 0, kWidth, kPanelTop), battlefield / 2)
+        << "the battlefield fading in at step " << shown;
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
 // The same road with a person's input through the X server: a held Escape skips the intro, the options screen takes
 // a click on the music switch, Back saves, Quit ends the program.
 TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
