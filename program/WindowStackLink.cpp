@@ -92,6 +92,10 @@ bool WindowStackLink::BattleOrMapScreenLoaded() const {
     return screens::inGameScreen.loaded || screens::mapScreen.loaded;
 }
 
+bool WindowStackLink::WorldHidden() const {
+    return stack_ && stack_->HidesWorld();
+}
+
 void WindowStackLink::OpenOrdersMenu() {
     // The keys that open it stay down for several steps: an open menu is not stacked again.
     if (stack_ && !screens::ordersMenu.visible) {

@@ -33,6 +33,7 @@ public:
     bool ChatTyping() const override;
     bool BattleOrMapScreenLoaded() const override;
     void OpenOrdersMenu() override;
+    bool WorldHidden() const override;
 
 private:
     shell::GameWindowClass& firstScreen_;

@@ -174,12 +174,18 @@ void Render() {
         engine::RenderStateSet(engine::RenderStateFogEnable, kOn);
         engine::RenderStateSet(engine::RenderStateFogColor, sky);
         engine::RenderStateSet(engine::RenderStateFogType, engine::FogTypeLinear);
-        Renderable::RenderBeforeWorld();
-        engine::RenderStateSet(engine::RenderStateZTestEnable, kOn);
-        if (MainWorld != nullptr) {
-            Environment().RenderWorld(MainWorld);
+        // Behind a window's black fade (the battle screen until its battle fades in) the world is not drawn: on a
+        // software rasteriser it is most of a battlefield's frame. Drawing changes nothing of the battle (the
+        // headless runner never draws and plays the same battle), and the next frame shown draws it anew.
+        const bool worldHidden = Screens().WorldHidden();
+        if (!worldHidden) {
+            Renderable::RenderBeforeWorld();
+            engine::RenderStateSet(engine::RenderStateZTestEnable, kOn);
+            if (MainWorld != nullptr) {
+                Environment().RenderWorld(MainWorld);
+            }
         }
-        Renderable::RenderAfterWorld();
+        Renderable::RenderAfterWorld(worldHidden ? kWindowsRenderPriority : 0);
         TheCamera().DrawConsole();
         TheCamera().DrawFPS();
         if (FrameCaptureEnabled) {

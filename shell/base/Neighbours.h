@@ -218,6 +218,8 @@ public:
     // The battle screen or the map screen is loaded (the camera drags with the second button there).
     virtual bool BattleOrMapScreenLoaded() const { return false; }
     virtual void OpenOrdersMenu() {}
+    // A window covers the screen with its black fade, so that nothing drawn before the windows shows.
+    virtual bool WorldHidden() const { return false; }
 };
 
 inline QN_Util::Installed<EnvironmentServices> environmentServices;

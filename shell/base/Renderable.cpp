@@ -24,8 +24,8 @@ void Renderable::RenderBeforeWorld() {
     RenderPass([](std::int32_t priority) { return priority < 0; });
 }
 
-void Renderable::RenderAfterWorld() {
-    RenderPass([](std::int32_t priority) { return priority >= 0; });
+void Renderable::RenderAfterWorld(std::int32_t from) {
+    RenderPass([from](std::int32_t priority) { return priority >= 0 && priority >= from; });
 }
 
 } // namespace shell

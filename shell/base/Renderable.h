@@ -7,6 +7,9 @@
 
 namespace shell {
 
+// The window stack's priority: the world's objects draw below it, the cursor above.
+inline constexpr std::int32_t kWindowsRenderPriority = 10000;
+
 // An object drawn once per frame: priorities below 0 before the 3D world, 0 and above after it.
 class Renderable : public PriorityList<Renderable> {
 public:
@@ -19,7 +22,8 @@ public:
 
     // Each pass runs inside SaveRenderStates and RestoreRenderStates and draws the objects whose enabled byte is 1.
     static void RenderBeforeWorld();
-    static void RenderAfterWorld();
+    // Only the objects of priority `from` and above (the windows' alone, while a window hides the world).
+    static void RenderAfterWorld(std::int32_t from = 0);
 };
 
 } // namespace shell

@@ -179,6 +179,10 @@ void GameWindowClass::RenderFade() {
     FadeBitmap->Draw(kPictureFilter);
 }
 
+bool GameWindowClass::CoversScreen() const {
+    return fadeAlpha >= 1.0f && FadeBitmap;
+}
+
 void GameWindowClass::Update(float step) {
     if (closePending) {
         if (InterfaceControllerClass* stack = interfaceController.Get()) {

@@ -113,6 +113,15 @@ void InterfaceControllerClass::ShutDown() {
     ReleaseFadeBitmap();
 }
 
+bool InterfaceControllerClass::HidesWorld() const {
+    for (const WindowStackNode* node = WindowStackTop; node != nullptr; node = node->below) {
+        if (node->window->CoversScreen()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void InterfaceControllerClass::Render() {
     const std::uint64_t before = changes_;
     for (WindowStackNode* node = GetBottomWindowNode(); node != nullptr && changes_ == before;) {

@@ -20,7 +20,7 @@ namespace shell {
 // passes stop.
 class InterfaceControllerClass : public Renderable, public Updateable {
 public:
-    static constexpr std::int32_t kRenderPriority = 10000;
+    static constexpr std::int32_t kRenderPriority = kWindowsRenderPriority;
     static constexpr std::int32_t kUpdatePriority = 0;
     static constexpr const char* kName = "InterfaceController";
 
@@ -40,6 +40,9 @@ public:
     void StartUp(GameWindowClass* firstScreen);
     // Closes every window and unloads the resident ones too, so that none keeps pictures past the device.
     void ShutDown();
+
+    // Whether an open window covers the screen with its black fade, so that nothing drawn before the windows shows.
+    bool HidesWorld() const;
 
     void Render() override;
     std::int32_t GetRenderKind() override { return 0; }
