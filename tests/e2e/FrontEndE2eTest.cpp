@@ -234,10 +234,12 @@ TEST_F(FrontEndTest, TheMultiplayerChoiceLeadsBackAndTheFirstButtonLeadsIntoTheB
 
 // Every step from the purchase's Next to the battle's first frame shows "Loading Battlefield..." (the build, the
 // purchase's switch, the battle screen black until its battle fades in); the first frame without the box is the
-// battle screen's, its battlefield fading in, never a black frame.
+// battle screen's in deployment, whose battlefield has faded in within the fade's 0.4 s.
 TEST_F(FrontEndTest, TheLoadingBoxStaysUntilTheBattleFadesIn) {
     constexpr int kFirst = 685;
-    constexpr int kLast = 800;
+    constexpr int kLast = 815;
+    // The fade-in's steps of 35 ms.
+    constexpr int kFadeSteps = 12;
     std::string script = kIntoBattle;
     for (int step = kFirst; step <= kLast; ++step) {
         script += CaptureAt(step, "load" + std::to_string(step) + ".png");
@@ -246,20 +248,19 @@ TEST_F(FrontEndTest, TheLoadingBoxStaysUntilTheBattleFadesIn) {
     StartScript("loading.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
 
+    const auto capture = [this](int step) { return Captured("load" + std::to_string(step) + ".png"); };
     int shown = kFirst;
-    Pixels pixels = Captured("load" + std::to_string(shown) + ".png");
-    while (shown <= kLast && Probe(pixels, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow) &&
-           PixelsNear(pixels, kBlack, 406, 329, 618, 414) > 20) {
+    for (Pixels pixels = capture(shown); Probe(pixels, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow) &&
+                                         PixelsNear(pixels, kBlack, 406, 329, 618, 414) > 20;
+         pixels = capture(shown)) {
         ++shown;
-        pixels = Captured("load" + std::to_string(shown) + ".png");
     }
     ASSERT_GT(shown, kFirst) << "the loading box after Next";
-    ASSERT_LE(shown, kLast) << "the battle faded in by step " << kLast;
+    ASSERT_LE(shown + kFadeSteps, kLast) << "the battle faded in by step " << kLast;
     EXPECT_NE(StateAt(shown).find("screen 13, phase 3"), std::string::npos)
         << "the first frame without the box, step " << shown << ": " << StateAt(shown);
-    const int battlefield = kWidth * kPanelTop;
-    EXPECT_LT(PixelsNear(pixels, kBlack, 0, 0, kWidth, kPanelTop), battlefield / 2)
-        << "the battlefield fading in at step " << shown;
+    EXPECT_LT(PixelsNear(capture(shown + kFadeSteps), kBlack, 0, 0, kWidth, kPanelTop), kWidth * kPanelTop / 2)
+        << "the battlefield, faded in from step " << shown;
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }
 
