@@ -194,12 +194,8 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     std::this_thread::sleep_for(kHold);
     ClickAt(kCustomBattles);
     ClickAt(kFirstCustomBattle);
-    ClickAt({kMissionNextX, kMissionNextY});
-    ASSERT_TRUE(Until(ShowsTheStrategicMap, kBattlePatience)) << "the strategic map " << Tail(Log());
-    std::this_thread::sleep_for(kHold);
-    ClickAt({kMissionNextX, kMissionNextY});
-    ASSERT_TRUE(Until(ShowsThePurchase, kBattlePatience)) << "the purchase " << Tail(Log());
-    std::this_thread::sleep_for(kHold);
+    std::string failure;
+    ASSERT_TRUE(OnToThePurchase(failure)) << failure << " " << Tail(Log());
     // The battle's force is on offer, and the points buy its first group.
     ClickAt({kFirstOfferX, kFirstOfferY});
     ClickAt({kMissionNextX, kMissionNextY});

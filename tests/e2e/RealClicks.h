@@ -33,6 +33,23 @@ protected:
     bool Until(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kWorldPatience) {
         return check(WaitForScreen(check, patience));
     }
+    // From mission selection with a battle chosen: its Next, the strategic map and its Next, until the purchase
+    // shows; whether it did, with what went wrong in `failure`.
+    bool OnToThePurchase(std::string& failure) {
+        ClickAt({kMissionNextX, kMissionNextY});
+        if (!Until(ShowsTheStrategicMap, kBattlePatience)) {
+            failure = "the strategic map";
+            return false;
+        }
+        std::this_thread::sleep_for(kHold);
+        ClickAt({kMissionNextX, kMissionNextY});
+        if (!Until(ShowsThePurchase, kBattlePatience)) {
+            failure = "the purchase";
+            return false;
+        }
+        std::this_thread::sleep_for(kHold);
+        return true;
+    }
 };
 
 } // namespace e2e

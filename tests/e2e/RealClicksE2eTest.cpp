@@ -88,12 +88,8 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     ASSERT_TRUE(Until(ShowsMissionSelection, kBattlePatience)) << "mission selection " << Tail(Log());
     std::this_thread::sleep_for(kHold);
     ClickAt({kSmallBattleX, kSmallBattleY});
-    ClickAt({kMissionNextX, kMissionNextY});
-    ASSERT_TRUE(Until(ShowsTheStrategicMap, kBattlePatience)) << "the strategic map " << Tail(Log());
-    std::this_thread::sleep_for(kHold);
-    ClickAt({kMissionNextX, kMissionNextY});
-    ASSERT_TRUE(Until(ShowsThePurchase, kBattlePatience)) << "the purchase " << Tail(Log());
-    std::this_thread::sleep_for(kHold);
+    std::string failure;
+    ASSERT_TRUE(OnToThePurchase(failure)) << failure << " " << Tail(Log());
     // The rifle squad bought leaves the list, and the machine gun team takes its line.
     ClickAt({kFirstOfferX, kFirstOfferY});
     ClickAt({kFirstOfferX, kFirstOfferY});
