@@ -10,6 +10,7 @@
 #include "net/NetManager.h"
 #include "platform/fs/FileSystem.h"
 #include "screens/BattleRoad.h"
+#include "screens/LoadingBox.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "tools/battlerun/HeadlessGame.h"
@@ -79,6 +80,15 @@ protected:
         }
         return done();
     }
+    // The battle screen opens beneath the loading box, which the game closes as the battle fades in; the runner's
+    // game has no such screen event, so the walk closes it there, and the battle screen comes on top.
+    bool BattleScreenUp() {
+        if (!PassUntil([] { return screens::inGameScreen.visible; })) {
+            return false;
+        }
+        screens::CloseLoadingBox();
+        return PassUntil([] { return OnTop(screens::inGameScreen); });
+    }
     // Passes until the screen is on top and takes presses.
     bool Settled(const screens::Screen& screen) {
         return PassUntil(
@@ -103,7 +113,7 @@ protected:
         rig_.stack.Open(&screens::mainMenuScreen, 0);
         rig_.Passes(14);
         ChooseMission();
-        ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
+        ASSERT_TRUE(BattleScreenUp());
     }
 
     // The order file's battle played along the road from its seed, as the runner plays it: its digest lines.
@@ -177,7 +187,9 @@ TEST_F(RoadIntoBattleTest, TheMenusFirstButtonTakesTheRoadIntoTheBattle) {
     EXPECT_FALSE(shell::BattleCreated) << "the box is drawn once before the battle is made";
     rig_.Pass();
     EXPECT_TRUE(shell::BattleCreated);
-    ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
+    ASSERT_TRUE(PassUntil([] { return screens::inGameScreen.visible; }));
+    EXPECT_TRUE(screens::messageBoxScreen.visible) << "the loading box stays over the battle screen until it fades in";
+    ASSERT_TRUE(BattleScreenUp());
     EXPECT_FALSE(screens::messageBoxScreen.visible);
     EXPECT_FALSE(screens::taskForceScreen.loaded) << "every window closed before the battle screen opened";
     EXPECT_EQ(shell::ScreenState, screens::kBattleState);
@@ -238,7 +250,7 @@ TEST_F(RoadIntoBattleTest, TheRoadStopsTheTurnsTheBattleScreenStartsAfresh) {
     ChooseMission();
     ASSERT_TRUE(PassUntil([] { return battle::scenario_instance != nullptr; }));
     EXPECT_FALSE(manager.turnClockRunning);
-    ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
+    ASSERT_TRUE(BattleScreenUp());
     EXPECT_TRUE(manager.turnClockRunning);
     EXPECT_EQ(manager.turn, 0);
 }

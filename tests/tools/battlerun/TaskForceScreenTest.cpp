@@ -218,7 +218,8 @@ TEST_F(TaskForceScreenTest, NextShowsTheBoxBuildsAndFadesOnThreeUpdates) {
     rig_.Pass();
     EXPECT_EQ(taskForceScreen.action, TaskForceScreen::kBattleAction);
     EXPECT_TRUE(manager.keepAliveEnabled);
-    ASSERT_TRUE(PassUntil([] { return OnTop(screens::inGameScreen); }));
+    // It opens beneath the loading box, which stays until the battle fades in.
+    ASSERT_TRUE(PassUntil([] { return screens::inGameScreen.visible; }));
     EXPECT_EQ(manager.requestedPhase, QN_Net::Event::kDeploymentPhase);
     EXPECT_EQ(shell::ScreenState, screens::kBattleState);
 }
