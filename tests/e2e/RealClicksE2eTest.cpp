@@ -169,10 +169,16 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
 
     // Shift held through the window system chains the legs of a move: each click gives a leg and starts the next
     // from its end, so that two clicks show three legs, the third following the pointer; letting Shift go gives
-    // them all and ends the placement.
+    // them all and ends the placement. The person waits for each leg to follow the pointer elsewhere, then moves and
+    // clicks at once: the click's leg must end where it was clicked, not where the pointer last was.
     Input("keydown shift");
     Input("key z");
+    PointAt(kLegEnds[2]);
+    EXPECT_TRUE(Until([&](const Pixels& p) { return PixelsNear(p, assaultMarker) > 0; })) << "the assault placed";
     ClickAt(kLegEnds[0]);
+    PointAt(kLegEnds[2]);
+    EXPECT_TRUE(Until([](const Pixels& p) { return ShowsLeg(p, kLegEnds[0], kLegEnds[2]); }))
+        << "the leg from the first click following the pointer";
     ClickAt(kLegEnds[1]);
     PointAt(kLegEnds[2]);
     const auto chained = [](const Pixels& p) {
