@@ -73,6 +73,14 @@ protected:
         ASSERT_NE(RVI::theMapManager, nullptr);
         RVI::theMapManager->SetSize(36, 36);
     }
+    // The strategic map's cells and their records of Hill 108 Small, whose locations the maps mark.
+    static bool LoadHill108SmallsCells() {
+        RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
+        const bool loaded =
+            RV_GameSystem::CurrentCampaign && RVI::theMapManager->LoadCells() && RVI::theMapManager->LoadCellRecords();
+        RV_GameSystem::CurrentCampaign.Reset();
+        return loaded;
+    }
     void TearDown() override {
         BattleMapsFixture::TearDown();
         shell::WorldPath.clear();
@@ -283,12 +291,7 @@ TEST_F(BattleMapsGlTest, TheOverlayMapInEachRotation) {
 // Hill 108 Small holds a minor location in side 0's zone, which side 0 holds from the start, and a major one in the
 // middle of the field, which nobody holds: the overlay map shows both on their cells' centres.
 TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {
-    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
-    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
-    RVI::CMapManager& strategic = *RVI::theMapManager;
-    ASSERT_TRUE(strategic.LoadCells());
-    ASSERT_TRUE(strategic.LoadCellRecords());
-    RV_GameSystem::CurrentCampaign.Reset();
+    ASSERT_TRUE(LoadHill108SmallsCells());
     overlay_.Load();
     overlay_.open = true;
     stack_.Open(&overlay_, 0);
@@ -317,12 +320,7 @@ TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {
 // The jump map marks Hill 108 Small's locations held by somebody, side 0's minor one and nobody's major one, with
 // the minor pictures centred on their cells' top-left corners.
 TEST_F(BattleMapsGlTest, TheJumpMapMarksLocationsAtTheirCellsCorners) {
-    RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
-    ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
-    RVI::CMapManager& strategic = *RVI::theMapManager;
-    ASSERT_TRUE(strategic.LoadCells());
-    ASSERT_TRUE(strategic.LoadCellRecords());
-    RV_GameSystem::CurrentCampaign.Reset();
+    ASSERT_TRUE(LoadHill108SmallsCells());
     jump_.Load();
     stack_.Open(&jump_, 0);
     const std::vector<std::uint32_t> pixels = Drawn(jump_);

@@ -114,7 +114,7 @@ TEST_F(UnitModelLoad, ATankReadsItsFramesFromItsModel) {
 }
 
 // Each vehicle type of the data kit names by its model number a model the model kit writes, so that it shows its own
-// hull (and turret) rather than the stand-in figure, which has neither turret nor mounts.
+// hull (and turret) rather than the fallback model, which has neither turret nor mounts.
 TEST_F(UnitModelLoad, EveryKitVehicleTypeShowsTheKitModelOfItsNumber) {
     for (const datakit::Side side : {datakit::Side::Allied, datakit::Side::German}) {
         for (const datakit::DataRow& type : datakit::SampleVehicles(side)) {
@@ -132,7 +132,7 @@ TEST_F(UnitModelLoad, EveryKitVehicleTypeShowsTheKitModelOfItsNumber) {
             RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = saved;
             ASSERT_NE(unit.shown_model(), nullptr);
             EXPECT_NE(unit.shown_model()->GetClump(), nullptr) << number;
-            // Its own bytes keep no file name; the stand-in figure would.
+            // Its own bytes keep no file name; the fallback model would.
             EXPECT_STREQ(unit.shown_model()->ModelName(), "") << number;
             EXPECT_EQ(record->turret_present, model->turret ? 1 : 0) << number;
             EXPECT_EQ(record->turret_mounts[0].frame != nullptr, model->turret) << number;
