@@ -1,6 +1,7 @@
 #include "tests/e2e/ScriptedBattle.h"
 
 #include "tests/support/CommandOutput.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/DebriefingPictures.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace e2e {
 
@@ -104,23 +106,22 @@ std::string WhenClick(std::int32_t screen, int entry, int after, Point at) {
 
 namespace {
 
-bool ShowsPage(const Pixels& pixels, std::uint32_t pageKey) {
-    const datakit::PicturePoint key = datakit::KeyPointOf(kWidth, kHeight);
-    return !pixels.empty() && Near(At(pixels, key.x, key.y), pageKey, kTolerance);
+bool ShowsPage(const Pixels& pixels, std::string_view file) {
+    return testsupport::PictureShown(pixels, file, {});
 }
 
 } // namespace
 
 bool ShowsMissionSelection(const Pixels& pixels) {
-    return ShowsPage(pixels, datakit::kMissionPageKey);
+    return ShowsPage(pixels, datakit::kMissionPageFile);
 }
 
 bool ShowsTheStrategicMap(const Pixels& pixels) {
-    return ShowsPage(pixels, datakit::kOperationMapKey);
+    return ShowsPage(pixels, "menus/strategic/strat_screen.bmp");
 }
 
 bool ShowsThePurchase(const Pixels& pixels) {
-    return ShowsPage(pixels, datakit::kTaskForcePageKey);
+    return ShowsPage(pixels, "menus/taskforce/task_force_selection_tavo.bmp");
 }
 
 bool ShowsTheSurrenderBox(const Pixels& pixels) {

@@ -34,6 +34,7 @@
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
+#include "tools/datakit/ScreenPictures.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/StrategicPictures.h"
 #include "tools/datakit/TaskForcePictures.h"
@@ -169,25 +170,8 @@ std::vector<SampleFile> SampleFiles() {
     files.push_back({WallTextureFile().first, WallTextureFile().second});
     files.push_back({"3d_elements.txt", TerrainElementsFile()});
     files.push_back({"terraincolors.txt", TerrainColorsFile()});
-    for (const InterfacePicture& picture : InterfacePictures()) {
-        files.push_back({picture.file, Bmp24File(InterfacePictureOf(picture))});
-    }
-    for (PictureFileSample& file : BattleScreenPictureFiles()) {
-        files.push_back({std::move(file.name), Bmp24File(file.picture)});
-    }
-    for (KeyedPicture& file : BattlePopUpPictureFiles()) {
+    for (NamedPicture& file : ScreenPictureFiles()) {
         files.push_back({std::move(file.file), Bmp24File(file.picture)});
-    }
-    for (MapPictureFile& file : BattleMapPictureFiles()) {
-        files.push_back({std::move(file.name), Bmp24File(file.picture)});
-    }
-    for (std::vector<KeyedPicture> pictures :
-         {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
-        for (KeyedPicture& file : pictures) {
-            files.push_back({std::move(file.file), Bmp24File(file.picture)});
-        }
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});
