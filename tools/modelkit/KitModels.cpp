@@ -7,6 +7,7 @@
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/skin/Skin.h"
 #include "tools/modelkit/KitBuildings.h"
+#include "tools/modelkit/KitMesh.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
@@ -45,20 +46,6 @@ constexpr std::array<std::array<float, 2>, kFaceCorners> kCorners = {{{-1, -1}, 
 
 engine::Vector3 Scaled(const engine::Vector3& a, const engine::Vector3& half) {
     return {a.x * half.x, a.y * half.y, a.z * half.z};
-}
-
-// A material textured by the picture of that name.
-engine::Material* TexturedMaterial(const char* texture, engine::Rgba color) {
-    engine::Material* material = engine::MaterialCreate();
-    engine::EngineTexture* named = material != nullptr ? engine::TextureCreate(nullptr) : nullptr;
-    if (named == nullptr) {
-        return material;
-    }
-    engine::TextureSetName(named, texture);
-    engine::MaterialSetTexture(material, named);
-    engine::TextureDestroy(named);
-    material->color = color;
-    return material;
 }
 
 // Box `box` of a geometry made for boxes: its half extents around `centre`, four vertices a face so that each face
@@ -109,16 +96,28 @@ engine::Geometry* BoxGeometry(const engine::Vector3& centre, const engine::Vecto
     return box;
 }
 
-// Hangs an atomic of the geometry on the frame; the atomic takes its own reference.
-engine::Atomic* AddPart(engine::Clump* clump, engine::EngineFrame* frame, engine::Geometry* geometry) {
+} // namespace
+
+engine::Material* TexturedMaterial(const char* texture, engine::Rgba color) {
+    engine::Material* material = engine::MaterialCreate();
+    engine::EngineTexture* named = material != nullptr ? engine::TextureCreate(nullptr) : nullptr;
+    if (named == nullptr) {
+        return material;
+    }
+    engine::TextureSetName(named, texture);
+    engine::MaterialSetTexture(material, named);
+    engine::TextureDestroy(named);
+    material->color = color;
+    return material;
+}
+
+engine::Atomic* AddGeometryAtomic(engine::Clump* clump, engine::EngineFrame* frame, engine::Geometry* geometry) {
     engine::Atomic* atomic = engine::AtomicCreate();
     engine::AtomicSetGeometry(atomic, geometry, 0);
     engine::AtomicSetFrame(atomic, frame);
     engine::ClumpAddAtomic(clump, atomic);
     return atomic;
 }
-
-} // namespace
 
 engine::EngineFrame* FrameAt(engine::EngineFrame* parent, const engine::Vector3& offset) {
     engine::EngineFrame* frame = engine::FrameCreate();
@@ -144,7 +143,7 @@ engine::Clump* Assemble(engine::EngineFrame* root, const std::vector<Part>& part
             engine::ClumpDestroy(clump);
             return nullptr;
         }
-        AddPart(clump, part.frame, box);
+        AddGeometryAtomic(clump, part.frame, box);
         engine::GeometryDestroy(box);
     }
     return clump;
@@ -176,7 +175,7 @@ engine::Clump* AssembleShared(engine::EngineFrame* root, const std::vector<engin
         return nullptr;
     }
     for (engine::EngineFrame* frame : frames) {
-        AddPart(clump, frame, geometry);
+        AddGeometryAtomic(clump, frame, geometry);
     }
     engine::GeometryDestroy(geometry);
     return clump;
@@ -230,12 +229,6 @@ const std::vector<std::string>& KitModelTextureNames() {
     return names;
 }
 
-engine::Clump* MakeBoxHouse() {
-    engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
-    return Assemble(root, {{root, {0, 3, 0}, {5, 3, 4}, "house_wall", {230, 220, 190, 255}},
-                           {root, {0, 7, 0}, {5.5f, 1, 4.5f}, "house_roof", {150, 40, 30, 255}}});
-}
-
 engine::Clump* MakeTankLikeVehicle() {
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
     engine::EngineFrame* turret = FrameAt(root, {0, 2, -0.5f});
@@ -246,19 +239,13 @@ engine::Clump* MakeTankLikeVehicle() {
 }
 
 engine::Clump* MakeTree() {
+    KitMesh trunk;
+    trunk.AddUprightSides({0, 0, 0}, 4.0f, 0.3f, 0.3f, {0, 0}, {1, 1});
+    KitMesh crown;
+    AddFacetedBall(crown, {0, 5.5f, 0}, {2.2f, 2.0f, 2.2f});
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
-    return Assemble(root, {{root, {0, 2, 0}, {0.3f, 2, 0.3f}, "tree_bark", {110, 80, 50, 255}},
-                           {root, {0, 5.5f, 0}, {2, 2, 2}, "tree_leaves", {40, 140, 40, kLeafAlpha}}});
-}
-
-engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level) {
-    // One box a level, drawn through a mesh snapshot of the first atomic; farther levels are a little slimmer.
-    const float half = tree.height * (0.3f - 0.02f * static_cast<float>(4 - level));
-    engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
-    const std::string texture(tree.name);
-    return Assemble(
-        root,
-        {{root, {0, tree.height * 0.5f, 0}, {half, tree.height * 0.5f, half}, texture.c_str(), {255, 255, 255, 255}}});
+    return AssembleMeshes(root, {{root, trunk, "tree_bark", {110, 80, 50, 255}},
+                                 {root, crown, "tree_leaves", {40, 140, 40, kLeafAlpha}}});
 }
 
 engine::Clump* MakeWaterSurface() {
@@ -297,7 +284,7 @@ engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const Fig
         return nullptr;
     }
     engine::ClumpSetFrame(clump, root);
-    engine::Atomic* atomic = AddPart(clump, root, figure);
+    engine::Atomic* atomic = AddGeometryAtomic(clump, root, figure);
     engine::GeometryDestroy(figure);
     engine::SkinAtomicSetType(atomic, static_cast<std::int32_t>(engine::kSkinAtomicType));
     engine::SkinAtomicSetHierarchy(atomic, hierarchy);

@@ -14,21 +14,30 @@ namespace modelkit {
 // data kit (named by the texture names below). The engine must be started with the model plugins; each is null when
 // the engine runs out of objects.
 
-// Walls and a roof.
+// A farmhouse: stone walls with windows and doors and gable ends (one atomic), under a pitched roof (another).
 engine::Clump* MakeBoxHouse();
 // A hull, a turret on a frame of its own and a barrel on the turret's.
 engine::Clump* MakeTankLikeVehicle();
-// A trunk and a crown of translucent leaves.
+// A trunk and a rounded crown of translucent leaves.
 engine::Clump* MakeTree();
-// The tree species of the default data set (the data kit writes their textures, of the same names): five levels of
-// detail each, "models/trees/<name>_<level>.dff".
+// The tree species of the default data set (the data kit writes their pictures, of the same names): five levels of
+// detail each, "models/trees/<name>_<level>.dff". Each level is a few upright planes crossed about the trunk showing
+// the species from the side, the nearer levels with more of them, flat planes across them showing the crown from
+// above and a trunk of bark; all of one picture, laid out as the data kit paints it: the side view on its left half,
+// the view from above in the top right quarter and the bark in the bottom right one.
+enum class TreeShape { Broadleaf, Conifer, Hedge, Wire, Grass };
 struct KitTreeModel {
     std::string_view name;
     float height;
+    TreeShape shape = TreeShape::Broadleaf;
 };
-inline constexpr std::array<KitTreeModel, 6> kKitTreeModels = {
-    {{"oak", 8.0f}, {"maple", 7.0f}, {"fir", 10.0f}, {"bush", 2.0f}, {"wire", 1.0f}, {"grass", 0.5f}}};
-// One level of detail (0 farthest to 4 nearest) of a tree species: a textured box standing on the origin.
+inline constexpr std::array<KitTreeModel, 6> kKitTreeModels = {{{"oak", 12.0f, TreeShape::Broadleaf},
+                                                                {"maple", 10.0f, TreeShape::Broadleaf},
+                                                                {"fir", 14.0f, TreeShape::Conifer},
+                                                                {"bush", 3.0f, TreeShape::Hedge},
+                                                                {"wire", 1.0f, TreeShape::Wire},
+                                                                {"grass", 0.5f, TreeShape::Grass}}};
+// One level of detail (0 farthest to 4 nearest) of a tree species, standing on the origin, as one atomic.
 engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level);
 constexpr std::int32_t kTreeLevels = 5;
 // Models written besides the trees' levels: house, tree, tank, soldier, the tagged house and its two stages, the

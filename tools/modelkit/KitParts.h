@@ -16,6 +16,11 @@ struct Part {
     engine::Rgba color;
 };
 
+// A material textured by the picture of that name, in that colour.
+engine::Material* TexturedMaterial(const char* texture, engine::Rgba color);
+// Hangs an atomic of the geometry on the frame; the atomic takes its own reference.
+engine::Atomic* AddGeometryAtomic(engine::Clump* clump, engine::EngineFrame* frame, engine::Geometry* geometry);
+
 // A new unturned frame at `offset` from its parent (none: a root).
 engine::EngineFrame* FrameAt(engine::EngineFrame* parent, const engine::Vector3& offset);
 // A clump on the root frame with one box atomic a part, the first part's atomic added first. Null, the frames
