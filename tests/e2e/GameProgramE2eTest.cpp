@@ -3,6 +3,7 @@
 #include "tests/e2e/GameProgram.h"
 #include "tests/support/CommandOutput.h"
 #include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/KitTrees.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/Picture.h"
 
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -279,14 +281,22 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     ASSERT_FALSE(shown.empty());
     const std::uint32_t sky = At(shown, kSkyX, kSkyY);
     ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
-    // Looking north, the engine's view has east on the left: "FIELD B" (yellow) left, "FIELD A" (green) right.
-    const std::uint32_t fieldB = At(shown, 400, 600);
-    const std::uint32_t fieldA = At(shown, 800, 700);
-    EXPECT_GT(static_cast<int>(fieldA >> 8 & 0xFF) - 40, static_cast<int>(fieldA >> 16 & 0xFF)) << Hex(fieldA);
-    EXPECT_GT(static_cast<int>(fieldB >> 16 & 0xFF) - 40, static_cast<int>(fieldB & 0xFF)) << Hex(fieldB);
+    // Looking north, the engine's view has east on the left: the wheat (yellow) left of the road, the meadow (green)
+    // right of it.
+    const std::uint32_t wheat = At(shown, 400, 600);
+    const std::uint32_t meadow = At(shown, 800, 700);
+    EXPECT_GT(static_cast<int>(meadow >> 8 & 0xFF) - 40, static_cast<int>(meadow >> 16 & 0xFF)) << Hex(meadow);
+    EXPECT_GT(static_cast<int>(wheat >> 16 & 0xFF) - 40, static_cast<int>(wheat & 0xFF)) << Hex(wheat);
     const std::uint32_t ground = At(shown, 512, 700);
-    // Below on the left the house (its near corner at the frame's edge) and the bush beside it stand on field B, lit
-    // by the map's own lights (a sun and an ambient grey): the house's red and the bush's green, dimmer than the field.
+    // Below on the left the farmhouse (its near corner at the frame's edge) and the bush beside it stand in the
+    // wheat, lit by the map's own lights (a sun and an ambient grey): the house's grey stone and slate far less
+    // coloured than the wheat, the bush's green dimmer than the field.
+    const auto saturation = [](std::uint32_t colour) {
+        const int r = static_cast<int>(colour >> 16 & 0xFF);
+        const int g = static_cast<int>(colour >> 8 & 0xFF);
+        const int b = static_cast<int>(colour & 0xFF);
+        return std::max({r, g, b}) - std::min({r, g, b});
+    };
     const auto tinted = [](std::uint32_t colour, int shift) {
         const int strong = static_cast<int>(colour >> shift & 0xFF);
         int others = 0;
@@ -295,7 +305,7 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
         }
         return strong >= others + 24 && strong < 0xA0;
     };
-    EXPECT_TRUE(tinted(At(shown, 15, 700), 16)) << "house " << Hex(At(shown, 15, 700));
+    EXPECT_LT(saturation(At(shown, 15, 700)) + 30, saturation(wheat)) << "house " << Hex(At(shown, 15, 700));
     EXPECT_TRUE(tinted(At(shown, 220, 690), 8)) << "bush " << Hex(At(shown, 220, 690));
     EXPECT_FALSE(tinted(At(shown, 120, 690), 8)) << "between them " << Hex(At(shown, 120, 690));
     // The red wall west of the hill (on the right), a sliver seen from its east side.
@@ -344,22 +354,31 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
-// Hill 108's trees stand on the hill in their species' colours, drawn from the kit's species models once the
-// vegetation of the mini-data file is read: the firs, the maples and the hedge along the field.
+// Hill 108's trees stand on the hill in their species' leaves, drawn from the kit's species models once the
+// vegetation of the mini-data file is read: the firs' dark needles, the copper beeches' (the maple's name) purple
+// leaves and the hedge's olive along the field, each counted by the tone the data kit paints its leaves about.
 TEST_F(GameProgramTest, ShowsHill108sTrees) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
+    const auto leaves = [](std::string_view name) {
+        return std::find_if(datakit::kKitTreeSpecies.begin(), datakit::kKitTreeSpecies.end(),
+                            [&](const datakit::KitTreeSpecies& s) { return s.name == name; })
+            ->leaves;
+    };
     const auto count = [](const Pixels& pixels, std::uint32_t colour) {
         return std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return Near(p, colour, 24); });
     };
+    const std::uint32_t fir = leaves("fir");
+    const std::uint32_t beech = leaves("maple");
+    const std::uint32_t hedge = leaves("bush");
     const auto showsTrees = [&](const Pixels& pixels) {
-        return count(pixels, 0x2A5A7A) > 100 && count(pixels, 0xE08C1E) > 100 && count(pixels, 0x6A4A8A) > 50;
+        return count(pixels, fir) > 100 && count(pixels, beech) > 100 && count(pixels, hedge) > 50;
     };
     // The frame fades in: the trees are counted on the first picture that shows them all.
     const Pixels shown = WaitForScreen(showsTrees, kWorldPatience);
     ASSERT_FALSE(shown.empty());
-    EXPECT_GT(count(shown, 0x2A5A7A), 100) << "fir";
-    EXPECT_GT(count(shown, 0xE08C1E), 100) << "maple";
-    EXPECT_GT(count(shown, 0x6A4A8A), 50) << "hedge";
+    EXPECT_GT(count(shown, fir), 100) << "fir";
+    EXPECT_GT(count(shown, beech), 100) << "copper beech";
+    EXPECT_GT(count(shown, hedge), 50) << "hedge";
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
@@ -381,10 +400,10 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
-// The battle's test mode keeps a battle on the screen from the world test's camera. The kit's rain streaks are a
-// magenta that only the hedge's purple comes near: once the rain battle shows, every picture of it holds many, the
-// globe around the viewer showing one of its frames each frame, and the dry Hill 108 Small's pictures few.
-// Closing the window frees the battle.
+// The battle's test mode keeps a battle on the screen from the world test's camera. The globe around the viewer shows
+// one of the rain's frames each frame, each frame's pale streaks further down than the last's: once the rain battle
+// shows, pictures a little apart differ over many pixels where the streaks fell on, while the dry Hill 108 Small's
+// pictures differ only where a soldier stirs. Closing the window frees the battle.
 TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
     struct Case {
         const char* battle;
@@ -395,37 +414,44 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
         {"Hill 108 Small", "cover map 144 x 144", false},
     };
-    // The rain's lights and fog darken the streaks to about 0x500050 but keep their hue: red and blue both well above
-    // green. Of the dry battle, under a thousand pixels (the hedge's purple) come near that hue; the rain's streaks
-    // cover ten times as many or more.
-    const auto streaks = [](const Pixels& pixels) {
-        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
-            const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            return std::min(r, b) >= g + 32;
-        });
+    // The pixels of two pictures whose colours are far apart.
+    const auto changed = [](const Pixels& a, const Pixels& b) {
+        std::int64_t count = 0;
+        for (std::size_t n = 0; n < std::min(a.size(), b.size()); ++n) {
+            count += Near(a[n], b[n], 24) ? 0 : 1;
+        }
+        return count;
     };
     for (const Case& c : cases) {
         Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
         ASSERT_TRUE(WaitForLog(c.created)) << Log();
-        // Once the battle shows (the rain's streaks, or the dry battle's ground where the empty frame showed the
-        // environment's fog), every picture a little apart shows streaks, or next to none.
-        const std::int64_t enough = kWidth * kHeight / 100;
-        const std::int64_t dryMost = kWidth * kHeight / 400;
+        // Once the battle shows (its ground where the empty frame showed the environment's fog), the next pictures
+        // are set against it: of four, the rain moves in at least two (the globe may show the same frame twice
+        // running), the dry battle's none.
         const Pixels first = WaitForScreen(
             [&](const Pixels& p) {
                 const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
-                return c.rain ? streaks(p) > enough : ground != 0 && !Near(ground, kSky, 8);
+                return ground != 0 && !Near(ground, kSky, 8);
             },
             kWorldPatience);
         ASSERT_FALSE(first.empty());
-        for (int k = 0; k < 5; ++k) {
-            const auto count = streaks(k == 0 ? first : screen_.Capture());
-            if (c.rain) {
-                EXPECT_GT(count, enough) << c.battle << " picture " << k;
-            } else {
+        std::this_thread::sleep_for(1s);
+        const std::int64_t enough = kWidth * kHeight / 100;
+        const std::int64_t dryMost = kWidth * kHeight / 400;
+        Pixels last = screen_.Capture();
+        int moved = 0;
+        for (int k = 0; k < 4; ++k) {
+            std::this_thread::sleep_for(300ms);
+            const Pixels next = screen_.Capture();
+            const std::int64_t count = changed(last, next);
+            moved += count > enough ? 1 : 0;
+            if (!c.rain) {
                 EXPECT_LT(count, dryMost) << c.battle << " picture " << k;
             }
-            std::this_thread::sleep_for(200ms);
+            last = next;
+        }
+        if (c.rain) {
+            EXPECT_GE(moved, 2) << c.battle;
         }
         ASSERT_TRUE(screen_.CloseWindow("TAVO"));
         EXPECT_EQ(WaitForExit(), 0) << Log();

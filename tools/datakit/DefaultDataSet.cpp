@@ -9,6 +9,7 @@
 #include "tools/datakit/BitmapFontWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/BridgeheadOperation.h"
+#include "tools/datakit/BuildingPictures.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
@@ -18,6 +19,7 @@
 #include "tools/datakit/FilmWriter.h"
 #include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/GameSounds.h"
+#include "tools/datakit/GroundTextures.h"
 #include "tools/datakit/Hill115World.h"
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
@@ -40,6 +42,7 @@
 #include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TestPictures.h"
 #include "tools/datakit/TrainingPictures.h"
+#include "tools/datakit/TreePictures.h"
 #include "tools/datakit/TwinHillsCampaign.h"
 #include "tools/datakit/UnitAnimations.h"
 #include "tools/datakit/WaterPictures.h"
@@ -47,6 +50,7 @@
 #include "tools/datakit/WorldFileKit.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -107,9 +111,11 @@ std::vector<SampleFile> SampleFiles() {
     }
     // The pictures the models' materials name (the model kit writes the models).
     for (const ModelTexture& texture : kModelTextures) {
-        files.push_back(
-            {"textures/models/" + std::string(texture.name) + ".bmp",
-             Bmp24File(LabelledPicture(texture.label, kModelTextureSize, kModelTextureSize, texture.colour))});
+        const std::optional<Picture> painted = WorldModelPicture(texture.name, kModelTextureSize);
+        files.push_back({"textures/models/" + std::string(texture.name) + ".bmp",
+                         Bmp24File(painted ? *painted
+                                           : LabelledPicture(texture.label, kModelTextureSize, kModelTextureSize,
+                                                             texture.colour))});
     }
     for (std::size_t nation = 0; nation < kSkinNations.size(); ++nation) {
         for (int variant = 0; variant < kKitSkinVariants; ++variant) {
@@ -132,10 +138,9 @@ std::vector<SampleFile> SampleFiles() {
             files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
         }
     }
-    // The tree species' textures (the model kit writes their models).
+    // The tree species' pictures (the model kit writes their models).
     for (const KitTreeSpecies& tree : kKitTreeSpecies) {
-        files.push_back({"textures/" + std::string(tree.name) + ".bmp",
-                         Bmp24File(LabelledPicture(tree.label, kModelTextureSize, kModelTextureSize, tree.colour))});
+        files.push_back({"textures/" + std::string(tree.name) + ".bmp", Bmp24File(TreeSpeciesPicture(tree))});
     }
     files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
     // The sky's pictures in the sky's folder; the weather globe's frames, the bird's picture and the effects' pictures.
@@ -158,11 +163,12 @@ std::vector<SampleFile> SampleFiles() {
             }
         }
     }
-    // The battles' two worlds, the land's detail picture (mid grey changes nothing where it is added),
+    // The battles' two worlds, the land's detail picture (grain about a mid grey, which changes nothing where it is
+    // added),
     // and the terrain-logic grid's element table and debug colours, which it reads from the working folder.
     files.push_back({"models/world/hill 108.wld", Hill108World()});
     files.push_back({"models/world/hill 115.wld", Hill115World()});
-    files.push_back({"textures/detail.bmp", Bmp24File(LabelledPicture("DETAIL", 64, 64, 0x808080))});
+    files.push_back({"textures/detail.bmp", Bmp24File(GroundDetailPicture(64))});
     // Its wall's texture and the frames of its pond (the model kit writes the pond's model).
     for (auto& [name, bytes] : WaterFrameFiles(kKitWaterSet, kKitWaterFrames)) {
         files.push_back({name, std::move(bytes)});

@@ -2,10 +2,11 @@
 
 #include "tools/datakit/AnimationChunkWriter.h"
 #include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/PictureShading.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace datakit {
@@ -46,15 +47,47 @@ std::string Lower(std::string name) {
     return name;
 }
 
-void AddMasked(std::vector<TextureFile>& files, const Masked& picture, std::int32_t opaqueFrom, std::int32_t opaqueTo) {
+// The pixel's middle from -1 at the picture's first edge to 1 at its last.
+float Centred(std::int32_t pixel) {
+    return (static_cast<float>(pixel) + 0.5f) / kSide * 2.0f - 1.0f;
+}
+
+// A glowing streak or flash: white-hot where `heat` is 1, the picture's colour toward 0.
+Picture Glow(const Masked& picture, float (*heat)(float across, float along)) {
+    Picture glow(kSide, kSide);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            const float h = std::clamp(heat(Centred(x), Centred(y)), 0.0f, 1.0f);
+            glow.Set(x, y, BlendColour(ShadeColour(picture.colour, 0.6f + 0.4f * h), 0xFFFFF0, h * h));
+        }
+    }
+    return glow;
+}
+
+// A tracer's streak: hottest down its middle, fading toward its tail at the top.
+float StreakHeat(float across, float along) {
+    return (1.0f - 2.0f * std::fabs(across)) * (0.6f + 0.4f * along);
+}
+
+// A flash: a white core with rays of flame out from it.
+float FlashHeat(float across, float along) {
+    const float r = std::sqrt(across * across + along * along);
+    const float rays = 0.5f + 0.5f * std::cos(6.0f * std::atan2(along, across));
+    return 1.0f - r * (1.4f - 0.6f * rays);
+}
+
+void AddMasked(std::vector<TextureFile>& files, const Masked& picture, float (*heat)(float, float),
+               std::int32_t opaqueFrom, std::int32_t opaqueTo) {
+    // Opaque over those columns wherever the glow is.
     Picture mask(kSide, kSide, kClear);
     for (std::int32_t y = 0; y < kSide; ++y) {
         for (std::int32_t x = opaqueFrom; x < opaqueTo; ++x) {
-            mask.Set(x, y, kOpaque);
+            if (heat(Centred(x), Centred(y)) > 0.0f) {
+                mask.Set(x, y, kOpaque);
+            }
         }
     }
-    files.push_back({"effects/" + Lower(picture.name) + ".bmp",
-                     Bmp24File(LabelledPicture(picture.name, kSide, kSide, picture.colour))});
+    files.push_back({"effects/" + Lower(picture.name) + ".bmp", Bmp24File(Glow(picture, heat))});
     files.push_back({"effects/" + Lower(picture.mask) + ".bmp", Bmp24File(mask)});
 }
 
@@ -63,10 +96,10 @@ void AddMasked(std::vector<TextureFile>& files, const Masked& picture, std::int3
 std::vector<TextureFile> EffectPictureFiles() {
     std::vector<TextureFile> files;
     for (const Masked& tracer : kTracers) {
-        AddMasked(files, tracer, kSide / 4, kSide * 3 / 4);
+        AddMasked(files, tracer, StreakHeat, kSide / 4, kSide * 3 / 4);
     }
     for (const Masked& flash : kFlashes) {
-        AddMasked(files, flash, 1, kSide - 1);
+        AddMasked(files, flash, FlashHeat, 1, kSide - 1);
     }
     return files;
 }

@@ -7,9 +7,9 @@
 
 namespace datakit {
 
-// The tracers' and the muzzle flashes' pictures under "textures/effects/", each labelled with its name and with a
-// mask of its own name: a tracer's streak is opaque down its middle half and clear at the sides, a flash opaque but
-// for a clear border.
+// The tracers' and the muzzle flashes' pictures under "textures/effects/", each glowing white-hot toward its middle
+// in its colour, and with a mask of its own name: a tracer's streak is opaque down its middle half and clear at the
+// sides, a flash (a core with rays) opaque but for a clear border.
 inline constexpr std::uint32_t kTracerColour = 0xFFA020;
 inline constexpr std::uint32_t kSmallFlashColour = 0xFFE040;
 inline constexpr std::uint32_t kLargeFlashColour = 0xFF6010;

@@ -1,15 +1,62 @@
+#include "tools/datakit/GroundTextures.h"
 #include "tools/datakit/KitLand.h"
 #include "tools/datakit/KitTrees.h"
+#include "tools/datakit/ProceduralNoise.h"
 #include "tools/datakit/WorldFileKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
 
 namespace datakit {
 
+namespace {
+
+constexpr float kRoadX = 180.0f;
+constexpr float kRoadHalfWidth = 10.0f;
+constexpr float kStreamZ = 305.0f;
+constexpr float kStreamEndX = 120.0f;
+constexpr float kHouseX = 245.0f;
+constexpr float kHouseZ = 75.0f;
+
+// West of the road a meadow, the ploughed hillside above its hedge and wet grass down to the stream; east of it
+// wheat, a meadow on the hill's shoulder and more ploughland beyond.
+GroundKind Field(float x, float z) {
+    if (x < kRoadX) {
+        return z < 130.0f ? GroundKind::Meadow : (z < 290.0f ? GroundKind::Ploughed : GroundKind::Pasture);
+    }
+    return z < 140.0f ? GroundKind::Wheat : (z < 240.0f ? GroundKind::Meadow : GroundKind::Ploughed);
+}
+
+std::uint32_t GroundAt(float x, float z) {
+    std::uint32_t ground = FieldColour(Field, x, z);
+    // The farmyard about the house, its edge trodden unevenly, and the track from it to the road.
+    const float yard = std::max(std::fabs(x - kHouseX), std::fabs(z - kHouseZ));
+    if (yard < 18.0f + 4.0f * FractalNoise(x / 9.0f, z / 9.0f, 5u, 2)) {
+        ground = GroundColour(GroundKind::Yard, x, z);
+    }
+    if (x > kRoadX && x < kHouseX && std::fabs(z - kHouseZ) < 4.0f) {
+        ground = RoadColour(x, z - kHouseZ, 3.0f, ground);
+    }
+    // The stream running in from the west, in its muddy banks.
+    const float stream = std::fabs(z - kStreamZ);
+    if (x < kStreamEndX + 6.0f && stream < 8.0f) {
+        const float end = std::max(0.0f, x - kStreamEndX);
+        ground = stream + end < 4.0f ? GroundColour(GroundKind::Water, x, z)
+                                     : (stream + end < 8.0f ? GroundColour(GroundKind::Bank, x, z) : ground);
+    }
+    ground = CraterColour(std::hypot(x - 90.0f, z - 90.0f), 4.0f, ground);
+    if (std::fabs(x - kRoadX) < 1.2f * kRoadHalfWidth) {
+        ground = RoadColour(z, x - kRoadX, kRoadHalfWidth, ground);
+    }
+    return ground;
+}
+
+} // namespace
+
 WldLand Hill108Land() {
-    return KitLand(Hill108Height, {{{"FIELD A", 0x4C8C3C}, {"FIELD B", 0xA0A050}}});
+    return KitLand(Hill108Height, GroundAt);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "tools/datakit/Hill115World.h"
 
+#include "tools/datakit/GroundTextures.h"
 #include "tools/datakit/KitLand.h"
 #include "tools/datakit/KitTrees.h"
+#include "tools/datakit/ProceduralNoise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace datakit {
@@ -58,6 +61,46 @@ std::uint32_t ElementAt(float x, float z) {
 
 WldDividerPoint WallPoint(float x, float z) {
     return KitWallPoint({x, Hill115Height(x, z), z});
+}
+
+// Meadows along the valley's floor; west of them wheat, the firs' shaded ground over the crest and ploughland north
+// of the road; east of them ploughland, the farm's meadow and the orchard's grass.
+GroundKind Field(float x, float z) {
+    const float fromStream = x - Hill115StreamX(z) + 6.0f * (ValueNoise(z / 30.0f, 0.0f, 9u) - 0.5f);
+    if (std::fabs(fromStream) < 40.0f) {
+        return GroundKind::Meadow;
+    }
+    if (fromStream < 0.0f) {
+        if (x < 125.0f && z > 45.0f && z < 170.0f) {
+            return GroundKind::Pasture;
+        }
+        return z < kHill115RoadZ ? GroundKind::Wheat : GroundKind::Ploughed;
+    }
+    if (z < 130.0f) {
+        return GroundKind::Ploughed;
+    }
+    return z < 290.0f ? GroundKind::Meadow : GroundKind::Pasture;
+}
+
+std::uint32_t GroundAt(float x, float z) {
+    std::uint32_t ground = FieldColour(Field, x, z);
+    for (const auto& [houseX, houseZ] : kHill115Houses) {
+        const float yard = std::max(std::fabs(x - houseX), std::fabs(z - houseZ));
+        if (yard < kHouseHalfSide + 4.0f + 4.0f * FractalNoise(x / 9.0f, z / 9.0f, 5u, 2)) {
+            ground = GroundColour(GroundKind::Yard, x, z);
+        }
+    }
+    const float stream = std::fabs(x - Hill115StreamX(z));
+    if (stream < kStreamHalfWidth) {
+        ground = GroundColour(GroundKind::Water, x, z);
+    } else if (stream < 2.0f * kStreamHalfWidth) {
+        ground = GroundColour(GroundKind::Bank, x, z);
+    }
+    ground = CraterColour(std::hypot(x - 100.0f, z - 150.0f), 4.0f, ground);
+    if (std::fabs(z - kHill115RoadZ) < 1.2f * kRoadHalfWidth) {
+        ground = RoadColour(x, z - kHill115RoadZ, kRoadHalfWidth, ground);
+    }
+    return ground;
 }
 
 std::vector<WldLight> Lights() {
@@ -119,7 +162,7 @@ float Hill115Height(float x, float z) {
 }
 
 WldLand Hill115Land() {
-    return KitLand(Hill115Height, {{{"VALLEY A", 0x3C7C44}, {"VALLEY B", 0x8C9C5C}}});
+    return KitLand(Hill115Height, GroundAt);
 }
 
 std::vector<std::uint32_t> Hill115TerrainCells() {

@@ -1,6 +1,6 @@
 #include "tools/datakit/KitLand.h"
 
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/PictureShading.h"
 
 #include <cmath>
 
@@ -12,7 +12,8 @@ constexpr std::int32_t kTileVertices = 19;
 constexpr float kTileSize = 180.0f;
 constexpr float kSpacing = 10.0f;
 constexpr std::int32_t kHeights = kTiles * (kTileVertices - 1) + 1;
-constexpr std::array<std::int32_t, 3> kTextureSides = {128, 64, 32};
+// The largest of a land texture's three sizes; each next one is half as wide.
+constexpr std::int32_t kTextureSide = 128;
 
 float HeightAt(GroundHeight height, std::int32_t column, std::int32_t row) {
     return height(static_cast<float>(column) * kSpacing, static_cast<float>(row) * kSpacing);
@@ -36,7 +37,7 @@ WldTile Tile(GroundHeight height, std::int32_t column, std::int32_t row) {
     tile.column = column;
     tile.row = row;
     tile.origin = {static_cast<float>(column) * kTileSize, 0.0f, static_cast<float>(row) * kTileSize};
-    tile.textureEntry = (column + row) % 2;
+    tile.textureEntry = row * kTiles + column;
     WldTileLevel level;
     for (std::int32_t n = 0; n < kTileVertices * kTileVertices; ++n) {
         level.vertices.push_back(VertexAt(height, column * (kTileVertices - 1) + n % kTileVertices,
@@ -56,19 +57,53 @@ WldTile Tile(GroundHeight height, std::int32_t column, std::int32_t row) {
     return tile;
 }
 
-WldTextureEntry TextureEntry(std::int32_t id, const KitLandTexture& texture) {
+// The tile's ground at the largest size, each texel the mean of four samples within it.
+Picture PaintedTile(GroundPainter paint, std::int32_t column, std::int32_t row) {
+    const std::int32_t side = kTextureSide;
+    const float texel = kTileSize / static_cast<float>(side);
+    Picture picture(side, side);
+    for (std::int32_t y = 0; y < side; ++y) {
+        for (std::int32_t x = 0; x < side; ++x) {
+            const float left = static_cast<float>(column) * kTileSize + static_cast<float>(x) * texel;
+            const float top = static_cast<float>(row) * kTileSize + static_cast<float>(y) * texel;
+            const std::uint32_t a = paint(left + 0.25f * texel, top + 0.25f * texel);
+            const std::uint32_t b = paint(left + 0.75f * texel, top + 0.25f * texel);
+            const std::uint32_t c = paint(left + 0.25f * texel, top + 0.75f * texel);
+            const std::uint32_t d = paint(left + 0.75f * texel, top + 0.75f * texel);
+            picture.Set(x, y, BlendColour(BlendColour(a, b, 0.5f), BlendColour(c, d, 0.5f), 0.5f));
+        }
+    }
+    return picture;
+}
+
+// Half the size: each pixel the mean of the four it covers.
+Picture Halved(const Picture& picture) {
+    Picture half(picture.Width() / 2, picture.Height() / 2);
+    for (std::int32_t y = 0; y < half.Height(); ++y) {
+        for (std::int32_t x = 0; x < half.Width(); ++x) {
+            const std::uint32_t top = BlendColour(picture.At(2 * x, 2 * y), picture.At(2 * x + 1, 2 * y), 0.5f);
+            const std::uint32_t bottom =
+                BlendColour(picture.At(2 * x, 2 * y + 1), picture.At(2 * x + 1, 2 * y + 1), 0.5f);
+            half.Set(x, y, BlendColour(top, bottom, 0.5f));
+        }
+    }
+    return half;
+}
+
+WldTextureEntry TextureEntry(GroundPainter paint, std::int32_t column, std::int32_t row) {
     WldTextureEntry entry;
-    entry.id = id;
-    for (std::size_t size = 0; size < kTextureSides.size(); ++size) {
-        entry.sizes[size] =
-            LandTextureOf(LabelledPicture(texture.label, kTextureSides[size], kTextureSides[size], texture.colour));
+    entry.id = row * kTiles + column;
+    Picture picture = PaintedTile(paint, column, row);
+    for (WldLandTexture& size : entry.sizes) {
+        size = LandTextureOf(picture);
+        picture = Halved(picture);
     }
     return entry;
 }
 
 } // namespace
 
-WldLand KitLand(GroundHeight height, const std::array<KitLandTexture, 2>& textures) {
+WldLand KitLand(GroundHeight height, GroundPainter paint) {
     WldLand land;
     land.tilesAcross = kTiles;
     land.tilesDown = kTiles;
@@ -82,9 +117,9 @@ WldLand KitLand(GroundHeight height, const std::array<KitLandTexture, 2>& textur
     for (std::int32_t row = 0; row < kTiles; ++row) {
         for (std::int32_t column = 0; column < kTiles; ++column) {
             land.tiles.push_back(Tile(height, column, row));
+            land.textures.push_back(TextureEntry(paint, column, row));
         }
     }
-    land.textures = {TextureEntry(0, textures[0]), TextureEntry(1, textures[1])};
     return land;
 }
 

@@ -6,23 +6,30 @@
 
 namespace datakit {
 
+// How a species' picture is drawn: a round crown of leaves on a trunk, a dark cone of needles, a hedge's dense
+// mass of leaves from the ground up, barbed wire between posts, or tufts of grass.
+enum class TreeLook { Broadleaf, Conifer, Hedge, Wire, Grass };
+
 // The default data set's tree species: the model kit writes five levels of detail of each under the same names
-// ("models/trees/<name>_<n>.dff"), the data kit its labelled texture ("textures/<name>.bmp") and the mini-data keys
-// that name it.
+// ("models/trees/<name>_<n>.dff"), the data kit its picture ("textures/<name>.bmp", TreePictures.h) and the
+// mini-data keys that name it. `leaves` is the tone most of its leaves (the wire's strands) are painted in.
 struct KitTreeSpecies {
     std::int32_t species;
     std::string_view name;
-    std::string_view label;
-    std::uint32_t colour;
+    TreeLook look;
+    std::uint32_t leaves;
+    std::uint32_t bark;
 };
 
+// Oaks of mid green, copper beeches (under the maple's name) of dark purple-red, firs of dark blue-green, hedges of
+// olive, grey wire on grey posts and pale grass.
 inline constexpr std::array<KitTreeSpecies, 6> kKitTreeSpecies = {{
-    {0, "oak", "OAK", 0xA03C28},
-    {3, "maple", "MAPLE", 0xE08C1E},
-    {7, "fir", "FIR", 0x2A5A7A},
-    {13, "bush", "BUSH", 0x6A4A8A},
-    {24, "wire", "WIRE", 0x808080},
-    {26, "grass", "GRASS", 0xC8C83C},
+    {0, "oak", TreeLook::Broadleaf, 0x3C6A28, 0x5A4C3E},
+    {3, "maple", TreeLook::Broadleaf, 0x783A48, 0x6A5E54},
+    {7, "fir", TreeLook::Conifer, 0x224C3A, 0x6A3E28},
+    {13, "bush", TreeLook::Hedge, 0x5E6A22, 0x4A3A28},
+    {24, "wire", TreeLook::Wire, 0x9A9A9A, 0x6A5A44},
+    {26, "grass", TreeLook::Grass, 0x8CA04A, 0x6A7A3A},
 }};
 
 // The stored kinds of the kit's worlds and the species they show.

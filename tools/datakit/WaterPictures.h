@@ -7,8 +7,8 @@
 
 namespace datakit {
 
-// The frames of the kit's water surface (set 2) and the wall texture of Hill 108's divider, as files of the data
-// set: each frame a labelled picture of its own shade of blue, so that a frame change shows on the screen.
+// The frames of the kit's water surface (set 2) and the wall texture of Hill 108's divider (red brick), as files of
+// the data set: each frame rippled water of its own shade of blue, so that a frame change shows on the screen.
 inline constexpr std::int32_t kKitWaterSet = 2;
 inline constexpr std::int32_t kKitWaterFrames = 8;
 

@@ -1,7 +1,9 @@
 #include "tools/datakit/WeatherPictures.h"
 
 #include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/TestPictures.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace datakit {
 namespace {
@@ -30,6 +32,21 @@ void DrawStreaks(Picture& picture, std::int32_t frame, std::uint32_t colour) {
     }
 }
 
+// A rook gliding, seen from below: a body and two swept wings against black.
+Picture Bird() {
+    Picture bird(kBirdSide * 2, kBirdSide, kBlack);
+    const std::int32_t middle = kBirdSide;
+    for (std::int32_t x = 0; x < 2 * kBirdSide; ++x) {
+        const std::int32_t out = std::abs(x - middle);
+        // Each wing rises from the body and droops again toward its tip.
+        const std::int32_t y = kBirdSide / 2 - out / 3 + (out > kBirdSide / 2 ? (out - kBirdSide / 2) / 2 : 0);
+        const std::int32_t thick = std::max(1, 5 - out / 6);
+        bird.Fill(x, y, x + 1, y + thick, kBirdColour);
+    }
+    bird.Fill(middle - 2, kBirdSide / 2 - 4, middle + 2, kBirdSide / 2 + 8, kBirdColour);
+    return bird;
+}
+
 } // namespace
 
 std::vector<TextureFile> SkyPictureFiles() {
@@ -41,10 +58,10 @@ std::vector<TextureFile> SkyPictureFiles() {
             }
         }
     }
-    return {{"hill108_sky.bmp", Bmp(LabelledPicture("SKY", kSide, kSide, kSkyBackgroundColour))},
-            {"hill108_clouds.bmp", Bmp(LabelledPicture("CLOUDS", kSide, kSide, kSkyCloudColour))},
+    return {{"hill108_sky.bmp", Bmp(Picture(kSide, kSide, kSkyBackgroundColour))},
+            {"hill108_clouds.bmp", Bmp(Picture(kSide, kSide, kSkyCloudColour))},
             {"hill108_cloudsMask.bmp", Bmp(cloudMask)},
-            {"hill108_horizon.bmp", Bmp(LabelledPicture("HORIZON", kSide, kSide, kSkyHorizonColour))}};
+            {"hill108_horizon.bmp", Bmp(Picture(kSide, kSide, kSkyHorizonColour))}};
 }
 
 std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour,
@@ -52,7 +69,7 @@ std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_
     std::vector<TextureFile> files;
     for (std::int32_t frame = 0; frame < count; ++frame) {
         const std::string stem = "globe_" + weather + "_" + std::to_string(frame);
-        Picture picture = LabelledPicture(weather + " " + std::to_string(frame), kSide, kSide, colour);
+        Picture picture(kSide, kSide, colour);
         DrawStreaks(picture, frame, streak);
         Picture mask(kSide, kSide, kQuarter);
         DrawStreaks(mask, frame, kWhite);
@@ -74,7 +91,7 @@ std::vector<TextureFile> WeatherPictureFiles() {
             files.push_back({"weatherglobe/" + file.name, std::move(file.bytes)});
         }
     }
-    files.push_back({"darkbird.bmp", Bmp(LabelledPicture("BIRD", kBirdSide * 2, kBirdSide, kBirdColour))});
+    files.push_back({"darkbird.bmp", Bmp(Bird())});
     return files;
 }
 

@@ -8,7 +8,7 @@
 
 namespace datakit {
 
-// Hill 108's three sky pictures, each labelled: "hill108_sky.bmp" (blue), "hill108_clouds.bmp" (white clouds, with
+// Hill 108's three sky pictures: "hill108_sky.bmp" (blue), "hill108_clouds.bmp" (white clouds, with
 // "hill108_cloudsMask.bmp" clear between them in a checker of 32-pixel squares) and "hill108_horizon.bmp" (a warm
 // haze added to what is behind it), under "textures/sky/". The sky's own default names are left out of the data set,
 // so that until a world names its pictures no sky is drawn.
@@ -17,15 +17,14 @@ inline constexpr std::uint32_t kSkyCloudColour = 0xF0F0F0;
 inline constexpr std::uint32_t kSkyHorizonColour = 0x806040;
 std::vector<TextureFile> SkyPictureFiles();
 
-// `count` frames of a weather globe's sequence, "globe_<weather>_<n>.bmp" with their "MASK" files: labelled streaks
-// of `streak` on `colour`, the mask opaque over the streaks and a quarter over the rest.
+// `count` frames of a weather globe's sequence, "globe_<weather>_<n>.bmp" with their "MASK" files: streaks of
+// `streak` on `colour`, the mask opaque over the streaks and a quarter over the rest.
 std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour,
                                          std::uint32_t streak);
-// The rain's streaks are a magenta that nothing else of a battle shows, so that a picture of a battle tells whether
-// it rains by the streaks' pixels alone.
-inline constexpr std::uint32_t kRainStreakColour = 0xFF00FF;
+// The rain's streaks, pale grey-blue.
+inline constexpr std::uint32_t kRainStreakColour = 0xB8C8DC;
 // The rain and snow frames as the data set holds them, under "textures/weatherglobe/", and the bird's picture
-// "darkbird.bmp" under "textures/".
+// "darkbird.bmp" (a dark rook gliding, on black) under "textures/".
 std::vector<TextureFile> WeatherPictureFiles();
 
 } // namespace datakit
