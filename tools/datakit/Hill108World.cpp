@@ -33,7 +33,7 @@ std::uint32_t GroundAt(float x, float z) {
     std::uint32_t ground = FieldColour(Field, x, z);
     // The farmyard about the house, its edge trodden unevenly, and the track from it to the road.
     const float yard = std::max(std::fabs(x - kHouseX), std::fabs(z - kHouseZ));
-    if (yard < 18.0f + 4.0f * FractalNoise(x / 9.0f, z / 9.0f, 5u, 2)) {
+    if (yard < 22.0f && yard < 18.0f + 4.0f * FractalNoise(x / 9.0f, z / 9.0f, 5u, 2)) {
         ground = GroundColour(GroundKind::Yard, x, z);
     }
     if (x > kRoadX && x < kHouseX && std::fabs(z - kHouseZ) < 4.0f) {

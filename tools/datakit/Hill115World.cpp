@@ -86,7 +86,8 @@ std::uint32_t GroundAt(float x, float z) {
     std::uint32_t ground = FieldColour(Field, x, z);
     for (const auto& [houseX, houseZ] : kHill115Houses) {
         const float yard = std::max(std::fabs(x - houseX), std::fabs(z - houseZ));
-        if (yard < kHouseHalfSide + 4.0f + 4.0f * FractalNoise(x / 9.0f, z / 9.0f, 5u, 2)) {
+        if (yard < kHouseHalfSide + 8.0f &&
+            yard < kHouseHalfSide + 4.0f + 4.0f * FractalNoise(x / 9.0f, z / 9.0f, 5u, 2)) {
             ground = GroundColour(GroundKind::Yard, x, z);
         }
     }

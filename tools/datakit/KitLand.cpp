@@ -57,20 +57,15 @@ WldTile Tile(GroundHeight height, std::int32_t column, std::int32_t row) {
     return tile;
 }
 
-// The tile's ground at the largest size, each texel the mean of four samples within it.
+// The tile's ground at the largest size, each texel the ground at its middle.
 Picture PaintedTile(GroundPainter paint, std::int32_t column, std::int32_t row) {
-    const std::int32_t side = kTextureSide;
-    const float texel = kTileSize / static_cast<float>(side);
-    Picture picture(side, side);
-    for (std::int32_t y = 0; y < side; ++y) {
-        for (std::int32_t x = 0; x < side; ++x) {
-            const float left = static_cast<float>(column) * kTileSize + static_cast<float>(x) * texel;
-            const float top = static_cast<float>(row) * kTileSize + static_cast<float>(y) * texel;
-            const std::uint32_t a = paint(left + 0.25f * texel, top + 0.25f * texel);
-            const std::uint32_t b = paint(left + 0.75f * texel, top + 0.25f * texel);
-            const std::uint32_t c = paint(left + 0.25f * texel, top + 0.75f * texel);
-            const std::uint32_t d = paint(left + 0.75f * texel, top + 0.75f * texel);
-            picture.Set(x, y, BlendColour(BlendColour(a, b, 0.5f), BlendColour(c, d, 0.5f), 0.5f));
+    const float texel = kTileSize / static_cast<float>(kTextureSide);
+    Picture picture(kTextureSide, kTextureSide);
+    for (std::int32_t y = 0; y < kTextureSide; ++y) {
+        for (std::int32_t x = 0; x < kTextureSide; ++x) {
+            picture.Set(x, y,
+                        paint(static_cast<float>(column) * kTileSize + (static_cast<float>(x) + 0.5f) * texel,
+                              static_cast<float>(row) * kTileSize + (static_cast<float>(y) + 0.5f) * texel));
         }
     }
     return picture;

@@ -8,6 +8,7 @@
 #include "tests/engine/world/support/WorldTestFixture.h"
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/TreePictures.h"
 #include "tools/modelkit/ModelEngine.h"
 
 #include <cmath>
@@ -136,6 +137,47 @@ TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheModelsName) {
     }
     const std::vector<std::string>& named = modelkit::KitModelTextureNames();
     EXPECT_EQ(drawn, std::set<std::string>(named.begin(), named.end()));
+}
+
+// Each tree level is one atomic whose every face takes its picture from one region of the species' picture, as the
+// data kit lays it out: the side view on the left half, the view from above in the top right quarter, the bark in
+// the bottom right one. A face straddling two regions would show the wrong part of the picture; nearer levels have
+// no fewer faces, and every crown is seen from above.
+TEST_F(KitModelsTest, TreeLevelsTakeEachFaceFromOneRegionOfTheirPicture) {
+    ASSERT_EQ(2 * datakit::kTreeSideViewRight, datakit::kTreePictureSide);
+    ASSERT_EQ(2 * datakit::kTreeTopViewBottom, datakit::kTreePictureSide);
+    enum Region { Side, Above, Bark, Straddling };
+    const auto region = [](const engine::TexCoords& uv) {
+        if (uv.u < 0.0f || uv.u > 1.0f || uv.v < 0.0f || uv.v > 1.0f) {
+            return Straddling;
+        }
+        return uv.u < 0.5f ? Side : (uv.v < 0.5f ? Above : Bark);
+    };
+    for (const modelkit::KitTreeModel& tree : modelkit::kKitTreeModels) {
+        std::int32_t fewest = 0;
+        for (std::int32_t level = 0; level < modelkit::kTreeLevels; ++level) {
+            SCOPED_TRACE(std::string(tree.name) + " level " + std::to_string(level));
+            Clump* model = modelkit::MakeTreeSpeciesLevel(tree, level);
+            ASSERT_NE(model, nullptr);
+            ASSERT_EQ(engine::ClumpGetNumAtomics(model), 1);
+            const engine::Geometry* geometry = engine::AtomicOfClumpLink(model->atomics.next)->geometry;
+            std::set<Region> used;
+            for (std::int32_t t = 0; t < geometry->numTriangles; ++t) {
+                const std::uint16_t* corners = geometry->triangles[t].vertex;
+                const Region first = region(geometry->texCoords[0][corners[0]]);
+                EXPECT_EQ(region(geometry->texCoords[0][corners[1]]), first) << "triangle " << t;
+                EXPECT_EQ(region(geometry->texCoords[0][corners[2]]), first) << "triangle " << t;
+                used.insert(first);
+            }
+            EXPECT_EQ(used.count(Straddling), 0u);
+            EXPECT_EQ(used.count(Side), 1u);
+            const bool crown = tree.shape != modelkit::TreeShape::Wire && tree.shape != modelkit::TreeShape::Grass;
+            EXPECT_EQ(used.count(Above), crown ? 1u : 0u);
+            EXPECT_GE(geometry->numTriangles, fewest);
+            fewest = geometry->numTriangles;
+            engine::ClumpDestroy(model);
+        }
+    }
 }
 
 } // namespace
