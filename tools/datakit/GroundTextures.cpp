@@ -34,7 +34,7 @@ std::uint32_t WheatColour(float x, float z) {
 }
 
 std::uint32_t PloughedColour(float x, float z) {
-    const std::uint32_t earth = Mottled(0x5C4026, 0x7E5C3A, x, z, 16.0f, 41u, 0.2f);
+    const std::uint32_t earth = Mottled(0x584834, 0x7A6A4E, x, z, 16.0f, 41u, 0.2f);
     // Furrows 4 units apart, their ridges catching the light, wandering a little along their length.
     const float wander = 0.8f * (ValueNoise(z / 20.0f, 0.0f, 43u) - 0.5f);
     const float phase = std::fmod(std::fabs(x + wander), 4.0f) / 4.0f;

@@ -20,11 +20,11 @@ constexpr float kStreamEndX = 120.0f;
 constexpr float kHouseX = 245.0f;
 constexpr float kHouseZ = 75.0f;
 
-// West of the road a meadow, the ploughed hillside above its hedge and wet grass down to the stream; east of it
-// wheat, a meadow on the hill's shoulder and more ploughland beyond.
+// West of the road meadows either side of the hedge up the hillside and pasture down by the stream; east of it
+// wheat, a meadow on the hill's shoulder and ploughland beyond.
 GroundKind Field(float x, float z) {
     if (x < kRoadX) {
-        return z < 130.0f ? GroundKind::Meadow : (z < 290.0f ? GroundKind::Ploughed : GroundKind::Pasture);
+        return z < 290.0f ? GroundKind::Meadow : GroundKind::Pasture;
     }
     return z < 140.0f ? GroundKind::Wheat : (z < 240.0f ? GroundKind::Meadow : GroundKind::Ploughed);
 }

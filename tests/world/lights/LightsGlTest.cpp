@@ -9,6 +9,7 @@
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tests/world/support/OneBoxTree.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/Picture.h"
 #include "tools/datakit/WorldFileKit.h"
@@ -75,7 +76,7 @@ protected:
         shell::environmentServices.Install(environment_);
         ResetTreeSettings();
         for (std::int32_t n = 0; n < kTreeLevels; ++n) {
-            engine::Clump* clump = modelkit::MakeTreeSpeciesLevel({"oak", 8.0f}, n);
+            engine::Clump* clump = OneBoxTree("oak", 8.0f);
             folder_.WriteFile("models/trees/oak_" + std::to_string(n) + ".dff", modelkit::ClumpFile(clump));
             engine::ClumpDestroy(clump);
         }

@@ -9,6 +9,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/support/GamePlugins.h"
+#include "tests/world/support/OneBoxTree.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/Picture.h"
 #include "tools/datakit/WorldFileKit.h"
@@ -72,8 +73,7 @@ protected:
         TheEnvironment.lights = &lights_;
         ResetTreeSettings();
         for (std::int32_t n = 0; n < kTreeLevels; ++n) {
-            WriteModel("models/trees/oak_" + std::to_string(n) + ".dff",
-                       modelkit::MakeTreeSpeciesLevel({"oak", 8.0f}, n));
+            WriteModel("models/trees/oak_" + std::to_string(n) + ".dff", OneBoxTree("oak", 8.0f));
             WriteModel("models/trees/grass_" + std::to_string(n) + ".dff",
                        modelkit::MakeTreeSpeciesLevel({"grass", 1.0f}, n));
         }
