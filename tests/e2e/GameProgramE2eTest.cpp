@@ -403,16 +403,15 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
 // The battle's test mode keeps a battle on the screen from the world test's camera. The globe around the viewer shows
 // one of the rain's frames each frame, each frame's pale streaks further down than the last's: once the rain battle
 // shows, pictures a little apart differ over many pixels where the streaks fell on, while the dry Hill 108 Small's
-// pictures differ only where a soldier stirs. Closing the window frees the battle.
+// pictures differ only where a soldier stirs or a tree sways in the wind. Closing the window frees the battle.
 TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
     struct Case {
         const char* battle;
         const char* created; // the end of the set-up line
-        bool rain;
     };
     const Case cases[] = {
-        {"Hill 108 Rain", "weather 1, cover map 144 x 144", true},
-        {"Hill 108 Small", "cover map 144 x 144", false},
+        {"Hill 108 Rain", "weather 1, cover map 144 x 144"},
+        {"Hill 108 Small", "cover map 144 x 144"},
     };
     // The pixels of two pictures whose colours are far apart.
     const auto changed = [](const Pixels& a, const Pixels& b) {
@@ -422,12 +421,12 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         }
         return count;
     };
+    // Of each battle, the changes between five pictures in a row, fewest first.
+    std::vector<std::vector<std::int64_t>> changes;
     for (const Case& c : cases) {
         Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
         ASSERT_TRUE(WaitForLog(c.created)) << Log();
-        // Once the battle shows (its ground where the empty frame showed the environment's fog), the next pictures
-        // are set against it: of four, the rain moves in at least two (the globe may show the same frame twice
-        // running), the dry battle's none.
+        // Once the battle shows: its ground where the empty frame showed the environment's fog.
         const Pixels first = WaitForScreen(
             [&](const Pixels& p) {
                 const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
@@ -436,27 +435,26 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
             kWorldPatience);
         ASSERT_FALSE(first.empty());
         std::this_thread::sleep_for(1s);
-        const std::int64_t enough = kWidth * kHeight / 100;
-        const std::int64_t dryMost = kWidth * kHeight / 400;
         Pixels last = screen_.Capture();
-        int moved = 0;
+        changes.emplace_back();
         for (int k = 0; k < 4; ++k) {
             std::this_thread::sleep_for(300ms);
             const Pixels next = screen_.Capture();
-            const std::int64_t count = changed(last, next);
-            moved += count > enough ? 1 : 0;
-            if (!c.rain) {
-                EXPECT_LT(count, dryMost) << c.battle << " picture " << k;
-            }
+            changes.back().push_back(changed(last, next));
             last = next;
         }
-        if (c.rain) {
-            EXPECT_GE(moved, 2) << c.battle;
-        }
+        std::sort(changes.back().begin(), changes.back().end());
         ASSERT_TRUE(screen_.CloseWindow("TAVO"));
         EXPECT_EQ(WaitForExit(), 0) << Log();
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
     }
+    // The globe may show the same frame in two pictures running, so the rain's second most changed pair is set
+    // against the dry battle's most changed one: the rain moves over a hundredth of the screen and several times
+    // what stirs in the dry battle.
+    const std::int64_t rain = changes[0][2];
+    const std::int64_t dry = changes[1][3];
+    EXPECT_GT(rain, kWidth * kHeight / 100) << "rain " << rain << ", dry " << dry;
+    EXPECT_GT(rain, 4 * dry) << "rain " << rain << ", dry " << dry;
 }
 
 // The digest lines of a log or an output, in their order.
