@@ -93,7 +93,7 @@ TEST_F(Hill108GlTest, TheLandShowsItsFieldsUnderTheSkyAndAnUnseenLandDrawsNothin
     const std::vector<std::uint32_t> seen = DrawLand();
     EXPECT_EQ(PixelAt(seen, 512, 5), sky) << "above the horizon";
     EXPECT_TRUE(EnvironmentLand->Tile(0).Visible());
-    // The near tiles: "FIELD A" green (x below 180) on the screen's right, "FIELD B" yellow on its left.
+    // The near tiles: the meadow's green (x below 180) on the screen's right, the wheat's yellow on its left.
     const std::uint32_t fieldA = PixelAt(seen, 800, 700);
     const std::uint32_t fieldB = PixelAt(seen, 200, 700);
     EXPECT_GT((fieldA >> 8 & 0xFF) - 40, fieldA >> 16 & 0xFF) << std::hex << fieldA;
