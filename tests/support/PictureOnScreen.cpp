@@ -135,19 +135,26 @@ const std::vector<std::vector<Point>>& TellingPoints(std::string_view file) {
     if (cached != cache.end()) {
         return cached->second;
     }
+    // A page is searched on a coarser grid: its differences from another page are words and panels, not pixels.
+    constexpr std::int64_t kMostSearched = 40000;
     const datakit::Picture& picture = KitScreenPicture(file);
+    const std::int64_t area = static_cast<std::int64_t>(picture.Width()) * picture.Height();
+    std::int32_t stride = 1;
+    while (area / (static_cast<std::int64_t>(stride) * stride) > kMostSearched) {
+        ++stride;
+    }
     std::vector<std::vector<Point>> sets;
     for (const auto& [name, other] : AllKitPictures()) {
         if (name == file || other.Width() != picture.Width() || other.Height() != picture.Height()) {
             continue;
         }
         std::vector<Point> differing;
-        const std::vector<std::uint32_t>& own = picture.Pixels();
-        const std::vector<std::uint32_t>& others = other.Pixels();
-        for (std::size_t at = 0; at < own.size(); ++at) {
-            if (own[at] != others[at] && own[at] != 0 && Apart(own[at], others[at])) {
-                const auto width = static_cast<std::size_t>(picture.Width());
-                differing.push_back({static_cast<std::int32_t>(at % width), static_cast<std::int32_t>(at / width)});
+        for (std::int32_t y = 0; y < picture.Height(); y += stride) {
+            for (std::int32_t x = 0; x < picture.Width(); x += stride) {
+                const std::uint32_t own = picture.At(x, y);
+                if (own != 0 && Apart(own, other.At(x, y))) {
+                    differing.push_back({x, y});
+                }
             }
         }
         if (differing.empty()) {
