@@ -6,6 +6,7 @@
 #include "shell/windows/InterfaceControllerClass.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/support/FixtureFolder.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattleScreenPictures.h"
@@ -23,12 +24,8 @@ namespace battleviewtest {
 namespace {
 
 using enginetest::PixelAt;
-using platform::d3d::testing::ColourNear;
 
 constexpr std::int32_t kWaitForVerticalBlank = 1;
-
-// The textures keep 5 or 6 bits of each channel.
-constexpr std::uint32_t kTextureTolerance = 4;
 
 // Bright pixels of the text's box, where "PAUSED" is drawn centred on (512, 300).
 std::int32_t InkAroundPaused(const std::vector<std::uint32_t>& pixels) {
@@ -53,13 +50,24 @@ std::int32_t CountdownInk(const std::vector<std::uint32_t>& pixels) {
     return ink;
 }
 
+// Whether the toolbar's cell shows its cell of the strip (switched on), or its off picture.
+bool CellOn(const std::vector<std::uint32_t>& pixels, std::int32_t cell) {
+    const std::int32_t left = cell * datakit::kToolbarCellSide;
+    return testsupport::PictureShown(pixels, datakit::kToolbarStripFile, {},
+                                     {left, 0, left + datakit::kToolbarCellSide, datakit::kToolbarCellSide});
+}
+bool CellOff(const std::vector<std::uint32_t>& pixels, std::int32_t cell) {
+    return testsupport::PictureShown(pixels, datakit::kToolbarOffFiles[static_cast<std::size_t>(cell)],
+                                     {cell * datakit::kToolbarCellSide, 0});
+}
+
 // The battle screen drawn in the engine's frame, as the game draws it, with the data kit's toolbar pictures and the
 // large default font.
 class InGameScreenGlTest : public testing::Test {
 protected:
     InGameScreenGlTest() {
-        for (const datakit::PictureFileSample& file : datakit::BattleScreenPictureFiles()) {
-            folder_.WriteFile(file.name, datakit::BmpWriter(file.picture).Bytes());
+        for (const datakit::NamedPicture& file : datakit::BattleScreenPictureFiles()) {
+            folder_.WriteFile(file.file, datakit::BmpWriter(file.picture).Bytes());
         }
         QN_Util::DefaultFontLarge = QN_Util::Font2::Load("Tahoma", 20, QN_Util::Font2::kStylePlain);
     }
@@ -96,17 +104,18 @@ TEST_F(InGameScreenGlTest, TheToolbarAndThePausedBannerDraw) {
     stack_.Open(&screen_, 0);
     screen_.fadeAlpha = 0.0f;
     const std::vector<std::uint32_t> running = Shown();
-    EXPECT_TRUE(ColourNear(PixelAt(running, 3, 3), datakit::kToolbarOnKeys[0], kTextureTolerance));
-    EXPECT_TRUE(ColourNear(PixelAt(running, 23, 3), datakit::kToolbarOffKeys[1], kTextureTolerance));
-    EXPECT_TRUE(ColourNear(PixelAt(running, 43, 3), datakit::kToolbarOnKeys[2], kTextureTolerance));
-    EXPECT_TRUE(ColourNear(PixelAt(running, 63, 3), datakit::kToolbarOnKeys[3], kTextureTolerance));
+    for (std::int32_t cell = 0; cell < datakit::kToolbarCells; ++cell) {
+        const bool on = cell != 1;
+        EXPECT_EQ(CellOn(running, cell), on) << cell;
+        EXPECT_EQ(CellOff(running, cell), !on) << cell;
+    }
     EXPECT_EQ(InkAroundPaused(running), 0);
     EXPECT_EQ(CountdownInk(running), 0);
 
     manager_.paused = true;
     const std::vector<std::uint32_t> paused = Shown();
     EXPECT_GT(InkAroundPaused(paused), 100);
-    EXPECT_TRUE(ColourNear(PixelAt(paused, 3, 3), datakit::kToolbarOnKeys[0], kTextureTolerance));
+    EXPECT_TRUE(CellOn(paused, 0));
 
     // A side holds every location: "2:00" in red under the middle of the screen.
     options_->announceEndCountdown = true;

@@ -1,26 +1,16 @@
 #include "tests/support/FixtureFolder.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/BmpWriter.h"
 #include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/EditorPictures.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
 #include "tools/datakit/Hill115World.h"
 #include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/LobbyPictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
-#include "tools/datakit/MultiplayerChoicePictures.h"
-#include "tools/datakit/PanelPictures.h"
-#include "tools/datakit/RosterPictures.h"
-#include "tools/datakit/StrategicPictures.h"
-#include "tools/datakit/TaskForcePictures.h"
-#include "tools/datakit/TrainingPictures.h"
+#include "tools/datakit/ScreenPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -32,89 +22,11 @@
 namespace datakit {
 namespace {
 
-// A picture file of the data set with the key block a test finds it by: the block's rectangle and colour.
-struct KeyedFile {
-    std::string file;
-    std::int32_t width;
-    std::int32_t height;
-    PictureRect key;
-    std::uint32_t colour;
-    // A second key block of a picture listed before (the other half of a cut button).
-    bool secondKey = false;
-};
-
-std::vector<KeyedFile> KeyedFiles() {
-    std::vector<KeyedFile> files;
-    for (const InterfacePicture& entry : InterfacePictures()) {
-        files.push_back({entry.file, entry.width, entry.height, KeyBlockOf(entry.width, entry.height), entry.colour});
-    }
-    const PictureRect cellKey = KeyBlockOf(kToolbarCellSide, kToolbarCellSide);
-    for (std::size_t cell = 0; cell < kToolbarOnKeys.size(); ++cell) {
-        const auto left = static_cast<std::int32_t>(cell) * kToolbarCellSide;
-        files.push_back({kToolbarStripFile,
-                         kToolbarCells * kToolbarCellSide,
-                         kToolbarCellSide,
-                         {left + cellKey.left, cellKey.top, left + cellKey.right, cellKey.bottom},
-                         kToolbarOnKeys[cell]});
-        files.push_back({kToolbarOffFiles[cell], kToolbarCellSide, kToolbarCellSide, cellKey, kToolbarOffKeys[cell]});
-    }
-    for (const KeyedPicture& file : BattlePopUpPictureFiles()) {
-        const std::int32_t width = file.picture.Width();
-        const std::int32_t height = file.picture.Height();
-        files.push_back({file.file, width, height, KeyBlockOf(width, height), file.key});
-    }
-    for (const MapPictureFile& file : BattleMapPictureFiles()) {
-        files.push_back({file.name, file.picture.Width(), file.picture.Height(), file.keyBlock, file.key});
-    }
-    for (const std::vector<KeyedPicture>& group :
-         {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
-        for (const KeyedPicture& keyed : group) {
-            const std::int32_t width = keyed.picture.Width();
-            const std::int32_t height = keyed.picture.Height();
-            files.push_back({keyed.file, width, height, KeyBlockOf(width, height), keyed.key});
-        }
-    }
-    // The right halves the next-battle button cuts, and the save button leaves.
-    const PictureRect halfKey = KeyBlockOf(kCutPictureWidth / 2, kCutPictureHeight);
-    const PictureRect rightKey{halfKey.left + kCutPictureWidth / 2, halfKey.top, halfKey.right + kCutPictureWidth / 2,
-                               halfKey.bottom};
-    files.push_back({"menus/gizmos/next_battle_ds.bmp", kCutPictureWidth, kCutPictureHeight, rightKey,
-                     kNextBattleHalfKeys[1], true});
-    files.push_back(
-        {"menus/gizmos/save_game_ds.bmp", kCutPictureWidth, kCutPictureHeight, rightKey, kSaveGameHalfKeys[1], true});
-    return files;
-}
-
-std::string Describe(const KeyedFile& keyed) {
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "%06X", keyed.colour);
-    return keyed.file + " key " + colour;
-}
-
-// Every picture the kit writes, by its file name.
+// Every picture the kit writes for the screens, by its file name.
 std::map<std::string, Picture> WrittenPictures() {
     std::map<std::string, Picture> pictures;
-    for (const InterfacePicture& entry : InterfacePictures()) {
-        pictures.emplace(entry.file, InterfacePictureOf(entry));
-    }
-    for (PictureFileSample& file : BattleScreenPictureFiles()) {
-        pictures.emplace(std::move(file.name), std::move(file.picture));
-    }
-    for (KeyedPicture& file : BattlePopUpPictureFiles()) {
+    for (NamedPicture& file : ScreenPictureFiles()) {
         pictures.emplace(std::move(file.file), std::move(file.picture));
-    }
-    for (MapPictureFile& file : BattleMapPictureFiles()) {
-        pictures.emplace(std::move(file.name), std::move(file.picture));
-    }
-    for (std::vector<KeyedPicture> group :
-         {PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(),
-          FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(),
-          TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
-        for (KeyedPicture& file : group) {
-            pictures.emplace(std::move(file.file), std::move(file.picture));
-        }
     }
     return pictures;
 }
@@ -124,48 +36,162 @@ std::string FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The default data set holds each picture as the kit paints it, at its size, its key block whole in its colour.
-TEST(KitPicturesTest, TheDataSetHoldsEachPictureWithItsKeyBlock) {
+// The default data set holds each screen picture as the kit paints it; the front end's and the toolbar's at the sizes
+// the screens place them at.
+TEST(KitPicturesTest, TheDataSetHoldsEachScreenPictureAtItsSize) {
     const testsupport::FixtureFolder folder;
     folder.WriteDefaultDataSet();
     const std::map<std::string, Picture> pictures = WrittenPictures();
-    for (const KeyedFile& keyed : KeyedFiles()) {
-        SCOPED_TRACE(Describe(keyed));
-        const auto written = pictures.find(keyed.file);
-        ASSERT_NE(written, pictures.end());
-        const Picture& picture = written->second;
-        EXPECT_EQ(FileBytes(folder.PathOf(keyed.file)), Bmp24File(picture));
-        EXPECT_EQ(picture.Width(), keyed.width);
-        EXPECT_EQ(picture.Height(), keyed.height);
-        std::int32_t wrong = 0;
-        for (std::int32_t y = keyed.key.top; y < keyed.key.bottom; ++y) {
-            for (std::int32_t x = keyed.key.left; x < keyed.key.right; ++x) {
-                wrong += picture.At(x, y) != keyed.colour ? 1 : 0;
+    for (const auto& [file, picture] : pictures) {
+        EXPECT_EQ(FileBytes(folder.PathOf(file)), Bmp24File(picture)) << file;
+    }
+    struct Size {
+        std::string file;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    std::vector<Size> sizes{{kToolbarStripFile, kToolbarCells * kToolbarCellSide, kToolbarCellSide},
+                            {"menus/debriefing/allied_major_victory.bmp", kResultPictureWidth, kResultPictureHeight},
+                            {"menus/gizmos/camp_ops_plate.bmp", kCutPictureWidth, kCutPictureHeight}};
+    for (const char* off : kToolbarOffFiles) {
+        sizes.push_back({off, kToolbarCellSide, kToolbarCellSide});
+    }
+    for (const InterfacePicture& entry : InterfacePictures()) {
+        sizes.push_back({entry.file, entry.width, entry.height});
+    }
+    for (const Size& size : sizes) {
+        const auto found = pictures.find(size.file);
+        ASSERT_NE(found, pictures.end()) << size.file;
+        EXPECT_EQ(found->second.Width(), size.width) << size.file;
+        EXPECT_EQ(found->second.Height(), size.height) << size.file;
+    }
+}
+
+// One writer per picture file: a second one would silently replace the first one's picture.
+TEST(KitPicturesTest, EachPictureFileHasOneWriter) {
+    std::set<std::string> files;
+    for (const NamedPicture& file : ScreenPictureFiles()) {
+        EXPECT_TRUE(files.insert(file.file).second) << file.file;
+    }
+}
+
+// The picture drawn alone at the top-left corner of a black screen.
+std::vector<std::uint32_t> ScreenShowing(const Picture& picture) {
+    constexpr std::int32_t kWidth = 1024;
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kWidth) * 768, 0);
+    for (std::int32_t y = 0; y < std::min(picture.Height(), 768); ++y) {
+        for (std::int32_t x = 0; x < std::min(picture.Width(), kWidth); ++x) {
+            screen[static_cast<std::size_t>(y) * kWidth + x] = picture.At(x, y);
+        }
+    }
+    return screen;
+}
+
+// Whether two pictures share one look by design: the editor's location tools of a side (major and minor), which the
+// screen never shows together, and the medals Canada's soldiers share with the British.
+bool TwinsByDesign(const std::string& a, const std::string& b) {
+    const auto same = [](std::string name) {
+        for (const auto& [from, to] : {std::pair{"vl_a2", "vl_a1"}, std::pair{"vl_x2", "vl_x1"},
+                                       std::pair{"vl_n2", "vl_n1"}, std::pair{"medals/ca_", "medals/br_"}}) {
+            if (const std::size_t at = name.find(from); at != std::string::npos) {
+                name.replace(at, std::string(from).size(), to);
             }
         }
-        EXPECT_EQ(wrong, 0) << "pixels of the key block in another colour";
-    }
+        return name;
+    };
+    return same(a) == same(b);
 }
 
-// No two pictures, and no two cells of the toolbar, share a key colour, nor with the pages' controls at rest.
-TEST(KitPicturesTest, EachKeyColourBelongsToOnePicture) {
-    std::set<std::uint32_t> colours = {kMenuButtonAtRest,        kOptionsControlAtRest,    kMissionControlAtRest,
-                                       kTaskForceControlAtRest,  kDebriefingControlAtRest, kTrainingControlAtRest,
-                                       kMultiplayerControlAtRest};
-    for (const KeyedFile& keyed : KeyedFiles()) {
-        EXPECT_TRUE(colours.insert(keyed.colour).second) << Describe(keyed);
-    }
-}
-
-// One writer per picture file: a second one would silently replace the first one's picture and key.
-TEST(KitPicturesTest, EachPictureFileHasOneWriter) {
-    std::map<std::string, std::uint32_t> writers;
-    for (const KeyedFile& keyed : KeyedFiles()) {
-        if (keyed.file == kToolbarStripFile || keyed.secondKey) {
-            continue;
+// Tests find a picture on the screen by its own art: no two pictures of one size pass for each other.
+TEST(KitPicturesTest, ThePicturesAreToldApartByTheirOwnArt) {
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    for (auto shown = pictures.begin(); shown != pictures.end(); ++shown) {
+        const std::vector<std::uint32_t> screen = ScreenShowing(shown->second);
+        EXPECT_TRUE(testsupport::PictureShown(screen, shown->first, {})) << shown->first << " found where drawn";
+        for (auto other = pictures.begin(); other != pictures.end(); ++other) {
+            if (other == shown || other->second.Width() != shown->second.Width() ||
+                other->second.Height() != shown->second.Height() || TwinsByDesign(shown->first, other->first)) {
+                continue;
+            }
+            EXPECT_FALSE(testsupport::PictureShown(screen, other->first, {}))
+                << other->first << " passes for " << shown->first;
         }
-        const auto [earlier, first] = writers.emplace(keyed.file, keyed.colour);
-        EXPECT_TRUE(first) << Describe(keyed) << " and key " << std::hex << earlier->second;
+    }
+}
+
+// A control's lit picture is told apart from the look of the same control at rest on its page.
+TEST(KitPicturesTest, LitControlsDifferFromTheirPagesAtRest) {
+    const struct {
+        const char* lit;
+        const char* page;
+        testsupport::PicturePart atRest;
+    } cases[] = {
+        {"menus/gizmos/green_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {201, 666, 290, 704}},
+        {"menus/gizmos/brown_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {867, 666, 956, 704}},
+        {"menus/gizmos/minus_down.bmp", "menus/options/optionsscreen_tavo.bmp", {97, 617, 121, 643}},
+        {"menus/gizmos/back_arrow.bmp", "menus/options/optionsscreen_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/next_button.bmp", "menus/taskforce/task_force_selection_tavo.bmp", {669, 665, 751, 708}},
+    };
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lit);
+        const Picture& page = pictures.at(c.page);
+        const Picture& lit = pictures.at(c.lit);
+        const std::vector<std::uint32_t> screen = ScreenShowing(page);
+        EXPECT_GE(testsupport::ShareShown(screen, page, {}, c.atRest), 0.99);
+        EXPECT_LT(testsupport::ShareShown(screen, lit, {c.atRest.left, c.atRest.top, 1}), 0.85);
+    }
+}
+
+// Whether the picture shows the text in the kit's capitals at that scale anywhere: every pixel of its letters in one
+// colour, the gaps between them in others.
+bool ShowsLabel(const Picture& picture, const std::string& text, std::int32_t scale) {
+    Picture pattern(LabelWidth(text, scale), 7 * scale);
+    pattern.Label(0, 0, text, 1, scale);
+    // Offsets into the picture's rows of the pattern's ink and gaps.
+    std::vector<std::size_t> ink;
+    std::vector<std::size_t> gaps;
+    const auto width = static_cast<std::size_t>(picture.Width());
+    for (std::int32_t y = 0; y < pattern.Height(); ++y) {
+        for (std::int32_t x = 0; x < pattern.Width(); ++x) {
+            (pattern.At(x, y) != 0 ? ink : gaps).push_back(static_cast<std::size_t>(y) * width + x);
+        }
+    }
+    const std::uint32_t* pixels = picture.Pixels().data();
+    for (std::int32_t top = 0; top + pattern.Height() <= picture.Height(); ++top) {
+        for (std::int32_t left = 0; left + pattern.Width() <= picture.Width(); ++left) {
+            const std::uint32_t* at = pixels + static_cast<std::size_t>(top) * width + left;
+            const std::uint32_t colour = at[ink[0]];
+            // Flat ground, the most of any picture, fails at once.
+            if (at[gaps[0]] == colour) {
+                continue;
+            }
+            std::size_t k = 1;
+            while (k < ink.size() && at[ink[k]] == colour) {
+                ++k;
+            }
+            if (k < ink.size()) {
+                continue;
+            }
+            k = 0;
+            while (k < gaps.size() && at[gaps[k]] != colour) {
+                ++k;
+            }
+            if (k == gaps.size()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Nothing a player sees is there for the tests: no picture is labelled with its size.
+TEST(KitPicturesTest, NoPictureCarriesALabelOfItsSize) {
+    for (const auto& [file, picture] : WrittenPictures()) {
+        const std::string size = std::to_string(picture.Width()) + "X" + std::to_string(picture.Height());
+        for (const std::int32_t scale : {1, 2}) {
+            EXPECT_FALSE(ShowsLabel(picture, size, scale)) << file << " shows " << size;
+        }
     }
 }
 
@@ -242,7 +268,7 @@ bool Bluish(std::uint32_t colour) {
 TEST(KitPicturesTest, TheMapsShowHill108FromAbove) {
     for (const std::int32_t side : {kJumpMapSide, kOverlayMapSide}) {
         SCOPED_TRACE(side);
-        const Picture map = Hill108MapPicture(side, kJumpMapKey);
+        const Picture map = Hill108MapPicture(side);
         const auto at = [&](float x, float z) { return MapAt(map, x, z); };
         const std::uint32_t water = at(60.0f, 305.0f);
         EXPECT_GT(water & 0xFF, water >> 8 & 0xFF);
@@ -259,7 +285,7 @@ TEST(KitPicturesTest, TheMapsShowHill108FromAbove) {
 TEST(KitPicturesTest, TheMapsShowHill115FromAbove) {
     for (const std::int32_t side : {kJumpMapSide, kOverlayMapSide}) {
         SCOPED_TRACE(side);
-        const Picture map = Hill115MapPicture(side, kHill115JumpMapKey);
+        const Picture map = Hill115MapPicture(side);
         const auto at = [&](float x, float z) { return MapAt(map, x, z); };
         for (const float z : {40.0f, 130.0f, 300.0f}) {
             EXPECT_TRUE(Bluish(at(Hill115StreamX(z), z))) << "the stream at z " << z;

@@ -6,20 +6,26 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/TrainingPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace screens {
 namespace {
 
-// The textures keep 5 or 6 bits of each channel, rounded up.
-constexpr std::uint32_t kTextureTolerance = 8;
 // The frame's pictures are half its size, stretched over it.
 constexpr std::int32_t kPictureScale = 2;
+// The frame's pictures by state: the screen's own, then the schools in button order. They show one battlefield or
+// another under their titles, which tell them apart.
+constexpr std::array<const char*, 6> kFramePictures{
+    "menus/basictraining/basic_train_pic.bmp", "menus/basictraining/nco_pic.bmp",
+    "menus/basictraining/comm_pic.bmp",        "menus/basictraining/view_battle_pic.bmp",
+    "menus/basictraining/inf_school_pic.bmp",  "menus/basictraining/armor_school_pic.bmp"};
+constexpr testsupport::PicturePart kTitles{0, 20, datakit::kSchoolPictureWidth, 60};
+constexpr testsupport::PicturePart kFirstButton{148, 217, 199, 248};
 
 using Training = BasicTrainingScreen;
 
@@ -33,14 +39,17 @@ protected:
     ~BasicTrainingGlTest() override { rig_.stack.CloseAll(); }
 
     void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
-    bool Shows(std::int32_t x, std::int32_t y, std::uint32_t key) const {
-        return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x, y), key, kTextureTolerance);
-    }
-    // Whether the school picture frame shows the picture of that key.
-    bool FrameShows(std::uint32_t key) const {
-        const datakit::PicturePoint point =
-            datakit::KeyPointOf(datakit::kSchoolPictureWidth, datakit::kSchoolPictureHeight);
-        return Shows(510 + point.x * kPictureScale, 112 + point.y * kPictureScale, key);
+    // Whether the picture frame shows the picture of that state, and none of the others.
+    bool FrameShows(std::size_t state) const {
+        for (std::size_t other = 0; other < kFramePictures.size(); ++other) {
+            const bool shown = testsupport::PictureShown(pixels_, kFramePictures[other], {510, 112, kPictureScale});
+            const bool titled =
+                testsupport::PictureShown(pixels_, kFramePictures[other], {510, 112, kPictureScale}, kTitles);
+            if ((shown && titled) != (other == state)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     testsupport::FixtureFolder folder_;
@@ -57,11 +66,9 @@ TEST_F(BasicTrainingGlTest, TheFrameShowsThePointedSchoolsPicture) {
     rig_.stack.Open(&basicTrainingScreen, 0);
     rig_.Passes(14);
     Draw();
-    const datakit::PicturePoint page = datakit::KeyPointOf(1024, 768);
-    EXPECT_TRUE(Shows(page.x, page.y, datakit::kTrainingPageKey));
-    EXPECT_TRUE(FrameShows(datakit::kSchoolPictureKeys[0]));
-    const datakit::PicturePoint button = datakit::KeyPointOf(51, 31);
-    EXPECT_TRUE(Shows(148 + button.x, 217 + button.y, datakit::kTrainingControlAtRest));
+    EXPECT_TRUE(test::ShowsPicture(pixels_, datakit::kTrainingPageFile, 0, 0, {0, 0, 500, 768})) << "left of the frame";
+    EXPECT_TRUE(FrameShows(0));
+    EXPECT_TRUE(test::ShowsPicture(pixels_, datakit::kTrainingPageFile, 0, 0, kFirstButton)) << "at rest";
 
     for (const std::int32_t school : {Training::kNcoSchool, Training::kInfantrySchool, Training::kArmorSchool}) {
         SCOPED_TRACE(school);
@@ -69,14 +76,17 @@ TEST_F(BasicTrainingGlTest, TheFrameShowsThePointedSchoolsPicture) {
         rig_.MoveTo(rect.left + 40, rect.top + 20);
         rig_.Pass();
         Draw();
-        EXPECT_TRUE(FrameShows(datakit::kSchoolPictureKeys[static_cast<std::size_t>(school) + 1]));
+        EXPECT_TRUE(FrameShows(static_cast<std::size_t>(school) + 1));
     }
     const QN_UI::GadgetRect armor = basicTrainingScreen.GetGadget(Training::kArmorSchool)->rect;
     rig_.SetLeft(true);
     rig_.Pass();
     Draw();
     rig_.SetLeft(false);
-    EXPECT_TRUE(Shows(armor.left + button.x, armor.top + button.y, datakit::kSchoolButtonKey)) << "pressed, lit";
+    EXPECT_TRUE(test::ShowsPicture(pixels_, "menus/gizmos/red_button_1.bmp", armor.left, armor.top)) << "pressed, lit";
+    EXPECT_FALSE(test::ShowsPicture(pixels_, datakit::kTrainingPageFile, 0, 0,
+                                    {armor.left, armor.top, armor.right, armor.bottom}))
+        << "not at rest";
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "shell/Application.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/BattleMapsFixture.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/WorldFileKit.h"
 #include "util/2d/Texture.h"
 #include "util/2d/TextureFlags.h"
@@ -25,6 +27,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace screenstest {
@@ -35,6 +39,10 @@ using enginetest::PixelAt;
 using platform::d3d::testing::ColourNear;
 
 constexpr std::int32_t kWaitForVerticalBlank = 1;
+constexpr const char* kBlueDot = datakit::kDotFiles[0];
+constexpr const char* kRedDot = datakit::kDotFiles[1];
+constexpr const char* kYellowDot = datakit::kDotFiles[2];
+
 // The textures keep 5 or 6 bits of each channel, which widen back to 8 a few levels off.
 constexpr std::uint32_t kTolerance = 8;
 
@@ -58,6 +66,82 @@ Turned TurnedOnPicture(const QN_Util::BitmapRect& picture, std::int32_t x, std::
         default:
             return {x, y};
     }
+}
+
+// Whether the frame shows the kit's picture of the file turned as the map turns, over the map's rectangle.
+bool TurnedMapShown(const std::vector<std::uint32_t>& pixels, const char* file, const QN_Util::BitmapRect& map,
+                    std::int32_t turns) {
+    const datakit::Picture& picture = testsupport::KitScreenPicture(file);
+    const QN_Util::BitmapRect own{0, 0, picture.Width(), picture.Height()};
+    datakit::Picture turned(picture.Width(), picture.Height());
+    for (std::int32_t y = 0; y < picture.Height(); ++y) {
+        for (std::int32_t x = 0; x < picture.Width(); ++x) {
+            const Turned to = TurnedOnPicture(own, x, y, turns);
+            turned.Set(to.x, to.y, picture.At(x, y));
+        }
+    }
+    const testsupport::PicturePlace place{map.left, map.top, 1, map.right - map.left, map.bottom - map.top};
+    return testsupport::ShareShown(pixels, turned, place) >= 0.85;
+}
+
+// Whether the frame shows the map turned by the quarter turns and by no other: where two turns of the picture differ
+// plainly, the frame shows the one of those turns.
+bool MapTurnedBy(const std::vector<std::uint32_t>& pixels, const char* file, const QN_Util::BitmapRect& map,
+                 std::int32_t turns) {
+    constexpr int kPlainly = 40;
+    const datakit::Picture& picture = testsupport::KitScreenPicture(file);
+    const QN_Util::BitmapRect own{0, 0, picture.Width(), picture.Height()};
+    const auto turnedAt = [&](std::int32_t x, std::int32_t y, std::int32_t by) {
+        // The picture's pixel that the turn brings to (x, y).
+        for (std::int32_t back = 0; back < (4 - by) % 4; ++back) {
+            const Turned from = TurnedOnPicture(own, x, y, 1);
+            x = from.x;
+            y = from.y;
+        }
+        return picture.At(x, y);
+    };
+    const auto near = [](std::uint32_t a, std::uint32_t b, int tolerance) {
+        return ColourNear(a, b, static_cast<std::uint32_t>(tolerance));
+    };
+    if (!TurnedMapShown(pixels, file, map, turns)) {
+        return false;
+    }
+    const float scale = static_cast<float>(map.right - map.left) / static_cast<float>(picture.Width());
+    for (std::int32_t other = 0; other < 4; ++other) {
+        if (other == turns) {
+            continue;
+        }
+        int differing = 0;
+        int shown = 0;
+        for (std::int32_t y = 1; y < picture.Height(); y += 3) {
+            for (std::int32_t x = 1; x < picture.Width(); x += 3) {
+                const std::uint32_t wanted = turnedAt(x, y, turns);
+                if (near(wanted, turnedAt(x, y, other), kPlainly)) {
+                    continue;
+                }
+                ++differing;
+                const auto screenX = map.left + static_cast<std::int32_t>((static_cast<float>(x) + 0.5f) * scale);
+                const auto screenY = map.top + static_cast<std::int32_t>((static_cast<float>(y) + 0.5f) * scale);
+                shown += near(PixelAt(pixels, screenX, screenY), wanted, 12) ? 1 : 0;
+            }
+        }
+        if (differing > 0 && shown < 0.85 * differing) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the kit's picture of the file shows with its top-left corner at (x, y).
+bool Shows(const std::vector<std::uint32_t>& pixels, std::string_view file, std::int32_t x, std::int32_t y) {
+    return testsupport::PictureShown(pixels, file, {x, y});
+}
+
+// The map icon of the side's first sample group type (0 Allied, 1 German).
+std::string FirstTypesIcon(std::int32_t side) {
+    const std::vector<std::string> names =
+        datakit::SampleGroupNames(side == 0 ? datakit::Side::Allied : datakit::Side::German);
+    return datakit::GroupIconFile(side, datakit::SampleGroupIconName(names.at(0)));
 }
 
 // Both battle maps of Hill 108 drawn in the engine's frame over a battle of the default data set, which holds the
@@ -104,14 +188,16 @@ protected:
     }
 };
 
-// Whether the jump map's 4-pixel dot of that colour lies with its top-left corner on the pixel, and not about it.
-bool DotCornerOn(const std::vector<std::uint32_t>& pixels, const screens::MapPoint& at, std::uint32_t key) {
+// Whether the jump map's 4-pixel dot of the file lies with its top-left corner on the pixel, and not about it.
+bool DotCornerOn(const std::vector<std::uint32_t>& pixels, const screens::MapPoint& at, const char* dot) {
     const std::int32_t x = screens::WholePixel(at.x);
     const std::int32_t y = screens::WholePixel(at.y);
-    const std::int32_t side = screens::JumpMapScreen::kDotSide;
-    return ColourNear(PixelAt(pixels, x, y), key, kTolerance) &&
-           ColourNear(PixelAt(pixels, x + side - 1, y + side - 1), key, kTolerance) &&
-           !ColourNear(PixelAt(pixels, x - 1, y - 1), key, kTolerance);
+    return Shows(pixels, dot, x, y) && !Shows(pixels, dot, x - 1, y - 1) && !Shows(pixels, dot, x + 1, y + 1);
+}
+
+// The colour a dot shows a pixel in from its top-left corner.
+std::uint32_t DotColour(const char* dot) {
+    return testsupport::KitScreenPicture(dot).At(1, 1);
 }
 
 // The jump map turns its picture with each quarter turn and puts the dots, their top-left corners, on the groups'
@@ -129,22 +215,24 @@ TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
         Turn(turns);
         QN_AI::CurrentSelection.Clear();
         const std::vector<std::uint32_t> pixels = Drawn(jump_);
-        const Turned key = TurnedOnPicture(map, map.left + 8, map.top + 8, turns);
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, key.x, key.y), datakit::kJumpMapKey, kTolerance));
-        // The frame's key block shows left of the picture.
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, 833, 2), datakit::kJumpMapFrameKey, kTolerance));
+        EXPECT_TRUE(MapTurnedBy(pixels, datakit::kJumpMapFile, map, turns));
+        for (const std::int32_t other : {1, 2, 3}) {
+            EXPECT_FALSE(MapTurnedBy(pixels, datakit::kJumpMapFile, map, (turns + other) % 4)) << other;
+        }
+        const QN_Util::BitmapRect frame = screens::JumpMapScreen::kFrameRect;
+        EXPECT_TRUE(Shows(pixels, datakit::kJumpMapFrameFile, frame.left, frame.top));
         // Each group a quarter of the way in: 45 pixels from the picture's edges.
         const Turned ownPlace = TurnedOnPicture(map, map.left + 45, map.top + 45, turns);
         const screens::MapPoint ownDot = jump_.Projection().WorldToMap(90.0f, 90.0f);
         EXPECT_NEAR(ownDot.x, ownPlace.x, 1.0f);
         EXPECT_NEAR(ownDot.y, ownPlace.y, 1.0f);
-        EXPECT_TRUE(DotCornerOn(pixels, ownDot, datakit::kDotKeys[0]));
+        EXPECT_TRUE(DotCornerOn(pixels, ownDot, kBlueDot));
         const screens::MapPoint enemyDot = jump_.Projection().WorldToMap(270.0f, 90.0f);
         EXPECT_FALSE(
             ColourNear(PixelAt(pixels, screens::WholePixel(enemyDot.x) + 1, screens::WholePixel(enemyDot.y) + 1),
-                       datakit::kDotKeys[1], 40));
+                       DotColour(kRedDot), 40));
         QN_AI::CurrentSelection.AddGroup(own.group_index);
-        EXPECT_TRUE(DotCornerOn(Drawn(jump_), ownDot, datakit::kDotKeys[2]));
+        EXPECT_TRUE(DotCornerOn(Drawn(jump_), ownDot, kYellowDot));
     }
     // After deployment the enemy shows in red. Under fire, own dots go out while the blink is on, selected or not;
     // enemy dots never blink.
@@ -163,13 +251,13 @@ TEST_F(BattleMapsGlTest, TheJumpMapInEachRotation) {
         if (selected) {
             QN_AI::CurrentSelection.AddGroup(own.group_index);
         }
-        const std::uint32_t ownKey = datakit::kDotKeys[selected ? 2 : 0];
+        const std::uint32_t ownColour = DotColour(selected ? kYellowDot : kBlueDot);
         const auto [ownLit, enemyLit] = dots(false);
-        EXPECT_TRUE(ColourNear(ownLit, ownKey, kTolerance));
-        EXPECT_TRUE(ColourNear(enemyLit, datakit::kDotKeys[1], kTolerance));
+        EXPECT_TRUE(ColourNear(ownLit, ownColour, kTolerance));
+        EXPECT_TRUE(ColourNear(enemyLit, DotColour(kRedDot), kTolerance));
         const auto [ownOut, enemyStill] = dots(true);
-        EXPECT_FALSE(ColourNear(ownOut, ownKey, 40));
-        EXPECT_TRUE(ColourNear(enemyStill, datakit::kDotKeys[1], kTolerance));
+        EXPECT_FALSE(ColourNear(ownOut, ownColour, 40));
+        EXPECT_TRUE(ColourNear(enemyStill, DotColour(kRedDot), kTolerance));
     }
 }
 
@@ -251,32 +339,31 @@ TEST_F(BattleMapsGlTest, TheOverlayMapInEachRotation) {
         leg->SetStart({180.0f, 0.0f, 60.0f});
         leg->SetEnd({180.0f, 0.0f, 80.0f});
         const std::vector<std::uint32_t> pixels = Drawn(overlay_);
-        const Turned key = TurnedOnPicture(map, map.left + 8, map.top + 8, turns);
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, key.x, key.y), datakit::kOverlayMapKey, kTolerance));
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, 241, 46), datakit::kOverlayMapFrameKey, kTolerance));
-        // The icons' key blocks lie 3 pixels into their rectangles.
+        EXPECT_TRUE(MapTurnedBy(pixels, datakit::kOverlayMapFile, map, turns));
+        EXPECT_FALSE(MapTurnedBy(pixels, datakit::kOverlayMapFile, map, (turns + 1) % 4));
+        const QN_Util::BitmapRect frame = screens::OverlayMapScreen::kFrameRect;
+        EXPECT_TRUE(Shows(pixels, datakit::kOverlayMapFrameFile, frame.left, frame.top));
         const QN_UI::GadgetRect ownIcon = overlay_.ownSlots[0].icon->rect;
         EXPECT_EQ(overlay_.ownSlots[0].group, own.group_index);
-        EXPECT_TRUE(
-            ColourNear(PixelAt(pixels, ownIcon.left + 3, ownIcon.top + 3), datakit::GroupIconKey(0, 0), kTolerance));
+        EXPECT_TRUE(Shows(pixels, FirstTypesIcon(0), ownIcon.left, ownIcon.top));
         const QN_UI::GadgetRect selectedIcon = overlay_.ownSlots[1].icon->rect;
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, selectedIcon.left + 3, selectedIcon.top + 3), datakit::kSelectorKey,
-                               kTolerance));
+        EXPECT_TRUE(Shows(pixels, datakit::kSelectorFile, selectedIcon.left, selectedIcon.top));
         const QN_UI::GadgetRect enemyIcon = overlay_.enemySlots[0].icon->rect;
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, enemyIcon.left + 3, enemyIcon.top + 3), datakit::GroupIconKey(1, 0),
-                               kTolerance));
+        EXPECT_TRUE(Shows(pixels, FirstTypesIcon(1), enemyIcon.left, enemyIcon.top));
+        EXPECT_FALSE(Shows(pixels, FirstTypesIcon(0), enemyIcon.left, enemyIcon.top));
         // The icons sit on their groups' turned places, a quarter of the way in.
         const Turned ownPlace = TurnedOnPicture(map, map.left + 133, map.top + 133, turns);
         EXPECT_NEAR(ownIcon.left + 19, ownPlace.x, 1);
         EXPECT_NEAR(ownIcon.top + 15, ownPlace.y, 1);
-        // The location's centre: cell 27.5 of 36; the minor picture is 12 square, its key 3 pixels in.
+        // The location's centre: cell 27.5 of 36; the minor picture is 12 square, centred on it.
         const std::int32_t cell = map.left + 407;
         const Turned location = TurnedOnPicture(map, cell, map.top + 407, turns);
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, location.x - 3, location.y - 3), datakit::kLocationKeys[4], kTolerance));
+        const std::int32_t half = datakit::kMinorLocationSide / 2;
+        EXPECT_TRUE(Shows(pixels, datakit::kLocationFiles[4], location.x - half, location.y - half));
         // The deployment box of cell (3, 33): blue at half strength over the map.
         // An order leg's reticle about world (180, 70): half-way across, 104 pixels down.
         const Turned reticle = TurnedOnPicture(map, map.left + 266, map.top + 104, turns);
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, reticle.x, reticle.y), datakit::kMarkerPictures[15].key, 12));
+        EXPECT_TRUE(ColourNear(PixelAt(pixels, reticle.x, reticle.y), datakit::kMarkerPictures[15].colour, 12));
         const Turned box = TurnedOnPicture(map, map.left + 51, map.top + 496, turns);
         const std::uint32_t boxPixel = PixelAt(pixels, box.x, box.y);
         EXPECT_GT(boxPixel & 0xFF, 0x70u);
@@ -297,23 +384,21 @@ TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {
     stack_.Open(&overlay_, 0);
     const std::vector<std::uint32_t> pixels = Drawn(overlay_);
     const QN_Util::BitmapRect map = screens::OverlayMapScreen::kMapRect;
-    // A cell is 533 / 36 pixels across; each picture's key lies 3 pixels into it.
+    // A cell is 533 / 36 pixels across; each picture is centred on its cell's centre.
     struct Location {
         const char* what;
         float column;
         float row;
         std::int32_t side;
-        std::uint32_t key;
+        const char* file;
     };
     for (const Location& location : {
-             Location{"side 0's minor location", 5.5f, 1.5f, datakit::kMinorLocationSide, datakit::kLocationKeys[0]},
-             Location{"nobody's major location", 18.5f, 18.5f, datakit::kMajorLocationSide, datakit::kLocationKeys[5]},
+             Location{"side 0's minor location", 5.5f, 1.5f, datakit::kMinorLocationSide, datakit::kLocationFiles[0]},
+             Location{"nobody's major location", 18.5f, 18.5f, datakit::kMajorLocationSide, datakit::kLocationFiles[5]},
          }) {
         const std::int32_t x = map.left + static_cast<std::int32_t>(location.column * 533.0f / 36.0f);
         const std::int32_t y = map.top + static_cast<std::int32_t>(location.row * 533.0f / 36.0f);
-        const std::int32_t key = location.side / 2 - 3;
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, x - key, y - key), location.key, kTolerance))
-            << location.what << std::hex << " " << PixelAt(pixels, x - key, y - key);
+        EXPECT_TRUE(Shows(pixels, location.file, x - location.side / 2, y - location.side / 2)) << location.what;
     }
 }
 
@@ -325,22 +410,21 @@ TEST_F(BattleMapsGlTest, TheJumpMapMarksLocationsAtTheirCellsCorners) {
     stack_.Open(&jump_, 0);
     const std::vector<std::uint32_t> pixels = Drawn(jump_);
     const QN_Util::BitmapRect map = screens::JumpMapScreen::kMapRect;
-    // A cell is 180 / 36 = 5 pixels across; the 12-pixel picture's key lies 3 pixels into it, 3 pixels wide.
+    // A cell is 180 / 36 = 5 pixels across; the 12-pixel picture is centred on the cell's top-left corner.
     struct Location {
         const char* what;
         std::int32_t column;
         std::int32_t row;
-        std::uint32_t key;
+        const char* file;
     };
     for (const Location& location : {
-             Location{"side 0's minor location", 5, 1, datakit::kLocationKeys[0]},
-             Location{"nobody's major location", 18, 18, datakit::kLocationKeys[4]},
+             Location{"side 0's minor location", 5, 1, datakit::kLocationFiles[0]},
+             Location{"nobody's major location", 18, 18, datakit::kLocationFiles[4]},
          }) {
-        const std::int32_t key = -datakit::kMinorLocationSide / 2 + 2;
-        const std::int32_t x = map.left + location.column * 5 + key;
-        const std::int32_t y = map.top + location.row * 5 + key;
-        EXPECT_TRUE(ColourNear(PixelAt(pixels, x, y), location.key, kTolerance))
-            << location.what << std::hex << " " << PixelAt(pixels, x, y);
+        const std::int32_t corner = -datakit::kMinorLocationSide / 2;
+        const std::int32_t x = map.left + location.column * 5 + corner;
+        const std::int32_t y = map.top + location.row * 5 + corner;
+        EXPECT_TRUE(Shows(pixels, location.file, x, y)) << location.what;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 
@@ -21,13 +20,6 @@
 
 namespace screens {
 namespace {
-
-// The textures keep 5 or 6 bits of each channel, rounded up.
-constexpr std::uint32_t kTextureTolerance = 8;
-
-bool Near(std::uint32_t colour, std::uint32_t wanted) {
-    return platform::d3d::testing::ColourNear(colour, wanted, kTextureTolerance);
-}
 
 // The battle's windows drawn from the data set's pictures in the engine's frame, as the game draws them.
 class BattleWindowsGlTest : public test::BattleWindowTest {
@@ -42,10 +34,8 @@ protected:
         inGameScreen.visible = false;
         BattleWindowTest::TearDown();
     }
-    // The colour drawn at the middle of the key block of a picture of that size whose top-left corner is (x, y).
-    std::uint32_t KeyAt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-        const datakit::PicturePoint key = datakit::KeyPointOf(width, height);
-        return enginetest::PixelAt(pixels_, x + key.x, y + key.y);
+    bool Shows(std::string_view file, std::int32_t x, std::int32_t y, testsupport::PicturePart part = {}) const {
+        return test::ShowsPicture(pixels_, file, x, y, part);
     }
     void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
 
@@ -105,15 +95,13 @@ TEST_F(BattleWindowsGlTest, TheOrdersMenuShowsItsPageTheLitButtonAndTheGreyedOne
     rig_.Pass();
     rig_.Pass();
     Draw();
-    EXPECT_TRUE(Near(KeyAt(100, 100, datakit::kOrdersMenuWidth, datakit::kOrdersMenuHeight), datakit::kOrdersMenuKey));
-    EXPECT_TRUE(
-        Near(KeyAt(100, 117, datakit::kOrderButtonWidth, datakit::kOrderButtonHeight), datakit::OrderButtonLitKey(1)))
-        << "march under the cursor";
-    EXPECT_TRUE(Near(KeyAt(100, 222, datakit::kOrderButtonWidth, datakit::kLastOrderButtonHeight),
-                     datakit::OrderButtonGreyedKey(8)))
-        << "deploy greyed";
-    EXPECT_FALSE(
-        Near(KeyAt(100, 102, datakit::kOrderButtonWidth, datakit::kOrderButtonHeight), datakit::OrderButtonLitKey(0)))
+    // The page's slots from caution to fire, between the lit and the greyed buttons.
+    EXPECT_TRUE(Shows("menus/ordersmenu/ordersmenu.bmp", 100, 100, {0, 32, datakit::kOrdersMenuWidth, 122}));
+    EXPECT_TRUE(Shows("menus/ordersmenu/om_march_1.bmp", 100, 117)) << "march under the cursor";
+    EXPECT_TRUE(Shows("menus/ordersmenu/om_deploy_no.bmp", 100, 222)) << "deploy greyed";
+    EXPECT_FALSE(Shows("menus/ordersmenu/om_assault_1.bmp", 100, 102)) << "assault at rest shows the page";
+    EXPECT_TRUE(Shows("menus/ordersmenu/ordersmenu.bmp", 100, 100,
+                      {0, 2, datakit::kOrderButtonWidth, 2 + datakit::kOrderButtonHeight}))
         << "assault at rest shows the page";
 }
 
@@ -124,22 +112,22 @@ TEST_F(BattleWindowsGlTest, ThePopUpsShowTheirWindowsAndPressedButtons) {
     rig_.SetLeft(true);
     rig_.Pass();
     Draw();
-    EXPECT_TRUE(Near(KeyAt(412, 284, 200, 100), datakit::kSurrenderBoxKey));
-    EXPECT_TRUE(Near(KeyAt(558, 353, 18, 19), datakit::InterfaceColour("menus/gizmos/editor_but_2.bmp")))
-        << "the surrender button pressed";
+    EXPECT_TRUE(Shows("menus/common/surrender_box_tavo.bmp", 412, 284));
+    EXPECT_TRUE(Shows("menus/gizmos/editor_but_2.bmp", 558, 353)) << "the surrender button pressed";
     rig_.SetLeft(false);
     rig_.stack.CloseAll();
 
     rig_.stack.Open(&escapePopUpScreen, 0);
     rig_.Pass();
     Draw();
-    EXPECT_TRUE(Near(KeyAt(412, 284, 200, 100), datakit::kEscapeMenuKey));
+    EXPECT_TRUE(Shows("menus/common/esc_menu_tavo.bmp", 412, 284));
+    EXPECT_FALSE(Shows("menus/common/surrender_box_tavo.bmp", 412, 284));
     rig_.stack.CloseAll();
 
     rig_.stack.Open(&inGameBriefingScreen, 0);
     rig_.Pass();
     Draw();
-    EXPECT_TRUE(Near(KeyAt(251, 259, 522, 250), datakit::kBriefingWindowKey));
+    EXPECT_TRUE(Shows("menus/common/briefing_ingame_tavo.bmp", 251, 259));
 }
 
 // Dark pixels of the message panel's row: the text's ink on the parchment.
@@ -194,7 +182,7 @@ TEST_F(BattleWindowsGlTest, TheMessagePanelWritesItsMessagesRowByRow) {
         }
         EXPECT_EQ(states, pageStates);
         Draw();
-        EXPECT_TRUE(Near(KeyAt(710, 502, 314, 118), datakit::InterfaceColour("menus/ingame/message_window.bmp")));
+        EXPECT_TRUE(Shows("menus/ingame/message_window.bmp", 710, 502));
         for (std::int32_t row = 0; row < GameMessagePanel::kRows; ++row) {
             if (c.inked[static_cast<std::size_t>(row)]) {
                 EXPECT_GT(InkOnRow(pixels_, row), 20) << "row " << row;

@@ -13,6 +13,10 @@ namespace {
 constexpr std::uint32_t kInkTolerance = 40;
 constexpr std::int32_t kHalf = datakit::kCutPictureWidth / 2;
 constexpr std::int32_t kCutHeight = datakit::kCutPictureHeight;
+constexpr testsupport::PicturePart kLeftHalf{0, 0, kHalf, kCutHeight};
+constexpr testsupport::PicturePart kRightHalf{kHalf, 0, 2 * kHalf, kCutHeight};
+constexpr const char* kAlliedMajorVictory = "menus/debriefing/allied_major_victory.bmp";
+constexpr const char* kPlate = "menus/gizmos/camp_ops_plate.bmp";
 
 // The debriefing of an Allied major victory, and its save pop-up, drawn from the data set's pictures in the engine's
 // frame.
@@ -48,27 +52,33 @@ TEST_F(DebriefingGlTest, ResultsPlateAndTheLitHalves) {
     Open(true);
     ASSERT_NE(RV_GameSystem::CurrentCampaign.Get(), nullptr);
     Draw();
-    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kDebriefingPageKey));
-    EXPECT_TRUE(KeyShown(55, 199, 399, 45, datakit::kResultPictureKeys[0][4])) << "Allied major victory";
-    EXPECT_TRUE(KeyShown(55, 424, 399, 45, datakit::kResultPictureKeys[1][0])) << "Axis major defeat";
-    EXPECT_TRUE(KeyShown(353, 710, datakit::kCutPictureWidth, kCutHeight, datakit::kCampaignPlateKey));
+    EXPECT_TRUE(Shows(datakit::kDebriefingPageFile, 0, 0));
+    EXPECT_TRUE(Shows(kAlliedMajorVictory, 55, 199));
+    EXPECT_TRUE(Shows("menus/debriefing/axis_major_defeat.bmp", 55, 424));
+    EXPECT_TRUE(Shows(kPlate, 353, 710));
 
+    // Each button lights with its own half of its picture: the right one of the next-battle picture, the left one of
+    // the save picture, and not the other.
     const struct {
         std::int32_t left;
-        std::uint32_t key;
-    } halves[] = {{507, datakit::kNextBattleHalfKeys[1]}, {353, datakit::kSaveGameHalfKeys[0]}};
+        const char* file;
+        testsupport::PicturePart half;
+        testsupport::PicturePart otherHalf;
+    } halves[] = {{507, "menus/gizmos/next_battle_ds.bmp", kRightHalf, kLeftHalf},
+                  {353, "menus/gizmos/save_game_ds.bmp", kLeftHalf, kRightHalf}};
     for (const auto& half : halves) {
         rig_.MoveTo(half.left + kHalf / 2, 740);
         rig_.Pass();
         Draw();
-        EXPECT_TRUE(KeyShown(half.left, 710, kHalf, kCutHeight, half.key)) << half.left;
+        EXPECT_TRUE(Shows(half.file, half.left - half.half.left, 710, half.half)) << half.left;
+        EXPECT_FALSE(Shows(half.file, half.left - half.otherHalf.left, 710, half.otherHalf)) << half.left;
     }
     rig_.stack.CloseAll();
 
     Open(false);
     Draw();
-    EXPECT_FALSE(KeyShown(353, 710, datakit::kCutPictureWidth, kCutHeight, datakit::kCampaignPlateKey));
-    EXPECT_TRUE(KeyShown(55, 199, 399, 45, datakit::kResultPictureKeys[0][4]));
+    EXPECT_FALSE(Shows(kPlate, 353, 710));
+    EXPECT_TRUE(Shows(kAlliedMajorVictory, 55, 199));
 }
 
 // The pop-up's window lies over the debriefing with the name typed in black in its field.
@@ -78,8 +88,8 @@ TEST_F(DebriefingGlTest, ThePopupShowsTheNameOverTheDebriefing) {
     rig_.stack.Open(&savePopupScreen, 0);
     rig_.Pass();
     Draw();
-    EXPECT_TRUE(KeyShown(337, 319, 351, 130, datakit::kSavePopupWindowKey));
-    EXPECT_TRUE(KeyShown(55, 199, 399, 45, datakit::kResultPictureKeys[0][4])) << "the debriefing below";
+    EXPECT_TRUE(Shows("menus/common/savegame_window_tavo.bmp", 337, 319));
+    EXPECT_TRUE(Shows(kAlliedMajorVictory, 55, 199)) << "the debriefing below";
     std::int32_t ink = 0;
     for (std::int32_t y = 370; y < 387; ++y) {
         for (std::int32_t x = 369; x < 460; ++x) {

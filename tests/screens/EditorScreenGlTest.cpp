@@ -67,9 +67,11 @@ protected:
     bool Near(std::int32_t x, std::int32_t y, std::uint32_t colour, std::uint32_t tolerance) const {
         return platform::d3d::testing::ColourNear(Pixel(x, y), colour, tolerance);
     }
-    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
-        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-        return Near(x + point.x, y + point.y, key, kTextureTolerance);
+    // Whether the frame shows the kit's picture of the file (or that part of it) over the rectangle of that size at
+    // (x, y).
+    bool Shows(std::string_view file, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+               testsupport::PicturePart part = {}) const {
+        return testsupport::PictureShown(pixels_, file, {x, y, 1, width, height}, part);
     }
     std::int32_t PixelsNear(std::uint32_t colour, std::uint32_t tolerance, std::int32_t left, std::int32_t top,
                             std::int32_t right, std::int32_t bottom) const {
@@ -104,9 +106,9 @@ TEST_F(EditorScreenGlTest, TheMapOverlayShowsSquaresAndLocations) {
     maps.SetCellValues({10, 5}, {0, 0, 4});
     maps.SetCellValues({25, 5}, {1, 1, 2});
     Draw();
-    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kEditorPageKey));
-    EXPECT_TRUE(KeyShown(473, 59, 534, 534, datakit::kOverlayMapKey));
-    // Away from the white box's key block, in the cells' lower half.
+    EXPECT_TRUE(Shows(datakit::kEditorPageFile, 0, 0, 1024, 768, {0, 0, 470, 768})) << "left of the map";
+    EXPECT_TRUE(Shows(datakit::kOverlayMapFile, 473, 59, 534, 534));
+    // In the cells' lower half.
     const std::int32_t y = Edge(11, 59) - 3;
     const struct {
         std::int32_t x;
@@ -129,9 +131,13 @@ TEST_F(EditorScreenGlTest, TheMapOverlayShowsSquaresAndLocations) {
     }
     const std::int32_t majorX = 473 + (10 * 534 + 267) / kCells;
     const std::int32_t locationY = 59 + (5 * 534 + 267) / kCells;
-    EXPECT_TRUE(KeyShown(majorX - 11, locationY - 7, 22, 13, datakit::kLocationKeys[1])) << "Allied major";
+    EXPECT_TRUE(Shows(datakit::kLocationFiles[1], majorX - 11, locationY - 7, 22, 13)) << "Allied major";
     const std::int32_t minorX = 473 + (25 * 534 + 267) / kCells;
-    EXPECT_TRUE(KeyShown(minorX - 8, locationY - 5, 16, 9, datakit::kLocationKeys[2])) << "Axis minor";
+    // Squeezed from 12 rows into 9, the minor flag keeps its cloth whole.
+    constexpr testsupport::PicturePart kMinorCloth{4, 3, 10, 6};
+    EXPECT_TRUE(Shows(datakit::kLocationFiles[2], minorX - 8, locationY - 5, 16, 9, kMinorCloth)) << "Axis minor";
+    EXPECT_FALSE(Shows(datakit::kLocationFiles[0], minorX - 8, locationY - 5, 16, 9, kMinorCloth))
+        << "not the Allied flag";
 }
 
 // The type list's names, the reserve's and force's rows, both costs and the support counts are drawn in their places.

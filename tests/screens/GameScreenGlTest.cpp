@@ -42,16 +42,19 @@ protected:
 TEST_F(GameScreenGlTest, ThePageShowsRealismAndTheList) {
     const struct {
         bool aids;
-        std::uint32_t key;
-    } cases[] = {{true, datakit::kRealismKeys[0]}, {false, datakit::kRealismKeys[4]}};
+        const char* realism;
+        const char* otherRealism;
+    } cases[] = {{true, "menus/gizmos/realism_0.bmp", "menus/gizmos/realism_100.bmp"},
+                 {false, "menus/gizmos/realism_100.bmp", "menus/gizmos/realism_0.bmp"}};
     for (const auto& c : cases) {
         record_->noSoldierVariation = record_->fixedMorale = record_->allEnemiesVisible =
             record_->announceEndCountdown = c.aids;
         Open();
         Draw();
-        EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kMissionPageKey));
-        EXPECT_TRUE(KeyShown(59, 425, 189, 63, c.key)) << c.aids;
-        EXPECT_TRUE(KeyShown(307, 191, 323, 53, datakit::kMissionTabKeys[0])) << "the battle tab";
+        EXPECT_TRUE(Shows(datakit::kMissionPageFile, 0, 0));
+        EXPECT_TRUE(Shows(c.realism, 59, 425)) << c.aids;
+        EXPECT_FALSE(Shows(c.otherRealism, 59, 425)) << c.aids;
+        EXPECT_TRUE(Shows("menus/gizmos/mission_battle.bmp", 307, 191)) << "the battle tab";
         rig_.stack.CloseAll();
     }
     ASSERT_GT(gameScreen.list.count, 1);
@@ -72,7 +75,11 @@ TEST_F(GameScreenGlTest, TheTimerShowsTheQuadrantChosen) {
         rig_.Click(q.x, q.y);
         EXPECT_EQ(record_->timeLimitChoice, q.choice);
         Draw();
-        EXPECT_TRUE(KeyShown(318, 535, 143, 115, datakit::kTimerKeys[static_cast<std::size_t>(q.choice)])) << q.choice;
+        constexpr const char* kTimerFiles[] = {"menus/gizmos/timer_15.bmp", "menus/gizmos/timer_30.bmp",
+                                               "menus/gizmos/timer_45.bmp", "menus/gizmos/timer_open.bmp"};
+        for (std::int32_t choice = 0; choice < 4; ++choice) {
+            EXPECT_EQ(Shows(kTimerFiles[choice], 318, 535), choice == q.choice) << q.choice << " shows " << choice;
+        }
         EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, q.x, q.y + 12),
                                                        datakit::kTimerLitFace, 0x30))
             << q.choice;
@@ -95,8 +102,8 @@ TEST_F(MissionPreviewGlTest, ThePreviewShowsTheChosenBattlesMap) {
     Open();
     const struct {
         const char* battle;
-        std::uint32_t key;
-    } cases[] = {{"hill 115 crest", datakit::kHill115JumpMapKey}, {"hill 108 small", datakit::kJumpMapKey}};
+        const char* map;
+    } cases[] = {{"hill 115 crest", datakit::kHill115JumpMapFile}, {"hill 108 small", datakit::kJumpMapFile}};
     constexpr std::int32_t kPreviewLeft = 791;
     constexpr std::int32_t kPreviewTop = 449;
     for (const auto& c : cases) {
@@ -106,8 +113,7 @@ TEST_F(MissionPreviewGlTest, ThePreviewShowsTheChosenBattlesMap) {
         const auto line = static_cast<std::int32_t>(found - names) - gameScreen.list.first;
         rig_.Click(500, Game::kListTop + line * mission::LineHeightFor(Game::kListFontSize) + 10);
         Draw();
-        EXPECT_TRUE(KeyShown(kPreviewLeft, kPreviewTop, datakit::kJumpMapSide, datakit::kJumpMapSide, c.key))
-            << c.battle;
+        EXPECT_TRUE(Shows(c.map, kPreviewLeft, kPreviewTop)) << c.battle;
     }
 }
 

@@ -8,33 +8,21 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/DarkInk.h"
+#include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/PanelPictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace screens::test {
 namespace {
 
-using enginetest::PixelAt;
-using platform::d3d::testing::ColourNear;
-
 constexpr std::int32_t kWaitForVerticalBlank = 1;
-// The textures keep 5 or 6 bits of each channel.
-constexpr int kTextureTolerance = 8;
-
-// The key colour of each of the kit's panel pictures, by file.
-std::uint32_t KeyOf(const std::string& file) {
-    const std::uint32_t key = datakit::PanelPictureKey(file);
-    EXPECT_NE(key, 0u) << file;
-    return key;
-}
 
 // The bottom panel over a battle of the data kit's data set, drawn in the engine's frame with the kit's pictures and
 // the bold small default font, as the game draws it.
@@ -57,8 +45,10 @@ protected:
         EXPECT_NE(engine::CameraShowRaster(rig.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
         return rig.Pixels();
     }
-    bool Shows(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y, const std::string& file) {
-        return ColourNear(PixelAt(pixels, x, y), KeyOf(file), kTextureTolerance);
+    // Whether the kit's picture of the file shows with its top-left corner at (x, y).
+    static bool Shows(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y, std::string_view file,
+                      testsupport::PicturePart part = {}) {
+        return ShowsPicture(pixels, file, x, y, part);
     }
 
     QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC};
@@ -89,13 +79,14 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
     QN_Util::DefaultFontSmallBold->colour = 0xFF00FF00;
     const std::vector<std::uint32_t> first = Shown();
     EXPECT_EQ(QN_Util::DefaultFontSmallBold->colour, 0xFF00FF00u) << "the shared font's colour as it was";
-    EXPECT_TRUE(Shows(first, 8, 627, "menus/ingame/ingamescreen.bmp"));
-    EXPECT_TRUE(ColourNear(PixelAt(first, 10, 632), datakit::kSelectorKey, kTextureTolerance)) << "the selector";
-    EXPECT_TRUE(Shows(first, 96, 632, "menus/usgroupicons/1.bmp")) << "the other group's icon";
-    EXPECT_TRUE(Shows(first, 50, 632, "menus/gizmos/green_ind.bmp")) << "a fit man's pip";
-    EXPECT_TRUE(Shows(first, 592, 630, "menus/ingame/soldier_selection.bmp"));
-    EXPECT_TRUE(Shows(first, 702, 632, "menus/ranks/us_sgt.bmp"));
-    EXPECT_TRUE(Shows(first, 719, 641, "menus/gizmos/green_health.bmp"));
+    // The page's strip above its boards, which the gadgets leave bare.
+    EXPECT_TRUE(Shows(first, 0, 619, "menus/ingame/ingamescreen.bmp", {0, 0, 1024, 6}));
+    EXPECT_TRUE(Shows(first, 7, 629, datakit::kSelectorFile)) << "the selector";
+    EXPECT_TRUE(Shows(first, 93, 629, "menus/usgroupicons/1.bmp")) << "the other group's icon";
+    EXPECT_TRUE(Shows(first, 47, 629, "menus/gizmos/green_ind.bmp")) << "a fit man's pip";
+    EXPECT_TRUE(Shows(first, 588, 627, "menus/ingame/soldier_selection.bmp")) << "round the first slot";
+    EXPECT_TRUE(Shows(first, 699, 629, "menus/ranks/us_sgt.bmp"));
+    EXPECT_TRUE(Shows(first, 716, 638, "menus/gizmos/green_health.bmp"));
     EXPECT_GT(DarkInk(first, 455, 679, 500, 690), 5) << "12:05";
 
     struct Light {
@@ -115,7 +106,7 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
         group.strength_points = c.strength;
         group.group_state = c.state;
         panel_.Update(0.0f);
-        EXPECT_TRUE(Shows(Shown(), 48, 644, c.file)) << c.file;
+        EXPECT_TRUE(Shows(Shown(), 45, 641, c.file)) << c.file;
     }
     group.group_state = battle::full_group::kInAction;
     group.orders.current_order.valid = 1;
@@ -125,9 +116,9 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
     // Long enough for the warning light's blink to be on.
     panel_.Update(0.4f);
     const std::vector<std::uint32_t> busy = Shown();
-    EXPECT_TRUE(Shows(busy, 71, 654, "menus/gizmos/march_icon.bmp"));
-    EXPECT_TRUE(Shows(busy, 48, 654, "menus/gizmos/warning_1.bmp"));
-    EXPECT_TRUE(Shows(busy, 648, 641, "menus/gizmos/yellow_m.bmp"));
+    EXPECT_TRUE(Shows(busy, 68, 651, "menus/gizmos/march_icon.bmp"));
+    EXPECT_TRUE(Shows(busy, 45, 651, "menus/gizmos/warning_1.bmp"));
+    EXPECT_TRUE(Shows(busy, 645, 638, "menus/gizmos/yellow_m.bmp"));
 }
 
 } // namespace

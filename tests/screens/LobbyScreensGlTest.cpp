@@ -3,7 +3,6 @@
 #include "tests/net/support/NetMachine.h"
 #include "tests/screens/support/DarkInk.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
-#include "tools/datakit/LobbyPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +36,15 @@ protected:
 // Each lobby's page with its buttons at rest (Next only on the host's), and the chat lines written in black one under
 // the other from the log's top, the lines below them empty.
 TEST_F(LobbyScreensGlTest, EachPageShowsItsButtonsAndTheChatLines) {
+    constexpr const char* kHostPage = "menus/multiplayer/multiplayer_host_tavo.bmp";
+    constexpr testsupport::PicturePart kBack{269, 665, 351, 708};
+    constexpr testsupport::PicturePart kNext{669, 665, 751, 708};
     const struct {
         LobbyScreen* screen;
-        std::uint32_t key;
+        const char* page;
         bool next;
-    } lobbies[] = {{&mpHostScreen, datakit::kHostLobbyPageKey, true},
-                   {&mpJoinScreen, datakit::kJoinLobbyPageKey, false}};
+    } lobbies[] = {{&mpHostScreen, kHostPage, true},
+                   {&mpJoinScreen, "menus/multiplayer/multiplayer_join_tavo.bmp", false}};
     machine_.roles.SetupHost();
     machine_.roles.SetRemotePlayer("Bert");
     for (const auto& lobby : lobbies) {
@@ -51,9 +53,9 @@ TEST_F(LobbyScreensGlTest, EachPageShowsItsButtonsAndTheChatLines) {
         ExecuteChat(QN_Net::Event::kNobody, "Bert has joined the game.");
         ExecuteChat(1, "Hello");
         Draw();
-        EXPECT_TRUE(KeyShown(0, 0, 1024, 768, lobby.key));
-        EXPECT_TRUE(KeyShown(269, 665, 82, 43, datakit::kLobbyControlAtRest)) << "Back";
-        EXPECT_EQ(KeyShown(669, 665, 82, 43, datakit::kLobbyControlAtRest), lobby.next) << "Next";
+        EXPECT_TRUE(Shows(lobby.page, 0, 0));
+        EXPECT_TRUE(Shows(lobby.page, 0, 0, kBack)) << "Back";
+        EXPECT_EQ(Shows(kHostPage, 0, 0, kNext), lobby.next) << "Next";
         EXPECT_GT(InkOnLine(0), 0);
         EXPECT_GT(InkOnLine(1), 0);
         EXPECT_EQ(InkOnLine(2), 0);

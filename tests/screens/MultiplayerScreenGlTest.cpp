@@ -27,9 +27,11 @@ protected:
         }
         return count;
     }
-    bool SwitchShows(std::uint32_t key) const {
-        return KeyShown(kSwitch.left, kSwitch.top, kSwitch.right - kSwitch.left, kSwitch.bottom - kSwitch.top, key);
+    // Whether the switch shows the page's look at rest (host) or its JOIN picture.
+    bool SwitchAtRest() const {
+        return Shows(datakit::kMultiplayerPageFile, 0, 0, {kSwitch.left, kSwitch.top, kSwitch.right, kSwitch.bottom});
     }
+    bool SwitchShowsJoin() const { return Shows(datakit::kJoinSwitchFile, kSwitch.left, kSwitch.top); }
 };
 
 // The page with the switch at rest (host) and the name in black; the switch to join lays its picture over it and the
@@ -42,14 +44,16 @@ TEST_F(MultiplayerScreenGlTest, ThePageShowsTheNameAndTheModeChosen) {
     rig_.Passes(14);
     ASSERT_FALSE(messageBoxScreen.IsShown()) << messageBoxScreen.text.ToChars();
     Draw();
-    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kMultiplayerPageKey));
-    EXPECT_TRUE(SwitchShows(datakit::kMultiplayerControlAtRest)) << "host";
+    EXPECT_TRUE(Shows(datakit::kMultiplayerPageFile, 0, 0));
+    EXPECT_TRUE(SwitchAtRest()) << "host";
+    EXPECT_FALSE(SwitchShowsJoin()) << "host";
     EXPECT_GT(InkIn(kNameField), 20) << "the name";
 
     rig_.Click((kSwitch.left + kSwitch.right) / 2, (kSwitch.top + kSwitch.bottom) / 2);
     ASSERT_FALSE(multiplayerScreen.hostMode);
     Draw();
-    EXPECT_TRUE(SwitchShows(datakit::kJoinSwitchKey)) << "join";
+    EXPECT_TRUE(SwitchShowsJoin()) << "join";
+    EXPECT_FALSE(SwitchAtRest()) << "join";
     EXPECT_GT(InkIn(kAddressField), 20) << "the host address";
 }
 

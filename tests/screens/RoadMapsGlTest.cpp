@@ -7,8 +7,6 @@
 #include "tests/screens/support/StrategicFixture.h"
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/StrategicPictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 
@@ -20,8 +18,6 @@
 namespace screens {
 namespace {
 
-// The textures keep 5 or 6 bits of each channel, rounded up.
-constexpr std::uint32_t kTextureTolerance = 8;
 constexpr int kFadeInPasses = 14;
 
 // The map preview and the strategic map drawn from the data set's pictures in the engine's frame.
@@ -39,11 +35,8 @@ protected:
     }
 
     void Draw() { pixels_ = test::DrawWindowFrame(rig_.stack); }
-    // Whether the key block of a picture of that size with its top-left corner at (x, y) shows the colour.
-    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
-        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-        return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x + point.x, y + point.y), key,
-                                                  kTextureTolerance);
+    bool Shows(std::string_view file, std::int32_t x, std::int32_t y) const {
+        return test::ShowsPicture(pixels_, file, x, y);
     }
 
     std::vector<std::uint32_t> pixels_;
@@ -56,19 +49,24 @@ TEST_F(RoadMapsGlTest, TheOperationMapShowsEachResultAndTheBattleToCome) {
     Open(strategicScreen, kMissionSelectionState);
     rig_.Passes(kFadeInPasses);
     Draw();
-    EXPECT_TRUE(KeyShown(0, 0, 1024, 768, datakit::kOperationMapKey));
+    EXPECT_TRUE(Shows("menus/strategic/strat_screen.bmp", 0, 0));
     const struct {
         std::int32_t key;
-        std::uint32_t colour;
-    } markers[] = {{3, datakit::kAlliedMarkerKey}, {7, datakit::kDrawMarkerKey}, {12, datakit::kAxisMarkerKey}};
+        const char* picture;
+    } markers[] = {{3, "menus/gizmos/allied_marker.bmp"},
+                   {7, "menus/gizmos/draw_marker.bmp"},
+                   {12, "menus/gizmos/axis_marker.bmp"}};
     for (const auto& marker : markers) {
         const QN_Util::BitmapRect rect = *StrategicScreen::ResultMarkerRect(marker.key);
-        EXPECT_TRUE(KeyShown(rect.left, rect.top, 29, 31, marker.colour)) << "key " << marker.key;
+        for (const auto& other : markers) {
+            EXPECT_EQ(Shows(other.picture, rect.left, rect.top), &other == &marker)
+                << "key " << marker.key << " shows " << other.picture;
+        }
         const std::uint32_t corner = enginetest::PixelAt(pixels_, rect.right - 1, rect.bottom - 1);
         EXPECT_NE(corner & 0xFFFFFF, 0U) << "key " << marker.key << ": the black corner is transparent";
     }
     const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
-    EXPECT_TRUE(KeyShown(current.left, current.top, 43, 43, datakit::kCurrentMarkerKey));
+    EXPECT_TRUE(Shows("menus/gizmos/current_marker.bmp", current.left, current.top));
     // The world's name is written in black on the plate.
     int ink = 0;
     for (std::int32_t x = 420; x < 520; ++x) {
@@ -109,7 +107,7 @@ TEST_F(RoadMapsGlTest, ThePreviewStripScrollsItsBriefingAndShowsThePause) {
         EXPECT_EQ(text->GetFirstLine(), step.firstLine) << step.y << " x" << step.clicks;
     }
     Draw();
-    EXPECT_TRUE(KeyShown(0, MapScreen::kStripRect.top, 1024, 198, datakit::kMapStripKey));
+    EXPECT_TRUE(Shows("menus/mapscreen/map_screen.bmp", 0, MapScreen::kStripRect.top));
     const auto inkAround = [this](std::int32_t left, std::int32_t top) {
         int ink = 0;
         for (std::int32_t x = left; x < left + 80; ++x) {

@@ -8,15 +8,13 @@
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/RosterPictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace screens::test {
@@ -31,12 +29,6 @@ constexpr int kFadePasses = 20;
 constexpr std::int32_t kRowLeft = 214;
 constexpr std::int32_t kFirstRowTop = 253;
 constexpr std::int32_t kRowStep = 31;
-
-std::uint32_t KeyOf(const std::string& file) {
-    const std::uint32_t key = datakit::RosterPictureKey(file);
-    EXPECT_NE(key, 0u) << file;
-    return key;
-}
 
 // The roster over a battle of the data kit's data set, drawn in the engine's frame with the kit's pictures and the
 // default fonts, as the game draws it.
@@ -57,15 +49,13 @@ protected:
         QN_Util::DefaultFontLargeBold.Reset();
     }
 
-    // Whether the key block of the picture, its top-left corner at (x, y), shows.
-    bool Shows(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const std::string& file) const {
-        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-        return ColourNear(PixelAt(pixels_, x + point.x, y + point.y), KeyOf(file), kTextureTolerance);
+    // Whether the kit's picture of the file shows with its top-left corner at (x, y).
+    bool Shows(std::int32_t x, std::int32_t y, std::string_view file) const {
+        return ShowsPicture(pixels_, file, x, y);
     }
-    // Whether the pixel shows the block: a bar shows its block's colour wherever it is drawn.
-    bool Block(std::int32_t x, std::int32_t y, const char* colour) const {
-        return ColourNear(PixelAt(pixels_, x, y), KeyOf(std::string("menus/gizmos/") + colour + "_block.bmp"),
-                          kTextureTolerance);
+    // Whether the pixel shows a bar of the colour: its block's colour runs down the middle of the bar.
+    bool Block(std::int32_t x, std::int32_t y, std::uint32_t colour) const {
+        return ColourNear(PixelAt(pixels_, x, y), colour, kTextureTolerance);
     }
     // Pixels whose green is above (light) or below (dark) the level in the box: white or black text.
     std::int32_t Ink(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, bool light) const {
@@ -113,23 +103,21 @@ TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     rig_.Passes(kFadePasses);
     pixels_ = DrawWindowFrame(rig_.stack);
 
-    EXPECT_TRUE(Shows(0, 0, 1024, 768, "menus/soldierdetail/soldier_detail_tavo.bmp"));
-    const datakit::PicturePoint flag = datakit::KeyPointOf(32, 19);
-    EXPECT_TRUE(ColourNear(PixelAt(pixels_, 930 + flag.x, 463 + flag.y), datakit::kFlagKeys[0], kTextureTolerance))
-        << "the group's flag";
-    EXPECT_TRUE(ColourNear(PixelAt(pixels_, 804, 253), datakit::kSelectorKey, kTextureTolerance))
-        << "the frame on the first cell";
-    EXPECT_TRUE(Shows(kRowLeft, kFirstRowTop, 560, 29, "menus/soldierdetail/stats_field.bmp"));
-    EXPECT_TRUE(Shows(30, 251, 137, 146, "menus/medals/a_moh.bmp")) << "the highest kind picked at opening";
-    EXPECT_TRUE(Shows(kRowLeft + 455, kFirstRowTop + 4, 14, 21, "menus/medals/mini_moh.bmp"));
-    EXPECT_TRUE(Shows(kRowLeft + 472, kFirstRowTop + 4, 14, 21, "menus/medals/mini_ph.bmp"));
+    EXPECT_TRUE(Shows(0, 0, "menus/soldierdetail/soldier_detail_tavo.bmp"));
+    EXPECT_TRUE(Shows(930, 463, "menus/gizmos/us_flag.bmp")) << "the group's flag";
+    EXPECT_TRUE(Shows(801, 250, datakit::kSelectorFile)) << "the frame on the first cell";
+    EXPECT_TRUE(ShowsPicture(pixels_, "menus/soldierdetail/stats_field.bmp", kRowLeft, kFirstRowTop, {0, 0, 440, 3}))
+        << "the row's top edge, above its words, bars and ribbons";
+    EXPECT_TRUE(Shows(30, 251, "menus/medals/a_moh.bmp")) << "the highest kind picked at opening";
+    EXPECT_TRUE(Shows(kRowLeft + 455, kFirstRowTop + 4, "menus/medals/mini_moh.bmp"));
+    EXPECT_TRUE(Shows(kRowLeft + 472, kFirstRowTop + 4, "menus/medals/mini_ph.bmp"));
     const std::int32_t barTop = kFirstRowTop + 3;
-    EXPECT_TRUE(Block(kRowLeft + 134, barTop + 1, "green")) << "fit: the state bar full";
-    EXPECT_TRUE(Block(kRowLeft + 160, barTop + 1, "blue")) << "a risen rating";
-    EXPECT_TRUE(Block(kRowLeft + 264, barTop + 1, "green")) << "the steady rating";
+    EXPECT_TRUE(Block(kRowLeft + 134, barTop + 1, datakit::kGreenBarColour)) << "fit: the state bar full";
+    EXPECT_TRUE(Block(kRowLeft + 160, barTop + 1, datakit::kBlueBarColour)) << "a risen rating";
+    EXPECT_TRUE(Block(kRowLeft + 264, barTop + 1, datakit::kGreenBarColour)) << "the steady rating";
     const std::int32_t secondBottom = kFirstRowTop + kRowStep + 25;
-    EXPECT_TRUE(Block(kRowLeft + 134, secondBottom - 3, "red")) << "wounded: half a red bar";
-    EXPECT_FALSE(Block(kRowLeft + 134, secondBottom - 18, "red"));
+    EXPECT_TRUE(Block(kRowLeft + 134, secondBottom - 3, datakit::kRedBarColour)) << "wounded: half a red bar";
+    EXPECT_FALSE(Block(kRowLeft + 134, secondBottom - 18, datakit::kRedBarColour));
     EXPECT_GT(Ink(kRowLeft + 330, kFirstRowTop + 4, kRowLeft + 362, kFirstRowTop + 24, true), 3) << "8 kills";
     EXPECT_GT(Ink(33, 376, 69, 394, false), 3) << "the stock's 1 in black on the medal's plate";
 }

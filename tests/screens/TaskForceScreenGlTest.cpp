@@ -6,15 +6,15 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/DarkInk.h"
+#include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/TaskForcePictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace screens::test {
@@ -62,12 +62,8 @@ protected:
         EXPECT_NE(engine::CameraShowRaster(rig.Camera(), nullptr, kWaitForVerticalBlank), nullptr);
         return rig.Pixels();
     }
-    // The key colour shown for a picture of that size drawn with its top-left corner at (x, y).
-    static bool ShowsKey(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y, std::int32_t width,
-                         std::int32_t height, std::uint32_t key) {
-        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-        return ColourNear(PixelAt(pixels, x + point.x, y + point.y), key, kTextureTolerance);
-    }
+    static constexpr const char* kPage = "menus/taskforce/task_force_selection_tavo.bmp";
+    static constexpr testsupport::PicturePart kNext{669, 665, 751, 708};
 };
 
 // The page with the local side's switch on, Next at rest, the lines of both lists with the reserve count, the points
@@ -84,17 +80,20 @@ TEST_F(TaskForceScreenGlTest, ThePageShowsTheListsThePointsAndTheGroupsFlag) {
     Open(available, chosen, 120, rifles);
     const std::vector<std::uint32_t> pixels = Shown();
 
-    EXPECT_TRUE(ShowsKey(pixels, 0, 0, 1024, 768, datakit::kTaskForcePageKey));
-    EXPECT_TRUE(ShowsKey(pixels, 669, 665, 751 - 669, 708 - 665, datakit::kTaskForceControlAtRest)) << "Next at rest";
+    EXPECT_TRUE(ShowsPicture(pixels, kPage, 0, 0));
+    EXPECT_TRUE(ShowsPicture(pixels, kPage, 0, 0, kNext)) << "Next at rest";
     // The local side's switch is on, the other at rest.
     const bool allied = RVI::thePlayerManager == nullptr || RVI::thePlayerManager->GetPlayerSide(0) == 0;
-    EXPECT_TRUE(
-        ShowsKey(pixels, 72, 258, 72, 75, allied ? datakit::kAlliesSwitchKey : datakit::kTaskForceControlAtRest));
-    EXPECT_TRUE(
-        ShowsKey(pixels, 167, 258, 75, 75, allied ? datakit::kTaskForceControlAtRest : datakit::kAxisSwitchKey));
+    EXPECT_EQ(ShowsPicture(pixels, "menus/gizmos/ss_allies.bmp", 72, 258), allied);
+    EXPECT_EQ(ShowsPicture(pixels, kPage, 0, 0, {72, 258, 144, 333}), !allied) << "the Allied switch at rest";
+    EXPECT_EQ(ShowsPicture(pixels, "menus/gizmos/ss_axis.bmp", 167, 258), !allied);
+    EXPECT_EQ(ShowsPicture(pixels, kPage, 0, 0, {167, 258, 242, 333}), allied) << "the Axis switch at rest";
     const auto nation =
         RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(rifles)][RV_GameSystem::group_slot::kNation];
-    EXPECT_TRUE(ShowsKey(pixels, 196, 457, 32, 19, datakit::kFlagKeys.at(static_cast<std::size_t>(nation))));
+    constexpr std::array<const char*, 5> kFlags = {"menus/gizmos/us_flag.bmp", "menus/gizmos/british_flag.bmp",
+                                                   "menus/gizmos/canadien_flag.bmp", "menus/gizmos/french_flag.bmp",
+                                                   "menus/gizmos/german_flag.bmp"};
+    EXPECT_TRUE(ShowsPicture(pixels, kFlags.at(static_cast<std::size_t>(nation)), 196, 457));
 
     const std::int32_t firstLine = TaskForceScreen::kListTop;
     const std::int32_t secondLine = firstLine + TaskForceScreen::kLineHeight;
@@ -110,7 +109,8 @@ TEST_F(TaskForceScreenGlTest, ThePageShowsTheListsThePointsAndTheGroupsFlag) {
 TEST_F(TaskForceScreenGlTest, AnEmptyPurchaseShowsNextGreyedAndNoFlag) {
     Open({}, {}, 0, TaskForceScreen::kNoGroup);
     const std::vector<std::uint32_t> pixels = Shown();
-    EXPECT_TRUE(ShowsKey(pixels, 669, 665, 751 - 669, 708 - 665, datakit::kNextDisabledKey));
+    EXPECT_TRUE(ShowsPicture(pixels, "menus/gizmos/next_disabled.bmp", 669, 665));
+    EXPECT_FALSE(ShowsPicture(pixels, kPage, 0, 0, kNext)) << "not at rest";
     EXPECT_TRUE(ColourNear(PixelAt(pixels, 212, 466), datakit::kTaskForceParchment, kTextureTolerance)) << "no flag";
     EXPECT_EQ(DarkInk(pixels, 362, TaskForceScreen::kListTop, 603, 610), 0);
     EXPECT_EQ(DarkInk(pixels, 75, 482, 232, 620), 0) << "no description";

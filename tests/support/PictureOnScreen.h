@@ -17,11 +17,14 @@ struct PicturePart {
 };
 
 // Where a picture lies on a 1024-wide screen: its top-left corner, and how many screen pixels each of its pixels
-// covers on either axis when it is stretched (the splash pictures over the whole screen).
+// covers on either axis when it is stretched (the splash pictures over the whole screen); or, where a screen stretches
+// it unevenly (a map's flags), the width and height it covers, which then hold instead of the scale.
 struct PicturePlace {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t scale = 1;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
 };
 
 // The kit's picture of a screen's file, as the data set holds it (the file named as on disk); drawn once per
@@ -35,7 +38,9 @@ double ShareShown(const std::vector<std::uint32_t>& screen, const datakit::Pictu
                   PicturePart part = {});
 
 // Whether the screen shows the picture there: nearly every point of ShareShown, so that a page with some words or
-// a control drawn over it still counts and a look-alike picture (a button's lit and rest pictures) does not.
+// a control drawn over it still counts and a look-alike picture (a button's lit and rest pictures) does not; and,
+// against each other kit picture of its size, nearly every point where the two differ plainly, so that pictures
+// that share most of their art (buttons with other labels, a rating's steps) are told apart too.
 bool PictureShown(const std::vector<std::uint32_t>& screen, std::string_view file, PicturePlace place,
                   PicturePart part = {});
 

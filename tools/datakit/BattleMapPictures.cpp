@@ -68,7 +68,6 @@ Picture LocationFlagPicture(std::int32_t index) {
     const std::int32_t side = index % 2 == 0 ? kMinorLocationSide : kMajorLocationSide;
     Picture picture(side, side);
     PaintLocationFlag(picture, 0, 0, side, index / 2);
-    PaintKeyBlock(picture, {0, 0, side, side}, kLocationKeys[static_cast<std::size_t>(index)]);
     return picture;
 }
 
@@ -87,7 +86,6 @@ Picture CameraArrowPicture() {
             }
         }
     }
-    PaintKeyBlock(picture, {0, 0, kSide, kSide}, kCameraArrowKey);
     return picture;
 }
 
@@ -95,7 +93,6 @@ Picture SelectorPicture() {
     Picture picture(kGroupIconWidth, kGroupIconHeight, kMapClear);
     picture.Fill(0, 0, kGroupIconWidth, kGroupIconHeight, 0xFFD040);
     picture.Fill(2, 2, kGroupIconWidth - 2, kGroupIconHeight - 2, kMapClear);
-    PaintKeyBlock(picture, {0, 0, kGroupIconWidth, kGroupIconHeight}, kSelectorKey);
     return picture;
 }
 
@@ -121,14 +118,15 @@ Picture GroupIconPicture(std::int32_t side, std::int32_t type, const std::string
         picture.Fill(13, 9, 25, 16, ink);
         picture.Fill(14, 10, 24, 15, face);
     }
+    // The first word's first two letters and the others' first, which tell apart "AT Gun" (ATG) and "Assault Gun"
+    // (ASG).
     std::string initials;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (i == 0 || name[i - 1] == ' ' || name[i - 1] == '-') {
+        if (i <= 1 || name[i - 1] == ' ' || name[i - 1] == '-') {
             initials += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
         }
     }
     picture.Label(12, 22, initials.substr(0, 3), 0xF0E8C8);
-    PaintKeyBlock(picture, {0, 0, kGroupIconWidth, kGroupIconHeight}, GroupIconKey(side, type));
     return picture;
 }
 
@@ -138,9 +136,16 @@ std::string LowerCaseName(std::string text) {
     return text;
 }
 
-MapPictureFile KeyedMapPicture(std::string name, Picture picture, std::uint32_t key) {
-    const PictureRect block = KeyBlockOf(picture.Width(), picture.Height());
-    return {std::move(name), std::move(picture), key, block};
+// A group's dot on the maps: a disc of its colour, lit at its top left, its corners black.
+Picture DotPicture(std::uint32_t colour) {
+    Picture picture(kDotSide, kDotSide, colour);
+    for (const PicturePoint corner : {PicturePoint{0, 0}, PicturePoint{kDotSide - 1, 0}, PicturePoint{0, kDotSide - 1},
+                                      PicturePoint{kDotSide - 1, kDotSide - 1}}) {
+        picture.Set(corner.x, corner.y, kMapClear);
+    }
+    picture.Set(1, 1, BlendColour(colour, 0xFFFFFF, 0.4f));
+    picture.Fill(1, kDotSide - 1, kDotSide - 1, kDotSide, ShadeColour(colour, 0.6f));
+    return picture;
 }
 
 } // namespace
@@ -158,12 +163,7 @@ std::string GroupIconFile(std::int32_t side, const std::string& iconName) {
     return std::string(side == 0 ? "menus/usgroupicons/" : "menus/gegroupicons/") + LowerCaseName(iconName) + ".bmp";
 }
 
-std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type) {
-    const auto step = static_cast<std::uint32_t>(0x50 + 12 * type);
-    return side == 0 ? 0x180060 | step << 8 : step << 16 | 0x1890;
-}
-
-Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side, std::uint32_t key) {
+Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side) {
     const float pixelUnits = kMapWorldExtent / static_cast<float>(side);
     Picture picture(side, side);
     for (std::int32_t y = 0; y < side; ++y) {
@@ -182,54 +182,43 @@ Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side, std::uint
         FillDisc(picture, static_cast<std::int32_t>(tree.x / pixelUnits),
                  static_cast<std::int32_t>(tree.z / pixelUnits), radius, kMapTreeGreen);
     }
-    PaintKeyBlock(picture, {0, 0, side, side}, key);
     return picture;
 }
 
-Picture Hill108MapPicture(std::int32_t side, std::uint32_t key) {
-    return WorldMapPicture({Hill108Height, Hill108TerrainCells(), Hill108Trees()}, side, key);
+Picture Hill108MapPicture(std::int32_t side) {
+    return WorldMapPicture({Hill108Height, Hill108TerrainCells(), Hill108Trees()}, side);
 }
 
-Picture Hill115MapPicture(std::int32_t side, std::uint32_t key) {
-    return WorldMapPicture({Hill115Height, Hill115TerrainCells(), Hill115Trees()}, side, key);
+Picture Hill115MapPicture(std::int32_t side) {
+    return WorldMapPicture({Hill115Height, Hill115TerrainCells(), Hill115Trees()}, side);
 }
 
-std::vector<MapPictureFile> BattleMapPictureFiles() {
-    std::vector<MapPictureFile> files;
-    files.push_back(KeyedMapPicture(kJumpMapFile, Hill108MapPicture(kJumpMapSide, kJumpMapKey), kJumpMapKey));
-    files.push_back(
-        KeyedMapPicture(kOverlayMapFile, Hill108MapPicture(kOverlayMapSide, kOverlayMapKey), kOverlayMapKey));
-    files.push_back(
-        KeyedMapPicture(kHill115JumpMapFile, Hill115MapPicture(kJumpMapSide, kHill115JumpMapKey), kHill115JumpMapKey));
-    files.push_back(KeyedMapPicture(kHill115OverlayMapFile, Hill115MapPicture(kOverlayMapSide, kHill115OverlayMapKey),
-                                    kHill115OverlayMapKey));
+std::vector<NamedPicture> BattleMapPictureFiles() {
+    std::vector<NamedPicture> files;
+    files.push_back({kJumpMapFile, Hill108MapPicture(kJumpMapSide)});
+    files.push_back({kOverlayMapFile, Hill108MapPicture(kOverlayMapSide)});
+    files.push_back({kHill115JumpMapFile, Hill115MapPicture(kJumpMapSide)});
+    files.push_back({kHill115OverlayMapFile, Hill115MapPicture(kOverlayMapSide)});
     Picture jumpFrame(200, 200);
     PaintMapFrame(jumpFrame, 10);
-    PaintKeyBlock(jumpFrame, {0, 0, 200, 200}, kJumpMapFrameKey);
-    files.push_back(KeyedMapPicture(kJumpMapFrameFile, std::move(jumpFrame), kJumpMapFrameKey));
+    files.push_back({kJumpMapFrameFile, std::move(jumpFrame)});
     Picture overlayFrame(550, 550);
     PaintMapFrame(overlayFrame, 8);
-    PaintKeyBlock(overlayFrame, {0, 0, 550, 550}, kOverlayMapFrameKey);
-    files.push_back(KeyedMapPicture(kOverlayMapFrameFile, std::move(overlayFrame), kOverlayMapFrameKey));
+    files.push_back({kOverlayMapFrameFile, std::move(overlayFrame)});
     for (std::size_t dot = 0; dot < kDotFiles.size(); ++dot) {
-        files.push_back(
-            {kDotFiles[dot], Picture(kDotSide, kDotSide, kDotKeys[dot]), kDotKeys[dot], {0, 0, kDotSide, kDotSide}});
+        files.push_back({kDotFiles[dot], DotPicture(kDotColours[dot])});
     }
     for (std::size_t index = 0; index < kLocationFiles.size(); ++index) {
-        files.push_back(KeyedMapPicture(kLocationFiles[index], LocationFlagPicture(static_cast<std::int32_t>(index)),
-                                        kLocationKeys[index]));
+        files.push_back({kLocationFiles[index], LocationFlagPicture(static_cast<std::int32_t>(index))});
     }
-    files.push_back(KeyedMapPicture(kCameraArrowFile, CameraArrowPicture(), kCameraArrowKey));
-    files.push_back(KeyedMapPicture(kSelectorFile, SelectorPicture(), kSelectorKey));
-    Picture box(16, 16, 0xFFFFFF);
-    PaintKeyBlock(box, {0, 0, 16, 16}, kDeploymentBoxKey);
-    files.push_back(KeyedMapPicture(kDeploymentBoxFile, std::move(box), kDeploymentBoxKey));
+    files.push_back({kCameraArrowFile, CameraArrowPicture()});
+    files.push_back({kSelectorFile, SelectorPicture()});
+    files.push_back({kDeploymentBoxFile, Picture(16, 16, 0xFFFFFF)});
     for (std::int32_t side = 0; side < 2; ++side) {
         const std::vector<std::string> names = SampleGroupNames(side == 0 ? Side::Allied : Side::German);
         for (std::size_t type = 0; type < names.size(); ++type) {
-            const auto number = static_cast<std::int32_t>(type);
-            files.push_back(KeyedMapPicture(GroupIconFile(side, SampleGroupIconName(names[type])),
-                                            GroupIconPicture(side, number, names[type]), GroupIconKey(side, number)));
+            files.push_back({GroupIconFile(side, SampleGroupIconName(names[type])),
+                             GroupIconPicture(side, static_cast<std::int32_t>(type), names[type])});
         }
     }
     return files;

@@ -17,9 +17,8 @@ namespace datakit {
 // the camera arrow, the selection frame, the deployment box, and each sample group type's icon by name for either
 // side (38 x 31).
 //
-// Every picture carries a key block of its own colour at KeyBlockOf(width, height); the dots, 4 x 4, are wholly
-// their key colour. The frames, dots, arrow and selector are drawn on black, which their windows make transparent
-// where they say so.
+// The dots, 4 x 4, are round blobs of their colour. The frames, dots, arrow and selector are drawn on black, which
+// their windows make transparent where they say so.
 inline constexpr const char* kJumpMapFile = "menus/jumpmaps/hill 108_jump.bmp";
 inline constexpr const char* kOverlayMapFile = "menus/editor/hill 108.bmp";
 // Hill 115's two, drawn as Hill 108's.
@@ -36,20 +35,16 @@ inline constexpr std::int32_t kDotSide = 4;
 inline constexpr std::int32_t kGroupIconWidth = 38;
 inline constexpr std::int32_t kGroupIconHeight = 31;
 
+// Colours older tests look for on these pictures; not painted.
 inline constexpr std::uint32_t kJumpMapKey = 0x20E0A0;
 inline constexpr std::uint32_t kOverlayMapKey = 0xA020E0;
-inline constexpr std::uint32_t kHill115JumpMapKey = 0x48C860;
 inline constexpr std::uint32_t kHill115OverlayMapKey = 0x8848C8;
-inline constexpr std::uint32_t kJumpMapFrameKey = 0xE0A020;
-inline constexpr std::uint32_t kOverlayMapFrameKey = 0x20A0E0;
-inline constexpr std::uint32_t kCameraArrowKey = 0x60FFE0;
 inline constexpr std::uint32_t kSelectorKey = 0xE0FF40;
-inline constexpr std::uint32_t kDeploymentBoxKey = 0xF0F0D0;
 
 // Blue (own group), red (enemy group), yellow (selected own group).
 inline constexpr std::array<const char*, 3> kDotFiles = {"menus/gizmos/blue_dot.bmp", "menus/gizmos/red_dot.bmp",
                                                          "menus/gizmos/yellow_dot.bmp"};
-inline constexpr std::array<std::uint32_t, 3> kDotKeys = {0x2040FF, 0xFF2020, 0xFFE020};
+inline constexpr std::array<std::uint32_t, 3> kDotColours = {0x2040FF, 0xFF2020, 0xFFE020};
 
 // Allied, Axis and neutral, minor then major.
 inline constexpr std::array<const char*, 6> kLocationFiles = {
@@ -60,20 +55,12 @@ inline constexpr std::array<std::uint32_t, 6> kLocationKeys = {0x30B030, 0x30D06
 inline constexpr std::int32_t kMinorLocationSide = 12;
 inline constexpr std::int32_t kMajorLocationSide = 18;
 
-struct MapPictureFile {
-    std::string name;
-    Picture picture;
-    std::uint32_t key;
-    PictureRect keyBlock;
-};
-
 // The flag of a victory location of that control (0 Allied, 1 Axis, 2 neutral) on its dark ground, `side` pixels
 // square, its top-left corner at (x, y).
 void PaintLocationFlag(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t control);
 
-// The icon file of a group type's icon name for the side (0 Allied, 1 German), and the sample type's key colour.
+// The icon file of a group type's icon name for the side (0 Allied, 1 German).
 std::string GroupIconFile(std::int32_t side, const std::string& iconName);
-std::uint32_t GroupIconKey(std::int32_t side, std::int32_t type);
 
 // A kit world from above, `side` pixels square: its ground's height, the element types of its 144 x 144
 // terrain-logic cells and its trees.
@@ -82,12 +69,12 @@ struct KitWorldShape {
     std::vector<std::uint32_t> cells;
     std::vector<WldTree> trees;
 };
-Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side, std::uint32_t key);
+Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side);
 // Hill 108 and Hill 115 from above, `side` pixels square.
-Picture Hill108MapPicture(std::int32_t side, std::uint32_t key);
-Picture Hill115MapPicture(std::int32_t side, std::uint32_t key);
+Picture Hill108MapPicture(std::int32_t side);
+Picture Hill115MapPicture(std::int32_t side);
 
 // Every picture above, named as on disk.
-std::vector<MapPictureFile> BattleMapPictureFiles();
+std::vector<NamedPicture> BattleMapPictureFiles();
 
 } // namespace datakit

@@ -44,7 +44,6 @@ Picture OrdersMenuPage() {
         page.Fill(slot.left, slot.top, slot.right, slot.bottom, kSlotFace);
         CentredLabel(page, slot, Upper(kOrderButtonNames[static_cast<std::size_t>(button)]), kButtonLabelInk, 1);
     }
-    PaintKeyBlock(page, {0, 0, kOrdersMenuWidth, kOrdersMenuHeight}, kOrdersMenuKey);
     return page;
 }
 
@@ -54,8 +53,6 @@ Picture OrderButton(std::int32_t button, bool greyed) {
     const std::string label = Upper(kOrderButtonNames[static_cast<std::size_t>(button)]);
     PaintButton(picture, {0, 0, kOrderButtonWidth, height}, greyed ? kGreyedFace : kLitFace, label,
                 greyed ? kGreyedInk : kDarkInk);
-    PaintKeyBlock(picture, {0, 0, kOrderButtonWidth, height},
-                  greyed ? OrderButtonGreyedKey(button) : OrderButtonLitKey(button));
     return picture;
 }
 
@@ -65,12 +62,11 @@ struct PageButton {
 };
 
 // A window of the battle: a painted panel with its title bar, its words and its buttons at rest, labelled beside.
-Picture BattleWindow(std::int32_t width, std::int32_t height, const char* title, std::uint32_t key) {
+Picture BattleWindow(std::int32_t width, std::int32_t height, const char* title) {
     Picture picture(width, height);
     PaintPanel(picture, {0, 0, width, height}, kWindowFace);
     FillGradient(picture, {4, 4, width - 4, kTitleBottomRow}, kTitleTop, kTitleBottom);
     CentredLabel(picture, {4, 4, width - 4, kTitleBottomRow}, title, kButtonLabelInk, 1);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
     return picture;
 }
 
@@ -82,7 +78,7 @@ void PaintPageButton(Picture& picture, const PageButton& button) {
 Picture BriefingWindow() {
     constexpr std::int32_t kWidth = 522;
     constexpr std::int32_t kHeight = 250;
-    Picture picture = BattleWindow(kWidth, kHeight, "BRIEFING", kBriefingWindowKey);
+    Picture picture = BattleWindow(kWidth, kHeight, "BRIEFING");
     // The text box of the window, (274, 283)-(749, 464) on the screen.
     picture.Fill(21, 22, 500, 207, kParchment);
     DrawBevel(picture, {19, 20, 502, 209}, 2, false);
@@ -92,9 +88,8 @@ Picture BriefingWindow() {
 }
 
 // A box of 200 x 100 in the middle of the screen with its question and two buttons.
-Picture TwoButtonBox(const char* title, const char* question, std::uint32_t key, const PageButton& first,
-                     const PageButton& second) {
-    Picture picture = BattleWindow(200, 100, title, key);
+Picture TwoButtonBox(const char* title, const char* question, const PageButton& first, const PageButton& second) {
+    Picture picture = BattleWindow(200, 100, title);
     CentredLabel(picture, {8, 24, 192, 50}, question, kDarkInk, 1);
     PaintPageButton(picture, first);
     PaintPageButton(picture, second);
@@ -111,26 +106,23 @@ std::uint32_t OrderButtonGreyedKey(std::int32_t button) {
     return 0x60E000 + static_cast<std::uint32_t>(button) * 0x18;
 }
 
-std::vector<KeyedPicture> BattlePopUpPictureFiles() {
-    std::vector<KeyedPicture> files{{"menus/ordersmenu/ordersmenu.bmp", OrdersMenuPage(), kOrdersMenuKey}};
+std::vector<NamedPicture> BattlePopUpPictureFiles() {
+    std::vector<NamedPicture> files{{"menus/ordersmenu/ordersmenu.bmp", OrdersMenuPage()}};
     for (std::int32_t button = 0; button < kOrderButtons; ++button) {
         const std::string stem =
             "menus/ordersmenu/om_" + std::string(kOrderButtonNames[static_cast<std::size_t>(button)]);
-        files.push_back({stem + "_1.bmp", OrderButton(button, false), OrderButtonLitKey(button)});
+        files.push_back({stem + "_1.bmp", OrderButton(button, false)});
         if (kOrderButtonGreyed[static_cast<std::size_t>(button)]) {
-            files.push_back({stem + "_no.bmp", OrderButton(button, true), OrderButtonGreyedKey(button)});
+            files.push_back({stem + "_no.bmp", OrderButton(button, true)});
         }
     }
-    files.push_back({"menus/common/briefing_ingame_tavo.bmp", BriefingWindow(), kBriefingWindowKey});
+    files.push_back({"menus/common/briefing_ingame_tavo.bmp", BriefingWindow()});
     // The buttons' rectangles are the pop-ups', within the box.
-    files.push_back({"menus/common/surrender_box_tavo.bmp",
-                     TwoButtonBox("SURRENDER", "SURRENDER THE BATTLE?", kSurrenderBoxKey, {{34, 69, 52, 88}, "NO"},
-                                  {{146, 69, 164, 88}, "YES"}),
-                     kSurrenderBoxKey});
     files.push_back(
-        {"menus/common/esc_menu_tavo.bmp",
-         TwoButtonBox("MENU", "BATTLE MENU", kEscapeMenuKey, {{46, 53, 64, 72}, "BACK"}, {{130, 53, 148, 72}, "OK"}),
-         kEscapeMenuKey});
+        {"menus/common/surrender_box_tavo.bmp",
+         TwoButtonBox("SURRENDER", "SURRENDER THE BATTLE?", {{34, 69, 52, 88}, "NO"}, {{146, 69, 164, 88}, "YES"})});
+    files.push_back({"menus/common/esc_menu_tavo.bmp",
+                     TwoButtonBox("MENU", "BATTLE MENU", {{46, 53, 64, 72}, "BACK"}, {{130, 53, 148, 72}, "OK"})});
     return files;
 }
 

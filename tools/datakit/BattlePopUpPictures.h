@@ -11,7 +11,7 @@ namespace datakit {
 
 // The orders menu and the battle's pop-ups: the menu's column of nine order buttons at rest (its page), each button
 // lit (pressed or hovered) and, where an order can be out of reach, greyed; the in-game briefing's window; the
-// surrender box and the escape menu. Each carries a key block of its own colour at KeyBlockOf(width, height).
+// surrender box and the escape menu.
 inline constexpr std::int32_t kOrdersMenuWidth = 65;
 inline constexpr std::int32_t kOrdersMenuHeight = 141;
 inline constexpr std::int32_t kOrderButtonWidth = 61;
@@ -25,21 +25,16 @@ inline constexpr std::array<const char*, kOrderButtons> kOrderButtonNames = {
 // The orders that may be out of reach have a greyed picture: all but defend, ambush and hide.
 inline constexpr std::array<bool, kOrderButtons> kOrderButtonGreyed = {true,  true, true, false, false,
                                                                        false, true, true, true};
+// Colours older tests look for on these pictures; not painted.
 inline constexpr std::uint32_t kOrdersMenuKey = 0x6040A0;
 inline constexpr std::uint32_t kBriefingWindowKey = 0xA06020;
 inline constexpr std::uint32_t kSurrenderBoxKey = 0x20A060;
-inline constexpr std::uint32_t kEscapeMenuKey = 0x6020A0;
 
-// The lit and greyed pictures' key colours of button k.
+// The colours older tests look for on button k's lit and greyed pictures; not painted.
 std::uint32_t OrderButtonLitKey(std::int32_t button);
 std::uint32_t OrderButtonGreyedKey(std::int32_t button);
 
-struct KeyedPicture {
-    std::string file;
-    Picture picture;
-    std::uint32_t key;
-};
 // Every picture above, named as on disk.
-std::vector<KeyedPicture> BattlePopUpPictureFiles();
+std::vector<NamedPicture> BattlePopUpPictureFiles();
 
 } // namespace datakit

@@ -61,8 +61,6 @@ void PaintCell(Picture& picture, std::int32_t x, std::int32_t cell, bool on) {
             OrdersMenuIcon(picture, x, ink);
             break;
     }
-    const auto index = static_cast<std::size_t>(std::clamp(cell, 0, kToolbarCells - 1));
-    PaintKeyBlock(picture, rect, on ? kToolbarOnKeys[index] : kToolbarOffKeys[index]);
 }
 
 } // namespace
@@ -81,8 +79,8 @@ Picture ToolbarOffPicture(std::int32_t cell) {
     return off;
 }
 
-std::vector<PictureFileSample> BattleScreenPictureFiles() {
-    std::vector<PictureFileSample> files{{kToolbarStripFile, ToolbarStrip()}};
+std::vector<NamedPicture> BattleScreenPictureFiles() {
+    std::vector<NamedPicture> files{{kToolbarStripFile, ToolbarStrip()}};
     for (std::int32_t cell = 0; cell < kToolbarCells; ++cell) {
         files.push_back({kToolbarOffFiles[static_cast<std::size_t>(cell)], ToolbarOffPicture(cell)});
     }

@@ -12,8 +12,7 @@ namespace datakit {
 
 // The battle screen's toolbar: four switches in a strip at the screen's top-left corner, each 20 x 20. Switched on,
 // each shows its cell of the strip (a lit button with its icon: bottom panel, jump map, messages, orders menu);
-// switched off, its own picture (the same icon on a dark, sunk button). Each cell and each off picture carries a key
-// block of its own colour at KeyBlockOf(20, 20) within it.
+// switched off, its own picture (the same icon on a dark, sunk button).
 inline constexpr std::int32_t kToolbarCells = 4;
 inline constexpr std::int32_t kToolbarCellSide = 20;
 
@@ -21,6 +20,7 @@ inline constexpr const char* kToolbarStripFile = "menus/ingame/toolbar_tavo.bmp"
 inline constexpr std::array<const char*, kToolbarCells> kToolbarOffFiles = {
     "menus/gizmos/ui_off.bmp", "menus/gizmos/jumpmap_off.bmp", "menus/gizmos/messaging_off.bmp",
     "menus/gizmos/toolbar_off.bmp"};
+// Colours older tests look for on the cells; not painted.
 inline constexpr std::array<std::uint32_t, kToolbarCells> kToolbarOnKeys = {0x00C0FF, 0xFF0080, 0x80FF00, 0x0080FF};
 inline constexpr std::array<std::uint32_t, kToolbarCells> kToolbarOffKeys = {0x400080, 0x008080, 0x808000, 0x800080};
 
@@ -29,11 +29,7 @@ Picture ToolbarStrip();
 // The off picture of the switch, 20 x 20.
 Picture ToolbarOffPicture(std::int32_t cell);
 
-struct PictureFileSample {
-    std::string name;
-    Picture picture;
-};
 // The strip and the four off pictures, named as on disk.
-std::vector<PictureFileSample> BattleScreenPictureFiles();
+std::vector<NamedPicture> BattleScreenPictureFiles();
 
 } // namespace datakit

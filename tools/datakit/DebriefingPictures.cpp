@@ -58,13 +58,11 @@ Picture Page() {
     page.Fill(kPlateSlot.left, kPlateSlot.top, kPlateSlot.right, kPlateSlot.bottom, kEmptySlot);
     for (const RestingButton& button : kRestingButtons) {
         PaintButton(page, button.rect, kRestingFace, button.label, kLabelInk);
-        PaintKeyBlock(page, button.rect, kDebriefingControlAtRest);
     }
-    PaintKeyBlock(page, {0, 0, kPageWidth, kPageHeight}, kDebriefingPageKey);
     return page;
 }
 
-KeyedPicture Result(std::size_t side, std::size_t level) {
+NamedPicture Result(std::size_t side, std::size_t level) {
     constexpr std::array<const char*, 5> kLevelFiles{"major_defeat", "minor_defeat", "draw", "minor_victory",
                                                      "major_victory"};
     constexpr std::array<const char*, 5> kLevelWords{"MAJOR DEFEAT", "MINOR DEFEAT", "DRAW", "MINOR VICTORY",
@@ -76,35 +74,31 @@ KeyedPicture Result(std::size_t side, std::size_t level) {
     PaintPanel(picture, {0, 0, kResultPictureWidth, kResultPictureHeight}, ShadeColour(kSideFaces[side], shade));
     CentredLabel(picture, {16, 0, kResultPictureWidth, kResultPictureHeight},
                  std::string(side == 0 ? "ALLIED " : "AXIS ") + kLevelWords[level], kLabelInk, 3);
-    const std::uint32_t key = kResultPictureKeys[side][level];
-    PaintKeyBlock(picture, {0, 0, kResultPictureWidth, kResultPictureHeight}, key);
     return {std::string("menus/debriefing/") + (side == 0 ? "allied_" : "axis_") + kLevelFiles[level] + ".bmp",
-            std::move(picture), key};
+            std::move(picture)};
 }
 
-// A picture of two lit buttons side by side, each half of its own colour and key; the game cuts one half.
-KeyedPicture Halves(const char* file, const std::array<const char*, 2>& labels,
-                    const std::array<std::uint32_t, 2>& faces, const std::array<std::uint32_t, 2>& keys) {
+// A picture of two lit buttons side by side, each half of its own colour; the game cuts one half.
+NamedPicture Halves(const char* file, const std::array<const char*, 2>& labels,
+                    const std::array<std::uint32_t, 2>& faces) {
     Picture picture(kCutPictureWidth, kCutPictureHeight);
     for (std::size_t half = 0; half < 2; ++half) {
         const std::int32_t left = static_cast<std::int32_t>(half) * kHalfWidth;
         const PictureRect rect{left, 0, left + kHalfWidth, kCutPictureHeight};
         PaintButton(picture, rect, faces[half], labels[half], kLitInk);
-        PaintKeyBlock(picture, rect, keys[half]);
     }
-    return {file, std::move(picture), keys[0]};
+    return {file, std::move(picture)};
 }
 
-KeyedPicture Plate() {
+NamedPicture Plate() {
     Picture picture(kCutPictureWidth, kCutPictureHeight);
     PaintButton(picture, {0, 0, kHalfWidth, kCutPictureHeight}, kRestingFace, "SAVE", kLabelInk);
     PaintButton(picture, {kHalfWidth, 0, kCutPictureWidth, kCutPictureHeight}, kRestingFace, "NEXT BATTLE", kLabelInk);
-    PaintKeyBlock(picture, {0, 0, kCutPictureWidth, kCutPictureHeight}, kCampaignPlateKey);
-    return {"menus/gizmos/camp_ops_plate.bmp", std::move(picture), kCampaignPlateKey};
+    return {"menus/gizmos/camp_ops_plate.bmp", std::move(picture)};
 }
 
 // The save pop-up's window: its title, the white name field and the labels beside its two buttons at rest.
-KeyedPicture SaveWindow() {
+NamedPicture SaveWindow() {
     constexpr std::int32_t kWidth = 351;
     constexpr std::int32_t kHeight = 130;
     Picture picture(kWidth, kHeight);
@@ -115,28 +109,25 @@ KeyedPicture SaveWindow() {
     PaintButton(picture, {235, 93, 253, 112}, kRestingFace, "", kLabelInk);
     ShadowedLabel(picture, 88, 98, "CANCEL", kLabelInk, 1);
     ShadowedLabel(picture, 259, 98, "SAVE", kLabelInk, 1);
-    PaintKeyBlock(picture, {0, 0, kWidth, kHeight}, kSavePopupWindowKey);
-    return {"menus/common/savegame_window_tavo.bmp", std::move(picture), kSavePopupWindowKey};
+    return {"menus/common/savegame_window_tavo.bmp", std::move(picture)};
 }
 
 } // namespace
 
-std::vector<KeyedPicture> DebriefingPictureFiles() {
-    std::vector<KeyedPicture> files;
-    files.push_back({kDebriefingPageFile, Page(), kDebriefingPageKey});
-    for (std::size_t side = 0; side < kResultPictureKeys.size(); ++side) {
-        for (std::size_t level = 0; level < kResultPictureKeys[side].size(); ++level) {
+std::vector<NamedPicture> DebriefingPictureFiles() {
+    std::vector<NamedPicture> files;
+    files.push_back({kDebriefingPageFile, Page()});
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t level = 0; level < 5; ++level) {
             files.push_back(Result(side, level));
         }
     }
     files.push_back(Plate());
-    files.push_back(Halves("menus/gizmos/next_battle_ds.bmp", {"CONTINUE", "NEXT BATTLE"}, {0x9C7C3C, 0x4C9C4C},
-                           kNextBattleHalfKeys));
-    files.push_back(
-        Halves("menus/gizmos/save_game_ds.bmp", {"SAVE", "SAVED"}, {0x4C7CB0, 0xB07C4C}, kSaveGameHalfKeys));
-    files.push_back(LitControl("menus/gizmos/to_sd.bmp", 81, 38, kTimerLitFace, "SOLDIERS", 0x4AD42A));
-    files.push_back(LitControl("menus/gizmos/to_ms.bmp", 81, 38, kTimerLitFace, "LEAVE", 0xD42A4A));
-    files.push_back(LitControl("menus/gizmos/view_video_on.bmp", 22, 23, kTimerLitFace, "V", 0x2A4AD4));
+    files.push_back(Halves("menus/gizmos/next_battle_ds.bmp", {"CONTINUE", "NEXT BATTLE"}, {0x9C7C3C, 0x4C9C4C}));
+    files.push_back(Halves("menus/gizmos/save_game_ds.bmp", {"SAVE", "SAVED"}, {0x4C7CB0, 0xB07C4C}));
+    files.push_back(LitControl("menus/gizmos/to_sd.bmp", 81, 38, kTimerLitFace, "SOLDIERS"));
+    files.push_back(LitControl("menus/gizmos/to_ms.bmp", 81, 38, kTimerLitFace, "LEAVE"));
+    files.push_back(LitControl("menus/gizmos/view_video_on.bmp", 22, 23, kTimerLitFace, "V"));
     files.push_back(SaveWindow());
     return files;
 }

@@ -11,25 +11,22 @@ namespace datakit {
 // The debriefing and the save pop-up: the debriefing's page (the rows' labels, white number fields, the parchment of
 // the victory text and its buttons at rest), the ten result pictures, the plate under the next-battle and save
 // buttons, the two pictures those buttons cut their halves from, the roster's, the leave and the film buttons; the
-// save pop-up's window; the roster's row of statistics. Each carries a key block of its own colour at
-// KeyBlockOf(width, height); each half of the two cut pictures has one of its own besides.
+// save pop-up's window; the roster's row of statistics.
 inline constexpr const char* kDebriefingPageFile = "menus/debriefing/debrief_screen_tavo.bmp";
+// Colours older tests look for on these pictures; not painted.
 inline constexpr std::uint32_t kDebriefingPageKey = 0x2A7A5A;
-inline constexpr std::uint32_t kDebriefingControlAtRest = 0x5A7A2A;
-// The result pictures' keys by side (Allies, Axis) and result level (major defeat .. major victory).
+// The result pictures' colours by side (Allies, Axis) and result level (major defeat .. major victory).
 inline constexpr std::array<std::array<std::uint32_t, 5>, 2> kResultPictureKeys{
     {{0x1C2CD4, 0x1C5CD4, 0x1C8CD4, 0x1CBCD4, 0x1CECD4}, {0xD42C1C, 0xD45C1C, 0xD48C1C, 0xD4BC1C, 0xD4EC1C}}};
 inline constexpr std::int32_t kResultPictureWidth = 399;
 inline constexpr std::int32_t kResultPictureHeight = 45;
-// The pictures the next-battle and save buttons cut halves from, 308 x 58: the left half's key, the right half's.
+// The pictures the next-battle and save buttons cut halves from, 308 x 58; the left half's colour, the right half's.
 inline constexpr std::int32_t kCutPictureWidth = 308;
 inline constexpr std::int32_t kCutPictureHeight = 58;
-inline constexpr std::array<std::uint32_t, 2> kNextBattleHalfKeys{0x8A1AD4, 0x1AD48A};
-inline constexpr std::array<std::uint32_t, 2> kSaveGameHalfKeys{0xD48A1A, 0x1A8AD4};
 inline constexpr std::uint32_t kCampaignPlateKey = 0x6A6AD4;
 inline constexpr std::uint32_t kSavePopupWindowKey = 0x3AD4D4;
 
 // Every picture above, named as on disk.
-std::vector<KeyedPicture> DebriefingPictureFiles();
+std::vector<NamedPicture> DebriefingPictureFiles();
 
 } // namespace datakit

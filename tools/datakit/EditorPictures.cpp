@@ -147,7 +147,7 @@ void PaintControlsAtRest(Picture& page) {
     PaintTools(page);
 }
 
-KeyedPicture Page() {
+NamedPicture Page() {
     Picture page(1024, 768);
     PaintPanel(page, {0, 0, 1024, 768}, kPageFace);
     for (const PictureRect& list :
@@ -160,13 +160,12 @@ KeyedPicture Page() {
         page.Label(word.x, word.y, word.text, kInk);
     }
     PaintControlsAtRest(page);
-    PaintKeyBlock(page, {0, 0, 1024, 768}, kEditorPageKey);
-    return {kEditorPageFile, std::move(page), kEditorPageKey};
+    return {kEditorPageFile, std::move(page)};
 }
 
 // The briefing pop-up: a box for each side's text with its scroll arrows, and the buttons that drop or keep the edits,
 // each at rest with its word beside it. Rectangles are the pop-up's own; it lies at the screen's (199, 131).
-KeyedPicture BriefingPage() {
+NamedPicture BriefingPage() {
     constexpr std::int32_t kWidth = 625;
     constexpr std::int32_t kHeight = 505;
     constexpr std::uint32_t kFace = 0xC8B890;
@@ -194,37 +193,35 @@ KeyedPicture BriefingPage() {
         PaintButton(page, {button.left, 470, button.left + 19, 490}, kRoundFace, "", kInk);
         page.Label(button.left + 24, 477, button.word, kBriefingWordInk);
     }
-    PaintKeyBlock(page, {0, 0, kWidth, kHeight}, kBriefingPageKey);
-    return {kBriefingPageFile, std::move(page), kBriefingPageKey};
+    return {kBriefingPageFile, std::move(page)};
 }
 
 // A control's lit picture: its face brightened, its word if it has a picture of its own.
-KeyedPicture Lit(const std::string& file, std::int32_t width, std::int32_t height, std::uint32_t face,
-                 const char* label, std::uint32_t key) {
-    return LitControl(("menus/gizmos/" + file + ".bmp").c_str(), width, height, ShadeColour(face, 1.3f), label, key);
+NamedPicture Lit(const std::string& file, std::int32_t width, std::int32_t height, std::uint32_t face,
+                 const char* label) {
+    return LitControl(("menus/gizmos/" + file + ".bmp").c_str(), width, height, ShadeColour(face, 1.3f), label);
 }
 
 } // namespace
 
-std::vector<KeyedPicture> EditorPictureFiles() {
-    std::vector<KeyedPicture> files{Page(), BriefingPage()};
+std::vector<NamedPicture> EditorPictureFiles() {
+    std::vector<NamedPicture> files{Page(), BriefingPage()};
     // A tool's picture shows it chosen in the side's colour; the location tools share theirs with the square tools
     // (Allied, Axis, neutral), so it carries no glyph of either.
     constexpr std::array<std::uint32_t, 3> kFaces{kAlliedFace, kAxisFace, kNeutralFace};
     constexpr std::array<const char*, 6> kTools{"vl_a1", "vl_a2", "vl_x1", "vl_x2", "vl_n1", "vl_n2"};
-    constexpr std::array<std::uint32_t, 6> kToolKeys{0x2A5AB0, 0x5A2AB0, 0xB02A5A, 0xB05A2A, 0x2AB05A, 0x5AB02A};
     for (std::size_t tool = 0; tool < kTools.size(); ++tool) {
-        files.push_back(Lit(kTools[tool], kToolWidth, kToolHeight, kFaces[tool / 2], "", kToolKeys[tool]));
+        files.push_back(Lit(kTools[tool], kToolWidth, kToolHeight, kFaces[tool / 2], ""));
     }
-    files.push_back(Lit("allied_select", 45, 24, kAlliedFace, "ALLIES", 0x3A9AD0));
-    files.push_back(Lit("axis_select", 45, 24, kAxisFace, "AXIS", 0xD03A9A));
-    files.push_back(Lit("editor_plus", 17, 17, kRestFace, "+", 0x3AD09A));
-    files.push_back(Lit("editor_minus", 17, 17, kRestFace, "-", 0x9A3AD0));
-    files.push_back({"menus/gizmos/editor_arrow_up.bmp", KeyedArrow(25, 26, true, 0xD09A3A), 0xD09A3A});
-    files.push_back({"menus/gizmos/editor_arrow_down.bmp", KeyedArrow(25, 26, false, 0x6AD0D0), 0x6AD0D0});
+    files.push_back(Lit("allied_select", 45, 24, kAlliedFace, "ALLIES"));
+    files.push_back(Lit("axis_select", 45, 24, kAxisFace, "AXIS"));
+    files.push_back(Lit("editor_plus", 17, 17, kRestFace, "+"));
+    files.push_back(Lit("editor_minus", 17, 17, kRestFace, "-"));
+    files.push_back({"menus/gizmos/editor_arrow_up.bmp", ArrowPicture(25, 26, true)});
+    files.push_back({"menus/gizmos/editor_arrow_down.bmp", ArrowPicture(25, 26, false)});
     // World, custom, stock and Save share one picture: the page's word shows again once the pointer leaves.
-    files.push_back(Lit("editor_save", 44, 25, kRestFace, "", 0xD06AD0));
-    files.push_back(Lit("editor_exit", 44, 25, kRestFace, "EXIT", 0xD0D06A));
+    files.push_back(Lit("editor_save", 44, 25, kRestFace, ""));
+    files.push_back(Lit("editor_exit", 44, 25, kRestFace, "EXIT"));
     return files;
 }
 

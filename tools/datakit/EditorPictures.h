@@ -8,8 +8,8 @@
 namespace datakit {
 
 // The battle editor's page with its controls at rest, its briefing pop-up's page, and the lit pictures of its
-// controls, each with a key block of its own colour at KeyBlockOf(width, height). Hill 108's map picture, the white
-// box of the deployment squares and the location icons are the battle maps' (BattleMapPictures.h).
+// controls. Hill 108's map picture, the white box of the deployment squares and the location icons are the battle
+// maps' (BattleMapPictures.h). The colours named ...Key are ones older tests look for; not painted.
 inline constexpr const char* kEditorPageFile = "menus/editor/editor_screen_tavo.bmp";
 inline constexpr std::uint32_t kEditorPageKey = 0x2A5A8A;
 inline constexpr const char* kBriefingPageFile = "menus/common/briefing_txt_tavo.bmp";
@@ -20,6 +20,6 @@ inline constexpr std::uint32_t kBriefingWordInk = 0x282018;
 // The page's parchment under the lists and the file list.
 inline constexpr std::uint32_t kEditorListFace = 0xE8DCC0;
 
-std::vector<KeyedPicture> EditorPictureFiles();
+std::vector<NamedPicture> EditorPictureFiles();
 
 } // namespace datakit

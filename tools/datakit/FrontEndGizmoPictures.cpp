@@ -53,24 +53,21 @@ Picture Flag(std::size_t nation) {
             picture.Fill(6, 8, 26, 11, kBlack);
             break;
     }
-    PaintKeyBlock(picture, {0, 0, kFlagWidth, kFlagHeight}, kFlagKeys[nation]);
     return picture;
 }
 
 } // namespace
 
-Picture KeyedButton(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label, std::uint32_t ink,
-                    std::uint32_t key) {
+Picture ButtonPicture(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label,
+                      std::uint32_t ink) {
     Picture picture(width, height);
     PaintButton(picture, {0, 0, width, height}, face, label, ink);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
     return picture;
 }
 
-Picture KeyedArrow(std::int32_t width, std::int32_t height, bool up, std::uint32_t key) {
+Picture ArrowPicture(std::int32_t width, std::int32_t height, bool up) {
     Picture picture(width, height);
     PaintArrowButton(picture, {0, 0, width, height}, up);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
     return picture;
 }
 
@@ -91,21 +88,20 @@ void PaintArrow(Picture& picture, const PictureRect& rect, bool up) {
     }
 }
 
-std::vector<KeyedPicture> FrontEndGizmoPictureFiles() {
+std::vector<NamedPicture> FrontEndGizmoPictureFiles() {
     const std::string gizmos = "menus/gizmos/";
-    std::vector<KeyedPicture> files{
-        {gizmos + "next_button.bmp", KeyedButton(82, 43, 0x4C8C3C, "NEXT", kCream, kNextButtonKey), kNextButtonKey},
-        {gizmos + "next_disabled.bmp", KeyedButton(82, 43, kGreyedFace, "NEXT", kGreyedInk, kNextDisabledKey),
-         kNextDisabledKey},
-        {gizmos + "scroll_arrow_up.bmp", KeyedArrow(25, 36, true, kScrollUpKey), kScrollUpKey},
-        {gizmos + "scroll_arrow_down.bmp", KeyedArrow(25, 36, false, kScrollDownKey), kScrollDownKey},
-        {gizmos + "ss_allies.bmp", KeyedButton(72, 75, 0x3C5C9C, "ALLIES", kCream, kAlliesSwitchKey), kAlliesSwitchKey},
-        {gizmos + "ss_axis.bmp", KeyedButton(75, 75, 0x8C3C30, "AXIS", kCream, kAxisSwitchKey), kAxisSwitchKey},
+    std::vector<NamedPicture> files{
+        {gizmos + "next_button.bmp", ButtonPicture(82, 43, 0x4C8C3C, "NEXT", kCream)},
+        {gizmos + "next_disabled.bmp", ButtonPicture(82, 43, kGreyedFace, "NEXT", kGreyedInk)},
+        {gizmos + "scroll_arrow_up.bmp", ArrowPicture(25, 36, true)},
+        {gizmos + "scroll_arrow_down.bmp", ArrowPicture(25, 36, false)},
+        {gizmos + "ss_allies.bmp", ButtonPicture(72, 75, 0x3C5C9C, "ALLIES", kCream)},
+        {gizmos + "ss_axis.bmp", ButtonPicture(75, 75, 0x8C3C30, "AXIS", kCream)},
     };
-    constexpr std::array<const char*, kFlagKeys.size()> kFlagFiles = {"us_flag", "british_flag", "canadien_flag",
-                                                                      "french_flag", "german_flag"};
+    constexpr std::array<const char*, 5> kFlagFiles = {"us_flag", "british_flag", "canadien_flag", "french_flag",
+                                                       "german_flag"};
     for (std::size_t nation = 0; nation < kFlagFiles.size(); ++nation) {
-        files.push_back({gizmos + kFlagFiles[nation] + ".bmp", Flag(nation), kFlagKeys[nation]});
+        files.push_back({gizmos + kFlagFiles[nation] + ".bmp", Flag(nation)});
     }
     return files;
 }

@@ -54,13 +54,13 @@ struct PageWord {
 };
 
 // The main menu's six buttons at rest, with their labels.
-constexpr std::array<PageControl, 6> kMenuButtons = {{
-    {201, 666, 290, 704, kMenuButtonAtRest},
-    {332, 666, 421, 704, kMenuButtonAtRest},
-    {465, 666, 554, 704, kMenuButtonAtRest},
-    {599, 666, 688, 704, kMenuButtonAtRest},
-    {733, 666, 822, 704, kMenuButtonAtRest},
-    {867, 666, 956, 704, kMenuButtonAtRest},
+constexpr std::array<PictureRect, 6> kMenuButtons = {{
+    {201, 666, 290, 704},
+    {332, 666, 421, 704},
+    {465, 666, 554, 704},
+    {599, 666, 688, 704},
+    {733, 666, 822, 704},
+    {867, 666, 956, 704},
 }};
 constexpr std::array<const char*, 6> kMenuLabels = {"MISSIONS", "MULTI", "EDITOR", "OPTIONS", "QUIT", "TRAINING"};
 
@@ -86,18 +86,12 @@ constexpr std::array<PageWord, 18> kOptionsWords = {{
 }};
 
 // The options screen's switches, radio options, step buttons and Back at rest.
-constexpr std::array<PageControl, 22> kOptionsControls = {{
-    {97, 617, 121, 643, kOptionsControlAtRest},  {185, 618, 209, 643, kOptionsControlAtRest},
-    {65, 288, 118, 304, kOptionsControlAtRest},  {181, 288, 234, 304, kOptionsControlAtRest},
-    {181, 350, 234, 366, kOptionsControlAtRest}, {181, 412, 234, 428, kOptionsControlAtRest},
-    {181, 472, 234, 488, kOptionsControlAtRest}, {181, 532, 234, 548, kOptionsControlAtRest},
-    {891, 278, 944, 294, kOptionsControlAtRest}, {891, 322, 944, 338, kOptionsControlAtRest},
-    {892, 401, 945, 417, kOptionsControlAtRest}, {892, 447, 945, 463, kOptionsControlAtRest},
-    {891, 493, 944, 509, kOptionsControlAtRest}, {815, 577, 853, 593, kOptionsControlAtRest},
-    {913, 577, 951, 593, kOptionsControlAtRest}, {815, 629, 853, 645, kOptionsControlAtRest},
-    {913, 629, 951, 645, kOptionsControlAtRest}, {540, 300, 564, 326, kOptionsControlAtRest},
-    {628, 301, 652, 326, kOptionsControlAtRest}, {539, 248, 563, 274, kOptionsControlAtRest},
-    {627, 249, 651, 274, kOptionsControlAtRest}, {269, 665, 351, 708, kOptionsControlAtRest},
+constexpr std::array<PictureRect, 22> kOptionsControls = {{
+    {97, 617, 121, 643},  {185, 618, 209, 643}, {65, 288, 118, 304},  {181, 288, 234, 304}, {181, 350, 234, 366},
+    {181, 412, 234, 428}, {181, 472, 234, 488}, {181, 532, 234, 548}, {891, 278, 944, 294}, {891, 322, 944, 338},
+    {892, 401, 945, 417}, {892, 447, 945, 463}, {891, 493, 944, 509}, {815, 577, 853, 593}, {913, 577, 951, 593},
+    {815, 629, 853, 645}, {913, 629, 951, 645}, {540, 300, 564, 326}, {628, 301, 652, 326}, {539, 248, 563, 274},
+    {627, 249, 651, 274}, {269, 665, 351, 708},
 }};
 // The digit boxes, white under their black digits.
 constexpr std::array<PictureRect, 3> kDigitBoxes = {{{125, 619, 179, 649}, {567, 300, 621, 323}, {567, 249, 621, 272}}};
@@ -113,14 +107,9 @@ constexpr std::array<PictureRect, 5> kOptionsGroups = {{
 constexpr std::array<const char*, 22> kOptionsLabels = {"-", "+", "", "", "", "", "",  "",  "",  "",  "",
                                                         "",  "",  "", "", "", "", "-", "+", "-", "+", "BACK"};
 
-PictureRect RectOf(const PageControl& control) {
-    return {control.left, control.top, control.right, control.bottom};
-}
-
-// A control at rest: a button of the page's face with the page's at-rest key.
-void PaintAtRest(Picture& picture, const PageControl& control, std::uint32_t face, const char* label) {
-    PaintButton(picture, RectOf(control), face, label, kCream);
-    PaintKeyBlock(picture, RectOf(control), control.colour);
+// A control at rest: a button of the page's face.
+void PaintAtRest(Picture& picture, const PictureRect& control, std::uint32_t face, const char* label) {
+    PaintButton(picture, control, face, label, kCream);
 }
 
 void PaintSplash(Picture& picture, const InterfacePicture& entry) {
@@ -190,20 +179,9 @@ void PaintMessageWindow(Picture& picture, const InterfacePicture& entry) {
 
 } // namespace
 
-PictureRect KeyBlockOf(std::int32_t width, std::int32_t height) {
-    const std::int32_t side = std::clamp(std::min(width, height) / 8, 3, 12);
-    return {kKeyInset, kKeyInset, kKeyInset + side, kKeyInset + side};
-}
-
 PicturePoint KeyPointOf(std::int32_t width, std::int32_t height) {
-    const PictureRect block = KeyBlockOf(width, height);
-    return {(block.left + block.right) / 2, (block.top + block.bottom) / 2};
-}
-
-void PaintKeyBlock(Picture& picture, const PictureRect& within, std::uint32_t colour) {
-    const PictureRect block = KeyBlockOf(within.right - within.left, within.bottom - within.top);
-    picture.Fill(within.left + block.left, within.top + block.top, within.left + block.right, within.top + block.bottom,
-                 colour);
+    const std::int32_t side = std::clamp(std::min(width, height) / 8, 3, 12);
+    return {kKeyInset + side / 2, kKeyInset + side / 2};
 }
 
 std::span<const InterfacePicture> InterfacePictures() {
@@ -233,7 +211,6 @@ Picture InterfacePictureOf(const InterfacePicture& entry) {
             PaintMessageWindow(picture, entry);
             break;
     }
-    PaintKeyBlock(picture, {0, 0, entry.width, entry.height}, entry.colour);
     return picture;
 }
 

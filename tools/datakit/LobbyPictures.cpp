@@ -18,7 +18,7 @@ constexpr PictureRect kEntryLine{213, 595, 800, 614};
 constexpr PictureRect kNextRect{669, 665, 751, 708};
 constexpr PictureRect kBackRect{269, 665, 351, 708};
 
-Picture Page(const char* title, bool withNext, std::uint32_t key) {
+Picture Page(const char* title, bool withNext) {
     Picture page(kScreenWidth, kScreenHeight);
     PaintPanel(page, {0, 0, kScreenWidth, kScreenHeight}, kPageFace);
     CentredLabel(page, {0, 40, kScreenWidth, 140}, title, kCream, 6);
@@ -29,23 +29,18 @@ Picture Page(const char* title, bool withNext, std::uint32_t key) {
     page.Fill(kEntryLine.left, kEntryLine.top, kEntryLine.right, kEntryLine.bottom, kEntryWhite);
     DrawBevel(page, {kEntryLine.left - 2, kEntryLine.top - 2, kEntryLine.right + 2, kEntryLine.bottom + 2}, 2, false);
     PaintButton(page, kBackRect, kAtRestFace, "BACK", kCream);
-    PaintKeyBlock(page, kBackRect, kLobbyControlAtRest);
     if (withNext) {
         PaintButton(page, kNextRect, kAtRestFace, "NEXT", kCream);
-        PaintKeyBlock(page, kNextRect, kLobbyControlAtRest);
     }
-    PaintKeyBlock(page, {0, 0, kScreenWidth, kScreenHeight}, key);
     return page;
 }
 
 } // namespace
 
-std::vector<KeyedPicture> LobbyPictureFiles() {
-    std::vector<KeyedPicture> files;
-    files.push_back(
-        {"menus/multiplayer/multiplayer_host_tavo.bmp", Page("HOST GAME", true, kHostLobbyPageKey), kHostLobbyPageKey});
-    files.push_back({"menus/multiplayer/multiplayer_join_tavo.bmp", Page("JOIN GAME", false, kJoinLobbyPageKey),
-                     kJoinLobbyPageKey});
+std::vector<NamedPicture> LobbyPictureFiles() {
+    std::vector<NamedPicture> files;
+    files.push_back({"menus/multiplayer/multiplayer_host_tavo.bmp", Page("HOST GAME", true)});
+    files.push_back({"menus/multiplayer/multiplayer_join_tavo.bmp", Page("JOIN GAME", false)});
     return files;
 }
 

@@ -15,11 +15,7 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFFFFFF;
 constexpr std::uint32_t kHalf = 0x808080;
 constexpr std::uint32_t kClear = 0x000000;
-constexpr std::int32_t kKeySide = 16;
-constexpr std::int32_t kRibbonKeyTop = 4;
-constexpr std::int32_t kRibbonKeyHeight = 8;
-constexpr std::int32_t kIconKeyTop = 24;
-// Shading stays off the channels' ends, which only the key colours use.
+// Shading stays off the channels' ends.
 constexpr int kDarkest = 0x18;
 constexpr int kLightest = 0xE8;
 
@@ -54,17 +50,18 @@ std::string Lower(std::string name) {
     return name + ".bmp";
 }
 
-// A band along the line, lit down its middle, with chevrons pointing along +u; opaque in its middle ten rows and
-// half clear at its soft edges.
+// A band of the marker's colour along the line, a light streak down its middle and dark chevrons pointing along +u;
+// opaque in its middle ten rows and half clear at its darker, soft edges.
 void DrawRibbon(Picture& picture, Picture& mask, std::uint32_t colour) {
     const float middle = (kMarkerRibbonHeight - 1) / 2.0f;
     for (std::int32_t y = 0; y < kMarkerRibbonHeight; ++y) {
         const float across = std::fabs(static_cast<float>(y) - middle) / middle;
         const std::uint32_t alpha = across > 0.95f ? kClear : (across > 0.65f ? kHalf : kOpaque);
+        const float body = across < 0.1f ? 1.25f : (across > 0.65f ? 0.7f : 1.0f);
         for (std::int32_t x = 0; x < kMarkerRibbonWidth; ++x) {
             const std::int32_t chevron = (x + static_cast<std::int32_t>(across * 6.0f)) % 16;
             const bool mark = chevron == 0 || chevron == 1;
-            picture.Set(x, y, Shade(colour, (mark ? 0.6f : 1.25f) - 0.45f * across));
+            picture.Set(x, y, mark ? Shade(colour, 0.6f - 0.2f * across) : Shade(colour, body));
             mask.Set(x, y, alpha);
         }
     }
@@ -76,43 +73,44 @@ float RadiusAt(std::int32_t x, std::int32_t y) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Lit from the top left: lighter above the middle, darker below.
-std::uint32_t Bevel(std::uint32_t colour, std::int32_t y) {
-    return Shade(colour, 1.3f - 0.6f * static_cast<float>(y) / kMarkerIconSide);
+// Whether the icon's shape covers the pixel.
+bool Shown(Shape shape, std::int32_t x, std::int32_t y) {
+    if (x < 0 || y < 0 || x >= kMarkerIconSide || y >= kMarkerIconSide) {
+        return false;
+    }
+    const float r = RadiusAt(x, y);
+    const bool centre = std::abs(x - 31) <= 9 && std::abs(y - 31) <= 9;
+    switch (shape) {
+        case Shape::Ring:
+            return centre || (r >= 20.0f && r <= 28.0f);
+        case Shape::Target:
+            return centre || (r >= 23.0f && r <= 30.0f) || std::abs(x - 31) <= 2 || std::abs(y - 31) <= 2;
+        case Shape::Reticle:
+            return centre || (r >= 21.0f && r <= 27.0f) ||
+                   ((std::abs(x - 31) <= 2 || std::abs(y - 31) <= 2) && r >= 14.0f && r <= 31.0f);
+        case Shape::Arrow: {
+            // A shaft from the left and a head whose tip lies on the right edge.
+            const bool shaft = x >= 4 && x < 40 && y >= 22 && y < 42;
+            const bool head = x >= 36 && x < 62 && std::abs(static_cast<float>(y) - 31.5f) <= (62 - x) * 0.9f;
+            return shaft || head;
+        }
+        case Shape::Ribbon:
+            break;
+    }
+    return centre;
 }
 
+// The shape in the marker's colour, a dark outline round it.
 void DrawIcon(Picture& picture, Picture& mask, Shape shape, std::uint32_t colour) {
     for (std::int32_t y = 0; y < kMarkerIconSide; ++y) {
         for (std::int32_t x = 0; x < kMarkerIconSide; ++x) {
-            const float r = RadiusAt(x, y);
-            const bool centre = std::abs(x - 31) <= 9 && std::abs(y - 31) <= 9;
-            bool shown = centre;
-            switch (shape) {
-                case Shape::Ring:
-                    shown = shown || (r >= 20.0f && r <= 28.0f);
-                    break;
-                case Shape::Target:
-                    shown = shown || (r >= 23.0f && r <= 30.0f) || std::abs(x - 31) <= 2 || std::abs(y - 31) <= 2;
-                    break;
-                case Shape::Reticle:
-                    shown = shown || (r >= 21.0f && r <= 27.0f) ||
-                            ((std::abs(x - 31) <= 2 || std::abs(y - 31) <= 2) && r >= 14.0f && r <= 31.0f);
-                    break;
-                case Shape::Arrow: {
-                    // A shaft from the left and a head whose tip lies on the right edge.
-                    const bool shaft = x >= 4 && x < 40 && y >= 22 && y < 42;
-                    const bool head = x >= 36 && x < 62 && std::abs(static_cast<float>(y) - 31.5f) <= (62 - x) * 0.9f;
-                    shown = shaft || head;
-                    break;
-                }
-                case Shape::Ribbon:
-                    break;
+            if (!Shown(shape, x, y)) {
+                continue;
             }
-            if (shown) {
-                const bool rim = shape == Shape::Arrow ? (y == 22 || y == 41) : false;
-                picture.Set(x, y, rim ? Shade(colour, 0.55f) : Bevel(colour, y));
-                mask.Set(x, y, kOpaque);
-            }
+            const bool edge = !Shown(shape, x, y - 1) || !Shown(shape, x - 1, y) || !Shown(shape, x, y + 1) ||
+                              !Shown(shape, x + 1, y);
+            picture.Set(x, y, edge ? Shade(colour, 0.55f) : colour);
+            mask.Set(x, y, kOpaque);
         }
     }
 }
@@ -136,10 +134,8 @@ std::vector<TextureFile> MarkerPictureFiles() {
         Picture mask(width, height, kClear);
         if (shape == Shape::Ribbon) {
             DrawRibbon(picture, mask, entry.colour);
-            picture.Fill(24, kRibbonKeyTop, 24 + kKeySide, kRibbonKeyTop + kRibbonKeyHeight, entry.key);
         } else {
             DrawIcon(picture, mask, shape, entry.colour);
-            picture.Fill(24, kIconKeyTop, 24 + kKeySide, kIconKeyTop + kKeySide, entry.key);
         }
         files.push_back({Lower(entry.picture), Bmp24File(picture)});
         if (masksWritten.insert(entry.mask).second) {

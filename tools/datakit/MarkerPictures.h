@@ -11,13 +11,14 @@ namespace datakit {
 // The order and selection markers' pictures and their masks (alpha from the mask's red), by the markers' texture
 // index: ribbons of 64 x 16 (indices 0-8: u along the line, v across, shaded and marked with chevrons) and pictures
 // of 64 x 64 (rings 9-10, the support-fire target 11, move arrows 12-14 pointing towards +u, reticles 15-17).
-// Every picture carries a key block of its own colour, fully opaque in its mask: 16 x 8 pixels from (24, 4) on a
-// ribbon, 16 x 16 from (24, 24) on the others, so its middle lies on the middle of the drawn marker. Every mask
-// carries in its top-left 2 x 2 pixels a grey of its own, nearly clear (kMarkerMaskKeys).
+// Each shows its marker's body colour `colour` flat over most of it, fully opaque in its mask: the rows of a ribbon
+// round its middle but for its chevrons and light streak, the inside of an icon's shape. Every mask carries in its
+// top-left 2 x 2 pixels a grey of its own, nearly clear (MarkerMaskKey), which tells the masks apart.
 struct MarkerPicture {
     const char* picture;
     const char* mask;
     std::uint32_t colour;
+    // A colour older tests look for; not painted.
     std::uint32_t key;
 };
 

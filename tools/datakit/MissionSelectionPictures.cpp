@@ -103,7 +103,6 @@ void PaintTabs(Picture& picture, std::int32_t left, std::int32_t top, std::size_
 
 void PaintAtRest(Picture& page, const PictureRect& rect, const char* label) {
     PaintButton(page, rect, kRestingFace, label, kLabelInk);
-    PaintKeyBlock(page, rect, kMissionControlAtRest);
 }
 
 Picture Page() {
@@ -130,12 +129,11 @@ Picture Page() {
     for (std::size_t k = 0; k < kPageControls.size(); ++k) {
         PaintAtRest(page, kPageControls[k], kPageLabels[k]);
     }
-    PaintKeyBlock(page, {0, 0, kPageWidth, kPageHeight}, kMissionPageKey);
     return page;
 }
 
 // A realism rating: its percentage over a bar filled by the flags off.
-KeyedPicture Realism(std::size_t flagsOff) {
+NamedPicture Realism(std::size_t flagsOff) {
     constexpr std::int32_t kWidth = 189;
     constexpr std::int32_t kHeight = 63;
     const std::string percent = std::to_string(flagsOff * 25);
@@ -145,46 +143,40 @@ KeyedPicture Realism(std::size_t flagsOff) {
     picture.Fill(12, 40, kWidth - 12, 54, 0x302818);
     const std::int32_t filled = static_cast<std::int32_t>(flagsOff) * (kWidth - 24) / 4;
     picture.Fill(12, 40, 12 + filled, 54, kTimerLitFace);
-    PaintKeyBlock(picture, {0, 0, kWidth, kHeight}, kRealismKeys[flagsOff]);
-    return {"menus/gizmos/realism_" + percent + ".bmp", std::move(picture), kRealismKeys[flagsOff]};
+    return {"menus/gizmos/realism_" + percent + ".bmp", std::move(picture)};
 }
 
 } // namespace
 
-KeyedPicture LitControl(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face,
-                        const char* label, std::uint32_t key) {
+NamedPicture LitControl(const char* file, std::int32_t width, std::int32_t height, std::uint32_t face,
+                        const char* label) {
     Picture picture(width, height);
     PaintButton(picture, {0, 0, width, height}, face, label, kLitInk);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
-    return {file, std::move(picture), key};
+    return {file, std::move(picture)};
 }
 
-std::vector<KeyedPicture> MissionSelectionPictureFiles() {
-    std::vector<KeyedPicture> files;
-    files.push_back({kMissionPageFile, Page(), kMissionPageKey});
+std::vector<NamedPicture> MissionSelectionPictureFiles() {
+    std::vector<NamedPicture> files;
+    files.push_back({kMissionPageFile, Page()});
     constexpr std::array<const char*, 4> kTimerFiles{"timer_15", "timer_30", "timer_45", "timer_open"};
     for (std::size_t choice = 0; choice < kTimerFiles.size(); ++choice) {
         Picture timer(kTimerWidth, kTimerHeight);
         PaintTimer(timer, 0, 0, choice);
-        PaintKeyBlock(timer, {0, 0, kTimerWidth, kTimerHeight}, kTimerKeys[choice]);
-        files.push_back(
-            {std::string("menus/gizmos/") + kTimerFiles[choice] + ".bmp", std::move(timer), kTimerKeys[choice]});
+        files.push_back({std::string("menus/gizmos/") + kTimerFiles[choice] + ".bmp", std::move(timer)});
     }
-    for (std::size_t flagsOff = 0; flagsOff < kRealismKeys.size(); ++flagsOff) {
+    for (std::size_t flagsOff = 0; flagsOff <= 4; ++flagsOff) {
         files.push_back(Realism(flagsOff));
     }
     constexpr std::array<const char*, 3> kTabFiles{"mission_battle", "mission_operation", "mission_campaign"};
     for (std::size_t tab = 0; tab < kTabFiles.size(); ++tab) {
         Picture tabs(kTabEdges.back(), kTabHeight);
         PaintTabs(tabs, 0, 0, tab);
-        PaintKeyBlock(tabs, {0, 0, kTabEdges.back(), kTabHeight}, kMissionTabKeys[tab]);
-        files.push_back(
-            {std::string("menus/gizmos/") + kTabFiles[tab] + ".bmp", std::move(tabs), kMissionTabKeys[tab]});
+        files.push_back({std::string("menus/gizmos/") + kTabFiles[tab] + ".bmp", std::move(tabs)});
     }
-    files.push_back(LitControl("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X", 0x1AB0B0));
-    files.push_back(LitControl("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X", 0x70B01A));
-    files.push_back(LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M", 0xB0701A));
-    files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED", kSavedSwitchKey));
+    files.push_back(LitControl("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X"));
+    files.push_back(LitControl("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X"));
+    files.push_back(LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M"));
+    files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED"));
     return files;
 }
 

@@ -43,12 +43,9 @@ Picture Page() {
     PaintField(page, kNameField, "NAME");
     PaintSwitch(page, kSwitch, false);
     PaintField(page, kAddressField, "IP ADDRESS");
-    PaintButton(page, kNext, 0x4C8C3C, "NEXT", kInk);
-    PaintButton(page, kBack, 0x8C4C7C, "BACK", kInk);
-    for (const PictureRect& control : {kSwitch, kNext, kBack}) {
-        PaintKeyBlock(page, control, kMultiplayerControlAtRest);
-    }
-    PaintKeyBlock(page, {0, 0, kPageWidth, kPageHeight}, kMultiplayerPageKey);
+    // At rest, duller than their lit pictures (next_button, back_arrow).
+    PaintButton(page, kNext, ShadeColour(0x4C8C3C, 0.7f), "NEXT", kInk);
+    PaintButton(page, kBack, ShadeColour(0x8C4C7C, 0.7f), "BACK", kInk);
     return page;
 }
 
@@ -57,16 +54,15 @@ Picture JoinSwitch() {
     const std::int32_t height = kSwitch.bottom - kSwitch.top;
     Picture picture(width, height);
     PaintSwitch(picture, {0, 0, width, height}, true);
-    PaintKeyBlock(picture, {0, 0, width, height}, kJoinSwitchKey);
     return picture;
 }
 
 } // namespace
 
-std::vector<KeyedPicture> MultiplayerChoicePictureFiles() {
-    std::vector<KeyedPicture> files;
-    files.push_back({kMultiplayerPageFile, Page(), kMultiplayerPageKey});
-    files.push_back({kJoinSwitchFile, JoinSwitch(), kJoinSwitchKey});
+std::vector<NamedPicture> MultiplayerChoicePictureFiles() {
+    std::vector<NamedPicture> files;
+    files.push_back({kMultiplayerPageFile, Page()});
+    files.push_back({kJoinSwitchFile, JoinSwitch()});
     return files;
 }
 

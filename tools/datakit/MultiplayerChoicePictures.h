@@ -8,17 +8,16 @@
 namespace datakit {
 
 // The multiplayer choice's page (the name and address fields, the host-or-join switch showing HOST, Next and Back at
-// rest) and the switch's JOIN picture. Each carries a key block of its own colour at KeyBlockOf(width, height), and
-// each control at rest the page's at-rest key at the same place in its rectangle.
+// rest) and the switch's JOIN picture. The colours named ...Key and ...AtRest are ones older tests look for; not
+// painted.
 inline constexpr const char* kMultiplayerPageFile = "menus/multiplayer/multiplayer_tavo.bmp";
 inline constexpr std::uint32_t kMultiplayerPageKey = 0x3A6E8C;
 inline constexpr std::uint32_t kMultiplayerControlAtRest = 0x8C3A6E;
 inline constexpr const char* kJoinSwitchFile = "menus/multiplayer/join.bmp";
-inline constexpr std::uint32_t kJoinSwitchKey = 0x6E8C3A;
 // The fields' paper, on which the game types in black.
 inline constexpr std::uint32_t kMultiplayerFieldPaper = 0xE8DCC0;
 
 // Every picture above, named as on disk.
-std::vector<KeyedPicture> MultiplayerChoicePictureFiles();
+std::vector<NamedPicture> MultiplayerChoicePictureFiles();
 
 } // namespace datakit

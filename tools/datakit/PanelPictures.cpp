@@ -83,14 +83,14 @@ constexpr std::array<PanelPicture, 49> kPictures = {{
 
 constexpr std::array<const char*, 7> kNations{"us", "br", "cn", "fr", "h", "ss", "fj"};
 constexpr std::array<const char*, 8> kRanks{"pvt", "cpl", "sgt", "ssgt", "msgt", "2lt", "1lt", "cpt"};
-constexpr std::array<std::uint32_t, 7> kNationCloth{0x6C6440, 0x7C6C44, 0x6C5C3C, 0x3C4C7C,
+constexpr std::array<std::uint32_t, 7> kNationCloth{0x6C6440, 0x7C6C44, 0x4C4030, 0x3C4C7C,
                                                     0x5C6454, 0x4C5444, 0x7C7C5C};
 // The sample group types' short names, in the order of their ids.
 constexpr std::array<const char*, kSampleGroupTypes> kGroupLabels{"RS", "MG", "MT", "AT", "TK", "HT", "HQ",
                                                                   "HM", "AG", "CT", "SP", "SC", "SN", "EN"};
 constexpr std::int32_t kGermanIconBase = 100;
 
-// Key colours on a grid of steps that 16-bit screens keep apart: 8 reds, 8 blues, 4 greens.
+// Colours older tests look for, by file order (PanelPictureKey); not painted.
 std::uint32_t KeyColour(std::size_t index) {
     const auto r = static_cast<std::uint32_t>(0x18 + 0x1C * (index % 8));
     const auto b = static_cast<std::uint32_t>(0x1C + 0x1C * (index / 8 % 8));
@@ -180,7 +180,7 @@ Picture RankPicture(std::size_t nation, std::size_t rank) {
     const std::uint32_t braid = rank < 5 ? 0xE0C860 : 0xE8E8E8;
     const std::int32_t stripes = rank < 5 ? static_cast<std::int32_t>(rank) + 1 : static_cast<std::int32_t>(rank) - 4;
     for (std::int32_t n = 0; n < stripes; ++n) {
-        const std::int32_t y = 6 + 3 * n;
+        const std::int32_t y = 3 + 3 * n;
         picture.Fill(1, y, 8, y + (rank < 5 ? 1 : 2), braid);
     }
     return picture;
@@ -211,12 +211,10 @@ Picture GunPicture() {
 
 } // namespace
 
-std::vector<KeyedPicture> PanelPictureFiles() {
-    std::vector<KeyedPicture> files;
+std::vector<NamedPicture> PanelPictureFiles() {
+    std::vector<NamedPicture> files;
     const auto add = [&files](std::string name, Picture picture) {
-        const std::uint32_t key = KeyColour(files.size());
-        PaintKeyBlock(picture, {0, 0, picture.Width(), picture.Height()}, key);
-        files.push_back({std::move(name), std::move(picture), key});
+        files.push_back({std::move(name), std::move(picture)});
     };
     add("menus/ingame/ingamescreen.bmp", PanelPage());
     for (const PanelPicture& entry : kPictures) {
@@ -240,8 +238,8 @@ std::vector<KeyedPicture> PanelPictureFiles() {
 std::uint32_t PanelPictureKey(const std::string& file) {
     static const std::map<std::string, std::uint32_t> keys = [] {
         std::map<std::string, std::uint32_t> made;
-        for (const KeyedPicture& picture : PanelPictureFiles()) {
-            made.emplace(picture.file, picture.key);
+        for (const NamedPicture& picture : PanelPictureFiles()) {
+            made.emplace(picture.file, KeyColour(made.size()));
         }
         return made;
     }();

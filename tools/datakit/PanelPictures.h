@@ -12,10 +12,9 @@ namespace datakit {
 // the soldier board), the group and soldier monitors with their highlighter and selection frame (the selector is the
 // battle maps' own), the lights
 // and icons of its gadgets, its seven buttons, the rank insignia of the seven nations, the sample weapons' picture
-// and the group icons of both sides' sample types. Each carries a key block of its own colour at KeyBlockOf(width,
-// height) within it.
-std::vector<KeyedPicture> PanelPictureFiles();
-// The key colour of the panel picture named as on disk; 0 for a name that is none of them.
+// and the group icons of both sides' sample types.
+std::vector<NamedPicture> PanelPictureFiles();
+// A colour older tests look for on the panel picture named as on disk (not painted); 0 for a name that is none.
 std::uint32_t PanelPictureKey(const std::string& file);
 
 } // namespace datakit

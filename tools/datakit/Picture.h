@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,13 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     std::vector<std::uint32_t> pixels_;
+};
+
+// A picture as the data set holds it.
+struct NamedPicture {
+    // The file under the data set's root, lower case.
+    std::string file;
+    Picture picture;
 };
 
 // The width in pixels a label of `text` takes at `scale`.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <utility>
 
 namespace datakit {
 namespace {
@@ -52,18 +53,18 @@ constexpr std::array<std::array<Medal, 6>, 5> kMedals{{
     {{{"fr_legion", "mini_legion", "LH", 0xC02020, kGold},
       {"fr_croix", "mini_croix", "CG", 0x30A040, kBronze},
       {"fr_comb_cross", "mini_comb_cross", "CC", 0x9C6C3C, kBronze},
-      {"fr_free_vol", "mini_free_french", "FV", 0x2C4CA0, kSilver},
+      {"fr_free_vol", "mini_free_french", "FV", 0x1C3C80, kSilver},
       {"fr_ww2_com", "mini_ww2_comm", "WW", 0x6C9CC0, kBronze},
       {"fr_wound", "mini_woundbar.bmp", "W", 0xA02C2C, kSilver}}},
     {{{"g_knights_cross", "mini_kc", "KC", 0xC02C2C, kIron},
       {"g_german_cross", "mini_gc", "GC", 0xD0B040, kGold},
       {"g_inf_assault_badge", "mini_ab", "AB", 0x6C8C4C, kSilver},
       {"g_ironcross_1", "mini_ic1", "I1", 0x202020, kIron},
-      {"g_ironcross_2", "mini_ic2", "I2", 0xC03030, kIron},
+      {"g_ironcross_2", "mini_ic2", "I2", 0xD05050, kIron},
       {"g_wound_badge", "mini_wb", "WB", 0x484848, kSilver}}},
 }};
 
-// Keys on a grid that 16-bit screens keep apart: 8 reds, 8 blues, 2 greens, none shared with the other kit files'.
+// Colours older tests look for, by file order (RosterPictureKey); not painted.
 std::uint32_t KeyColour(std::size_t index) {
     const auto r = static_cast<std::uint32_t>(0xF4 - 0x1C * (index % 8));
     const auto b = static_cast<std::uint32_t>(0xF4 - 0x1C * (index / 8 % 8));
@@ -112,9 +113,18 @@ Picture SideSwitch(bool allied) {
     return picture;
 }
 
+// A button with a triangle pointing left or right.
 Picture Arrow(bool left) {
-    Picture picture(35, 28);
-    PaintButton(picture, {0, 0, 35, 28}, 0xE0B040, left ? "<" : ">", kInk);
+    constexpr std::int32_t kWidth = 35;
+    constexpr std::int32_t kHeight = 28;
+    constexpr std::int32_t kColumns = 9;
+    Picture picture(kWidth, kHeight);
+    PaintButton(picture, {0, 0, kWidth, kHeight}, 0xE0B040, "", kInk);
+    for (std::int32_t column = 0; column < kColumns; ++column) {
+        const std::int32_t half = left ? column : kColumns - 1 - column;
+        const std::int32_t x = (kWidth - kColumns) / 2 + column;
+        picture.Fill(x, kHeight / 2 - half, x + 1, kHeight / 2 + half + 1, kInk);
+    }
     return picture;
 }
 
@@ -138,6 +148,18 @@ Picture LargeMedal(const Medal& medal) {
     return picture;
 }
 
+// A rating bar's block, cut from the bottom up: a rounded column of the colour, lit along its left side and shaded
+// along its right one.
+Picture BarBlock(std::uint32_t colour) {
+    constexpr std::int32_t kSide = 22;
+    Picture picture(kSide, kSide, colour);
+    picture.Fill(0, 0, 1, kSide, ShadeColour(colour, 0.8f));
+    picture.Fill(1, 0, 4, kSide, ShadeColour(colour, 1.35f));
+    picture.Fill(kSide - 4, 0, kSide - 1, kSide, ShadeColour(colour, 0.7f));
+    picture.Fill(kSide - 1, 0, kSide, kSide, ShadeColour(colour, 0.45f));
+    return picture;
+}
+
 Picture Ribbon(const Medal& medal) {
     Picture picture(14, 21, medal.cloth);
     picture.Fill(6, 0, 8, 21, ShadeColour(medal.cloth, 1.5f));
@@ -147,12 +169,10 @@ Picture Ribbon(const Medal& medal) {
 
 } // namespace
 
-std::vector<KeyedPicture> RosterPictureFiles() {
-    std::vector<KeyedPicture> files;
+std::vector<NamedPicture> RosterPictureFiles() {
+    std::vector<NamedPicture> files;
     const auto add = [&files](std::string name, Picture picture) {
-        const std::uint32_t key = KeyColour(files.size());
-        PaintKeyBlock(picture, {0, 0, picture.Width(), picture.Height()}, key);
-        files.push_back({std::move(name), std::move(picture), key});
+        files.push_back({std::move(name), std::move(picture)});
     };
     add("menus/soldierdetail/soldier_detail_tavo.bmp", Page());
     add("menus/soldierdetail/stats_field.bmp", StatsField());
@@ -161,10 +181,10 @@ std::vector<KeyedPicture> RosterPictureFiles() {
     add("menus/gizmos/scroll_arrow_l.bmp", Arrow(true));
     add("menus/gizmos/scroll_arrow_r.bmp", Arrow(false));
     add("menus/gizmos/surrender_icon.bmp", SurrenderIcon());
-    // A bar shows any part of its block: the whole block is the key.
-    for (const char* block : {"blue", "green", "red"}) {
-        const std::uint32_t key = KeyColour(files.size());
-        files.push_back({std::string("menus/gizmos/") + block + "_block.bmp", Picture(22, 22, key), key});
+    // A bar shows the lower part of its block, as high as the rating.
+    for (const auto& [block, colour] :
+         {std::pair{"blue", kBlueBarColour}, std::pair{"green", kGreenBarColour}, std::pair{"red", kRedBarColour}}) {
+        add(std::string("menus/gizmos/") + block + "_block.bmp", BarBlock(colour));
     }
     std::map<std::string, bool> ribbonsAdded;
     for (const auto& nation : kMedals) {
@@ -182,8 +202,8 @@ std::vector<KeyedPicture> RosterPictureFiles() {
 std::uint32_t RosterPictureKey(const std::string& file) {
     static const std::map<std::string, std::uint32_t> keys = [] {
         std::map<std::string, std::uint32_t> made;
-        for (const KeyedPicture& picture : RosterPictureFiles()) {
-            made.emplace(picture.file, picture.key);
+        for (const NamedPicture& picture : RosterPictureFiles()) {
+            made.emplace(picture.file, KeyColour(made.size()));
         }
         return made;
     }();

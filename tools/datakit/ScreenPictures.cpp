@@ -16,7 +16,8 @@
 #include "tools/datakit/TaskForcePictures.h"
 #include "tools/datakit/TrainingPictures.h"
 
-#include <utility>
+#include <algorithm>
+#include <iterator>
 
 namespace datakit {
 
@@ -25,19 +26,12 @@ std::vector<NamedPicture> ScreenPictureFiles() {
     for (const InterfacePicture& picture : InterfacePictures()) {
         files.push_back({picture.file, InterfacePictureOf(picture)});
     }
-    for (PictureFileSample& file : BattleScreenPictureFiles()) {
-        files.push_back({std::move(file.name), std::move(file.picture)});
-    }
-    for (MapPictureFile& file : BattleMapPictureFiles()) {
-        files.push_back({std::move(file.name), std::move(file.picture)});
-    }
-    for (std::vector<KeyedPicture> pictures :
-         {BattlePopUpPictureFiles(), PanelPictureFiles(), MissionSelectionPictureFiles(), StrategicPictureFiles(),
-          TaskForcePictureFiles(), FrontEndGizmoPictureFiles(), DebriefingPictureFiles(), RosterPictureFiles(),
-          EditorPictureFiles(), TrainingPictureFiles(), LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
-        for (KeyedPicture& file : pictures) {
-            files.push_back({std::move(file.file), std::move(file.picture)});
-        }
+    for (std::vector<NamedPicture> pictures :
+         {BattleScreenPictureFiles(), BattleMapPictureFiles(), BattlePopUpPictureFiles(), PanelPictureFiles(),
+          MissionSelectionPictureFiles(), StrategicPictureFiles(), TaskForcePictureFiles(), FrontEndGizmoPictureFiles(),
+          DebriefingPictureFiles(), RosterPictureFiles(), EditorPictureFiles(), TrainingPictureFiles(),
+          LobbyPictureFiles(), MultiplayerChoicePictureFiles()}) {
+        std::move(pictures.begin(), pictures.end(), std::back_inserter(files));
     }
     return files;
 }

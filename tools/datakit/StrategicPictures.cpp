@@ -58,7 +58,6 @@ Picture MapStrip() {
         PaintAtRest(picture, arrow, "");
         PaintArrowHead(picture, arrow, up, kButtonLabelInk);
     }
-    PaintKeyBlock(picture, {0, 0, kScreenWidth, kHeight}, kMapStripKey);
     return picture;
 }
 
@@ -81,48 +80,45 @@ Picture OperationMap() {
     PaintPanel(picture, {0, 650, kScreenWidth, kScreenHeight}, kPanelFace);
     PaintAtRest(picture, {269, 665, 351, 708}, "BACK");
     PaintAtRest(picture, {669, 665, 751, 708}, "NEXT");
-    PaintKeyBlock(picture, {0, 0, kScreenWidth, kScreenHeight}, kOperationMapKey);
     return picture;
 }
 
 // A result marker: a disc of its side's colour with a pale rim on black.
-Picture ResultMarker(std::uint32_t face, const char* letter, std::uint32_t key) {
+Picture ResultMarker(std::uint32_t face, const char* letter) {
     Picture picture(kMarkerWidth, kMarkerHeight, kBlack);
     FillDisc(picture, kMarkerWidth / 2, kMarkerHeight / 2, 14, kWhite);
     FillDisc(picture, kMarkerWidth / 2, kMarkerHeight / 2, 12, face);
     CentredLabel(picture, {0, 0, kMarkerWidth, kMarkerHeight}, letter, kWhite, 1);
-    PaintKeyBlock(picture, {0, 0, kMarkerWidth, kMarkerHeight}, key);
     return picture;
 }
 
 // The battle to come: a yellow ring, hollow, on black.
 Picture CurrentMarker() {
+    constexpr std::uint32_t kYellow = 0xF0E020;
     Picture picture(kCurrentSide, kCurrentSide, kBlack);
-    FillDisc(picture, kCurrentSide / 2, kCurrentSide / 2, 20, kCurrentMarkerKey);
+    FillDisc(picture, kCurrentSide / 2, kCurrentSide / 2, 20, kYellow);
     FillDisc(picture, kCurrentSide / 2, kCurrentSide / 2, 14, kBlack);
-    FillDisc(picture, kCurrentSide / 2, kCurrentSide / 2, 4, kCurrentMarkerKey);
-    PaintKeyBlock(picture, {0, 0, kCurrentSide, kCurrentSide}, kCurrentMarkerKey);
+    FillDisc(picture, kCurrentSide / 2, kCurrentSide / 2, 4, kYellow);
     return picture;
 }
 
-Picture PressedButton(std::int32_t width, std::int32_t height, const char* label, std::uint32_t key) {
+Picture PressedButton(std::int32_t width, std::int32_t height, const char* label) {
     Picture picture(width, height);
     PaintButton(picture, {0, 0, width, height}, 0xB89834, label, kDarkInk);
-    PaintKeyBlock(picture, {0, 0, width, height}, key);
     return picture;
 }
 
 } // namespace
 
-std::vector<KeyedPicture> StrategicPictureFiles() {
-    std::vector<KeyedPicture> files{
-        {"menus/mapscreen/map_screen.bmp", MapStrip(), kMapStripKey},
-        {"menus/strategic/strat_screen.bmp", OperationMap(), kOperationMapKey},
-        {"menus/gizmos/allied_marker.bmp", ResultMarker(0x3050B0, "A", kAlliedMarkerKey), kAlliedMarkerKey},
-        {"menus/gizmos/draw_marker.bmp", ResultMarker(0x8C8C84, "D", kDrawMarkerKey), kDrawMarkerKey},
-        {"menus/gizmos/axis_marker.bmp", ResultMarker(0xB03030, "X", kAxisMarkerKey), kAxisMarkerKey},
-        {"menus/gizmos/current_marker.bmp", CurrentMarker(), kCurrentMarkerKey},
-        {"menus/gizmos/editor_but_1.bmp", PressedButton(44, 21, "", kBriefingButtonKey), kBriefingButtonKey},
+std::vector<NamedPicture> StrategicPictureFiles() {
+    std::vector<NamedPicture> files{
+        {"menus/mapscreen/map_screen.bmp", MapStrip()},
+        {"menus/strategic/strat_screen.bmp", OperationMap()},
+        {"menus/gizmos/allied_marker.bmp", ResultMarker(0x3050B0, "A")},
+        {"menus/gizmos/draw_marker.bmp", ResultMarker(0x8C8C84, "D")},
+        {"menus/gizmos/axis_marker.bmp", ResultMarker(0xB03030, "X")},
+        {"menus/gizmos/current_marker.bmp", CurrentMarker()},
+        {"menus/gizmos/editor_but_1.bmp", PressedButton(44, 21, "")},
     };
     return files;
 }

@@ -73,21 +73,19 @@ Picture Page() {
             // The arrows: the first of each pair points up.
             PaintArrow(page, control.rect, (k - 5) % 2 == 0);
         }
-        PaintKeyBlock(page, control.rect, kTaskForceControlAtRest);
     }
-    PaintKeyBlock(page, {0, 0, kScreenWidth, kScreenHeight}, kTaskForcePageKey);
     return page;
 }
 
 } // namespace
 
-std::vector<KeyedPicture> TaskForcePictureFiles() {
+std::vector<NamedPicture> TaskForcePictureFiles() {
     const std::string gizmos = "menus/gizmos/";
-    std::vector<KeyedPicture> files{
-        {"menus/taskforce/task_force_selection_tavo.bmp", Page(), kTaskForcePageKey},
-        {gizmos + "revert_button.bmp", KeyedButton(58, 31, 0xB89834, "REVERT", kDarkInk, 0xA05A8C), 0xA05A8C},
-        {gizmos + "scroll_arrow_up_2.bmp", KeyedArrow(21, 35, true, 0xC0602E), 0xC0602E},
-        {gizmos + "scroll_arrow_down_2.bmp", KeyedArrow(21, 35, false, 0x2E60C0), 0x2E60C0},
+    std::vector<NamedPicture> files{
+        {"menus/taskforce/task_force_selection_tavo.bmp", Page()},
+        {gizmos + "revert_button.bmp", ButtonPicture(58, 31, 0xB89834, "REVERT", kDarkInk)},
+        {gizmos + "scroll_arrow_up_2.bmp", ArrowPicture(21, 35, true)},
+        {gizmos + "scroll_arrow_down_2.bmp", ArrowPicture(21, 35, false)},
     };
     return files;
 }

@@ -9,13 +9,10 @@ namespace datakit {
 
 // The task-force purchase: its page (the two lists on parchment with their headings, the points box, the group
 // panel, its controls at rest), Revert and the description's scroll arrows; its other controls' pictures are the
-// front end's shared ones (FrontEndGizmoPictures.h). Each carries a key block of its own colour at KeyBlockOf(width,
-// height); the page's controls at rest carry kTaskForceControlAtRest at the same place in their rectangle.
-inline constexpr std::uint32_t kTaskForceControlAtRest = 0x6E4A2A;
-inline constexpr std::uint32_t kTaskForcePageKey = 0x3A6E52;
+// front end's shared ones (FrontEndGizmoPictures.h).
 // The parchment of the lists and the group panel, on which the screen writes in black.
 inline constexpr std::uint32_t kTaskForceParchment = 0xE8DCC0;
 
-std::vector<KeyedPicture> TaskForcePictureFiles();
+std::vector<NamedPicture> TaskForcePictureFiles();
 
 } // namespace datakit

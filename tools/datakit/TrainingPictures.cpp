@@ -55,63 +55,55 @@ Picture Page() {
         const PictureRect& button = kSchoolButtons[school];
         page.Fill(button.left, button.top, button.right, button.bottom, 0x000000);
         PaintLamp(page, button, kLampAtRest);
-        PaintKeyBlock(page, button, kTrainingControlAtRest);
         ShadowedLabel(page, button.right + 14, button.top + 8, kSchoolLabels[school], kInk, 2);
     }
     page.Fill(kPictureFrame.left - 6, kPictureFrame.top - 6, kPictureFrame.right + 6, kPictureFrame.bottom + 6,
               0x302818);
     PaintCable(page, kBackButton, ShadeColour(kCableFace, 0.7f));
-    PaintKeyBlock(page, kBackButton, kTrainingControlAtRest);
-    PaintKeyBlock(page, {0, 0, kPageWidth, kPageHeight}, kTrainingPageKey);
     return page;
 }
 
-KeyedPicture SchoolButton() {
+NamedPicture SchoolButton() {
     const std::int32_t width = kSchoolButtons[0].right - kSchoolButtons[0].left;
     const std::int32_t height = kSchoolButtons[0].bottom - kSchoolButtons[0].top;
     Picture picture(width, height, 0x000000);
     PaintLamp(picture, {0, 0, width, height}, kLampLit);
-    PaintKeyBlock(picture, {0, 0, width, height}, kSchoolButtonKey);
-    return {"menus/gizmos/red_button_1.bmp", std::move(picture), kSchoolButtonKey};
+    return {"menus/gizmos/red_button_1.bmp", std::move(picture)};
 }
 
-KeyedPicture BackButton() {
+NamedPicture BackButton() {
     const std::int32_t width = kBackButton.right - kBackButton.left;
     const std::int32_t height = kBackButton.bottom - kBackButton.top;
     Picture picture(width, height, 0x000000);
     PaintCable(picture, {0, 0, width, height}, kCableFace);
-    PaintKeyBlock(picture, {0, 0, width, height}, kTrainingBackKey);
-    return {"menus/gizmos/a_cable_1.bmp", std::move(picture), kTrainingBackKey};
+    return {"menus/gizmos/a_cable_1.bmp", std::move(picture)};
 }
 
 // The frame's picture of a state: a battlefield under the school's name, or the screen's own title.
-KeyedPicture SchoolPicture(std::size_t state) {
+NamedPicture SchoolPicture(std::size_t state) {
     Picture picture(kSchoolPictureWidth, kSchoolPictureHeight);
     PaintNormandyScene(picture, {0, 0, kSchoolPictureWidth, kSchoolPictureHeight}, state % 2 == 1);
     const char* title = state == 0 ? "CHOOSE A SCHOOL" : kSchoolLabels[state - 1];
     CentredLabel(picture, {0, 20, kSchoolPictureWidth, 60}, title, kInk, 2);
-    PaintKeyBlock(picture, {0, 0, kSchoolPictureWidth, kSchoolPictureHeight}, kSchoolPictureKeys[state]);
-    return {std::string("menus/basictraining/") + kSchoolPictureFiles[state] + ".bmp", std::move(picture),
-            kSchoolPictureKeys[state]};
+    return {std::string("menus/basictraining/") + kSchoolPictureFiles[state] + ".bmp", std::move(picture)};
 }
 
-KeyedPicture ClosingPicture() {
+NamedPicture ClosingPicture() {
     Picture picture(kClosingWidth, kClosingHeight);
     PaintNormandyScene(picture, {0, 0, kClosingWidth, kClosingHeight}, true);
     CentredLabel(picture, {0, 20, kClosingWidth, 60}, "TAVO", kInk, 4);
     CentredLabel(picture, {0, 140, kClosingWidth, 170}, "THANK YOU FOR PLAYING", kInk, 1);
-    PaintKeyBlock(picture, {0, 0, kClosingWidth, kClosingHeight}, kClosingPictureKey);
-    return {kClosingPictureFile, std::move(picture), kClosingPictureKey};
+    return {kClosingPictureFile, std::move(picture)};
 }
 
 } // namespace
 
-std::vector<KeyedPicture> TrainingPictureFiles() {
-    std::vector<KeyedPicture> files;
-    files.push_back({kTrainingPageFile, Page(), kTrainingPageKey});
+std::vector<NamedPicture> TrainingPictureFiles() {
+    std::vector<NamedPicture> files;
+    files.push_back({kTrainingPageFile, Page()});
     files.push_back(SchoolButton());
     files.push_back(BackButton());
-    for (std::size_t state = 0; state < kSchoolPictureKeys.size(); ++state) {
+    for (std::size_t state = 0; state < kSchoolPictureFiles.size(); ++state) {
         files.push_back(SchoolPicture(state));
     }
     files.push_back(ClosingPicture());

@@ -19,34 +19,36 @@
 #include <cstdlib>
 #include <vector>
 
-// What the gl tests of the battlefield's markers share: key colours found on a frame of Hill 108 seen from above.
+// What the gl tests of the battlefield's markers share: the markers' own colours found on a frame of Hill 108 seen
+// from above.
 namespace markertest {
 
 // Sixteen-bit texture formats keep four or five bits of a channel.
-inline constexpr int kKeyTolerance = 12;
-inline constexpr std::int32_t kFewestKeyPixels = 6;
+inline constexpr int kColourTolerance = 12;
+inline constexpr std::int32_t kFewestPixels = 6;
 inline constexpr std::int32_t kScreenWidth = 1024;
 
-inline bool NearKey(std::uint32_t pixel, std::uint32_t key) {
+inline bool NearColour(std::uint32_t pixel, std::uint32_t colour) {
     for (int shift = 0; shift <= 16; shift += 8) {
-        if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(key >> shift & 0xFF)) > kKeyTolerance) {
+        if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) >
+            kColourTolerance) {
             return false;
         }
     }
     return true;
 }
 
-// Where the pixels of a key colour lie on a frame: how many, and their mean column and row.
-struct KeySpot {
+// Where the pixels of a colour lie on a frame: how many, and their mean column and row.
+struct ColourSpot {
     std::int32_t count = 0;
     float x = 0.0f;
     float y = 0.0f;
 };
 
-inline KeySpot FindKey(const std::vector<std::uint32_t>& pixels, std::uint32_t key) {
-    KeySpot spot;
+inline ColourSpot FindColour(const std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
+    ColourSpot spot;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        if (NearKey(pixels[i], key)) {
+        if (NearColour(pixels[i], colour)) {
             spot.x += static_cast<float>(i % kScreenWidth);
             spot.y += static_cast<float>(i / kScreenWidth);
             ++spot.count;
@@ -59,8 +61,8 @@ inline KeySpot FindKey(const std::vector<std::uint32_t>& pixels, std::uint32_t k
     return spot;
 }
 
-inline std::int32_t CountKey(const std::vector<std::uint32_t>& pixels, std::uint32_t key) {
-    return FindKey(pixels, key).count;
+inline std::int32_t CountColour(const std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
+    return FindColour(pixels, colour).count;
 }
 
 inline float GroundAt(float x, float z) {

@@ -43,8 +43,9 @@ using Ref = QN_Util::RefPtr<Marker>;
 
 constexpr const char* kWorldPath = "models\\world\\Hill 108.wld";
 
-std::uint32_t KeyOf(std::int32_t textureIndex) {
-    return datakit::kMarkerPictures[static_cast<std::size_t>(textureIndex)].key;
+// The body colour of the marker picture of the texture index.
+std::uint32_t ColourOf(std::int32_t textureIndex) {
+    return datakit::kMarkerPictures[static_cast<std::size_t>(textureIndex)].colour;
 }
 
 // A place of Hill 108 and the marker's start and end there: lines run 30 units along x through the place, icons
@@ -116,7 +117,7 @@ TEST_F(MarkerGlTest, EveryMarkerKindShowsItsPicturesOverGroundHouseAndWater) {
         return DrawFrame();
     }();
     for (std::int32_t texture = 0; texture < MarkerElement::kTextureCount; ++texture) {
-        ASSERT_EQ(CountKey(bare, KeyOf(texture)), 0) << "the land shows no key of texture " << texture;
+        ASSERT_EQ(CountColour(bare, ColourOf(texture)), 0) << "the land shows no body colour of texture " << texture;
     }
     for (const struct Place& place : kPlaces) {
         LookDownOn(place);
@@ -128,7 +129,7 @@ TEST_F(MarkerGlTest, EveryMarkerKindShowsItsPicturesOverGroundHouseAndWater) {
                 textures.insert(marker->GetElement(i)->GetTextureIndex());
             }
             for (const std::int32_t texture : textures) {
-                EXPECT_GE(CountKey(seen, KeyOf(texture)), kFewestKeyPixels)
+                EXPECT_GE(CountColour(seen, ColourOf(texture)), kFewestPixels)
                     << std::string(marker->GetClassInfo()->name) << " (type " << type << ") over " << place.what
                     << ": texture " << texture;
             }
@@ -145,9 +146,9 @@ TEST_F(MarkerGlTest, AnOverlayMapElementDrawsAtItsScreenPixels) {
     element->SetEnd({600.0f, 0.0f, 310.0f});
     LookDownOn(kPlaces[0]);
     const std::vector<std::uint32_t> seen = DrawFrame();
-    EXPECT_TRUE(NearKey(enginetest::PixelAt(seen, 600, 300), KeyOf(15)))
+    EXPECT_TRUE(NearColour(enginetest::PixelAt(seen, 600, 300), ColourOf(15)))
         << std::hex << enginetest::PixelAt(seen, 600, 300);
-    EXPECT_FALSE(NearKey(enginetest::PixelAt(seen, 600, 280), KeyOf(15)));
+    EXPECT_FALSE(NearColour(enginetest::PixelAt(seen, 600, 280), ColourOf(15)));
 }
 
 TEST_F(MarkerGlTest, ThePassLeavesTheDeviceAsItFoundIt) {
@@ -219,12 +220,12 @@ TEST_F(MarkerGlTest, AGroupsStandingOrderShowsAsItsMarkers) {
             EXPECT_EQ(graphics.ElementsInUse(), c.elements + line) << c.what << " " << showAll;
             EXPECT_EQ(markers.MarkerCount(), c.markers) << c.what;
             const std::vector<std::uint32_t> seen = DrawFrame();
-            EXPECT_GE(CountKey(seen, KeyOf(c.texture)), kFewestKeyPixels) << c.what;
+            EXPECT_GE(CountColour(seen, ColourOf(c.texture)), kFewestPixels) << c.what;
             EXPECT_EQ(graphics.ElementsInUse(), 0) << c.what << ": the pass hands the frame's elements back";
         }
     }
     markers.ReleaseMarkers();
-    EXPECT_LT(CountKey(DrawFrame(), KeyOf(15)), kFewestKeyPixels) << "released, the markers go";
+    EXPECT_LT(CountColour(DrawFrame(), ColourOf(15)), kFewestPixels) << "released, the markers go";
 }
 
 } // namespace

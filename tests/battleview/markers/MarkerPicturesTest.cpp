@@ -41,14 +41,16 @@ protected:
     testsupport::ScopedCurrentFolder inside_{folder_.Path()};
 };
 
-TEST_F(MarkerPicturesTest, EachPictureTheGameAsksForCarriesItsOwnOpaqueKey) {
-    std::set<std::uint32_t> keys;
+// Each picture the game asks for is the kit's, at its size, with its mask; its body shows flat in the marker's own
+// colour and opaque (a ribbon's along most of its rows, an icon's round its middle); each mask carries its own
+// nearly clear corner grey.
+TEST_F(MarkerPicturesTest, EachPictureTheGameAsksForShowsItsBodyColourOpaque) {
     std::set<std::uint32_t> maskKeys;
+    std::set<std::vector<std::uint32_t>> pictures;
     for (std::size_t i = 0; i < kMarkerTextureFiles.size(); ++i) {
         const datakit::MarkerPicture& kit = datakit::kMarkerPictures[i];
         EXPECT_EQ(Lower(kMarkerTextureFiles[i].picture), Lower(std::string(kit.picture) + ".bmp")) << i;
         EXPECT_EQ(Lower(kMarkerTextureFiles[i].mask), Lower(std::string(kit.mask) + ".bmp")) << i;
-        EXPECT_TRUE(keys.insert(kit.key).second) << "texture " << i << " shares its key";
 
         std::int32_t width = 0;
         std::int32_t height = 0;
@@ -61,17 +63,15 @@ TEST_F(MarkerPicturesTest, EachPictureTheGameAsksForCarriesItsOwnOpaqueKey) {
         const bool ribbon = i <= 8;
         EXPECT_EQ(width, 64) << i;
         EXPECT_EQ(height, ribbon ? 16 : 64) << i;
-        // The key's documented block, and one pixel outside it that is not the key.
-        const std::int32_t top = ribbon ? 4 : 24;
-        const std::int32_t bottom = ribbon ? 12 : 40;
-        for (std::int32_t y = top; y < bottom; ++y) {
-            for (std::int32_t x = 24; x < 40; ++x) {
-                const auto at = static_cast<std::size_t>(y * width + x);
-                ASSERT_EQ(picture[at], kit.key) << i << " at " << x << ", " << y;
-                ASSERT_EQ(mask[at], 0xFFFFFFu) << i << " at " << x << ", " << y;
-            }
+        EXPECT_TRUE(pictures.insert(picture).second) << "texture " << i << " looks like another";
+        std::int32_t body = 0;
+        for (std::size_t at = 0; at < picture.size(); ++at) {
+            body += picture[at] == kit.colour && mask[at] == 0xFFFFFFu ? 1 : 0;
         }
-        EXPECT_NE(picture[static_cast<std::size_t>(top * width + 23)], kit.key) << i;
+        EXPECT_GE(body, ribbon ? 256 : 200) << i;
+        if (!ribbon) {
+            EXPECT_EQ(picture[static_cast<std::size_t>(31 * width + 31)], kit.colour) << i << ": the middle";
+        }
         maskKeys.insert(mask[0]);
         EXPECT_EQ(mask[0], mask[static_cast<std::size_t>(width + 1)]) << "a 2 x 2 corner key";
     }

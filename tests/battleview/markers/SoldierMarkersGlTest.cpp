@@ -31,17 +31,17 @@ using worldtest::Rig;
 // The hill's open ground, where the soldiers stand.
 constexpr float kPlaceX = 180.0f;
 constexpr float kPlaceZ = 200.0f;
-// Close enough that a soldier's marker, under a unit across, shows its key block; high enough for a command circle.
+// Close enough that a soldier's marker, under a unit across, shows its body; high enough for a command circle.
 constexpr float kNear = 7.0f;
 constexpr float kHigh = 60.0f;
 constexpr std::int32_t kBlockCell = 0;
 constexpr std::int32_t kWaterCell = 11;
 constexpr std::int32_t kVehicle = 2;
 constexpr std::int32_t kOutOfAction = 3;
-// A key's pixels lie within this many pixels of the middle of the frame, where the soldier stands.
+// A picture's body lies within this many pixels of the middle of the frame, where the soldier stands.
 constexpr float kNearMiddle = 160.0f;
 
-float FromMiddle(const KeySpot& spot) {
+float FromMiddle(const ColourSpot& spot) {
     return std::hypot(spot.x - 512.0f, spot.y - 384.0f);
 }
 
@@ -126,7 +126,7 @@ protected:
     }
 
     // The two passes alone over a black clear: a marker adds its picture to what lies under it, which over black
-    // leaves its key colour as it is.
+    // leaves its body colour as it is.
     std::vector<std::uint32_t> FrameFrom(float height) {
         TheCameraController.SetPosition(LookDownOn(kPlaceX, kPlaceZ, height));
         EXPECT_TRUE(Rig().Begin(0xFF000000));
@@ -212,7 +212,7 @@ TEST_F(SoldierMarkersGlTest, EachSoldierShowsHisMarkerWhereHeStands) {
         shell::ShowAllMarkersHeld = false;
         TreeAlphaSort = 0;
         if (c.hidden != nullptr) {
-            EXPECT_EQ(CountKey(seen, datakit::OverlayPictureKey(c.hidden)), 0) << c.hidden;
+            EXPECT_EQ(CountColour(seen, datakit::OverlayPictureColour(c.hidden)), 0) << c.hidden;
         }
         if (c.picture == nullptr) {
             EXPECT_TRUE(c.hidden != nullptr || DrawnPixels(seen) == 0) << "nothing drawn";
@@ -221,8 +221,8 @@ TEST_F(SoldierMarkersGlTest, EachSoldierShowsHisMarkerWhereHeStands) {
         const std::string picture = std::string(c.picture) == "BMark"
                                         ? "BMark" + std::to_string(member.identity.soldier_index % 6 + 1)
                                         : c.picture;
-        const KeySpot spot = FindKey(seen, datakit::OverlayPictureKey(picture.c_str()));
-        EXPECT_GE(spot.count, kFewestKeyPixels) << picture;
+        const ColourSpot spot = FindColour(seen, datakit::OverlayPictureColour(picture.c_str()));
+        EXPECT_GE(spot.count, kFewestPixels) << picture;
         EXPECT_LT(FromMiddle(spot), kNearMiddle) << picture << " at " << spot.x << ", " << spot.y;
     }
 }
@@ -232,10 +232,10 @@ TEST_F(SoldierMarkersGlTest, EachMarkerStandsOverItsOwnMan) {
     Man(0, 0, kPlaceX - 3.0f, kPlaceZ);
     Man(1, 4, kPlaceX + 3.0f, kPlaceZ);
     const std::vector<std::uint32_t> seen = FrameFrom(kNear);
-    const KeySpot friendly = FindKey(seen, datakit::OverlayPictureKey("Mark2"));
-    const KeySpot enemy = FindKey(seen, datakit::OverlayPictureKey("Mark4"));
-    ASSERT_GE(friendly.count, kFewestKeyPixels);
-    ASSERT_GE(enemy.count, kFewestKeyPixels);
+    const ColourSpot friendly = FindColour(seen, datakit::OverlayPictureColour("Mark2"));
+    const ColourSpot enemy = FindColour(seen, datakit::OverlayPictureColour("Mark4"));
+    ASSERT_GE(friendly.count, kFewestPixels);
+    ASSERT_GE(enemy.count, kFewestPixels);
     // World +x runs to the left of a camera looking down with north at the top.
     EXPECT_GT(std::fabs(friendly.x - enemy.x), 100.0f);
     EXPECT_NEAR(friendly.y, enemy.y, 20.0f);
@@ -245,7 +245,7 @@ TEST_F(SoldierMarkersGlTest, EachMarkerStandsOverItsOwnMan) {
 TEST_F(SoldierMarkersGlTest, TheSelectedMarkerStepsThroughItsFrames) {
     SelectGroupOf(Man(0, 0, kPlaceX, kPlaceZ));
     for (const char* picture : {"Mark0", "Mark0A", "Mark0B", "Mark0"}) {
-        EXPECT_GE(CountKey(FrameFrom(kNear), datakit::OverlayPictureKey(picture)), kFewestKeyPixels) << picture;
+        EXPECT_GE(CountColour(FrameFrom(kNear), datakit::OverlayPictureColour(picture)), kFewestPixels) << picture;
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(SoldierMarkersGlTest, ThePassesLeaveTheDeviceAsTheyFoundIt) {
         found.ExpectPutBack();
         const std::vector<std::uint32_t> pixels = Rig().Pixels();
         EXPECT_TRUE(Rig().End());
-        EXPECT_GE(CountKey(pixels, datakit::OverlayPictureKey("veh_shadow2")), kFewestKeyPixels) << "it drew";
+        EXPECT_GE(CountColour(pixels, datakit::OverlayPictureColour("veh_shadow2")), kFewestPixels) << "it drew";
     }
     shell::ShowAllMarkersHeld = false;
 }

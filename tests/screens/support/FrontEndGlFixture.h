@@ -8,7 +8,6 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 
@@ -41,11 +40,10 @@ protected:
     }
 
     void Draw() { pixels_ = DrawWindowFrame(rig_.stack); }
-    // Whether the key block of a picture of that size, its top-left corner at (x, y), shows the colour.
-    bool KeyShown(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t key) const {
-        const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-        return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x + point.x, y + point.y), key,
-                                                  kTextureTolerance);
+    // Whether the frame shows the kit's picture of the file (or that part of it) with the picture's top-left corner
+    // at (x, y), found by its own art.
+    bool Shows(std::string_view file, std::int32_t x, std::int32_t y, testsupport::PicturePart part = {}) const {
+        return ShowsPicture(pixels_, file, x, y, part);
     }
 
     testsupport::FixtureFolder folder_;

@@ -3,12 +3,13 @@
 #include "engine/core/camera/Camera.h"
 #include "shell/windows/InterfaceControllerClass.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/InterfacePictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace screens::test {
@@ -24,14 +25,11 @@ inline std::vector<std::uint32_t> DrawWindowFrame(shell::InterfaceControllerClas
     return camera.Pixels();
 }
 
-// Whether the frame shows the key block of a kit picture of that size drawn with its top-left corner at (x, y); the
-// textures keep 5 or 6 bits of each channel, rounded up.
-inline bool KeyShown(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y, std::int32_t width,
-                     std::int32_t height, std::uint32_t key) {
-    constexpr std::uint32_t kTextureTolerance = 8;
-    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-    return platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels, x + point.x, y + point.y), key,
-                                              kTextureTolerance);
+// Whether the frame shows the kit's picture of the file (or that part of it) with the picture's top-left corner at
+// (x, y), found by its own art.
+inline bool ShowsPicture(const std::vector<std::uint32_t>& pixels, std::string_view file, std::int32_t x,
+                         std::int32_t y, testsupport::PicturePart part = {}) {
+    return testsupport::PictureShown(pixels, file, {x, y, 1}, part);
 }
 
 } // namespace screens::test

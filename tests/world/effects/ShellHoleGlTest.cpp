@@ -20,13 +20,13 @@ namespace {
 namespace d3d = platform::d3d;
 
 // Sixteen-bit textures keep four or five bits of a channel.
-constexpr int kKeyTolerance = 12;
+constexpr int kColourTolerance = 12;
 constexpr float kScale = 47.0f;
 
-bool NearKey(std::uint32_t pixel, std::uint32_t key) {
-    return std::abs(Red(pixel) - static_cast<int>(key >> 16 & 0xFF)) <= kKeyTolerance &&
-           std::abs(Green(pixel) - static_cast<int>(key >> 8 & 0xFF)) <= kKeyTolerance &&
-           std::abs(Blue(pixel) - static_cast<int>(key & 0xFF)) <= kKeyTolerance;
+bool NearColour(std::uint32_t pixel, std::uint32_t colour) {
+    return std::abs(Red(pixel) - static_cast<int>(colour >> 16 & 0xFF)) <= kColourTolerance &&
+           std::abs(Green(pixel) - static_cast<int>(colour >> 8 & 0xFF)) <= kColourTolerance &&
+           std::abs(Blue(pixel) - static_cast<int>(colour & 0xFF)) <= kColourTolerance;
 }
 
 struct Centroid {
@@ -35,10 +35,11 @@ struct Centroid {
     int count = 0;
 };
 
-Centroid KeyCentroid(const std::vector<std::uint32_t>& pixels, std::uint32_t key) {
+// Where the pixels of a colour lie on a frame: how many, and their mean column and row.
+Centroid ColourCentroid(const std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
     Centroid c;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        if (NearKey(pixels[i], key)) {
+        if (NearColour(pixels[i], colour)) {
             c.x += static_cast<float>(i % 1024);
             c.y += static_cast<float>(i / 1024);
             ++c.count;
@@ -73,23 +74,24 @@ protected:
         SpritePoolsGlTest::TearDown();
     }
 
-    // The centroid of the scorched blast's key block with one mark at the target turned by the angle.
-    Centroid KeyOfMarkTurnedBy(float angle) {
+    // The centroid of the scorched blast's sunlit wall with one mark at the target turned by the angle.
+    Centroid SunlitWallOfMarkTurnedBy(float angle) {
         holes_ = std::make_unique<ShellHole>();
         EXPECT_EQ(holes_->AddHole(kTarget, 1, angle, kScale, true), 0);
-        return KeyCentroid(StepAndDrawFrame(0.0f), datakit::OverlayPictureKey("Blast_C"));
+        return ColourCentroid(StepAndDrawFrame(0.0f),
+                              datakit::OverlaySunlitColour(datakit::OverlayPictureColour("Blast_C")));
     }
 
     std::unique_ptr<ShellHole> holes_;
 };
 
-// A mark turns by its angle in radians: seen from above, a quarter turn moves its key block from one axis of the
+// A mark turns by its angle in radians: seen from above, a quarter turn moves its sunlit wall from one axis of the
 // screen to the other round the mark's middle, a half turn to the other side.
 TEST_F(ShellHoleGlTest, AMarkTurnsByItsAngleInRadians) {
     const Centroid middle{512.0f, 384.0f, 1};
-    const Centroid still = KeyOfMarkTurnedBy(0.0f);
-    const Centroid quarter = KeyOfMarkTurnedBy(std::numbers::pi_v<float> / 2.0f);
-    const Centroid half = KeyOfMarkTurnedBy(std::numbers::pi_v<float>);
+    const Centroid still = SunlitWallOfMarkTurnedBy(0.0f);
+    const Centroid quarter = SunlitWallOfMarkTurnedBy(std::numbers::pi_v<float> / 2.0f);
+    const Centroid half = SunlitWallOfMarkTurnedBy(std::numbers::pi_v<float>);
     ASSERT_GT(still.count, 20);
     ASSERT_GT(quarter.count, 20);
     ASSERT_GT(half.count, 20);
@@ -98,7 +100,7 @@ TEST_F(ShellHoleGlTest, AMarkTurnsByItsAngleInRadians) {
     const float bx = quarter.x - middle.x;
     const float by = quarter.y - middle.y;
     // The screen's two axes may be scaled apart, so each offset is judged by the axis it lies along.
-    EXPECT_GT(std::fabs(ax), 10.0f) << "unturned, the key lies off the middle along one axis";
+    EXPECT_GT(std::fabs(ax), 10.0f) << "unturned, the wall lies off the middle along one axis";
     EXPECT_LT(std::fabs(ay), 0.1f * std::fabs(ax));
     EXPECT_GT(std::fabs(by), 10.0f) << "a quarter turn puts it on the other axis";
     EXPECT_LT(std::fabs(bx), 0.1f * std::fabs(by));
@@ -107,8 +109,7 @@ TEST_F(ShellHoleGlTest, AMarkTurnsByItsAngleInRadians) {
 }
 
 // Each kind of mark shows its picture where it lies: a blast one of two, a scorched one the third blast, a fire's its
-// burn. Seen from above, a mark a few units along +x from the target moves its key block along one
-// screen axis, as far as the unmoved mark's block lies from the middle.
+// burn. Seen from above, a mark a few units along +x from the target moves its body along one screen axis.
 TEST_F(ShellHoleGlTest, EachKindOfMarkShowsItsPictureWhereItLies) {
     struct Case {
         const char* what;
@@ -130,7 +131,7 @@ TEST_F(ShellHoleGlTest, EachKindOfMarkShowsItsPictureWhereItLies) {
             const std::vector<std::uint32_t> pixels = StepAndDrawFrame(0.0f);
             Centroid found;
             for (const char* picture : c.pictures) {
-                const Centroid spot = KeyCentroid(pixels, datakit::OverlayPictureKey(picture));
+                const Centroid spot = ColourCentroid(pixels, datakit::OverlayPictureColour(picture));
                 found = spot.count > found.count ? spot : found;
             }
             EXPECT_GT(found.count, 20);
@@ -138,7 +139,7 @@ TEST_F(ShellHoleGlTest, EachKindOfMarkShowsItsPictureWhereItLies) {
         }
         ASSERT_EQ(seen.size(), 2u);
         const float moved = std::hypot(seen[1].x - seen[0].x, seen[1].y - seen[0].y);
-        EXPECT_GT(moved, 10.0f) << "the moved mark's key moves with it";
+        EXPECT_GT(moved, 10.0f) << "the moved mark's body moves with it";
         EXPECT_TRUE(std::fabs(seen[1].x - seen[0].x) < 2.0f || std::fabs(seen[1].y - seen[0].y) < 2.0f)
             << "along one screen axis";
     }
@@ -168,15 +169,15 @@ TEST_F(ShellHoleGlTest, TheMarksPutBackTheStatesTheyChange) {
     EXPECT_EQ(destBlend, d3d::Blend::Zero);
     EXPECT_EQ(lighting, 1u);
     EXPECT_EQ(zWrite, 1u);
-    EXPECT_GT(KeyCentroid(pixels, datakit::OverlayPictureKey("Burn_a")).count, 20) << "a fire's burn mark";
+    EXPECT_GT(ColourCentroid(pixels, datakit::OverlayPictureColour("Burn_a")).count, 20) << "a fire's burn mark";
 }
 
 // Before the first explosion, and without a battle, nothing is drawn.
 TEST_F(ShellHoleGlTest, NothingShowsWithoutMarksOrBattle) {
-    EXPECT_EQ(KeyCentroid(StepAndDrawFrame(0.0f), datakit::OverlayPictureKey("Blast_C")).count, 0);
+    EXPECT_EQ(ColourCentroid(StepAndDrawFrame(0.0f), datakit::OverlayPictureColour("Blast_C")).count, 0);
     holes_->AddHole(kTarget, 1, 0.0f, kScale, true);
     shell::BattleCreated = false;
-    EXPECT_EQ(KeyCentroid(StepAndDrawFrame(0.0f), datakit::OverlayPictureKey("Blast_C")).count, 0);
+    EXPECT_EQ(ColourCentroid(StepAndDrawFrame(0.0f), datakit::OverlayPictureColour("Blast_C")).count, 0);
 }
 
 } // namespace
