@@ -20,7 +20,6 @@ constexpr std::int32_t kScreenHeight = 768;
 constexpr int kChannelTolerance = 12;
 // Points sampled across each axis of the part at most.
 constexpr std::int32_t kPointsAcross = 24;
-constexpr double kShownShare = 0.85;
 
 bool Near(std::uint32_t a, std::uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -46,6 +45,20 @@ std::vector<std::int32_t> PointsAcross(std::int32_t first, std::int32_t end) {
         points.push_back(at);
     }
     return points;
+}
+
+// Where the picture's pixel lands within its place, the picture turned clockwise in its square.
+std::pair<std::int32_t, std::int32_t> Turned(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t turns) {
+    switch (((turns % 4) + 4) % 4) {
+        case 1:
+            return {side - 1 - y, x};
+        case 2:
+            return {side - 1 - x, side - 1 - y};
+        case 3:
+            return {y, side - 1 - x};
+        default:
+            return {x, y};
+    }
 }
 
 } // namespace
@@ -74,8 +87,9 @@ double ShareShown(const std::vector<std::uint32_t>& screen, const datakit::Pictu
     for (const std::int32_t y : PointsAcross(part.top, part.bottom)) {
         for (const std::int32_t x : PointsAcross(part.left, part.right)) {
             const std::uint32_t colour = picture.At(x, y);
-            const std::int32_t screenX = place.left + x * place.scale + place.scale / 2;
-            const std::int32_t screenY = place.top + y * place.scale + place.scale / 2;
+            const auto [placedX, placedY] = Turned(x, y, picture.Width(), place.quarterTurns);
+            const std::int32_t screenX = place.left + placedX * place.scale + place.scale / 2;
+            const std::int32_t screenY = place.top + placedY * place.scale + place.scale / 2;
             if (colour == 0 || screenX < 0 || screenY < 0 || screenX >= kScreenWidth || screenY >= kScreenHeight ||
                 screen.size() < static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
                 continue;
