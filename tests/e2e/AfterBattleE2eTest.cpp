@@ -1,5 +1,4 @@
 #include "tests/e2e/Roster.h"
-#include "tools/datakit/DebriefingPictures.h"
 
 #include <algorithm>
 #include <filesystem>

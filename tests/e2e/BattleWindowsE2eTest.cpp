@@ -1,3 +1,4 @@
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/MarkerPictures.h"

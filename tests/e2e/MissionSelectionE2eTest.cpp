@@ -1,9 +1,5 @@
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/SavedGames.h"
-#include "tools/datakit/StrategicPictures.h"
 
 #include <string>
 

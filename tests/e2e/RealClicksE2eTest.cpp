@@ -1,10 +1,8 @@
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/RealClicks.h"
-#include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/BattlePopUpPictures.h"
 #include "tools/datakit/BattleScreenPictures.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MarkerPictures.h"
-#include "tools/datakit/PanelPictures.h"
 
 #include <array>
 #include <csignal>

@@ -1,13 +1,8 @@
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ReferencePictures.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
-#include "tools/datakit/StrategicPictures.h"
 
 #include <algorithm>
 #include <filesystem>
