@@ -1,8 +1,4 @@
 #include "tests/e2e/Roster.h"
-#include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/RosterPictures.h"
-#include "tools/datakit/StrategicPictures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -121,11 +117,10 @@ int ListInk(const Pixels& pixels, int line) {
     return ink;
 }
 
-// Pixels of the block's colour in the row's bar that starts at the offset from the row's left.
+// Pixels of the row's bar that starts at the offset from the row's left cut from the block of that colour.
 int RowBar(const Pixels& pixels, int row, int offset, const char* colour) {
-    const std::uint32_t key = datakit::RosterPictureKey(std::string("menus/gizmos/") + colour + "_block.bmp");
-    const int top = kRowTop + kRowStep * row;
-    return PixelsNear(pixels, key, kRowLeft + offset, top + 3, kRowLeft + offset + 22, top + 25);
+    return PixelsOfPicture(pixels, std::string("menus/gizmos/") + colour + "_block.bmp", kRowLeft + offset,
+                           kRowTop + kRowStep * row + 3);
 }
 
 // Pixels that differ between two rosters in the row's name.
@@ -166,10 +161,8 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     // the medal gives him its ribbon and leaves his other bars as they were: out of action, he gained nothing.
     const Pixels roster = Captured("roster.png");
     EXPECT_EQ(Top(1165), Expected("SoldierDetailScreen", 1165));
-    EXPECT_TRUE(KeyShown(roster, 0, 0, kWidth, kHeight,
-                         datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp")));
-    EXPECT_TRUE(KeyShown(roster, kRowLeft + 175, kRowTop + 3, 22, 22,
-                         datakit::RosterPictureKey("menus/gizmos/surrender_icon.bmp")));
+    EXPECT_TRUE(ShowsTheRoster(roster));
+    EXPECT_TRUE(PictureAt(roster, "menus/gizmos/surrender_icon.bmp", kRowLeft + 175, kRowTop + 3));
     const Pixels medal = Captured("medal.png");
     EXPECT_TRUE(FirstRibbonShows(medal, 0, "mini_armyc.bmp")) << "the ribbon of kind 4";
     for (const int offset : {149, 201, 227, 279}) {
@@ -180,16 +173,13 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
 
     EXPECT_EQ(Top(1290), Expected("VictoryVideoScreen", 1290));
     EXPECT_TRUE(ShowsTheDebriefing(Captured("back.png"))) << "back from the film";
-    const datakit::PicturePoint popUp = datakit::KeyPointOf(351, 130);
-    EXPECT_TRUE(
-        Near(At(Captured("typed.png"), 337 + popUp.x, 319 + popUp.y), datakit::kSavePopupWindowKey, kTolerance));
+    EXPECT_TRUE(ShowsTheSavePopUp(Captured("typed.png")));
     EXPECT_EQ(Top(1520), Expected("SavePopupScreen", 1520));
 
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
     EXPECT_EQ(Top(1650), Expected("StrategicScreen", 1650));
-    EXPECT_GT(
-        PixelsNear(strategic, datakit::kAxisMarkerKey, kMarkerLeft, kMarkerTop, kMarkerLeft + 29, kMarkerTop + 31), 0)
+    EXPECT_TRUE(PictureAt(strategic, "menus/gizmos/axis_marker.bmp", kMarkerLeft, kMarkerTop))
         << "the surrendered battle's result: an Axis victory";
     EXPECT_NE(StateAt(1650).find("battle 9"), std::string::npos) << StateAt(1650);
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
@@ -215,9 +205,8 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     PlayScript(BridgeheadWalk());
 
     EXPECT_GT(ListInk(Captured("operations.png"), 2), 20) << "Bridgehead on the list";
-    const std::uint32_t page = datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp");
     const Pixels roster = Captured("roster.png");
-    ASSERT_TRUE(KeyShown(roster, 0, 0, kWidth, kHeight, page)) << Tail(Log());
+    ASSERT_TRUE(ShowsTheRoster(roster)) << Tail(Log());
     std::vector<bool> fit;
     for (int row = 0; row < kSquadMen; ++row) {
         fit.push_back(RowBar(roster, row, kStateBar, "green") > 0);
@@ -235,7 +224,7 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     EXPECT_TRUE(std::filesystem::exists(fixture_.Path() + "/game/save/operations/default.sav"));
 
     const Pixels next = Captured("roster2.png");
-    ASSERT_TRUE(KeyShown(next, 0, 0, kWidth, kHeight, page)) << Tail(Log());
+    ASSERT_TRUE(ShowsTheRoster(next)) << Tail(Log());
     for (int row = 0; row < kSquadMen; ++row) {
         if (fit[static_cast<std::size_t>(row)]) {
             EXPECT_EQ(NameChanges(roster, next, row), 0) << "row " << row << ": the same man";

@@ -1,5 +1,5 @@
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/BattleScreenPictures.h"
 #include "tools/datakit/MarkerPictures.h"
 
 #include <csignal>
@@ -27,6 +27,7 @@ at 880: press left
 at 882: release left
 at 900: post start
 # the battle
+at 995: capture unmarked.png
 at 1000: keydown Left Shift
 at 1002: keydown Z
 at 1004: keyup Z
@@ -68,8 +69,9 @@ at 1230: close
 constexpr int kFirstButtonX = 240;
 constexpr int kMenuButtonY = 685;
 
-// The assault ribbon's key block: the middle of each leg drawn.
-constexpr std::uint32_t kAssaultKey = datakit::kMarkerPictures[1].key;
+// Where the placements' pointer rests, and somewhere else on the battlefield.
+constexpr Point kPlacing{400, 400};
+constexpr Point kElsewhere{600, 200};
 
 // Pixels darker than the ground and the sky in the rectangle: the men's dark uniforms.
 int DarkPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
@@ -81,18 +83,6 @@ int DarkPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
         }
     }
     return count;
-}
-
-// Each switch of the battle screen's toolbar shows its lit cell or its off picture.
-bool ShowsTheToolbar(const Pixels& pixels) {
-    for (int cell = 0; cell < datakit::kToolbarCells; ++cell) {
-        const std::uint32_t key = At(pixels, 3 + cell * datakit::kToolbarCellSide, 3);
-        if (!Near(key, datakit::kToolbarOnKeys[cell], kTolerance) &&
-            !Near(key, datakit::kToolbarOffKeys[cell], kTolerance)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 using BattleTest = ScriptedBattleTest;
@@ -108,10 +98,13 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));
-    EXPECT_GT(PixelsNear(legs, kAssaultKey), 100) << "the three legs of the assault";
-    EXPECT_GT(PixelsNear(Captured("placing.png"), kAssaultKey), 0) << "the placement follows the pointer";
-    EXPECT_EQ(PixelsNear(Captured("cancelled.png"), kAssaultKey), 0) << "the right click cancelled it";
-    EXPECT_GE(MarkerKeysShown(Captured("fireline.png")), 1) << "the fire line's band under the pointer";
+    // The legs' red, beyond what the battlefield showed of it before.
+    EXPECT_GT(AssaultRed(legs), AssaultRed(Captured("unmarked.png")) + 300) << "the three legs of the assault";
+    EXPECT_TRUE(AssaultRibbonAt(Captured("placing.png"), kPlacing)) << "the placement follows the pointer";
+    const Pixels cancelled = Captured("cancelled.png");
+    EXPECT_FALSE(AssaultRibbonAt(cancelled, kPlacing)) << "the right click cancelled it";
+    EXPECT_GE(MarkerColoursAdded(cancelled, Captured("fireline.png"), 0, 0, kWidth, kPanelTop), 1)
+        << "the fire line's band under the pointer";
     const Pixels paused = Captured("paused.png");
     EXPECT_GT(PixelsNear(paused, kBlack, 400, 270, 624, 330), 100) << "\"PAUSED\"";
     EXPECT_EQ(PixelsNear(legs, kBlack, 400, 270, 624, 330), 0);
@@ -176,11 +169,13 @@ TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
     std::this_thread::sleep_for(2 * kHold);
     Input("key z");
     Input("mousemove 400 400");
-    const auto placing = [](const Pixels& pixels) { return PixelsNear(pixels, kAssaultKey) > 0; };
+    const auto placing = [](const Pixels& pixels) { return AssaultRibbonAt(pixels, kPlacing); };
     ASSERT_TRUE(placing(WaitForScreen(placing, kWorldPatience))) << "the assault's marker follows the pointer";
-    Click(400, 400);
-    const auto placed = [](const Pixels& pixels) { return PixelsNear(pixels, kAssaultKey) == 0; };
-    EXPECT_TRUE(placed(WaitForScreen(placed, kWorldPatience))) << "the click gave the move";
+    Click(kPlacing.x, kPlacing.y);
+    // No ribbon follows the pointer any more.
+    Input("mousemove " + std::to_string(kElsewhere.x) + " " + std::to_string(kElsewhere.y));
+    std::this_thread::sleep_for(2 * kHold);
+    EXPECT_FALSE(AssaultRibbonAt(screen_.Capture(), kElsewhere)) << "the click gave the move";
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());

@@ -1,8 +1,8 @@
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/OptionsFile.h"
-#include "tools/datakit/PanelPictures.h"
 
 #include <filesystem>
 #include <functional>
@@ -112,33 +112,18 @@ at 1300: capture debriefing.png
 at 1310: close
 )";
 
-// The bottom panel's group entry and soldier slot rectangles.
 struct ScreenRect {
     int left;
     int top;
     int right;
     int bottom;
 };
-ScreenRect GroupEntry(int entry) {
-    return {7 + 86 * entry, 629, 7 + 86 * entry + 83, 629 + 31};
-}
-constexpr ScreenRect kTwelfthSoldierSlot{915, 721, 1020, 767};
-constexpr ScreenRect kArtilleryButton{493, 735, 530, 767};
-// Corners of the jump map, where its picture's key block shows as the map is turned.
-constexpr ScreenRect kJumpMapBottomRight{1005, 171, 1020, 186};
-constexpr ScreenRect kJumpMapBottomLeft{839, 171, 854, 186};
+// The bottom panel's artillery button.
+constexpr Point kArtilleryButton{493, 735};
 // Where the fire line runs below the enemy under the pointer, once the camera has jumped to him.
 constexpr ScreenRect kBelowTheEnemy{740, 300, 810, 480};
 // The message panel's lines.
 constexpr ScreenRect kMessageLines{716, 510, 1016, 600};
-
-int KeyPixels(const Pixels& pixels, std::uint32_t key, const ScreenRect& rect) {
-    return PixelsNear(pixels, key, rect.left, rect.top, rect.right, rect.bottom);
-}
-
-int PanelKeyPixels(const Pixels& pixels, const std::string& file, const ScreenRect& rect) {
-    return KeyPixels(pixels, datakit::PanelPictureKey(file), rect);
-}
 
 // Pixels in the rectangle whose colour passes the check.
 int PixelsWhere(const Pixels& pixels, const ScreenRect& rect, const std::function<bool(std::uint32_t)>& check) {
@@ -176,24 +161,26 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
 
     // The drag's box, then the rifle squad's twelve men in the panel; with Ctrl the machine-gun team joins it: both
     // entries lit, the team's three men shown.
-    EXPECT_GT(KeyPixels(Captured("box.png"), datakit::kMarkerPictures[2].key, {0, 0, kWidth, kPanelTop}), 50)
-        << "the drag box's borders";
+    // The drag box's yellow borders, gone once the button is let go (the same view).
     const Pixels boxed = Captured("boxed.png");
+    const std::uint32_t yellow = datakit::kMarkerPictures[2].colour;
+    EXPECT_GT(MarkerPixels(Captured("box.png"), yellow, 0, 0, kWidth, kPanelTop),
+              MarkerPixels(boxed, yellow, 0, 0, kWidth, kPanelTop) + 50)
+        << "the drag box's borders";
     const Pixels both = Captured("both.png");
-    const std::string health = "menus/gizmos/green_health.bmp";
-    EXPECT_GT(PanelKeyPixels(boxed, health, kTwelfthSoldierSlot), 0) << "the squad's twelfth man";
-    EXPECT_EQ(PanelKeyPixels(both, health, kTwelfthSoldierSlot), 0) << "the team has three";
-    EXPECT_GT(KeyPixels(boxed, datakit::kSelectorKey, GroupEntry(0)), 0);
-    EXPECT_EQ(KeyPixels(boxed, datakit::kSelectorKey, GroupEntry(1)), 0);
-    EXPECT_GT(KeyPixels(both, datakit::kSelectorKey, GroupEntry(0)), 0) << "Ctrl kept the squad";
-    EXPECT_GT(KeyPixels(both, datakit::kSelectorKey, GroupEntry(1)), 0) << "and added the team";
+    EXPECT_TRUE(FitManIn(boxed, 11)) << "the squad's twelfth man";
+    EXPECT_FALSE(FitManIn(both, 11)) << "the team has three";
+    EXPECT_TRUE(SelectorOn(boxed, EntryAt(0)));
+    EXPECT_FALSE(SelectorOn(boxed, EntryAt(1)));
+    EXPECT_TRUE(SelectorOn(both, EntryAt(0))) << "Ctrl kept the squad";
+    EXPECT_TRUE(SelectorOn(both, EntryAt(1))) << "and added the team";
 
-    EXPECT_GT(KeyPixels(Captured("map.png"), datakit::kOverlayMapKey, {245, 50, 778, 583}), 0) << "the overlay map";
+    EXPECT_GE(OverlayMapTurns(Captured("map.png"), datakit::kOverlayMapFile), 0) << "the overlay map";
     // The barrage was the battle's only one: its button went off.
-    const std::string artillery = "menus/gizmos/support_artillery_g.bmp";
-    EXPECT_GT(PanelKeyPixels(both, artillery, kArtilleryButton), 0);
+    const char* artillery = "menus/gizmos/support_artillery_g.bmp";
+    EXPECT_TRUE(PictureAt(both, artillery, kArtilleryButton.x, kArtilleryButton.y));
     const Pixels enemy = Captured("enemy.png");
-    EXPECT_EQ(PanelKeyPixels(enemy, artillery, kArtilleryButton), 0) << "the used barrage's button";
+    EXPECT_FALSE(PictureAt(enemy, artillery, kArtilleryButton.x, kArtilleryButton.y)) << "the used barrage's button";
     // The fire line's black band (the enemy is beyond the team's reach) runs from the man under the pointer towards
     // the team; a moment later, with the placement cancelled, the same view shows only the men there.
     const Pixels turned = Captured("turned.png");
@@ -203,9 +190,9 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
 
     // The jump map's picture turns a quarter on a right click, and round after four.
     const Pixels messages = Captured("messages.png");
-    EXPECT_GT(KeyPixels(enemy, datakit::kJumpMapKey, kJumpMapBottomRight), 0);
-    EXPECT_GT(KeyPixels(turned, datakit::kJumpMapKey, kJumpMapBottomLeft), 0) << "turned once";
-    EXPECT_GT(KeyPixels(messages, datakit::kJumpMapKey, kJumpMapBottomRight), 0) << "turned round";
+    EXPECT_EQ(JumpMapTurns(enemy, datakit::kJumpMapFile), 0) << "the jump map as drawn";
+    EXPECT_EQ(JumpMapTurns(turned, datakit::kJumpMapFile), 1) << "turned once";
+    EXPECT_EQ(JumpMapTurns(messages, datakit::kJumpMapFile), 0) << "turned round";
     EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
 

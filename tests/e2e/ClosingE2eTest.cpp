@@ -1,5 +1,5 @@
 #include "tests/e2e/GameProgram.h"
-#include "tools/datakit/InterfacePictures.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tools/datakit/TrainingPictures.h"
 
 #include <string>
@@ -7,7 +7,7 @@
 namespace e2e {
 namespace {
 
-// The closing picture, stretched over the screen from a quarter of its size, with its key block.
+// The closing picture, stretched over the screen from a quarter of its size.
 constexpr int kClosingScale = 4;
 
 // A click in the first 15 s (the picture shows from the first step), then the right button at 16 s; steps of 35 ms.
@@ -27,14 +27,10 @@ TEST_F(ClosingTest, TheClosingPictureEndsTheProgramOnlyAfterFifteenSeconds) {
     fixture_.WriteFile("closing.txt", kClosingWalk);
     StartScript("closing.txt", {{"TAVO_TEST_CLOSING", "1"}});
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
-    const datakit::PicturePoint key = datakit::KeyPointOf(256, 192);
-    const int x = key.x * kClosingScale + kClosingScale / 2;
-    const int y = key.y * kClosingScale + kClosingScale / 2;
     for (const char* capture : {"closing.png", "still.png"}) {
         const Pixels pixels = Captured(capture);
         ASSERT_FALSE(pixels.empty()) << capture << Tail(Log());
-        EXPECT_TRUE(Near(At(pixels, x, y), datakit::kClosingPictureKey, kTolerance))
-            << capture << ": " << Hex(At(pixels, x, y));
+        EXPECT_TRUE(testsupport::PictureShown(pixels, datakit::kClosingPictureFile, {0, 0, kClosingScale})) << capture;
     }
 }
 

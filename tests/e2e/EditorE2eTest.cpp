@@ -1,8 +1,6 @@
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
-#include "tools/datakit/InterfacePictures.h"
 
 #include <fstream>
 #include <iterator>
@@ -143,11 +141,8 @@ TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
     const Pixels painted = Captured("painted.png");
     ASSERT_FALSE(bare.empty()) << Tail(Log());
     ASSERT_FALSE(painted.empty()) << Tail(Log());
-    const datakit::PicturePoint pageKey = datakit::KeyPointOf(1024, 768);
-    EXPECT_TRUE(Near(At(painted, pageKey.x, pageKey.y), datakit::kEditorPageKey, kTolerance));
-    const datakit::PicturePoint mapKey = datakit::KeyPointOf(534, 534);
-    EXPECT_TRUE(Near(At(bare, 473 + mapKey.x, 59 + mapKey.y), datakit::kOverlayMapKey, kTolerance))
-        << "Hill 108's picture on the map";
+    EXPECT_TRUE(ShowsTheEditor(painted));
+    EXPECT_TRUE(ShowsHill108sMap(bare)) << "Hill 108's picture on the map";
     // A square is the map under it half covered in the side's colour.
     const struct {
         int x;
@@ -170,19 +165,13 @@ TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
     }
     EXPECT_TRUE(Near(At(painted, CellX(20) + 3, CellY(0) + 3), At(bare, CellX(20) + 3, CellY(0) + 3), kTolerance))
         << "past the squares";
-    const datakit::PicturePoint iconKey = datakit::KeyPointOf(22, 13);
-    EXPECT_TRUE(
-        Near(At(painted, CellX(18) - 11 + iconKey.x, CellY(18) - 7 + iconKey.y), datakit::kLocationKeys[1], kTolerance))
+    EXPECT_TRUE(PictureStretchedOver(painted, datakit::kLocationFiles[1], CellX(18) - 11, CellY(18) - 7, CellX(18) + 11,
+                                     CellY(18) + 6))
         << "the Allied major location";
 
     EXPECT_EQ(StateAt(650), "top SavePopupScreen, screen 0, phase 2, campaign -, battle -");
-    const datakit::PicturePoint popUpKey = datakit::KeyPointOf(351, 130);
-    EXPECT_TRUE(
-        Near(At(Captured("save.png"), 337 + popUpKey.x, 319 + popUpKey.y), datakit::kSavePopupWindowKey, kTolerance))
-        << "the save pop-up";
-    const datakit::PicturePoint menuKey = datakit::KeyPointOf(1024, 768);
-    EXPECT_TRUE(Near(At(Captured("menu.png"), menuKey.x, menuKey.y),
-                     datakit::InterfaceColour("menus/mainmenu/main_screen_tavo.bmp"), kTolerance));
+    EXPECT_TRUE(ShowsTheSavePopUp(Captured("save.png"))) << "the save pop-up";
+    EXPECT_TRUE(PictureAt(Captured("menu.png"), kMainMenuPage, 0, 0));
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }
 
@@ -209,10 +198,7 @@ TEST_F(EditorBattleTest, ABattleMadeInTheEditorIsSavedListedAndPlayed) {
          }) {
         EXPECT_EQ(StateAt(step), state) << "step " << step;
     }
-    const datakit::PicturePoint popUpKey = datakit::KeyPointOf(351, 130);
-    EXPECT_TRUE(
-        Near(At(Captured("save.png"), 337 + popUpKey.x, 319 + popUpKey.y), datakit::kSavePopupWindowKey, kTolerance))
-        << "the save pop-up";
+    EXPECT_TRUE(ShowsTheSavePopUp(Captured("save.png"))) << "the save pop-up";
     EXPECT_TRUE(ShowsMissionSelection(Captured("custom.png")));
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));

@@ -1,7 +1,4 @@
 #include "tests/e2e/RealClicks.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/InterfacePictures.h"
 
@@ -35,8 +32,7 @@ constexpr Point kBriefingPage{199, 131};
 constexpr Point kAxisBox{500, 490};
 constexpr Point kDropButton{593, 610};
 constexpr Point kKeepButton{708, 610};
-// The save pop-up's window and its OK.
-constexpr Point kSaveWindow{337, 319};
+// The save pop-up's OK.
 constexpr Point kSaveOk{581, 421};
 // Mission selection's custom battles, of which Ridge is the only one, and their first line.
 constexpr Point kCustomBattles{665, 217};
@@ -55,14 +51,8 @@ std::uint32_t Tinted(std::uint32_t ground, std::uint32_t tint) {
     return blended;
 }
 
-bool ShowsTheEditor(const Pixels& p) {
-    return KeyShown(p, 0, 0, kWidth, kHeight, datakit::kEditorPageKey);
-}
 bool ShowsTheBriefingPopUp(const Pixels& p) {
-    return KeyShown(p, kBriefingPage.x, kBriefingPage.y, 625, 505, datakit::kBriefingPageKey);
-}
-bool ShowsTheSavePopUp(const Pixels& p) {
-    return KeyShown(p, kSaveWindow.x, kSaveWindow.y, 351, 130, datakit::kSavePopupWindowKey);
+    return PictureAt(p, datakit::kBriefingPageFile, kBriefingPage.x, kBriefingPage.y);
 }
 
 std::string FileText(const std::string& path) {
@@ -130,10 +120,7 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     // A bare world: Hill 108, the first of the sorted worlds.
     ClickAt(kWorldButton);
     ClickAt(kFirstFile);
-    const datakit::PicturePoint mapKey = datakit::KeyPointOf(534, 534);
-    ASSERT_TRUE(Until([&](const Pixels& p) {
-        return Near(At(p, 473 + mapKey.x, 59 + mapKey.y), datakit::kOverlayMapKey, kTolerance);
-    })) << "Hill 108's map";
+    ASSERT_TRUE(Until(ShowsHill108sMap)) << "Hill 108's map";
     const Pixels bare = screen_.Capture();
     ClickAt(kAlliedSquares);
     PaintRow(bare, 0, 0, 19, 0x0000FF);
@@ -199,13 +186,7 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     // The battle's force is on offer, and the points buy its first group.
     ClickAt({kFirstOfferX, kFirstOfferY});
     ClickAt({kMissionNextX, kMissionNextY});
-    EXPECT_TRUE(Until(
-        [](const Pixels& p) {
-            return KeyShown(p, kBriefingWindow.x, kBriefingWindow.y, kBriefingWidth, kBriefingHeight,
-                            datakit::kBriefingWindowKey);
-        },
-        kBattlePatience))
-        << "the deployment's briefing " << Tail(Log());
+    EXPECT_TRUE(Until(ShowsTheBriefingWindow, kBattlePatience)) << "the deployment's briefing " << Tail(Log());
 
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());

@@ -2,7 +2,6 @@
 #include "tests/e2e/GameProgram.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/MultiplayerChoicePictures.h"
 #include "util/ObjectStream.h"
 
@@ -17,46 +16,45 @@
 namespace e2e {
 namespace {
 
-const std::uint32_t kSplash2 = datakit::InterfaceColour("menus/logos/splash2.bmp");
-const std::uint32_t kMenuPage = datakit::InterfaceColour("menus/mainmenu/main_screen_tavo.bmp");
-const std::uint32_t kOptionsButton = datakit::InterfaceColour("menus/gizmos/yellow_button.bmp");
-const std::uint32_t kQuitButton = datakit::InterfaceColour("menus/gizmos/red_button.bmp");
-const std::uint32_t kOptionsPage = datakit::InterfaceColour("menus/options/optionsscreen_tavo.bmp");
-const std::uint32_t kPlainWindow = datakit::InterfaceColour("menus/common/plain_window_tavo.bmp");
-// The message box's window, 250 x 150 with its top-left corner at 387, 309.
-const datakit::PicturePoint kLoadingBoxKey{387 + datakit::KeyPointOf(250, 150).x,
-                                           309 + datakit::KeyPointOf(250, 150).y};
-const std::uint32_t kSwitchOn = datakit::InterfaceColour("menus/gizmos/on_button.bmp");
-const std::uint32_t kBackButton = datakit::InterfaceColour("menus/gizmos/back_arrow.bmp");
+constexpr const char* kOptionsPage = "menus/options/optionsscreen_tavo.bmp";
 
 // Where the walks click: the main menu's options and quit buttons, the options screen's music switch and Back.
 constexpr int kMenuButtonY = 685;
 constexpr int kOptionsX = 640;
 constexpr int kQuitX = 780;
 
-// A picture's key block on the screen, the picture's top-left corner at (left, top), each of its pixels `scale`
-// screen pixels square.
-struct ScreenPoint {
-    int x;
-    int y;
+// A control on a page: its lit (hovered, pressed or "on") picture and that picture's top-left corner.
+struct Control {
+    const char* file;
+    int left;
+    int top;
 };
-ScreenPoint KeyOnScreen(const std::string& file, int left, int top, int scale = 1) {
-    const datakit::PicturePoint key = datakit::InterfaceKeyPoint(file);
-    return {left + key.x * scale + scale / 2, top + key.y * scale + scale / 2};
+constexpr Control kOptionsButton{"menus/gizmos/yellow_button.bmp", 599, 666};
+constexpr Control kQuitButton{"menus/gizmos/red_button.bmp", 733, 666};
+constexpr Control kMusicSwitch{"menus/gizmos/on_button.bmp", 891, 278};
+constexpr Control kBackButton{"menus/gizmos/back_arrow.bmp", 269, 665};
+constexpr Control kHostSwitch{datakit::kJoinSwitchFile, 418, 360};
+Point Middle(const Control& control) {
+    const datakit::Picture& lit = testsupport::KitScreenPicture(control.file);
+    return {control.left + lit.Width() / 2, control.top + lit.Height() / 2};
+}
+bool Lit(const Pixels& pixels, const Control& control) {
+    return PictureAt(pixels, control.file, control.left, control.top);
+}
+bool AtRest(const Pixels& pixels, const char* page, const Control& control) {
+    return AtRestOn(pixels, page, 0, 0, control.file, control.left, control.top);
+}
+bool ShowsPage(const Pixels& pixels, const char* page) {
+    return PictureAt(pixels, page, 0, 0);
+}
+// The message box's window, 250 x 150 with its top-left corner at 387, 309.
+bool ShowsTheLoadingBox(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/common/plain_window_tavo.bmp", 387, 309) &&
+           PixelsNear(pixels, kBlack, 406, 329, 618, 414) > 20;
 }
 
 // The splash picture is stretched over the screen; the pages cover it at their own size.
 constexpr int kSplashScale = 4;
-const ScreenPoint kSplashKey = KeyOnScreen("menus/logos/splash2.bmp", 0, 0, kSplashScale);
-const ScreenPoint kMenuKey = KeyOnScreen("menus/mainmenu/main_screen_tavo.bmp", 0, 0);
-const ScreenPoint kOptionsKey = KeyOnScreen("menus/options/optionsscreen_tavo.bmp", 0, 0);
-// The controls' pictures and their rest on the page share the key's place in the control's rectangle.
-const ScreenPoint kOptionsButtonKey = KeyOnScreen("menus/gizmos/yellow_button.bmp", 599, 666);
-const ScreenPoint kMusicKey = KeyOnScreen("menus/gizmos/on_button.bmp", 891, 278);
-const ScreenPoint kBackKey = KeyOnScreen("menus/gizmos/back_arrow.bmp", 269, 665);
-const ScreenPoint kQuitKey = KeyOnScreen("menus/gizmos/red_button.bmp", 733, 666);
-const ScreenPoint kMultiplayerKey{datakit::KeyPointOf(1024, 768).x, datakit::KeyPointOf(1024, 768).y};
-const ScreenPoint kHostSwitchKey{418 + datakit::KeyPointOf(134, 81).x, 360 + datakit::KeyPointOf(134, 81).y};
 
 // The intro (two films of two seconds, two pictures of four), the main menu, the options screen with the music
 // switched off and the view range raised a step, Back, and Quit, a step of 35 ms at a time.
@@ -138,6 +136,16 @@ protected:
         }
         return testing::AssertionSuccess();
     }
+    // A click in the middle of the control, held until its lit picture shows, or for a while for one that lights
+    // only once released.
+    void ClickOn(const Control& control, bool litWhilePressed = true) {
+        const Point middle = Middle(control);
+        if (litWhilePressed) {
+            Click(middle.x, middle.y, [&](const Pixels& pixels) { return Lit(pixels, control); });
+        } else {
+            Click(middle.x, middle.y);
+        }
+    }
     // Press and release at once, with no step between them.
     static void InstantClick(int x, int y) {
         Input("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
@@ -157,11 +165,12 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     ASSERT_FALSE(film.empty()) << Tail(Log());
     EXPECT_FALSE(Near(At(film, 512, 384), kBlack, kTolerance)) << "the first film's picture is in the middle";
     EXPECT_TRUE(Probe(film, 5, 5, kBlack)) << "around it the screen is black";
-    EXPECT_TRUE(Probe(Captured("splash.png"), kSplashKey.x, kSplashKey.y, kSplash2));
+    EXPECT_TRUE(testsupport::PictureShown(Captured("splash.png"), "menus/logos/splash2.bmp", {0, 0, kSplashScale}));
 
     const Pixels menu = Captured("menu.png");
-    EXPECT_TRUE(Probe(menu, kMenuKey.x, kMenuKey.y, kMenuPage));
-    EXPECT_TRUE(Probe(menu, kOptionsButtonKey.x, kOptionsButtonKey.y, datakit::kMenuButtonAtRest));
+    EXPECT_TRUE(ShowsPage(menu, kMainMenuPage));
+    EXPECT_TRUE(AtRest(menu, kMainMenuPage, kOptionsButton));
+    EXPECT_FALSE(Lit(menu, kOptionsButton));
     bool labelInk = false;
     for (int x = 940; x < 1010 && !labelInk; ++x) {
         for (int y = 740; y < 760 && !labelInk; ++y) {
@@ -169,13 +178,13 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
         }
     }
     EXPECT_TRUE(labelInk) << "the version label ends at x 1010 in the bottom right corner";
-    EXPECT_TRUE(Probe(Captured("hover.png"), kOptionsButtonKey.x, kOptionsButtonKey.y, kOptionsButton));
+    EXPECT_TRUE(Lit(Captured("hover.png"), kOptionsButton));
 
     const Pixels options = Captured("options.png");
-    EXPECT_TRUE(Probe(options, kOptionsKey.x, kOptionsKey.y, kOptionsPage));
-    EXPECT_TRUE(Probe(options, kMusicKey.x, kMusicKey.y, kSwitchOn));
-    EXPECT_TRUE(Probe(Captured("changed.png"), kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
-    EXPECT_TRUE(Probe(Captured("menu2.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
+    EXPECT_TRUE(ShowsPage(options, kOptionsPage));
+    EXPECT_TRUE(Lit(options, kMusicSwitch));
+    EXPECT_TRUE(AtRest(Captured("changed.png"), kOptionsPage, kMusicSwitch));
+    EXPECT_TRUE(ShowsPage(Captured("menu2.png"), kMainMenuPage));
     EXPECT_EQ(StateAt(400), "top MainMenuScreen, screen 0, phase 2, campaign -, battle -");
     EXPECT_EQ(StateAt(460), "top OptionsScreen, screen 0, phase 2, campaign -, battle -");
 
@@ -194,8 +203,8 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     StartScript("next.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
     const Pixels again = Captured("options2.png");
-    EXPECT_TRUE(Probe(again, kOptionsKey.x, kOptionsKey.y, kOptionsPage));
-    EXPECT_TRUE(Probe(again, kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
+    EXPECT_TRUE(ShowsPage(again, kOptionsPage));
+    EXPECT_TRUE(AtRest(again, kOptionsPage, kMusicSwitch));
     EXPECT_EQ(Log().find("play_music(music0.wav)"), std::string::npos) << Tail(Log());
 }
 
@@ -208,18 +217,16 @@ TEST_F(FrontEndTest, TheMultiplayerChoiceLeadsBackAndTheFirstButtonLeadsIntoTheB
 
     const Pixels multiplayer = Captured("multiplayer.png");
     ASSERT_FALSE(multiplayer.empty()) << Tail(Log());
-    EXPECT_TRUE(Probe(multiplayer, kMultiplayerKey.x, kMultiplayerKey.y, datakit::kMultiplayerPageKey));
-    EXPECT_TRUE(Probe(multiplayer, kHostSwitchKey.x, kHostSwitchKey.y, datakit::kMultiplayerControlAtRest))
-        << "host mode";
+    EXPECT_TRUE(ShowsPage(multiplayer, datakit::kMultiplayerPageFile));
+    EXPECT_TRUE(AtRest(multiplayer, datakit::kMultiplayerPageFile, kHostSwitch)) << "host mode";
     EXPECT_EQ(StateAt(450), "top MultiplayerScreen, screen 5, phase 2, campaign -, battle -");
-    EXPECT_TRUE(Probe(Captured("menu.png"), kMenuKey.x, kMenuKey.y, kMenuPage));
+    EXPECT_TRUE(ShowsPage(Captured("menu.png"), kMainMenuPage));
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
     EXPECT_GT(ForceRowInk(purchase, 0), 10) << "the group bought, in the force's list";
     const Pixels loading = Captured("loading.png");
-    EXPECT_TRUE(Probe(loading, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow)) << "the loading box";
-    EXPECT_GT(PixelsNear(loading, kBlack, 406, 329, 618, 414), 20) << "\"Loading Battlefield...\"";
+    EXPECT_TRUE(ShowsTheLoadingBox(loading)) << "the loading box with \"Loading Battlefield...\"";
     const std::string chosen = "campaign game\\battles\\hill 108 small.btl, battle 9";
     EXPECT_EQ(StateAt(582), "top GameScreen, screen 8, phase 2, " + chosen);
     EXPECT_EQ(StateAt(625), "top StrategicScreen, screen 11, phase 2, " + chosen);
@@ -250,9 +257,7 @@ TEST_F(FrontEndTest, TheLoadingBoxStaysUntilTheBattleFadesIn) {
 
     const auto capture = [this](int step) { return Captured("load" + std::to_string(step) + ".png"); };
     int shown = kFirst;
-    for (Pixels pixels = capture(shown); Probe(pixels, kLoadingBoxKey.x, kLoadingBoxKey.y, kPlainWindow) &&
-                                         PixelsNear(pixels, kBlack, 406, 329, 618, 414) > 20;
-         pixels = capture(shown)) {
+    for (Pixels pixels = capture(shown); ShowsTheLoadingBox(pixels); pixels = capture(shown)) {
         ++shown;
     }
     ASSERT_GT(shown, kFirst) << "the loading box after Next";
@@ -271,16 +276,16 @@ TEST_F(FrontEndTest, RealInputReachesTheOptionsAndQuits) {
     ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
     // Buttons take no clicks while the screen fades.
     std::this_thread::sleep_for(kHold);
-    Click(kOptionsButtonKey.x, kOptionsButtonKey.y, kOptionsButton);
-    ASSERT_TRUE(WaitForPixel(kOptionsKey.x, kOptionsKey.y, kOptionsPage));
-    WaitForPixel(kMusicKey.x, kMusicKey.y, kSwitchOn);
+    ClickOn(kOptionsButton);
+    ASSERT_TRUE(WaitFor([](const Pixels& p) { return ShowsPage(p, kOptionsPage); }, "options page"));
+    WaitFor([](const Pixels& p) { return Lit(p, kMusicSwitch); }, "music switch on");
     std::this_thread::sleep_for(kHold);
-    Click(kMusicKey.x, kMusicKey.y);
-    EXPECT_TRUE(WaitForPixel(kMusicKey.x, kMusicKey.y, datakit::kOptionsControlAtRest));
-    Click(kBackKey.x, kBackKey.y, kBackButton);
-    ASSERT_TRUE(WaitForPixel(kMenuKey.x, kMenuKey.y, kMenuPage));
+    ClickOn(kMusicSwitch, false);
+    EXPECT_TRUE(WaitFor([](const Pixels& p) { return AtRest(p, kOptionsPage, kMusicSwitch); }, "music switch off"));
+    ClickOn(kBackButton);
+    ASSERT_TRUE(WaitFor([](const Pixels& p) { return ShowsPage(p, kMainMenuPage); }, "main menu"));
     std::this_thread::sleep_for(kHold);
-    Click(kQuitKey.x, kQuitKey.y, kQuitButton);
+    ClickOn(kQuitButton);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
     const QN_Util::RefPtr<QN_AI::AIOptionsC> saved = SavedOptions();
     ASSERT_TRUE(saved);
@@ -324,10 +329,10 @@ TEST_F(FrontEndTest, TheMenuDrawsAFrameAStepAtMostAndTakesInstantClicks) {
     EXPECT_LE(inWindow, kWindowMs / kStepMs + 1) << "frames in " << kWindowMs << " ms of the menu";
 
     InstantClick(kOptionsX, kMenuButtonY);
-    ASSERT_TRUE(WaitForPixel(kOptionsKey.x, kOptionsKey.y, kOptionsPage)) << Tail(Log());
+    ASSERT_TRUE(WaitFor([](const Pixels& p) { return ShowsPage(p, kOptionsPage); }, "options page")) << Tail(Log());
     std::this_thread::sleep_for(kHold);
-    InstantClick(kBackKey.x, kBackKey.y);
-    ASSERT_TRUE(WaitForPixel(kMenuKey.x, kMenuKey.y, kMenuPage)) << Tail(Log());
+    InstantClick(Middle(kBackButton).x, Middle(kBackButton).y);
+    ASSERT_TRUE(WaitFor([](const Pixels& p) { return ShowsPage(p, kMainMenuPage); }, "main menu")) << Tail(Log());
     std::this_thread::sleep_for(kHold);
     InstantClick(kQuitX, kMenuButtonY);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());

@@ -1,8 +1,8 @@
 #include "tests/e2e/GameProgram.h"
 
+#include "tests/e2e/KitPictures.h"
 #include "tests/e2e/StateLines.h"
 #include "tests/support/CommandOutput.h"
-#include "tools/datakit/InterfacePictures.h"
 
 #include <png.h>
 
@@ -171,6 +171,13 @@ bool GameProgramTest::WaitForPixel(int x, int y, std::uint32_t colour) {
     return found;
 }
 
+bool GameProgramTest::WaitFor(const std::function<bool(const Pixels&)>& check, const std::string& what) {
+    const Pixels pixels = WaitForScreen(check);
+    const bool passed = !pixels.empty() && check(pixels);
+    EXPECT_TRUE(passed) << (pixels.empty() ? "no screenshot" : "no " + what);
+    return passed;
+}
+
 bool GameProgramTest::WaitForLog(const std::string& line, std::chrono::seconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -194,8 +201,6 @@ void GameProgramTest::Input(const std::string& arguments) {
 }
 
 bool GameProgramTest::SkipTheIntro() {
-    static const std::string kMenuPicture = "menus/mainmenu/main_screen_tavo.bmp";
-    static const datakit::PicturePoint kMenuKey = datakit::InterfaceKeyPoint(kMenuPicture);
     if (!WaitForFirstPicture()) {
         return false;
     }
@@ -203,16 +208,20 @@ bool GameProgramTest::SkipTheIntro() {
     Input("mousemove 512 384");
     std::this_thread::sleep_for(kHold);
     Input("keydown Escape");
-    const bool menu = WaitForPixel(kMenuKey.x, kMenuKey.y, datakit::InterfaceColour(kMenuPicture));
+    const bool menu = WaitFor([](const Pixels& pixels) { return PictureAt(pixels, kMainMenuPage, 0, 0); }, "main menu");
     Input("keyup Escape");
     return menu;
 }
 
-void GameProgramTest::Click(int x, int y, std::optional<std::uint32_t> pressedColour) {
+void GameProgramTest::Click(int x, int y, std::uint32_t pressedColour) {
+    Click(x, y, [&](const Pixels& pixels) { return Near(At(pixels, x, y), pressedColour, kTolerance); });
+}
+
+void GameProgramTest::Click(int x, int y, const std::function<bool(const Pixels&)>& pressed) {
     Input("mousemove " + std::to_string(x) + " " + std::to_string(y));
     Input("mousedown 1");
-    if (pressedColour) {
-        WaitForPixel(x, y, *pressedColour);
+    if (pressed) {
+        WaitFor(pressed, "pressed picture at " + std::to_string(x) + "," + std::to_string(y));
     } else {
         std::this_thread::sleep_for(kHold);
     }

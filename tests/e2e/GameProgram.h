@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -76,14 +75,18 @@ protected:
     bool SkipTheIntro();
     // Waits until the pixel has the colour; false when it never had.
     bool WaitForPixel(int x, int y, std::uint32_t colour);
+    // Waits until the screen passes the check; false, the test failing with what it waited for, when it never did.
+    bool WaitFor(const std::function<bool(const Pixels&)>& check, const std::string& what);
     // Waits until the debug log holds the line; false when it never did.
     bool WaitForLog(const std::string& line, std::chrono::seconds patience = kPatience);
     // Real input through the X server's test extension, to whatever window has the pointer or the focus.
     static void Input(const std::string& arguments);
     // Presses the first button at the point and holds it until a step has seen it down: until the screen shows
-    // the button's pressed picture there, or for a while for widgets without one. Then releases it, the pointer
-    // kept on the spot for a while, as a person's would be.
-    void Click(int x, int y, std::optional<std::uint32_t> pressedColour = std::nullopt);
+    // the button's pressed picture (passes the check), or for a while for widgets without one. Then releases it, the
+    // pointer kept on the spot for a while, as a person's would be.
+    void Click(int x, int y, const std::function<bool(const Pixels&)>& pressed = {});
+    // So, the pressed picture's colour showing at the point.
+    void Click(int x, int y, std::uint32_t pressedColour);
     // The program's exit status, or -1 when it did not end in time.
     int WaitForExit(std::chrono::seconds patience = kPatience);
     std::string Log() const;

@@ -1,9 +1,5 @@
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/SavedGames.h"
-#include "tools/datakit/StrategicPictures.h"
 
 #include <string>
 
@@ -18,9 +14,25 @@ constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
 constexpr Point kFirstAidFlag{86, 502};
 constexpr Point kFifteenMinutes{348, 620};
 
-// Mission selection's lit tab (the tabs' picture is 323 x 53 at 307, 191).
-bool TabShown(const Pixels& pixels, int tab) {
-    return KeyShown(pixels, 307, 191, 323, 53, datakit::kMissionTabKeys[static_cast<std::size_t>(tab)]);
+// Mission selection's lit tab: which of the tabs' pictures (323 x 53 at 307, 191) shows.
+int TabShown(const Pixels& pixels) {
+    return WhichShown(
+        pixels,
+        {"menus/gizmos/mission_battle.bmp", "menus/gizmos/mission_operation.bmp", "menus/gizmos/mission_campaign.bmp"},
+        307, 191);
+}
+// Which of the realism pictures (by aid flags off) and of the time limit's (15, 30, 45 minutes, open) shows.
+int RealismShown(const Pixels& pixels) {
+    return WhichShown(pixels,
+                      {"menus/gizmos/realism_0.bmp", "menus/gizmos/realism_25.bmp", "menus/gizmos/realism_50.bmp",
+                       "menus/gizmos/realism_75.bmp", "menus/gizmos/realism_100.bmp"},
+                      59, 425);
+}
+int TimeLimitShown(const Pixels& pixels) {
+    return WhichShown(pixels,
+                      {"menus/gizmos/timer_15.bmp", "menus/gizmos/timer_30.bmp", "menus/gizmos/timer_45.bmp",
+                       "menus/gizmos/timer_open.bmp"},
+                      318, 535);
 }
 
 class MissionSelectionTest : public GameProgramTest {
@@ -48,30 +60,28 @@ TEST_F(MissionSelectionTest, AnOperationIsPreviewedThenBoughtForAndDeployed) {
                                ClickAt(825, kNext) + CaptureAt(830, "loading.png") + CaptureAt(910, "battle.png");
     Play(script, 920);
 
-    const std::string menuPage = "menus/mainmenu/main_screen_tavo.bmp";
-    const datakit::PicturePoint menuKey = datakit::InterfaceKeyPoint(menuPage);
     const Pixels menu = Captured("menu.png");
     ASSERT_FALSE(menu.empty()) << Tail(Log());
-    EXPECT_TRUE(Near(At(menu, menuKey.x, menuKey.y), datakit::InterfaceColour(menuPage), kTolerance)) << "the menu";
+    EXPECT_TRUE(PictureAt(menu, kMainMenuPage, 0, 0)) << "the menu";
     EXPECT_EQ(StateAt(400), "top MainMenuScreen, screen 0, phase 2, campaign -, battle -");
     const Pixels battles = Captured("battles.png");
     EXPECT_TRUE(ShowsMissionSelection(battles));
-    EXPECT_TRUE(TabShown(battles, 0));
+    EXPECT_EQ(TabShown(battles), 0);
     EXPECT_EQ(StateAt(570), "top GameScreen, screen 8, phase 2, campaign game\\battles\\hill 108 large.btl, battle 9");
     const Pixels operations = Captured("operations.png");
-    EXPECT_TRUE(TabShown(operations, 1));
+    EXPECT_EQ(TabShown(operations), 1);
     const std::string advance = "campaign game\\operations\\advance.op, battle 9";
     EXPECT_EQ(StateAt(590), "top GameScreen, screen 8, phase 2, " + advance);
 
     const Pixels preview = Captured("preview.png");
-    EXPECT_TRUE(KeyShown(preview, 0, 570, kWidth, kHeight - 570, datakit::kMapStripKey)) << "the preview's strip";
+    EXPECT_TRUE(PictureAt(preview, "menus/mapscreen/map_screen.bmp", 0, 570)) << "the preview's strip";
     EXPECT_GT(PixelsNear(preview, kBlack, 224, 606, 834, 624), 20) << "the local side's briefing";
     EXPECT_FALSE(Near(At(preview, 512, 300), kBlack, kTolerance)) << "the battlefield above it";
     EXPECT_EQ(StateAt(660), "top MapScreen, screen 10, phase 2, " + advance);
 
     const Pixels again = Captured("again.png");
     EXPECT_TRUE(ShowsMissionSelection(again));
-    EXPECT_TRUE(TabShown(again, 1)) << "back on the operations";
+    EXPECT_EQ(TabShown(again), 1) << "back on the operations";
     EXPECT_EQ(StateAt(720), "top GameScreen, screen 8, phase 2, " + advance);
 
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("strategic.png")));
@@ -107,17 +117,19 @@ TEST_F(MissionSelectionTest, ASavedOperationLoadsFrozenAndShowsItsMarkers) {
     for (const char* name : {"loaded.png", "frozen.png"}) {
         SCOPED_TRACE(name);
         const Pixels pixels = Captured(name);
-        EXPECT_TRUE(KeyShown(pixels, 630, 191, 71, 53, datakit::kSavedSwitchKey)) << "the saved switch on";
-        EXPECT_TRUE(KeyShown(pixels, 72, 258, 72, 75, datakit::kAlliesSwitchKey)) << "the saved side";
-        EXPECT_FALSE(KeyShown(pixels, 167, 258, 75, 75, datakit::kAxisSwitchKey));
-        EXPECT_TRUE(KeyShown(pixels, 59, 425, 189, 63, datakit::kRealismKeys[2])) << "two aid flags on";
-        EXPECT_TRUE(KeyShown(pixels, 318, 535, 143, 115, datakit::kTimerKeys[3])) << "no time limit";
+        EXPECT_TRUE(SavedSwitchOn(pixels)) << "the saved switch on";
+        EXPECT_TRUE(AlliesSwitchOn(pixels)) << "the saved side";
+        EXPECT_FALSE(AxisSwitchOn(pixels));
+        EXPECT_EQ(RealismShown(pixels), 2) << "two aid flags on";
+        EXPECT_EQ(TimeLimitShown(pixels), 3) << "no time limit";
     }
 
     const Pixels markers = Captured("markers.png");
     EXPECT_TRUE(ShowsTheStrategicMap(markers));
-    EXPECT_TRUE(KeyShown(markers, 366, 383, 29, 31, datakit::kAlliedMarkerKey)) << "the won battle's marker";
-    EXPECT_TRUE(KeyShown(markers, 349, 390, 43, 43, datakit::kCurrentMarkerKey)) << "the battle to come";
+    EXPECT_TRUE(PictureAt(markers, "menus/gizmos/allied_marker.bmp", 366, 383)) << "the won battle's marker";
+    // The won battle's marker covers the right of the current one's ring.
+    EXPECT_TRUE(PictureAt(markers, "menus/gizmos/current_marker.bmp", 349, 390, {0, 0, 366 - 349, 43}))
+        << "the battle to come";
     EXPECT_EQ(StateAt(700), "top StrategicScreen, screen 11, phase 2, " + advance);
 }
 

@@ -13,6 +13,11 @@ inline constexpr Point kBriefingWindow{251, 259};
 inline constexpr int kBriefingWidth = 522;
 inline constexpr int kBriefingHeight = 250;
 
+// The in-game briefing's window shows.
+inline bool ShowsTheBriefingWindow(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/common/briefing_ingame_tavo.bmp", kBriefingWindow.x, kBriefingWindow.y);
+}
+
 // The game under real pointer events through the X server's test extension.
 class RealClicksTest : public GameProgramTest {
 protected:

@@ -19,7 +19,11 @@ inline constexpr int kRowLeft = 214;
 inline constexpr int kRowTop = 253;
 inline constexpr int kRowStep = 31;
 
-// The row's first ribbon shows the key of the ribbon's picture (its file's name under menus/medals/).
+// The roster's page shows.
+bool ShowsTheRoster(const Pixels& pixels);
+// The row's first ribbon shows the ribbon's picture (its file's name under menus/medals/).
 bool FirstRibbonShows(const Pixels& pixels, int row, const char* ribbon);
+// The medal case shows the medal's picture (its file's name under menus/medals/).
+bool MedalShown(const Pixels& pixels, const char* medal);
 
 } // namespace e2e

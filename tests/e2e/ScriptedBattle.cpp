@@ -1,22 +1,18 @@
 #include "tests/e2e/ScriptedBattle.h"
 
 #include "tests/support/CommandOutput.h"
-#include "tests/support/PictureOnScreen.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
-#include "tools/datakit/BattlePopUpPictures.h"
+#include "tools/datakit/BattleMapPictures.h"
 #include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/EditorPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
-#include "tools/datakit/StrategicPictures.h"
-#include "tools/datakit/TaskForcePictures.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -48,18 +44,6 @@ int ForceRowInk(const Pixels& pixels, int row) {
 Pixels ForceRows(const Pixels& pixels, int rows) {
     return Region(pixels, kForceListLeft, kFirstForceRowTop, kForceListRight,
                   kFirstForceRowTop + rows * kForceRowHeight);
-}
-
-int MarkerKeysShown(const Pixels& pixels, int left, int top, int right, int bottom) {
-    return static_cast<int>(std::count_if(datakit::kMarkerPictures.begin(), datakit::kMarkerPictures.end(),
-                                          [&](const datakit::MarkerPicture& marker) {
-                                              return PixelsNear(pixels, marker.key, left, top, right, bottom) > 20;
-                                          }));
-}
-
-bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key) {
-    const datakit::PicturePoint point = datakit::KeyPointOf(width, height);
-    return !pixels.empty() && Near(At(pixels, left + point.x, top + point.y), key, kTolerance);
 }
 
 int ChatInk(const Pixels& pixels, std::uint32_t colour, int top, int bottom) {
@@ -104,42 +88,52 @@ std::string WhenClick(std::int32_t screen, int entry, int after, Point at) {
            WhenLine(screen, entry, after + 2, "press left") + WhenLine(screen, entry, after + 4, "release left");
 }
 
-namespace {
-
-bool ShowsPage(const Pixels& pixels, std::string_view file) {
-    return testsupport::PictureShown(pixels, file, {});
-}
-
-} // namespace
-
 bool ShowsMissionSelection(const Pixels& pixels) {
-    return ShowsPage(pixels, datakit::kMissionPageFile);
+    return PictureAt(pixels, datakit::kMissionPageFile, 0, 0);
 }
 
 bool ShowsTheStrategicMap(const Pixels& pixels) {
-    return ShowsPage(pixels, "menus/strategic/strat_screen.bmp");
+    return PictureAt(pixels, "menus/strategic/strat_screen.bmp", 0, 0);
 }
 
 bool ShowsThePurchase(const Pixels& pixels) {
-    return ShowsPage(pixels, "menus/taskforce/task_force_selection_tavo.bmp");
+    return PictureAt(pixels, "menus/taskforce/task_force_selection_tavo.bmp", 0, 0);
 }
 
-bool ShowsTheSurrenderBox(const Pixels& pixels) {
-    const datakit::PicturePoint key = datakit::KeyPointOf(200, 100);
-    return !pixels.empty() && Near(At(pixels, 412 + key.x, 284 + key.y), datakit::kSurrenderBoxKey, kTolerance);
+bool SavedSwitchOn(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/gizmos/save_1.bmp", 630, 191);
+}
+
+bool AlliesSwitchOn(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/gizmos/ss_allies.bmp", 72, 258);
+}
+
+bool AxisSwitchOn(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/gizmos/ss_axis.bmp", 167, 258);
+}
+
+bool ShowsTheEditor(const Pixels& pixels) {
+    return PictureAt(pixels, datakit::kEditorPageFile, 0, 0, {0, 0, 473, kHeight});
+}
+
+bool ShowsTheSavePopUp(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/common/savegame_window_tavo.bmp", 337, 319);
+}
+
+bool ShowsHill108sMap(const Pixels& pixels) {
+    return PictureAt(pixels, datakit::kOverlayMapFile, 473, 59);
 }
 
 bool ShowsTheDebriefing(const Pixels& pixels) {
-    const datakit::PicturePoint page = datakit::KeyPointOf(kWidth, kHeight);
-    const datakit::PicturePoint result =
-        datakit::KeyPointOf(datakit::kResultPictureWidth, datakit::kResultPictureHeight);
-    const auto resultShown = [&](int top, const std::array<std::uint32_t, 5>& keys) {
-        return std::any_of(keys.begin(), keys.end(), [&](std::uint32_t key) {
-            return Near(At(pixels, 55 + result.x, top + result.y), key, kTolerance);
-        });
+    const auto resultShown = [&](const char* side, int top) {
+        std::vector<std::string> files;
+        for (const char* level : {"major_defeat", "minor_defeat", "draw", "minor_victory", "major_victory"}) {
+            files.push_back(std::string("menus/debriefing/") + side + level + ".bmp");
+        }
+        return WhichShown(pixels, files, 55, top) >= 0;
     };
-    return !pixels.empty() && Near(At(pixels, page.x, page.y), datakit::kDebriefingPageKey, kTolerance) &&
-           resultShown(199, datakit::kResultPictureKeys[0]) && resultShown(424, datakit::kResultPictureKeys[1]);
+    return PictureAt(pixels, datakit::kDebriefingPageFile, 0, 0) && resultShown("allied_", 199) &&
+           resultShown("axis_", 424);
 }
 
 RecordedBattle ReadRecordedBattle(const std::string& log, const std::string& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/GameProgram.h"
+#include "tests/e2e/KitPictures.h"
 #include "tests/support/CommandOutput.h"
 
 #include <cstdint>
@@ -56,10 +57,7 @@ inline constexpr int kPanelTop = 619;
 int PixelsNear(const Pixels& pixels, std::uint32_t colour, int left = 0, int top = 0, int right = kWidth,
                int bottom = kHeight);
 
-// How many of the marker pictures show their key blocks (more than a few pixels of them) in the rectangle.
-int MarkerKeysShown(const Pixels& pixels, int left = 0, int top = 0, int right = kWidth, int bottom = kHeight);
-
-// Mission selection's, the strategic map's and the purchase's pages show their key blocks.
+// Mission selection's, the strategic map's and the purchase's pages show.
 bool ShowsMissionSelection(const Pixels& pixels);
 bool ShowsTheStrategicMap(const Pixels& pixels);
 bool ShowsThePurchase(const Pixels& pixels);
@@ -92,6 +90,10 @@ inline constexpr Point kSavedSwitch{665, 217};
 // Mission selection's side switches, which a saved game's settings keep as they were.
 inline constexpr Point kAlliesSwitch{108, 295};
 inline constexpr Point kAxisSwitch{204, 295};
+// Whether mission selection shows its saved-games switch on, its Allies' switch on, its Axis switch on.
+bool SavedSwitchOn(const Pixels& pixels);
+bool AlliesSwitchOn(const Pixels& pixels);
+bool AxisSwitchOn(const Pixels& pixels);
 
 // The screen states the walks pass through, as the state line names them ("screen <n>").
 inline constexpr std::int32_t kMultiplayerChoice = 5;
@@ -103,9 +105,6 @@ inline constexpr std::int32_t kStrategicMap = 11;
 inline constexpr std::int32_t kPurchase = 12;
 inline constexpr std::int32_t kBattleScreen = 13;
 inline constexpr std::int32_t kDebriefing = 14;
-
-// Whether the picture of that size, drawn with its top-left corner at (left, top), shows its key block.
-bool KeyShown(const Pixels& pixels, int left, int top, int width, int height, std::uint32_t key);
 
 // A script's line: the action at the step.
 std::string ScriptLine(int step, const std::string& action);
@@ -130,9 +129,12 @@ inline constexpr std::uint32_t kOtherChatColour = 0xF90AAC;
 // Pixels of the chat colour across the rows; the letters' edges blend into what is behind them.
 int ChatInk(const Pixels& pixels, std::uint32_t colour, int top, int bottom);
 
-// The surrender pop-up's box shows its key block.
-bool ShowsTheSurrenderBox(const Pixels& pixels);
-// The debriefing's page shows its key block, and each side's place a result picture of that side.
+// The editor's page shows (left of its map, which covers the rest), the save pop-up's window, and the editor's map
+// Hill 108's picture.
+bool ShowsTheEditor(const Pixels& pixels);
+bool ShowsTheSavePopUp(const Pixels& pixels);
+bool ShowsHill108sMap(const Pixels& pixels);
+// The debriefing's page shows, and each side's place a result picture of that side.
 bool ShowsTheDebriefing(const Pixels& pixels);
 
 // A scripted run's battle, as the test mode logged and recorded it: the order file it wrote and the steps it played.

@@ -1,5 +1,5 @@
 #include "tests/e2e/GameProgram.h"
-#include "tools/datakit/InterfacePictures.h"
+#include "tests/e2e/KitPictures.h"
 #include "tools/datakit/TrainingPictures.h"
 
 #include <string>
@@ -31,21 +31,21 @@ TEST_F(TrainingTest, TheMenusSixthButtonOpensBasicTraining) {
     fixture_.WriteFile("training.txt", kTrainingWalk);
     StartScript("training.txt");
     ASSERT_EQ(WaitForExit(300s), 0) << Tail(Log());
-    const auto probe = [this](const char* capture, int x, int y, std::uint32_t key) {
+    const auto captured = [this](const char* capture) {
         const Pixels pixels = Captured(capture);
-        ASSERT_FALSE(pixels.empty()) << capture << Tail(Log());
-        EXPECT_TRUE(Near(At(pixels, x, y), key, kTolerance)) << capture << ": " << Hex(At(pixels, x, y));
+        EXPECT_FALSE(pixels.empty()) << capture << Tail(Log());
+        return pixels;
     };
-    const datakit::PicturePoint button = datakit::KeyPointOf(89, 38);
-    probe("menu.png", 867 + button.x, 666 + button.y, datakit::kMenuButtonAtRest);
-    const datakit::PicturePoint page = datakit::KeyPointOf(1024, 768);
-    probe("training.png", page.x, page.y, datakit::kTrainingPageKey);
-    const datakit::PicturePoint frame =
-        datakit::KeyPointOf(datakit::kSchoolPictureWidth, datakit::kSchoolPictureHeight);
-    const int frameX = kFrameLeft + frame.x * kFrameScale;
-    const int frameY = kFrameTop + frame.y * kFrameScale;
-    probe("training.png", frameX, frameY, datakit::kSchoolPictureKeys[0]);
-    probe("armor.png", frameX, frameY, datakit::kSchoolPictureKeys[5]);
+    const auto framed = [](const Pixels& pixels, const char* picture) {
+        return testsupport::PictureShown(pixels, std::string("menus/basictraining/") + picture + ".bmp",
+                                         {kFrameLeft, kFrameTop, kFrameScale});
+    };
+    EXPECT_TRUE(AtRestOn(captured("menu.png"), kMainMenuPage, 0, 0, "menus/gizmos/brown_button.bmp", 867, 666));
+    const Pixels training = captured("training.png");
+    EXPECT_TRUE(PictureAt(training, datakit::kTrainingPageFile, 0, 0, {0, 0, kFrameLeft, kHeight}))
+        << "the page beside the frame";
+    EXPECT_TRUE(framed(training, "basic_train_pic"));
+    EXPECT_TRUE(framed(captured("armor.png"), "armor_school_pic"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "tests/e2e/Roster.h"
 #include "tests/e2e/TwoMachines.h"
-#include "tools/datakit/RosterPictures.h"
 
 #include <algorithm>
 #include <functional>
@@ -101,9 +100,7 @@ bool ClickUntilShown(const Machine& machine, Point at, const std::function<bool(
 
 // The roster of the machine's debriefing opens: its page shows.
 bool OpenTheRoster(const Machine& machine) {
-    const std::uint32_t page = datakit::RosterPictureKey("menus/soldierdetail/soldier_detail_tavo.bmp");
-    return ClickUntilShown(machine, kRosterButton,
-                           [&](const Pixels& shot) { return KeyShown(shot, 0, 0, kWidth, kHeight, page); });
+    return ClickUntilShown(machine, kRosterButton, ShowsTheRoster);
 }
 
 // The shares of a frame's digest: the whole, then the network's, the battle's, the world's, combat's and the
@@ -202,12 +199,10 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
 
     // On his roster the host gives his first man the one kind of medal his beaten side earned, kind 4, two steps back
     // from the first; the client's roster shows it on the man.
-    const std::uint32_t armyCommendation = datakit::RosterPictureKey("menus/medals/a_army_comm.bmp");
     const auto hasTheRibbon = [](const Pixels& shot) { return FirstRibbonShows(shot, 0, "mini_armyc.bmp"); };
     ASSERT_TRUE(OpenTheRoster(host_)) << host_.State();
-    ASSERT_TRUE(ClickUntilShown(host_, kMedalKindLeft, [&](const Pixels& shot) {
-        return KeyShown(shot, kMedalCase.x, kMedalCase.y, 137, 146, armyCommendation);
-    }));
+    ASSERT_TRUE(
+        ClickUntilShown(host_, kMedalKindLeft, [](const Pixels& shot) { return MedalShown(shot, "a_army_comm.bmp"); }));
     ASSERT_TRUE(ClickUntilShown(host_, kFirstAward, hasTheRibbon));
     ASSERT_TRUE(OpenTheRoster(client_));
     EXPECT_TRUE(ClickUntilShown(client_, kAlliedRoster, hasTheRibbon)) << "the host's medal on the client";

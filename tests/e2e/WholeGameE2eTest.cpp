@@ -1,13 +1,8 @@
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ReferencePictures.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
-#include "tools/datakit/StrategicPictures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -89,7 +84,8 @@ std::string IntoTwinHills(bool holdingAllWins) {
 std::string FirstBattle() {
     std::string walk = ScriptLine(815, "move 300 600") + KeyAt(817, "[") + ClickAt(825, kFirstGroupEntry);
     walk += CaptureAt(835, "orders.png") + ClickAt(838, kMenuDeploy) + ClickAt(848, {300, 300});
-    walk += ClickAt(862, kStartSwitch) + ScriptLine(884, "move 400 300") + KeyAt(886, "Z");
+    walk += ClickAt(862, kStartSwitch) + ScriptLine(884, "move 400 300") + CaptureAt(885, "unmarked.png");
+    walk += KeyAt(886, "Z");
     walk += CaptureAt(890, "assault.png") + ClickAt(892, {400, 300});
     walk += ClickAt(910, kMapButton) + CaptureAt(925, "map.png") + KeyAt(926, "[") + ScriptLine(928, "move 667 413");
     walk += KeyAt(930, "Z") + ClickAt(934, {667, 413}) + KeyAt(938, "[") + ScriptLine(940, "move 534 250");
@@ -125,19 +121,20 @@ std::string OnToTheEnd() {
     return walk + WhenClick(kDebriefing, 3, 160, kQuitButton);
 }
 
-// The campaign plate's key block on the debriefing, under its Next Battle and Save Game buttons.
+// The campaign plate on the debriefing, under its Next Battle and Save Game buttons.
 bool ShowsThePlate(const Pixels& pixels) {
-    return KeyShown(pixels, 353, 710, datakit::kCutPictureWidth, datakit::kCutPictureHeight,
-                    datakit::kCampaignPlateKey);
+    return PictureAt(pixels, "menus/gizmos/camp_ops_plate.bmp", 353, 710);
 }
 
 // Where an operation map marks a battle on each world: a result marker's top-left corner.
 constexpr Point kHill108Place{366, 383};
 constexpr Point kHill115Place{351, 407};
 
-// The result marker of that key on the place.
-bool ShowsAResultAt(const Pixels& pixels, std::uint32_t markerKey, Point place) {
-    return PixelsNear(pixels, markerKey, place.x, place.y, place.x + 29, place.y + 31) > 0;
+// The result marker of the side that won (its file) on the place.
+constexpr const char* kAlliedMarker = "menus/gizmos/allied_marker.bmp";
+constexpr const char* kAxisMarker = "menus/gizmos/axis_marker.bmp";
+bool ShowsAResultAt(const Pixels& pixels, const char* marker, Point place) {
+    return PictureAt(pixels, marker, place.x, place.y);
 }
 
 // The panel's soldier entries, three rows of four from its left, whose names two pictures show alike.
@@ -161,9 +158,7 @@ int SamePanelNames(const Pixels& one, const Pixels& other) {
 }
 
 bool ShowsTheMainMenu(const Pixels& pixels) {
-    const std::string page = "menus/mainmenu/main_screen_tavo.bmp";
-    const datakit::PicturePoint key = datakit::InterfaceKeyPoint(page);
-    return !pixels.empty() && Near(At(pixels, key.x, key.y), datakit::InterfaceColour(page), kTolerance);
+    return PictureAt(pixels, kMainMenuPage, 0, 0);
 }
 
 class WholeGameTest : public ScriptedBattleTest {
@@ -221,14 +216,13 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     const std::string log = PlayScript(IntoTwinHills(true) + FirstBattle() + TheCarriedMenFight() + OnToTheEnd());
 
     EXPECT_EQ(CampaignAt(805), kTwinHillsOn115);
-    EXPECT_GT(PixelsNear(Captured("orders.png"), datakit::kOrdersMenuKey, 0, 0, kWidth, kPanelTop), 0)
-        << "the orders menu";
+    EXPECT_TRUE(ShowsTheOrdersMenu(Captured("orders.png"), OrdersMenuOfClick(kFirstGroupEntry))) << "the orders menu";
     const std::size_t holders = log.find("Scripted run: unfilled holders:");
     ASSERT_NE(holders, std::string::npos) << Tail(log);
     EXPECT_EQ(log.substr(holders, log.find('\n', holders) - holders), "Scripted run: unfilled holders: ");
-    EXPECT_GT(MarkerKeysShown(Captured("assault.png"), 0, 0, kWidth, kPanelTop), 0) << "the assault's marker";
-    EXPECT_GT(PixelsNear(Captured("map.png"), datakit::kHill115OverlayMapKey, 245, 50, 778, 583), 0)
-        << "Hill 115's overlay map";
+    EXPECT_GT(MarkerColoursAdded(Captured("unmarked.png"), Captured("assault.png"), 0, 0, kWidth, kPanelTop), 0)
+        << "the assault's marker";
+    EXPECT_GE(OverlayMapTurns(Captured("map.png"), datakit::kHill115OverlayMapFile), 0) << "Hill 115's overlay map";
     const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
     for (const char* line : {"0 move deploy 0 ", " start\n", "0 move assault 0 ", "0 move assault 1 "}) {
         EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
@@ -240,8 +234,8 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill115Place)) << "the first battle's victory";
-    EXPECT_FALSE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill108Place)) << "no battle fought there";
+    EXPECT_TRUE(ShowsAResultAt(strategic, kAlliedMarker, kHill115Place)) << "the first battle's victory";
+    EXPECT_FALSE(ShowsAResultAt(strategic, kAlliedMarker, kHill108Place)) << "no battle fought there";
     EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn115) << "the operation's second battle";
     const Pixels purchase = Captured("purchase.png");
     EXPECT_TRUE(ShowsThePurchase(purchase));
@@ -295,7 +289,7 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     EXPECT_EQ(reached, kTwinHillsOn115) << "the first operation's second battle";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAlliedMarkerKey, kHill115Place)) << "the victory";
+    EXPECT_TRUE(ShowsAResultAt(strategic, kAlliedMarker, kHill115Place)) << "the victory";
     const Pixels carried = Captured("carried.png");
     EXPECT_TRUE(ShowsThePurchase(carried));
     for (int row = 0; row < kBoughtGroups; ++row) {
@@ -309,12 +303,12 @@ TEST_F(WholeGameTest, ASavedGameLeadsToTheSameNextBattleAfterARestart) {
     PlayAgain(loading + WhenLine(kBattleScreen, 1, 65, "close"));
 
     const Pixels frozen = Captured("frozen.png");
-    EXPECT_TRUE(KeyShown(frozen, 630, 191, 71, 53, datakit::kSavedSwitchKey)) << "the saved switch on";
-    EXPECT_TRUE(KeyShown(frozen, 72, 258, 72, 75, datakit::kAlliesSwitchKey)) << "the saved side kept";
-    EXPECT_FALSE(KeyShown(frozen, 167, 258, 75, 75, datakit::kAxisSwitchKey));
+    EXPECT_TRUE(SavedSwitchOn(frozen)) << "the saved switch on";
+    EXPECT_TRUE(AlliesSwitchOn(frozen)) << "the saved side kept";
+    EXPECT_FALSE(AxisSwitchOn(frozen));
     const Pixels loaded = Captured("loaded.png");
     EXPECT_TRUE(ShowsTheStrategicMap(loaded));
-    EXPECT_TRUE(ShowsAResultAt(loaded, datakit::kAlliedMarkerKey, kHill115Place));
+    EXPECT_TRUE(ShowsAResultAt(loaded, kAlliedMarker, kHill115Place));
     EXPECT_EQ(ScreenAt(680), "top StrategicScreen, screen 11");
     EXPECT_EQ(CampaignAt(680), reached) << "the same next battle";
     const Pixels kept = Captured("kept.png");
@@ -344,7 +338,7 @@ TEST_F(WholeGameTest, DISABLED_TheFirstBattleIsHeldToTheRealTimeLimit) {
     EXPECT_TRUE(ShowsThePlate(debriefing)) << "the campaign goes on";
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
-    EXPECT_TRUE(ShowsAResultAt(strategic, datakit::kAxisMarkerKey, kHill115Place)) << "the Axis won on points";
+    EXPECT_TRUE(ShowsAResultAt(strategic, kAxisMarker, kHill115Place)) << "the Axis won on points";
     EXPECT_EQ(CampaignAt(EntryStep(kStrategicMap, 2) + 40), kTwinHillsOn108) << "the operation's third battle";
 }
 
@@ -363,12 +357,12 @@ TEST_F(WholeGameTest, OptionsAreReadBackAndTheFirstSchoolIsPlayedToItsEnd) {
     school += ClickAt(900, kToMainMenu) + CaptureAt(970, "menu.png") + ClickAt(975, kQuitButton);
     PlayAgain(school);
 
-    const std::uint32_t on = datakit::InterfaceColour("menus/gizmos/on_button.bmp");
+    const char* on = "menus/gizmos/on_button.bmp";
     for (const char* name : {"options.png", "again.png"}) {
         const Pixels options = Captured(name);
         const bool changed = std::string(name) == "again.png";
-        EXPECT_EQ(KeyShown(options, 181, 350, 53, 16, on), !changed) << name << ": trees";
-        EXPECT_EQ(KeyShown(options, 181, 412, 53, 16, on), !changed) << name << ": soldier markers";
+        EXPECT_EQ(PictureAt(options, on, 181, 350), !changed) << name << ": trees";
+        EXPECT_EQ(PictureAt(options, on, 181, 412), !changed) << name << ": soldier markers";
     }
     EXPECT_TRUE(ShowsThePurchase(Captured("school.png")));
     EXPECT_NE(StateAt(655).find("NCO School"), std::string::npos) << StateAt(655);

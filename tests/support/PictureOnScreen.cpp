@@ -21,7 +21,6 @@ constexpr std::int32_t kScreenHeight = 768;
 constexpr int kChannelTolerance = 12;
 // Points sampled across each axis of the part at most.
 constexpr std::int32_t kPointsAcross = 24;
-constexpr double kShownShare = 0.85;
 
 bool Near(std::uint32_t a, std::uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -73,6 +72,20 @@ struct Point {
     std::int32_t y;
 };
 
+// Where a square picture's pixel lands within its place, the picture turned clockwise the quarter turns.
+Point Turned(Point point, std::int32_t side, std::int32_t turns) {
+    switch (((turns % 4) + 4) % 4) {
+        case 1:
+            return {side - 1 - point.y, point.x};
+        case 2:
+            return {side - 1 - point.x, side - 1 - point.y};
+        case 3:
+            return {point.y, side - 1 - point.x};
+        default:
+            return point;
+    }
+}
+
 struct Shown {
     int counted;
     int shown;
@@ -88,11 +101,12 @@ Shown CountShown(const std::vector<std::uint32_t>& screen, const datakit::Pictur
     }
     for (const Point& point : points) {
         const std::uint32_t colour = picture.At(point.x, point.y);
-        const std::int32_t screenX = place.left + OnScreen(point.x, picture.Width(), place.width, place.scale);
-        const std::int32_t screenY = place.top + OnScreen(point.y, picture.Height(), place.height, place.scale);
+        const Point placed = Turned(point, picture.Width(), place.quarterTurns);
+        const std::int32_t screenX = place.left + OnScreen(placed.x, picture.Width(), place.width, place.scale);
+        const std::int32_t screenY = place.top + OnScreen(placed.y, picture.Height(), place.height, place.scale);
         if (colour == 0 || screenX < 0 || screenY < 0 || screenX >= kScreenWidth || screenY >= kScreenHeight ||
-            !Drawn(point.x, screenX - place.left, picture.Width(), place.width) ||
-            !Drawn(point.y, screenY - place.top, picture.Height(), place.height)) {
+            !Drawn(placed.x, screenX - place.left, picture.Width(), place.width) ||
+            !Drawn(placed.y, screenY - place.top, picture.Height(), place.height)) {
             continue;
         }
         ++result.counted;

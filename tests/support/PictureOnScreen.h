@@ -18,14 +18,20 @@ struct PicturePart {
 
 // Where a picture lies on a 1024-wide screen: its top-left corner, and how many screen pixels each of its pixels
 // covers on either axis when it is stretched (the splash pictures over the whole screen); or, where a screen stretches
-// it unevenly (a map's flags), the width and height it covers, which then hold instead of the scale.
+// it unevenly (a map's flags), the width and height it covers, which then hold instead of the scale; and how many
+// quarter turns clockwise a square picture is drawn turned within its square (a battle map turned in its window).
 struct PicturePlace {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t scale = 1;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::int32_t quarterTurns = 0;
 };
+
+// The share of ShareShown's points that counts a picture as shown: nearly all, so that a page with some words or a
+// control drawn over it still counts and a look-alike picture (a button's lit and rest pictures) does not.
+inline constexpr double kShownShare = 0.85;
 
 // The kit's picture of a screen's file, as the data set holds it (the file named as on disk); drawn once per
 // program. A name the kit does not write fails the test that asks and answers an empty picture.
