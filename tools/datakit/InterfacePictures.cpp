@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace datakit {
 namespace {
@@ -54,6 +55,10 @@ struct PageWord {
 };
 
 // The main menu's six buttons at rest, with their labels.
+PictureRect RectOf(const PageControl& control) {
+    return {control.left, control.top, control.right, control.bottom};
+}
+
 constexpr std::array<PageControl, 6> kMenuButtons = {{
     {201, 666, 290, 704, kMenuButtonAtRest},
     {332, 666, 421, 704, kMenuButtonAtRest},
@@ -63,6 +68,18 @@ constexpr std::array<PageControl, 6> kMenuButtons = {{
     {867, 666, 956, 704, kMenuButtonAtRest},
 }};
 constexpr std::array<const char*, 6> kMenuLabels = {"MISSIONS", "MULTI", "EDITOR", "OPTIONS", "QUIT", "TRAINING"};
+
+// The menu's words share one size, at rest and lit: the largest at which the longest fits its button.
+float MenuLabelScale() {
+    const PictureRect room = ButtonLabelRoom(RectOf(kMenuButtons[0]));
+    return SharedLabelScale(kMenuLabels, room.right - room.left, room.bottom - room.top, kButtonLabelScale);
+}
+
+// A button picture's label size: the menu's for the menu's words.
+float ButtonLabelScale(std::string_view label) {
+    const bool menuWord = std::find(kMenuLabels.begin(), kMenuLabels.end(), label) != kMenuLabels.end();
+    return menuWord ? MenuLabelScale() : kButtonLabelScale;
+}
 
 constexpr std::array<PageWord, 18> kOptionsWords = {{
     {65, 250, "TEXTURES"},
@@ -113,13 +130,10 @@ constexpr std::array<PictureRect, 5> kOptionsGroups = {{
 constexpr std::array<const char*, 22> kOptionsLabels = {"-", "+", "", "", "", "", "",  "",  "",  "",  "",
                                                         "",  "",  "", "", "", "", "-", "+", "-", "+", "BACK"};
 
-PictureRect RectOf(const PageControl& control) {
-    return {control.left, control.top, control.right, control.bottom};
-}
-
 // A control at rest: a button of the page's face with the page's at-rest key.
-void PaintAtRest(Picture& picture, const PageControl& control, std::uint32_t face, const char* label) {
-    PaintButton(picture, RectOf(control), face, label, kCream);
+void PaintAtRest(Picture& picture, const PageControl& control, std::uint32_t face, const char* label,
+                 float labelScale = kButtonLabelScale) {
+    PaintButton(picture, RectOf(control), face, label, kCream, labelScale);
     PaintKeyBlock(picture, RectOf(control), control.colour);
 }
 
@@ -135,7 +149,7 @@ void PaintMainMenu(Picture& picture) {
     PaintPanel(picture, {0, kMenuPanelTop, kScreenWidth, kScreenHeight}, 0x9C9070);
     DrawBevel(picture, {180, 652, 978, 718}, 2, false);
     for (std::size_t k = 0; k < kMenuButtons.size(); ++k) {
-        PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k]);
+        PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k], MenuLabelScale());
     }
 }
 
@@ -224,7 +238,8 @@ Picture InterfacePictureOf(const InterfacePicture& entry) {
             PaintOptions(picture);
             break;
         case Look::Button:
-            PaintButton(picture, {0, 0, entry.width, entry.height}, entry.face, entry.label, kCream);
+            PaintButton(picture, {0, 0, entry.width, entry.height}, entry.face, entry.label, kCream,
+                        ButtonLabelScale(entry.label));
             break;
         case Look::Window:
             PaintWindow(picture, entry);
