@@ -40,7 +40,8 @@ QN_UI::TextEdit* MakeText(const Rect& rect, QN_Util::Font2* font, const QN_Util:
     box->SetRect(rect);
     box->SetBoxRect(rect);
     box->SetFont(font);
-    box->SetScale(kTextScale);
+    // The number boxes are lower than a line of the font at the text's scale: their digits keep within them.
+    box->SetScaleToFit(kTextScale);
     box->SetColour(0, 0, 0, kOpaque);
     box->SetAlignment(alignment);
     box->SetText(text, true);

@@ -44,7 +44,8 @@ QN_UI::TextEdit* MakeBox(const Rect& rect, float scale, std::int32_t maxLength) 
     box->SetFont(QN_Util::DefaultFontLarge.Get());
     box->SetAlignment(QN_UI::TextEdit::AlignRight);
     box->SetMaxLength(maxLength);
-    box->SetScale(scale);
+    // The interval's box is lower than a line of the font at its scale: its digits keep within it.
+    box->SetScaleToFit(scale);
     box->SetColour(0, 0, 0, kOpaque);
     box->SetAllowedChars(kDigits);
     return box;

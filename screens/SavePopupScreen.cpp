@@ -47,7 +47,8 @@ QN_UI::TextEdit* MakeNameEntry(const QN_Util::String& name) {
     entry->SetRect(rect);
     entry->SetBoxRect(rect);
     entry->SetFont(QN_Util::DefaultFontLarge.Get());
-    entry->SetScale(kNameScale);
+    // The field is lower than a line of the font at the name's scale: the name keeps its descenders within it.
+    entry->SetScaleToFit(kNameScale);
     entry->SetColour(0, 0, 0, kOpaque);
     entry->SetMaxLength(SavePopupScreen::kMaxNameLength);
     entry->SetAllowedChars(SavePopupScreen::kNameCharacters);

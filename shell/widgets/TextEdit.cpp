@@ -52,6 +52,12 @@ void TextEdit::SetScale(float newScale) {
     }
 }
 
+void TextEdit::SetScaleToFit(float largest) {
+    const float lineHeight = font ? font->LineHeight() : 0.0f;
+    const auto boxHeight = static_cast<float>(rect.bottom - rect.top);
+    SetScale(lineHeight > 0.0f ? std::min(largest, boxHeight / lineHeight) : largest);
+}
+
 void TextEdit::SetAlignment(std::int32_t newAlignment) {
     if (newAlignment == AlignLeft || newAlignment == AlignRight) {
         alignment = newAlignment;

@@ -43,6 +43,9 @@ public:
     void SetFontByName(const QN_Util::String& face, std::int32_t size, std::int32_t flags);
     // Ignored unless above 0.
     void SetScale(float newScale);
+    // The largest scale up to `largest` at which a whole line of the font, its descenders too, fits the box's height;
+    // `largest` while the font has no glyphs to measure.
+    void SetScaleToFit(float largest);
     // Only AlignLeft and AlignRight.
     void SetAlignment(std::int32_t newAlignment);
     // Negative lengths are ignored.

@@ -140,12 +140,15 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
         Type("500");
     }
 
-    // The briefings: the pop-up shows its buttons at rest with their words beside them.
+    // The briefings: the pop-up shows its buttons at rest with their words beside them, each on its far side from
+    // the other button.
     ClickAt(kBriefingButton);
     ASSERT_TRUE(Until(ShowsTheBriefingPopUp)) << "the briefing pop-up " << Tail(Log());
     const Pixels popUp = screen_.Capture();
     const std::uint32_t darkInk = datakit::kBriefingWordInk;
-    EXPECT_GT(PixelsNear(popUp, darkInk, kDropButton.x + 14, 600, kDropButton.x + 60, 620), 20) << "Cancel's word";
+    EXPECT_GT(PixelsNear(popUp, darkInk, kDropButton.x - 60, 600, kDropButton.x - 14, 620), 20) << "Cancel's word";
+    EXPECT_EQ(PixelsNear(popUp, darkInk, kDropButton.x + 14, 600, kKeepButton.x - 14, 620), 0)
+        << "nothing between the buttons to take for either's word";
     EXPECT_GT(PixelsNear(popUp, darkInk, kKeepButton.x + 14, 600, kKeepButton.x + 40, 620), 10) << "OK's word";
     Type("Take the ridge");
     ClickAt(kAxisBox);

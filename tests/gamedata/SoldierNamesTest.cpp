@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,33 @@ TEST_F(SoldierNamesTest, ANameIsItsLinesFirstFieldCutTo25Characters) {
     EXPECT_EQ(Pick(0).first, "Montgomery-Featherstoneha");
     WriteData("usnames.txt", "1\nDoe\tJohn\n");
     EXPECT_EQ(Pick(0).first, "Doe") << "one name: every soldier of the nation gets it";
+}
+
+// The data set's lists are long enough that a squad of twelve, drawn as a battle draws its groups (four squads a
+// nation, the memory of names cleared at start-up), seldom holds a name twice; each list names a man once.
+TEST_F(SoldierNamesTest, TheDataSetsSquadsSeldomRepeatAName) {
+    constexpr int kBattles = 15;
+    constexpr int kSquadsABattle = 4;
+    constexpr std::size_t kSquad = 12;
+    constexpr int kSquadsWithARepeatAtMost = kBattles * kSquadsABattle / 10;
+    for (int nation = 0; nation < 5; ++nation) {
+        const std::vector<std::string> list = datakit::SampleNames(nation);
+        EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size()) << nation;
+        WriteList(nation, list);
+        Restart();
+        int squadsWithARepeat = 0;
+        for (int battle = 0; battle < kBattles; ++battle) {
+            ResetUsedNames();
+            for (int squad = 0; squad < kSquadsABattle; ++squad) {
+                std::set<std::string> names;
+                for (std::size_t man = 0; man < kSquad; ++man) {
+                    names.insert(Pick(nation).first);
+                }
+                squadsWithARepeat += names.size() < kSquad ? 1 : 0;
+            }
+        }
+        EXPECT_LE(squadsWithARepeat, kSquadsWithARepeatAtMost) << "nation " << nation;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/datakit/DebriefingPictures.h"
 
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/LabelFont.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/PictureShading.h"
 
@@ -15,7 +16,6 @@ constexpr std::uint32_t kLabelInk = kButtonLabelInk;
 constexpr std::uint32_t kPageFace = 0x4C5438;
 constexpr std::uint32_t kParchment = 0xE8DCC0;
 constexpr std::uint32_t kFieldWhite = 0xFFFFFF;
-constexpr std::uint32_t kEmptySlot = 0x181810;
 constexpr std::uint32_t kRestingFace = 0x6C5C3C;
 constexpr std::uint32_t kLitInk = 0x282018;
 constexpr std::int32_t kHalfWidth = kCutPictureWidth / 2;
@@ -26,7 +26,13 @@ struct Label {
     const char* text;
 };
 
-constexpr std::array<const char*, 4> kRowLabels{"MEN", "LIGHT VEHICLES", "HEAVY VEHICLES", "VICTORY POINTS"};
+// Each side's block counts what it did to the enemy, then its own points: after a surrender the winner's block holds
+// the loser's whole force, which must not read as the winner's losses.
+constexpr std::array<const char*, 4> kRowLabels{"ENEMY MEN KILLED OR CAPTURED", "ENEMY LIGHT VEHICLES KNOCKED OUT",
+                                                "ENEMY HEAVY VEHICLES KNOCKED OUT", "VICTORY POINTS"};
+constexpr std::int32_t kRowLabelLeft = 160;
+constexpr std::int32_t kBlockRight = 470;
+constexpr std::int32_t kRowHeight = 22;
 // The top of each side's block of rows: under the Allied picture and under the Axis picture.
 constexpr std::array<std::int32_t, 2> kBlockTops{254, 478};
 constexpr std::int32_t kRowStep = 37;
@@ -43,19 +49,23 @@ Picture Page() {
     Picture page(kPageWidth, kPageHeight);
     PaintPanel(page, {0, 0, kPageWidth, kPageHeight}, kPageFace);
     CentredLabel(page, {0, 40, kPageWidth, 150}, "DEBRIEFING", kLabelInk, 6);
+    const float rowScale = SharedLabelScale(kRowLabels, kBlockRight - 4 - kRowLabelLeft, kRowHeight, 2);
+    const auto rowInset = static_cast<std::int32_t>((kRowHeight - kLabelGlyphHeight * rowScale) / 2);
     for (const std::int32_t top : kBlockTops) {
-        FillGradient(page, {40, top - 70, 470, top + 4 * kRowStep}, ShadeColour(kPageFace, 0.8f),
+        FillGradient(page, {40, top - 70, kBlockRight, top + 4 * kRowStep}, ShadeColour(kPageFace, 0.8f),
                      ShadeColour(kPageFace, 0.7f));
         for (std::size_t row = 0; row < kRowLabels.size(); ++row) {
             const std::int32_t y = top + static_cast<std::int32_t>(row) * kRowStep;
-            page.Fill(row == 3 ? 100 : 112, y, 150, y + 22, kFieldWhite);
-            ShadowedLabel(page, 160, y + 4, kRowLabels[row], kLabelInk, 2);
+            page.Fill(row == 3 ? 100 : 112, y, 150, y + kRowHeight, kFieldWhite);
+            ShadowedLabel(page, kRowLabelLeft, y + rowInset, kRowLabels[row], kLabelInk, rowScale);
         }
     }
     page.Fill(kTextBox.left, kTextBox.top, kTextBox.right, kTextBox.bottom, kParchment);
     DrawBevel(page, kTextBox, 2, false);
-    // Where the plate lies while the operation goes on; a finished one leaves the slot empty.
-    page.Fill(kPlateSlot.left, kPlateSlot.top, kPlateSlot.right, kPlateSlot.bottom, kEmptySlot);
+    // Where the plate lies while the operation goes on; once no battle follows, the slot says so.
+    FillGradient(page, kPlateSlot, ShadeColour(kPageFace, 0.8f), ShadeColour(kPageFace, 0.7f));
+    DrawBevel(page, kPlateSlot, 2, false);
+    CentredLabel(page, kPlateSlot, "MISSION OVER", kLabelInk, 2);
     for (const RestingButton& button : kRestingButtons) {
         PaintButton(page, button.rect, kRestingFace, button.label, kLabelInk);
     }
@@ -107,8 +117,8 @@ NamedPicture SaveWindow() {
     picture.Fill(32, 51, 315, 68, kFieldWhite);
     PaintButton(picture, {64, 93, 82, 112}, kRestingFace, "", kLabelInk);
     PaintButton(picture, {235, 93, 253, 112}, kRestingFace, "", kLabelInk);
-    ShadowedLabel(picture, 88, 98, "CANCEL", kLabelInk, 1);
-    ShadowedLabel(picture, 259, 98, "SAVE", kLabelInk, 1);
+    ShadowedLabel(picture, 88, 97, "CANCEL", kLabelInk, 1.5f);
+    ShadowedLabel(picture, 259, 97, "SAVE", kLabelInk, 1.5f);
     return {"menus/common/savegame_window_tavo.bmp", std::move(picture)};
 }
 

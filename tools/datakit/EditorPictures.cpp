@@ -185,13 +185,20 @@ NamedPicture BriefingPage() {
         PaintArrowButton(page, {24, side.arrowTop, 46, side.arrowTop + 35}, true);
         PaintArrowButton(page, {24, side.arrowTop + 35, 46, side.arrowTop + 70}, false);
     }
+    // Each word stands on the far side of its button from the other, so neither reads as the other's.
+    constexpr float kButtonWordScale = 1.5f;
+    constexpr std::int32_t kWordGap = 6;
     const struct {
         std::int32_t left;
         const char* word;
-    } buttons[] = {{385, "CANCEL"}, {500, "OK"}};
+        bool wordBefore;
+    } buttons[] = {{385, "DROP EDITS", true}, {500, "KEEP EDITS", false}};
     for (const auto& button : buttons) {
-        PaintButton(page, {button.left, 470, button.left + 19, 490}, kRoundFace, "", kInk);
-        page.Label(button.left + 24, 477, button.word, kBriefingWordInk);
+        const PictureRect rect{button.left, 470, button.left + 19, 490};
+        PaintButton(page, rect, kRoundFace, "", kInk);
+        const std::int32_t width = ScaledLabelWidth(button.word, kButtonWordScale);
+        ScaledLabel(page, button.wordBefore ? rect.left - kWordGap - width : rect.right + kWordGap, 475, button.word,
+                    kBriefingWordInk, kButtonWordScale);
     }
     return {kBriefingPageFile, std::move(page)};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace datakit {
 namespace {
@@ -64,6 +65,18 @@ constexpr std::array<PictureRect, 6> kMenuButtons = {{
 }};
 constexpr std::array<const char*, 6> kMenuLabels = {"MISSIONS", "MULTI", "EDITOR", "OPTIONS", "QUIT", "TRAINING"};
 
+// The menu's words share one size, at rest and lit: the largest at which the longest fits its button.
+float MenuLabelScale() {
+    const PictureRect room = ButtonLabelRoom(kMenuButtons[0]);
+    return SharedLabelScale(kMenuLabels, room.right - room.left, room.bottom - room.top, kButtonLabelScale);
+}
+
+// A button picture's label size: the menu's for the menu's words.
+float ButtonLabelScale(std::string_view label) {
+    const bool menuWord = std::find(kMenuLabels.begin(), kMenuLabels.end(), label) != kMenuLabels.end();
+    return menuWord ? MenuLabelScale() : kButtonLabelScale;
+}
+
 constexpr std::array<PageWord, 18> kOptionsWords = {{
     {65, 250, "TEXTURES"},
     {65, 270, "HIGH"},
@@ -108,8 +121,9 @@ constexpr std::array<const char*, 22> kOptionsLabels = {"-", "+", "", "", "", ""
                                                         "",  "",  "", "", "", "", "-", "+", "-", "+", "BACK"};
 
 // A control at rest: a button of the page's face.
-void PaintAtRest(Picture& picture, const PictureRect& control, std::uint32_t face, const char* label) {
-    PaintButton(picture, control, face, label, kCream);
+void PaintAtRest(Picture& picture, const PictureRect& control, std::uint32_t face, const char* label,
+                 float labelScale = kButtonLabelScale) {
+    PaintButton(picture, control, face, label, kCream, labelScale);
 }
 
 void PaintSplash(Picture& picture, const InterfacePicture& entry) {
@@ -124,7 +138,7 @@ void PaintMainMenu(Picture& picture) {
     PaintPanel(picture, {0, kMenuPanelTop, kScreenWidth, kScreenHeight}, 0x9C9070);
     DrawBevel(picture, {180, 652, 978, 718}, 2, false);
     for (std::size_t k = 0; k < kMenuButtons.size(); ++k) {
-        PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k]);
+        PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k], MenuLabelScale());
     }
 }
 
@@ -202,7 +216,8 @@ Picture InterfacePictureOf(const InterfacePicture& entry) {
             PaintOptions(picture);
             break;
         case Look::Button:
-            PaintButton(picture, {0, 0, entry.width, entry.height}, entry.face, entry.label, kCream);
+            PaintButton(picture, {0, 0, entry.width, entry.height}, entry.face, entry.label, kCream,
+                        ButtonLabelScale(entry.label));
             break;
         case Look::Window:
             PaintWindow(picture, entry);

@@ -4,6 +4,7 @@
 #include "tools/datakit/PictureShading.h"
 
 #include <string>
+#include <string_view>
 
 namespace datakit {
 namespace {
@@ -31,18 +32,22 @@ struct PageLabel {
     const char* text;
 };
 
-constexpr std::array<PageLabel, 20> kPageWords{{
-    {72, 236, "SIDE"},          {112, 356, "ALLIED"},
-    {112, 379, "SCORE"},        {242, 356, "AXIS"},
+// The score factors' columns carry their side over them and share the word between them.
+constexpr std::array<PageLabel, 19> kPageWords{{
+    {72, 236, "SIDE"},          {53, 337, "ALLIED"},
+    {124, 379, "SCORE"},        {195, 337, "AXIS"},
     {112, 496, "NO RATINGS"},   {112, 519, "NO MORALE"},
     {112, 542, "ALL VISIBLE"},  {112, 565, "CAPTURE ENDS"},
-    {60, 596, "FIRE MODIFIER"}, {585, 524, "SUPPORT DELAY"},
-    {706, 548, "BARRAGE"},      {706, 587, "LINE"},
-    {706, 626, "SMOKE"},        {733, 350, "SLOW  NORMAL  FAST"},
-    {790, 230, "AUTO PAUSE"},   {790, 261, "INTERVAL"},
-    {790, 300, "CONTROL"},      {318, 518, "TIME LIMIT"},
-    {791, 432, "MAP"},          {282, 296, "PAGE"},
+    {60, 596, "FIRE MODIFIER"}, {510, 521, "SUPPORT DELAY"},
+    {496, 548, "BARRAGE"},      {532, 587, "LINE"},
+    {520, 626, "SMOKE"},        {733, 350, "SLOW  NORMAL  FAST"},
+    {784, 230, "AUTO PAUSE"},   {784, 261, "INTERVAL"},
+    {784, 300, "CONTROL"},      {318, 518, "TIME LIMIT"},
+    {791, 432, "MAP"},
 }};
+// "PAGE" over the two scroll buttons, in the room left of the list.
+constexpr PictureRect kPageWordRoom{274, 296, 317, 311};
+constexpr float kPageWordRoomScale = 1.5f;
 
 // The page's controls at rest: the switches, radio options, step buttons, Back, Next, scroll buttons, map tab and
 // saved switch.
@@ -68,8 +73,9 @@ constexpr PictureRect kTabsRect{307, 191, 630, 244};
 constexpr PictureRect kSavedRect{630, 191, 701, 244};
 constexpr PictureRect kMapTabRect{713, 403, 743, 563};
 constexpr std::array<PictureRect, 5> kGroups{
-    {{50, 226, 262, 660}, {272, 180, 712, 660}, {570, 514, 760, 656}, {720, 216, 1000, 400}, {775, 420, 990, 645}}};
+    {{50, 226, 262, 660}, {272, 180, 712, 660}, {466, 514, 709, 656}, {720, 216, 1000, 400}, {775, 420, 990, 645}}};
 
+constexpr const char* kMapTabWord = "MAP";
 constexpr std::array<const char*, 4> kTimerLabels{"15", "30", "45", "OPEN"};
 constexpr std::array<const char*, 3> kTabLabels{"BATTLE", "OPERATION", "CAMPAIGN"};
 
@@ -101,6 +107,17 @@ void PaintTabs(Picture& picture, std::int32_t left, std::int32_t top, std::size_
     }
 }
 
+// A word down a tall narrow control, a letter under another.
+void PaintStackedWord(Picture& picture, const PictureRect& rect, std::string_view word, std::uint32_t ink) {
+    constexpr std::int32_t kLetterStep = 20;
+    const auto letters = static_cast<std::int32_t>(word.size());
+    const std::int32_t top = (rect.top + rect.bottom - letters * kLetterStep) / 2;
+    for (std::int32_t k = 0; k < letters; ++k) {
+        CentredLabel(picture, {rect.left, top + k * kLetterStep, rect.right, top + (k + 1) * kLetterStep},
+                     word.substr(static_cast<std::size_t>(k), 1), ink, kPageWordScale);
+    }
+}
+
 void PaintAtRest(Picture& page, const PictureRect& rect, const char* label) {
     PaintButton(page, rect, kRestingFace, label, kLabelInk);
 }
@@ -116,6 +133,7 @@ Picture Page() {
     for (const PageLabel& word : kPageWords) {
         ShadowedLabel(page, word.x, word.y, word.text, kLabelInk, kPageWordScale);
     }
+    CentredLabel(page, kPageWordRoom, "PAGE", kLabelInk, kPageWordRoomScale);
     page.Fill(kListBox.left, kListBox.top, kListBox.right, kListBox.bottom, kListParchment);
     DrawBevel(page, kListBox, 2, false);
     page.Fill(kPreviewFrame.left, kPreviewFrame.top, kPreviewFrame.right, kPreviewFrame.bottom, 0x202010);
@@ -126,6 +144,7 @@ Picture Page() {
     PaintTabs(page, kTabsRect.left, kTabsRect.top, kTabLabels.size());
     PaintAtRest(page, kSavedRect, "SAVED");
     PaintAtRest(page, kMapTabRect, "");
+    PaintStackedWord(page, kMapTabRect, kMapTabWord, kLabelInk);
     for (std::size_t k = 0; k < kPageControls.size(); ++k) {
         PaintAtRest(page, kPageControls[k], kPageLabels[k]);
     }
@@ -175,7 +194,9 @@ std::vector<NamedPicture> MissionSelectionPictureFiles() {
     }
     files.push_back(LitControl("menus/gizmos/blue_check_1.bmp", 39, 20, 0x4C7CD0, "X"));
     files.push_back(LitControl("menus/gizmos/green_check_1.bmp", 39, 20, 0x4CB04C, "X"));
-    files.push_back(LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "M"));
+    NamedPicture mapTab = LitControl("menus/gizmos/map_view_tab.bmp", 30, 160, kTimerLitFace, "");
+    PaintStackedWord(mapTab.picture, {0, 0, 30, 160}, kMapTabWord, kLitInk);
+    files.push_back(std::move(mapTab));
     files.push_back(LitControl("menus/gizmos/save_1.bmp", 71, 53, kTimerLitFace, "SAVED"));
     return files;
 }

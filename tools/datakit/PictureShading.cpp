@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace datakit {
 namespace {
@@ -85,32 +87,106 @@ void FillDisc(Picture& picture, std::int32_t centreX, std::int32_t centreY, std:
     }
 }
 
-void ShadowedLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
-                   std::int32_t scale) {
-    const std::int32_t offset = std::max(1, scale / 3);
-    picture.Label(x + offset, y + offset, text, kShadow, scale);
-    picture.Label(x, y, text, ink, scale);
+void ScaledLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
+                 float scale) {
+    const std::int32_t width = ScaledLabelWidth(text, scale);
+    const auto height = static_cast<std::int32_t>(std::ceil(static_cast<float>(kLabelGlyphHeight) * scale));
+    // The share of each pixel of the label's box that the glyphs' pixels cover.
+    std::vector<float> cover(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
+    const auto coverSpan = [scale](std::int32_t cell, std::int32_t pixel) {
+        const float from = static_cast<float>(cell) * scale;
+        const auto at = static_cast<float>(pixel);
+        return std::max(0.0f, std::min(from + scale, at + 1.0f) - std::max(from, at));
+    };
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const std::optional<LabelGlyph> glyph = FindLabelGlyph(text[index]);
+        for (std::int32_t row = 0; glyph && row < kLabelGlyphHeight; ++row) {
+            for (std::int32_t column = 0; column < kLabelGlyphWidth; ++column) {
+                if (((*glyph)[static_cast<std::size_t>(row)] >> (kLabelGlyphWidth - 1 - column) & 1) == 0) {
+                    continue;
+                }
+                const auto cellX = static_cast<std::int32_t>(index) * kLabelAdvance + column;
+                const auto firstX = static_cast<std::int32_t>(std::floor(static_cast<float>(cellX) * scale));
+                const auto firstY = static_cast<std::int32_t>(std::floor(static_cast<float>(row) * scale));
+                for (std::int32_t py = firstY; py < std::min(height, firstY + static_cast<std::int32_t>(scale) + 2);
+                     ++py) {
+                    for (std::int32_t px = firstX; px < std::min(width, firstX + static_cast<std::int32_t>(scale) + 2);
+                         ++px) {
+                        cover[static_cast<std::size_t>(py * width + px)] += coverSpan(cellX, px) * coverSpan(row, py);
+                    }
+                }
+            }
+        }
+    }
+    for (std::int32_t py = 0; py < height; ++py) {
+        for (std::int32_t px = 0; px < width; ++px) {
+            const float share = std::min(cover[static_cast<std::size_t>(py * width + px)], 1.0f);
+            const std::int32_t atX = x + px;
+            const std::int32_t atY = y + py;
+            if (share > 0.0f && atX >= 0 && atY >= 0 && atX < picture.Width() && atY < picture.Height()) {
+                picture.Set(atX, atY, BlendColour(picture.At(atX, atY), ink, share));
+            }
+        }
+    }
 }
 
-void CentredLabel(Picture& picture, const PictureRect& rect, std::string_view text, std::uint32_t ink,
-                  std::int32_t maxScale) {
-    std::int32_t scale = std::max(maxScale, 1);
-    while (scale > 1 && (LabelWidth(text, scale) + scale > rect.right - rect.left ||
-                         (kLabelGlyphHeight + 1) * scale > rect.bottom - rect.top)) {
-        --scale;
+std::int32_t ScaledLabelWidth(std::string_view text, float scale) {
+    return static_cast<std::int32_t>(std::ceil(static_cast<float>(LabelWidth(text)) * scale));
+}
+
+namespace {
+
+bool LabelFits(std::string_view text, std::int32_t width, std::int32_t height, float scale) {
+    return static_cast<float>(LabelWidth(text)) * scale + scale <= static_cast<float>(width) &&
+           static_cast<float>(kLabelGlyphHeight + 1) * scale <= static_cast<float>(height);
+}
+
+} // namespace
+
+float SharedLabelScale(std::span<const char* const> texts, std::int32_t width, std::int32_t height, float maxScale) {
+    constexpr float kStep = 0.25f;
+    float scale = std::max(maxScale, 1.0f);
+    while (scale > 1.0f && !std::all_of(texts.begin(), texts.end(),
+                                        [&](const char* text) { return LabelFits(text, width, height, scale); })) {
+        scale = std::max(scale - kStep, 1.0f);
     }
-    const std::int32_t x = rect.left + (rect.right - rect.left - LabelWidth(text, scale)) / 2;
-    const std::int32_t y = rect.top + (rect.bottom - rect.top - kLabelGlyphHeight * scale) / 2;
+    return scale;
+}
+
+void ShadowedLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
+                   float scale) {
+    const std::int32_t offset = std::max(1, static_cast<std::int32_t>(scale / 3.0f));
+    ScaledLabel(picture, x + offset, y + offset, text, kShadow, scale);
+    ScaledLabel(picture, x, y, text, ink, scale);
+}
+
+void CentredLabel(Picture& picture, const PictureRect& rect, std::string_view text, std::uint32_t ink, float maxScale) {
+    const std::int32_t width = rect.right - rect.left;
+    const std::int32_t height = rect.bottom - rect.top;
+    float scale = std::max(maxScale, 1.0f);
+    if (!LabelFits(text, width, height, scale)) {
+        scale = std::max(std::ceil(scale) - 1.0f, 1.0f);
+        while (scale > 1.0f && !LabelFits(text, width, height, scale)) {
+            scale -= 1.0f;
+        }
+    }
+    const std::int32_t x = rect.left + (width - ScaledLabelWidth(text, scale)) / 2;
+    const auto y = rect.top + static_cast<std::int32_t>(
+                                  (static_cast<float>(height) - static_cast<float>(kLabelGlyphHeight) * scale) / 2.0f);
     ShadowedLabel(picture, x, y, text, ink, scale);
 }
 
+PictureRect ButtonLabelRoom(const PictureRect& rect) {
+    return {rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3};
+}
+
 void PaintButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
-                 std::uint32_t ink) {
+                 std::uint32_t ink, float labelScale) {
     FillGradient(picture, rect, ShadeColour(face, 1.25f), ShadeColour(face, 0.8f));
     DrawOutline(picture, rect);
     const PictureRect inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
     DrawBevel(picture, inner, (rect.bottom - rect.top) >= 24 ? 2 : 1, true);
-    CentredLabel(picture, {inner.left + 2, inner.top + 2, inner.right - 2, inner.bottom - 2}, label, ink, 2);
+    CentredLabel(picture, ButtonLabelRoom(rect), label, ink, labelScale);
 }
 
 void PaintPanel(Picture& picture, const PictureRect& rect, std::uint32_t face) {

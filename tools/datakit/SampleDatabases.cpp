@@ -680,21 +680,6 @@ const char* NameListFileName(int nation) {
     return kFiles[static_cast<std::size_t>(nation)];
 }
 
-std::vector<std::string> SampleNames(int nation) {
-    switch (nation) {
-        case 0:
-            return {"Adams", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Grant", "Hayes", "Irwin", "Jensen"};
-        case 1:
-            return {"Ashford", "Bramley", "Collins", "Dunmore", "Everett", "Fairley", "Gifford", "Hollis"};
-        case 2:
-            return {"Beaulieu", "Campbell", "Dionne", "Fraser", "Gagnon", "MacLeod", "Pelletier", "Tremblay"};
-        case 3:
-            return {"Aubert", "Besson", "Chevalier", "Delmas", "Fournier", "Girard", "Lambert", "Moreau"};
-        default:
-            return {"Albrecht", "Brandt", "Dietrich", "Engel", "Falk", "Gross", "Hartmann", "Jung", "Kessler", "Lenz"};
-    }
-}
-
 std::string NameListFile(const std::vector<std::string>& names) {
     DataTableWriter writer;
     writer.Line(std::to_string(names.size()));

@@ -1,6 +1,7 @@
 #include "tools/datakit/TrainingPictures.h"
 
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/LabelFont.h"
 #include "tools/datakit/NormandyScene.h"
 #include "tools/datakit/PictureShading.h"
 
@@ -25,6 +26,10 @@ constexpr std::array<PictureRect, 5> kSchoolButtons{
     {{148, 217, 199, 248}, {148, 308, 199, 339}, {148, 400, 199, 431}, {148, 493, 199, 524}, {148, 586, 199, 617}}};
 constexpr PictureRect kBackButton{32, 662, 109, 741};
 constexpr PictureRect kPictureFrame{510, 112, 914, 534};
+// The sunk panel that holds the school buttons and their names; a name keeps this far from its button and its edge.
+constexpr PictureRect kSchoolPanel{120, 190, 490, 650};
+constexpr std::int32_t kNameGap = 14;
+constexpr std::int32_t kPanelMargin = 6;
 constexpr std::array<const char*, 5> kSchoolLabels{"NCO SCHOOL", "COMMUNICATIONS SCHOOL", "VIEWING THE BATTLEFIELD",
                                                    "INFANTRY SCHOOL", "ARMOR SCHOOL"};
 constexpr std::array<const char*, 6> kSchoolPictureFiles{"basic_train_pic", "nco_pic",        "comm_pic",
@@ -49,13 +54,20 @@ Picture Page() {
     Picture page(kPageWidth, kPageHeight);
     PaintPanel(page, {0, 0, kPageWidth, kPageHeight}, kPageFace);
     CentredLabel(page, {0, 30, kPageWidth, 100}, "BASIC TRAINING", kInk, 6);
-    FillGradient(page, {120, 190, 490, 650}, ShadeColour(kPageFace, 0.8f), ShadeColour(kPageFace, 0.7f));
-    DrawBevel(page, {120, 190, 490, 650}, 2, false);
+    FillGradient(page, kSchoolPanel, ShadeColour(kPageFace, 0.8f), ShadeColour(kPageFace, 0.7f));
+    DrawBevel(page, kSchoolPanel, 2, false);
+    // Every name in one size, the longest within the panel.
+    const std::int32_t nameLeft = kSchoolButtons[0].right + kNameGap;
+    const std::int32_t buttonHeight = kSchoolButtons[0].bottom - kSchoolButtons[0].top;
+    const float nameScale =
+        SharedLabelScale(kSchoolLabels, kSchoolPanel.right - kPanelMargin - nameLeft, buttonHeight, 2);
     for (std::size_t school = 0; school < kSchoolButtons.size(); ++school) {
         const PictureRect& button = kSchoolButtons[school];
         page.Fill(button.left, button.top, button.right, button.bottom, 0x000000);
         PaintLamp(page, button, kLampAtRest);
-        ShadowedLabel(page, button.right + 14, button.top + 8, kSchoolLabels[school], kInk, 2);
+        ShadowedLabel(page, nameLeft,
+                      button.top + static_cast<std::int32_t>((buttonHeight - kLabelGlyphHeight * nameScale) / 2),
+                      kSchoolLabels[school], kInk, nameScale);
     }
     page.Fill(kPictureFrame.left - 6, kPictureFrame.top - 6, kPictureFrame.right + 6, kPictureFrame.bottom + 6,
               0x302818);

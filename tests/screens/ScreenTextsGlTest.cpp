@@ -1,0 +1,169 @@
+#include "gamedata/Campaign.h"
+#include "gamedata/GameTables.h"
+#include "screens/StaticScreens.h"
+#include "shell/base/SharedState.h"
+#include "shell/windows/GameWindowClass.h"
+#include "tests/screens/support/FrontEndGlFixture.h"
+#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace screens {
+namespace {
+
+// Full ink, as far as the textures keep it; the edges a word's shading blends are left out.
+constexpr std::uint32_t kWordInkTolerance = 24;
+constexpr std::uint32_t kCream = datakit::kButtonLabelInk;
+constexpr std::uint32_t kBlack = 0x000000;
+
+struct Rect {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t right;
+    std::int32_t bottom;
+};
+
+// A word as a screen shows it and the room it must lie in whole: clear of the room's edge, where a word cut by the
+// room's neighbour (a panel's edge, a list, a control) would reach.
+struct WordRoom {
+    const char* word;
+    std::uint32_t ink;
+    Rect room;
+};
+
+// The front end's words drawn in the engine's frame from the data set's pictures and the game's fonts, each found by
+// its ink within the room it must fit.
+class ScreenTextsGlTest : public test::FrontEndGlFixture {
+protected:
+    ScreenTextsGlTest() {
+        // The debriefing's operation names the tables' groups.
+        EXPECT_TRUE(RV_GameSystem::LoadDatabases());
+    }
+    ~ScreenTextsGlTest() override {
+        rig_.stack.CloseAll();
+        shell::BattleDebriefed = false;
+        RV_GameSystem::ClearGameTables();
+    }
+
+    void Open(shell::GameWindowClass* screen) {
+        rig_.stack.Open(screen, 0);
+        rig_.Passes(14);
+        Draw();
+    }
+    std::int32_t Ink(std::uint32_t ink, const Rect& rect) const {
+        std::int32_t count = 0;
+        for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+            for (std::int32_t x = rect.left; x < rect.right; ++x) {
+                count += platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x, y), ink, kWordInkTolerance)
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    }
+    // The rows from the first to the last that show the ink in the rectangle, none when none does.
+    std::optional<std::pair<std::int32_t, std::int32_t>> InkRows(std::uint32_t ink, const Rect& rect) const {
+        std::optional<std::pair<std::int32_t, std::int32_t>> rows;
+        for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+            if (Ink(ink, {rect.left, y, rect.right, y + 1}) > 0) {
+                rows = rows ? std::pair{rows->first, y} : std::pair{y, y};
+            }
+        }
+        return rows;
+    }
+    // The whole word in its room: at least the ink of its smallest size inside, none on the room's edge.
+    void ExpectWordFits(const WordRoom& word) const {
+        datakit::Picture alone(datakit::LabelWidth(word.word), 7, ~word.ink & 0xFFFFFF);
+        alone.Label(0, 0, word.word, word.ink);
+        const auto smallest =
+            static_cast<std::int32_t>(std::count(alone.Pixels().begin(), alone.Pixels().end(), word.ink));
+        const Rect& r = word.room;
+        EXPECT_GE(Ink(word.ink, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}), smallest)
+            << word.word << " is in its room";
+        const Rect edges[] = {{r.left, r.top, r.right, r.top + 1},
+                              {r.left, r.bottom - 1, r.right, r.bottom},
+                              {r.left, r.top, r.left + 1, r.bottom},
+                              {r.right - 1, r.top, r.right, r.bottom}};
+        for (const Rect& edge : edges) {
+            EXPECT_EQ(Ink(word.ink, edge), 0)
+                << word.word << " reaches its room's edge at " << edge.left << ", " << edge.top;
+        }
+    }
+};
+
+// Mission selection's words beside the list, the score factors and the support delays beside the map tab; the
+// interval's digits in their box.
+TEST_F(ScreenTextsGlTest, MissionSelectionWordsFitBesideTheirControls) {
+    Open(&gameScreen);
+    const WordRoom words[] = {
+        {"PAGE", kCream, {274, 288, 319, 313}},
+        {"AXIS", kCream, {180, 334, 262, 352}},
+        {"SUPPORT DELAY", kCream, {468, 516, 708, 541}},
+        {"BARRAGE", kCream, {468, 541, 585, 568}},
+        // The automatic pause's interval in its white box, (920, 257) to (958, 272).
+        {"60", kBlack, {917, 254, 961, 273}},
+    };
+    for (const WordRoom& word : words) {
+        ExpectWordFits(word);
+    }
+}
+
+// Every school's name stays clear of the sunk panel's edge.
+TEST_F(ScreenTextsGlTest, SchoolNamesFitTheirPanel) {
+    Open(&basicTrainingScreen);
+    const std::pair<const char*, std::int32_t> schools[] = {{"NCO SCHOOL", 217},
+                                                            {"COMMUNICATIONS SCHOOL", 308},
+                                                            {"VIEWING THE BATTLEFIELD", 400},
+                                                            {"INFANTRY SCHOOL", 493},
+                                                            {"ARMOR SCHOOL", 586}};
+    for (const auto& [name, top] : schools) {
+        ExpectWordFits({name, kCream, {205, top, 484, top + 31}});
+    }
+}
+
+// The six buttons' words stand in one size.
+TEST_F(ScreenTextsGlTest, MainMenuButtonsShareOneSize) {
+    Open(&mainMenuScreen);
+    std::optional<std::int32_t> height;
+    for (const std::int32_t left : {201, 332, 465, 599, 733, 867}) {
+        const auto rows = InkRows(kCream, {left + 3, 669, left + 86, 701});
+        ASSERT_TRUE(rows) << left;
+        const std::int32_t own = rows->second - rows->first;
+        EXPECT_EQ(own, height.value_or(own)) << "the button at " << left;
+        height = own;
+    }
+}
+
+// A typed name with letters that reach below the line stays within the pop-up's white field.
+TEST_F(ScreenTextsGlTest, TheSaveNameStaysInItsField) {
+    RV_GameSystem::CurrentCampaign =
+        RV_GameSystem::LoadCampaignByGameType(RV_GameSystem::kOperationFile, false, "Advance");
+    shell::BattleDebriefed = true;
+    Open(&debriefingScreen);
+    savePopupScreen.name = "Jpqgy Hill";
+    rig_.stack.Open(&savePopupScreen, 0);
+    rig_.Pass();
+    Draw();
+    // The field's white is (369, 370) to (652, 387); the room's edge lies just outside it.
+    ExpectWordFits({"J", kBlack, {366, 367, 655, 388}});
+}
+
+// The counts keep within their boxes; with no battle to follow, the plate's slot shows the page, not a black bar.
+TEST_F(ScreenTextsGlTest, AFinishedCampaignsSlotShowsThePage) {
+    shell::BattleDebriefed = true;
+    Open(&debriefingScreen);
+    // The first count of men lost in its white box, (112, 254) to (150, 276).
+    ExpectWordFits({"0", kBlack, {109, 251, 153, 277}});
+    const std::int32_t dark = Ink(kBlack, {353, 710, 661, 768});
+    EXPECT_LT(dark, (661 - 353) * (768 - 710) / 10);
+    EXPECT_GT(Ink(kCream, {353, 710, 661, 768}), 0) << "the slot's word";
+}
+
+} // namespace
+} // namespace screens
