@@ -78,12 +78,14 @@ void FillBox(engine::Geometry* geometry, std::int32_t box, const engine::Vector3
             shape.normals[base + c] = face.normal;
             geometry->texCoords[0][base + c] = {(corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f};
         }
+        // Wound as the engine draws a front face (seen from outside the box): corners 0, 3, 2, then 0, 2, 1.
+        // Wound the other way a box showed its inner faces, lit from the wrong side.
         const auto first = static_cast<std::uint16_t>(base);
         engine::GeometryTriangle* pair = &geometry->triangles[2 * (box * kBoxFaces + f)];
-        engine::TriangleSetVertexIndices(geometry, &pair[0], first, static_cast<std::uint16_t>(first + 1),
+        engine::TriangleSetVertexIndices(geometry, &pair[0], first, static_cast<std::uint16_t>(first + 3),
                                          static_cast<std::uint16_t>(first + 2));
         engine::TriangleSetVertexIndices(geometry, &pair[1], first, static_cast<std::uint16_t>(first + 2),
-                                         static_cast<std::uint16_t>(first + 3));
+                                         static_cast<std::uint16_t>(first + 1));
         engine::TriangleSetMaterial(geometry, &pair[0], material);
         engine::TriangleSetMaterial(geometry, &pair[1], material);
     }
