@@ -129,15 +129,14 @@ Picture Cross() {
 } // namespace
 
 std::vector<UnitTexture> UnitTextures() {
-    // US olive drab and German field grey; a variant is the same cloth a shade faded or darker.
-    constexpr std::array<std::uint32_t, 2> kCloth = {0x8A7E52, 0x7E8474};
+    // A variant is the same cloth a shade faded or darker.
     constexpr std::array<float, kKitSkinVariants> kShades = {1.0f, 1.06f, 0.94f, 1.1f, 0.9f, 1.03f};
     constexpr std::array<std::uint32_t, kKitFaces> kSkins = {0xE0B08C, 0xD2A078, 0xC08C64};
     std::vector<UnitTexture> textures;
     for (std::size_t nation = 0; nation < kSkinNations.size(); ++nation) {
         for (int variant = 0; variant < kKitSkinVariants; ++variant) {
             textures.push_back({std::string(kSkinNations[nation]) + "_skin_export" + std::to_string(variant),
-                                Cloth(ShadeColour(kCloth[nation], kShades[static_cast<std::size_t>(variant)]),
+                                Cloth(ShadeColour(kUniformCloth[nation], kShades[static_cast<std::size_t>(variant)]),
                                       static_cast<std::uint32_t>(variant))});
         }
     }
