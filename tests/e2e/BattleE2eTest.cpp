@@ -1,7 +1,9 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/UnitTextures.h"
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -73,13 +75,23 @@ constexpr int kMenuButtonY = 685;
 constexpr Point kPlacing{400, 400};
 constexpr Point kElsewhere{600, 200};
 
-// Pixels darker than the ground and the sky in the rectangle: the men's dark uniforms.
-int DarkPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
+// Pixels in the rectangle of the US uniform's cloth in any light: the cloth's shades, whatever the sun and the
+// ambient make of its brightness, keep the proportions of its channels, which the ground, the sky and the markers do
+// not share.
+int UniformPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
+    const std::uint32_t cloth = datakit::kUniformCloth[0];
+    const auto channel = [](std::uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF); };
+    const float red = channel(cloth, 16) / channel(cloth, 8);
+    const float blue = channel(cloth, 0) / channel(cloth, 8);
     int count = 0;
     for (int y = top; y < bottom && !pixels.empty(); ++y) {
         for (int x = left; x < right; ++x) {
             const std::uint32_t colour = At(pixels, x, y);
-            count += ((colour >> 16) & 0xFF) < 60 && ((colour >> 8) & 0xFF) < 60 && (colour & 0xFF) < 60 ? 1 : 0;
+            const float green = channel(colour, 8);
+            count += green >= 24.0f && std::fabs(channel(colour, 16) / green - red) < 0.12f &&
+                             std::fabs(channel(colour, 0) / green - blue) < 0.15f
+                         ? 1
+                         : 0;
         }
     }
     return count;
@@ -94,7 +106,7 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string log = PlayScript(std::string(kIntoDeployment) + kBattleWalk);
     const std::string recorded = RecordedPath();
 
-    EXPECT_GT(DarkPixels(Captured("group.png"), 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
+    EXPECT_GT(UniformPixels(Captured("group.png"), 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));

@@ -45,6 +45,7 @@
 #include "tools/datakit/TreePictures.h"
 #include "tools/datakit/TwinHillsCampaign.h"
 #include "tools/datakit/UnitAnimations.h"
+#include "tools/datakit/UnitTextures.h"
 #include "tools/datakit/WaterPictures.h"
 #include "tools/datakit/WeatherPictures.h"
 #include "tools/datakit/WorldFileKit.h"
@@ -117,18 +118,9 @@ std::vector<SampleFile> SampleFiles() {
                                            : LabelledPicture(texture.label, kModelTextureSize, kModelTextureSize,
                                                              texture.colour))});
     }
-    for (std::size_t nation = 0; nation < kSkinNations.size(); ++nation) {
-        for (int variant = 0; variant < kKitSkinVariants; ++variant) {
-            const std::string name = std::string(kSkinNations[nation]) + "_skin_export" + std::to_string(variant);
-            files.push_back({"textures/models/" + name + ".bmp",
-                             Bmp24File(LabelledPicture("SKIN " + std::to_string(variant), kModelTextureSize,
-                                                       kModelTextureSize, kSkinColours[nation]))});
-        }
-    }
-    for (int face = 1; face <= kKitFaces; ++face) {
-        files.push_back({"textures/models/Qn_face_export" + std::to_string(face) + ".bmp",
-                         Bmp24File(LabelledPicture("FACE " + std::to_string(face), kModelTextureSize, kModelTextureSize,
-                                                   kFaceColour))});
+    // The units' uniforms, faces, paints and markings.
+    for (const UnitTexture& texture : UnitTextures()) {
+        files.push_back({"textures/models/" + texture.name + ".bmp", Bmp24File(texture.picture)});
     }
     // Engine textures read by name through the image search path: one with its mip levels in files, one masked, one
     // stored as PNG.

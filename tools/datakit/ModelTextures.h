@@ -32,7 +32,5 @@ inline constexpr std::array<ModelTexture, 10> kModelTextures = {{
 inline constexpr std::array<std::string_view, 2> kSkinNations = {"us", "ge"};
 inline constexpr int kKitSkinVariants = 6;
 inline constexpr int kKitFaces = 3;
-inline constexpr std::array<std::uint32_t, 2> kSkinColours = {0x46503C, 0x5A5A5A};
-inline constexpr std::uint32_t kFaceColour = 0xD2A078;
 
 } // namespace datakit

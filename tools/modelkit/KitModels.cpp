@@ -65,12 +65,14 @@ void FillBox(engine::Geometry* geometry, std::int32_t box, const engine::Vector3
             shape.normals[base + c] = face.normal;
             geometry->texCoords[0][base + c] = {(corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f};
         }
+        // Wound as the engine draws a front face (seen from outside the box): corners 0, 3, 2, then 0, 2, 1.
+        // Wound the other way a box showed its inner faces, lit from the wrong side.
         const auto first = static_cast<std::uint16_t>(base);
         engine::GeometryTriangle* pair = &geometry->triangles[2 * (box * kBoxFaces + f)];
-        engine::TriangleSetVertexIndices(geometry, &pair[0], first, static_cast<std::uint16_t>(first + 1),
+        engine::TriangleSetVertexIndices(geometry, &pair[0], first, static_cast<std::uint16_t>(first + 3),
                                          static_cast<std::uint16_t>(first + 2));
         engine::TriangleSetVertexIndices(geometry, &pair[1], first, static_cast<std::uint16_t>(first + 2),
-                                         static_cast<std::uint16_t>(first + 3));
+                                         static_cast<std::uint16_t>(first + 1));
         engine::TriangleSetMaterial(geometry, &pair[0], material);
         engine::TriangleSetMaterial(geometry, &pair[1], material);
     }
@@ -183,11 +185,18 @@ engine::Clump* AssembleShared(engine::EngineFrame* root, const std::vector<engin
 
 namespace {
 
-// One box on every bone, in the modelled pose (the skeleton's own), each box's vertices following its bone alone.
+// The boxes on the bones, in the modelled pose (the skeleton's own), each box's vertices following its bone alone.
 // Vertices lie where the bones' world matrices put them, and each bone's skin-to-bone matrix undoes its world matrix.
 engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames, const engine::Hierarchy* hierarchy,
-                                const FigureTextures& textures) {
-    const auto count = static_cast<std::int32_t>(frames.size());
+                                const FigureTextures& textures, const std::vector<FigureBox>& shape) {
+    std::vector<FigureBox> boxes = shape;
+    if (boxes.empty()) {
+        for (engine::EngineFrame* frame : frames) {
+            const std::int32_t node = engine::FrameGetNodeId(frame);
+            boxes.push_back({node, {0, 0, 0}, kLimbHalf, node == kHeadNodeId});
+        }
+    }
+    const auto count = static_cast<std::int32_t>(boxes.size());
     engine::Material* material = TexturedMaterial(textures.uniform, kUniform);
     engine::Material* face = TexturedMaterial(textures.face, kUniform);
     engine::Geometry* figure = BoxesGeometry(count);
@@ -195,14 +204,25 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
     std::vector<engine::SkinVertexWeights> weights(static_cast<std::size_t>(count * kBoxVertices),
                                                    engine::SkinVertexWeights{{1, 0, 0, 0}});
     std::vector<std::uint32_t> indices(weights.size(), 0);
-    for (std::int32_t bone = 0; figure != nullptr && bone < count; ++bone) {
-        const engine::Matrix* world = engine::FrameGetWorldMatrix(frames[static_cast<std::size_t>(bone)]);
-        const std::int32_t node =
-            engine::HierarchyGetNodeIndex(hierarchy, engine::FrameGetNodeId(frames[static_cast<std::size_t>(bone)]));
-        engine::MatrixInvert(&skinToBone[static_cast<std::size_t>(node)], world);
-        const bool head = engine::FrameGetNodeId(frames[static_cast<std::size_t>(bone)]) == kHeadNodeId;
-        FillBox(figure, bone, world->position, kLimbHalf, head ? face : material);
-        std::fill_n(indices.begin() + bone * kBoxVertices, kBoxVertices, static_cast<std::uint32_t>(node));
+    for (engine::EngineFrame* frame : frames) {
+        const std::int32_t node = engine::HierarchyGetNodeIndex(hierarchy, engine::FrameGetNodeId(frame));
+        engine::MatrixInvert(&skinToBone[static_cast<std::size_t>(node)], engine::FrameGetWorldMatrix(frame));
+    }
+    for (std::int32_t box = 0; figure != nullptr && box < count; ++box) {
+        const FigureBox& part = boxes[static_cast<std::size_t>(box)];
+        const auto bone = std::find_if(frames.begin(), frames.end(), [&](engine::EngineFrame* frame) {
+            return engine::FrameGetNodeId(frame) == part.nodeId;
+        });
+        if (bone == frames.end()) {
+            engine::GeometryDestroy(figure);
+            figure = nullptr;
+            break;
+        }
+        // The skeleton's bones are not turned in the modelled pose: a box lies along the model's axes.
+        const engine::Vector3 joint = engine::FrameGetWorldMatrix(*bone)->position;
+        FillBox(figure, box, engine::Vector3Add(joint, part.centre), part.half, part.face ? face : material);
+        const std::int32_t node = engine::HierarchyGetNodeIndex(hierarchy, part.nodeId);
+        std::fill_n(indices.begin() + box * kBoxVertices, kBoxVertices, static_cast<std::uint32_t>(node));
     }
     engine::MaterialDestroy(material);
     engine::MaterialDestroy(face);
@@ -210,8 +230,8 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
         return nullptr;
     }
     FinishBoxes(figure);
-    engine::Skin* skin =
-        engine::SkinCreate(figure->numVertices, count, true, weights.data(), indices.data(), skinToBone.data());
+    engine::Skin* skin = engine::SkinCreate(figure->numVertices, static_cast<std::int32_t>(frames.size()), true,
+                                            weights.data(), indices.data(), skinToBone.data());
     if (skin == nullptr) {
         engine::GeometryDestroy(figure);
         return nullptr;
@@ -254,7 +274,8 @@ engine::Clump* MakeWaterSurface() {
     return Assemble(root, {{surface, {0, 0, 0}, {10, 0.05f, 10}, "house_wall", {255, 255, 255, 255}}});
 }
 
-engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures) {
+engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures,
+                                 const std::vector<FigureBox>& boxes) {
     const engine::StreamMemory memory{reinterpret_cast<std::byte*>(const_cast<char*>(skeletonFrameList.data())),
                                       static_cast<std::uint32_t>(skeletonFrameList.size())};
     engine::Stream* stream = engine::StreamOpen(engine::StreamTypeMemory, engine::StreamAccessRead, &memory);
@@ -274,7 +295,7 @@ engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const Fig
         engine::FrameDestroyHierarchy(root);
         return nullptr;
     }
-    engine::Geometry* figure = SkinnedFigure(frames, hierarchy, textures);
+    engine::Geometry* figure = SkinnedFigure(frames, hierarchy, textures, boxes);
     engine::Clump* clump = figure != nullptr ? engine::ClumpCreate() : nullptr;
     if (clump == nullptr) {
         if (figure != nullptr) {

@@ -58,7 +58,17 @@ struct FigureTextures {
     const char* face = "soldier_uniform";
 };
 constexpr std::int32_t kHeadNodeId = 5;
-engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures = {});
+// A box of a shaped figure: on the bone of the node id, its half extents around `centre` (from the bone's joint, in
+// the modelled pose), in the face's picture or the uniform's.
+struct FigureBox {
+    std::int32_t nodeId;
+    engine::Vector3 centre;
+    engine::Vector3 half;
+    bool face;
+};
+// With no boxes given, one small box on every bone, the head's in the face's picture.
+engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures = {},
+                                 const std::vector<FigureBox>& boxes = {});
 
 // The names of the pictures the models' materials are textured with.
 const std::vector<std::string>& KitModelTextureNames();

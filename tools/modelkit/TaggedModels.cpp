@@ -65,8 +65,9 @@ engine::Clump* MakeTaggedModel(const std::vector<TaggedBox>& boxes, float half) 
     return clump;
 }
 
-engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList, const FigureTextures& textures) {
-    engine::Clump* figure = MakeSoldierFigure(skeletonFrameList, textures);
+engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList, const FigureTextures& textures,
+                                       const std::vector<FigureBox>& boxes) {
+    engine::Clump* figure = MakeSoldierFigure(skeletonFrameList, textures, boxes);
     if (figure == nullptr) {
         return nullptr;
     }

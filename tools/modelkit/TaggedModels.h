@@ -33,7 +33,8 @@ engine::Clump* MakeTaggedModel(const std::vector<TaggedBox>& boxes, float half);
 
 // The skinned soldier figure (MakeSoldierFigure) hung below a bare root frame: its hierarchy is on a child frame, so
 // that the animation poses the bones below the frame that places the model. The game's soldier files are laid out so.
-engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList, const FigureTextures& textures = {});
+engine::Clump* MakeFigureBelowBareRoot(const std::string& skeletonFrameList, const FigureTextures& textures = {},
+                                       const std::vector<FigureBox>& boxes = {});
 
 // A model file that holds a string chunk and an empty struct chunk before its clump chunk.
 std::string AfterOtherChunks(const std::string& clumpFile);

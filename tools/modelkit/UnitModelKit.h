@@ -46,7 +46,10 @@ inline constexpr std::array<KitVehicleModel, 8> kKitVehicleModels = {{
 // The skinned soldier (on a frame-list chunk's contents) with his skin and face placeholders: "us_skin_export00" or
 // "ge_skin_export00" on the body, "Qn_face_export00" on the head.
 engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german);
+// A tank, half-track, gun or truck by its place in the list, in its side's paint with its side's marking.
 engine::Clump* MakeCodedVehicle(const KitVehicleModel& model);
+// The pictures the vehicles' materials name, besides the soldiers' skins and faces.
+const std::vector<std::string>& UnitModelTextureNames();
 
 // Every unit model as the engine writes it, the soldiers on the skeleton's frame-list chunk (header included); empty
 // when the engine cannot start.

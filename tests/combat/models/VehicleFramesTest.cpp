@@ -1,9 +1,11 @@
 #include "combat/VehicleFrames.h"
+#include "combat/VehicleAngles.h"
 
 #include "battle/records/BattleTables.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponInstance.h"
 #include "battle/records/WeaponTable.h"
+#include "engine/core/frame/Frame.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/world/toolkits/Random.h"
 #include "tests/combat/WeaponTableFixture.h"
@@ -219,6 +221,52 @@ TEST_F(VehicleFrames, TheKitTankNamesEveryPart) {
     EXPECT_GT(record.sight_distance, 0.0f);
     EXPECT_EQ(record.crew_figure_count, 1);
     EXPECT_NE(record.hidden_parts[0], nullptr);
+}
+
+// The game sets a turning part's frame to a bare rotation about its z axis. Every kit vehicle's turret, mounts and
+// wheels stay where they are when turned: the turret and the mounts turn about the model's up, its muzzle keeping its
+// height and its reach, and the wheels about their axle across the hull. Hung straight on their own offsets, the
+// turret and wheels dropped into the middle of the hull and rolled over.
+TEST_F(VehicleFrames, EveryKitVehiclesPartsTurnInPlace) {
+    const auto at = [](engine::EngineFrame* frame) {
+        engine::FrameSyncDirty();
+        return engine::FrameGetWorldMatrix(frame)->position;
+    };
+    for (const modelkit::KitVehicleModel& model : modelkit::kKitVehicleModels) {
+        SCOPED_TRACE(model.id);
+        // The fixture's gun stands in for the turret's main gun.
+        const team_record& record = Read(
+            modelkit::MakeCodedVehicle({model.id, model.turret, kGunId, model.coaxialGun, model.hullGun}), kTankKind);
+        ASSERT_EQ(record.wheel_count, 8);
+        for (std::int32_t w = 0; w < record.wheel_count; ++w) {
+            engine::EngineFrame* wheel = record.wheels[static_cast<std::size_t>(w)].frame;
+            const engine::Vector3 before = at(wheel);
+            SetFrameAngle(wheel, 90.0f);
+            EXPECT_LT(Distance(at(wheel), before), 1e-4f) << "wheel " << w;
+            const engine::Vector3 axle = engine::FrameGetWorldMatrix(wheel)->at;
+            EXPECT_NEAR(std::fabs(axle.x), 1.0f, 1e-4f) << "wheel " << w << " turns about the axle across the hull";
+        }
+        for (const battle::VehicleMount& mount : record.mounts) {
+            if (mount.frame == nullptr) {
+                continue;
+            }
+            const engine::Vector3 before = at(mount.frame);
+            SetFrameAngle(mount.frame, 30.0f);
+            EXPECT_LT(Distance(at(mount.frame), before), 1e-4f);
+            EXPECT_NEAR(engine::FrameGetWorldMatrix(mount.frame)->at.y, 1.0f, 1e-4f) << "turns about the up";
+        }
+        if (!model.turret) {
+            continue;
+        }
+        const engine::Vector3 pivot = at(record.turret_frame);
+        const engine::Vector3 muzzle = at(record.turret_mounts[0].muzzle);
+        SetFrameAngle(record.turret_frame, -90.0f);
+        EXPECT_LT(Distance(at(record.turret_frame), pivot), 1e-4f);
+        const engine::Vector3 turned = at(record.turret_mounts[0].muzzle);
+        EXPECT_NEAR(turned.y, muzzle.y, 1e-4f) << "the gun keeps its height";
+        EXPECT_NEAR(Distance(turned, pivot), Distance(muzzle, pivot), 1e-4f);
+        EXPECT_NEAR(turned.z, pivot.z, 1e-3f) << "a quarter turn points the gun across the hull";
+    }
 }
 
 TEST_F(VehicleFrames, WheelAnglesRepeatFromOneSeed) {

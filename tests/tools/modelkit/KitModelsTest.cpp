@@ -9,7 +9,9 @@
 #include "tools/datakit/ModelTextures.h"
 #include "tools/datakit/SoldierSkeleton.h"
 #include "tools/datakit/TreePictures.h"
+#include "tools/datakit/UnitTextures.h"
 #include "tools/modelkit/ModelEngine.h"
+#include "tools/modelkit/UnitModelKit.h"
 
 #include <cmath>
 #include <functional>
@@ -177,6 +179,46 @@ TEST_F(KitModelsTest, TreeLevelsTakeEachFaceFromOneRegionOfTheirPicture) {
             fewest = geometry->numTriangles;
             engine::ClumpDestroy(model);
         }
+    }
+}
+
+// Every picture a unit's model names is one the data kit draws: the vehicles' paint, tracks, tyres and markings by
+// name, the soldiers' uniform and face placeholders in every variant the game writes into them. Each side's soldier
+// wears his own cloth under his own helmet: the two figures differ in their boxes, not only in their pictures.
+TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheUnitsName) {
+    std::set<std::string> drawn;
+    for (const datakit::UnitTexture& texture : datakit::UnitTextures()) {
+        EXPECT_TRUE(drawn.insert(texture.name).second) << texture.name;
+    }
+    std::set<std::string> named;
+    for (const modelkit::KitVehicleModel& model : modelkit::kKitVehicleModels) {
+        Clump* vehicle = modelkit::MakeCodedVehicle(model);
+        ASSERT_NE(vehicle, nullptr) << model.id;
+        const std::set<std::string> names = TextureNames(vehicle);
+        named.insert(names.begin(), names.end());
+        engine::ClumpDestroy(vehicle);
+    }
+    const std::vector<std::string>& listed = modelkit::UnitModelTextureNames();
+    EXPECT_EQ(named, std::set<std::string>(listed.begin(), listed.end()));
+    for (const std::string& name : named) {
+        EXPECT_TRUE(drawn.contains(name)) << name;
+    }
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    std::vector<std::int32_t> vertices;
+    for (const bool german : {false, true}) {
+        Clump* soldier = modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), german);
+        ASSERT_NE(soldier, nullptr);
+        const std::string skin = german ? "ge_skin_export" : "us_skin_export";
+        EXPECT_EQ(TextureNames(soldier), (std::set<std::string>{skin + "00", "Qn_face_export00"}));
+        for (int variant = 0; variant < 6; ++variant) {
+            EXPECT_TRUE(drawn.contains(skin + std::to_string(variant))) << skin << variant;
+        }
+        vertices.push_back(FirstAtomic(soldier)->geometry->numVertices);
+        engine::ClumpDestroy(soldier);
+    }
+    EXPECT_NE(vertices[0], vertices[1]) << "the M1 helmet and the German helmet are shaped apart";
+    for (int face = 1; face <= 3; ++face) {
+        EXPECT_TRUE(drawn.contains("Qn_face_export" + std::to_string(face))) << face;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
+#include "util/VectorAngles.h"
 #include "world/collide/LineHitList.h"
 #include "world/models/ClumpAtomics.h"
 #include "world/models/ClumpWrapper.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -63,6 +65,43 @@ TEST_F(PlacedModelGlTest, AModelFollowsItsPositionAndHeadingAndALineMeetsItsPart
     EXPECT_FALSE(Collideable::AnyHitOnLine({kEye.x + 1, kEye.y, kEye.z}, {kEye.x + 1, kEye.y, kEye.z + 50},
                                            Collideable::CategoryPlacedModel))
         << "between the cubes";
+}
+
+// A kit model shows the outside of its boxes: a sun overhead lights the top of a cube seen from above it, a light
+// from below lights nothing of it that the camera sees. Inside out, the camera saw the cube's far faces, its
+// bottom among them, lit from below and dark under the sun.
+TEST_F(PlacedModelGlTest, TheKitsBoxesShowTheirOutsideToTheSun) {
+    const std::string cube = WriteModel("models/cube.dff", modelkit::MakeTaggedModel({{{0, 0, 0}, {}}}, 1.0f));
+    auto* wrapper = new ClumpWrapperClass();
+    ASSERT_EQ(wrapper->LoadClump(cube.c_str(), ClumpWrapperClass::kPartsAtomics), 1);
+    wrapper->SetPosition({kAhead.x, kAhead.y - 3, kAhead.z});
+    const engine::LightColor dim{0.25f, 0.25f, 0.25f, 1.0f};
+    engine::LightSetColor(ambient_, &dim);
+    engine::Light* sun = engine::LightCreate(engine::LightDirectional);
+    engine::LightSetFrame(sun, engine::FrameCreate());
+    const engine::LightColor white{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::LightSetColor(sun, &white);
+    engine::WorldAddLight(world_, sun);
+    // The brightest red of the cube's pixels with the light shining along `direction`.
+    const auto brightest = [&](const Vector3& direction) {
+        engine::Matrix aim = engine::kMatrixIdentity;
+        QN_Util::OrientationFromDirection(&aim, direction);
+        engine::FrameTransform(engine::LightGetFrame(sun), &aim, engine::MatrixCombineReplace);
+        std::uint32_t red = 0;
+        for (const std::uint32_t pixel : Draw()) {
+            if ((pixel & 0xFFFFFF) != kClear) {
+                red = std::max(red, pixel >> 16 & 0xFF);
+            }
+        }
+        return red;
+    };
+    // The cube's picture is not in the folder: its material's white shows, times the light.
+    EXPECT_GT(brightest({0, -1, 0}), 0xF0u) << "the top faces the sun";
+    EXPECT_LT(brightest({0, 1, 0}), 0x50u) << "only the ambient light reaches what the camera sees";
+    engine::WorldRemoveLight(world_, sun);
+    engine::FrameDestroy(engine::LightGetFrame(sun));
+    engine::LightSetFrame(sun, nullptr);
+    engine::LightDestroy(sun);
 }
 
 TEST_F(PlacedModelGlTest, AFigureAnimatesFromItsAnimationFile) {

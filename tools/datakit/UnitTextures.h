@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/datakit/Picture.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+// The pictures of the units' models (the model kit writes the models), by texture name: the soldiers' uniforms, in
+// every skin variant of each nationality's cloth, and their faces; the vehicles' painted steel, tracks and tyres,
+// near white so that each part's own colour in the model tints them, and the sides' markings.
+// The nationalities' cloth (US olive drab, German field grey), in the order of kSkinNations.
+inline constexpr std::array<std::uint32_t, 2> kUniformCloth = {0x8A7E52, 0x7E8474};
+
+struct UnitTexture {
+    std::string name;
+    Picture picture;
+};
+std::vector<UnitTexture> UnitTextures();
+
+} // namespace datakit
