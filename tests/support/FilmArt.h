@@ -63,4 +63,16 @@ inline std::int32_t FrameShown(const ShownPixel& shown, const std::vector<dataki
     return best;
 }
 
+// The frame of the film drawn at its own size in the middle of a screen of the given size, or -1 for none.
+inline std::int32_t FrameCentredOn(const ShownPixel& screen, std::int32_t screenWidth, std::int32_t screenHeight,
+                                   const std::vector<datakit::Picture>& frames) {
+    if (frames.empty()) {
+        return -1;
+    }
+    const std::int32_t left = screenWidth / 2 - frames.front().Width() / 2;
+    const std::int32_t top = screenHeight / 2 - frames.front().Height() / 2;
+    return FrameShown([&screen, left, top](std::int32_t x, std::int32_t y) { return screen(left + x, top + y); },
+                      frames);
+}
+
 } // namespace testsupport
