@@ -4,6 +4,7 @@
 #include "screens/StaticScreens.h"
 #include "shell/Application.h"
 #include "shell/windows/InterfaceControllerClass.h"
+#include "util/2d/Bitmap.h"
 
 namespace screens {
 namespace {
@@ -34,8 +35,12 @@ void IntroVideoScreen::NextStep() {
         StartFade(kFadeFromBlack, kFilmFadeSeconds);
         return;
     }
-    SetPageBitmap(0, (QN_Util::String("Logos\\Splash") + number + ".bmp").ToChars(), kPictureFlags);
-    if (pages[0]->loaded) {
+    // The run ends at the first number without a picture: looking for it is no damage to report, so the picture
+    // is loaded here rather than as a page, which boxes a missing one.
+    const QN_Util::RefPtr<QN_Util::Bitmap> picture(
+        new QN_Util::Bitmap(QN_Util::String("Logos\\Splash") + number + ".bmp", kPictureFlags, QN_Util::String()));
+    if (picture->loaded) {
+        pages[0] = picture;
         pages[0]->destination = kFullScreen;
         pages[0]->dirty = true;
         stepKind = kPicture;

@@ -1,4 +1,6 @@
 #include "tests/e2e/Roster.h"
+#include "tests/support/FilmArt.h"
+#include "tools/datakit/DataSetFilms.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -104,6 +106,17 @@ std::string SavedGamesWalk() {
     return walk;
 }
 
+// The frame of the data set's result film that the capture shows in the middle of the screen, or -1 for none.
+std::int32_t ResultFilmFrame(const Pixels& pixels, const std::string& file) {
+    for (const datakit::DataSetFilm& film : datakit::ResultFilms()) {
+        if (film.file == file && !pixels.empty()) {
+            return testsupport::FrameCentredOn([&pixels](std::int32_t x, std::int32_t y) { return At(pixels, x, y); },
+                                               kWidth, kHeight, testsupport::PaintedFrames(film.plan));
+        }
+    }
+    return -1;
+}
+
 // Pixels of the list's line inked by its entry: black, or dark red when selected, on the light list box.
 int ListInk(const Pixels& pixels, int line) {
     constexpr int kLineHeight = 21;
@@ -172,6 +185,8 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     }
 
     EXPECT_EQ(Top(1290), Expected("VictoryVideoScreen", 1290));
+    EXPECT_GE(ResultFilmFrame(Captured("film.png"), "videos/ammdefeat.avi"), 0)
+        << "the Allied major defeat's film plays";
     EXPECT_TRUE(ShowsTheDebriefing(Captured("back.png"))) << "back from the film";
     EXPECT_TRUE(ShowsTheSavePopUp(Captured("typed.png")));
     EXPECT_EQ(Top(1520), Expected("SavePopupScreen", 1520));

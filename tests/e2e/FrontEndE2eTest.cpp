@@ -1,7 +1,9 @@
 #include "gamedata/AIOptionsC.h"
 #include "tests/e2e/GameProgram.h"
 #include "tests/e2e/ScriptedBattle.h"
+#include "tests/support/FilmArt.h"
 #include "tests/support/ScopedCurrentFolder.h"
+#include "tools/datakit/DataSetFilms.h"
 #include "tools/datakit/MultiplayerChoicePictures.h"
 #include "util/ObjectStream.h"
 
@@ -164,6 +166,10 @@ TEST_F(FrontEndTest, AScriptedWalkThroughIntroMenuAndOptions) {
     const Pixels film = Captured("film.png");
     ASSERT_FALSE(film.empty()) << Tail(Log());
     EXPECT_FALSE(Near(At(film, 512, 384), kBlack, kTolerance)) << "the first film's picture is in the middle";
+    EXPECT_GE(testsupport::FrameCentredOn([&film](std::int32_t x, std::int32_t y) { return At(film, x, y); }, kWidth,
+                                          kHeight, testsupport::PaintedFrames(datakit::IntroFilms().front().plan)),
+              0)
+        << "the first film's own picture";
     EXPECT_TRUE(Probe(film, 5, 5, kBlack)) << "around it the screen is black";
     EXPECT_TRUE(testsupport::PictureShown(Captured("splash.png"), "menus/logos/splash2.bmp", {0, 0, kSplashScale}));
 

@@ -76,6 +76,17 @@ TEST_F(IntroVideoScreenTest, PicturesShowFourSecondsEachThenTheMainMenu) {
     EXPECT_FALSE(introVideoScreen.loaded) << "the intro closes when the menu opens";
 }
 
+// The intro looks for the picture after its last to find its end: a missing one there is no damage to report.
+TEST_F(IntroVideoScreenTest, TheEndOfThePicturesIsFoundWithoutAnErrorBox) {
+    WriteSplashes({0});
+    testing::internal::CaptureStderr();
+    rig_.stack.Open(&introVideoScreen, 0);
+    const float seconds = SecondsUntilOnTop(mainMenuScreen);
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_GT(seconds, 0.0f);
+    EXPECT_EQ(boxes.find("Splash1"), std::string::npos) << boxes;
+}
+
 // The run ends at the first number with neither film nor picture; without any, black shows for 0.2 s.
 TEST_F(IntroVideoScreenTest, AGapOrNothingEndsTheRun) {
     WriteSplashes({0, 2});

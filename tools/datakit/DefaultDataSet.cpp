@@ -10,6 +10,7 @@
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/BridgeheadOperation.h"
 #include "tools/datakit/BuildingPictures.h"
+#include "tools/datakit/DataSetFilms.h"
 #include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/EditorPictures.h"
@@ -32,7 +33,6 @@
 #include "tools/datakit/OverlayPictures.h"
 #include "tools/datakit/PanelPictures.h"
 #include "tools/datakit/PngWriter.h"
-#include "tools/datakit/ResultFilms.h"
 #include "tools/datakit/RosterPictures.h"
 #include "tools/datakit/SampleDatabases.h"
 #include "tools/datakit/ScenarioFiles.h"
@@ -200,13 +200,11 @@ bool WriteDefaultDataSet(const std::string& root, std::string& error) {
         error = "cannot write " + root + "/textures/interface/labelfont";
         return false;
     }
-    // The two intro films before the splash pictures, and the result films.
-    std::vector<ResultFilm> films = {{"videos/video0.avi", FilmPlan{.label = "INTRO 0", .toneHertz = 330}},
-                                     {"videos/video1.avi", FilmPlan{.label = "INTRO 1", .toneHertz = 550}}};
-    for (ResultFilm& film : ResultFilms()) {
+    std::vector<DataSetFilm> films = IntroFilms();
+    for (DataSetFilm& film : ResultFilms()) {
         films.push_back(std::move(film));
     }
-    for (const ResultFilm& film : films) {
+    for (const DataSetFilm& film : films) {
         if (!writer.WriteFile(film.file, FilmFile(film.plan))) {
             error = "cannot write " + root + "/" + film.file;
             return false;

@@ -1,6 +1,8 @@
 #include "tools/datakit/FilmWriter.h"
 
-#include "tools/datakit/Picture.h"
+#include "tools/datakit/FilmScenes.h"
+#include "tools/datakit/FilmSoundtracks.h"
+#include "tools/datakit/SoundParts.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,21 +12,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace datakit {
 namespace {
 
 constexpr int kIoBufferSize = 4096;
-constexpr std::int32_t kColourSteps = 32;
-constexpr std::int32_t kColourStep = 8;
-constexpr std::int32_t kLabelScale = 3;
-constexpr std::int32_t kLabelMargin = 8;
-constexpr std::uint32_t kLabelColour = 0xFFFFFF;
-constexpr int kJpegQuality = 2;
-constexpr double kToneAmplitude = 8000.0;
+constexpr int kJpegQuality = 8;
 
 // The muxer writes into memory; it seeks back to finish the headers.
 struct MemoryFile {
@@ -99,19 +93,17 @@ bool OpenTrack(AVFormatContext* format, const AVCodec* codec, Track& track) {
            ((track.stream->time_base = track.codec->time_base), true);
 }
 
-bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, const FilmPlan& plan, std::int32_t index) {
-    Picture picture(plan.width, plan.height, FilmFrameColour(index, plan.red));
-    picture.Label(kLabelMargin, kLabelMargin, plan.label + " FRAME " + std::to_string(index), kLabelColour,
-                  kLabelScale);
+bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, const Picture& picture,
+                  std::int32_t index) {
     AVFrame* frame = av_frame_alloc();
     frame->format = video.codec->pix_fmt;
-    frame->width = plan.width;
-    frame->height = plan.height;
+    frame->width = picture.Width();
+    frame->height = picture.Height();
     bool written = av_frame_get_buffer(frame, 0) >= 0;
     if (written) {
         const auto* source = reinterpret_cast<const std::uint8_t*>(picture.Pixels().data());
-        const int sourceStride = plan.width * 4;
-        sws_scale(scaler, &source, &sourceStride, 0, plan.height, frame->data, frame->linesize);
+        const int sourceStride = picture.Width() * 4;
+        sws_scale(scaler, &source, &sourceStride, 0, picture.Height(), frame->data, frame->linesize);
         frame->pts = index;
         frame->quality = video.codec->global_quality;
         written = Encode(format, video, frame);
@@ -120,22 +112,23 @@ bool WritePicture(AVFormatContext* format, Track& video, SwsContext* scaler, con
     return written;
 }
 
-bool WriteTone(AVFormatContext* format, Track& audio, const FilmPlan& plan, std::int32_t index) {
-    const int samples = kFilmSampleRate / plan.framesPerSecond;
+// The sound that goes with frame `index`: as many samples as a frame lasts, silence past the sound's end.
+bool WriteSound(AVFormatContext* format, Track& audio, const FilmPlan& plan, const PcmSound& sound,
+                std::int32_t index) {
+    const int samples = kGameSoundRate / plan.framesPerSecond;
     AVFrame* frame = av_frame_alloc();
     frame->format = AV_SAMPLE_FMT_S16;
     frame->nb_samples = samples;
-    frame->sample_rate = kFilmSampleRate;
+    frame->sample_rate = kGameSoundRate;
     av_channel_layout_copy(&frame->ch_layout, &audio.codec->ch_layout);
     bool written = av_frame_get_buffer(frame, 0) >= 0;
     if (written) {
         auto* data = reinterpret_cast<std::int16_t*>(frame->data[0]);
-        const std::int64_t first = static_cast<std::int64_t>(index) * samples;
-        for (int i = 0; i < samples; ++i) {
-            const double t = static_cast<double>(first + i) / kFilmSampleRate;
-            data[i] = static_cast<std::int16_t>(kToneAmplitude * std::sin(2.0 * std::numbers::pi * plan.toneHertz * t));
+        const std::size_t first = static_cast<std::size_t>(index) * static_cast<std::size_t>(samples);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(samples); ++i) {
+            data[i] = first + i < sound.samples.size() ? sound.samples[first + i] : std::int16_t{0};
         }
-        frame->pts = first;
+        frame->pts = static_cast<std::int64_t>(first);
         written = Encode(format, audio, frame);
     }
     av_frame_free(&frame);
@@ -143,11 +136,6 @@ bool WriteTone(AVFormatContext* format, Track& audio, const FilmPlan& plan, std:
 }
 
 } // namespace
-
-std::uint32_t FilmFrameColour(std::int32_t index, std::uint32_t red) {
-    const auto step = static_cast<std::uint32_t>(index % kColourSteps * kColourStep);
-    return (red & 0xFF) << 16 | step << 8 | (0xFF - step);
-}
 
 std::string FilmFile(const FilmPlan& plan) {
     // The scaler's remarks on the full-range JPEG format are no concern of the kit's users.
@@ -176,16 +164,19 @@ std::string FilmFile(const FilmPlan& plan) {
         video.codec->global_quality = FF_QP2LAMBDA * kJpegQuality;
         audio.codec = avcodec_alloc_context3(pcm);
         audio.codec->sample_fmt = AV_SAMPLE_FMT_S16;
-        audio.codec->sample_rate = kFilmSampleRate;
-        audio.codec->time_base = {1, kFilmSampleRate};
+        audio.codec->sample_rate = kGameSoundRate;
+        audio.codec->time_base = {1, kGameSoundRate};
         av_channel_layout_default(&audio.codec->ch_layout, 1);
         written = OpenTrack(format, jpeg, video) && OpenTrack(format, pcm, audio) &&
                   avformat_write_header(format, nullptr) >= 0;
     }
     SwsContext* scaler = sws_getContext(plan.width, plan.height, AV_PIX_FMT_BGR0, plan.width, plan.height,
-                                        AV_PIX_FMT_YUVJ420P, SWS_POINT, nullptr, nullptr, nullptr);
+                                        AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const FilmPainter painter(plan);
+    const PcmSound sound = FilmSoundtrack(plan);
     for (std::int32_t index = 0; written && index < plan.frameCount; ++index) {
-        written = WritePicture(format, video, scaler, plan, index) && WriteTone(format, audio, plan, index);
+        written = WritePicture(format, video, scaler, painter.Frame(index), index) &&
+                  WriteSound(format, audio, plan, sound, index);
     }
     written =
         written && Encode(format, video, nullptr) && Encode(format, audio, nullptr) && av_write_trailer(format) == 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/datakit/WavWriter.h"
+#include "tools/datakit/SoundParts.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,6 @@ namespace datakit {
 
 // The default data set's sounds, made from tones and noise: the menu music and the two ambience loops, effects,
 // a few voice lines per nation, the widgets' hover and click sounds and the sound test's tones.
-
-constexpr std::int32_t kGameSoundRate = 22050;
 
 // A steady sine tone with short fades at both ends, so that it starts and stops without a click.
 PcmSound ToneSound(std::int32_t hertz, std::int32_t milliseconds, std::int16_t amplitude);

@@ -1,10 +1,11 @@
 #include "platform/ddraw/PixelCodec.h"
 #include "platform/ddraw/PixelLayout.h"
+#include "tests/support/FilmArt.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/util/2d/DebugLogRecorder.h"
 #include "tests/util/2d/TestFilmMixer.h"
+#include "tools/datakit/DataSetFilms.h"
 #include "tools/datakit/FilmWriter.h"
-#include "tools/datakit/ResultFilms.h"
 #include "util/2d/FilmDecoder.h"
 #include "util/2d/FilmSound.h"
 #include "util/2d/SampleQueue.h"
@@ -53,56 +54,65 @@ TEST(SampleQueueTest, SamplesComeOutInTheOrderTheyWentInAcrossTheEndOfItsStorage
     EXPECT_EQ(queue.Room(), 5u);
 }
 
+// What a decoded picture in the layout shows at a point.
+testsupport::ShownPixel ShownIn(const std::vector<std::uint8_t>& pixels, std::int32_t pitch, PixelLayout layout) {
+    return [&pixels, pitch, layout](std::int32_t x, std::int32_t y) {
+        return platform::ddraw::ToArgb(
+            platform::ddraw::ReadPixel(pixels.data() + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(y), x,
+                                       layout),
+            layout);
+    };
+}
+
 TEST_F(FilmFilesTest, PicturesAreDecodedStraightIntoEveryLayoutARenderTargetCanHave) {
-    const std::unique_ptr<FilmDecoder> film = FilmDecoder::Open(Film("film.avi", {.width = 64, .height = 48}));
+    const datakit::FilmPlan plan;
+    const std::unique_ptr<FilmDecoder> film = FilmDecoder::Open(Film("film.avi", plan));
     ASSERT_TRUE(film);
+    const std::vector<datakit::Picture> painted = testsupport::PaintedFrames(plan);
     std::int32_t frame = 0;
     for (const PixelLayout layout : platform::ddraw::AllLayouts()) {
         SCOPED_TRACE(static_cast<int>(layout));
-        const auto pitch = static_cast<std::int32_t>(platform::ddraw::PitchFor(layout, 64));
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * 48);
+        const auto pitch = static_cast<std::int32_t>(platform::ddraw::PitchFor(layout, plan.width));
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(plan.height));
         const bool renderable = platform::ddraw::IsRenderable(layout);
         EXPECT_EQ(FilmDecoder::CanWrite(layout), renderable);
         if (!renderable) {
             EXPECT_FALSE(film->NextFrame(pixels.data(), pitch, layout));
             continue;
         }
-        // Each layout takes the next frame, which is of that frame's colour below its label.
+        // Each layout takes the next frame, which shows that frame's painting.
         ASSERT_TRUE(film->NextFrame(pixels.data(), pitch, layout));
-        const std::uint32_t shown = platform::ddraw::ToArgb(
-            platform::ddraw::ReadPixel(pixels.data() + static_cast<std::size_t>(pitch) * 44, 4, layout), layout);
-        const std::uint32_t expected = datakit::FilmFrameColour(frame++);
-        EXPECT_EQ(shown >> 24, 0xFFu) << "opaque";
-        for (const int shift : {0, 8, 16}) {
-            EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(expected >> shift & 0xFF), 24)
-                << shift;
-        }
+        const testsupport::ShownPixel shown = ShownIn(pixels, pitch, layout);
+        EXPECT_EQ(shown(plan.width / 2, plan.height / 2) >> 24, 0xFFu) << "opaque";
+        EXPECT_EQ(testsupport::FrameShown(shown, painted), frame++);
     }
 }
 
-// Each of the kit's ten result films tells itself apart by its red: its first picture's red is nearer its own than
+// Each of the kit's ten result films shows its own scene and titles: its last picture is nearer its own painting than
 // any other film's.
-TEST_F(FilmFilesTest, EachResultFilmShowsItsOwnRed) {
-    const std::vector<datakit::ResultFilm> films = datakit::ResultFilms();
+TEST_F(FilmFilesTest, EachResultFilmShowsItsOwnPicture) {
+    const std::vector<datakit::DataSetFilm> films = datakit::ResultFilms();
     ASSERT_EQ(films.size(), 10u);
     constexpr PixelLayout kLayout = PixelLayout::X8R8G8B8;
-    for (const datakit::ResultFilm& entry : films) {
-        SCOPED_TRACE(entry.file);
+    // Two frames each: the first and the last of the scene.
+    std::vector<datakit::Picture> lastFrames;
+    for (const datakit::DataSetFilm& entry : films) {
         datakit::FilmPlan plan = entry.plan;
-        plan.frameCount = 1;
+        plan.frameCount = 2;
+        lastFrames.push_back(datakit::FilmPainter(plan).Frame(1));
+    }
+    for (std::size_t index = 0; index < films.size(); ++index) {
+        SCOPED_TRACE(films[index].file);
+        datakit::FilmPlan plan = films[index].plan;
+        plan.frameCount = 2;
         const std::unique_ptr<FilmDecoder> film = FilmDecoder::Open(Film("result.avi", plan));
         ASSERT_TRUE(film);
         const auto pitch = static_cast<std::int32_t>(platform::ddraw::PitchFor(kLayout, plan.width));
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(plan.height));
         ASSERT_TRUE(film->NextFrame(pixels.data(), pitch, kLayout));
-        const std::uint32_t shown = platform::ddraw::ToArgb(
-            platform::ddraw::ReadPixel(pixels.data() + static_cast<std::size_t>(pitch) * (plan.height - 4), 4, kLayout),
-            kLayout);
-        const int red = static_cast<int>(shown >> 16 & 0xFF);
-        const auto nearest = std::min_element(films.begin(), films.end(), [red](const auto& a, const auto& b) {
-            return std::abs(static_cast<int>(a.plan.red) - red) < std::abs(static_cast<int>(b.plan.red) - red);
-        });
-        EXPECT_EQ(nearest->file, entry.file) << "red " << red;
+        ASSERT_TRUE(film->NextFrame(pixels.data(), pitch, kLayout));
+        EXPECT_EQ(testsupport::FrameShown(ShownIn(pixels, pitch, kLayout), lastFrames),
+                  static_cast<std::int32_t>(index));
     }
 }
 
@@ -173,8 +183,8 @@ TEST_F(FilmFilesTest, TheSoundIsDecodedAsItPlaysNeverWholeBeforeTheFirstFrame) {
         sound->Feed();
         EXPECT_LE(sound->DecodedSamples() - sound->PlayedSamples(), readAhead + kSecond / 10) << step;
     }
-    EXPECT_GT(loudest, 4000) << "the film's tone";
-    EXPECT_NEAR(static_cast<double>(sound->PlayedSamples()), 2.0 * kSecond, kSecond * 0.02) << "two seconds of tone";
+    EXPECT_GT(loudest, 4000) << "the film's sound";
+    EXPECT_NEAR(static_cast<double>(sound->PlayedSamples()), 2.0 * kSecond, kSecond * 0.02) << "two seconds of sound";
     EXPECT_EQ(sound->PlayedSamples(), sound->DecodedSamples());
     const std::vector<std::int16_t> after = mixer.Take(kStepSamples);
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::int16_t s) { return s == 0; })) << "silence after";

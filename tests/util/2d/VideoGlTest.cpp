@@ -1,5 +1,6 @@
 #include "util/2d/Video.h"
 
+#include "tests/support/FilmArt.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/2d/OwnRenderTarget.h"
@@ -36,27 +37,17 @@ protected:
 
     ~VideoTest() override { QN_Util::SetVideoFolder(""); }
 
-    // The frame whose colour the target shows below the film's label, or -1 for none.
-    std::int32_t FrameShown(const Video& video) {
+    // The frame of the film the target shows, told by its painting, or -1 for none.
+    std::int32_t FrameShown(const Video& video) { return FrameShown(video, painted_); }
+    std::int32_t FrameShown(const Video& video, const std::vector<datakit::Picture>& painted) {
         const std::vector<std::uint32_t> pixels = target_.Pixels();
         const platform::ddraw::Rect& rect = video.GetDestination();
-        const std::uint32_t pixel = pixels[static_cast<std::size_t>(rect.bottom - 20) * kTargetWidth +
-                                           static_cast<std::size_t>(rect.left + 20)];
-        std::int32_t best = -1;
-        int bestDistance = 3 * 24;
-        for (std::int32_t frame = 0; frame < kFilmFrames; ++frame) {
-            const std::uint32_t colour = datakit::FilmFrameColour(frame);
-            int distance = 0;
-            for (int shift : {0, 8, 16}) {
-                distance +=
-                    std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF));
-            }
-            if (distance < bestDistance) {
-                best = frame;
-                bestDistance = distance;
-            }
-        }
-        return best;
+        return testsupport::FrameShown(
+            [&pixels, &rect](std::int32_t x, std::int32_t y) {
+                return pixels[static_cast<std::size_t>(rect.top + y) * kTargetWidth +
+                              static_cast<std::size_t>(rect.left + x)];
+            },
+            painted);
     }
 
     // The plain surfaces of the film's size that exist now.
@@ -76,6 +67,7 @@ protected:
     testsupport::FixtureFolder fixture_;
     testsupport::ScopedCurrentFolder inside_;
     OwnRenderTarget target_;
+    const std::vector<datakit::Picture> painted_ = testsupport::PaintedFrames({.frameCount = kFilmFrames});
 };
 
 TEST(VideoPlacementTest, FilmsAreCentredOnTheTarget) {
@@ -167,7 +159,8 @@ TEST_F(VideoTest, PicturesKeepUpWithTheClockWhenStepsAreLongerThanFrames) {
     EXPECT_EQ(FrameShown(*slow), 2);
     EXPECT_EQ(slow->GetClock(), 2);
 
-    fixture_.WriteFile("videos/fast.avi", datakit::FilmFile({.framesPerSecond = 30, .frameCount = kFilmFrames}));
+    const datakit::FilmPlan fastPlan{.framesPerSecond = 30, .frameCount = kFilmFrames};
+    fixture_.WriteFile("videos/fast.avi", datakit::FilmFile(fastPlan));
     const RefPtr<Video> fast = Video::Open("fast.avi");
     ASSERT_TRUE(fast);
     EXPECT_EQ(fast->GetFrameTime(), 333'333);
@@ -176,7 +169,7 @@ TEST_F(VideoTest, PicturesKeepUpWithTheClockWhenStepsAreLongerThanFrames) {
         fast->AdvanceClock(kStepSeconds);
         EXPECT_TRUE(fast->Update()) << "step " << step;
     }
-    EXPECT_EQ(FrameShown(*fast), 28);
+    EXPECT_EQ(FrameShown(*fast, testsupport::PaintedFrames(fastPlan)), 28);
 }
 
 TEST_F(VideoTest, OneSurfaceHoldsThePicturesOfTheWholeFilmAndGoesWithTheDevice) {

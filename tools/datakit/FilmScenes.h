@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/datakit/FilmPlan.h"
+#include "tools/datakit/Picture.h"
+
+#include <cstdint>
+
+namespace datakit {
+
+// The pictures of a film: a Normandy landscape painted once, larger than the film, and each frame a view of it that
+// moves on a little, with what moves in the scene (smoke, planes, men, a flag, flames) and the titles drawn over it.
+class FilmPainter {
+public:
+    explicit FilmPainter(const FilmPlan& plan);
+
+    // Frame `index` of the plan's frames, of the plan's size.
+    Picture Frame(std::int32_t index) const;
+
+private:
+    FilmPlan plan_;
+    Picture land_;
+};
+
+} // namespace datakit
