@@ -35,12 +35,6 @@ inline constexpr std::int32_t kDotSide = 4;
 inline constexpr std::int32_t kGroupIconWidth = 38;
 inline constexpr std::int32_t kGroupIconHeight = 31;
 
-// Colours older tests look for on these pictures; not painted.
-inline constexpr std::uint32_t kJumpMapKey = 0x20E0A0;
-inline constexpr std::uint32_t kOverlayMapKey = 0xA020E0;
-inline constexpr std::uint32_t kHill115OverlayMapKey = 0x8848C8;
-inline constexpr std::uint32_t kSelectorKey = 0xE0FF40;
-
 // Blue (own group), red (enemy group), yellow (selected own group).
 inline constexpr std::array<const char*, 3> kDotFiles = {"menus/gizmos/blue_dot.bmp", "menus/gizmos/red_dot.bmp",
                                                          "menus/gizmos/yellow_dot.bmp"};
@@ -50,8 +44,6 @@ inline constexpr std::array<std::uint32_t, 3> kDotColours = {0x2040FF, 0xFF2020,
 inline constexpr std::array<const char*, 6> kLocationFiles = {
     "menus/gizmos/allied_vl_minor.bmp", "menus/gizmos/allied_vl_major.bmp",  "menus/gizmos/axis_vl_minor.bmp",
     "menus/gizmos/axis_vl_major.bmp",   "menus/gizmos/neutral_vl_minor.bmp", "menus/gizmos/neutral_vl_major.bmp"};
-inline constexpr std::array<std::uint32_t, 6> kLocationKeys = {0x30B030, 0x30D060, 0x606060,
-                                                               0x808090, 0xE0E0B0, 0xD0D090};
 inline constexpr std::int32_t kMinorLocationSide = 12;
 inline constexpr std::int32_t kMajorLocationSide = 18;
 

@@ -98,14 +98,6 @@ Picture TwoButtonBox(const char* title, const char* question, const PageButton& 
 
 } // namespace
 
-std::uint32_t OrderButtonLitKey(std::int32_t button) {
-    return 0xE06000 + static_cast<std::uint32_t>(button) * 0x18;
-}
-
-std::uint32_t OrderButtonGreyedKey(std::int32_t button) {
-    return 0x60E000 + static_cast<std::uint32_t>(button) * 0x18;
-}
-
 std::vector<NamedPicture> BattlePopUpPictureFiles() {
     std::vector<NamedPicture> files{{"menus/ordersmenu/ordersmenu.bmp", OrdersMenuPage()}};
     for (std::int32_t button = 0; button < kOrderButtons; ++button) {

@@ -25,14 +25,6 @@ inline constexpr std::array<const char*, kOrderButtons> kOrderButtonNames = {
 // The orders that may be out of reach have a greyed picture: all but defend, ambush and hide.
 inline constexpr std::array<bool, kOrderButtons> kOrderButtonGreyed = {true,  true, true, false, false,
                                                                        false, true, true, true};
-// Colours older tests look for on these pictures; not painted.
-inline constexpr std::uint32_t kOrdersMenuKey = 0x6040A0;
-inline constexpr std::uint32_t kBriefingWindowKey = 0xA06020;
-inline constexpr std::uint32_t kSurrenderBoxKey = 0x20A060;
-
-// The colours older tests look for on button k's lit and greyed pictures; not painted.
-std::uint32_t OrderButtonLitKey(std::int32_t button);
-std::uint32_t OrderButtonGreyedKey(std::int32_t button);
 
 // Every picture above, named as on disk.
 std::vector<NamedPicture> BattlePopUpPictureFiles();

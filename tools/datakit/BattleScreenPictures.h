@@ -20,9 +20,6 @@ inline constexpr const char* kToolbarStripFile = "menus/ingame/toolbar_tavo.bmp"
 inline constexpr std::array<const char*, kToolbarCells> kToolbarOffFiles = {
     "menus/gizmos/ui_off.bmp", "menus/gizmos/jumpmap_off.bmp", "menus/gizmos/messaging_off.bmp",
     "menus/gizmos/toolbar_off.bmp"};
-// Colours older tests look for on the cells; not painted.
-inline constexpr std::array<std::uint32_t, kToolbarCells> kToolbarOnKeys = {0x00C0FF, 0xFF0080, 0x80FF00, 0x0080FF};
-inline constexpr std::array<std::uint32_t, kToolbarCells> kToolbarOffKeys = {0x400080, 0x008080, 0x808000, 0x800080};
 
 // The strip of the four lit cells, 80 x 20.
 Picture ToolbarStrip();

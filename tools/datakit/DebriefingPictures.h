@@ -13,18 +13,11 @@ namespace datakit {
 // buttons, the two pictures those buttons cut their halves from, the roster's, the leave and the film buttons; the
 // save pop-up's window; the roster's row of statistics.
 inline constexpr const char* kDebriefingPageFile = "menus/debriefing/debrief_screen_tavo.bmp";
-// Colours older tests look for on these pictures; not painted.
-inline constexpr std::uint32_t kDebriefingPageKey = 0x2A7A5A;
-// The result pictures' colours by side (Allies, Axis) and result level (major defeat .. major victory).
-inline constexpr std::array<std::array<std::uint32_t, 5>, 2> kResultPictureKeys{
-    {{0x1C2CD4, 0x1C5CD4, 0x1C8CD4, 0x1CBCD4, 0x1CECD4}, {0xD42C1C, 0xD45C1C, 0xD48C1C, 0xD4BC1C, 0xD4EC1C}}};
 inline constexpr std::int32_t kResultPictureWidth = 399;
 inline constexpr std::int32_t kResultPictureHeight = 45;
 // The pictures the next-battle and save buttons cut halves from, 308 x 58; the left half's colour, the right half's.
 inline constexpr std::int32_t kCutPictureWidth = 308;
 inline constexpr std::int32_t kCutPictureHeight = 58;
-inline constexpr std::uint32_t kCampaignPlateKey = 0x6A6AD4;
-inline constexpr std::uint32_t kSavePopupWindowKey = 0x3AD4D4;
 
 // Every picture above, named as on disk.
 std::vector<NamedPicture> DebriefingPictureFiles();

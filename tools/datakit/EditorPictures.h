@@ -9,11 +9,9 @@ namespace datakit {
 
 // The battle editor's page with its controls at rest, its briefing pop-up's page, and the lit pictures of its
 // controls. Hill 108's map picture, the white box of the deployment squares and the location icons are the battle
-// maps' (BattleMapPictures.h). The colours named ...Key are ones older tests look for; not painted.
+// maps' (BattleMapPictures.h).
 inline constexpr const char* kEditorPageFile = "menus/editor/editor_screen_tavo.bmp";
-inline constexpr std::uint32_t kEditorPageKey = 0x2A5A8A;
 inline constexpr const char* kBriefingPageFile = "menus/common/briefing_txt_tavo.bmp";
-inline constexpr std::uint32_t kBriefingPageKey = 0x20C0A0;
 // The ground the square tools show their squares' tint over, and the ink of the pop-up's words.
 inline constexpr std::uint32_t kSquareToolGround = 0x5C9444;
 inline constexpr std::uint32_t kBriefingWordInk = 0x282018;

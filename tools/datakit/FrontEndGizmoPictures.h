@@ -10,12 +10,7 @@
 namespace datakit {
 
 // The controls the front end's screens share (mission selection, the strategic map and the task-force purchase): Next
-// lit and greyed, the lists' scroll arrows, the side switches and the five nations' flags.
-// Colours older tests look for on these pictures; not painted.
-inline constexpr std::uint32_t kAlliesSwitchKey = 0x1E3CA8;
-inline constexpr std::uint32_t kAxisSwitchKey = 0x8A8A2E;
-
-// Every picture above, named as on disk.
+// lit and greyed, the lists' scroll arrows, the side switches and the five nations' flags, named as on disk.
 std::vector<NamedPicture> FrontEndGizmoPictureFiles();
 
 // The front end's button pictures: a face with its label, and an arrow button.

@@ -14,7 +14,6 @@ constexpr std::int32_t kScreenHeight = 768;
 // Splash pictures are stretched over the screen; a quarter of its size keeps the files small.
 constexpr std::int32_t kSplashWidth = 256;
 constexpr std::int32_t kSplashHeight = 192;
-constexpr std::int32_t kKeyInset = 2;
 constexpr std::int32_t kWordScale = 2;
 constexpr std::uint32_t kCream = kButtonLabelInk;
 constexpr std::uint32_t kParchment = 0xE8DCC0;
@@ -25,26 +24,26 @@ constexpr std::int32_t kMenuPanelTop = 620;
 using Look = InterfaceLook;
 
 constexpr std::array<InterfacePicture, 20> kPictures = {{
-    {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, 0x4080C0, "TAVO", Look::Splash, 0},
-    {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, 0xC08040, "NORMANDY 1944", Look::SplashDusk, 0},
-    {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, 0x80C080, "TAVO", Look::MainMenu, 0},
-    {"menus/gizmos/green_button.bmp", 89, 38, 0x00FF00, "MISSIONS", Look::Button, 0x4C8C3C},
-    {"menus/gizmos/blue_button.bmp", 89, 38, 0x0000FF, "MULTI", Look::Button, 0x3C5C9C},
-    {"menus/gizmos/grey_button.bmp", 89, 38, 0xC0C0C0, "EDITOR", Look::Button, 0x8C8C84},
-    {"menus/gizmos/yellow_button.bmp", 89, 38, 0xFFFF00, "OPTIONS", Look::Button, 0xB89834},
-    {"menus/gizmos/red_button.bmp", 89, 38, 0xFF0000, "QUIT", Look::Button, 0xA83C30},
-    {"menus/gizmos/brown_button.bmp", 89, 38, 0x804020, "TRAINING", Look::Button, 0x7C5434},
-    {"menus/options/optionsscreen_tavo.bmp", kScreenWidth, kScreenHeight, 0xC0C080, "OPTIONS", Look::Options, 0},
-    {"menus/gizmos/minus_down.bmp", 24, 26, 0xFF8000, "-", Look::Button, 0xB8702C},
-    {"menus/gizmos/plus_down.bmp", 24, 26, 0x8000FF, "+", Look::Button, 0x6C4CA0},
-    {"menus/gizmos/on_button.bmp", 53, 16, 0x00FFFF, "ON", Look::Button, 0x3C8C80},
-    {"menus/gizmos/green_button_1.bmp", 38, 16, 0x008000, "ON", Look::Button, 0x3C7C3C},
-    {"menus/gizmos/back_arrow.bmp", 82, 43, 0xFF00FF, "BACK", Look::Button, 0x8C4C7C},
-    {"menus/common/plain_window_tavo.bmp", 250, 150, 0xFFFFC0, "PLEASE WAIT", Look::Window, 0},
-    {"menus/common/ok_window_tavo.bmp", 250, 150, 0xC0FFC0, "OK", Look::Window, 0},
-    {"menus/common/cancel_window_tavo.bmp", 250, 150, 0xFFC0C0, "CANCEL", Look::Window, 0},
-    {"menus/gizmos/editor_but_2.bmp", 18, 19, 0x800000, "", Look::Button, 0x803020},
-    {"menus/ingame/message_window.bmp", 314, 118, 0x40A0A0, "", Look::MessageWindow, 0},
+    {"menus/logos/splash2.bmp", kSplashWidth, kSplashHeight, "TAVO", Look::Splash, 0},
+    {"menus/logos/splash3.bmp", kSplashWidth, kSplashHeight, "NORMANDY 1944", Look::SplashDusk, 0},
+    {"menus/mainmenu/main_screen_tavo.bmp", kScreenWidth, kScreenHeight, "TAVO", Look::MainMenu, 0},
+    {"menus/gizmos/green_button.bmp", 89, 38, "MISSIONS", Look::Button, 0x4C8C3C},
+    {"menus/gizmos/blue_button.bmp", 89, 38, "MULTI", Look::Button, 0x3C5C9C},
+    {"menus/gizmos/grey_button.bmp", 89, 38, "EDITOR", Look::Button, 0x8C8C84},
+    {"menus/gizmos/yellow_button.bmp", 89, 38, "OPTIONS", Look::Button, 0xB89834},
+    {"menus/gizmos/red_button.bmp", 89, 38, "QUIT", Look::Button, 0xA83C30},
+    {"menus/gizmos/brown_button.bmp", 89, 38, "TRAINING", Look::Button, 0x7C5434},
+    {"menus/options/optionsscreen_tavo.bmp", kScreenWidth, kScreenHeight, "OPTIONS", Look::Options, 0},
+    {"menus/gizmos/minus_down.bmp", 24, 26, "-", Look::Button, 0xB8702C},
+    {"menus/gizmos/plus_down.bmp", 24, 26, "+", Look::Button, 0x6C4CA0},
+    {"menus/gizmos/on_button.bmp", 53, 16, "ON", Look::Button, 0x3C8C80},
+    {"menus/gizmos/green_button_1.bmp", 38, 16, "ON", Look::Button, 0x3C7C3C},
+    {"menus/gizmos/back_arrow.bmp", 82, 43, "BACK", Look::Button, 0x8C4C7C},
+    {"menus/common/plain_window_tavo.bmp", 250, 150, "PLEASE WAIT", Look::Window, 0},
+    {"menus/common/ok_window_tavo.bmp", 250, 150, "OK", Look::Window, 0},
+    {"menus/common/cancel_window_tavo.bmp", 250, 150, "CANCEL", Look::Window, 0},
+    {"menus/gizmos/editor_but_2.bmp", 18, 19, "", Look::Button, 0x803020},
+    {"menus/ingame/message_window.bmp", 314, 118, "", Look::MessageWindow, 0},
 }};
 
 // Words a person reads on a page picture: its screen position and text.
@@ -193,11 +192,6 @@ void PaintMessageWindow(Picture& picture, const InterfacePicture& entry) {
 
 } // namespace
 
-PicturePoint KeyPointOf(std::int32_t width, std::int32_t height) {
-    const std::int32_t side = std::clamp(std::min(width, height) / 8, 3, 12);
-    return {kKeyInset + side / 2, kKeyInset + side / 2};
-}
-
 std::span<const InterfacePicture> InterfacePictures() {
     return kPictures;
 }
@@ -227,24 +221,6 @@ Picture InterfacePictureOf(const InterfacePicture& entry) {
             break;
     }
     return picture;
-}
-
-std::uint32_t InterfaceColour(const std::string& file) {
-    for (const InterfacePicture& entry : kPictures) {
-        if (file == entry.file) {
-            return entry.colour;
-        }
-    }
-    return 0;
-}
-
-PicturePoint InterfaceKeyPoint(const std::string& file) {
-    for (const InterfacePicture& entry : kPictures) {
-        if (file == entry.file) {
-            return KeyPointOf(entry.width, entry.height);
-        }
-    }
-    return {0, 0};
 }
 
 } // namespace datakit

@@ -8,11 +8,8 @@
 namespace datakit {
 
 // The multiplayer choice's page (the name and address fields, the host-or-join switch showing HOST, Next and Back at
-// rest) and the switch's JOIN picture. The colours named ...Key and ...AtRest are ones older tests look for; not
-// painted.
+// rest) and the switch's JOIN picture.
 inline constexpr const char* kMultiplayerPageFile = "menus/multiplayer/multiplayer_tavo.bmp";
-inline constexpr std::uint32_t kMultiplayerPageKey = 0x3A6E8C;
-inline constexpr std::uint32_t kMultiplayerControlAtRest = 0x8C3A6E;
 inline constexpr const char* kJoinSwitchFile = "menus/multiplayer/join.bmp";
 // The fields' paper, on which the game types in black.
 inline constexpr std::uint32_t kMultiplayerFieldPaper = 0xE8DCC0;

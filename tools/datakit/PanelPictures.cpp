@@ -90,14 +90,6 @@ constexpr std::array<const char*, kSampleGroupTypes> kGroupLabels{"RS", "MG", "M
                                                                   "HM", "AG", "CT", "SP", "SC", "SN", "EN"};
 constexpr std::int32_t kGermanIconBase = 100;
 
-// Colours older tests look for, by file order (PanelPictureKey); not painted.
-std::uint32_t KeyColour(std::size_t index) {
-    const auto r = static_cast<std::uint32_t>(0x18 + 0x1C * (index % 8));
-    const auto b = static_cast<std::uint32_t>(0x1C + 0x1C * (index / 8 % 8));
-    const auto g = static_cast<std::uint32_t>(0x3A + 0x24 * (index / 64 % 4));
-    return r << 16 | g << 8 | b;
-}
-
 void PaintLamp(Picture& picture, const PanelPicture& entry) {
     const PictureRect all{0, 0, entry.width, entry.height};
     picture.Fill(0, 0, entry.width, entry.height, ShadeColour(entry.face, 0.35f));
@@ -233,18 +225,6 @@ std::vector<NamedPicture> PanelPictureFiles() {
     }
     add("menus/guns/0.bmp", GunPicture());
     return files;
-}
-
-std::uint32_t PanelPictureKey(const std::string& file) {
-    static const std::map<std::string, std::uint32_t> keys = [] {
-        std::map<std::string, std::uint32_t> made;
-        for (const NamedPicture& picture : PanelPictureFiles()) {
-            made.emplace(picture.file, KeyColour(made.size()));
-        }
-        return made;
-    }();
-    const auto found = keys.find(file);
-    return found != keys.end() ? found->second : 0;
 }
 
 } // namespace datakit

@@ -14,7 +14,5 @@ namespace datakit {
 // and icons of its gadgets, its seven buttons, the rank insignia of the seven nations, the sample weapons' picture
 // and the group icons of both sides' sample types.
 std::vector<NamedPicture> PanelPictureFiles();
-// A colour older tests look for on the panel picture named as on disk (not painted); 0 for a name that is none.
-std::uint32_t PanelPictureKey(const std::string& file);
 
 } // namespace datakit

@@ -64,14 +64,6 @@ constexpr std::array<std::array<Medal, 6>, 5> kMedals{{
       {"g_wound_badge", "mini_wb", "WB", 0x484848, kSilver}}},
 }};
 
-// Colours older tests look for, by file order (RosterPictureKey); not painted.
-std::uint32_t KeyColour(std::size_t index) {
-    const auto r = static_cast<std::uint32_t>(0xF4 - 0x1C * (index % 8));
-    const auto b = static_cast<std::uint32_t>(0xF4 - 0x1C * (index / 8 % 8));
-    const auto g = static_cast<std::uint32_t>(0x12 + 0x6C * (index / 64 % 2));
-    return r << 16 | g << 8 | b;
-}
-
 // The roster page: the medal case on the left with the stock's window under it, the soldiers' board, the side
 // switches' wells, the group grid and the group's card on the right.
 Picture Page() {
@@ -197,18 +189,6 @@ std::vector<NamedPicture> RosterPictureFiles() {
         }
     }
     return files;
-}
-
-std::uint32_t RosterPictureKey(const std::string& file) {
-    static const std::map<std::string, std::uint32_t> keys = [] {
-        std::map<std::string, std::uint32_t> made;
-        for (const NamedPicture& picture : RosterPictureFiles()) {
-            made.emplace(picture.file, KeyColour(made.size()));
-        }
-        return made;
-    }();
-    const auto found = keys.find(file);
-    return found != keys.end() ? found->second : 0;
 }
 
 } // namespace datakit

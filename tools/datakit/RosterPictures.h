@@ -17,7 +17,5 @@ std::vector<NamedPicture> RosterPictureFiles();
 inline constexpr std::uint32_t kBlueBarColour = 0x3C64C8;
 inline constexpr std::uint32_t kGreenBarColour = 0x3CA03C;
 inline constexpr std::uint32_t kRedBarColour = 0xC83C30;
-// A colour older tests look for on the roster picture named as on disk (not painted); 0 for a name that is none.
-std::uint32_t RosterPictureKey(const std::string& file);
 
 } // namespace datakit

@@ -12,15 +12,7 @@ namespace datakit {
 // rest), the operation map (Normandy's coast with the battlefield's name plate, the briefing button, Back and Next at
 // rest), the result markers (29 x 31: Allied, draw, Axis) and the current battle's marker (43 x 43) on black, which
 // the screens draw as transparent, and the briefing button's pressed picture (Next and the flags are the front end's
-// shared ones, FrontEndGizmoPictures.h).
-// Colours older tests look for on these pictures; not painted.
-inline constexpr std::uint32_t kMapStripKey = 0x30A0C8;
-inline constexpr std::uint32_t kOperationMapKey = 0xC8A030;
-inline constexpr std::uint32_t kAlliedMarkerKey = 0x4070F0;
-inline constexpr std::uint32_t kAxisMarkerKey = 0xF04070;
-inline constexpr std::uint32_t kCurrentMarkerKey = 0xF0E020;
-
-// Every picture above, named as on disk.
+// shared ones, FrontEndGizmoPictures.h), named as on disk.
 std::vector<NamedPicture> StrategicPictureFiles();
 
 } // namespace datakit
