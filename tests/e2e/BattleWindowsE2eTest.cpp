@@ -184,8 +184,9 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
     // The fire line's black band (the enemy is beyond the team's reach) runs from the man under the pointer towards
     // the team; a moment later, with the placement cancelled, the same view shows only the men there.
     const Pixels turned = Captured("turned.png");
-    EXPECT_GT(BlackBand(enemy), 2000) << "the fire line over the enemy";
-    EXPECT_LT(BlackBand(turned), 1000) << "the cancelled fire line";
+    // The ploughed field and the men show some pixels of the band's dark of their own: the band is what the view
+    // loses when the placement is cancelled.
+    EXPECT_GT(BlackBand(enemy), BlackBand(turned) + 2000) << "the fire line over the enemy, gone once cancelled";
     EXPECT_GT(MessageInk(enemy), 300) << "the orders' and the barrage's messages";
 
     // The jump map's picture turns a quarter on a right click, and round after four.

@@ -548,11 +548,13 @@ TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
         }
     }
     ASSERT_FALSE(before.empty());
-    const BarrageLook quiet = LookForBarrage(before);
-    EXPECT_LT(quiet.flash, 30);
-    EXPECT_LT(quiet.puff, 30);
-
+    // The painted fields have a few pale, tinted highlights of their own: the quiet frame shows a third of the
+    // shelled one's least at most.
     constexpr std::int64_t kEnough = 300;
+    const BarrageLook quiet = LookForBarrage(before);
+    EXPECT_LT(quiet.flash, kEnough / 3);
+    EXPECT_LT(quiet.puff, kEnough / 3);
+
     const auto shelled = [&](const BarrageLook& look) {
         return look.flash > kEnough && look.puff > kEnough && look.marker > kEnough;
     };

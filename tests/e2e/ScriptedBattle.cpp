@@ -89,7 +89,9 @@ std::string WhenClick(std::int32_t screen, int entry, int after, Point at) {
 }
 
 bool ShowsMissionSelection(const Pixels& pixels) {
-    return PictureAt(pixels, datakit::kMissionPageFile, 0, 0);
+    // Its title strip: the list, the preview and the lit switches cover much of the rest.
+    constexpr testsupport::PicturePart kTitle{0, 0, kWidth, 140};
+    return PictureAt(pixels, datakit::kMissionPageFile, 0, 0, kTitle);
 }
 
 bool ShowsTheStrategicMap(const Pixels& pixels) {
