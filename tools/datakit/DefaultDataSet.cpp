@@ -114,9 +114,7 @@ std::vector<SampleFile> SampleFiles() {
     for (const ModelTexture& texture : kModelTextures) {
         const std::optional<Picture> painted = WorldModelPicture(texture.name, kModelTextureSize);
         files.push_back({"textures/models/" + std::string(texture.name) + ".bmp",
-                         Bmp24File(painted ? *painted
-                                           : LabelledPicture(texture.label, kModelTextureSize, kModelTextureSize,
-                                                             texture.colour))});
+                         Bmp24File(painted ? *painted : PaintedSurface(texture.colour, kModelTextureSize))});
     }
     // The units' uniforms, faces, paints and markings.
     for (const UnitTexture& texture : UnitTextures()) {

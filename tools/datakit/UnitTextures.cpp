@@ -128,6 +128,16 @@ Picture Cross() {
 
 } // namespace
 
+Picture PaintedSurface(std::uint32_t colour, std::int32_t size) {
+    Picture picture(size, size);
+    for (std::int32_t y = 0; y < size; ++y) {
+        for (std::int32_t x = 0; x < size; ++x) {
+            picture.Set(x, y, ShadeColour(colour, 1.0f + 0.02f * Grain(x, y, 11)));
+        }
+    }
+    return picture;
+}
+
 std::vector<UnitTexture> UnitTextures() {
     // A variant is the same cloth a shade faded or darker.
     constexpr std::array<float, kKitSkinVariants> kShades = {1.0f, 1.06f, 0.94f, 1.1f, 0.9f, 1.03f};

@@ -20,5 +20,7 @@ struct UnitTexture {
     Picture picture;
 };
 std::vector<UnitTexture> UnitTextures();
+// A plain part's picture, `size` pixels square: the colour with a faint grain (a grenade, a painted plate).
+Picture PaintedSurface(std::uint32_t colour, std::int32_t size);
 
 } // namespace datakit
