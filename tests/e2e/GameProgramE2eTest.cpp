@@ -434,8 +434,23 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
             },
             kWorldPatience);
         ASSERT_FALSE(first.empty());
-        std::this_thread::sleep_for(1s);
-        Pixels last = screen_.Capture();
+        // Faded in: the whole view's brightness, which the fade raises everywhere at once, holds still; the rain's
+        // streaks and the stirring men move it by a fraction of a level.
+        const auto brightness = [](const Pixels& p) {
+            std::int64_t sum = 0;
+            for (const std::uint32_t colour : p) {
+                sum += (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
+            }
+            return p.empty() ? 0 : sum / static_cast<std::int64_t>(p.size());
+        };
+        Pixels last = first;
+        const auto deadline = std::chrono::steady_clock::now() + kWorldPatience;
+        for (bool still = false; !still && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(300ms);
+            const Pixels next = screen_.Capture();
+            still = !next.empty() && std::abs(brightness(next) - brightness(last)) <= 2;
+            last = next;
+        }
         changes.emplace_back();
         for (int k = 0; k < 4; ++k) {
             std::this_thread::sleep_for(300ms);
