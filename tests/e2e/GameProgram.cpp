@@ -3,6 +3,7 @@
 #include "tests/e2e/KitPictures.h"
 #include "tests/e2e/StateLines.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/PictureOnScreen.h"
 
 #include <png.h>
 
@@ -26,14 +27,7 @@ bool ShowsAPicture(const Pixels& pixels) {
 } // namespace
 
 bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance) {
-            return false;
-        }
-    }
-    return true;
+    return testsupport::ChannelsNear(actual, expected, tolerance);
 }
 
 std::string Hex(std::uint32_t colour) {

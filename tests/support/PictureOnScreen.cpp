@@ -23,14 +23,7 @@ constexpr int kChannelTolerance = 12;
 constexpr std::int32_t kPointsAcross = 24;
 
 bool Near(std::uint32_t a, std::uint32_t b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int channelA = static_cast<int>((a >> shift) & 0xFF);
-        const int channelB = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(channelA - channelB) > kChannelTolerance) {
-            return false;
-        }
-    }
-    return true;
+    return ChannelsNear(a, b, kChannelTolerance);
 }
 
 // About `across` coordinates across [first, end) of a part's axis, a pixel in from either edge where the part is wide
@@ -130,13 +123,7 @@ const KitPictures& AllKitPictures() {
 
 // Colours further apart than a screen's rounding and filtering could bring them.
 bool Apart(std::uint32_t a, std::uint32_t b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-            2 * kChannelTolerance) {
-            return true;
-        }
-    }
-    return false;
+    return !ChannelsNear(a, b, 2 * kChannelTolerance);
 }
 
 // Points spread over the pixels at which the picture and another one of its size differ plainly, per such other
@@ -185,6 +172,15 @@ const std::vector<std::vector<Point>>& TellingPoints(std::string_view file) {
 }
 
 } // namespace
+
+bool ChannelsNear(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
 
 const datakit::Picture& KitScreenPicture(std::string_view file) {
     const KitPictures& drawn = AllKitPictures();

@@ -33,6 +33,9 @@ struct PicturePlace {
 // control drawn over it still counts and a look-alike picture (a button's lit and rest pictures) does not.
 inline constexpr double kShownShare = 0.85;
 
+// Whether each of the red, green and blue channels of two colours lies within the tolerance of the other's.
+bool ChannelsNear(std::uint32_t a, std::uint32_t b, int tolerance);
+
 // The kit's picture of a screen's file, as the data set holds it (the file named as on disk); drawn once per
 // program. A name the kit does not write fails the test that asks and answers an empty picture.
 const datakit::Picture& KitScreenPicture(std::string_view file);
