@@ -21,6 +21,9 @@ constexpr Point kSurrenderYes{567, 362};
 // The panel's group entries' size.
 constexpr int kEntryWidth = 83;
 constexpr int kEntryHeight = 31;
+// Where an entry shows its group's order icon.
+constexpr int kOrderIconLeft = 61;
+constexpr int kOrderIconTop = 22;
 // The orders menu's assault and smoke buttons.
 constexpr int kAssault = 0;
 constexpr int kSmoke = 6;
@@ -123,7 +126,7 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     };
     EXPECT_TRUE(placementEnded()) << "the click gave it";
     const auto assaultIcon = [&](const Pixels& p) {
-        return PictureAt(p, "menus/gizmos/assault_icon.bmp", entry.x + 61, entry.y + 22);
+        return PictureAt(p, "menus/gizmos/assault_icon.bmp", entry.x + kOrderIconLeft, entry.y + kOrderIconTop);
     };
     EXPECT_TRUE(Until(assaultIcon)) << "the group's order icon";
 
@@ -190,12 +193,17 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     Input("mouseup 3");
     EXPECT_TRUE(Until([&](const Pixels& p) { return !ShowsTheOrdersMenu(p, menu); })) << "menu closed";
 
-    // No closes the surrender box and the battle goes on: the box opens again, and Yes surrenders.
+    // No closes the surrender box and the battle goes on: the team still selected, its entry shows its order (the
+    // assault, or defend once it has walked the legs); the box opens again, and Yes surrenders.
     const auto boxShown = [](const Pixels& p) { return ShowsTheSurrenderBox(p); };
+    const auto teamOrderShown = [&](const Pixels& p) {
+        return SelectorOn(p, entry) && WhichShown(p, {"menus/gizmos/assault_icon.bmp", "menus/gizmos/defend_icon.bmp"},
+                                                  entry.x + kOrderIconLeft, entry.y + kOrderIconTop) >= 0;
+    };
     ClickAt(kSurrenderButton);
     ASSERT_TRUE(Until(boxShown)) << "the surrender box";
     ClickAt(kSurrenderNo);
-    EXPECT_TRUE(Until([&](const Pixels& p) { return !boxShown(p) && assaultIcon(p); }))
+    EXPECT_TRUE(Until([&](const Pixels& p) { return !boxShown(p) && teamOrderShown(p); }))
         << "No closed the box over the battle";
     ClickAt(kSurrenderButton);
     ASSERT_TRUE(Until(boxShown)) << "the surrender box again";
