@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 namespace datakit {
 namespace {
 
-constexpr std::uint32_t kOpaque = 0xFFFFFF;
 constexpr std::uint32_t kClear = 0x000000;
 constexpr std::int32_t kExplosionKinds = 4;
 constexpr std::int32_t kFlashFrames = 45;
@@ -36,7 +36,8 @@ std::string TwoDigits(std::int32_t frame) {
 }
 
 // What a sequence shows, which sets how its colours run from the middle out and how they change over its frames.
-enum class Sprite { Fireball, Smoke, Dirt, Flame };
+// Rising smoke is masked alone: smoke's pictures are painted as the explosions' puffs.
+enum class Sprite { Fireball, Smoke, RisingSmoke, Dirt, Flame };
 
 float SpriteOffset(std::int32_t pixel) {
     return (static_cast<float>(pixel) + 0.5f) / static_cast<float>(kEffectFrameSide) * 2.0f - 1.0f;
@@ -48,7 +49,8 @@ std::uint32_t SpriteColour(Sprite sprite, std::uint32_t tone, std::int32_t x, st
     const float dx = SpriteOffset(x);
     const float dy = SpriteOffset(y);
     const float r = std::sqrt(dx * dx + dy * dy);
-    const float billow = FractalNoise(static_cast<float>(x) / 4.0f, static_cast<float>(y) / 4.0f + age * 3.0f, seed, 2);
+    // Four noise cells across the picture, whatever its size.
+    const float billow = FractalNoise((dx + 1.0f) * 2.0f, (dy + 1.0f) * 2.0f + age * 3.0f, seed, 2);
     switch (sprite) {
         case Sprite::Fireball: {
             // White-hot in the middle through the tone to soot at the edge, cooling and darkening with age.
@@ -57,11 +59,14 @@ std::uint32_t SpriteColour(Sprite sprite, std::uint32_t tone, std::int32_t x, st
             return BlendColour(0x3A3430, hot, std::clamp(heat * 2.0f + 0.2f, 0.0f, 1.0f));
         }
         case Sprite::Smoke:
+        case Sprite::RisingSmoke:
             // Billows lit from above.
             return ShadeColour(tone, 0.75f + 0.45f * billow - 0.15f * dy);
         case Sprite::Dirt: {
             // Clods of earth in a haze of dust.
-            const bool clod = LatticeValue(x / 2, y / 2, seed + 1u) > 0.7f;
+            constexpr std::int32_t kClodsAcross = 8;
+            const bool clod = LatticeValue(x * kClodsAcross / kEffectFrameSide, y * kClodsAcross / kEffectFrameSide,
+                                           seed + 1u) > 0.7f;
             return clod ? ShadeColour(tone, 0.6f) : BlendColour(tone, 0xA89880, 0.5f * billow);
         }
         case Sprite::Flame: {
@@ -85,24 +90,45 @@ std::string FramePicture(Sprite sprite, std::int32_t frame, std::int32_t frames,
     return BmpWriter(picture).Bytes();
 }
 
-// Opaque inside a billowing disc about the middle whose radius grows from `from` to the picture's edge over the
-// frames; a flame's narrows toward its tip.
-std::string SpriteMask(Sprite sprite, std::int32_t frame, std::int32_t frames, float from) {
+// How far round its rim a sprite's billows go, in noise cells: the rim's noise wraps after them, leaving no seam.
+constexpr std::int32_t kRimBillows = 6;
+// The largest rim, as a share of half the picture: its edge pixels stay clear at every billow.
+constexpr float kWidestRim = 0.9f;
+// The core, whole to this share of the rim, beyond which the mask fades smoothly to nothing at the rim.
+constexpr float kCore = 0.3f;
+
+// How much of the sprite shows at a pixel of a frame, 0 to 1: a billowing disc about the middle, whole in its core
+// and fading out toward its rim, so that a sprite shows as a soft round puff and never as its square, however large
+// it is drawn. The disc grows over the frames from `from` (a share of half the picture) to the widest rim; a
+// flame's narrows toward its tip. Rising smoke's sprite is centred on the point it rises from, on the ground, which
+// would cut a straight edge across its middle: its disc, flattened, fills the half the sprite shows on top (the
+// picture's last rows) and leaves the half below clear.
+float SpriteCover(Sprite sprite, std::int32_t x, std::int32_t y, std::int32_t frame, std::int32_t frames, float from) {
     const float half = static_cast<float>(kEffectFrameSide) / 2.0f;
-    const float radius = from + (half - from) * static_cast<float>(frame) / static_cast<float>(frames - 1);
+    const float grown = static_cast<float>(frame) / static_cast<float>(std::max(frames - 1, 1));
+    const float dx = static_cast<float>(x) + 0.5f - half;
+    const bool rising = sprite == Sprite::RisingSmoke;
+    const float dy = (static_cast<float>(y) + 0.5f - half - (rising ? half / 2.0f : 0.0f)) / (rising ? 0.5f : 1.0f);
+    const float turn = (std::atan2(dy, dx) + std::numbers::pi_v<float>) / (2.0f * std::numbers::pi_v<float>);
+    const float billow = ValueNoise(turn * kRimBillows, static_cast<float>(frame), 91u, kRimBillows);
+    const float rim = half * (from + (kWidestRim - from) * grown) * (0.8f + 0.2f * billow);
+    const float narrowing = sprite == Sprite::Flame ? 0.45f + 0.55f * (y + 0.5f) / kEffectFrameSide : 1.0f;
+    const float out = std::sqrt(dx * dx / (narrowing * narrowing) + dy * dy) / rim;
+    const float fade = std::clamp((out - kCore) / (1.0f - kCore), 0.0f, 1.0f);
+    return 1.0f - fade * fade * (3.0f - 2.0f * fade);
+}
+
+// The mask's grey is the sprite's cover: 256 levels at most, held through an 8-bit palette.
+std::string SpriteMask(Sprite sprite, std::int32_t frame, std::int32_t frames, float from) {
     Picture mask(kEffectFrameSide, kEffectFrameSide, kClear);
     for (std::int32_t y = 0; y < kEffectFrameSide; ++y) {
         for (std::int32_t x = 0; x < kEffectFrameSide; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - half;
-            const float dy = static_cast<float>(y) + 0.5f - half;
-            const float edge = 0.8f + 0.35f * ValueNoise(std::atan2(dy, dx) * 2.0f, static_cast<float>(frame), 91u);
-            const float narrowing = sprite == Sprite::Flame ? 0.45f + 0.55f * (y + 0.5f) / kEffectFrameSide : 1.0f;
-            if (dx * dx / (narrowing * narrowing) + dy * dy <= radius * radius * edge * edge) {
-                mask.Set(x, y, kOpaque);
-            }
+            const auto level =
+                static_cast<std::uint32_t>(std::lround(255.0f * SpriteCover(sprite, x, y, frame, frames, from)));
+            mask.Set(x, y, level * 0x010101u);
         }
     }
-    return BmpWriter(mask).Bits(1).Bytes();
+    return BmpWriter(mask).Bits(8).Bytes();
 }
 
 void AddSequence(std::vector<TextureFile>& files, const std::string& stem, Sprite sprite, std::int32_t frames,
@@ -124,22 +150,22 @@ void AddMasks(std::vector<TextureFile>& files, const std::string& stem, Sprite s
 std::vector<TextureFile> EffectFrameFiles() {
     std::vector<TextureFile> files;
     AddSequence(files, "dirtkick/dirt_a_00", Sprite::Dirt, 15, kDirtColour);
-    AddMasks(files, "dirtkick/dirt_a_00", Sprite::Dirt, 15, 3.0f);
+    AddMasks(files, "dirtkick/dirt_a_00", Sprite::Dirt, 15, 0.375f);
     for (std::int32_t kind = 0; kind < kExplosionKinds; ++kind) {
         const ExplosionFolder& folder = kExplosionFolders[kind];
         for (std::int32_t sequence = 0; sequence < 2; ++sequence) {
             const std::string stem = folder.flash + std::to_string(sequence + 1) + "_00";
             AddSequence(files, stem, Sprite::Fireball, kFlashFrames, kExplosionColours[kind].flash[sequence]);
-            AddMasks(files, stem, Sprite::Fireball, kFlashFrames, 4.0f);
+            AddMasks(files, stem, Sprite::Fireball, kFlashFrames, 0.5f);
         }
         AddSequence(files, std::string(folder.puff) + "00", Sprite::Smoke, kPuffFrames, kExplosionColours[kind].puff);
-        AddMasks(files, std::string(folder.puff) + "00", Sprite::Smoke, kPuffFrames, 5.0f);
+        AddMasks(files, std::string(folder.puff) + "00", Sprite::Smoke, kPuffFrames, 0.625f);
     }
     AddSequence(files, "qn_us_brownsmoke_qz00", Sprite::Smoke, 8, kBrownSmokeColour);
     AddSequence(files, "qn_us_whitesmoke_qz00", Sprite::Smoke, 16, kWhiteSmokeColour);
-    AddMasks(files, "qn_us_greysmokenew_qz00", Sprite::Smoke, 16, 5.0f);
+    AddMasks(files, "qn_us_greysmokenew_qz00", Sprite::RisingSmoke, 16, 0.75f);
     AddSequence(files, "fire_wy00", Sprite::Flame, 16, kFlameColour);
-    AddMasks(files, "fire_wy00", Sprite::Flame, 16, 4.0f);
+    AddMasks(files, "fire_wy00", Sprite::Flame, 16, 0.5f);
     return files;
 }
 

@@ -1,4 +1,6 @@
 #include "engine/core/frame/Frame.h"
+#include "engine/core/image/Image.h"
+#include "engine/core/image/ImageFile.h"
 #include "engine/core/raster/Raster.h"
 #include "engine/core/texture/Texture.h"
 #include "engine/world/plugin/WorldTies.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -292,6 +295,60 @@ TEST_F(GrenadeAndFlagGlTest, TheKitsSpriteFramesAreReadByTheNamesTheEffectsAsk) 
         engine::TextureDestroy(texture);
     }
     EXPECT_EQ(engine::TextureRead("DirtKick\\Dirt_a_0015", "DirtKick\\Dirt_a_0015mask"), nullptr) << "15 frames";
+}
+
+// Every frame of the sequences a barrage, a fire and a smoke screen show, with its mask as the engine applies it: a
+// soft round sprite, whole in its core, clear all round the picture's edge and fading toward its rim without a hard
+// step between neighbouring pixels, so that a sprite drawn large shows neither its square nor a cut-out outline.
+// Rising smoke's sprites stand centred on the ground: the half they show below it (the picture's first rows) and
+// the middle row, where the ground cuts them, are clear too.
+TEST_F(GrenadeAndFlagGlTest, TheKitsSpriteMasksAreSoftDiscsClearAtThePicturesEdge) {
+    struct Sequence {
+        std::string picture;
+        std::string mask;
+        std::int32_t frames;
+        bool rising;
+    };
+    const Sequence sequences[] = {
+        {"DirtKick\\Dirt_a_00", "DirtKick\\Dirt_a_00", 15, false},
+        {"HE_exp\\exp_he1_00", "HE_exp\\exp_he1_00", 45, false},
+        {"HE_exp\\smk_he1_00", "HE_exp\\smk_he1_00", 16, false},
+        {"qn_us_whitesmoke_qz00", "qn_us_greysmokenew_qz00", 16, true},
+        {"qn_us_brownsmoke_qz00", "qn_us_greysmokenew_qz00", 8, true},
+        {"fire_wy00", "fire_wy00", 16, false},
+    };
+    constexpr std::int32_t kHardStep = 128;
+    for (const Sequence& sequence : sequences) {
+        for (std::int32_t frame = 0; frame < sequence.frames; ++frame) {
+            const std::string digits = (frame < 10 ? "0" : "") + std::to_string(frame);
+            const std::string name = sequence.picture + digits + ".bmp";
+            engine::Image* image =
+                engine::ImageReadMaskedImage(name.c_str(), (sequence.mask + digits + "mask.bmp").c_str());
+            ASSERT_NE(image, nullptr) << name;
+            ASSERT_EQ(image->depth, 32) << name;
+            const auto alpha = [&](std::int32_t x, std::int32_t y) {
+                return static_cast<std::int32_t>(image->pixels[y * image->stride + x * 4 + 3]);
+            };
+            const std::int32_t last = image->width - 1;
+            std::int32_t most = 0;
+            std::int32_t edge = 0;
+            std::int32_t step = 0;
+            for (std::int32_t y = 0; y < image->height; ++y) {
+                for (std::int32_t x = 0; x < image->width; ++x) {
+                    const bool onEdge = x == 0 || y == 0 || x == last || y == image->height - 1 ||
+                                        (sequence.rising && y <= image->height / 2);
+                    most = std::max(most, alpha(x, y));
+                    edge = std::max(edge, onEdge ? alpha(x, y) : 0);
+                    step = std::max(step, x < last ? std::abs(alpha(x, y) - alpha(x + 1, y)) : 0);
+                    step = std::max(step, y > 0 ? std::abs(alpha(x, y) - alpha(x, y - 1)) : 0);
+                }
+            }
+            EXPECT_GE(most, 200) << name << ": the most alpha";
+            EXPECT_EQ(edge, 0) << name << ": the most alpha where the picture must be clear";
+            EXPECT_LT(step, kHardStep) << name << ": the largest step between neighbouring pixels";
+            engine::ImageDestroy(image);
+        }
+    }
 }
 
 } // namespace
