@@ -115,7 +115,15 @@ float SpriteCover(Sprite sprite, std::int32_t x, std::int32_t y, std::int32_t fr
     const float narrowing = sprite == Sprite::Flame ? 0.45f + 0.55f * (y + 0.5f) / kEffectFrameSide : 1.0f;
     const float out = std::sqrt(dx * dx / (narrowing * narrowing) + dy * dy) / rim;
     const float fade = std::clamp((out - kCore) / (1.0f - kCore), 0.0f, 1.0f);
-    return 1.0f - fade * fade * (3.0f - 2.0f * fade);
+    const float cover = 1.0f - fade * fade * (3.0f - 2.0f * fade);
+    if (!rising) {
+        return cover;
+    }
+    // Thinner and thicker billows through the smoke, twice as many down as across: the sprite is drawn tall.
+    const float across = static_cast<float>(x) / half * 2.0f;
+    const float down = static_cast<float>(y) / half * 4.0f + static_cast<float>(frame) * 0.3f;
+    const float lumps = FractalNoise(across, down, 57u, 2);
+    return cover * (0.7f + 0.3f * lumps);
 }
 
 // The mask's grey is the sprite's cover: 256 levels at most, held through an 8-bit palette.
