@@ -36,8 +36,16 @@ std::string TwoDigits(std::int32_t frame) {
 }
 
 // What a sequence shows, which sets how its colours run from the middle out and how they change over its frames.
-// Rising smoke is masked alone: smoke's pictures are painted as the explosions' puffs.
+// The explosions' and the kick-ups' sprites stand on their point, upright. The smoke emitter's (rising smoke,
+// flames) are centred on the point they rise from, on the ground, and show the picture's last rows on top.
 enum class Sprite { Fireball, Smoke, RisingSmoke, Dirt, Flame };
+
+// The share of the picture's height from its middle row toward its last, 0 above the middle: how far up a rising
+// sprite a pixel is.
+float RisenShare(std::int32_t y) {
+    const float half = static_cast<float>(kEffectFrameSide) / 2.0f;
+    return std::clamp((static_cast<float>(y) + 0.5f - half) / half, 0.0f, 1.0f);
+}
 
 float SpriteOffset(std::int32_t pixel) {
     return (static_cast<float>(pixel) + 0.5f) / static_cast<float>(kEffectFrameSide) * 2.0f - 1.0f;
@@ -59,9 +67,10 @@ std::uint32_t SpriteColour(Sprite sprite, std::uint32_t tone, std::int32_t x, st
             return BlendColour(0x3A3430, hot, std::clamp(heat * 2.0f + 0.2f, 0.0f, 1.0f));
         }
         case Sprite::Smoke:
-        case Sprite::RisingSmoke:
             // Billows lit from above.
             return ShadeColour(tone, 0.75f + 0.45f * billow - 0.15f * dy);
+        case Sprite::RisingSmoke:
+            return ShadeColour(tone, 0.75f + 0.45f * billow + 0.15f * dy);
         case Sprite::Dirt: {
             // Clods of earth in a haze of dust.
             constexpr std::int32_t kClodsAcross = 8;
@@ -71,9 +80,9 @@ std::uint32_t SpriteColour(Sprite sprite, std::uint32_t tone, std::int32_t x, st
         }
         case Sprite::Flame: {
             // Yellow at the flame's root, the tone above, darker at its tips.
-            const float rise = (dy + 1.0f) / 2.0f;
-            return BlendColour(BlendColour(0xC02010, tone, 0.4f + 0.6f * rise), 0xFFF080,
-                               std::clamp(rise * rise - 0.3f * billow, 0.0f, 1.0f));
+            const float root = 1.0f - RisenShare(y);
+            return BlendColour(BlendColour(0xC02010, tone, 0.4f + 0.6f * root), 0xFFF080,
+                               std::clamp(root * root - 0.3f * billow, 0.0f, 1.0f));
         }
     }
     return tone;
@@ -99,24 +108,23 @@ constexpr float kCore = 0.3f;
 
 // How much of the sprite shows at a pixel of a frame, 0 to 1: a billowing disc about the middle, whole in its core
 // and fading out toward its rim, so that a sprite shows as a soft round puff and never as its square, however large
-// it is drawn. The disc grows over the frames from `from` (a share of half the picture) to the widest rim; a
-// flame's narrows toward its tip. Rising smoke's sprite is centred on the point it rises from, on the ground, which
-// would cut a straight edge across its middle: its disc, flattened, fills the half the sprite shows on top (the
-// picture's last rows) and leaves the half below clear.
+// it is drawn. The disc grows over the frames from `from` (a share of half the picture) to the widest rim. A rising
+// sprite's middle is on the ground, which would cut a straight edge across it: its disc, flattened, fills the half
+// shown on top (the picture's last rows) and leaves the half below clear; a flame's is narrow, narrowing to its tip.
 float SpriteCover(Sprite sprite, std::int32_t x, std::int32_t y, std::int32_t frame, std::int32_t frames, float from) {
     const float half = static_cast<float>(kEffectFrameSide) / 2.0f;
     const float grown = static_cast<float>(frame) / static_cast<float>(std::max(frames - 1, 1));
     const float dx = static_cast<float>(x) + 0.5f - half;
-    const bool rising = sprite == Sprite::RisingSmoke;
+    const bool rising = sprite == Sprite::RisingSmoke || sprite == Sprite::Flame;
     const float dy = (static_cast<float>(y) + 0.5f - half - (rising ? half / 2.0f : 0.0f)) / (rising ? 0.5f : 1.0f);
     const float turn = (std::atan2(dy, dx) + std::numbers::pi_v<float>) / (2.0f * std::numbers::pi_v<float>);
     const float billow = ValueNoise(turn * kRimBillows, static_cast<float>(frame), 91u, kRimBillows);
     const float rim = half * (from + (kWidestRim - from) * grown) * (0.8f + 0.2f * billow);
-    const float narrowing = sprite == Sprite::Flame ? 0.45f + 0.55f * (y + 0.5f) / kEffectFrameSide : 1.0f;
+    const float narrowing = sprite == Sprite::Flame ? 0.7f - 0.35f * RisenShare(y) : 1.0f;
     const float out = std::sqrt(dx * dx / (narrowing * narrowing) + dy * dy) / rim;
     const float fade = std::clamp((out - kCore) / (1.0f - kCore), 0.0f, 1.0f);
     const float cover = 1.0f - fade * fade * (3.0f - 2.0f * fade);
-    if (!rising) {
+    if (sprite != Sprite::RisingSmoke) {
         return cover;
     }
     // Thinner and thicker billows through the smoke, twice as many down as across: the sprite is drawn tall.
@@ -169,11 +177,11 @@ std::vector<TextureFile> EffectFrameFiles() {
         AddSequence(files, std::string(folder.puff) + "00", Sprite::Smoke, kPuffFrames, kExplosionColours[kind].puff);
         AddMasks(files, std::string(folder.puff) + "00", Sprite::Smoke, kPuffFrames, 0.625f);
     }
-    AddSequence(files, "qn_us_brownsmoke_qz00", Sprite::Smoke, 8, kBrownSmokeColour);
-    AddSequence(files, "qn_us_whitesmoke_qz00", Sprite::Smoke, 16, kWhiteSmokeColour);
+    AddSequence(files, "qn_us_brownsmoke_qz00", Sprite::RisingSmoke, 8, kBrownSmokeColour);
+    AddSequence(files, "qn_us_whitesmoke_qz00", Sprite::RisingSmoke, 16, kWhiteSmokeColour);
     AddMasks(files, "qn_us_greysmokenew_qz00", Sprite::RisingSmoke, 16, 0.75f);
     AddSequence(files, "fire_wy00", Sprite::Flame, 16, kFlameColour);
-    AddMasks(files, "fire_wy00", Sprite::Flame, 16, 0.5f);
+    AddMasks(files, "fire_wy00", Sprite::Flame, 16, 0.75f);
     return files;
 }
 

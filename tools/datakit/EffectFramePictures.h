@@ -7,13 +7,14 @@
 
 namespace datakit {
 
-// The animated sprites' frames under "textures/effects/", each a small picture and a grey mask of a billowing disc
-// around the middle, whole in its core and fading out toward its rim well inside the picture's edge, that grows over
-// the sequence: the dirt kick-up's clods and dust (15 frames), the
-// explosions of four kinds (two fireball sequences of 45 frames, white-hot in the middle and cooling to soot, and a
-// smoke puff of 16 each, 424 pictures), the brown and white smoke's billows (8 and 16, sharing one 16-frame mask
-// sequence) and the flames, yellow at their root (16, their mask narrowing upward). Each sequence is painted about
-// its tone below.
+// The animated sprites' frames under "textures/effects/", each a small picture and a grey mask of a billowing disc,
+// whole in its core and fading out toward its rim well inside the picture's edge, that grows over the sequence: the
+// dirt kick-up's clods and dust (15 frames), the explosions of four kinds (two fireball sequences of 45 frames,
+// white-hot in the middle and cooling to soot, and a smoke puff of 16 each, 424 pictures), the brown and white
+// smoke's billows (8 and 16, sharing one 16-frame mask sequence) and the flames, yellow at their root (16). The
+// smoke's and the flames' sprites are centred on the ground and show the picture's last rows on top: their discs
+// fill the picture's lower half alone, a flame's narrowing to its tip at the last rows. Each sequence is painted
+// about its tone below.
 inline constexpr std::int32_t kEffectFrameSide = 32;
 inline constexpr std::uint32_t kDirtColour = 0x8C5A28;
 struct ExplosionColours {

@@ -300,8 +300,8 @@ TEST_F(GrenadeAndFlagGlTest, TheKitsSpriteFramesAreReadByTheNamesTheEffectsAsk) 
 // Every frame of the sequences a barrage, a fire and a smoke screen show, with its mask as the engine applies it: a
 // soft round sprite, whole in its core, clear all round the picture's edge and fading toward its rim without a hard
 // step between neighbouring pixels, so that a sprite drawn large shows neither its square nor a cut-out outline.
-// Rising smoke's sprites stand centred on the ground: the half they show below it (the picture's first rows) and
-// the middle row, where the ground cuts them, are clear too.
+// The smoke's and the flames' sprites stand centred on the ground: the half they show below it (the picture's first
+// rows) and the middle row, where the ground cuts them, are clear too.
 TEST_F(GrenadeAndFlagGlTest, TheKitsSpriteMasksAreSoftDiscsClearAtThePicturesEdge) {
     struct Sequence {
         std::string picture;
@@ -315,7 +315,7 @@ TEST_F(GrenadeAndFlagGlTest, TheKitsSpriteMasksAreSoftDiscsClearAtThePicturesEdg
         {"HE_exp\\smk_he1_00", "HE_exp\\smk_he1_00", 16, false},
         {"qn_us_whitesmoke_qz00", "qn_us_greysmokenew_qz00", 16, true},
         {"qn_us_brownsmoke_qz00", "qn_us_greysmokenew_qz00", 8, true},
-        {"fire_wy00", "fire_wy00", 16, false},
+        {"fire_wy00", "fire_wy00", 16, true},
     };
     constexpr std::int32_t kHardStep = 128;
     for (const Sequence& sequence : sequences) {
