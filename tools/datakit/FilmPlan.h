@@ -22,8 +22,9 @@ enum class FilmScene : std::uint8_t {
 enum class FilmSide : std::uint8_t { Allied, German };
 
 struct FilmPlan {
-    std::int32_t width = 320;
-    std::int32_t height = 240;
+    // The size of a full-screen film of the era.
+    std::int32_t width = 640;
+    std::int32_t height = 480;
     std::int32_t framesPerSecond = 15;
     std::int32_t frameCount = 30;
     FilmScene scene = FilmScene::Flight;

@@ -1,6 +1,5 @@
 #include "tools/datakit/FilmScenes.h"
 
-#include "tools/datakit/LabelFont.h"
 #include "tools/datakit/NormandyScene.h"
 #include "tools/datakit/PictureShading.h"
 
@@ -16,8 +15,6 @@ namespace {
 constexpr float kLandOversize = 1.3f;
 // Where the painted landscape's horizon lies, down from its top (0-1).
 constexpr float kLandHorizon = 0.46f;
-constexpr std::uint32_t kTitleInk = 0xF4ECD0;
-constexpr std::uint32_t kShadowInk = 0x000000;
 constexpr std::uint32_t kOvercast = 0x8C8C88;
 constexpr std::uint32_t kDarkSmoke = 0x2C2A28;
 constexpr std::uint32_t kPaleSmoke = 0x9A968E;
@@ -25,9 +22,6 @@ constexpr std::uint32_t kPlaneGrey = 0x34383C;
 // The titles fade in over this part of the film.
 constexpr float kTitleFadeStart = 0.12f;
 constexpr float kTitleFadeLength = 0.3f;
-// A title alone may be larger than one under a caption.
-constexpr std::int32_t kLargestLoneTitle = 7;
-constexpr std::int32_t kLargestTitle = 4;
 
 struct SideLook {
     std::uint32_t uniform;
@@ -141,10 +135,11 @@ std::vector<Between> SpansOf(std::int32_t count, float origin, float scale, std:
     return spans;
 }
 
-// The view of the landscape at the frame's size, each frame pixel blended from the four landscape pixels around
+// The view of the landscape over the whole frame, each frame pixel blended from the four landscape pixels around
 // the point it shows.
-Picture ViewOf(const Picture& land, const View& view, std::int32_t width, std::int32_t height) {
-    Picture frame(width, height);
+void PaintView(Picture& frame, const Picture& land, const View& view) {
+    const std::int32_t width = frame.Width();
+    const std::int32_t height = frame.Height();
     const std::vector<Between> columns = SpansOf(width, view.left, view.scale, land.Width() - 1);
     const std::vector<Between> rows = SpansOf(height, view.top, view.scale, land.Height() - 1);
     const std::uint32_t* pixels = land.Pixels().data();
@@ -161,13 +156,6 @@ Picture ViewOf(const Picture& land, const View& view, std::int32_t width, std::i
                       Mix(Mix(upper[left], upper[right], column.weight), Mix(lower[left], lower[right], column.weight),
                           row.weight));
         }
-    }
-    return frame;
-}
-
-void BlendPixel(Picture& picture, std::int32_t x, std::int32_t y, std::uint32_t colour, float alpha) {
-    if (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height()) {
-        picture.Set(x, y, Mix(picture.At(x, y), colour, WeightOf(alpha)));
     }
 }
 
@@ -294,10 +282,11 @@ void PaintSoldier(Picture& frame, float x, float foot, float height, const SideL
     // The pack on his back and the rifle held across him.
     FillBox(frame, x - width * 0.85f, foot - height * 0.78f, x - width * 0.45f, foot - height * 0.55f,
             ShadeColour(look.uniform, 0.65f));
+    const float rifle = std::max(1.0f, height * 0.025f);
     for (std::int32_t step = 0; step <= 6; ++step) {
         const float along = static_cast<float>(step) / 6.0f;
         FillBox(frame, x + width * (0.1f + 0.9f * along), foot - height * (0.5f + 0.4f * along),
-                x + width * (0.1f + 0.9f * along) + 1.0f, foot - height * (0.5f + 0.4f * along) + 1.0f, 0x2E2418);
+                x + width * (0.1f + 0.9f * along) + rifle, foot - height * (0.5f + 0.4f * along) + rifle, 0x2E2418);
     }
     FillBox(frame, x - width * 0.3f, foot - height * 0.88f, x + width * 0.3f, foot - height * 0.78f, 0xC89C78);
     BlendDisc(frame, x, foot - height * 0.88f, std::max(1.0f, height * 0.13f), look.helmet, 1.0f, false);
@@ -412,57 +401,6 @@ void PaintWreck(Picture& frame, float centre, float base, float length, FilmSide
     }
 }
 
-// A text laid over the picture, `alpha` of its ink.
-void BlendLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
-                std::int32_t scale, float alpha) {
-    Picture mask(LabelWidth(text, scale), kLabelGlyphHeight * scale);
-    mask.Label(0, 0, text, 1, scale);
-    for (std::int32_t row = 0; row < mask.Height(); ++row) {
-        for (std::int32_t column = 0; column < mask.Width(); ++column) {
-            if (mask.At(column, row) != 0) {
-                BlendPixel(picture, x + column, y + row, ink, alpha);
-            }
-        }
-    }
-}
-
-// The largest scale up to `largest` at which the text fits the width and height.
-std::int32_t FittingScale(std::string_view text, std::int32_t width, std::int32_t height, std::int32_t largest) {
-    std::int32_t scale = largest;
-    while (scale > 1 && (LabelWidth(text, scale) > width || kLabelGlyphHeight * scale > height)) {
-        --scale;
-    }
-    return scale;
-}
-
-// A line of text centred across the frame with its top at `top`, shadowed; answers the line's bottom.
-std::int32_t PaintTitleLine(Picture& frame, std::int32_t top, std::string_view text, std::int32_t scale, float alpha) {
-    const std::int32_t x = (frame.Width() - LabelWidth(text, scale)) / 2;
-    const std::int32_t shadow = std::max(1, scale / 3);
-    BlendLabel(frame, x + shadow, top + shadow, text, kShadowInk, scale, alpha * 0.7f);
-    BlendLabel(frame, x, top, text, kTitleInk, scale, alpha);
-    return top + kLabelGlyphHeight * scale;
-}
-
-// The caption and the title, high in the sky, fading in.
-void PaintTitles(Picture& frame, const FilmPlan& plan, float progress) {
-    const float alpha = std::clamp((progress - kTitleFadeStart) / kTitleFadeLength, 0.0f, 1.0f);
-    if (alpha <= 0.0f) {
-        return;
-    }
-    const std::int32_t width = frame.Width() * 9 / 10;
-    std::int32_t top = frame.Height() / 14;
-    if (!plan.caption.empty()) {
-        const std::int32_t scale = FittingScale(plan.caption, width, frame.Height() / 10, 2);
-        top = PaintTitleLine(frame, top, plan.caption, scale, alpha) + scale * 3;
-    }
-    if (!plan.title.empty()) {
-        const std::int32_t largest = plan.caption.empty() ? kLargestLoneTitle : kLargestTitle;
-        PaintTitleLine(frame, top, plan.title, FittingScale(plan.title, width, frame.Height() * 3 / 10, largest),
-                       alpha);
-    }
-}
-
 // Fire and smoke far off, beyond the hedges, fixed to the landscape.
 void PaintFarSmoke(Picture& frame, const Picture& land, const View& view, float u, float seconds) {
     const auto landWidth = static_cast<float>(land.Width());
@@ -534,8 +472,9 @@ void PaintGunFlashes(Picture& frame, const Picture& land, const View& view, floa
 } // namespace
 
 FilmPainter::FilmPainter(const FilmPlan& plan)
-    : plan_(plan), land_(static_cast<std::int32_t>(static_cast<float>(std::max(plan.width, 1)) * kLandOversize),
-                         static_cast<std::int32_t>(static_cast<float>(std::max(plan.height, 1)) * kLandOversize)) {
+    : plan_(plan), titles_(plan),
+      land_(static_cast<std::int32_t>(static_cast<float>(std::max(plan.width, 1)) * kLandOversize),
+            static_cast<std::int32_t>(static_cast<float>(std::max(plan.height, 1)) * kLandOversize)) {
     PaintNormandyScene(land_, {0, 0, land_.Width(), land_.Height()}, plan.scene == FilmScene::Defeat);
     if (plan.scene == FilmScene::Draw) {
         for (std::int32_t y = 0; y < land_.Height(); ++y) {
@@ -547,11 +486,17 @@ FilmPainter::FilmPainter(const FilmPlan& plan)
 }
 
 Picture FilmPainter::Frame(std::int32_t index) const {
+    Picture frame(plan_.width, plan_.height);
+    PaintFrame(index, frame);
+    return frame;
+}
+
+void FilmPainter::PaintFrame(std::int32_t index, Picture& frame) const {
     const float progress =
         plan_.frameCount > 1 ? static_cast<float>(index) / static_cast<float>(plan_.frameCount - 1) : 0.0f;
     const float seconds = static_cast<float>(index) / static_cast<float>(std::max(plan_.framesPerSecond, 1));
     const View view = ViewAt(land_, plan_, progress);
-    Picture frame = ViewOf(land_, view, plan_.width, plan_.height);
+    PaintView(frame, land_, view);
     const auto width = static_cast<float>(plan_.width);
     const auto height = static_cast<float>(plan_.height);
     switch (plan_.scene) {
@@ -586,8 +531,8 @@ Picture FilmPainter::Frame(std::int32_t index) const {
             PaintWreck(frame, width * 0.6f, height * 0.93f, width * 0.42f, plan_.side, seconds);
             break;
     }
-    PaintTitles(frame, plan_, progress);
-    return frame;
+    // The titles fade in.
+    titles_.Paint(frame, std::clamp((progress - kTitleFadeStart) / kTitleFadeLength, 0.0f, 1.0f));
 }
 
 } // namespace datakit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/datakit/FilmPlan.h"
+#include "tools/datakit/FilmTitles.h"
 #include "tools/datakit/Picture.h"
 
 #include <cstdint>
@@ -15,9 +16,13 @@ public:
 
     // Frame `index` of the plan's frames, of the plan's size.
     Picture Frame(std::int32_t index) const;
+    // Frame `index` painted over the whole of `frame`, which has the plan's size: a film's frames painted one after
+    // the other into the same picture.
+    void PaintFrame(std::int32_t index, Picture& frame) const;
 
 private:
     FilmPlan plan_;
+    FilmTitles titles_;
     Picture land_;
 };
 

@@ -174,9 +174,10 @@ std::string FilmFile(const FilmPlan& plan) {
                                         AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     const FilmPainter painter(plan);
     const PcmSound sound = FilmSoundtrack(plan);
+    Picture frame(plan.width, plan.height);
     for (std::int32_t index = 0; written && index < plan.frameCount; ++index) {
-        written = WritePicture(format, video, scaler, painter.Frame(index), index) &&
-                  WriteSound(format, audio, plan, sound, index);
+        painter.PaintFrame(index, frame);
+        written = WritePicture(format, video, scaler, frame, index) && WriteSound(format, audio, plan, sound, index);
     }
     written =
         written && Encode(format, video, nullptr) && Encode(format, audio, nullptr) && av_write_trailer(format) == 0;

@@ -21,8 +21,10 @@ namespace {
 using QN_Util::RefPtr;
 using QN_Util::Video;
 
-constexpr std::uint32_t kTargetWidth = 400;
-constexpr std::uint32_t kTargetHeight = 300;
+// A kit film's size, and a target larger by 80 x 60.
+const datakit::FilmPlan kFilmSize;
+const auto kTargetWidth = static_cast<std::uint32_t>(kFilmSize.width + 80);
+const auto kTargetHeight = static_cast<std::uint32_t>(kFilmSize.height + 60);
 constexpr std::int32_t kFilmFrames = 30;
 // A 35 ms step as the playing screen gives it.
 constexpr float kStepSeconds = 0.0359f;
@@ -56,7 +58,8 @@ protected:
         TestDirectDraw().EnumSurfaces(
             platform::ddraw::EnumSurfacesFlag::All | platform::ddraw::EnumSurfacesFlag::DoesExist, nullptr,
             [&found](platform::ddraw::Ref<platform::ddraw::Surface> surface, const platform::ddraw::SurfaceDesc& desc) {
-                if (desc.width == 320 && desc.height == 240) {
+                if (desc.width == static_cast<std::uint32_t>(kFilmSize.width) &&
+                    desc.height == static_cast<std::uint32_t>(kFilmSize.height)) {
                     found.push_back(surface.Get());
                 }
                 return true;
@@ -71,10 +74,10 @@ protected:
 };
 
 TEST(VideoPlacementTest, FilmsAreCentredOnTheTarget) {
-    const platform::ddraw::Rect even = QN_Util::CentredFilmRect(1024, 768, 320, 240);
-    EXPECT_EQ((std::array{even.left, even.top, even.right, even.bottom}), (std::array{352, 264, 672, 504}));
-    const platform::ddraw::Rect odd = QN_Util::CentredFilmRect(1024, 768, 321, 241);
-    EXPECT_EQ((std::array{odd.left, odd.top, odd.right, odd.bottom}), (std::array{352, 264, 673, 505}));
+    const platform::ddraw::Rect even = QN_Util::CentredFilmRect(1024, 768, 640, 480);
+    EXPECT_EQ((std::array{even.left, even.top, even.right, even.bottom}), (std::array{192, 144, 832, 624}));
+    const platform::ddraw::Rect odd = QN_Util::CentredFilmRect(1024, 768, 641, 481);
+    EXPECT_EQ((std::array{odd.left, odd.top, odd.right, odd.bottom}), (std::array{192, 144, 833, 625}));
 }
 
 // The pictures due at a clock: more than a frame's time moves on by one, and the time beyond the last picture due
