@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::int32_t kCells = 144;
 constexpr float kCellSize = 2.5f;
+// Units between a hedgerow's bushes: the bush model's crossed planes, about 10 units wide, still overlap at any
+// heading, and few enough bushes keep the view quick to draw.
+constexpr float kHedgeSpacing = 6.0f;
 // A field gate, wide enough for a tank, every so far along a hedgerow.
 constexpr float kGateEvery = 80.0f;
 constexpr float kGateWidth = 9.0f;

@@ -30,9 +30,6 @@ struct HedgeGround {
     std::vector<std::uint32_t> cells;
 };
 
-// Units between a hedgerow's bushes: the bush model's crossed planes, about 10 units wide, overlap at any heading.
-inline constexpr float kHedgeSpacing = 5.0f;
-
 // The bushes and oaks of the lines' hedgerows.
 std::vector<WldTree> Hedgerows(const std::vector<Hedgeline>& lines, const HedgeGround& ground);
 
