@@ -356,7 +356,7 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
 
 // Hill 108's trees stand on the hill in their species' leaves, drawn from the kit's species models once the
 // vegetation of the mini-data file is read: the firs' dark needles, the copper beeches' (the maple's name) purple
-// leaves and the hedge's olive along the field, each counted by the tone the data kit paints its leaves about.
+// leaves and the hedges' deep green along the fields, each counted by the tone the data kit paints its leaves about.
 TEST_F(GameProgramTest, ShowsHill108sTrees) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
     const auto leaves = [](std::string_view name) {

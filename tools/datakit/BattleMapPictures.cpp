@@ -21,6 +21,7 @@ constexpr float kMapContourStep = 5.0f;
 constexpr std::uint32_t kMapClear = 0x000000;
 constexpr std::uint32_t kMapFrameFace = 0x5C6440;
 constexpr std::uint32_t kMapTreeGreen = 0x1C4C1C;
+constexpr std::uint32_t kMapHedgeGreen = 0x2C5418;
 
 std::uint32_t MapElementColour(std::uint32_t element) {
     switch (element) {
@@ -173,14 +174,17 @@ Picture WorldMapPicture(const KitWorldShape& world, std::int32_t side) {
             picture.Set(x, y, MapGroundColour(world, worldX, worldZ, pixelUnits));
         }
     }
-    for (const WldTree& tree : world.trees) {
-        // Trees and hedges show from above; wire and grass do not.
-        if (tree.kind > kKitHedgeKind) {
-            continue;
+    // Trees and hedges show from above, the hedgerows' bushes wide enough to join into lines along the fields and
+    // the trees' crowns standing out of them; wire and grass do not show.
+    for (const bool hedges : {true, false}) {
+        for (const WldTree& tree : world.trees) {
+            if (tree.kind > kKitHedgeKind || (tree.kind == kKitHedgeKind) != hedges) {
+                continue;
+            }
+            const auto radius = std::max(1, static_cast<std::int32_t>((hedges ? 3.5f : 3.0f) / pixelUnits));
+            FillDisc(picture, static_cast<std::int32_t>(tree.x / pixelUnits),
+                     static_cast<std::int32_t>(tree.z / pixelUnits), radius, hedges ? kMapHedgeGreen : kMapTreeGreen);
         }
-        const auto radius = std::max(1, static_cast<std::int32_t>(3.0f / pixelUnits));
-        FillDisc(picture, static_cast<std::int32_t>(tree.x / pixelUnits),
-                 static_cast<std::int32_t>(tree.z / pixelUnits), radius, kMapTreeGreen);
     }
     return picture;
 }

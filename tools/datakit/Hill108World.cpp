@@ -1,4 +1,5 @@
 #include "tools/datakit/GroundTextures.h"
+#include "tools/datakit/KitHedgerows.h"
 #include "tools/datakit/KitLand.h"
 #include "tools/datakit/KitTrees.h"
 #include "tools/datakit/ProceduralNoise.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace datakit {
 
@@ -20,13 +22,22 @@ constexpr float kStreamEndX = 120.0f;
 constexpr float kHouseX = 245.0f;
 constexpr float kHouseZ = 75.0f;
 
-// West of the road meadows either side of the hedge up the hillside and pasture down by the stream; east of it
-// wheat, a meadow on the hill's shoulder and ploughland beyond.
+// West of the road meadows either side of a ploughed field on the hillside and pasture down by the stream; east of it
+// wheat about the orchard's grass north of the farm, meadow and pasture on the hill's shoulder and ploughland beyond.
 GroundKind Field(float x, float z) {
     if (x < kRoadX) {
+        if (z >= 130.0f && z < 210.0f) {
+            return GroundKind::Ploughed;
+        }
         return z < 290.0f ? GroundKind::Meadow : GroundKind::Pasture;
     }
-    return z < 140.0f ? GroundKind::Wheat : (z < 240.0f ? GroundKind::Meadow : GroundKind::Ploughed);
+    if (z < 140.0f) {
+        return x >= 200.0f && x < 250.0f && z >= 90.0f ? GroundKind::Pasture : GroundKind::Wheat;
+    }
+    if (z < 240.0f) {
+        return x < 235.0f ? GroundKind::Meadow : GroundKind::Pasture;
+    }
+    return GroundKind::Ploughed;
 }
 
 std::uint32_t GroundAt(float x, float z) {
@@ -136,15 +147,54 @@ WldDividerPoint WallPoint(float z) {
 
 } // namespace
 
+namespace {
+
+// The battles' deployment zones lie along every edge of the map, and their victory locations about the summit, the
+// farm and the fields: hedgerows keep 90 units from the edges.
+constexpr float kHedgeAreaFirst = 90.0f;
+constexpr float kHedgeAreaLast = 270.0f;
+
+// The road's banks, the fields' edges (`Field`) and the orchard's.
+std::vector<Hedgeline> Hedgelines() {
+    constexpr float kWestBank = kRoadX - kRoadHalfWidth - 6.0f;
+    constexpr float kEastBank = kRoadX + kRoadHalfWidth + 6.0f;
+    return {{{kWestBank, kHedgeAreaFirst}, {kWestBank, kHedgeAreaLast}},
+            {{kEastBank, kHedgeAreaFirst}, {kEastBank, kHedgeAreaLast}},
+            {{kHedgeAreaFirst, 130.0f}, {kWestBank, 130.0f}},
+            {{kHedgeAreaFirst, 210.0f}, {kWestBank, 210.0f}},
+            {{kEastBank, 140.0f}, {kHedgeAreaLast, 140.0f}},
+            {{kEastBank, 240.0f}, {kHedgeAreaLast, 240.0f}},
+            {{235.0f, 140.0f}, {235.0f, 240.0f}},
+            {{250.0f, kHedgeAreaFirst}, {250.0f, 140.0f}}};
+}
+
+} // namespace
+
 std::vector<WldTree> Hill108Trees() {
     std::vector<WldTree> trees = {{40.0f, 40.0f, kKitOakKind},   {60.0f, 320.0f, kKitMapleKind},
                                   {300.0f, 300.0f, kKitFirKind}, {320.0f, 40.0f, kKitGrassKind},
                                   {140.0f, 60.0f, kKitOakKind},  {210.0f, 230.0f, kKitMapleKind},
                                   {110.0f, 250.0f, kKitFirKind}};
-    // A hedge along the field south of the fence, barbed wire across the road and grass on the meadows.
-    for (float x = 60.0f; x <= 150.0f; x += 5.0f) {
-        trees.push_back({x, 130.0f, kKitHedgeKind});
+    const HedgeGround ground{kHedgeAreaFirst,
+                             kHedgeAreaFirst,
+                             kHedgeAreaLast,
+                             kHedgeAreaLast,
+                             {{55.0f, 15.0f}, {185.0f, 185.0f}, {275.0f, 105.0f}, {85.0f, 255.0f}, {175.0f, 65.0f}},
+                             TerrainCells()};
+    const std::vector<WldTree> hedges = Hedgerows(Hedgelines(), ground);
+    trees.insert(trees.end(), hedges.begin(), hedges.end());
+    // The farm's orchard north of the house, oaks along the road and copper beeches on the stream's bank.
+    for (std::int32_t k = 0; k < 12; ++k) {
+        trees.push_back(
+            {210.0f + 11.0f * static_cast<float>(k % 4), 98.0f + 13.0f * static_cast<float>(k / 4), kKitOakKind});
     }
+    for (const auto& [x, z] : {std::pair{160.0f, 30.0f}, {200.0f, 45.0f}, {160.0f, 285.0f}, {200.0f, 300.0f}}) {
+        trees.push_back({x, z, kKitOakKind});
+    }
+    for (float x = 20.0f; x <= 100.0f; x += 40.0f) {
+        trees.push_back({x, kStreamZ - 11.0f, kKitMapleKind});
+    }
+    // Barbed wire across the road and grass on the meadows.
     for (float x = 165.0f; x <= 195.0f; x += 3.0f) {
         trees.push_back({x, 20.0f, kKitWireKind});
     }

@@ -1,6 +1,7 @@
 #include "tools/datakit/Hill115World.h"
 
 #include "tools/datakit/GroundTextures.h"
+#include "tools/datakit/KitHedgerows.h"
 #include "tools/datakit/KitLand.h"
 #include "tools/datakit/KitTrees.h"
 #include "tools/datakit/ProceduralNoise.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::int32_t kCells = 144;
 constexpr float kCellSize = 2.5f;
+constexpr float kWorldSide = 360.0f;
 constexpr float kStreamHalfWidth = 4.0f;
 constexpr float kRoadHalfWidth = 5.0f;
 constexpr float kHouseHalfSide = 15.0f;
@@ -63,11 +65,14 @@ WldDividerPoint WallPoint(float x, float z) {
     return KitWallPoint({x, Hill115Height(x, z), z});
 }
 
+// The meadows' edge, `kMeadowHalfWidth` from the stream's middle.
+constexpr float kMeadowHalfWidth = 40.0f;
+
 // Meadows along the valley's floor; west of them wheat, the firs' shaded ground over the crest and ploughland north
 // of the road; east of them ploughland, the farm's meadow and the orchard's grass.
 GroundKind Field(float x, float z) {
     const float fromStream = x - Hill115StreamX(z) + 6.0f * (ValueNoise(z / 30.0f, 0.0f, 9u) - 0.5f);
-    if (std::fabs(fromStream) < 40.0f) {
+    if (std::fabs(fromStream) < kMeadowHalfWidth) {
         return GroundKind::Meadow;
     }
     if (fromStream < 0.0f) {
@@ -145,6 +150,33 @@ std::vector<WldPlacement> Scenery() {
     return scenery;
 }
 
+// The battles' deployment zones lie along the west and east edges, their victory locations at the ford, on the crest
+// and in the orchard: hedgerows keep 90 units from those edges.
+constexpr float kHedgeAreaWest = 90.0f;
+constexpr float kHedgeAreaEast = 270.0f;
+
+float WestMeadowEdge(float z) {
+    return Hill115StreamX(z) - kMeadowHalfWidth;
+}
+
+float EastMeadowEdge(float z) {
+    return Hill115StreamX(z) + kMeadowHalfWidth;
+}
+
+// The meadows' edges either side of the valley, the road's banks, the pasture's edges west of the valley and the
+// edges of the farm's meadow east of it (`Field`).
+std::vector<Hedgeline> Hedgelines() {
+    constexpr float kSouthBank = kHill115RoadZ - kRoadHalfWidth - 5.0f;
+    constexpr float kNorthBank = kHill115RoadZ + kRoadHalfWidth + 5.0f;
+    return {HedgelineAlongZ(WestMeadowEdge, 0.0f, kWorldSide),
+            HedgelineAlongZ(EastMeadowEdge, 0.0f, kWorldSide),
+            {{kHedgeAreaWest, kSouthBank}, {kHedgeAreaEast, kSouthBank}},
+            {{kHedgeAreaWest, kNorthBank}, {kHedgeAreaEast, kNorthBank}},
+            {{kHedgeAreaWest, 45.0f}, {125.0f, 45.0f}, {125.0f, 170.0f}, {kHedgeAreaWest, 170.0f}},
+            {{EastMeadowEdge(130.0f), 130.0f}, {kHedgeAreaEast, 130.0f}},
+            {{EastMeadowEdge(290.0f), 290.0f}, {kHedgeAreaEast, 290.0f}}};
+}
+
 } // namespace
 
 float Hill115StreamX(float z) {
@@ -190,6 +222,11 @@ std::vector<WldTree> Hill115Trees() {
             }
         }
     }
+    const HedgeGround ground{
+        kHedgeAreaWest,       0.0f, kHedgeAreaEast, kWorldSide, {{165.0f, 225.0f}, {75.0f, 115.0f}, {265.0f, 325.0f}},
+        Hill115TerrainCells()};
+    const std::vector<WldTree> hedges = Hedgerows(Hedgelines(), ground);
+    trees.insert(trees.end(), hedges.begin(), hedges.end());
     // The farm's orchard south of its fence, oaks along the road west of the ford, bushes on the stream's banks.
     for (std::int32_t k = 0; k < 20; ++k) {
         trees.push_back(

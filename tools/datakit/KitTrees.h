@@ -22,12 +22,12 @@ struct KitTreeSpecies {
 };
 
 // Oaks of mid green, copper beeches (under the maple's name) of dark purple-red, firs of dark blue-green, hedges of
-// olive, grey wire on grey posts and pale grass.
+// a deep green darker than the meadows they close, grey wire on grey posts and pale grass.
 inline constexpr std::array<KitTreeSpecies, 6> kKitTreeSpecies = {{
     {0, "oak", TreeLook::Broadleaf, 0x3C6A28, 0x5A4C3E},
     {3, "maple", TreeLook::Broadleaf, 0x783A48, 0x6A5E54},
     {7, "fir", TreeLook::Conifer, 0x224C3A, 0x6A3E28},
-    {13, "bush", TreeLook::Hedge, 0x5E6A22, 0x4A3A28},
+    {13, "bush", TreeLook::Hedge, 0x34561E, 0x4A3A28},
     {24, "wire", TreeLook::Wire, 0x9A9A9A, 0x6A5A44},
     {26, "grass", TreeLook::Grass, 0x8CA04A, 0x6A7A3A},
 }};

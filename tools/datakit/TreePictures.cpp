@@ -138,7 +138,7 @@ void PaintConifer(Picture& picture, const KitTreeSpecies& species) {
 }
 
 void PaintHedge(Picture& picture, const KitTreeSpecies& species) {
-    // A dense mass of leaves from the ground to a lumpy top, the odd dog rose in flower.
+    // A dense mass of leaves from the ground to a lumpy top, the odd dog rose in flower, deep pink in the shade.
     for (std::int32_t y = 0; y < kSide; ++y) {
         for (std::int32_t x = 0; x < kHalf; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
@@ -148,7 +148,7 @@ void PaintHedge(Picture& picture, const KitTreeSpecies& species) {
                 continue;
             }
             const bool rose = LatticeValue(x, y, 45u) > 0.993f;
-            picture.Set(x, y, rose ? 0xE8A0B0 : LeafColour(species.leaves, px, py, topEdge, kSide, 47u));
+            picture.Set(x, y, rose ? 0xC8708A : LeafColour(species.leaves, px, py, topEdge, kSide, 47u));
         }
     }
     std::vector<Disc> above;

@@ -34,7 +34,7 @@ struct KitTreeModel {
 inline constexpr std::array<KitTreeModel, 6> kKitTreeModels = {{{"oak", 12.0f, TreeShape::Broadleaf},
                                                                 {"maple", 10.0f, TreeShape::Broadleaf},
                                                                 {"fir", 14.0f, TreeShape::Conifer},
-                                                                {"bush", 3.0f, TreeShape::Hedge},
+                                                                {"bush", 3.5f, TreeShape::Hedge},
                                                                 {"wire", 1.0f, TreeShape::Wire},
                                                                 {"grass", 0.5f, TreeShape::Grass}}};
 // One level of detail (0 farthest to 4 nearest) of a tree species, standing on the origin, as one atomic.

@@ -90,7 +90,9 @@ engine::Clump* MakeTreeSpeciesLevel(const KitTreeModel& tree, std::int32_t level
             }
             break;
         case TreeShape::Hedge:
-            AddTopPlane(mesh, 0.8f * height, width, 0.45f * width);
+            // Nearly as deep as it is wide, so that a row of bushes at any headings closes into one mass seen from
+            // above.
+            AddTopPlane(mesh, 0.8f * height, width, 0.8f * width);
             break;
         case TreeShape::Wire:
         case TreeShape::Grass:
