@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,10 +156,21 @@ TEST_F(TreesGlTest, ATreeFadesNearTheViewerAndSwaysBetweenSteps) {
     Place({kTree.x, base + 4.0f, kTree.z - 10.0f}, {0, 0, 1});
     const std::uint32_t faded = enginetest::PixelAt(StepAndDraw(), 512, 384);
     EXPECT_LT((faded >> 16 & 0xFF) + 0x10, whole >> 16 & 0xFF) << std::hex << faded << " over " << whole;
-    EXPECT_GT(faded >> 8 & 0xFF, (whole >> 8 & 0xFF) + 0x10) << "the field behind shows through: " << std::hex << faded;
     shell::DetailDistanceSquared = shell::kDetailFar;
-    EXPECT_EQ(Count(StepAndDraw(), IsOak), 0) << "the far setting hides trees within 75 units";
+    const std::vector<std::uint32_t> bare = StepAndDraw();
+    EXPECT_EQ(Count(bare, IsOak), 0) << "the far setting hides trees within 75 units";
     shell::DetailDistanceSquared = 225.0f;
+    // Half clear, the oak's pixel lies nearer the field behind it than the whole oak does.
+    const auto apart = [](std::uint32_t a, std::uint32_t b) {
+        std::int32_t sum = 0;
+        for (const int shift : {16, 8, 0}) {
+            sum += std::abs(static_cast<std::int32_t>(a >> shift & 0xFF) - static_cast<std::int32_t>(b >> shift & 0xFF));
+        }
+        return sum;
+    };
+    const std::uint32_t field = enginetest::PixelAt(bare, 512, 384);
+    EXPECT_LT(apart(faded, field) + 0x20, apart(whole, field))
+        << "the field behind shows through: " << std::hex << faded << " between " << whole << " and " << field;
 
     // Leaning ten degrees a step toward the side: the crown's pixels move from one step to the next.
     for (TreeInstance* tree = FirstTree(); tree != nullptr; tree = tree->next) {
