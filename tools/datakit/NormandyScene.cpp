@@ -64,8 +64,10 @@ void PaintHouse(Picture& picture, const PictureRect& area) {
     const std::int32_t width = Size(area, 0.09f);
     const std::int32_t wall = Size(area, 0.035f);
     FillGradient(picture, {left, base - wall, left + width, base}, 0xE0D4B8, 0xB8AC90);
+    // The roof rises from eaves a little wider than the walls to its ridge.
     for (std::int32_t row = 0; row < width / 2; ++row) {
-        picture.Fill(left - 2 + row, base - wall - width / 2 + row, left + width + 2 - row,
+        const std::int32_t inset = width / 2 - 1 - row;
+        picture.Fill(left - 2 + inset, base - wall - width / 2 + row, left + width + 2 - inset,
                      base - wall - width / 2 + row + 1, ShadeColour(0x8C3A28, 0.7f + 0.6f * row / width));
     }
     for (std::int32_t window = 0; window < 3; ++window) {
