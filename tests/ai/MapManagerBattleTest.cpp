@@ -9,7 +9,9 @@
 #include "gamedata/Campaign.h"
 #include "gamedata/GameTables.h"
 #include "shell/base/SharedState.h"
+#include "tools/datakit/BridgeheadOperation.h"
 #include "tools/datakit/Hill108Battles.h"
+#include "tools/datakit/TwinHillsCampaign.h"
 #include "util/GameClock.h"
 #include "util/RandomDraws.h"
 #include "util/StateHash.h"
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,33 @@ std::string OpenCoverFile(std::int32_t n) {
         }
     }
     return bytes;
+}
+
+// A point of the ground from where the men stand: along their heading and across it, in world units.
+struct GroundOffset {
+    float ahead;
+    float across;
+};
+
+// What the camera shows when deployment opens: it stands 20 units behind and above the selected group, looks along
+// the group's heading pitched 45 degrees down, and its view window is 0.7 across by 0.525 high at a distance of 1.
+// Answers the camera's own place and the ground at the picture's four corners.
+std::vector<GroundOffset> OpeningView() {
+    constexpr float kBehind = 20.0f;
+    constexpr float kAbove = 20.0f;
+    constexpr float kPitch = std::numbers::pi_v<float> / 4.0f;
+    constexpr float kHalfWidth = 0.7f;
+    constexpr float kHalfHeight = 0.525f;
+    std::vector<GroundOffset> view = {{-kBehind, 0.0f}};
+    for (const float up : {kHalfHeight, -kHalfHeight}) {
+        const float forward = std::cos(kPitch) + up * std::sin(kPitch);
+        const float down = std::sin(kPitch) - up * std::cos(kPitch);
+        const float reach = kAbove / down;
+        for (const float side : {kHalfWidth, -kHalfWidth}) {
+            view.push_back({reach * forward - kBehind, reach * side});
+        }
+    }
+    return view;
 }
 
 // A battle of the default data set set up on Hill 108's battle grid (144 x 144 cells, so 36 x 36 squares), with the
@@ -130,7 +161,7 @@ protected:
 };
 
 TEST_F(MapManagerBattleTest, TheBattlesMapIsSizedLoadedRefreshedAndHashesAlikeTwice) {
-    constexpr Place kLowLocation{5, 1};
+    constexpr Place kLowLocation{11, 4};
     constexpr Place kHighLocation{18, 18};
     std::vector<std::vector<std::uint64_t>> runs;
     for (int run = 0; run < 2; ++run) {
@@ -143,23 +174,24 @@ TEST_F(MapManagerBattleTest, TheBattlesMapIsSizedLoadedRefreshedAndHashesAlikeTw
         EXPECT_EQ(maps.GetRows(), datakit::kHill108MapCells);
         EXPECT_EQ(opponent.map_size_cells, datakit::kHill108MapCells) << "MapSize.txt agrees with the world";
 
-        // Both zones, and side 1's point beside side 0's zone refused.
-        EXPECT_EQ(Owner({0, 0}), 0);
-        EXPECT_EQ(Owner({11, 1}), 0);
-        EXPECT_EQ(Owner({35, 35}), 1);
-        EXPECT_EQ(Owner({24, 34}), 1);
-        EXPECT_EQ(Owner({12, 2}), CMapCell::kNobody);
+        // Both zones, off the map's edges, and side 1's point beside side 0's zone refused.
+        EXPECT_EQ(Owner({6, 3}), 0);
+        EXPECT_EQ(Owner({17, 4}), 0);
+        EXPECT_EQ(Owner({29, 32}), 1);
+        EXPECT_EQ(Owner({18, 31}), 1);
+        EXPECT_EQ(Owner({0, 0}), CMapCell::kNobody);
+        EXPECT_EQ(Owner({35, 35}), CMapCell::kNobody);
+        EXPECT_EQ(Owner({18, 5}), CMapCell::kNobody);
         EXPECT_EQ(Owner({18, 18}), CMapCell::kNobody);
         // The locations start with the zone owner of their cell.
         EXPECT_EQ(LocationOwner(kLowLocation), 0);
         EXPECT_EQ(maps.GetCell(kLowLocation).locationValue, 2);
         EXPECT_EQ(LocationOwner(kHighLocation), CMapCell::kNobody);
         EXPECT_EQ(maps.GetCell(kHighLocation).locationValue, 4);
-        // Each frontline: the zone's inner row and its inner end.
+        // Each frontline: the whole zone, whose every cell borders cells nobody holds.
         const COwnershipMap& map = *maps.GetMap();
-        EXPECT_EQ(map.GetFrontline(0).size(), 13u);
-        EXPECT_EQ(map.GetFrontline(1).size(), 13u);
-        EXPECT_EQ(map.GetFrontline(0).front().GetRow(), 1);
+        EXPECT_EQ(map.GetFrontline(0).size(), 24u);
+        EXPECT_EQ(map.GetFrontline(1).size(), 24u);
         const CMapCell corner = maps.GetCell({1, 1});
         EXPECT_LT(corner.cornerMin.x, corner.cornerMax.x) << "the corners are computed";
         EXPECT_EQ(maps.GetVictoryPoints(0), 100);
@@ -205,7 +237,75 @@ TEST_F(MapManagerBattleTest, HillSmallsZonesHoldTheDeploymentsOfItsOrderFile) {
     EXPECT_TRUE(maps.CheckCell(150.0f, 0.0f, 40.0f)) << "a deploy square of the local side 0";
     EXPECT_FALSE(maps.CheckCell(90.0f, 0.0f, 330.0f));
     EXPECT_EQ(Owner({9, 30}), CMapCell::kNobody) << "the stream lies between side 1's zone and the hill";
-    EXPECT_EQ(Owner({12, 2}), 0) << "side 1's point inside side 0's zone is refused";
+    EXPECT_EQ(Owner({12, 4}), 0) << "side 1's point inside side 0's zone is refused";
+}
+
+// Each side's deployment crowds its first groups onto its zone's cell nearest the enemy, facing the enemy's nearest
+// cell, and the camera opens behind the selected group. In every battle of the data set the zones lie off the map's
+// edges, the opening picture holds nothing but the battlefield, and the enemy's zone lies ahead of the men.
+TEST_F(MapManagerBattleTest, EveryBattleOfTheDataSetOpensOverTheFieldFacingTheEnemy) {
+    constexpr std::int32_t kEdgeCells = 2;
+    const float kAheadCosine = std::cos(std::numbers::pi_v<float> / 4.0f);
+    fixture_.WriteFile("models/world/hill 115.wld.cov", OpenCoverFile(kGridCells));
+    std::vector<datakit::ScenarioFileSample> files = datakit::SampleScenarioFiles();
+    for (const std::vector<datakit::ScenarioFileSample>& more :
+         {datakit::TwinHillsFiles(), datakit::BridgeheadFiles()}) {
+        files.insert(files.end(), more.begin(), more.end());
+    }
+    int battles = 0;
+    for (const datakit::ScenarioFileSample& file : files) {
+        if (!file.name.ends_with(".btl")) {
+            continue;
+        }
+        SCOPED_TRACE(file.name);
+        ++battles;
+        WriteScenario("game\\battles\\Fixture.btl", file.bytes);
+        RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Fixture");
+        ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+        battle::create_battle_from_task_forces(0, 0);
+        ASSERT_TRUE(shell::BattleCreated);
+        const COwnershipMap& map = *maps.GetMap();
+        const std::int32_t columns = maps.GetColumns();
+        const std::int32_t rows = maps.GetRows();
+        for (std::int32_t side = 0; side < 2; ++side) {
+            for (const CMapCell& cell : map.CellsOwnedBy(side)) {
+                EXPECT_TRUE(cell.GetColumn() >= kEdgeCells && cell.GetColumn() < columns - kEdgeCells &&
+                            cell.GetRow() >= kEdgeCells && cell.GetRow() < rows - kEdgeCells)
+                    << "side " << side << "'s cell (" << cell.GetColumn() << ", " << cell.GetRow() << ") by the edge";
+            }
+        }
+        const std::vector<CMapCell> pair = map.ClosestOpposingCells();
+        ASSERT_EQ(pair.size(), 2u);
+        const engine::Vector3 low = maps.GetCell({0, 0}).cornerMin;
+        const engine::Vector3 high = maps.GetCell({columns - 1, rows - 1}).cornerMax;
+        for (std::size_t side = 0; side < 2; ++side) {
+            const engine::Vector3 men = pair[side].GetCentre();
+            const engine::Vector3 enemy = pair[1 - side].GetCentre();
+            const float length = std::hypot(enemy.x - men.x, enemy.z - men.z);
+            ASSERT_GT(length, 0.0f);
+            const float hx = (enemy.x - men.x) / length;
+            const float hz = (enemy.z - men.z) / length;
+            for (const GroundOffset& offset : OpeningView()) {
+                const float x = men.x + offset.ahead * hx - offset.across * hz;
+                const float z = men.z + offset.ahead * hz + offset.across * hx;
+                EXPECT_TRUE(x >= low.x && x <= high.x && z >= low.z && z <= high.z)
+                    << "side " << side << " at (" << men.x << ", " << men.z << ") sees (" << x << ", " << z
+                    << "), off the map";
+            }
+            float middleX = 0.0f;
+            float middleZ = 0.0f;
+            const std::vector<CMapCell> enemyZone = map.CellsOwnedBy(static_cast<std::int32_t>(1 - side));
+            for (const CMapCell& cell : enemyZone) {
+                middleX += cell.GetCentre().x / static_cast<float>(enemyZone.size());
+                middleZ += cell.GetCentre().z / static_cast<float>(enemyZone.size());
+            }
+            const float toMiddle = std::hypot(middleX - men.x, middleZ - men.z);
+            EXPECT_GT(((middleX - men.x) * hx + (middleZ - men.z) * hz) / toMiddle, kAheadCosine)
+                << "side " << side << " does not face the enemy's zone";
+        }
+        battle::free_battle();
+    }
+    EXPECT_GT(battles, 10);
 }
 
 TEST_F(MapManagerBattleTest, AZoneThatFillsTheMapHasNoFrontlineAndRefusesTheOtherSide) {
@@ -229,7 +329,7 @@ TEST_F(MapManagerBattleTest, ABattleWithoutControlPointsHasNoZonesButKeepsItsLoc
     EXPECT_FALSE(maps.LoadCells());
     EXPECT_EQ(maps.GetColumns(), datakit::kHill108MapCells);
     EXPECT_EQ(Owner({0, 0}), -1);
-    EXPECT_EQ(LocationOwner({5, 1}), -1);
+    EXPECT_EQ(LocationOwner({11, 4}), -1);
     EXPECT_EQ(maps.GetCell({18, 18}).locationValue, 4);
     EXPECT_FALSE(maps.CheckCell(5.0f, 0.0f, 5.0f));
     EXPECT_TRUE(maps.GetMap()->DefendableLocations(0).empty());

@@ -23,11 +23,11 @@ namespace {
 // panel's surrender button and the pop-up's Yes end the battle; the debriefing opens.
 constexpr const char* kWindowsWalk = R"(at 850: press right
 at 852: release right
-at 862: move 400 150
+at 862: move 440 100
 at 864: press left
-at 866: move 450 250
-at 868: move 480 400
-at 870: move 500 450
+at 866: move 540 180
+at 868: move 620 250
+at 870: move 660 285
 at 874: capture box.png
 at 876: release left
 at 882: capture boxed.png
@@ -68,7 +68,7 @@ at 1012: release left
 at 1018: keyup Left Shift
 at 1030: keydown ,
 at 1032: keyup ,
-at 1034: move 777 100
+at 1034: move 637 100
 at 1040: press left
 at 1042: release left
 at 1050: move 511 751
@@ -81,7 +81,7 @@ at 1074: move 497 715
 at 1076: press left
 at 1078: release left
 # the jump map
-at 1090: move 1013 40
+at 1090: move 968 40
 at 1092: press left
 at 1094: release left
 at 1140: keydown ,

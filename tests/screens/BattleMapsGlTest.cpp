@@ -393,7 +393,7 @@ TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {
         const char* file;
     };
     for (const Location& location : {
-             Location{"side 0's minor location", 5.5f, 1.5f, datakit::kMinorLocationSide, datakit::kLocationFiles[0]},
+             Location{"side 0's minor location", 11.5f, 4.5f, datakit::kMinorLocationSide, datakit::kLocationFiles[0]},
              Location{"nobody's major location", 18.5f, 18.5f, datakit::kMajorLocationSide, datakit::kLocationFiles[5]},
          }) {
         const std::int32_t x = map.left + static_cast<std::int32_t>(location.column * 533.0f / 36.0f);
@@ -418,7 +418,7 @@ TEST_F(BattleMapsGlTest, TheJumpMapMarksLocationsAtTheirCellsCorners) {
         const char* file;
     };
     for (const Location& location : {
-             Location{"side 0's minor location", 5, 1, datakit::kLocationFiles[0]},
+             Location{"side 0's minor location", 11, 4, datakit::kLocationFiles[0]},
              Location{"nobody's major location", 18, 18, datakit::kLocationFiles[4]},
          }) {
         const std::int32_t corner = -datakit::kMinorLocationSide / 2;

@@ -281,8 +281,8 @@ TEST_F(EditorBattleFileTest, OddBattleFilesReadSensibly) {
         {"ridge.v2",
          [](const EditorBattle& battle, const RVI::CMapManager& maps) {
              EXPECT_EQ(battle.purchasePoints[0], 200);
-             EXPECT_EQ(maps.GetCell({0, 0}).GetOwner(), 0);
-             EXPECT_EQ(maps.GetCell({12, 2}).GetOwner(), 2) << "touches side 0's zone";
+             EXPECT_EQ(maps.GetCell({6, 3}).GetOwner(), 0);
+             EXPECT_EQ(maps.GetCell({18, 5}).GetOwner(), 2) << "touches side 0's zone";
          }},
     };
     for (const Case& c : cases) {

@@ -307,7 +307,7 @@ TEST_F(EditorScreenTest, AStockBattleOpenedEditedAndSavedIsOneTheGameLoads) {
     rig_.Click(600, 637 + 16 * static_cast<std::int32_t>(found - names.begin()) + 8);
     EXPECT_EQ(editorScreen.fileListMode, Editor::FileListMode::kNone);
     EXPECT_TRUE(editorScreen.GetGadget(Editor::kSaveButton)->enabled);
-    EXPECT_EQ(editorScreen.CountDeploymentSquares(1), 120);
+    EXPECT_EQ(editorScreen.CountDeploymentSquares(1), 36);
     ClickGadget(Editor::kBriefingButton);
     rig_.Passes(2);
     ASSERT_TRUE(test::ScreenRig::IsOpen(briefingTextScreen));

@@ -25,7 +25,7 @@ constexpr const char* kSmall = R"(# Hill 108 Small: groups 0-1 are player 0's, 2
 // Six groups a side.
 constexpr const char* kMedium = R"(# Hill 108 Medium: groups 0-5 are player 0's, 6-11 player 1's.
 0 0 move deploy 0,1,2 120 40
-0 1 move deploy 6,7 160 320
+0 1 move deploy 6,7 200 320
 10 start
 20 0 move march 0,1 140 120
 20 0 move march 2 200 100
@@ -45,8 +45,8 @@ constexpr const char* kMedium = R"(# Hill 108 Medium: groups 0-5 are player 0's,
 // Twelve groups a side.
 constexpr const char* kLarge = R"(# Hill 108 Large: groups 0-11 are player 0's, 12-23 player 1's.
 0 0 move deploy 0,1,2,3 100 40
-0 0 move deploy 4,5,6,7 200 40
-0 1 move deploy 12,13,14,15 160 320
+0 0 move deploy 4,5,6,7 160 40
+0 1 move deploy 12,13,14,15 200 320
 15 start
 20 0 move march 0,1,2,3 120 120
 20 0 move march 4,5,6,7 220 120

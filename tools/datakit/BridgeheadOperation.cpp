@@ -3,20 +3,11 @@
 namespace datakit {
 namespace {
 
-constexpr int kStandZoneColumns = 6;
-constexpr int kStandZoneRows = 4;
-// The German zone's first row: two empty rows between the zones.
-constexpr int kGermanFirstRow = 6;
+// Two empty rows between the zones, a few cells in from the map's south-west corner.
+constexpr CellBlock kAlliedZone = {6, 2, 6, 4};
+constexpr CellBlock kGermanZone = {6, 8, 6, 4};
 constexpr std::int32_t kRifleSquad = 1;
 constexpr std::int32_t kGermanMachineGunTeam = 102;
-
-void AddStandZone(std::vector<GridCell>& zone, int firstRow) {
-    for (int column = 0; column < kStandZoneColumns; ++column) {
-        for (int row = firstRow; row < firstRow + kStandZoneRows; ++row) {
-            zone.push_back({static_cast<double>(column), static_cast<double>(row)});
-        }
-    }
-}
 
 } // namespace
 
@@ -24,8 +15,8 @@ BattleSample StandBattle() {
     BattleSample battle = Hill108Battle("Hill 108 Stand", 1);
     battle.forceIds = {{{kRifleSquad}, {kGermanMachineGunTeam}}};
     battle.controlZones = {};
-    AddStandZone(battle.controlZones[0], 0);
-    AddStandZone(battle.controlZones[1], kGermanFirstRow);
+    AddZone(battle.controlZones[0], kAlliedZone);
+    AddZone(battle.controlZones[1], kGermanZone);
     battle.victoryLocations.clear();
     battle.supportCounts = {};
     return battle;

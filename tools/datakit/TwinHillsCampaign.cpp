@@ -11,6 +11,11 @@ namespace datakit {
 namespace {
 
 constexpr int kMapCells = kHill108MapCells;
+// Hill 115's sides face each other across the valley, east of the farm (x 320-340) and west of the woods (x 20-40);
+// Hill 108's at either end of its road (z 20-50 and 310-340). Each zone lies a few cells in from the map's edge, so
+// that its men look over the battlefield, not off the map.
+constexpr std::array<CellBlock, kScenarioSides> kHill115Zones = {{{kMapCells - 4, 8, 2, 20}, {2, 8, 2, 20}}};
+constexpr std::array<CellBlock, kScenarioSides> kHill108Zones = {{{6, 2, 18, 3}, {12, kMapCells - 5, 18, 3}}};
 // A group type's id and its price in the group table's rows.
 constexpr std::size_t kCostColumn = 4;
 constexpr std::size_t kTypeIdColumn = 7;
@@ -107,14 +112,6 @@ std::array<std::string, kResultLevels> VictoryTexts(const std::string& ours, con
             "Major defeat: " + theirs + ", and our companies are scattered."};
 }
 
-void AddZone(std::vector<GridCell>& zone, int firstColumn, int firstRow, int columns, int rows) {
-    for (int column = firstColumn; column < firstColumn + columns; ++column) {
-        for (int row = firstRow; row < firstRow + rows; ++row) {
-            zone.push_back({static_cast<double>(column), static_cast<double>(row)});
-        }
-    }
-}
-
 // The points that buy the whole list of group type ids for the side (0 Allied, 1 German).
 std::int32_t ForceCost(std::size_t side, const std::vector<std::int32_t>& groupIds) {
     const std::vector<DataRow> rows = SampleGroups(side == 0 ? Side::Allied : Side::German);
@@ -140,14 +137,9 @@ BattleSample Battle(const BattlePlan& plan) {
         battle.reserveIds[side].clear();
         battle.purchasePoints[side] = ForceCost(side, battle.forceIds[side]);
     }
-    // Hill 115's sides face each other across the valley, east of the farm and west of the woods; Hill 108's at
-    // either end of its road.
-    if (std::string(plan.world) == "Hill 115") {
-        AddZone(battle.controlZones[0], kMapCells - 4, 4, 4, 28);
-        AddZone(battle.controlZones[1], 0, 4, 4, 28);
-    } else {
-        AddZone(battle.controlZones[0], 0, 0, 24, 5);
-        AddZone(battle.controlZones[1], kMapCells - 24, kMapCells - 5, 24, 5);
+    const auto& zones = std::string(plan.world) == "Hill 115" ? kHill115Zones : kHill108Zones;
+    for (std::size_t side = 0; side < kScenarioSides; ++side) {
+        AddZone(battle.controlZones[side], zones[side]);
     }
     battle.victoryLocations = {plan.minor, plan.major};
     battle.briefings = {{plan.briefings[0], plan.briefings[1]}};
