@@ -164,7 +164,8 @@ TEST_F(TreesGlTest, ATreeFadesNearTheViewerAndSwaysBetweenSteps) {
     const auto apart = [](std::uint32_t a, std::uint32_t b) {
         std::int32_t sum = 0;
         for (const int shift : {16, 8, 0}) {
-            sum += std::abs(static_cast<std::int32_t>(a >> shift & 0xFF) - static_cast<std::int32_t>(b >> shift & 0xFF));
+            sum +=
+                std::abs(static_cast<std::int32_t>(a >> shift & 0xFF) - static_cast<std::int32_t>(b >> shift & 0xFF));
         }
         return sum;
     };
