@@ -272,9 +272,9 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     const Pixels shown = WaitForScreen(
         [&](const Pixels& pixels) {
             const bool settled =
-                isSky(At(pixels, kSkyX, kSkyY)) && At(pixels, 800, 700) == lastA && At(pixels, 400, 600) == lastB;
+                isSky(At(pixels, kSkyX, kSkyY)) && At(pixels, 800, 700) == lastA && At(pixels, 300, 660) == lastB;
             lastA = At(pixels, 800, 700);
-            lastB = At(pixels, 400, 600);
+            lastB = At(pixels, 300, 660);
             return settled;
         },
         kWorldPatience);
@@ -283,7 +283,7 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
     // Looking north, the engine's view has east on the left: the wheat (yellow) left of the road, the meadow (green)
     // right of it.
-    const std::uint32_t wheat = At(shown, 400, 600);
+    const std::uint32_t wheat = At(shown, 300, 660);
     const std::uint32_t meadow = At(shown, 800, 700);
     EXPECT_GT(static_cast<int>(meadow >> 8 & 0xFF) - 40, static_cast<int>(meadow >> 16 & 0xFF)) << Hex(meadow);
     EXPECT_GT(static_cast<int>(wheat >> 16 & 0xFF) - 40, static_cast<int>(wheat & 0xFF)) << Hex(wheat);
