@@ -189,11 +189,13 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
     EXPECT_GT(BlackBand(enemy), BlackBand(turned) + 2000) << "the fire line over the enemy, gone once cancelled";
     EXPECT_GT(MessageInk(enemy), 300) << "the orders' and the barrage's messages";
 
-    // The jump map's picture turns a quarter on a right click, and round after four.
+    // The jump map opens half a turn round, the Allied end of the map at the bottom; its picture turns a quarter
+    // on a right click, and round after four.
     const Pixels messages = Captured("messages.png");
-    EXPECT_EQ(JumpMapTurns(enemy, datakit::kJumpMapFile), 0) << "the jump map as drawn";
-    EXPECT_EQ(JumpMapTurns(turned, datakit::kJumpMapFile), 1) << "turned once";
-    EXPECT_EQ(JumpMapTurns(messages, datakit::kJumpMapFile), 0) << "turned round";
+    constexpr int kAlliedEndBelow = 2;
+    EXPECT_EQ(JumpMapTurns(enemy, datakit::kJumpMapFile), kAlliedEndBelow) << "the jump map as drawn";
+    EXPECT_EQ(JumpMapTurns(turned, datakit::kJumpMapFile), kAlliedEndBelow + 1) << "turned once";
+    EXPECT_EQ(JumpMapTurns(messages, datakit::kJumpMapFile), kAlliedEndBelow) << "turned round";
     EXPECT_TRUE(ShowsTheSurrenderBox(Captured("surrender.png")));
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
 
