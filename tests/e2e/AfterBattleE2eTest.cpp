@@ -213,9 +213,9 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     EXPECT_EQ(ListInk(listed, 2), 0) << "and no third";
 }
 
-// An operation's battle won with a man wounded and the others fit: the roster shows both; Next Battle saves the squad
-// with its wounded man replaced; the next battle's purchase holds it in the force, and the next battle fields it: its
-// roster names the fit men as before, and a recruit in the wounded man's place.
+// An operation's battle won with a man wounded or killed and the others fit: the roster shows both; Next Battle saves
+// the squad with its lost man replaced; the next battle's purchase holds it in the force, and the next battle fields
+// it: its roster names the fit men as before, and a recruit in the lost man's place.
 TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     PlayScript(BridgeheadWalk());
 
@@ -224,11 +224,12 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     ASSERT_TRUE(ShowsTheRoster(roster)) << Tail(Log());
     std::vector<bool> fit;
     for (int row = 0; row < kSquadMen; ++row) {
+        // The state bar: green for a fit man, red for a wounded one, none for a man killed.
         fit.push_back(RowBar(roster, row, kStateBar, "green") > 0);
-        EXPECT_NE(fit.back(), RowBar(roster, row, kStateBar, "red") > 0) << "row " << row << ": fit or hurt";
+        EXPECT_FALSE(fit.back() && RowBar(roster, row, kStateBar, "red") > 0) << "row " << row << ": fit or hurt";
     }
     EXPECT_GT(std::count(fit.begin(), fit.end(), true), 0) << "fit men";
-    EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "wounded men";
+    EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "men wounded or killed";
 
     const std::int32_t purchaseStep = EntryStep(kPurchase, 2) + 40;
     EXPECT_EQ(Top(purchaseStep), Expected("TaskForceScreen", purchaseStep));
