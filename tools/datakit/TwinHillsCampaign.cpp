@@ -14,7 +14,7 @@ constexpr int kMapCells = kHill108MapCells;
 // Hill 115's sides face each other across the valley, east of the farm (x 320-340) and west of the woods (x 20-40);
 // Hill 108's at either end of its road (z 20-50 and 310-340). Each zone lies a few cells in from the map's edge, so
 // that its men look over the battlefield, not off the map.
-constexpr std::array<CellBlock, kScenarioSides> kHill115Zones = {{{kMapCells - 4, 8, 2, 20}, {2, 8, 2, 20}}};
+constexpr std::array<CellBlock, kScenarioSides> kHill115Zones = {{{kMapCells - 4, 4, 2, 28}, {2, 4, 2, 28}}};
 constexpr std::array<CellBlock, kScenarioSides> kHill108Zones = {{{6, 2, 18, 3}, {12, kMapCells - 5, 18, 3}}};
 // A group type's id and its price in the group table's rows.
 constexpr std::size_t kCostColumn = 4;
