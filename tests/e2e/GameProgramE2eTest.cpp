@@ -535,15 +535,16 @@ BarrageLook LookForBarrage(const Pixels& pixels) {
     return look;
 }
 
-// A barrage called on the hill's south slope, in front of the battle test's camera: its delay, shortened in the
-// options file to the least it takes, lets the shells land within seconds of the call (step 5), not half a minute.
-// Once the frame has faded in, before the first shell, the middle shows no flash and no puff; then the flashes, the
-// shells' smoke puffs and the marker smoke show there.
+// A barrage called on the road below the hill, in front of the battle test's camera and short of the hedgerows that
+// would hide its flashes: its delay, shortened in the options file to the least it takes, lets the shells land within
+// seconds of the call (step 5), not half a minute. Once the frame has faded in, before the first shell, the middle
+// shows no flash and no puff; then the flashes, the shells' smoke puffs and the marker smoke show there, each at its
+// own time: a flash lasts a few frames, the smoke stays.
 TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
     datakit::OptionsFields options;
     options.delays = {30000, QN_AI::AIOptionsC::kMinDelayMs, 30000};
     fixture_.WriteFile("options.sav", datakit::OptionsFile(options));
-    fixture_.WriteFile("orders/barrage.txt", "5 0 support barrage - 180 120\n");
+    fixture_.WriteFile("orders/barrage.txt", "5 0 support barrage - 180 60\n");
     // The run lasts until the window closes. Under the default seed the shells of the first salvos fall in the middle
     // of the frame; other seeds may scatter them beyond the crest.
     Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"},
@@ -570,14 +571,18 @@ TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
     EXPECT_LT(quiet.flash, kEnough / 3);
     EXPECT_LT(quiet.puff, kEnough / 3);
 
-    const auto shelled = [&](const BarrageLook& look) {
-        return look.flash > kEnough && look.puff > kEnough && look.marker > kEnough;
-    };
-    const Pixels shown = WaitForScreen([&](const Pixels& p) { return shelled(LookForBarrage(p)); }, kWorldPatience);
-    ASSERT_FALSE(shown.empty());
-    const BarrageLook look = LookForBarrage(shown);
-    EXPECT_TRUE(shelled(look)) << "flash " << look.flash << ", puff " << look.puff << ", marker " << look.marker
-                               << Tail(Log());
+    BarrageLook most;
+    const auto shelled = [&] { return most.flash > kEnough && most.puff > kEnough && most.marker > kEnough; };
+    WaitForScreen(
+        [&](const Pixels& p) {
+            const BarrageLook look = LookForBarrage(p);
+            most = {std::max(most.flash, look.flash), std::max(most.puff, look.puff),
+                    std::max(most.marker, look.marker)};
+            return shelled();
+        },
+        kWorldPatience);
+    EXPECT_TRUE(shelled()) << "flash " << most.flash << ", puff " << most.puff << ", marker " << most.marker
+                           << Tail(Log());
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
