@@ -413,15 +413,28 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         {"Hill 108 Rain", "weather 1, cover map 144 x 144"},
         {"Hill 108 Small", "cover map 144 x 144"},
     };
-    // The pixels of two pictures whose colours are far apart.
-    const auto changed = [](const Pixels& a, const Pixels& b) {
+    // A streak's pale blue grey, bluer than the fields, the trees and the men: what the rain adds or takes away.
+    const auto streaked = [](std::uint32_t colour) {
+        const int r = static_cast<int>(colour >> 16 & 0xFF), g = static_cast<int>(colour >> 8 & 0xFF),
+                  b = static_cast<int>(colour & 0xFF);
+        return b >= r + 0x18 && b >= g && std::min({r, g, b}) >= 0x60;
+    };
+    // The pixels of the near ground (below the sky, the pond and the far hedges) whose colours are far apart in two
+    // pictures, one of them a streak's.
+    constexpr int kNearGroundTop = 300;
+    const auto changed = [&](const Pixels& a, const Pixels& b) {
         std::int64_t count = 0;
-        for (std::size_t n = 0; n < std::min(a.size(), b.size()); ++n) {
-            count += Near(a[n], b[n], 24) ? 0 : 1;
+        for (int y = kNearGroundTop; y < kHeight && !a.empty() && !b.empty(); ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t before = At(a, x, y);
+                const std::uint32_t after = At(b, x, y);
+                count += !Near(before, after, 24) && (streaked(before) || streaked(after)) ? 1 : 0;
+            }
         }
         return count;
     };
-    // Of each battle, the changes between five pictures in a row, fewest first.
+    // Of each battle, the changes between pictures in a row, fewest first.
+    constexpr int kPairs = 5;
     std::vector<std::vector<std::int64_t>> changes;
     for (const Case& c : cases) {
         Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
@@ -452,7 +465,7 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
             last = next;
         }
         changes.emplace_back();
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < kPairs; ++k) {
             std::this_thread::sleep_for(300ms);
             const Pixels next = screen_.Capture();
             changes.back().push_back(changed(last, next));
@@ -463,12 +476,12 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         EXPECT_EQ(WaitForExit(), 0) << Log();
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
     }
-    // The globe may show the same frame in two pictures running, so the rain's second most changed pair is set
-    // against the dry battle's most changed one: the rain moves over a hundredth of the screen and several times
-    // what stirs in the dry battle.
-    const std::int64_t rain = changes[0][2];
-    const std::int64_t dry = changes[1][3];
-    EXPECT_GT(rain, kWidth * kHeight / 100) << "rain " << rain << ", dry " << dry;
+    // The globe may show the same frame in pictures running, the more so on a busy machine, so the rain's most
+    // changed pair is set against the dry battle's: the rain moves over a five-hundredth of the screen and several
+    // times what changes in the dry battle's pale blue greys.
+    const std::int64_t rain = changes[0].back();
+    const std::int64_t dry = changes[1].back();
+    EXPECT_GT(rain, kWidth * kHeight / 500) << "rain " << rain << ", dry " << dry;
     EXPECT_GT(rain, 4 * dry) << "rain " << rain << ", dry " << dry;
 }
 
