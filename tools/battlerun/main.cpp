@@ -6,6 +6,7 @@
 //       [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file]
 //       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
+// The switches (the words starting "--", each with its value) may stand anywhere among the other arguments.
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
 // computer players do is printed as it happens. The run then ends with the battle, as its screen would end it: when
 // a side is broken or surrenders, when a side has held every victory location for the capture-all countdown (with
@@ -53,6 +54,7 @@
 #include "tools/battlerun/NetworkTestSwitches.h"
 #include "tools/battlerun/OrderGroups.h"
 #include "tools/battlerun/ReplaySwitches.h"
+#include "tools/battlerun/RunSwitches.h"
 #include "tools/battlerun/SavedGameBattle.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
@@ -69,7 +71,6 @@ constexpr std::int64_t kLargestSeed = 0xFFFFFFFF;
 // A manager that stalls takes no step; the run gives up rather than wait for ever.
 constexpr std::int64_t kStallAllowance = 100;
 constexpr std::int64_t kNetworkPassesPerStep = 5000;
-constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
@@ -77,7 +78,8 @@ int Usage(const char* why) {
                  "[--link-timeout <ms>] [--stop-at <step>] "
                  "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] "
                  "[--hold-to-win] [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> "
-                 "<steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n",
+                 "<steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n"
+                 "(the switches may stand anywhere among the other arguments)\n",
                  why);
     return kUsageError;
 }
@@ -85,41 +87,10 @@ int Usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    battlerun::ReplaySwitches replaySwitches;
-    std::string hostileMessage;
-    if (!battlerun::TakeReplaySwitches(argc, argv, replaySwitches, hostileMessage)) {
-        return Usage(hostileMessage.c_str());
-    }
-    battlerun::NetworkTestSwitches testSwitches;
-    if (!battlerun::TakeNetworkTestSwitches(argc, argv, testSwitches, hostileMessage)) {
-        return Usage(hostileMessage.c_str());
-    }
-    battlerun::HostileMessage hostile = battlerun::HostileMessage::None;
-    if (!battlerun::TakeHostileSwitch(argc, argv, hostile, hostileMessage)) {
-        return Usage(hostileMessage.c_str());
-    }
-    std::string mission;
-    if (!battlerun::TakeMissionSwitch(argc, argv, mission, hostileMessage)) {
-        return Usage(hostileMessage.c_str());
-    }
-    battlerun::ForcesSwitch forces;
-    if (!battlerun::TakeForcesSwitch(argc, argv, forces, hostileMessage)) {
-        return Usage(hostileMessage.c_str());
-    }
-    const bool holdToWin = battlerun::TakeHoldToWinSwitch(argc, argv);
-    const bool computerBoth = argc > 1 && std::string(argv[1]) == "--computer-both";
-    const bool computerLocal = argc > 1 && std::string(argv[1]) == "--computer-local";
-    if (computerBoth || computerLocal) {
-        --argc;
-        ++argv;
-    }
-    std::int64_t timeLimit = -1;
-    if (argc > 2 && std::string(argv[1]) == "--time-limit") {
-        if (!battlerun::ReadRunNumber(argv[2], 1, kLongestTimeLimit, timeLimit)) {
-            return Usage("the time limit is a whole number of milliseconds from 1");
-        }
-        argc -= 2;
-        argv += 2;
+    battlerun::RunSwitches switches;
+    std::string switchMessage;
+    if (!battlerun::TakeRunSwitches(argc, argv, switches, switchMessage)) {
+        return Usage(switchMessage.c_str());
     }
     battlerun::NetworkRole role;
     std::string roleMessage;
@@ -127,25 +98,25 @@ int main(int argc, char** argv) {
         return Usage(roleMessage.c_str());
     }
     const bool networked = role.kind != battlerun::NetworkRole::Kind::Alone;
-    if (computerLocal && !networked) {
+    if (switches.computerLocal && !networked) {
         return Usage("--computer-local needs host or client");
     }
-    if (timeLimit != -1 && !computerBoth && !networked) {
+    if (switches.timeLimit != -1 && !switches.computerBoth && !networked) {
         return Usage("--time-limit needs --computer-both, host or client");
     }
     // Without any of these, a person's orders of single play are played for all the steps asked, as a replay.
-    const bool endsWithBattle = computerBoth || networked || holdToWin;
-    if ((!mission.empty() || forces.given) && !networked) {
+    const bool endsWithBattle = switches.computerBoth || networked || switches.holdToWin;
+    if ((!switches.mission.empty() || switches.forces.given) && !networked) {
         return Usage("--mission and --forces need host or client");
     }
-    if (battlerun::AnyNetworkTestSwitch(testSwitches) && !networked) {
+    if (battlerun::AnyNetworkTestSwitch(switches.network) && !networked) {
         return Usage("--link-timeout and --stop-at need host or client");
     }
-    if (battlerun::AnyReplaySwitch(replaySwitches) && networked) {
+    if (battlerun::AnyReplaySwitch(switches.replay) && networked) {
         return Usage("--saved, --replay and --record-replay are for single play");
     }
-    if (!battlerun::HostileFitsRole(hostile, role, hostileMessage)) {
-        return Usage(hostileMessage.c_str());
+    if (!battlerun::HostileFitsRole(switches.hostile, role, switchMessage)) {
+        return Usage(switchMessage.c_str());
     }
     if (argc < 5 || argc > 8) {
         return Usage("wrong number of arguments");
@@ -172,26 +143,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return kUsageError;
     }
-    if (replaySwitches.saved && !script.forces.empty()) {
+    if (switches.replay.saved && !script.forces.empty()) {
         return Usage("a saved game fields the forces it holds: no force lines with --saved");
     }
     // Without orders the battle starts once the battle screen fades in on the computer's deployment, as a person at
     // the deployment screen would press the start (over the network each run presses its own). A replay brings its
     // deploy moves along and starts at once, after them.
-    const bool startAfterDeployment = !withOrders && replaySwitches.replay.empty();
+    const bool startAfterDeployment = !withOrders && switches.replay.replay.empty();
     if (!withOrders && !startAfterDeployment) {
         battlerun::ParseOrderScript("", script, message);
     }
     const battlerun::RunPlan plan{static_cast<std::int32_t>(steps), static_cast<std::int32_t>(every),
-                                  static_cast<std::uint32_t>(seed), acknowledge, !replaySwitches.recordReplay.empty()};
+                                  static_cast<std::uint32_t>(seed), acknowledge, !switches.replay.recordReplay.empty()};
     const auto print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
     battlerun::ScriptedBattle run(std::move(script), plan, print);
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
-    players.SetComputerPlaysBothSlots(computerBoth);
-    players.SetComputerPlaysLocalSlot(computerLocal);
+    players.SetComputerPlaysBothSlots(switches.computerBoth);
+    players.SetComputerPlaysLocalSlot(switches.computerLocal);
     players.onTrace = [](const std::string& line) {
         std::printf("BattleRun: %s\n", line.c_str());
         std::fflush(stdout);
@@ -201,9 +172,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
-    const battlerun::HoldingAllWins holdingAllWins(holdToWin);
+    const battlerun::HoldingAllWins holdingAllWins(switches.holdToWin);
     run.SeedGenerators();
-    if (replaySwitches.saved) {
+    if (switches.replay.saved) {
         std::vector<std::string> carried;
         if (!battlerun::CreateSavedGameBattle(argv[2], message, carried)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
@@ -224,29 +195,29 @@ int main(int argc, char** argv) {
     const QN_Util::ScopedInstall<decltype(QN_Net::sessionMessages)> sessionInstalled(QN_Net::sessionMessages, reports);
     // A battle that ends by the game clock has no limit but the one given; a mission the host announces brings its
     // own, set on both machines alike as its settings execute.
-    if (timeLimit != -1 || computerBoth || networked) {
-        manager.SetTimeLimit(static_cast<std::int32_t>(timeLimit));
+    if (switches.timeLimit != -1 || switches.computerBoth || networked) {
+        manager.SetTimeLimit(static_cast<std::int32_t>(switches.timeLimit));
     }
     if (networked) {
         // The game creates a battle inside a step of its loop, and the manager's update ends that step.
         game.FinishStep();
-        battlerun::ApplyLinkTimeout(testSwitches, manager);
+        battlerun::ApplyLinkTimeout(switches.network, manager);
         battlerun::MakeReplayable(static_cast<std::uint32_t>(seed), manager);
         if (!battlerun::OpenSession(role, game, manager, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
-        if (!mission.empty() && !battlerun::ExchangeMission(mission, role, game, print, message)) {
+        if (!switches.mission.empty() && !battlerun::ExchangeMission(switches.mission, role, game, print, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
-        if (forces.given && !battlerun::ExchangeForces(forces, game, reports, print, message)) {
+        if (switches.forces.given && !battlerun::ExchangeForces(switches.forces, game, reports, print, message)) {
             std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
             return 1;
         }
-        battlerun::SendHostileMessage(hostile, game, manager);
+        battlerun::SendHostileMessage(switches.hostile, game, manager);
     }
-    if (startAfterDeployment && !computerBoth && !computerLocal) {
+    if (startAfterDeployment && !switches.computerBoth && !switches.computerLocal) {
         print("BattleRun: no order file deploys player " + std::to_string(networked ? manager.LocalSlot() : 0) +
               ": his men stay undeployed where the set-up put them");
     }
@@ -261,7 +232,7 @@ int main(int argc, char** argv) {
             }
         };
     }
-    if (!battlerun::QueueReplay(replaySwitches, manager, message)) {
+    if (!battlerun::QueueReplay(switches.replay, manager, message)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }
@@ -293,7 +264,7 @@ int main(int argc, char** argv) {
         if (networked && manager.stalled) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        battlerun::StopIfDue(testSwitches, run.Step());
+        battlerun::StopIfDue(switches.network, run.Step());
         // A single battle's screens say nothing of a lost partner: the runner does. Lost before the battle both
         // execute, there is no battle to play on, as the game goes back to its menus.
         if (networked && !partnerGone && !manager.sessionConnected) {
@@ -318,7 +289,8 @@ int main(int argc, char** argv) {
                 break;
             }
             run.End();
-            if (!battlerun::PlayNetworkDebriefing(game, reports, print, hostile == battlerun::HostileMessage::Medal)) {
+            if (!battlerun::PlayNetworkDebriefing(game, reports, print,
+                                                  switches.hostile == battlerun::HostileMessage::Medal)) {
                 std::fprintf(stderr, "tavo-battlerun: the debriefing did not get through within a minute\n");
                 return 1;
             }
@@ -333,7 +305,7 @@ int main(int argc, char** argv) {
     if (networked) {
         battlerun::CloseSession(game, manager);
     }
-    if (!battlerun::SaveReplay(replaySwitches, manager, message)) {
+    if (!battlerun::SaveReplay(switches.replay, manager, message)) {
         std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
         return 1;
     }

@@ -195,6 +195,46 @@ TEST(BattleRunTest, BadArgumentsAndFilesEndTheRunWithAReason) {
     }
 }
 
+// The switches may stand before, between or after the other arguments: each of these goes past them all to the
+// battle it names, which is not there; a switch unknown, without its value or clashing with another is refused. Put
+// after the others, the switches play the same battle as put before them.
+TEST(BattleRunTest, SwitchesMayStandAnywhereAmongTheArguments) {
+    testsupport::FixtureFolder folder;
+    const std::string replay = ShellQuoted(folder.PathOf("never.rpl"));
+    const std::string goesPast[] = {
+        "'No Such Hill' 10 5 --computer-both",
+        "'No Such Hill' 10 5 --time-limit 1000 --computer-both",
+        "--time-limit 1000 'No Such Hill' --computer-both 10 5",
+        "'No Such Hill' 10 5 - 7 --hold-to-win acknowledge",
+        "'No Such Hill' 10 5 host:1944 --stop-at 3 --link-timeout 1000 --computer-local",
+        "'No Such Hill' 10 5 client -127.0.0.1:1944 --forces after --hostile order --mission 'game\\battles\\x.btl'",
+        "'No Such Hill' 10 --record-replay " + replay + " 5",
+    };
+    for (const std::string& arguments : goesPast) {
+        const CommandOutput result = RunOnDataSet(arguments);
+        EXPECT_EQ(result.status, 1) << arguments << ": " << result.text;
+        EXPECT_NE(result.text.find("no battle \"No Such Hill\""), std::string::npos)
+            << arguments << ": " << result.text;
+    }
+    const std::pair<std::string, const char*> refused[] = {
+        {"'Hill 108 Small' 10 5 --quickly", "unknown switch --quickly"},
+        {"'Hill 108 Small' 10 5 --time-limit", "the time limit is a whole number of milliseconds from 1"},
+        {"--computer-local 'Hill 108 Small' 10 5 host --computer-both",
+         "--computer-both and --computer-local exclude each other"},
+        {"'Hill 108 Small' 10 5 --time-limit 1000", "--time-limit needs --computer-both, host or client"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const CommandOutput result = RunOnDataSet(arguments);
+        EXPECT_EQ(result.status, 2) << arguments << ": " << result.text;
+        EXPECT_NE(result.text.find(message), std::string::npos) << arguments << ": " << result.text;
+    }
+    const CommandOutput before = RunOnDataSet("--computer-both --time-limit 1000 'Hill 108 Small' 200 50 - 5");
+    const CommandOutput after = RunOnDataSet("'Hill 108 Small' 200 50 - 5 --time-limit 1000 --computer-both");
+    ASSERT_EQ(before.status, 0) << before.text;
+    EXPECT_NE(before.text.find("ends the battle: the time limit of 1000 ms"), std::string::npos) << before.text;
+    EXPECT_EQ(before.text, after.text);
+}
+
 // A data set the runner cannot play a battle of is refused with what is wrong with it, in one line, and the run ends
 // without fault whatever it had built: battle files that are there but damaged (not reported missing), among them one
 // cut short before its victory locations, support and purchase points and one whose side cannot buy a group, a
