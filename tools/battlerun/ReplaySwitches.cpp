@@ -3,6 +3,7 @@
 #include "net/NetManager.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace battlerun {
@@ -15,6 +16,10 @@ std::string Absolute(const char* path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? std::string(path) : absolute.string();
+}
+
+std::string CannotWrite(const std::string& path) {
+    return "the replay cannot be written to " + path;
 }
 
 } // namespace
@@ -67,6 +72,23 @@ bool QueueReplay(const ReplaySwitches& switches, QN_Net::NetManager& manager, st
     return true;
 }
 
+bool CheckReplayTarget(const ReplaySwitches& switches, std::string& message) {
+    if (switches.recordReplay.empty()) {
+        return true;
+    }
+    std::error_code error;
+    const bool existed = std::filesystem::exists(switches.recordReplay, error);
+    // Appending writes nothing yet and truncates nothing.
+    const bool opens = std::ofstream(switches.recordReplay, std::ios::binary | std::ios::app).is_open();
+    if (!existed) {
+        std::filesystem::remove(switches.recordReplay, error);
+    }
+    if (!opens) {
+        message = CannotWrite(switches.recordReplay);
+    }
+    return opens;
+}
+
 bool SaveReplay(const ReplaySwitches& switches, QN_Net::NetManager& manager, std::string& message) {
     if (switches.recordReplay.empty()) {
         return true;
@@ -79,7 +101,7 @@ bool SaveReplay(const ReplaySwitches& switches, QN_Net::NetManager& manager, std
     if (saved) {
         return true;
     }
-    message = "the replay cannot be written to " + switches.recordReplay;
+    message = CannotWrite(switches.recordReplay);
     return false;
 }
 

@@ -27,6 +27,9 @@ bool AnyReplaySwitch(const ReplaySwitches& switches);
 
 // Queues the replay's orders, when one is given; false with a message when the file does not read.
 bool QueueReplay(const ReplaySwitches& switches, QN_Net::NetManager& manager, std::string& message);
+// Checks, before the battle is played, that the replay asked for can be written: the file opens for writing without
+// losing what it holds, and one the check made is taken away again. False with a message when it cannot.
+bool CheckReplayTarget(const ReplaySwitches& switches, std::string& message);
 // Saves the run's replay, when asked to; false with a message when it cannot be written.
 bool SaveReplay(const ReplaySwitches& switches, QN_Net::NetManager& manager, std::string& message);
 

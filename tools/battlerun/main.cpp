@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
     if (switches.replay.saved && !script.forces.empty()) {
         return Usage("a saved game fields the forces it holds: no force lines with --saved");
     }
+    if (!battlerun::CheckReplayTarget(switches.replay, message)) {
+        std::fprintf(stderr, "tavo-battlerun: %s\n", message.c_str());
+        return 1;
+    }
     // Without orders the battle starts once the battle screen fades in on the computer's deployment, as a person at
     // the deployment screen would press the start (over the network each run presses its own). A replay brings its
     // deploy moves along and starts at once, after them.

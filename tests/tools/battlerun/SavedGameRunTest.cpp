@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -97,7 +100,7 @@ TEST_F(SavedGameRunTest, ASavedGameThatCannotGoOnIsRefusedWithItsReason) {
         << campaign.text;
 }
 
-// A battle's orders saved as a replay run again alike, and a replay that cannot be written is a failed run.
+// A battle's orders saved as a replay run again alike.
 TEST_F(SavedGameRunTest, ARecordedReplayRunsAgainAlike) {
     const std::string orders = ShellQuoted(std::string(TAVO_DATA_DIR) + "/orders/hill 108 small.txt");
     const std::string replay = ShellQuoted(folder_.PathOf("small.rpl"));
@@ -110,11 +113,28 @@ TEST_F(SavedGameRunTest, ARecordedReplayRunsAgainAlike) {
     EXPECT_EQ(testsupport::DigestLines(first.text).size(), 8U) << first.text;
     EXPECT_EQ(first.text, second.text);
     EXPECT_NE(testsupport::DigestLines(first.text), testsupport::DigestLines(plain.text)) << "the replay's orders run";
+}
 
-    const CommandOutput unwritable =
-        Run("--record-replay " + ShellQuoted(folder_.PathOf("no/such/folder.rpl")), "'Hill 108 Small' 10 5");
-    EXPECT_EQ(unwritable.status, 1) << unwritable.text;
-    EXPECT_NE(unwritable.text.find("the replay cannot be written to"), std::string::npos) << unwritable.text;
+// A replay that cannot be written (a folder that is not there, a folder in its place) is refused before the battle is
+// played. The check loses nothing of a file that is there and leaves none of its own behind.
+TEST_F(SavedGameRunTest, AReplayThatCannotBeWrittenIsRefusedBeforeTheBattle) {
+    for (const std::string& target : {folder_.PathOf("no/such/folder.rpl"), folder_.PathOf("data")}) {
+        const CommandOutput unwritable = Run("--record-replay " + ShellQuoted(target), "'Hill 108 Small' 10 5");
+        EXPECT_EQ(unwritable.status, 1) << unwritable.text;
+        EXPECT_NE(unwritable.text.find("tavo-battlerun: the replay cannot be written to " + target), std::string::npos)
+            << unwritable.text;
+        EXPECT_EQ(unwritable.text.find("BattleRun: step"), std::string::npos) << unwritable.text;
+    }
+    folder_.WriteFile("kept.rpl", "an older replay");
+    for (const char* name : {"kept.rpl", "new.rpl"}) {
+        const CommandOutput refused =
+            Run("--record-replay " + ShellQuoted(folder_.PathOf(name)), "'No Such Hill' 10 5");
+        EXPECT_EQ(refused.status, 1) << refused.text;
+        EXPECT_NE(refused.text.find("no battle \"No Such Hill\""), std::string::npos) << refused.text;
+    }
+    std::ifstream kept(folder_.PathOf("kept.rpl"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "an older replay");
+    EXPECT_FALSE(std::filesystem::exists(folder_.PathOf("new.rpl")));
 }
 
 } // namespace
