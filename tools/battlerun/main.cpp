@@ -222,7 +222,9 @@ int main(int argc, char** argv) {
         battlerun::SendHostileMessage(switches.hostile, game, manager);
     }
     if (startAfterDeployment && !switches.computerBoth && !switches.computerLocal) {
-        print("BattleRun: no order file deploys player " + std::to_string(networked ? manager.LocalSlot() : 0) +
+        // The run's own slot by its role: a client cut off in the lobby is no longer the session's client.
+        const int player = role.kind == battlerun::NetworkRole::Kind::Client ? 1 : 0;
+        print("BattleRun: no order file deploys player " + std::to_string(player) +
               ": his men stay undeployed where the set-up put them");
     }
     if (startAfterDeployment) {

@@ -292,33 +292,48 @@ std::string WhatIsLeft(const std::string& output) {
 // A run that sends what no sound machine sends is cut off: each run says once that the other is gone and ends cleanly
 // in the lobby, and nothing lands outside the mission folders. The message goes in a lobby frame ahead of the
 // battle's start, so both agree that no battle began, even where the other could not read that frame at all (count).
+// Without an order file each run names its own player as the one nobody deploys, the client cut off too.
 TEST_F(NetworkRunTest, AHostilePeerIsCutOffWithOneMessageOnBothEnds) {
     struct Case {
         const char* kind;
         bool fromHost;
+        bool withOrders;
     };
-    const Case cases[] = {{"frame", false}, {"order", false}, {"name", true}, {"count", true}};
-    const std::vector<std::string> battle{"Hill 108 Small", "20", "10", kSmallOrders, "7"};
+    const Case cases[] = {{"frame", false, true},
+                          {"order", false, true},
+                          {"name", true, true},
+                          {"count", true, true},
+                          {"order", false, false}};
     for (const Case& c : cases) {
         const int port = testsupport::FreeLoopbackPort();
         ASSERT_NE(port, 0);
+        std::vector<std::string> battle{"Hill 108 Small", "20", "10"};
+        if (c.withOrders) {
+            battle.insert(battle.end(), {kSmallOrders, "7"});
+        }
         std::vector<std::string> hostArguments = Arguments(battle, {"host:" + std::to_string(port)});
         std::vector<std::string> clientArguments = Arguments(battle, {"client", "-127.0.0.1:" + std::to_string(port)});
         std::vector<std::string>& hostile = c.fromHost ? hostArguments : clientArguments;
         hostile.insert(hostile.begin() + 1, {"--hostile", c.kind});
-        RunnerProcess host(hostArguments, folder_.PathOf(std::string("host-") + c.kind + ".txt"));
-        RunnerProcess client(clientArguments, folder_.PathOf(std::string("client-") + c.kind + ".txt"));
-        ASSERT_EQ(client.Wait(kRunSeconds), 0) << c.kind << "\n" << client.Output() << "\nhost:\n" << host.Output();
-        ASSERT_EQ(host.Wait(kRunSeconds), 0) << c.kind << "\n" << host.Output();
+        const std::string name = std::string(c.kind) + (c.withOrders ? "" : "-unordered");
+        RunnerProcess host(hostArguments, folder_.PathOf("host-" + name + ".txt"));
+        RunnerProcess client(clientArguments, folder_.PathOf("client-" + name + ".txt"));
+        ASSERT_EQ(client.Wait(kRunSeconds), 0) << name << "\n" << client.Output() << "\nhost:\n" << host.Output();
+        ASSERT_EQ(host.Wait(kRunSeconds), 0) << name << "\n" << host.Output();
         for (const RunnerProcess* run : {&host, &client}) {
             const std::string output = run->Output();
-            EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << c.kind << "\n" << output;
+            EXPECT_EQ(Occurrences(output, "BattleRun: the other machine is gone"), 1u) << name << "\n" << output;
         }
         for (const RunnerProcess* run : {&host, &client}) {
-            EXPECT_EQ(WhatIsLeft(run->Output()), "; no battle to play") << c.kind << "\n"
+            EXPECT_EQ(WhatIsLeft(run->Output()), "; no battle to play") << name << "\n"
                                                                         << host.Output() << "\n"
                                                                         << client.Output();
         }
+        const std::string hostOutput = host.Output();
+        const std::string clientOutput = client.Output();
+        ExpectLines({{&hostOutput, "no order file deploys player 0", !c.withOrders},
+                     {&clientOutput, "no order file deploys player 1", !c.withOrders},
+                     {&clientOutput, "no order file deploys player 0", false}});
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.PathOf("escaped.btl")));
     for (const char* data : {"host-data", "client-data"}) {
