@@ -32,6 +32,10 @@ bool FromLocalPlayer(const NetManager& manager, const Event& event) {
     return event.player == manager.LocalSlot();
 }
 
+std::int32_t OtherSlot(std::int32_t player) {
+    return 1 - player;
+}
+
 QN_Util::String Text(int id) {
     return QN_Util::String::FromResource(id);
 }
@@ -85,7 +89,10 @@ void OnEventStartGame(Event* event) {
         return;
     }
     if (!BothPlayersSent(*manager, TwoPlayerMarks::Start, *event)) {
-        if (FromLocalPlayer(*manager, *event)) {
+        // The other's start later in this very frame starts the battle before a screen is drawn: there is no wait to
+        // show, and a box opened now would be drawn once over the battle it closes for.
+        if (FromLocalPlayer(*manager, *event) &&
+            !manager->FrameStillHolds(EventStartGame::classInfo, OtherSlot(event->player))) {
             manager->Screens().ShowMessageBox(Text(kWaitingForDeployment), NetScreens::kPlainBox, NoticeAction::None);
         }
         return;

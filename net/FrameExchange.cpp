@@ -9,6 +9,7 @@
 #include "util/PerfTimer.h"
 #include "util/RandomDraws.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -132,13 +133,21 @@ void NetManager::FillFrame(Frame& frame, QueuedCounts counts, Event* seed) {
 void NetManager::ExecuteFrame() {
     // The frame may be replaced while its events run (a disconnect, a new frame): hold it.
     const QN_Util::RefPtr<HostFrame> frame = hostFrame;
-    executingFrame_ = true;
+    executingFrame_ = frame.Get();
     while (Event* front = frame->Front()) {
         const QN_Util::RefPtr<Event> event(front);
         frame->PopFront();
         event->Execute();
     }
-    executingFrame_ = false;
+    executingFrame_ = nullptr;
+}
+
+bool NetManager::FrameStillHolds(const QN_Util::ClassInfo& kind, std::int32_t player) const {
+    if (executingFrame_ == nullptr) {
+        return false;
+    }
+    return std::any_of(executingFrame_->events.begin(), executingFrame_->events.end(),
+                       [&](const auto& event) { return event->GetClassInfo() == &kind && event->player == player; });
 }
 
 void NetManager::AdvanceFrameTurn() {
@@ -382,7 +391,7 @@ void NetManager::ProtocolError(const char* what) {
     QN_Util::NetLog(QN_Util::String("Net Error: the other machine sent ") + QN_Util::String(what) +
                     QN_Util::String("; the session ends."));
     // The rest of the frame runs as on the other machine, which executes it whole.
-    if (executingFrame_) {
+    if (executingFrame_ != nullptr) {
         NoteLoss(PendingLoss::Lost);
     } else {
         LoseConnection();

@@ -89,6 +89,8 @@ public:
     void SetSeedSource(std::function<std::int32_t()> source) { links_.seedSource = std::move(source); }
     void BuildFrame(Frame& frame);
     void ExecuteFrame();
+    // While a frame executes: whether an event of that class from that player is still to run in it.
+    bool FrameStillHolds(const QN_Util::ClassInfo& kind, std::int32_t player) const;
     void AdvanceFrameTurn();
     // In a network game, sends the event to the other machine; false outside one.
     bool SendEvent(Event* event);
@@ -230,7 +232,8 @@ private:
     std::size_t playedFrames_ = 0;
     PendingLoss pendingLoss_ = PendingLoss::None;
     QN_Util::String leftPlayer_;
-    bool executingFrame_ = false;
+    // The frame being executed, null between frames.
+    const Frame* executingFrame_ = nullptr;
     QueuedCounts queuedAtBoundary_ = kAllQueued;
 };
 

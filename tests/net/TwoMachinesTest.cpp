@@ -101,6 +101,34 @@ TEST_F(TwoMachinesTest, FromJoinToTheBattlesEndBothMachinesHashAlikeAtEveryStep)
     }
 }
 
+// The battle starts once both players' starts have executed. A start that executes alone waits with its notice on
+// its own machine until the other's closes it; two starts in one frame start the battle with no wait to show.
+class StartWaitTest : public TwoMachinesTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StartWaitTest, OnlyAStartThatExecutesAloneShowsTheWait) {
+    const int clientLateBy = GetParam();
+    const std::string wait = "box 0 0 Waiting for other player to finish deployment...";
+    // Each machine's start goes into the frame of the turn it was posted at, as in a network run that replays.
+    host_.manager.framesTakeBoundaryEvents = true;
+    ASSERT_TRUE(BothEnter(Event::kDeploymentPhase));
+    NetManager& host = host_.manager;
+    ASSERT_TRUE(StepUntil([&] { return host.turn == host.nextFrameTurn - host.frameLength + 1; }));
+    host_.screens.calls.clear();
+    client_.screens.calls.clear();
+    host.StartGame();
+    for (int i = 0; i < clientLateBy; ++i) {
+        Step();
+    }
+    client_.manager.StartGame();
+    ASSERT_TRUE(StepUntil([&] { return host.started && client_.manager.started; }));
+    const std::vector<std::string> waited{wait, "close wait"};
+    EXPECT_EQ(host_.screens.calls, clientLateBy > 0 ? waited : std::vector<std::string>{"close wait"});
+    EXPECT_EQ(client_.screens.calls, std::vector<std::string>{"close wait"});
+}
+
+// Both at once, and the client a frame and more behind.
+INSTANTIATE_TEST_SUITE_P(ClientLate, StartWaitTest, testing::Values(0, 12, 40));
+
 TEST_F(TwoMachinesTest, TheJoinWelcomesTheClientWithTheHostsNameAndTheOtherSide) {
     EXPECT_EQ(client_.roles.GetPlayerName(0), host_.roles.GetPlayerName(0));
     EXPECT_EQ(client_.roles.GetPlayerSide(1), 1 - host_.roles.GetPlayerSide(0));

@@ -124,6 +124,9 @@ TEST_F(NetworkRunTest, EachMachinesComputerPlaysItsOwnSlotAndTheDigestsAgree) {
         {&clientOutput, "BattleRun: player 1 wakes its task forces", true},
         {&clientOutput, "BattleRun: player 1 sends Order", true},
         {&clientOutput, "BattleRun: player 0 wakes", false},
+        // Both starts run in one frame: neither machine ever waits for the other's.
+        {&hostOutput, "Waiting for other player to finish deployment", false},
+        {&clientOutput, "Waiting for other player to finish deployment", false},
     });
     for (const std::string* output : {&hostOutput, &clientOutput}) {
         const std::size_t start = output->find(" starts the battle on the deployment");
