@@ -157,15 +157,11 @@ void BasicTrainingScreen::Update(float step) {
 }
 
 void BasicTrainingScreen::StartSchool() {
-    RVI::CPlayerManager* players = RVI::thePlayerManager;
     if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
         options->scenarioName = kSchoolNames[static_cast<std::size_t>(action)];
         options->gameType = kTrainingGameType;
         options->timeLimitChoice = kFifteenMinutes;
         options->isSavedGame = false;
-    }
-    if (players != nullptr) {
-        shell::LocalSide = players->GetLocalSide();
     }
     if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
         manager->SetTimeLimit(kTimeLimitMs);
