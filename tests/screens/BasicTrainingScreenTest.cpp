@@ -75,6 +75,7 @@ TEST_F(BasicTrainingScreenTest, ASchoolSetsUpItsBattleAndOpensThePurchase) {
         options_.gameType = 0;
         options_.timeLimitChoice = 3;
         manager_.SetTimeLimit(0);
+        options_.localSide = 1;
         rig_.stack.CloseAll();
         Open();
         ClickGadget(school);
@@ -93,6 +94,7 @@ TEST_F(BasicTrainingScreenTest, ASchoolSetsUpItsBattleAndOpensThePurchase) {
         ASSERT_EQ(players.GetPlayerCount(), 2);
         EXPECT_FALSE(players.IsNetworkGame());
         EXPECT_EQ(players.GetLocalSide(), 0);
+        EXPECT_EQ(options_.localSide, 0) << "the options' side is the players'";
         for (std::int32_t slot = 0; slot < 2; ++slot) {
             const std::int32_t side = players.GetPlayerSide(slot);
             EXPECT_GT(campaign->GetGroupList(side).GetTotal(), 0) << slot;
