@@ -1,9 +1,9 @@
 #include "ai/MapManager.h"
 
-#include "ai/LocalSide.h"
 #include "battle/MapSize.h"
 #include "combat/CombatGrids.h"
 #include "gamedata/Campaign.h"
+#include "shell/base/LocalSide.h"
 #include "util/CheckedTruncation.h"
 #include "util/DebugLog.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -16,7 +16,7 @@ namespace RVI {
 namespace {
 
 // The program's manager, made before the entry point and kept until exit.
-CMapManager programManager;
+CMapManager programMaps;
 
 // The battle's square grid, or, before the grids are made, the one the loaded terrain map will give them.
 bool SquareGridSize(std::int32_t& columns, std::int32_t& rows) {
@@ -216,7 +216,7 @@ bool CMapManager::CheckCell(float x, float /*y*/, float z) const {
     // Truncation toward zero, as the map's positions are whole cells; the lookup clamps far points.
     const CMapCell* cell =
         current_->GetCell(QN_Util::SaturatedTruncation(point.x), QN_Util::SaturatedTruncation(point.z));
-    return cell != nullptr && cell->GetOwner() == GetLocalSide();
+    return cell != nullptr && cell->GetOwner() == shell::GetLocalSide();
 }
 
 bool CMapManager::OwnsAllListedCells(std::int32_t side) const {

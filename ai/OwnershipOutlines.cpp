@@ -1,6 +1,6 @@
-#include "ai/LocalSide.h"
 #include "ai/OwnershipMap.h"
 #include "battle/records/OtherSide.h"
+#include "shell/base/LocalSide.h"
 #include "world/Environment.h"
 #include "world/lines/LineOverlay.h"
 
@@ -19,7 +19,7 @@ constexpr Colour kOwnZone{0.5f, 0.5f, 1.0f, 1.0f};
 
 void COwnershipMap::DrawOutline(const CMapCell& cell) {
     LineClass* overlay = TheEnvironment.lineOverlay;
-    const std::int32_t local = GetLocalSide();
+    const std::int32_t local = shell::GetLocalSide();
     const std::int32_t owner = cell.GetOwner();
     if (overlay == nullptr || (owner != battle::OtherSide(local) && owner != local)) {
         return;

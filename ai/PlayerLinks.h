@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ai/LocalSide.h"
 #include "ai/TaskForceOwner.h"
 #include "battle/PlayerForces.h"
 #include "net/NetNeighbours.h"
+#include "shell/base/LocalSide.h"
 
 namespace RVI {
 
@@ -12,7 +12,10 @@ class CPlayerManager;
 // The player manager behind the interfaces the layers below ask it through: the lock-step layer's roles, the end of
 // battle's force lists, the local side and the task forces' players. A manager without slots gets the two default ones,
 // so that a battle always has its two players.
-class PlayerLinks : public QN_Net::PlayerRoles, public battle::PlayerForces, public LocalSide, public TaskForcePlayers {
+class PlayerLinks : public QN_Net::PlayerRoles,
+                    public battle::PlayerForces,
+                    public shell::LocalSide,
+                    public TaskForcePlayers {
 public:
     explicit PlayerLinks(CPlayerManager& players);
 

@@ -10,7 +10,7 @@
 namespace RVI {
 namespace {
 
-CPlayerManager programManager;
+CPlayerManager programPlayers;
 // Where a computer playing privately starts its own generator (plus its slot): any value serves, since nothing of
 // its play is battle state.
 constexpr std::uint32_t kPrivateSeed = 1944;

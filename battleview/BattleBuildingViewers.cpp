@@ -5,6 +5,7 @@
 #include "battle/records/Soldier.h"
 #include "battleview/CameraControllerClass.h"
 #include "gamedata/AIOptionsC.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/SharedState.h"
 #include "world/buildings/Buildings.h"
 
@@ -24,9 +25,10 @@ std::vector<std::int32_t> BattleBuildingViewers::SeenOccupiedBuildings() const {
         return buildings;
     }
     const bool everyone = EveryoneSeen();
+    const std::int32_t own = shell::GetLocalSide();
     for (int index = 0; index < battle::table_marks.soldiers; ++index) {
         const battle::soldier* member = battle::soldier_at(index);
-        if (member == nullptr || (!everyone && member->identity.side != shell::LocalSide)) {
+        if (member == nullptr || (!everyone && member->identity.side != own)) {
             continue;
         }
         const std::int32_t building = FindBuildingAtCell(BuildingCellAtPoint(member->position));

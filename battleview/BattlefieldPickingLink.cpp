@@ -11,6 +11,7 @@
 #include "engine/world/toolkits/collision/WorldIntersections.h"
 #include "net/NetManager.h"
 #include "shell/MainCamera.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/SharedState.h"
 #include "world/collide/Collideable.h"
 #include "world/collide/LineHitList.h"
@@ -98,7 +99,7 @@ shell::Soldier* BattlefieldPickingLink::SoldierOfModel(const void* object) const
 }
 
 bool BattlefieldPickingLink::IsEnemy(const shell::Soldier& soldier) const {
-    return battle::soldier_of(soldier).identity.side != shell::LocalSide;
+    return battle::soldier_of(soldier).identity.side != shell::GetLocalSide();
 }
 
 bool BattlefieldPickingLink::RevealAll() const {

@@ -12,6 +12,7 @@
 #include "gamedata/AIOptionsC.h"
 #include "shell/MainCamera.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/Neighbours.h"
 #include "shell/base/SharedState.h"
 #include "util/CheckedTruncation.h"
@@ -91,7 +92,7 @@ void update_visibility(battle::soldier& member, std::int32_t stepMs) {
         member.spotted_timer -= stepMs;
     }
     const bool seen = member.spotted != 0 || member.spotted_timer > 0;
-    const bool own = member.identity.side == shell::LocalSide;
+    const bool own = member.identity.side == shell::GetLocalSide();
     // The contact states feed the groups' status, which the computer opponent reads: they follow the battle and the
     // player's side, never the reveal switches, which only show this machine's player more.
     if (own) {
@@ -102,8 +103,7 @@ void update_visibility(battle::soldier& member, std::int32_t stepMs) {
     member.visible = own || revealed || seen ? 1 : 0;
     bool drawn = member.visible != 0 && (shell::RevealAll || update_camera_distance(member));
     const battle::scenario* battle = battle::scenario_instance;
-    if (battle != nullptr && battle->started == 0 && member.identity.side != shell::LocalSide && !revealed &&
-        !shell::SpottingEveryStepOn()) {
+    if (battle != nullptr && battle->started == 0 && !own && !revealed && !shell::SpottingEveryStepOn()) {
         member.visible = 0;
         drawn = false;
         // Models are made drawn: an enemy's goes off before anyone can see it.

@@ -4,7 +4,6 @@
 #include "net/ControlEvents.h"
 #include "net/MissionFiles.h"
 #include "net/NetManager.h"
-#include "shell/base/SharedState.h"
 
 namespace QN_Net {
 namespace {
@@ -60,11 +59,13 @@ void ScenarioData::Execute() {
     if (options != nullptr) {
         ApplyScenarioSettings(settings, *options, manager);
     }
-    const std::int32_t sent = SentSide(settings);
-    const std::int32_t side = IsNetworkClient(manager) ? (sent == 0 ? 1 : 0) : sent;
-    shell::LocalSide = side;
+    // The host's side as sent: the player manager, which every reader of this machine's side asks, and the options
+    // take it at once.
+    const std::int32_t hostSide = SentSide(settings) == 1 ? 1 : 0;
+    PlayerRoles& roles = manager->Roles();
+    roles.SetHostPlayer(roles.GetPlayerName(0), hostSide);
     if (options != nullptr) {
-        options->localSide = side == 1 ? 1 : 0;
+        options->localSide = IsNetworkClient(manager) ? 1 - hostSide : hostSide;
     }
     SessionExchanges& exchanges = manager->exchanges;
     exchanges.MissionFileRequests.outstanding = false;

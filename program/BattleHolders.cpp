@@ -1,6 +1,5 @@
 #include "program/BattleHolders.h"
 
-#include "ai/LocalSide.h"
 #include "ai/TaskForceOwner.h"
 #include "battle/PlayerForces.h"
 #include "battle/SupportFireSignals.h"
@@ -35,6 +34,7 @@
 #include "shell/audio/Audio.h"
 #include "shell/audio/SoundScene.h"
 #include "shell/audio/SoundSystem.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/Neighbours.h"
 #include "shell/console/ConsoleServices.h"
 #include "shell/input/BattlefieldPicking.h"
@@ -87,7 +87,7 @@ std::vector<BattleHolder> BattleHolders() {
         Entry("gameSystemLogSink", kTest, RV_GameSystem::gameSystemLogSink),
         Entry("TheOptions", kSimulation, QN_AI::TheOptions),
         Entry("taskForcePlayers", kSimulation, RVI::taskForcePlayers),
-        Entry("localSide", kSimulation, RVI::localSide),
+        Entry("localSide", kSimulation, shell::localSide),
         Entry("netLogSink", kTest, QN_Util::netLogSink),
         Entry("debugLogSink", kTest, QN_Util::debugLogSink),
         Entry("platformClock", kGame, QN_Util::platformClock),

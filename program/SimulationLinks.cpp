@@ -8,7 +8,7 @@ SimulationLinks::SimulationLinks(ShellEnvironment& environment)
       useSetup_(battle::battleNeighbours, static_cast<battle::BattleNeighbours&>(setup_)),
       useRoles_(QN_Net::playerRoles, static_cast<QN_Net::PlayerRoles&>(playerLinks_)),
       usePlayerForces_(battle::playerForces, static_cast<battle::PlayerForces&>(playerLinks_)),
-      useLocalSide_(RVI::localSide, static_cast<const RVI::LocalSide&>(playerLinks_)),
+      useLocalSide_(shell::localSide, static_cast<const shell::LocalSide&>(playerLinks_)),
       useTaskForcePlayers_(RVI::taskForcePlayers, static_cast<RVI::TaskForcePlayers&>(playerLinks_)),
       useOpponentSetup_(battle::forceManagers, static_cast<battle::ForceManagers&>(opponentSetup_)),
       useOpponent_(shell::opponentServices, static_cast<shell::OpponentServices&>(opponentUpdates_)),

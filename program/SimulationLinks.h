@@ -50,7 +50,7 @@ private:
     RVI::PlayerLinks playerLinks_{players_};
     Install<decltype(QN_Net::playerRoles)> useRoles_;
     Install<decltype(battle::playerForces)> usePlayerForces_;
-    Install<decltype(RVI::localSide)> useLocalSide_;
+    Install<decltype(shell::localSide)> useLocalSide_;
     Install<decltype(RVI::taskForcePlayers)> useTaskForcePlayers_;
     RVI::OpponentSetup opponentSetup_{maps_, players_};
     Install<decltype(battle::forceManagers)> useOpponentSetup_;

@@ -157,15 +157,17 @@ void BasicTrainingScreen::Update(float step) {
 }
 
 void BasicTrainingScreen::StartSchool() {
-    RVI::CPlayerManager* players = RVI::thePlayerManager;
+    const RVI::CPlayerManager* players = RVI::thePlayerManager;
     if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
         options->scenarioName = kSchoolNames[static_cast<std::size_t>(action)];
         options->gameType = kTrainingGameType;
         options->timeLimitChoice = kFifteenMinutes;
         options->isSavedGame = false;
-    }
-    if (players != nullptr) {
-        shell::LocalSide = players->GetLocalSide();
+        // The school is played on the side its players were made with, whatever an earlier mission chose: the
+        // options' side, which the selection, the markers and the maps read, says so too.
+        if (players != nullptr && players->GetPlayerCount() > 0) {
+            options->localSide = players->GetLocalSide();
+        }
     }
     if (QN_Net::NetManager* manager = QN_Net::TheNetManager) {
         manager->SetTimeLimit(kTimeLimitMs);

@@ -1,9 +1,9 @@
 #include "screens/OverlayMapScreen.h"
 
-#include "ai/LocalSide.h"
 #include "ai/MapCell.h"
 #include "screens/MapGroups.h"
 #include "screens/MapPictures.h"
+#include "shell/base/LocalSide.h"
 
 namespace screens {
 namespace {
@@ -76,7 +76,7 @@ void OverlayMapScreen::DrawLocations(const MapProjection& projection) {
         return;
     }
     const MapPoint extent = BattlefieldExtent();
-    const std::int32_t localSide = RVI::GetLocalSide();
+    const std::int32_t localSide = shell::GetLocalSide();
     for (const RVI::CMapCell& cell : *map.cells) {
         const std::int32_t picture = LocationPictureFor(cell.locationOwner, cell.locationValue, localSide);
         if (picture == kNoPicture) {

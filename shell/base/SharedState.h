@@ -44,8 +44,6 @@ inline constexpr float kDetailFar = 5625.0f;
 inline float DetailDistanceSquared = 225.0f;
 // Every marker shows while Space is held on the battle screen.
 inline bool ShowAllMarkersHeld = false;
-// The side this machine's player commands: it decides only what this machine shows.
-inline std::int32_t LocalSide = 0;
 // Developer switches: every enemy shown and selectable, the computer's soldiers thinking, the debug overlay and the
 // entry it highlights.
 inline bool RevealAll = false;

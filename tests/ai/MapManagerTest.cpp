@@ -1,7 +1,7 @@
 #include "ai/MapManager.h"
-#include "ai/LocalSide.h"
 #include "ai/PlayerManager.h"
 #include "battle/records/Scenario.h"
+#include "tests/shell/base/support/PlayedSide.h"
 #include "util/DebugLog.h"
 #include "util/StateHash.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
@@ -24,11 +24,6 @@ using RVI::CMapManager;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-class SideOne : public RVI::LocalSide {
-public:
-    std::int32_t GetLocalSide() const override { return 1; }
-};
 
 class LogLines : public QN_Util::DebugLogSink {
 public:
@@ -180,10 +175,9 @@ TEST(MapManagerTest, CheckCellAsksWhetherThePointLiesInTheLocalSidesZone) {
         {kInf, kInf, false, true},
         {kNaN, kNaN, true, false},
     };
-    SideOne sideOne;
     for (const auto& c : cases) {
         EXPECT_EQ(manager.CheckCell(c.x, 0.0f, c.z), c.side0) << c.x << ", " << c.z;
-        QN_Util::ScopedInstall install(RVI::localSide, static_cast<const RVI::LocalSide&>(sideOne));
+        const shell::test::PlayedSide sideOne(1);
         EXPECT_EQ(manager.CheckCell(c.x, 1000.0f, c.z), c.side1) << c.x << ", " << c.z;
     }
 }

@@ -1,5 +1,5 @@
-#include "ai/LocalSide.h"
 #include "ai/OwnershipMap.h"
+#include "tests/shell/base/support/PlayedSide.h"
 #include "world/Environment.h"
 #include "world/lines/LineOverlay.h"
 
@@ -13,11 +13,6 @@ namespace aitest {
 namespace {
 
 using Colour = std::array<std::int32_t, 4>;
-
-class SideOne : public RVI::LocalSide {
-public:
-    std::int32_t GetLocalSide() const override { return 1; }
-};
 
 // A map whose column 0 is side 0's zone, column 1 nobody's and column 2 side 1's, drawn on an overlay of our own.
 class OutlinesTest : public testing::Test {
@@ -68,8 +63,7 @@ TEST_F(OutlinesTest, EachZoneCellGetsFourEdgesColouredForTheLocalSide) {
     EXPECT_TRUE(map_.outlineLines.empty());
     EXPECT_EQ(lines_.Count(), 0);
 
-    SideOne sideOne;
-    QN_Util::ScopedInstall install(RVI::localSide, static_cast<const RVI::LocalSide&>(sideOne));
+    const shell::test::PlayedSide sideOne(1);
     map_.DrawOutlines();
     std::vector<Colour> swapped(8, kRed);
     swapped.insert(swapped.end(), 8, kBlue);

@@ -71,7 +71,6 @@ protected:
         shell::BattleCreated = false;
         shell::BattleWorldLoaded = false;
         shell::RevealAll = false;
-        shell::LocalSide = 0;
         WaterLevel = 0.0f;
         TheWeatherGlobeState = {};
         FreeBuildings();

@@ -1,6 +1,5 @@
 #include "combat/SoldierStep.h"
 #include "battle/records/Scenario.h"
-#include "shell/base/SharedState.h"
 #include "tests/combat/MovementFixture.h"
 #include "util/Installed.h"
 
@@ -18,9 +17,6 @@ constexpr std::int32_t kAnyPending = -99;
 
 class SoldierStepTest : public MovementTest {
 protected:
-    // Cases choose the side this machine plays; the tests after them find it as it was.
-    ~SoldierStepTest() override { shell::LocalSide = localSide_; }
-
     // A fresh battlefield and engine for the next case.
     void Restart() {
         TearDown();
@@ -43,9 +39,6 @@ protected:
 
     battle::scenario battle;
     battle::scenario* loaded = nullptr;
-
-private:
-    const std::int32_t localSide_ = shell::LocalSide;
 };
 
 TEST_F(SoldierStepTest, TheActionStepTakesTheFirstEntryByItsRules) {
@@ -120,7 +113,6 @@ TEST_F(SoldierStepTest, TheActionStepTakesTheFirstEntryByItsRules) {
 
 TEST_F(SoldierStepTest, ASpottedEnemyStaysVisibleFor2000MsAndOnlyWhileSeenWithTheSwitch) {
     battle::soldier& enemy = Add(0, 1, 5, 5);
-    shell::LocalSide = 0;
     enemy.spotted = 1;
     enemy.spotted_timer = 2000;
     update_soldier(enemy, kStepMs);

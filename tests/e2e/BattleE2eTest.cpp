@@ -75,28 +75,6 @@ constexpr int kMenuButtonY = 685;
 constexpr Point kPlacing{400, 400};
 constexpr Point kElsewhere{600, 200};
 
-// Pixels in the rectangle of the US uniform's cloth in any light: the cloth's shades, whatever the sun and the
-// ambient make of its brightness, keep the proportions of its channels, which the ground, the sky and the markers do
-// not share.
-int UniformPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
-    const std::uint32_t cloth = datakit::kUniformCloth[0];
-    const auto channel = [](std::uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF); };
-    const float red = channel(cloth, 16) / channel(cloth, 8);
-    const float blue = channel(cloth, 0) / channel(cloth, 8);
-    int count = 0;
-    for (int y = top; y < bottom && !pixels.empty(); ++y) {
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t colour = At(pixels, x, y);
-            const float green = channel(colour, 8);
-            count += green >= 24.0f && std::fabs(channel(colour, 16) / green - red) < 0.12f &&
-                             std::fabs(channel(colour, 0) / green - blue) < 0.15f
-                         ? 1
-                         : 0;
-        }
-    }
-    return count;
-}
-
 using BattleTest = ScriptedBattleTest;
 
 // The person's battle, from the menu through deployment and fighting to the debriefing, shows its markers and pauses,
@@ -106,7 +84,8 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string log = PlayScript(std::string(kIntoDeployment) + kBattleWalk);
     const std::string recorded = RecordedPath();
 
-    EXPECT_GT(UniformPixels(Captured("group.png"), 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
+    EXPECT_GT(UniformPixels(Captured("group.png"), datakit::kUniformCloth[0], 440, 200, 600, kPanelTop), 500)
+        << "the men the camera flew to";
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));

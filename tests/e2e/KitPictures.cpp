@@ -117,6 +117,25 @@ int MarkerPixels(const Pixels& pixels, std::uint32_t colour, int left, int top, 
     return count;
 }
 
+int UniformPixels(const Pixels& pixels, std::uint32_t cloth, int left, int top, int right, int bottom) {
+    const auto channel = [](std::uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF); };
+    const float red = channel(cloth, 16) / channel(cloth, 8);
+    const float blue = channel(cloth, 0) / channel(cloth, 8);
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, kHeight) && !pixels.empty(); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, kWidth); ++x) {
+            const std::uint32_t colour = At(pixels, x, y);
+            const float green = channel(colour, 8);
+            const bool clipped = std::max({channel(colour, 16), green, channel(colour, 0)}) >= 250.0f;
+            count += !clipped && green >= 24.0f && std::fabs(channel(colour, 16) / green - red) < 0.12f &&
+                             std::fabs(channel(colour, 0) / green - blue) < 0.15f
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
 int MarkerColoursAdded(const Pixels& before, const Pixels& after, int left, int top, int right, int bottom) {
     constexpr int kFew = 50;
     std::set<std::uint32_t> colours;

@@ -38,6 +38,10 @@ int TurnsShown(const Pixels& pixels, std::string_view file, int left, int top);
 // along and across its band and the screen's 16-bit textures show it.
 int MarkerPixels(const Pixels& pixels, std::uint32_t colour, int left = 0, int top = 0, int right = kWidth,
                  int bottom = kHeight);
+// Pixels in the rectangle of a uniform's cloth (datakit::kUniformCloth) in any light: the cloth's shades, whatever the
+// sun and the ambient make of its brightness, keep the proportions of its channels, which the ground, the sky and the
+// markers do not share. A channel at its full brightness is light clipped (a marker's pale face), not cloth.
+int UniformPixels(const Pixels& pixels, std::uint32_t cloth, int left, int top, int right, int bottom);
 // How many of the markers' colours a frame shows more of (more than a few pixels more) in the rectangle than an earlier
 // frame of the same view without markers: markers drawn since.
 int MarkerColoursAdded(const Pixels& before, const Pixels& after, int left, int top, int right, int bottom);

@@ -12,6 +12,8 @@ namespace e2e {
 inline constexpr Point kBriefingWindow{251, 259};
 inline constexpr int kBriefingWidth = 522;
 inline constexpr int kBriefingHeight = 250;
+// Its button, which closes it.
+inline constexpr Point kBriefingClose{694, 486};
 
 // The in-game briefing's window shows.
 inline bool ShowsTheBriefingWindow(const Pixels& pixels) {
@@ -37,6 +39,24 @@ protected:
     // Waits until the screen passes the check; whether it did.
     bool Until(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kWorldPatience) {
         return check(WaitForScreen(check, patience));
+    }
+    // The game started, past its intro and through the main menu's first button, until mission selection shows and
+    // takes clicks; whether it did, with what went wrong in `failure`.
+    bool IntoMissionSelection(std::string& failure) {
+        Start();
+        if (!SkipTheIntro()) {
+            failure = "the main menu";
+            return false;
+        }
+        // Buttons take no clicks while the screen fades.
+        std::this_thread::sleep_for(kHold);
+        ClickAt(kFirstMenuButton);
+        if (!Until(ShowsMissionSelection, kBattlePatience)) {
+            failure = "mission selection";
+            return false;
+        }
+        std::this_thread::sleep_for(kHold);
+        return true;
     }
     // From mission selection with a battle chosen: its Next, the strategic map and its Next, until the purchase
     // shows; whether it did, with what went wrong in `failure`.

@@ -12,7 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr Point kBriefingClose{694, 486};
 // The bottom panel's start and surrender buttons, and the surrender box with its No and Yes.
 constexpr Point kStartButton{467, 715};
 constexpr Point kSurrenderButton{557, 715};
@@ -58,15 +57,9 @@ bool ShowsLeg(const Pixels& pixels, Point from, Point to) {
 // on again it opens; the panel's surrender opens the surrender box, whose No closes it and whose Yes ends the battle
 // in the debriefing.
 TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
-    Start();
-    ASSERT_TRUE(SkipTheIntro()) << Tail(Log());
-    // Buttons take no clicks while the screen fades.
-    std::this_thread::sleep_for(kHold);
-    ClickAt(kFirstMenuButton);
-    ASSERT_TRUE(Until(ShowsMissionSelection, kBattlePatience)) << "mission selection " << Tail(Log());
-    std::this_thread::sleep_for(kHold);
-    ClickAt({kSmallBattleX, kSmallBattleY});
     std::string failure;
+    ASSERT_TRUE(IntoMissionSelection(failure)) << failure << " " << Tail(Log());
+    ClickAt({kSmallBattleX, kSmallBattleY});
     ASSERT_TRUE(OnToThePurchase(failure)) << failure << " " << Tail(Log());
     // The rifle squad bought leaves the list, and the machine gun team takes its line.
     ClickAt({kFirstOfferX, kFirstOfferY});

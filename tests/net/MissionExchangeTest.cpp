@@ -6,7 +6,6 @@
 #include "net/OrderRules.h"
 #include "net/ScenarioData.h"
 #include "net/TaskForceData.h"
-#include "shell/base/SharedState.h"
 #include "tests/gamedata/support/ScenarioFolder.h"
 #include "tests/net/support/LoopbackTransport.h"
 #include "tests/net/support/NetMachine.h"
@@ -157,7 +156,9 @@ TEST_F(MissionExchangeTest, TheSettingsArriveHeldToTheirRangesAndTheClientTakesT
         EXPECT_EQ(options_->timeLimitChoice, c.choice);
         EXPECT_EQ(options_->autoPauseInterval, c.intervalKept);
         EXPECT_EQ(options_->smokeDelay, c.delayKept);
-        EXPECT_EQ(shell::LocalSide, c.localSide);
+        const nettest::KeptRoles& roles = machine_.roles;
+        EXPECT_EQ(roles.GetPlayerSide(roles.IsClient()), c.localSide) << "the player manager's local side";
+        EXPECT_EQ(roles.GetPlayerSide(1 - roles.IsClient()), 1 - c.localSide);
         EXPECT_EQ(options_->localSide, c.localSide);
     }
 }

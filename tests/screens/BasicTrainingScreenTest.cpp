@@ -75,7 +75,7 @@ TEST_F(BasicTrainingScreenTest, ASchoolSetsUpItsBattleAndOpensThePurchase) {
         options_.gameType = 0;
         options_.timeLimitChoice = 3;
         manager_.SetTimeLimit(0);
-        shell::LocalSide = 1;
+        options_.localSide = 1;
         rig_.stack.CloseAll();
         Open();
         ClickGadget(school);
@@ -87,13 +87,14 @@ TEST_F(BasicTrainingScreenTest, ASchoolSetsUpItsBattleAndOpensThePurchase) {
         EXPECT_EQ(options_.gameType, Training::kTrainingGameType);
         EXPECT_EQ(options_.timeLimitChoice, 0);
         EXPECT_EQ(manager_.timeLimit, 900000);
-        EXPECT_EQ(shell::LocalSide, 0);
         const RV_GameSystem::Campaign* campaign = RV_GameSystem::CurrentCampaign.Get();
         ASSERT_NE(campaign, nullptr);
         EXPECT_EQ(std::string(campaign->GetFileName().ToChars()), "game\\Basic\\" + name + ".btl");
         const RVI::CPlayerManager& players = *RVI::thePlayerManager;
         ASSERT_EQ(players.GetPlayerCount(), 2);
         EXPECT_FALSE(players.IsNetworkGame());
+        EXPECT_EQ(players.GetLocalSide(), 0);
+        EXPECT_EQ(options_.localSide, 0) << "the options' side is the players'";
         for (std::int32_t slot = 0; slot < 2; ++slot) {
             const std::int32_t side = players.GetPlayerSide(slot);
             EXPECT_GT(campaign->GetGroupList(side).GetTotal(), 0) << slot;

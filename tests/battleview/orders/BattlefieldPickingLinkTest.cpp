@@ -1,8 +1,10 @@
 #include "battleview/BattlefieldPickingLink.h"
 #include "battle/CurrentSelection.h"
+#include "battle/records/ShellSoldier.h"
 #include "battleview/orders/SelectionBoxClass.h"
 #include "gamedata/AIOptionsC.h"
 #include "tests/battleview/orders/OrderFixture.h"
+#include "tests/shell/base/support/PlayedSide.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@ protected:
         farGroup_ = far.group_index;
         battle::full_group& enemy = NewGroup(1);
         NewTeam(enemy, 2, battletest::kSchuetze, 5.0f);
+        enemyMan_ = enemy.first_soldier;
     }
     ~BattlefieldPickingLinkTest() override { selectionBox.Hide(); }
 
@@ -31,6 +34,7 @@ protected:
     }
 
     battle::GroupIndex farGroup_ = battle::kNone;
+    battle::soldier* enemyMan_ = nullptr;
     QN_Util::RefPtr<QN_AI::AIOptionsC> options_{new QN_AI::AIOptionsC()};
     QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions_{QN_AI::TheOptions, *options_};
     BattlefieldPickingLink link_;
@@ -48,6 +52,17 @@ TEST_F(BattlefieldPickingLinkTest, ABoxOverNoGroupKeepsTheSelection) {
     QN_AI::CurrentSelection = QN_AI::SelectList(farGroup_);
     EXPECT_FALSE(Drag({40.0f, 0.0f, 40.0f}, {40.0f, 0.0f, 40.0f}));
     EXPECT_EQ(QN_AI::CurrentSelection, QN_AI::SelectList(farGroup_));
+}
+
+// A click picks the men of the side the player manager gives this machine, in single play as in a network game; the
+// other side's men are enemies, picked only when seen.
+TEST_F(BattlefieldPickingLinkTest, TheEnemyIsTheSideThisMachineDoesNotPlay) {
+    ASSERT_NE(enemyMan_, nullptr);
+    for (const std::int32_t played : {0, 1}) {
+        const shell::test::PlayedSide side(played);
+        EXPECT_EQ(link_.IsEnemy(*battle::shell_handle(leader_)), played != 0) << "side 0 with side " << played;
+        EXPECT_EQ(link_.IsEnemy(*battle::shell_handle(enemyMan_)), played != 1) << "side 1 with side " << played;
+    }
 }
 
 TEST_F(BattlefieldPickingLinkTest, TheDragWaitsWhileAnOrderIsBeingPlaced) {

@@ -2,6 +2,7 @@
 #include "battle/records/Soldier.h"
 #include "combat/SoldierView.h"
 #include "shell/base/SharedState.h"
+#include "tests/shell/base/support/PlayedSide.h"
 #include "tests/world/models/ModelFixture.h"
 #include "tools/modelkit/TaggedModels.h"
 #include "world/models/ClumpAtomics.h"
@@ -21,7 +22,6 @@ protected:
         ModelTest::SetUp();
         loaded_ = battle::scenario_instance;
         battle::scenario_instance = &battle_;
-        shell::LocalSide = 0;
         engine::StreamMemory block =
             EngineCopy(FileOf(modelkit::MakeTaggedModel({{{0, 1, 0}, {}}, {{0, 2, 0}, {}}}, 0.5f)));
         model_ = new ClumpWrapperClass();
@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         enemy_.models = {};
-        shell::LocalSide = localSide_;
         battle::scenario_instance = loaded_;
         ModelTest::TearDown();
     }
@@ -50,7 +49,6 @@ protected:
 
 private:
     battle::scenario* loaded_ = nullptr;
-    const std::int32_t localSide_ = shell::LocalSide;
 };
 
 TEST_F(SoldierModelView, AnEnemyIsDrawnOnlyWhileSeenAndNeverBeforeTheStart) {
@@ -76,11 +74,30 @@ TEST_F(SoldierModelView, AnEnemyIsDrawnOnlyWhileSeenAndNeverBeforeTheStart) {
     EXPECT_EQ(Flags(), drawn) << "one's own men are always drawn";
 }
 
+// Single play as the Axis: the player manager gives this machine side 1, and his men stand drawn in his deployment
+// while side 0's are switched off.
+TEST_F(SoldierModelView, ThePlayersOwnSideIsDrawnBeforeTheStartWhicheverSideHePlays) {
+    const shell::test::PlayedSide axis(1);
+    const std::vector<int> drawn(2, engine::AtomicCollisionTest | engine::AtomicRender);
+    const std::vector<int> hidden(2, 0);
+    enemy_.identity.side = 0;
+    update_visibility(enemy_, 35);
+    EXPECT_EQ(Flags(), hidden) << "side 0 is the enemy";
+    EXPECT_EQ(enemy_.visible, 0);
+
+    enemy_.identity.side = 1;
+    update_visibility(enemy_, 35);
+    EXPECT_EQ(Flags(), drawn) << "side 1 is the player's own";
+    EXPECT_EQ(enemy_.visible, 1);
+    EXPECT_EQ(enemy_.shown, 1);
+}
+
 // The reveal switches show this machine's player more, but the contact states, from which the groups' engaged and
-// exposed status (read by the computer opponent) is taken, follow the battle alone: two machines, or the game and
-// the headless runner, agree on them whatever either shows.
+// exposed status (read by the computer opponent) is taken, follow his spotting and the side the player manager gives
+// this machine alone: the game and the headless runner, playing one side, agree on them whatever either shows.
 TEST(SoldierContact, FollowsHisSpottingAndSideNotTheRevealSwitch) {
     struct Case {
+        int played;
         int side;
         bool spotted;
         bool revealed;
@@ -89,31 +106,35 @@ TEST(SoldierContact, FollowsHisSpottingAndSideNotTheRevealSwitch) {
         int exposed;
     };
     const Case cases[] = {
-        {1, false, false, 0, 0, battle::kNone},
-        {1, false, true, 1, 0, battle::kNone},
-        {1, true, false, 1, 3, battle::kNone},
-        {1, true, true, 1, 3, battle::kNone},
-        {0, false, false, 1, 3, 0},
-        {0, false, true, 1, 3, 0},
-        {0, true, true, 1, 3, 1},
+        {0, 1, false, false, 0, 0, battle::kNone},
+        {0, 1, false, true, 1, 0, battle::kNone},
+        {0, 1, true, false, 1, 3, battle::kNone},
+        {0, 1, true, true, 1, 3, battle::kNone},
+        {0, 0, false, false, 1, 3, 0},
+        {0, 0, false, true, 1, 3, 0},
+        {0, 0, true, true, 1, 3, 1},
+        {1, 0, false, false, 0, 0, battle::kNone},
+        {1, 0, true, false, 1, 3, battle::kNone},
+        {1, 1, false, false, 1, 3, 0},
+        {1, 1, true, false, 1, 3, 1},
     };
     battle::scenario battle;
     battle.started = 1;
     battle::scenario* const loaded = std::exchange(battle::scenario_instance, &battle);
-    const std::int32_t localSide = std::exchange(shell::LocalSide, 0);
     for (const Case& c : cases) {
+        const shell::test::PlayedSide played(c.played);
         battle::soldier member;
         member.identity.side = c.side;
         member.spotted = c.spotted ? 1 : 0;
         shell::RevealAll = c.revealed;
         update_visibility(member, 35);
-        SCOPED_TRACE(testing::Message() << "side " << c.side << " spotted " << c.spotted << " revealed " << c.revealed);
+        SCOPED_TRACE(testing::Message() << "played " << c.played << " side " << c.side << " spotted " << c.spotted
+                                        << " revealed " << c.revealed);
         EXPECT_EQ(member.visible, c.visible);
         EXPECT_EQ(member.contact_level, c.contactLevel);
         EXPECT_EQ(member.exposed, c.exposed);
     }
     shell::RevealAll = false;
-    shell::LocalSide = localSide;
     battle::scenario_instance = loaded;
 }
 

@@ -1,10 +1,10 @@
-#include "ai/LocalSide.h"
+#include "shell/base/LocalSide.h"
 
-namespace RVI {
+namespace shell {
 
 std::int32_t GetLocalSide() {
     const LocalSide* players = localSide.Get();
     return players != nullptr ? players->GetLocalSide() : kSinglePlaySide;
 }
 
-} // namespace RVI
+} // namespace shell

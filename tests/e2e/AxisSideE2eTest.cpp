@@ -1,0 +1,119 @@
+#include "tests/e2e/BattleScreenShown.h"
+#include "tests/e2e/RealClicks.h"
+#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/UnitTextures.h"
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+struct ScreenRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// Hill 108 Medium's line on mission selection, the second of the sorted battles.
+constexpr Point kMediumBattle{400, 281};
+// The bottom panel's first group entry: the rifle squad bought.
+constexpr Point kFirstEntry{48, 644};
+// The view over the Axis deployment as the battle opens: where the squad stands, and the ground of the same zone to
+// the right where the deploy order sends it (clear of the jump map above and the message box below).
+constexpr ScreenRect kWhereTheSquadStands{300, 240, 640, 480};
+constexpr Point kDeployAt{780, 360};
+constexpr ScreenRect kWhereItIsSent{660, 250, kWidth, 500};
+// Field grey of a squad standing in a region; a man or two, or the ground, shows far less.
+constexpr int kSquadCloth = 1500;
+// The jump map, and how near its camera arrow the squad's dot lies when the camera looks at the squad.
+constexpr ScreenRect kJumpMap{839, 5, 1019, 185};
+constexpr int kArrowReach = 24;
+constexpr std::uint32_t kArrowColour = 0xF0F0F0;
+// The selected group's dot.
+constexpr std::uint32_t kSelectedDot = datakit::kDotColours[2];
+
+int FieldGrey(const Pixels& pixels, const ScreenRect& rect) {
+    return UniformPixels(pixels, datakit::kUniformCloth[1], rect.left, rect.top, rect.right, rect.bottom);
+}
+
+// The middle of the selected group's dot on the jump map; none when the map shows no dot of it.
+std::optional<Point> SelectedDot(const Pixels& pixels) {
+    int count = 0;
+    int sumX = 0;
+    int sumY = 0;
+    for (int y = kJumpMap.top; y < kJumpMap.bottom && !pixels.empty(); ++y) {
+        for (int x = kJumpMap.left; x < kJumpMap.right; ++x) {
+            if (Near(At(pixels, x, y), kSelectedDot, kTolerance)) {
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return Point{sumX / count, sumY / count};
+}
+
+using AxisSideTest = RealClicksTest;
+
+// The game itself under real clicks, played on the Axis side: mission selection's Axis switch, Hill 108 Medium, the
+// strategic map and the purchase (the rifle squad bought) lead into the Axis deployment, whose briefing the
+// briefing's button closes. The battle opens with the camera over the squad: its men stand in the view in their
+// field grey, the jump map's dot of the selected squad lies at the camera's arrow, and a deploy order (the panel's
+// entry, the deploy key and a click on the zone's ground) sends the men where the click was: the field grey leaves
+// the ground they stood on for the ground clicked, and the dot follows them.
+TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
+    std::string failure;
+    ASSERT_TRUE(IntoMissionSelection(failure)) << failure << " " << Tail(Log());
+    ClickAt(kAxisSwitch);
+    ASSERT_TRUE(Until(AxisSwitchOn)) << "the Axis chosen";
+    ClickAt(kMediumBattle);
+    ASSERT_TRUE(OnToThePurchase(failure)) << failure << " " << Tail(Log());
+    ClickAt({kFirstOfferX, kFirstOfferY});
+    ClickAt({kMissionNextX, kMissionNextY});
+    ASSERT_TRUE(Until(ShowsTheBriefingWindow, kBattlePatience)) << "the deployment's briefing " << Tail(Log());
+    // The battle screen fades in under the briefing.
+    std::this_thread::sleep_for(2 * kHold);
+    ClickAt(kBriefingClose);
+    ASSERT_TRUE(Until([](const Pixels& p) { return !ShowsTheBriefingWindow(p); })) << "the briefing closed";
+
+    // His men, in the view the battle opens on; before, the deployment showed nobody.
+    const auto squadStands = [](const ScreenRect& rect) {
+        return [rect](const Pixels& p) { return FieldGrey(p, rect) > kSquadCloth; };
+    };
+    const Pixels opening = WaitForScreen(squadStands(kWhereTheSquadStands), kWorldPatience);
+    ASSERT_GT(FieldGrey(opening, kWhereTheSquadStands), kSquadCloth) << "the squad in the opening view " << Tail(Log());
+    EXPECT_LT(FieldGrey(opening, kWhereItIsSent), kSquadCloth) << "the ground the order will send it to";
+    const std::optional<Point> dot = SelectedDot(opening);
+    ASSERT_TRUE(dot.has_value()) << "the squad's dot on the jump map";
+    EXPECT_GT(PixelsNear(opening, kArrowColour, dot->x - kArrowReach, dot->y - kArrowReach, dot->x + kArrowReach,
+                         dot->y + kArrowReach),
+              0)
+        << "the camera's arrow at the squad's dot (" << dot->x << ", " << dot->y << ")";
+
+    // Deployed by a click to the right, the squad stands there and leaves the ground it stood on.
+    ClickAt(kFirstEntry);
+    Input("key period");
+    std::this_thread::sleep_for(kHold);
+    ClickAt(kDeployAt);
+    const Pixels deployed = WaitForScreen(squadStands(kWhereItIsSent), kWorldPatience);
+    EXPECT_GT(FieldGrey(deployed, kWhereItIsSent), kSquadCloth) << "the squad where the order sent it";
+    EXPECT_LT(3 * FieldGrey(deployed, kWhereTheSquadStands), FieldGrey(opening, kWhereTheSquadStands))
+        << "the squad gone from where it stood";
+    const std::optional<Point> moved = SelectedDot(deployed);
+    ASSERT_TRUE(moved.has_value()) << "the squad's dot after the order";
+    EXPECT_TRUE(moved->x != dot->x || moved->y != dot->y) << "the dot follows the squad";
+
+    kill(program_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+} // namespace
+} // namespace e2e
