@@ -31,13 +31,13 @@ constexpr float kClosestPoint = 10.0f;
 constexpr float kFullStep = 100.0f;
 constexpr float kShortStepShare = 0.667f;
 
-// The type values: the record's last two values and the one stored after the record, which is the next
-// record's first; the last record of the table has none after it.
+// The type values: the record's last two values, its sub-class (the nationality its soldiers' names and voices
+// follow) and its role, and the one stored after the record, which is the next record's first; the last record of
+// the table has none after it.
 std::array<std::int32_t, 3> type_values_of(std::int32_t index) {
     const RV_GameSystem::GroupRecord& type = *group_type(index);
     const RV_GameSystem::GroupRecord* next = group_type(index + 1);
-    const std::size_t end = RV_GameSystem::GroupRecord::kSlotCount;
-    return {type[end - 2], type[end - 1], next != nullptr ? (*next)[0] : kNone};
+    return {type[group_slot::kSubClass], type[group_slot::kRole], next != nullptr ? (*next)[0] : kNone};
 }
 
 } // namespace

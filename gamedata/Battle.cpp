@@ -41,6 +41,18 @@ MapCell CellOf(const ParserValue& value) {
     return {QN_Util::SaturatedTruncation(value.vector.x), QN_Util::SaturatedTruncation(value.vector.z)};
 }
 
+std::string Bracketed(const String& section) {
+    return "[" + std::string(section.ToChars()) + "]";
+}
+
+std::string NoSection(const String& section) {
+    return "it has no " + Bracketed(section) + " section";
+}
+
+std::string NoKey(const String& section, const char* key) {
+    return "its " + Bracketed(section) + " section has no " + key;
+}
+
 void Warn(const char* text, const String& path) {
     GetGSDebugLog().Write(String(text) + path);
 }
@@ -66,15 +78,20 @@ bool ReadCount(QN_Util::ObjectStream& stream, std::size_t recordBytes, std::int3
     return !stream.HasFailed();
 }
 
-bool ReadVictorySections(ParserClass& file,
-                         std::array<std::array<String, kResultLevelCount>, kSideCount>& victoryTexts) {
+// Reads both sides' victory texts; the fault names the first section or key missing.
+bool ReadVictorySections(ParserClass& file, std::array<std::array<String, kResultLevelCount>, kSideCount>& victoryTexts,
+                         std::string& fault) {
     for (std::int32_t side = 0; side < kSideCount; ++side) {
-        if (!file.SetKey(NumberedName("VICTORY_", side))) {
+        const String section = NumberedName("VICTORY_", side);
+        if (!file.SetKey(section)) {
+            fault = NoSection(section);
             return false;
         }
         for (int k = 0; k < kResultLevelCount; ++k) {
-            const ParserValue* text = file.GetValue(kVictoryKeys[static_cast<std::size_t>(k)]);
+            const char* key = kVictoryKeys[static_cast<std::size_t>(k)];
+            const ParserValue* text = file.GetValue(key);
             if (text == nullptr) {
+                fault = NoKey(section, key);
                 return false;
             }
             // Both sides' texts stand under side 0's level: side 1's major victory is side 0's major defeat.
@@ -83,19 +100,6 @@ bool ReadVictorySections(ParserClass& file,
         }
     }
     return true;
-}
-
-// The sections a battle needs beyond its world, groups and control points, which the validity rules see: the victory
-// locations, each side's support and the purchase points. A file cut short lacks them, and would play a battle of
-// neither locations nor support in which nobody can buy a group.
-std::string MissingSection(ParserClass& file) {
-    for (const String& name : {String("VICTORY_LOCATIONS"), NumberedName("SUPPORT_LIST_", 0),
-                               NumberedName("SUPPORT_LIST_", 1), String("MISCELLANEOUS")}) {
-        if (Section(file, name) == nullptr) {
-            return "it has no [" + std::string(name.ToChars()) + "] section";
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -120,7 +124,15 @@ std::string Battle::LoadFault(const String& path, ScenarioKind kind) {
     return fault;
 }
 
-QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind kind, std::string& fault) {
+std::vector<std::string> Battle::LoadWarnings(const String& path, ScenarioKind kind) {
+    std::string fault;
+    std::vector<std::string> warnings;
+    LoadExplained(path, kind, fault, &warnings);
+    return warnings;
+}
+
+QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind kind, std::string& fault,
+                                              std::vector<std::string>* warnings) {
     ParserClass file;
     if (!IsDefinitionPath(path, DefinitionFile::Battle)) {
         fault = "it lies outside the battle folders";
@@ -150,30 +162,45 @@ QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind k
     }
     QN_Util::RefPtr<Battle> battle(new Battle(path, kind));
     battle->world_ = world;
-    if (!battle->ReadGroupLists(file)) {
-        Warn("GS Warning: Failed to load group lists in file \"", path);
+    // A reader that fails lacks what the battle needs: the file is refused, for the first such fault.
+    std::string readerFault;
+    const auto failed = [&](const char* warning) {
+        Warn(warning, path);
+        if (fault.empty()) {
+            fault = readerFault;
+        }
+    };
+    if (!battle->ReadGroupLists(file, readerFault)) {
+        failed("GS Warning: Failed to load group lists in file \"");
     }
-    if (!battle->ReadPurchasePoints(file)) {
-        Warn("GS Warning: Failed to load purchase points in file \"", path);
+    battle->ReadPurchasePoints(file);
+    if (!battle->ReadControlPoints(file, readerFault)) {
+        failed("GS Warning: Failed to load control in file \"");
     }
-    if (!battle->ReadControlPoints(file)) {
-        Warn("GS Warning: Failed to load control in file \"", path);
+    if (!battle->ReadVictoryLocations(file, readerFault)) {
+        failed("GS Warning: Failed to load victory locations in file \"");
     }
-    if (!battle->ReadVictoryLocations(file)) {
-        Warn("GS Warning: Failed to load victory locations in file \"", path);
+    if (!battle->ReadBriefingTexts(file, readerFault)) {
+        failed("GS Warning: Failed to load briefing text in file \"");
     }
-    if (!battle->ReadBriefingTexts(file)) {
-        Warn("GS Warning: Failed to load briefing text in file \"", path);
+    if (!battle->ReadVictoryTexts(file, readerFault)) {
+        failed("GS Warning: Failed to load victory text in file \"");
     }
-    if (!battle->ReadVictoryTexts(file)) {
-        Warn("GS Warning: Failed to load victory text in file \"", path);
-    }
-    fault = battle->ValidityFault();
     if (fault.empty()) {
-        fault = MissingSection(file);
+        fault = battle->ValidityFault();
     }
     if (fault.empty() && kind == kBattleFile) {
-        fault = battle->UnfieldedSide();
+        // Valid all the same: the battle is played, and a side without a group is broken from the start.
+        const std::string unfielded = battle->UnfieldedSide();
+        if (!unfielded.empty()) {
+            battle->warnings_.push_back(unfielded);
+        }
+    }
+    for (const std::string& warning : battle->warnings_) {
+        GetGSDebugLog().Write(String(("GS Warning: " + warning + " in file \"").c_str()) + path + "\"");
+    }
+    if (warnings != nullptr) {
+        *warnings = battle->warnings_;
     }
     if (!fault.empty()) {
         GetGSDebugLog().Write(String("GS Warning: File \"") + path + "\" is invalid.");
@@ -221,7 +248,8 @@ bool Battle::LoadDefaultVictoryTexts() {
     if (!file.ParseFile(kVictoryTextFile)) {
         return false;
     }
-    return ReadVictorySections(file, victoryTexts_);
+    std::string fault;
+    return ReadVictorySections(file, victoryTexts_, fault);
 }
 
 void Battle::ClearGroupLists() {
@@ -232,11 +260,13 @@ void Battle::ClearGroupLists() {
 }
 
 bool Battle::ReadGroupPass(ParserClass& file, const char* countKey, const char* idPrefix,
-                           std::array<RVI::GroupList, kSideCount>& lists) {
+                           std::array<RVI::GroupList, kSideCount>& lists, std::string& fault) {
     const String prefix(idPrefix);
     for (std::int32_t side = 0; side < kSideCount; ++side) {
-        ParserKey* section = Section(file, NumberedName("GROUPS_", side));
+        const String name = NumberedName("GROUPS_", side);
+        ParserKey* section = Section(file, name);
         if (section == nullptr) {
+            fault = NoSection(name);
             return false;
         }
         const ParserValue* count = file.GetValue(countKey);
@@ -247,23 +277,27 @@ bool Battle::ReadGroupPass(ParserClass& file, const char* countKey, const char* 
             const std::int32_t groupType = FindGroupIndex(id->intValue);
             if (groupType >= 0) {
                 lists[static_cast<std::size_t>(side)].AddGroup(groupType);
+            } else {
+                warnings_.push_back(Bracketed(name) + " " + NumberedName(idPrefix, number).ToChars() +
+                                    " names group type " + std::to_string(id->intValue) +
+                                    ", which no group record has: it is skipped");
             }
         }
     }
     return true;
 }
 
-bool Battle::ReadReserveGroups(ParserClass& file) {
-    return ReadGroupPass(file, "NUM_RESERVE", "RESERVE_ID_", reserveGroups_);
+bool Battle::ReadReserveGroups(ParserClass& file, std::string& fault) {
+    return ReadGroupPass(file, "NUM_RESERVE", "RESERVE_ID_", reserveGroups_, fault);
 }
 
-bool Battle::ReadForceGroups(ParserClass& file) {
-    return ReadGroupPass(file, "NUM_GROUPS", "GROUP_ID_", forceGroups_);
+bool Battle::ReadForceGroups(ParserClass& file, std::string& fault) {
+    return ReadGroupPass(file, "NUM_GROUPS", "GROUP_ID_", forceGroups_, fault);
 }
 
-bool Battle::ReadGroupLists(ParserClass& file) {
+bool Battle::ReadGroupLists(ParserClass& file, std::string& fault) {
     ClearGroupLists();
-    return ReadReserveGroups(file) && ReadForceGroups(file);
+    return ReadReserveGroups(file, fault) && ReadForceGroups(file, fault);
 }
 
 void Battle::ClearPurchasePoints() {
@@ -274,8 +308,10 @@ bool Battle::ReadPurchasePoints(ParserClass& file) {
     ClearPurchasePoints();
     for (std::int32_t side = 0; side < kSideCount; ++side) {
         file.SetKey("MISCELLANEOUS");
-        if (const ParserValue* points = file.GetValue(NumberedName("PURCHASE_POINTS_", side))) {
-            purchasePoints_[static_cast<std::size_t>(side)] = points->intValue;
+        const String key = NumberedName("PURCHASE_POINTS_", side);
+        if (const ParserValue* points = file.GetValue(key)) {
+            purchasePoints_[static_cast<std::size_t>(side)] =
+                IntegerOf(*points, "[MISCELLANEOUS] " + std::string(key.ToChars()));
         }
     }
     return true;
@@ -285,11 +321,13 @@ void Battle::ClearControlPoints() {
     controlPoints_.clear();
 }
 
-bool Battle::ReadControlPoints(ParserClass& file) {
+bool Battle::ReadControlPoints(ParserClass& file, std::string& fault) {
     ClearControlPoints();
     for (std::int32_t side = 0; side < kSideCount; ++side) {
-        ParserKey* section = Section(file, NumberedName("CONTROL_", side));
+        const String name = NumberedName("CONTROL_", side);
+        ParserKey* section = Section(file, name);
         if (section == nullptr) {
+            fault = NoSection(name);
             return false;
         }
         const ParserValue* count = file.GetValue("NUM_CONTROL");
@@ -309,40 +347,60 @@ void Battle::ClearVictoryLocations() {
     victoryLocations_.clear();
 }
 
-bool Battle::ReadVictoryLocations(ParserClass& file) {
+bool Battle::ReadVictoryLocations(ParserClass& file, std::string& fault) {
     ClearVictoryLocations();
-    const ParserValue* count = file.SetKey("VICTORY_LOCATIONS") ? file.GetValue("NUM_VLOCS") : nullptr;
+    const String locations("VICTORY_LOCATIONS");
+    if (!file.SetKey(locations)) {
+        fault = NoSection(locations);
+        return false;
+    }
+    const ParserValue* count = file.GetValue("NUM_VLOCS");
     if (count == nullptr) {
+        fault = NoKey(locations, "NUM_VLOCS");
         return false;
     }
     // Each location's section must be there, so the walk ends at the file's sections whatever the count.
     for (std::int32_t i = 0; i < count->intValue; ++i) {
-        if (!file.SetKey(NumberedName("VLOC_", i))) {
+        const String name = NumberedName("VLOC_", i);
+        if (!file.SetKey(name)) {
+            fault = NoSection(name) + " of the " + std::to_string(count->intValue) + " locations NUM_VLOCS gives";
             return false;
         }
         const ParserValue* location = file.GetValue("LOCATION");
         const MapCell cell = location != nullptr ? CellOf(*location) : MapCell{};
         const ParserValue* control = file.GetValue("CONTROL");
-        if (control == nullptr || control->intValue < 0 || control->intValue > kNeitherSide) {
+        if (control == nullptr) {
+            fault = NoKey(name, "CONTROL");
+            return false;
+        }
+        if (control->intValue < 0 || control->intValue > kNeitherSide) {
+            fault = "its " + Bracketed(name) + " section's CONTROL is " + std::to_string(control->intValue) +
+                    ", not 0, 1 or 2";
             return false;
         }
         const ParserValue* pointValue = file.GetValue("POINT_VALUE");
         if (pointValue == nullptr) {
+            fault = NoKey(name, "POINT_VALUE");
             return false;
         }
         victoryLocationCells_.push_back(cell);
-        victoryLocations_.push_back({control->intValue, control->intValue, pointValue->intValue});
+        victoryLocations_.push_back(
+            {control->intValue, control->intValue, IntegerOf(*pointValue, Bracketed(name) + " POINT_VALUE")});
     }
     return true;
 }
 
-bool Battle::ReadBriefingTexts(ParserClass& file) {
-    if (!file.SetKey("BRIEFING_TEXT")) {
+bool Battle::ReadBriefingTexts(ParserClass& file, std::string& fault) {
+    const String section("BRIEFING_TEXT");
+    if (!file.SetKey(section)) {
+        fault = NoSection(section);
         return false;
     }
     for (std::int32_t side = 0; side < kSideCount; ++side) {
-        const ParserValue* text = file.GetValue(NumberedName("BRIEFING_", side));
+        const String key = NumberedName("BRIEFING_", side);
+        const ParserValue* text = file.GetValue(key);
         if (text == nullptr) {
+            fault = NoKey(section, key.ToChars());
             return false;
         }
         briefingTexts_[static_cast<std::size_t>(side)] =
@@ -351,8 +409,15 @@ bool Battle::ReadBriefingTexts(ParserClass& file) {
     return true;
 }
 
-bool Battle::ReadVictoryTexts(ParserClass& file) {
-    return ReadVictorySections(file, victoryTexts_);
+bool Battle::ReadVictoryTexts(ParserClass& file, std::string& fault) {
+    return ReadVictorySections(file, victoryTexts_, fault);
+}
+
+std::int32_t Battle::IntegerOf(const ParserValue& value, const std::string& where) {
+    if (value.beyond32Bits) {
+        warnings_.push_back(where + " lies beyond 32 bits: it counts as " + std::to_string(value.intValue));
+    }
+    return value.intValue;
 }
 
 void Battle::Read(QN_Util::ObjectStream& stream) {

@@ -60,12 +60,16 @@ public:
     Battle(const QN_Util::String& path, ScenarioKind kind) : Scenario(path, kind) {}
 
     // Reads a battle file; null when it cannot be parsed, names no world (or a world file outside
-    // "models\world\"), lies outside the battle folders, is not valid, lacks a section the battle needs (victory
-    // locations, support, purchase points), or, a single battle, has a side that can field no group.
+    // "models\world\"), lies outside the battle folders, lacks what a section reader needs (its group and control
+    // sections, its victory locations with each one's control and point value, its briefings and victory texts) or
+    // is not valid. Sections it may lack (support, purchase points) read as 0.
     static QN_Util::RefPtr<Battle> Load(const QN_Util::String& path, ScenarioKind kind);
     // Why Load refuses the file at the path, in words a person can act on ("it has no [Environment] section"); empty
     // when it loads. Load's own rules decide, so the reason is always the one the game refused for.
     static std::string LoadFault(const QN_Util::String& path, ScenarioKind kind);
+    // What Load reads otherwise than the file says, in words ("[GROUPS_1] GROUP_ID_2 names group type 999, which no
+    // group record has: it is skipped"); Load also writes each to the game system's log.
+    static std::vector<std::string> LoadWarnings(const QN_Util::String& path, ScenarioKind kind);
     static QN_Util::Object* CreateFromStream();
 
     const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
@@ -83,20 +87,21 @@ public:
     // What IsValid misses first, in words; empty when the battle is valid.
     std::string ValidityFault() const;
     // A single battle's side that can field no group: one without a reserve whose purchase points buy none of its
-    // groups, said in words; empty when each side can.
+    // groups, said in words; empty when each side can. Load warns of it: such a battle is valid.
     std::string UnfieldedSide() const;
     // Replaces the victory texts by the defaults of "Data\Base\VictoryText.txt".
     bool LoadDefaultVictoryTexts();
 
-    // The section readers, in the order Load runs them; each reports success.
-    bool ReadGroupLists(QN_Util::ParserClass& file);
-    bool ReadReserveGroups(QN_Util::ParserClass& file);
-    bool ReadForceGroups(QN_Util::ParserClass& file);
+    // The section readers, in the order Load runs them; each reports success, and on failure says in `fault` what
+    // the file lacks. Purchase points are never missing: they read as 0.
+    bool ReadGroupLists(QN_Util::ParserClass& file, std::string& fault);
+    bool ReadReserveGroups(QN_Util::ParserClass& file, std::string& fault);
+    bool ReadForceGroups(QN_Util::ParserClass& file, std::string& fault);
     bool ReadPurchasePoints(QN_Util::ParserClass& file);
-    bool ReadControlPoints(QN_Util::ParserClass& file);
-    bool ReadVictoryLocations(QN_Util::ParserClass& file);
-    bool ReadBriefingTexts(QN_Util::ParserClass& file);
-    bool ReadVictoryTexts(QN_Util::ParserClass& file);
+    bool ReadControlPoints(QN_Util::ParserClass& file, std::string& fault);
+    bool ReadVictoryLocations(QN_Util::ParserClass& file, std::string& fault);
+    bool ReadBriefingTexts(QN_Util::ParserClass& file, std::string& fault);
+    bool ReadVictoryTexts(QN_Util::ParserClass& file, std::string& fault);
     void ClearGroupLists();
     void ClearPurchasePoints();
     void ClearControlPoints();
@@ -134,12 +139,15 @@ protected:
     DefinitionFile GetFileKind() const override { return DefinitionFile::Battle; }
 
 private:
-    // Load, saying in `fault` why it refuses.
-    static QN_Util::RefPtr<Battle> LoadExplained(const QN_Util::String& path, ScenarioKind kind, std::string& fault);
+    // Load, saying in `fault` why it refuses and in `warnings` (when given) what it read otherwise than written.
+    static QN_Util::RefPtr<Battle> LoadExplained(const QN_Util::String& path, ScenarioKind kind, std::string& fault,
+                                                 std::vector<std::string>* warnings = nullptr);
     // The world, or an empty one in its place in the stream.
     const World& WorldOrNone() const;
     bool ReadGroupPass(QN_Util::ParserClass& file, const char* countKey, const char* idPrefix,
-                       std::array<RVI::GroupList, kSideCount>& lists);
+                       std::array<RVI::GroupList, kSideCount>& lists, std::string& fault);
+    // The value's integer; one beyond 32 bits, which stops at the nearest end, is warned of by the key's place.
+    std::int32_t IntegerOf(const QN_Util::ParserValue& value, const std::string& where);
 
     QN_Util::RefPtr<World> world_;
     std::array<RVI::GroupList, kSideCount> reserveGroups_;
@@ -150,6 +158,8 @@ private:
     std::vector<VictoryLocation> victoryLocations_;
     std::array<QN_Util::String, kSideCount> briefingTexts_;
     std::array<std::array<QN_Util::String, kResultLevelCount>, kSideCount> victoryTexts_;
+    // Load's warnings; neither streamed nor compared.
+    std::vector<std::string> warnings_;
 };
 
 int RegisterClass_Battle();

@@ -98,10 +98,12 @@ struct GroupKind {
     static std::int32_t Id(const Table& table, int index) { return table.records[At(index)][group_slot::kTypeId]; }
     static void Fill(Table& table, int index, const DataFields& fields) {
         FillFromColumns(table.records[At(index)], fields, GroupColumns());
+        FillFromColumns(table.icons[At(index)], fields, GroupIconColumns());
     }
     static bool HasNoCategory(const DataFields& fields) { return IdToCategory(fields.Int(2)) < 0; }
     static void Append(Table& global, const Table& staged, int index) {
         GroupRecord& group = global.records[At(global.count)] = staged.records[At(index)];
+        global.icons[At(global.count)] = staged.icons[At(index)];
         group[group_slot::kCategory] = IdToCategory(group[group_slot::kTypeCode]);
         group[group_slot::kTypeIdCopy] = group[group_slot::kTypeId];
         std::int32_t members = 0;

@@ -51,12 +51,13 @@ std::optional<std::int32_t> NationOf(std::int32_t code) {
     return std::nullopt;
 }
 
-QN_Util::String GroupText(std::int32_t groupIndex, std::size_t offset, std::size_t length = group_slot::kNameLength) {
+template <std::size_t N>
+QN_Util::String GroupText(const std::array<SlotRecord<N>, kGroupCapacity>& records, std::int32_t groupIndex,
+                          std::size_t offset, std::size_t length = group_slot::kNameLength) {
     if (groupIndex < 0 || groupIndex >= Group_data_base.count) {
         return QN_Util::String();
     }
-    const GroupRecord& group = Group_data_base.records[static_cast<std::size_t>(groupIndex)];
-    return QN_Util::String(group.GetText(offset, length).c_str());
+    return QN_Util::String(records[static_cast<std::size_t>(groupIndex)].GetText(offset, length).c_str());
 }
 
 } // namespace
@@ -115,19 +116,20 @@ bool ClassifyGroupType(std::int32_t groupIndex) {
 namespace GroupDatabase {
 
 QN_Util::String GetName(std::int32_t groupIndex) {
-    return GroupText(groupIndex, group_slot::kNameBytes);
+    return GroupText(Group_data_base.records, groupIndex, group_slot::kNameBytes);
 }
 
 QN_Util::String GetGroupName(std::int32_t groupIndex) {
-    return GroupText(groupIndex, group_slot::kSecondNameBytes);
+    return GroupText(Group_data_base.records, groupIndex, group_slot::kSecondNameBytes);
 }
 
 QN_Util::String GetDescription(std::int32_t groupIndex) {
-    return GroupText(groupIndex, group_slot::kDescriptionBytes, group_slot::kDescriptionLength);
+    return GroupText(Group_data_base.records, groupIndex, group_slot::kDescriptionBytes,
+                     group_slot::kDescriptionLength);
 }
 
 QN_Util::String GetIconName(std::int32_t groupIndex) {
-    return GroupText(groupIndex, group_slot::kIconNameBytes);
+    return GroupText(Group_data_base.icons, groupIndex, 0);
 }
 
 } // namespace GroupDatabase

@@ -51,6 +51,7 @@ void ClearGameTables() {
     Empty(Weapon_data_base);
     Empty(Vehicle_data_base);
     Empty(Group_data_base);
+    Group_data_base.icons.fill({});
     Empty(elements_data_base);
     AnimationTable.fill(AnimationEntry());
     AnimationIndex.fill(0);

@@ -118,7 +118,10 @@ constexpr ColumnRun kGroupColumns[] = {
     {"nation", kNone, group_slot::kNation, 1},
     {"sub-class", kNone, group_slot::kSubClass, 1},
     {"role", kNone, group_slot::kRole, 1},
-    {"icon name", 30, group_slot::kIconNameBytes / 4, kNameLength, SlotKind::Text},
+};
+
+constexpr ColumnRun kGroupIconColumns[] = {
+    {"icon name", 30, 0, kNameLength, SlotKind::Text},
 };
 
 } // namespace
@@ -141,6 +144,10 @@ std::span<const ColumnRun> VehicleColumns() {
 
 std::span<const ColumnRun> GroupColumns() {
     return kGroupColumns;
+}
+
+std::span<const ColumnRun> GroupIconColumns() {
+    return kGroupIconColumns;
 }
 
 } // namespace RV_GameSystem

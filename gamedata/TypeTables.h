@@ -70,14 +70,16 @@ constexpr int kMembersInUse = 180;
 constexpr int kNation = 181;
 constexpr int kSubClass = 182;
 constexpr int kRole = 183;
-// The name of the type's map icon, after every slot the original layout holds.
-constexpr int kIconNameBytes = 184 * 4;
 } // namespace group_slot
 
 using UnitRecord = SlotRecord<45>;
 using WeaponRecord = SlotRecord<198>;
 using VehicleRecord = SlotRecord<188>;
-using GroupRecord = SlotRecord<191>;
+using GroupRecord = SlotRecord<184>;
+// A group type's fields of our own, beside its record: the record keeps its slots, the last of which the set-up reads
+// as the type's values. Only the name of the type's icon on the overlay map, a text of up to 25 characters.
+using GroupIconRecord = SlotRecord<7>;
+static_assert(group_slot::kRole == GroupRecord::kSlotCount - 1, "the sub-class and the role end the group record");
 
 // The personal values a soldier of a unit type starts with.
 struct SoldierFacts : SlotRecord<51> {
@@ -113,6 +115,8 @@ struct GroupDataBase {
     static constexpr int kCapacity = kGroupCapacity;
     std::int32_t count = 0;
     std::array<GroupRecord, kGroupCapacity> records{};
+    // Icon n belongs to group record n.
+    std::array<GroupIconRecord, kGroupCapacity> icons{};
 };
 
 inline UnitDataBase Unit_data_base;
@@ -126,6 +130,7 @@ std::span<const ColumnRun> SoldierFactsColumns();
 std::span<const ColumnRun> WeaponColumns();
 std::span<const ColumnRun> VehicleColumns();
 std::span<const ColumnRun> GroupColumns();
+std::span<const ColumnRun> GroupIconColumns();
 
 // The category of a type code: its thousands minus one (1001 gives 0, 12001 gives 11, 999 gives -1).
 constexpr std::int32_t IdToCategory(std::int32_t code) {

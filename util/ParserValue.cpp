@@ -33,6 +33,7 @@ void ParserValue::SetText(const String& valueName, const String& valueText) {
         vector.z = NextToken(value, at).ToFloat();
     } else {
         intValue = valueText.ToInt();
+        beyond32Bits = IsDecimalBeyond32Bits(valueText.ToChars());
         floatValue = valueText.ToFloat();
         hasNumber = intValue != 0;
     }

@@ -19,6 +19,8 @@ struct ParserValue {
     // The integer reading is not 0.
     bool hasNumber = false;
     std::int32_t intValue = 0;
+    // The number lies beyond 32 bits: intValue holds the nearest 32-bit value.
+    bool beyond32Bits = false;
     float floatValue = 0.0f;
     // The text between double quotes; empty for any other value.
     String text;

@@ -14,9 +14,8 @@ locale_t CLocale() {
     return locale;
 }
 
-} // namespace
-
-std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& position, std::size_t width) {
+// The decimal integer as ScanDecimal reads it, its magnitude stopping just past the 32-bit range.
+std::optional<std::int64_t> ScanWideDecimal(std::string_view text, std::size_t& position, std::size_t width) {
     std::size_t at = position;
     while (at < text.size() && IsCSpace(static_cast<unsigned char>(text[at]))) {
         ++at;
@@ -28,8 +27,8 @@ std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& posi
         ++at;
     }
     const std::size_t firstDigit = at;
-    // The magnitude stops at 2^31: enough for the smallest 32-bit value and for clamping either way.
-    constexpr std::int64_t kLimit = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
+    // One past 2^31: enough to tell a value beyond either end of the 32-bit range.
+    constexpr std::int64_t kLimit = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min()) + 1;
     std::int64_t magnitude = 0;
     while (at < end && text[at] >= '0' && text[at] <= '9') {
         magnitude = std::min(magnitude * 10 + (text[at] - '0'), kLimit);
@@ -39,8 +38,25 @@ std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& posi
         return std::nullopt;
     }
     position = at;
-    const std::int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
-    return static_cast<std::int32_t>(value);
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& position, std::size_t width) {
+    const std::optional<std::int64_t> value = ScanWideDecimal(text, position, width);
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(*value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+bool IsDecimalBeyond32Bits(std::string_view text) {
+    std::size_t position = 0;
+    const std::optional<std::int64_t> value = ScanWideDecimal(text, position, std::string_view::npos);
+    return value &&
+           (*value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max());
 }
 
 float ScanFloat(const std::string& text) {

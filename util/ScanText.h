@@ -15,6 +15,8 @@ namespace QN_Util {
 // nearest 32-bit value. Advances `position` past what was read; nothing when no digit is there.
 std::optional<std::int32_t> ScanDecimal(std::string_view text, std::size_t& position,
                                         std::size_t width = std::string_view::npos);
+// Whether the decimal integer ScanDecimal reads from the start of the text lies beyond 32 bits (and was clamped).
+bool IsDecimalBeyond32Bits(std::string_view text);
 
 // Reads a number as C's "%f" scans it from the start of the text into a float; 0 when there is none.
 float ScanFloat(const std::string& text);

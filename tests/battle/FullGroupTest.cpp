@@ -6,12 +6,14 @@
 #include "battle/records/TeamRecord.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
+#include "tools/datakit/SampleDatabases.h"
 #include "util/ObjectStream.h"
 
 #include "tests/battle/records/support/TestBattle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,22 +209,46 @@ TEST_F(FullGroupTest, ATankGroupIsBuiltWithItsVehicleCrewAndTheSidesSupply) {
     EXPECT_EQ(positions, (std::vector<std::int32_t>{4, 0, 5, battle::kNone, battle::kNone}));
 }
 
-TEST_F(FullGroupTest, AnInfantryGroupTakesItsTypesValuesAndTheLastTypeHasNoThirdValue) {
-    full_group& squad = NewGroup(0);
-    ASSERT_TRUE(squad.setup_from_type(1));
-    EXPECT_EQ(squad.team_count, 1);
-    EXPECT_EQ(squad.soldier_count, 12);
-    EXPECT_EQ(squad.initial_strength, 12);
-    const auto& type = RV_GameSystem::Group_data_base.records[0];
-    EXPECT_EQ(squad.type_values[0], type[182]);
-    EXPECT_EQ(squad.type_values[2], RV_GameSystem::Group_data_base.records[1][0]);
-    // Every new member is prepared for battle with his unit's weapons.
-    EXPECT_EQ(squad.first_team->armed, 1);
-    EXPECT_EQ(squad.first_soldier->cover_search_size, 5);
+// A group takes its type's sub-class and role, the record's last two values, and the value after the record (the next
+// record's first); the last type of the table has none after it. The sub-class is the nationality every member draws
+// his name from: a German squad's men carry names of the German list.
+TEST_F(FullGroupTest, AGroupTakesItsTypesSubClassAndRoleAndItsMenNamesOfTheirNation) {
+    namespace group_slot = RV_GameSystem::group_slot;
+    const struct {
+        const char* what;
+        battle::GroupTypeId type;
+        std::int32_t subClass;
+        int nameList;
+    } cases[] = {
+        {"American rifle squad", kRifleSquad, 0, 0},
+        {"German rifle squad", kGermanRifleSquad, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        full_group& squad = NewGroup(0);
+        ASSERT_TRUE(squad.setup_from_type(c.type));
+        EXPECT_EQ(squad.team_count, 1);
+        EXPECT_EQ(squad.soldier_count, 12);
+        EXPECT_EQ(squad.initial_strength, 12);
+        const auto index = static_cast<std::size_t>(squad.type_index);
+        const auto& type = RV_GameSystem::Group_data_base.records[index];
+        EXPECT_EQ(squad.type_values[0], c.subClass);
+        EXPECT_EQ(squad.type_values[1], type[group_slot::kRole]);
+        EXPECT_EQ(squad.type_values[2], RV_GameSystem::Group_data_base.records[index + 1][0]);
+        const std::vector<std::string> names = datakit::SampleNames(c.nameList);
+        for (const battle::soldier* man = squad.first_soldier; man != nullptr; man = man->next_in_group) {
+            EXPECT_EQ(man->identity.nationality, c.subClass);
+            EXPECT_NE(std::find(names.begin(), names.end(), man->name()), names.end()) << man->name();
+        }
+        // Every new member is prepared for battle with his unit's weapons.
+        EXPECT_EQ(squad.first_team->armed, 1);
+        EXPECT_EQ(squad.first_soldier->cover_search_size, 5);
+    }
 
     const std::int32_t last = RV_GameSystem::Group_data_base.count - 1;
     full_group& tail = NewGroup(1);
-    ASSERT_TRUE(tail.setup_from_type(RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(last)][14]));
+    ASSERT_TRUE(tail.setup_from_type(
+        RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(last)][group_slot::kTypeId]));
     EXPECT_EQ(tail.type_values[2], -1);
 }
 

@@ -4,6 +4,7 @@
 #include "gamedata/GameSystemLog.h"
 #include "gamedata/TypeTables.h"
 #include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/ScenarioFiles.h"
 #include "util/DataFileChecksums.h"
 #include "util/ObjectStream.h"
 
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace gamedatatest {
 namespace {
@@ -37,6 +40,31 @@ protected:
 
     util2dtest::DebugLogRecorder log_{RV_GameSystem::gameSystemLogSink};
 };
+
+// The battle file without the section: its heading and its lines up to the next heading.
+std::string WithoutSection(std::string bytes, const std::string& section) {
+    const std::size_t start = bytes.find("[" + section + "]\n");
+    EXPECT_NE(start, std::string::npos) << section;
+    const std::size_t end = bytes.find("\n[", start);
+    return bytes.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
+// The battle file without the key's line in the section.
+std::string WithoutKey(std::string bytes, const std::string& section, const std::string& key) {
+    const std::size_t line = bytes.find("\n" + key + " = ", bytes.find("[" + section + "]\n"));
+    EXPECT_LT(line, bytes.find("\n[", bytes.find("[" + section + "]\n"))) << section << " " << key;
+    return bytes.erase(line + 1, bytes.find('\n', line + 1) - line);
+}
+
+// The kit's battle file with only the sections a battle needs: no support lists and no [MISCELLANEOUS] (so no
+// purchase points), each of which reads as 0.
+std::string RequiredSectionsOnly() {
+    std::string bytes = datakit::BattleFile(datakit::SampleBattle("Test", 2));
+    for (const char* section : {"SUPPORT_LIST_0", "SUPPORT_LIST_1", "MISCELLANEOUS", "END_OF_FILE"}) {
+        bytes = WithoutSection(bytes, section);
+    }
+    return bytes;
+}
 
 TEST_F(BattleTest, TheSampleBattleLoadsWithEverySection) {
     const RefPtr<Battle> battle = LoadBattle(datakit::SampleBattle("Small", 2), "Hill 108 Small");
@@ -88,9 +116,9 @@ TEST_F(BattleTest, TheWarningsGoToTheGameSystemsLog) {
 TEST_F(BattleTest, ABattleIsValidWithItsWorldGroupsAndTwentyControlPointsASide) {
     const ValidityCase cases[] = {
         {"complete", [](BattleSample&) {}, true, nullptr},
-        {"no victory texts", [](BattleSample& b) { b.victoryTexts.reset(); }, true,
+        {"no victory texts", [](BattleSample& b) { b.victoryTexts.reset(); }, false,
          "GS Warning: Failed to load victory text in file \""},
-        {"no briefing", [](BattleSample& b) { b.briefings.reset(); }, true,
+        {"no briefing", [](BattleSample& b) { b.briefings.reset(); }, false,
          "GS Warning: Failed to load briefing text in file \""},
         {"20 control points", [](BattleSample& b) { b.controlZones[1].resize(20); }, true, nullptr},
         {"19 control points", [](BattleSample& b) { b.controlZones[1].resize(19); }, false,
@@ -120,9 +148,6 @@ TEST_F(BattleTest, ABattleIsValidWithItsWorldGroupsAndTwentyControlPointsASide) 
             EXPECT_EQ(log_.Count(test.warning), 1U) << testing::PrintToString(log_.lines);
         } else {
             EXPECT_TRUE(log_.lines.empty()) << testing::PrintToString(log_.lines);
-        }
-        if (battle && !sample.victoryTexts) {
-            EXPECT_EQ(battle->GetVictoryText(0, 2), String());
         }
     }
 }
@@ -175,9 +200,7 @@ TEST_F(BattleTest, AFileWithoutItsWorldOrOutsideTheGameFoldersDoesNotLoad) {
 }
 
 // A file the game refuses says why, by the same rules that refused it: a damaged file (empty, binary, cut short)
-// is told from a missing one, and a file that loads has no fault. A battle lacking a section it needs is refused
-// (cut short before its victory locations, support and purchase points it would play without them, nobody able to
-// buy a group), and so is one in which a side can field no group.
+// is told from a missing one, and a file that loads has no fault. A file lacking a section a reader needs says which.
 TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
     const std::string sample = datakit::BattleFile(datakit::SampleBattle("Test", 2));
     std::string binary;
@@ -189,9 +212,8 @@ TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
     noGermans.reserveIds[1].clear();
     BattleSample farWorld = datakit::SampleBattle("Test", 2);
     farWorld.worldFile = "..\\elsewhere.wld";
-    BattleSample penniless = datakit::SampleBattle("Test", 2);
-    penniless.reserveIds[1].clear();
-    penniless.purchasePoints[1] = 0;
+    BattleSample fewPoints = datakit::SampleBattle("Test", 2);
+    fewPoints.controlZones[1].resize(19);
     const struct {
         const char* name;
         std::string bytes;
@@ -201,15 +223,14 @@ TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
         {"Empty", "", "it holds no section: it is empty or not a text file"},
         {"Binary", binary, "it holds no section: it is empty or not a text file"},
         {"Not A Battle", datakit::KeyedTextWriter().Section("Options").Bytes(), "it has no [Environment] section"},
-        {"Cut", sample.substr(0, sample.find("[CONTROL_1]")), "side 1 has 0 control points of the 20 a side needs"},
+        {"Cut", sample.substr(0, sample.find("[CONTROL_1]")), "it has no [CONTROL_1] section"},
+        {"Few Points", datakit::BattleFile(fewPoints), "side 1 has 19 control points of the 20 a side needs"},
+        {"No Germans Section", WithoutSection(sample, "GROUPS_1"), "it has no [GROUPS_1] section"},
         {"No Germans", datakit::BattleFile(noGermans), "side 1 has no group of a known type in its force or reserve"},
         {"No World", datakit::KeyedTextWriter().Section("Environment").Bytes(),
          "it names no world: its [Environment] section has no WORLDFILE"},
         {"Far World", datakit::BattleFile(farWorld), "it names a world file outside models\\world\\"},
         {"Short", sample.substr(0, sample.find("[VICTORY_LOCATIONS]")), "it has no [VICTORY_LOCATIONS] section"},
-        {"No Purchase", sample.substr(0, sample.find("[MISCELLANEOUS]")), "it has no [MISCELLANEOUS] section"},
-        {"Penniless", datakit::BattleFile(penniless),
-         "side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,20 +285,25 @@ TEST_F(BattleTest, CountsBeyondTheKeysTheFileHoldsCostNothing) {
             file.Vector("LOCATION_" + std::to_string(j * 1000), j, 0, side);
         }
     }
-    file.Section("VICTORY_LOCATIONS").Int("NUM_VLOCS", 2147483647);
-    for (int side = 0; side < 2; ++side) {
-        file.Section("SUPPORT_LIST_" + std::to_string(side)).Int("SUPPORT_0", 1);
-    }
-    file.Section("MISCELLANEOUS").Int("PURCHASE_POINTS_0", 100000).Int("PURCHASE_POINTS_1", 100000);
+    file.Section("BRIEFING_TEXT").Text("BRIEFING_0", "Go").Text("BRIEFING_1", "Stay");
+    const std::string texts = datakit::VictoryTextFile(datakit::SampleVictoryTexts());
+    datakit::KeyedTextWriter locations;
+    locations.Section("VICTORY_LOCATIONS").Int("NUM_VLOCS", 0);
     const auto start = std::chrono::steady_clock::now();
-    const RefPtr<Battle> battle =
-        Battle::Load(String(WriteScenario("game\\battles\\Huge.btl", file.Bytes()).c_str()), 0);
+    const RefPtr<Battle> battle = Battle::Load(
+        String(WriteScenario("game\\battles\\Huge.btl", file.Bytes() + locations.Bytes() + texts).c_str()), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_TRUE(battle);
     // "GROUP_ID_07" is not the name of key 7.
     EXPECT_EQ(battle->GetGroupList(0).GetTotal(), 1);
     EXPECT_EQ(battle->GetControlPointCount(), 40);
     EXPECT_EQ(battle->GetVictoryLocationCount(), 0);
+    // A count of locations beyond the sections there stops at the first missing one.
+    datakit::KeyedTextWriter huge;
+    huge.Section("VICTORY_LOCATIONS").Int("NUM_VLOCS", 2147483647);
+    const String path(WriteScenario("game\\battles\\Huge.btl", file.Bytes() + huge.Bytes() + texts).c_str());
+    EXPECT_EQ(Battle::LoadFault(path, 0), "it has no [VLOC_0] section of the 2147483647 locations NUM_VLOCS gives");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(BattleTest, MapCellsAreTruncatedTowardZero) {
@@ -296,69 +322,137 @@ TEST_F(BattleTest, MapCellsAreTruncatedTowardZero) {
     EXPECT_EQ(battle->GetVictoryLocationPosition(0), (MapCell{3, -2}));
 }
 
-TEST_F(BattleTest, VictoryLocationsReadUpToTheFirstBrokenOne) {
+// A battle needs its world, its group and control sections, its victory locations with each one's control and point
+// value, both briefings and each side's five victory texts; the support lists and [MISCELLANEOUS] may be missing, and
+// a location without its cell stands at cell (0, 0).
+TEST_F(BattleTest, ABattleNeedsOnlyWhatItsReadersRequire) {
+    const std::string required = RequiredSectionsOnly();
+    ASSERT_EQ(required.find("SUPPORT"), std::string::npos);
+    ASSERT_EQ(required.find("PURCHASE_POINTS"), std::string::npos);
+    const String path(WriteScenario("game\\battles\\Test.btl", required).c_str());
+    EXPECT_EQ(Battle::LoadFault(path, RV_GameSystem::kBattleFile), "");
+    const RefPtr<Battle> battle = Battle::Load(path, RV_GameSystem::kBattleFile);
+    ASSERT_TRUE(battle);
+    EXPECT_TRUE(log_.lines.empty()) << testing::PrintToString(log_.lines);
+    EXPECT_EQ(battle->GetPurchasePoints(0), 0);
+    EXPECT_EQ(battle->GetPurchasePoints(1), 0);
+    EXPECT_EQ(battle->GetVictoryLocationCount(), 3);
+
+    const RefPtr<Battle> cornered = Battle::Load(
+        String(WriteScenario("game\\battles\\Corner.btl", WithoutKey(required, "VLOC_1", "LOCATION")).c_str()), 0);
+    ASSERT_TRUE(cornered);
+    EXPECT_EQ(cornered->GetVictoryLocationPosition(1), (MapCell{0, 0}));
+    EXPECT_EQ(cornered->GetVictoryLocation(1), (VictoryLocation{2, 2, 100}));
+
+    BattleSample none = datakit::SampleBattle("Test", 2);
+    none.victoryLocations.clear();
+    const RefPtr<Battle> noLocations = LoadBattle(none);
+    ASSERT_TRUE(noLocations);
+    EXPECT_EQ(noLocations->GetVictoryLocationCount(), 0);
+}
+
+TEST_F(BattleTest, EachItemABattleNeedsIsRefusedWithoutIt) {
+    const std::string required = RequiredSectionsOnly();
+    std::string fourCounted = required;
+    fourCounted.replace(fourCounted.find("NUM_VLOCS = 3"), 13, "NUM_VLOCS = 4");
+    std::string control3 = required;
+    control3.replace(control3.find("CONTROL = 2", control3.find("[VLOC_1]")), 11, "CONTROL = 3");
     const struct {
         const char* what;
-        std::function<std::string(std::string)> change;
-        int kept;
-        bool warned;
+        std::string bytes;
+        const char* fault;
+        const char* warning;
     } cases[] = {
-        {"none",
-         [](std::string) {
-             return datakit::BattleFile([] {
-                 BattleSample b = datakit::SampleBattle("Test", 2);
-                 b.victoryLocations.clear();
-                 return b;
-             }());
-         },
-         0, false},
-        {"section 2 missing of 4",
-         [](std::string bytes) {
-             bytes.replace(bytes.find("NUM_VLOCS = 3"), 13, "NUM_VLOCS = 4");
-             bytes.replace(bytes.find("[VLOC_2]"), 8, "[VLOC_9]");
-             return bytes;
-         },
-         2, true},
-        {"control 3",
-         [](std::string bytes) {
-             bytes.replace(bytes.find("CONTROL = 2", bytes.find("[VLOC_1]")), 11, "CONTROL = 3");
-             return bytes;
-         },
-         1, true},
-        {"no point value",
-         [](std::string bytes) {
-             bytes.replace(bytes.find("POINT_VALUE", bytes.find("[VLOC_0]")), 11, "POINT_WORTH");
-             return bytes;
-         },
-         0, true},
-        {"no location",
-         [](std::string bytes) {
-             bytes.replace(bytes.find("LOCATION", bytes.find("[VLOC_0]")), 8, "PLACE");
-             return bytes;
-         },
-         3, false},
+        {"world", WithoutKey(required, "Environment", "WORLDFILE"),
+         "it names no world: its [Environment] section has no WORLDFILE", nullptr},
+        {"side 0's groups", WithoutSection(required, "GROUPS_0"), "it has no [GROUPS_0] section", "group lists"},
+        {"side 1's groups", WithoutSection(required, "GROUPS_1"), "it has no [GROUPS_1] section", "group lists"},
+        {"side 0's zone", WithoutSection(required, "CONTROL_0"), "it has no [CONTROL_0] section", "control"},
+        {"victory locations", WithoutSection(required, "VICTORY_LOCATIONS"), "it has no [VICTORY_LOCATIONS] section",
+         "victory locations"},
+        {"their count", WithoutKey(required, "VICTORY_LOCATIONS", "NUM_VLOCS"),
+         "its [VICTORY_LOCATIONS] section has no NUM_VLOCS", "victory locations"},
+        {"a location", WithoutSection(required, "VLOC_1"),
+         "it has no [VLOC_1] section of the 3 locations NUM_VLOCS gives", "victory locations"},
+        {"a location counted", fourCounted, "it has no [VLOC_3] section of the 4 locations NUM_VLOCS gives",
+         "victory locations"},
+        {"a location's control", WithoutKey(required, "VLOC_0", "CONTROL"), "its [VLOC_0] section has no CONTROL",
+         "victory locations"},
+        {"a control of 3", control3, "its [VLOC_1] section's CONTROL is 3, not 0, 1 or 2", "victory locations"},
+        {"a point value", WithoutKey(required, "VLOC_2", "POINT_VALUE"), "its [VLOC_2] section has no POINT_VALUE",
+         "victory locations"},
+        {"the briefings", WithoutSection(required, "BRIEFING_TEXT"), "it has no [BRIEFING_TEXT] section",
+         "briefing text"},
+        {"side 1's briefing", WithoutKey(required, "BRIEFING_TEXT", "BRIEFING_1"),
+         "its [BRIEFING_TEXT] section has no BRIEFING_1", "briefing text"},
+        {"side 0's victory texts", WithoutSection(required, "VICTORY_0"), "it has no [VICTORY_0] section",
+         "victory text"},
+        {"a victory text", WithoutKey(required, "VICTORY_1", "DRAW"), "its [VICTORY_1] section has no DRAW",
+         "victory text"},
     };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         log_.lines.clear();
-        const std::string bytes = test.change(datakit::BattleFile(datakit::SampleBattle("Test", 2)));
-        const RefPtr<Battle> battle = Battle::Load(String(WriteScenario("game\\battles\\Test.btl", bytes).c_str()), 0);
-        ASSERT_TRUE(battle);
-        EXPECT_EQ(battle->GetVictoryLocationCount(), test.kept);
-        EXPECT_EQ(log_.Count("GS Warning: Failed to load victory locations in file \"game\\battles\\Test.btl"),
-                  test.warned ? 1U : 0U);
+        const String path(WriteScenario("game\\battles\\Test.btl", c.bytes).c_str());
+        EXPECT_EQ(Battle::LoadFault(path, RV_GameSystem::kBattleFile), c.fault);
+        log_.lines.clear();
+        EXPECT_FALSE(Battle::Load(path, RV_GameSystem::kBattleFile));
+        if (c.warning != nullptr) {
+            EXPECT_EQ(log_.Count("GS Warning: Failed to load " + std::string(c.warning) + " in file \""), 1U)
+                << testing::PrintToString(log_.lines);
+            EXPECT_EQ(log_.Count("GS Warning: File \"game\\battles\\Test.btl\" is invalid."), 1U);
+        }
     }
-    EXPECT_EQ(log_.lines.size(), 0U);
+}
+
+// What a battle reads otherwise than its file says is warned of, in the game system's log and to the callers that ask:
+// a group type no record has (skipped), a number beyond 32 bits (the nearest 32-bit value), a side that can field no
+// group (played all the same, broken from the start).
+TEST_F(BattleTest, WhatIsReadOtherwiseThanWrittenIsWarnedOf) {
+    BattleSample sample = datakit::SampleBattle("Test", 2);
+    sample.forceIds[0] = {1, 999};
+    sample.reserveIds[1] = {998};
+    sample.purchasePoints[1] = 0;
+    std::string bytes = datakit::BattleFile(sample);
+    bytes.replace(bytes.find("POINT_VALUE = 50"), 16, "POINT_VALUE = 99999999999");
+    bytes.replace(bytes.find("POINT_VALUE = 50"), 16, "POINT_VALUE = -2147483649");
+    bytes.replace(bytes.find("PURCHASE_POINTS_0 = 200"), 23, "PURCHASE_POINTS_0 = 4294967296");
+    const String path(WriteScenario("game\\battles\\Test.btl", bytes).c_str());
+    const std::vector<std::string> expected = {
+        "[GROUPS_1] RESERVE_ID_0 names group type 998, which no group record has: it is skipped",
+        "[GROUPS_0] GROUP_ID_1 names group type 999, which no group record has: it is skipped",
+        "[MISCELLANEOUS] PURCHASE_POINTS_0 lies beyond 32 bits: it counts as 2147483647",
+        "[VLOC_0] POINT_VALUE lies beyond 32 bits: it counts as 2147483647",
+        "[VLOC_2] POINT_VALUE lies beyond 32 bits: it counts as -2147483648",
+        "side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups",
+    };
+    EXPECT_EQ(Battle::LoadWarnings(path, RV_GameSystem::kBattleFile), expected);
+    log_.lines.clear();
+    const RefPtr<Battle> battle = Battle::Load(path, RV_GameSystem::kBattleFile);
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->GetVictoryLocation(0).pointValue, 2147483647);
+    EXPECT_EQ(battle->GetPurchasePoints(0), 2147483647);
+    ASSERT_EQ(log_.lines.size(), expected.size()) << testing::PrintToString(log_.lines);
+    for (const std::string& warning : expected) {
+        EXPECT_EQ(log_.Count("GS Warning: " + warning + " in file \"game\\battles\\Test.btl\""), 1U) << warning;
+    }
+    // A number at the ends of the 32-bit range is read as written.
+    std::string ends = datakit::BattleFile(datakit::SampleBattle("Test", 2));
+    ends.replace(ends.find("POINT_VALUE = 50"), 16, "POINT_VALUE = 2147483647");
+    ends.replace(ends.find("POINT_VALUE = 50"), 16, "POINT_VALUE = -2147483648");
+    EXPECT_EQ(Battle::LoadWarnings(String(WriteScenario("game\\battles\\Ends.btl", ends).c_str()), 0),
+              std::vector<std::string>{});
 }
 
 TEST_F(BattleTest, ALongBriefingIsCutAndTheDefaultVictoryTextsLoad) {
     BattleSample sample = datakit::SampleBattle("Test", 2);
     sample.briefings = {{std::string(1500, 'b'), "short"}};
-    sample.victoryTexts.reset();
+    sample.victoryTexts->fill({"own", "own", "own", "own", "own"});
     const RefPtr<Battle> battle = LoadBattle(sample);
     ASSERT_TRUE(battle);
     EXPECT_EQ(battle->GetBriefingText(0), String(std::string(1024, 'b').c_str()));
     EXPECT_EQ(battle->GetBriefingText(1), String("short"));
+    EXPECT_EQ(battle->GetVictoryText(1, 3), String("own"));
     EXPECT_TRUE(battle->LoadDefaultVictoryTexts());
     EXPECT_EQ(battle->GetVictoryText(1, 3), String("German minor victory"));
     WriteData("victorytext.txt", datakit::KeyedTextWriter().Section("VICTORY_0").Text("DRAW", "x").Bytes());

@@ -10,6 +10,7 @@
 #include "util/RandomDraws.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace battlerun {
 namespace {
@@ -26,6 +27,14 @@ std::string WhyNotLoaded(const std::string& name) {
         fault = "it does not load";
     }
     return "the battle file " + std::string(path.ToChars()) + " cannot be played: " + fault;
+}
+
+// What the battle file reads otherwise than written, a line each, in the words the game writes to its log.
+void WarnOfBattleFile(const std::string& name) {
+    const QN_Util::String path = RV_GameSystem::BattleEntryPath(false, QN_Util::String(name.c_str()));
+    for (const std::string& warning : RV_GameSystem::Battle::LoadWarnings(path, RV_GameSystem::kBattleFile)) {
+        std::fprintf(stderr, "tavo-battlerun: warning: the battle file %s: %s\n", path.ToChars(), warning.c_str());
+    }
 }
 
 // What a person's slot fields: the force named for it, or without one the battle file's list of its side. Empty, with
@@ -62,6 +71,7 @@ bool CreateSingleBattle(const std::string& name, std::string& message, const std
         message = WhyNotLoaded(name);
         return false;
     }
+    WarnOfBattleFile(name);
     message = MissingWorld();
     if (!message.empty()) {
         message = "the battle \"" + name + "\" cannot be played: " + message;

@@ -73,15 +73,19 @@ void DumpRecords(const char* title, const Table& table, std::span<const ColumnRu
     }
 }
 
-void DumpUnits(std::ostream& out) {
-    const RV_GameSystem::UnitDataBase& units = RV_GameSystem::Unit_data_base;
-    out << "Unit_data_base: " << units.count << " records\n";
-    for (int index = 0; index < units.count; ++index) {
+// Each record after its heading, then the record of its own table beside it under `besideHeading` (a unit's
+// soldier template, a group type's icon).
+template <class Table, class BesideRecords>
+void DumpRecordsAndBeside(const char* title, const Table& table, std::span<const ColumnRun> runs,
+                          const char* besideHeading, const BesideRecords& beside, std::span<const ColumnRun> besideRuns,
+                          std::ostream& out) {
+    out << title << ": " << table.count << " records\n";
+    for (int index = 0; index < table.count; ++index) {
         const auto at = static_cast<std::size_t>(index);
         out << "record " << index << "\n";
-        DumpRecord(units.records[at], RV_GameSystem::UnitColumns(), out);
-        out << "template " << index << "\n";
-        DumpRecord(units.templates[at], RV_GameSystem::SoldierFactsColumns(), out);
+        DumpRecord(table.records[at], runs, out);
+        out << besideHeading << " " << index << "\n";
+        DumpRecord(beside[at], besideRuns, out);
     }
 }
 
@@ -115,7 +119,12 @@ struct Dumper {
 
 const std::vector<Dumper>& Dumpers() {
     static const std::vector<Dumper> dumpers = {
-        {"units", DumpUnits},
+        {"units",
+         [](std::ostream& out) {
+             const RV_GameSystem::UnitDataBase& units = RV_GameSystem::Unit_data_base;
+             DumpRecordsAndBeside("Unit_data_base", units, RV_GameSystem::UnitColumns(), "template", units.templates,
+                                  RV_GameSystem::SoldierFactsColumns(), out);
+         }},
         {"weapons",
          [](std::ostream& out) {
              DumpRecords("Weapon_data_base", RV_GameSystem::Weapon_data_base, RV_GameSystem::WeaponColumns(), out);
@@ -126,7 +135,9 @@ const std::vector<Dumper>& Dumpers() {
          }},
         {"groups",
          [](std::ostream& out) {
-             DumpRecords("Group_data_base", RV_GameSystem::Group_data_base, RV_GameSystem::GroupColumns(), out);
+             const RV_GameSystem::GroupDataBase& groups = RV_GameSystem::Group_data_base;
+             DumpRecordsAndBeside("Group_data_base", groups, RV_GameSystem::GroupColumns(), "icon", groups.icons,
+                                  RV_GameSystem::GroupIconColumns(), out);
          }},
         {"elements",
          [](std::ostream& out) {

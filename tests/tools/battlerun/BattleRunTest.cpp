@@ -235,37 +235,37 @@ TEST(BattleRunTest, SwitchesMayStandAnywhereAmongTheArguments) {
     EXPECT_EQ(before.text, after.text);
 }
 
+// The data set's battle file of Hill 108 Small.
+std::string SmallBattleFile() {
+    std::ifstream file(std::filesystem::path(TAVO_DATA_DIR) / "game/battles/hill 108 small.btl", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 // A data set the runner cannot play a battle of is refused with what is wrong with it, in one line, and the run ends
-// without fault whatever it had built: battle files that are there but damaged (not reported missing), among them one
-// cut short before its victory locations, support and purchase points and one whose side cannot buy a group, a
-// battle whose world is missing, a data set whose unit models were never written (its vehicles and guns would never
-// move) and a folder holding no data set at all.
+// without fault whatever it had built: battle files that are there but damaged (not reported missing), among them ones
+// cut short before a side's control zone or its victory locations and one without side 1's groups, a battle whose
+// world is missing, a data set whose unit models were never written (its vehicles and guns would never move) and a
+// folder holding no data set at all.
 TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     testsupport::FixtureFolder folder;
     const std::filesystem::path data = folder.PathOf("data");
     std::filesystem::copy(TAVO_DATA_DIR, data, std::filesystem::copy_options::recursive);
     const std::filesystem::path battles = data / "game/battles";
-    std::string small;
-    {
-        std::ifstream file(battles / "hill 108 small.btl", std::ios::binary);
-        small.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    const std::string small = SmallBattleFile();
     std::string binary;
     for (int byte = 0; byte < 256; ++byte) {
         binary += static_cast<char>(byte);
     }
     std::string nowhere = small;
     nowhere.replace(nowhere.find("Hill 108.wld"), std::string("Hill 108.wld").size(), "nowhere.wld");
-    std::string penniless = small;
-    const std::string points = "PURCHASE_POINTS_1 = 200";
-    ASSERT_NE(penniless.find(points), std::string::npos);
-    penniless.replace(penniless.find(points), points.size(), "PURCHASE_POINTS_1 = 0");
+    std::string germanless = small;
+    germanless.erase(germanless.find("[GROUPS_1]"), germanless.find("[CONTROL_0]") - germanless.find("[GROUPS_1]"));
     const std::pair<const char*, std::string> files[] = {
         {"empty.btl", ""},
         {"binary.btl", binary},
         {"cut.btl", small.substr(0, small.find("[CONTROL_1]"))},
         {"short.btl", small.substr(0, small.find("[VICTORY_LOCATIONS]"))},
-        {"penniless.btl", penniless},
+        {"germanless.btl", germanless},
         {"nowhere.btl", nowhere},
     };
     for (const auto& [name, bytes] : files) {
@@ -278,10 +278,9 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     const Case damaged[] = {
         {"empty", "the battle file game\\battles\\empty.btl cannot be played: it holds no section: it is empty"},
         {"binary", "the battle file game\\battles\\binary.btl cannot be played: it holds no section"},
-        {"cut", "the battle file game\\battles\\cut.btl cannot be played: side 1 has 0 control points of the 20"},
+        {"cut", "the battle file game\\battles\\cut.btl cannot be played: it has no [CONTROL_1] section"},
         {"short", "the battle file game\\battles\\short.btl cannot be played: it has no [VICTORY_LOCATIONS] section"},
-        {"penniless", "the battle file game\\battles\\penniless.btl cannot be played: side 1 can field no group: it "
-                      "has no reserve, and its 0 purchase points buy none of its groups"},
+        {"germanless", "the battle file game\\battles\\germanless.btl cannot be played: it has no [GROUPS_1] section"},
         {"nowhere", "the battle \"nowhere\" cannot be played: its world models\\world\\nowhere.wld is missing"},
     };
     const auto expectRefused = [](const std::filesystem::path& folder, const Case& c) {
@@ -314,6 +313,38 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
     expectRefused(data, {"Hill 108 Small", "the battle \"Hill 108 Small\" cannot be played: 30 of the battle's 30 "
                                            "soldiers, vehicles and guns have no model: the data set lacks its unit "
                                            "models"});
+}
+
+// A battle file the runner plays though it reads it otherwise than written says so, a warning line a thing, in the
+// game's words, and plays on: a group type no record has (skipped), a point value beyond 32 bits (the nearest 32-bit
+// value), and a side whose purchase points buy none of its groups, which plays with no group and is broken at once.
+TEST(BattleRunTest, ABattleReadOtherwiseThanWrittenIsWarnedOfAndPlayed) {
+    testsupport::FixtureFolder folder;
+    const std::filesystem::path data = folder.PathOf("data");
+    std::filesystem::copy(TAVO_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path battles = data / "game/battles";
+    std::string odd = SmallBattleFile();
+    const auto replace = [&odd](const std::string& from, const std::string& to) {
+        ASSERT_NE(odd.find(from), std::string::npos) << from;
+        odd.replace(odd.find(from), from.size(), to);
+    };
+    replace("NUM_RESERVE = 0", "NUM_RESERVE = 1\nRESERVE_ID_0 = 999");
+    replace("POINT_VALUE = ", "POINT_VALUE = 99999999999\nPOINT_WAS = ");
+    replace("PURCHASE_POINTS_1 = 200", "PURCHASE_POINTS_1 = 0");
+    std::ofstream(battles / "odd.btl", std::ios::binary) << odd;
+    const CommandOutput run = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
+                                                      ShellQuoted(data.string()) + " odd 400 100");
+    EXPECT_EQ(run.status, 0) << run.text;
+    const std::string prefix = "tavo-battlerun: warning: the battle file game\\battles\\odd.btl: ";
+    for (const std::string& warning :
+         {std::string("[GROUPS_0] RESERVE_ID_0 names group type 999, which no group record has: it is skipped"),
+          std::string("[VLOC_0] POINT_VALUE lies beyond 32 bits: it counts as 2147483647"),
+          std::string(
+              "side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups")}) {
+        EXPECT_NE(run.text.find(prefix + warning + "\n"), std::string::npos) << warning << "\n" << run.text;
+    }
+    EXPECT_NE(run.text.find("ends the battle"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.find("Sanitizer"), std::string::npos) << run.text;
 }
 
 } // namespace

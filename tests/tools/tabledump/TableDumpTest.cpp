@@ -39,7 +39,7 @@ TEST_F(TableDumpTest, EachRecordShowsItsSlotsByName) {
          {"  slots 6-12 second name = \"Rifles\"\n", "  slot 17 nation and role code = 1000\n",
           "  slots 165-176 member codes as read = 1001 1002 1002 1002 1002 1002 1002 1002 1002 "
           "1002 1002 1002\n",
-          "  slot 181 nation = 0\n", "  slot 183 role = 0\n", "  slots 184-190 icon name = \"RifleSquad\"\n"}) {
+          "  slot 181 nation = 0\n", "  slot 183 role = 0\nicon 0\n  slots 0-6 icon name = \"RifleSquad\"\n"}) {
         EXPECT_NE(groups.find(line), std::string::npos) << line;
     }
     const std::string units = Dump("units");
