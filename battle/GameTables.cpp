@@ -1,7 +1,9 @@
 #include "battle/GameTables.h"
 
 #include "combat/UnitAnimationLoad.h"
+#include "gamedata/AIOptionsC.h"
 #include "gamedata/GameTables.h"
+#include "world/textures/TextureFolders.h"
 
 #include <cstdlib>
 #include <memory>
@@ -31,6 +33,9 @@ bool init_game_tables() {
     combat::preload_rifle_animations();
     const bool loaded = load_game_databases();
     RV_GameSystem::StartOptions();
+    // The engine's texture folders follow the saved texture option from the start, as the 2D pictures' do.
+    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
+    SetTextureFolders(options == nullptr || options->highResTextures ? 1 : 0);
     return loaded && linkTable != nullptr;
 }
 

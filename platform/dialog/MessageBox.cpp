@@ -9,6 +9,8 @@
 namespace platform::dialog {
 namespace {
 
+MessageBoxFallback fallback = nullptr;
+
 bool OnlyLogged() {
     const char* mode = std::getenv("TAVO_MESSAGEBOX");
     return mode != nullptr && std::string_view(mode) == "log";
@@ -35,7 +37,16 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxI
     if (OnlyLogged()) {
         return;
     }
-    SDL_ShowSimpleMessageBox(SdlFlagsFor(icon), captionText.c_str(), bodyText.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(SdlFlagsFor(icon), captionText.c_str(), bodyText.c_str(), nullptr) != 0) {
+        std::fprintf(stderr, "The system's message box cannot be shown: %s\n", SDL_GetError());
+        if (fallback != nullptr) {
+            fallback(caption, text);
+        }
+    }
+}
+
+void SetMessageBoxFallback(MessageBoxFallback shownInstead) {
+    fallback = shownInstead;
 }
 
 } // namespace platform::dialog

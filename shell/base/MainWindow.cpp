@@ -1,6 +1,8 @@
 #include "shell/base/MainWindow.h"
 
 #include "platform/debug/DebugOutput.h"
+#include "platform/dialog/MessageBox.h"
+#include "shell/base/WindowMessageBox.h"
 
 #include <memory>
 #include <string>
@@ -22,10 +24,12 @@ bool CreateMainWindow(const char* title, std::int32_t width, std::int32_t height
         return false;
     }
     handle = window.get();
+    ShowMessageBoxesInMainWindow();
     return true;
 }
 
 void DestroyMainWindow() {
+    platform::dialog::SetMessageBoxFallback(nullptr);
     handle = nullptr;
     window.reset();
 }

@@ -3,6 +3,9 @@
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/TypeTables.h"
 #include "util/2d/TextureFolderChoice.h"
+#include "world/textures/TextureFolders.h"
+
+#include "tools/datakit/OptionsFile.h"
 
 #include "tests/gamedata/support/DataFolder.h"
 
@@ -48,6 +51,19 @@ TEST_F(BattleGameTablesTest, ShutDownEmptiesTheTablesAndSavesOptionsNeverSavedBe
     EXPECT_EQ(QN_AI::TheOptions.Get(), nullptr);
     EXPECT_EQ(QN_Util::textureFolderChoice.Get(), nullptr);
     EXPECT_TRUE(std::filesystem::exists("options.sav"));
+}
+
+// The world's texture folders, and with them the engine's image search path, follow the saved texture option.
+TEST_F(BattleGameTablesTest, TheSavedTextureOptionChoosesTheWorldsTextureFolders) {
+    for (const bool highResolution : {false, true, false}) {
+        datakit::OptionsFields fields;
+        fields.displayFlags[0] = highResolution ? 1 : 0;
+        fixture_.WriteFile("options.sav", datakit::OptionsFile(fields));
+        ASSERT_TRUE(init_game_tables());
+        EXPECT_STREQ(TheTextureFolders.folders[0].data(), highResolution ? "textures\\" : "textureslr\\");
+        EXPECT_STREQ(TheTextureFolders.folders[2].data(), "menus\\");
+    }
+    SetTextureFolders(1);
 }
 
 TEST_F(BattleGameTablesTest, AMissingDatabaseFailsTheStartAndTheRestStillLoads) {

@@ -6,11 +6,13 @@
 #include "tools/datakit/DebriefingPictures.h"
 #include "tools/datakit/Hill115World.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MultiplayerChoicePictures.h"
 #include "tools/datakit/ScreenPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -140,6 +142,65 @@ TEST(KitPicturesTest, LitControlsDifferFromTheirPagesAtRest) {
         const std::vector<std::uint32_t> screen = ScreenShowing(page);
         EXPECT_GE(testsupport::ShareShown(screen, page, {}, c.atRest), 0.99);
         EXPECT_LT(testsupport::ShareShown(screen, lit, {c.atRest.left, c.atRest.top, 1}), 0.85);
+    }
+}
+
+// The mean colour of the rectangle's pixels left of its middle, where a button's face shows beside its word.
+std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport::PicturePart& rect) {
+    std::array<std::int32_t, 3> sums{};
+    std::int32_t count = 0;
+    for (std::int32_t y = rect.top + 6; y < rect.bottom - 6; ++y) {
+        for (std::int32_t x = rect.left + 4; x < rect.left + 12; ++x) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                sums[channel] += static_cast<std::int32_t>(picture.At(x, y) >> (16 - 8 * channel) & 0xFF);
+            }
+            ++count;
+        }
+    }
+    for (std::int32_t& sum : sums) {
+        sum /= count;
+    }
+    return sums;
+}
+
+// A lit control shows the control the page shows at rest, lit: its face's hue (the order of its channels) kept and
+// brighter. Back lights so on every page that has it.
+TEST(KitPicturesTest, ALitBackIsThePagesBackLit) {
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    const Picture& lit = pictures.at("menus/gizmos/back_arrow.bmp");
+    const std::array<std::int32_t, 3> litFace = FaceColour(lit, {0, 0, lit.Width(), lit.Height()});
+    const auto order = [](const std::array<std::int32_t, 3>& face) {
+        std::array<std::size_t, 3> channels{0, 1, 2};
+        std::sort(channels.begin(), channels.end(), [&](std::size_t a, std::size_t b) { return face[a] > face[b]; });
+        return channels;
+    };
+    for (const char* page : {"menus/options/optionsscreen_tavo.bmp", "menus/taskforce/task_force_selection_tavo.bmp",
+                             kMultiplayerPageFile}) {
+        SCOPED_TRACE(page);
+        const std::array<std::int32_t, 3> atRest = FaceColour(pictures.at(page), {269, 665, 351, 708});
+        EXPECT_EQ(order(litFace), order(atRest));
+        EXPECT_GT(litFace[0] + litFace[1] + litFace[2], atRest[0] + atRest[1] + atRest[2]);
+    }
+}
+
+// A message box's button word stands on its button alone: a title "OK" over "The host has left the game." reads as
+// part of the message. The title bars of the boxes with a button carry no word.
+TEST(KitPicturesTest, AMessageBoxsButtonWordIsOnItsButtonOnly) {
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    for (const char* file : {"menus/common/ok_window_tavo.bmp", "menus/common/cancel_window_tavo.bmp"}) {
+        SCOPED_TRACE(file);
+        const Picture& window = pictures.at(file);
+        std::int32_t titleInk = 0;
+        std::int32_t buttonInk = 0;
+        for (std::int32_t y = 0; y < window.Height(); ++y) {
+            for (std::int32_t x = 0; x < window.Width(); ++x) {
+                const bool ink = window.At(x, y) == kButtonLabelInk;
+                titleInk += ink && y < 18 ? 1 : 0;
+                buttonInk += ink && y >= 119 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(titleInk, 0);
+        EXPECT_GT(buttonInk, 0);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
+#include "tools/datakit/KitTrees.h"
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/UnitTextures.h"
 
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -75,7 +78,73 @@ constexpr int kMenuButtonY = 685;
 constexpr Point kPlacing{400, 400};
 constexpr Point kElsewhere{600, 200};
 
+// The script with every step moved on by `steps`.
+std::string Later(const std::string& script, int steps) {
+    static const std::regex step("^at ([0-9]+):");
+    std::istringstream lines(script);
+    std::string moved;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch found;
+        if (std::regex_search(line, found, step)) {
+            line = "at " + std::to_string(std::stoi(found[1]) + steps) + ":" + found.suffix().str();
+        }
+        moved += line + "\n";
+    }
+    return moved;
+}
+
+// Pixels of the colour within a tolerance of 24 in the rectangle.
+int PixelsLike(const Pixels& pixels, std::uint32_t colour, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom && !pixels.empty(); ++y) {
+        for (int x = left; x < right; ++x) {
+            count += Near(At(pixels, x, y), colour, 24) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 using BattleTest = ScriptedBattleTest;
+
+// The options screen's low textures, chosen by a click before the road into the battle, show the battlefield in its
+// paintings as the high ones do: the men in their uniforms, the oak by the deployment zone with its bark, the meadow's
+// grass; none of them in the plain cream a texture that cannot be found leaves.
+TEST_F(BattleTest, LowTexturesShowThePaintedBattlefield) {
+    constexpr int kOptionsWalk = 100;
+    constexpr std::uint32_t kNoTexture = 0xEBE4CE;
+    const std::string script = std::string(R"(at 405: move 640 685
+at 407: press left
+at 409: release left
+at 470: move 207 296
+at 472: press left
+at 474: release left
+at 478: capture options.png
+at 480: move 310 686
+at 482: press left
+at 484: release left
+)") + Later(kIntoDeployment, kOptionsWalk) +
+                               R"(at 930: capture deployment.png
+at 935: close
+)";
+    const std::string log = PlayScript(script);
+    const Pixels shown = Captured("deployment.png");
+    ASSERT_FALSE(shown.empty()) << Tail(log);
+    EXPECT_TRUE(PictureAt(Captured("options.png"), "menus/gizmos/on_button.bmp", 181, 288)) << "low textures chosen";
+    EXPECT_GT(UniformPixels(shown, datakit::kUniformCloth[0], 400, 100, 640, 460), 500) << "the men in their uniforms";
+    const datakit::KitTreeSpecies& oak = datakit::kKitTreeSpecies[0];
+    EXPECT_GT(PixelsLike(shown, oak.bark, 850, 200, kWidth, 480), 1000) << "the oak's trunk";
+    EXPECT_GT(PixelsLike(shown, oak.leaves, 850, 200, kWidth, 480), 20000) << "the oak's leaves";
+    int grass = 0;
+    for (int y = 300; y < 460; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const std::uint32_t p = At(shown, x, y);
+            grass += (p >> 8 & 0xFF) > (p >> 16 & 0xFF) + 15 && (p >> 8 & 0xFF) > (p & 0xFF) + 15 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(grass, 400 * 160 * 9 / 10) << "the meadow's grass";
+    // Above the message window, whose parchment is of that tone; the markers and the map's edges show a little of it.
+    EXPECT_LT(PixelsLike(shown, kNoTexture, 0, 0, kWidth, 500), 1000) << "no texture missing";
+}
 
 // The person's battle, from the menu through deployment and fighting to the debriefing, shows its markers and pauses,
 // and the order file the test mode recorded from it, played by the headless runner from the same seed, gives the

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -341,6 +342,40 @@ TEST_F(FrontEndTest, TheMenuDrawsAFrameAStepAtMostAndTakesInstantClicks) {
     ASSERT_TRUE(WaitFor([](const Pixels& p) { return ShowsPage(p, kMainMenuPage); }, "main menu")) << Tail(Log());
     std::this_thread::sleep_for(kHold);
     InstantClick(kQuitX, kMenuButtonY);
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
+}
+
+} // namespace
+} // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The main window's own message box: its parchment panel and, on it, the text's black ink.
+constexpr std::uint32_t kBoxParchment = 0xE8DCC0;
+constexpr std::uint32_t kOkFace = 0x8C6C3C;
+bool ShowsTheWindowsMessageBox(const Pixels& pixels) {
+    return PixelsNear(pixels, kBoxParchment, 292, 200, 732, 568) > 20000 &&
+           PixelsNear(pixels, kBlack, 320, 200, 704, 568) > 100;
+}
+
+// Where the X server has none of the fonts the system's boxes need, a page picture the data set lacks is reported in
+// the game's own window: the box waits for its OK button, clicked through the X server, and the game goes on.
+TEST_F(FrontEndTest, AMissingPagePictureIsReportedInTheGamesWindow) {
+    ASSERT_TRUE(std::filesystem::remove(fixture_.PathOf(kMainMenuPage)));
+    Start(kGame, {{"TAVO_MESSAGEBOX", "shown"}});
+    const Pixels box = WaitForScreen(ShowsTheWindowsMessageBox, 4 * kPatience);
+    ASSERT_TRUE(ShowsTheWindowsMessageBox(box)) << Tail(Log());
+    EXPECT_NE(Log().find("[TAVO Application Error] Unable to open"), std::string::npos) << Tail(Log());
+    int buttonY = 0;
+    for (int y = 568; y > 200 && buttonY == 0; --y) {
+        buttonY = Near(At(box, 512, y), kOkFace, kTolerance) ? y : 0;
+    }
+    ASSERT_GT(buttonY, 0) << "the OK button";
+    Input("mousemove 512 " + std::to_string(buttonY - 6) + " click 1");
+    EXPECT_TRUE(WaitFor([](const Pixels& p) { return !ShowsTheWindowsMessageBox(p); }, "the box closed"));
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }

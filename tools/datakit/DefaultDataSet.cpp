@@ -25,6 +25,7 @@
 #include "tools/datakit/InterfacePictures.h"
 #include "tools/datakit/KitTrees.h"
 #include "tools/datakit/LobbyPictures.h"
+#include "tools/datakit/LowResolutionTextures.h"
 #include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/ModelTextures.h"
@@ -171,6 +172,13 @@ std::vector<SampleFile> SampleFiles() {
     }
     for (auto& [name, bytes] : SampleBattleSettingsFiles()) {
         files.push_back({name, std::move(bytes)});
+    }
+    // The low-resolution set the texture option chooses: every world texture again, at half its size.
+    const std::size_t highResolutionFiles = files.size();
+    for (std::size_t k = 0; k < highResolutionFiles; ++k) {
+        if (std::optional<LowResolutionFile> copy = LowResolutionCopy(files[k].name, files[k].bytes)) {
+            files.push_back({std::move(copy->name), std::move(copy->bytes)});
+        }
     }
     return files;
 }

@@ -38,7 +38,8 @@ constexpr std::array<InterfacePicture, 20> kPictures = {{
     {"menus/gizmos/plus_down.bmp", 24, 26, "+", Look::Button, 0x6C4CA0},
     {"menus/gizmos/on_button.bmp", 53, 16, "ON", Look::Button, 0x3C8C80},
     {"menus/gizmos/green_button_1.bmp", 38, 16, "ON", Look::Button, 0x3C7C3C},
-    {"menus/gizmos/back_arrow.bmp", 82, 43, "BACK", Look::Button, 0x8C4C7C},
+    // Every page's Back at rest in its brown (0x8C6C3C), lit.
+    {"menus/gizmos/back_arrow.bmp", 82, 43, "BACK", Look::Button, 0xB68C4E},
     {"menus/common/plain_window_tavo.bmp", 250, 150, "PLEASE WAIT", Look::Window, 0},
     {"menus/common/ok_window_tavo.bmp", 250, 150, "OK", Look::Window, 0},
     {"menus/common/cancel_window_tavo.bmp", 250, 150, "CANCEL", Look::Window, 0},
@@ -162,16 +163,21 @@ void PaintOptions(Picture& picture) {
 }
 
 // The message box: a parchment window with a title bar, a sunk text field and, for the OK and Cancel kinds, their
-// button at rest where the box places it (MessageBoxScreen's button rectangle, relative to its window).
+// button at rest where the box places it (MessageBoxScreen's button rectangle, relative to its window). The button's
+// word stands on the button alone: over a message such as "The host has left the game." a title "OK" would read as
+// part of it. The plain window, which only asks the player to wait, carries its label as the title.
 void PaintWindow(Picture& picture, const InterfacePicture& entry) {
     constexpr PictureRect kButton{116, 119, 134, 138};
+    const std::string label = entry.label;
+    const bool withButton = label == "OK" || label == "CANCEL";
     PaintPanel(picture, {0, 0, entry.width, entry.height}, 0xC8B890);
     FillGradient(picture, {4, 4, entry.width - 4, 17}, 0x6C7450, 0x3C4228);
-    CentredLabel(picture, {4, 4, entry.width - 4, 17}, entry.label, kCream, 1);
+    if (!withButton) {
+        CentredLabel(picture, {4, 4, entry.width - 4, 17}, entry.label, kCream, 1);
+    }
     picture.Fill(14, 19, entry.width - 14, 110, kParchment);
     DrawBevel(picture, {14, 19, entry.width - 14, 110}, 2, false);
-    const std::string label = entry.label;
-    if (label == "OK" || label == "CANCEL") {
+    if (withButton) {
         PaintButton(picture, kButton, kOliveDrab, label == "OK" ? "OK" : "X", kCream);
     }
 }

@@ -58,9 +58,10 @@ XvfbScreen::XvfbScreen(int width, int height) : width_(width), height_(height) {
         unsetenv("LD_PRELOAD");
         const std::string fd = std::to_string(ready[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        // -br: a black root window, so that nothing but the program's own window shows colour.
+        // -br: a black root window, so that nothing but the program's own window shows colour. -fp built-ins: a
+        // plain server's fonts alone, with which the system's message boxes cannot be shown, whatever is installed.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-br",
-               "-noreset", static_cast<char*>(nullptr));
+               "-noreset", "-fp", "built-ins", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
