@@ -108,7 +108,8 @@ std::int32_t answer_member_event(full_group& group, soldier& member, std::int32_
             const bool isDone = group.is_vehicle_group()
                                     ? member.is_vehicle()
                                     : every_active(group, [](const soldier& m) { return m.orders.done; });
-            if (isDone) {
+            // A stopped man whose order is still a move reports every step: the group says it arrived once.
+            if (isDone && group.orders.done == 0) {
                 group.orders.done = 1;
                 battle::post_group_event(message::kGroupAtObjective, group.group_index);
             }

@@ -6,6 +6,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/WeaponInstance.h"
+#include "combat/GroupOrders.h"
 #include "combat/GroupReactions.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/DatabaseLookups.h"
@@ -291,6 +292,37 @@ TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetSt
     enemy.group_state = battle::full_group::kDestroyed;
     combat::answer_member_event(group, Man(group, 1), event::kFireTaskEnded);
     EXPECT_EQ(group.orders.done, 1);
+}
+
+// A stopped man whose order is still a move reports his step done every step: his group says it is at its objective
+// once, when the report makes it done, and again only after a new order has made it not done.
+TEST_F(GroupThinkingTest, AGroupAtItsObjectiveSaysSoOnceHoweverOftenItsMenReport) {
+    constexpr std::int32_t kHalfTrackGroup = 6;
+    for (const bool vehicle : {false, true}) {
+        SCOPED_TRACE(vehicle ? "a half-track" : "a rifle squad");
+        battle::full_group& group = Group(50.0f, 50.0f + (vehicle ? 20.0f : 0.0f), 0, 1, vehicle ? 1 : 2);
+        if (vehicle) {
+            group.type_index = RV_GameSystem::FindGroupIndex(kHalfTrackGroup);
+            ASSERT_TRUE(group.is_vehicle_group());
+            Man(group, 0).kind = 2;
+        }
+        for (battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
+            member->orders.done = 1;
+        }
+        for (int report = 0; report < 5; ++report) {
+            combat::answer_member_event(group, Man(group, 0), event::kStepDone);
+        }
+        EXPECT_EQ(group.orders.done, 1);
+        EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupAtObjective, group.group_index}}));
+        combat::set_done(group, false);
+        Man(group, 0).orders.done = 1;
+        if (!vehicle) {
+            Man(group, 1).orders.done = 1;
+        }
+        combat::answer_member_event(group, Man(group, 0), event::kStepDone);
+        combat::answer_member_event(group, Man(group, 0), event::kStepDone);
+        EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupAtObjective, group.group_index}})) << "after a new order";
+    }
 }
 
 // Two teams of three along z = 50 and 51; the fallen man is the first of the first team, a rifle in his first slot

@@ -117,11 +117,6 @@ void DrawIcon(Picture& picture, Picture& mask, Shape shape, std::uint32_t colour
 
 } // namespace
 
-std::uint32_t MarkerMaskKey(std::int32_t maskOrder) {
-    const auto grey = static_cast<std::uint32_t>(maskOrder + 1);
-    return grey << 16 | grey << 8 | grey;
-}
-
 std::vector<TextureFile> MarkerPictureFiles() {
     std::vector<TextureFile> files;
     std::set<std::string> masksWritten;
@@ -139,7 +134,6 @@ std::vector<TextureFile> MarkerPictureFiles() {
         }
         files.push_back({Lower(entry.picture), Bmp24File(picture)});
         if (masksWritten.insert(entry.mask).second) {
-            mask.Fill(0, 0, 2, 2, MarkerMaskKey(static_cast<std::int32_t>(masksWritten.size()) - 1));
             files.push_back({Lower(entry.mask), Bmp24File(mask)});
         }
     }

@@ -12,8 +12,7 @@ namespace datakit {
 // index: ribbons of 64 x 16 (indices 0-8: u along the line, v across, shaded and marked with chevrons) and pictures
 // of 64 x 64 (rings 9-10, the support-fire target 11, move arrows 12-14 pointing towards +u, reticles 15-17).
 // Each shows its marker's body colour `colour` flat over most of it, fully opaque in its mask: the rows of a ribbon
-// round its middle but for its chevrons and light streak, the inside of an icon's shape. Every mask carries in its
-// top-left 2 x 2 pixels a grey of its own, nearly clear (MarkerMaskKey), which tells the masks apart.
+// round its middle but for its chevrons and light streak, the inside of an icon's shape.
 struct MarkerPicture {
     const char* picture;
     const char* mask;
@@ -44,9 +43,6 @@ inline constexpr std::array<MarkerPicture, 18> kMarkerPictures = {{
     {"AttackArrowTextureRed", "MKFire", 0xC83028},
     {"ArrowTextureGrey", "MKSmoke", 0x909090},
 }};
-
-// The grey of each distinct mask's corner key, in the order the masks first appear above.
-std::uint32_t MarkerMaskKey(std::int32_t maskOrder);
 
 // Every picture and each mask once, named in lower case with ".bmp", for a texture folder.
 std::vector<TextureFile> MarkerPictureFiles();

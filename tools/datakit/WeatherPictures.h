@@ -21,8 +21,8 @@ std::vector<TextureFile> SkyPictureFiles();
 // `streak` on `colour`, the mask opaque over the streaks and a quarter over the rest.
 std::vector<TextureFile> GlobeFrameFiles(const std::string& weather, std::int32_t count, std::uint32_t colour,
                                          std::uint32_t streak);
-// The rain's streaks, pale grey-blue.
-inline constexpr std::uint32_t kRainStreakColour = 0xB8C8DC;
+// The rain's streaks, a pale blue that stays bluer than the fields under a map's dim, warm light.
+inline constexpr std::uint32_t kRainStreakColour = 0xA0C0F8;
 // The rain and snow frames as the data set holds them, under "textures/weatherglobe/", and the bird's picture
 // "darkbird.bmp" (a dark rook gliding, on black) under "textures/".
 std::vector<TextureFile> WeatherPictureFiles();

@@ -42,10 +42,9 @@ protected:
 };
 
 // Each picture the game asks for is the kit's, at its size, with its mask; its body shows flat in the marker's own
-// colour and opaque (a ribbon's along most of its rows, an icon's round its middle); each mask carries its own
-// nearly clear corner grey.
+// colour and opaque (a ribbon's along most of its rows, an icon's round its middle); no mask shows anything outside
+// the shape it gives its picture.
 TEST_F(MarkerPicturesTest, EachPictureTheGameAsksForShowsItsBodyColourOpaque) {
-    std::set<std::uint32_t> maskKeys;
     std::set<std::vector<std::uint32_t>> pictures;
     for (std::size_t i = 0; i < kMarkerTextureFiles.size(); ++i) {
         const datakit::MarkerPicture& kit = datakit::kMarkerPictures[i];
@@ -65,18 +64,17 @@ TEST_F(MarkerPicturesTest, EachPictureTheGameAsksForShowsItsBodyColourOpaque) {
         EXPECT_EQ(height, ribbon ? 16 : 64) << i;
         EXPECT_TRUE(pictures.insert(picture).second) << "texture " << i << " looks like another";
         std::int32_t body = 0;
+        std::int32_t strays = 0;
         for (std::size_t at = 0; at < picture.size(); ++at) {
             body += picture[at] == kit.colour && mask[at] == 0xFFFFFFu ? 1 : 0;
+            strays += mask[at] != 0 && picture[at] == 0 ? 1 : 0;
         }
+        EXPECT_EQ(strays, 0) << i << ": the mask shows pixels its picture leaves black";
         EXPECT_GE(body, ribbon ? 256 : 200) << i;
         if (!ribbon) {
             EXPECT_EQ(picture[static_cast<std::size_t>(31 * width + 31)], kit.colour) << i << ": the middle";
         }
-        maskKeys.insert(mask[0]);
-        EXPECT_EQ(mask[0], mask[static_cast<std::size_t>(width + 1)]) << "a 2 x 2 corner key";
     }
-    // One mask serves both fire reticles.
-    EXPECT_EQ(maskKeys.size(), kMarkerTextureFiles.size() - 1);
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,53 @@ std::int32_t DrawnPixels(const std::vector<std::uint32_t>& pixels) {
         count += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
     }
     return count;
+}
+
+// Where a marker drew over the frame's black clear: the rectangle round it, the share of that rectangle it covers,
+// and which of six by six cells of the rectangle it mostly covers (its shape, whatever its size).
+struct DrawnShape {
+    std::int32_t left = kScreenWidth, top = 768, right = -1, bottom = -1;
+    double share = 0.0;
+    std::vector<bool> cells;
+};
+
+DrawnShape ShapeDrawn(const std::vector<std::uint32_t>& pixels) {
+    DrawnShape shape;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if ((pixels[i] & 0xFFFFFF) != 0) {
+            const auto x = static_cast<std::int32_t>(i % kScreenWidth);
+            const auto y = static_cast<std::int32_t>(i / kScreenWidth);
+            shape = {std::min(shape.left, x),
+                     std::min(shape.top, y),
+                     std::max(shape.right, x),
+                     std::max(shape.bottom, y),
+                     0.0,
+                     {}};
+        }
+    }
+    const std::int32_t width = shape.right - shape.left + 1;
+    const std::int32_t height = shape.bottom - shape.top + 1;
+    if (width <= 0 || height <= 0) {
+        return shape;
+    }
+    constexpr std::int32_t kCells = 6;
+    std::vector<std::int32_t> drawn(kCells * kCells, 0);
+    std::int32_t total = 0;
+    for (std::int32_t y = shape.top; y <= shape.bottom; ++y) {
+        for (std::int32_t x = shape.left; x <= shape.right; ++x) {
+            if ((pixels[static_cast<std::size_t>(y * kScreenWidth + x)] & 0xFFFFFF) != 0) {
+                ++total;
+                ++drawn[static_cast<std::size_t>((y - shape.top) * kCells / height * kCells +
+                                                 (x - shape.left) * kCells / width)];
+            }
+        }
+    }
+    shape.share = static_cast<double>(total) / (static_cast<double>(width) * height);
+    const double cellArea = static_cast<double>(width) * height / (kCells * kCells);
+    for (const std::int32_t count : drawn) {
+        shape.cells.push_back(count > cellArea / 2.0);
+    }
+    return shape;
 }
 
 // The soldier markers, blood marks and vehicle shadows of a battle of the default data set over Hill 108, drawn by
@@ -239,6 +288,35 @@ TEST_F(SoldierMarkersGlTest, EachMarkerStandsOverItsOwnMan) {
     // World +x runs to the left of a camera looking down with north at the top.
     EXPECT_GT(std::fabs(friendly.x - enemy.x), 100.0f);
     EXPECT_NEAR(friendly.y, enemy.y, 20.0f);
+}
+
+// A friend's marker over a sergeant of each nation shows the nation's emblem, each its own shape, on clear ground:
+// it covers well under two thirds of the rectangle round it, where a flat square hid the man or vehicle under it.
+TEST_F(SoldierMarkersGlTest, EachNationsMarkerShowsItsOwnEmblemOnClearGround) {
+    std::set<std::vector<bool>> emblems;
+    for (const std::int32_t nationality : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(nationality);
+        NewBattle();
+        Man(0, nationality, kPlaceX, kPlaceZ).facts.ratings[0] = 7;
+        const DrawnShape shape = ShapeDrawn(FrameFrom(kNear));
+        ASSERT_GT(shape.right - shape.left, 40) << "a marker large enough to judge";
+        EXPECT_LT(shape.share, 0.6);
+        EXPECT_TRUE(emblems.insert(shape.cells).second) << "the same shape as another nation's";
+    }
+}
+
+// The selected soldier's marker pulses: its second and third pictures ring the emblem ever wider.
+TEST_F(SoldierMarkersGlTest, TheSelectedMarkerPulsesOutwards) {
+    battle::soldier& member = Man(0, 4, kPlaceX, kPlaceZ);
+    member.facts.ratings[0] = 7;
+    SelectGroupOf(member);
+    std::vector<std::int32_t> widths;
+    for (int frame = 0; frame < 3; ++frame) {
+        const DrawnShape shape = ShapeDrawn(FrameFrom(kNear));
+        widths.push_back(shape.right - shape.left);
+    }
+    EXPECT_LT(widths[0], widths[1]);
+    EXPECT_LT(widths[1], widths[2]);
 }
 
 // The selected soldier's marker steps through its three pictures, one a frame, and round again.

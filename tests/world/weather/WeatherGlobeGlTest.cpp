@@ -13,17 +13,20 @@
 #include "tests/world/support/GamePlugins.h"
 #include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/Picture.h"
+#include "tools/datakit/WeatherPictures.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/WeatherModels.h"
 #include "util/RefPtr.h"
 #include "world/EnvironmentSystem.h"
 #include "world/ViewerPosition.h"
+#include "world/lights/LightRecord.h"
 #include "world/lights/LightSystemClass.h"
 #include "world/weather/WeatherGlobeClass.h"
 #include "world/weather/WeatherGlobeState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,52 @@ TEST_F(WeatherGlobeGlTest, RainShowsBeforeGroundNearTheViewer) {
     EXPECT_EQ(CentreBeyondGround(2.0f), kGreen);
     TheWeatherGlobeState.shown = false;
     EXPECT_EQ(CentreBeyondGround(2.0f), kGround) << "the ground itself, without the globe";
+}
+
+// The kit's rain under a sun from the south-west and a dim ambient light, as a map lights its battle: whichever way the
+// wind tilts the globe, the rain looks alike through every one of its faces. Lit by each face's own normal, the faces
+// turned from the sun showed a darker wedge that stayed put on the screen however the camera moved.
+TEST_F(WeatherGlobeGlTest, TheKitsRainLooksAlikeThroughEveryFaceUnderTheSun) {
+    for (const datakit::TextureFile& file : datakit::WeatherPictureFiles()) {
+        folder_.WriteFile("textures/" + file.name, file.bytes);
+    }
+    EnvironmentLights->SetAmbient(0.4f, 0.4f, 0.4f, 1.0f);
+    const std::int32_t sun = EnvironmentLights->AddLight();
+    LightRecord& record = *EnvironmentLights->GetRecord(sun);
+    record.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+    record.direction = {0.5f, -0.6f, 0.6f};
+    record.BuildDeviceLight();
+    EnvironmentLights->SetInWorld(sun, true);
+    constexpr double kClearBrightness = (kClear >> 16 & 0xFF) + (kClear >> 8 & 0xFF) + (kClear & 0xFF);
+    // The mean brightness (the sum of the three channels) of each of four by four regions of the screen.
+    constexpr int kRegions = 4;
+    const auto regionMeans = [](const std::vector<std::uint32_t>& pixels) {
+        std::vector<double> means;
+        for (int row = 0; row < kRegions; ++row) {
+            for (int column = 0; column < kRegions; ++column) {
+                double sum = 0.0;
+                int count = 0;
+                for (int y = row * 768 / kRegions; y < (row + 1) * 768 / kRegions; ++y) {
+                    for (int x = column * 1024 / kRegions; x < (column + 1) * 1024 / kRegions; ++x) {
+                        const std::uint32_t colour = PixelAt(pixels, x, y);
+                        sum += static_cast<double>((colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF));
+                        ++count;
+                    }
+                }
+                means.push_back(sum / count);
+            }
+        }
+        return means;
+    };
+    for (const float wind : {0.0f, 90.0f, 225.0f}) {
+        SCOPED_TRACE(wind);
+        WeatherGlobeClass globe(WeatherGlobeClass::kBattleRain, wind);
+        ASSERT_GT(globe.FrameCount(), 1);
+        const std::vector<double> means = regionMeans(Draw());
+        const auto [darkest, lightest] = std::minmax_element(means.begin(), means.end());
+        EXPECT_GT(*darkest, kClearBrightness + 10.0) << "the rain's veil over the whole screen";
+        EXPECT_LT(*lightest - *darkest, 12.0) << "darkest " << *darkest << ", lightest " << *lightest;
+    }
 }
 
 TEST_F(WeatherGlobeGlTest, ASnowGlobeReadsTheSnowFramesOnTheRainModel) {
