@@ -1,6 +1,6 @@
 #include "tools/datakit/DefaultDataSet.h"
 #include "platform/fs/FileSystem.h"
-#include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/formats/DataSetWriter.h"
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"

@@ -1,7 +1,7 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/MarkerPictures.h"
-#include "tools/datakit/UnitTextures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
+#include "tools/datakit/units/UnitTextures.h"
 
 #include <cmath>
 #include <csignal>

@@ -3,7 +3,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/GameSystemLog.h"
 #include "gamedata/TypeTables.h"
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 #include "util/DataFileChecksums.h"
 #include "util/ObjectStream.h"
 

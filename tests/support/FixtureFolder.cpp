@@ -1,7 +1,7 @@
 #include "tests/support/FixtureFolder.h"
 
 #include "platform/fs/PathResolver.h"
-#include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/formats/DataSetWriter.h"
 
 #include <gtest/gtest.h>
 
