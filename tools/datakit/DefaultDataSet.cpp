@@ -2,14 +2,12 @@
 
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/films/DataSetFilms.h"
-#include "tools/datakit/fixtures/EngineTextures.h"
-#include "tools/datakit/fixtures/TestPictures.h"
 #include "tools/datakit/formats/AnimationChunkWriter.h"
 #include "tools/datakit/formats/BitmapFontWriter.h"
 #include "tools/datakit/formats/Bmp24Writer.h"
 #include "tools/datakit/formats/DataSetWriter.h"
 #include "tools/datakit/formats/FilmWriter.h"
-#include "tools/datakit/formats/PngWriter.h"
+#include "tools/datakit/formats/TextureFile.h"
 #include "tools/datakit/formats/WorldFileKit.h"
 #include "tools/datakit/scenarios/BattleOrderFiles.h"
 #include "tools/datakit/scenarios/BattleSettingsFiles.h"
@@ -92,12 +90,10 @@ struct SampleFile {
     std::string bytes;
 };
 
-// The test card of the 2D layer, once for each texture resolution; the windows' fade picture; the soldier's skeleton (a
-// frame list carrying its animation hierarchy) and its two cycles.
+// The windows' fade picture; the soldier's skeleton (a frame list carrying its animation hierarchy) and its two
+// cycles.
 std::vector<SampleFile> SampleFiles() {
     std::vector<SampleFile> files{
-        {"textures/interface/testcard.bmp", Bmp24File(TestCard(320, 200, "TEST CARD HIGH RES"))},
-        {"textureslr/interface/testcard.bmp", Bmp24File(TestCard(160, 100, "LOW RES"))},
         // The black every window fades from and to, stretched over the whole screen.
         {"menus/common/blackfade.bmp", Bmp24File(Picture(kFadePictureSize, kFadePictureSize, kBlack))},
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
@@ -120,19 +116,10 @@ std::vector<SampleFile> SampleFiles() {
     for (const UnitTexture& texture : UnitTextures()) {
         files.push_back({"textures/models/" + texture.name + ".bmp", Bmp24File(texture.picture)});
     }
-    // Engine textures read by name through the image search path: one with its mip levels in files, one masked, one
-    // stored as PNG.
-    for (std::vector<TextureFile> textures :
-         {MipmappedTextureFiles("sample_road", 64, 0xA06030), MaskedTextureFiles("sample_flag", 32, 0x2040C0)}) {
-        for (TextureFile& texture : textures) {
-            files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
-        }
-    }
     // The tree species' pictures (the model kit writes their models).
     for (const KitTreeSpecies& tree : kKitTreeSpecies) {
         files.push_back({"textures/" + std::string(tree.name) + ".bmp", Bmp24File(TreeSpeciesPicture(tree))});
     }
-    files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
     // The sky's pictures in the sky's folder; the weather globe's frames, the bird's picture and the effects' pictures.
     for (TextureFile& texture : SkyPictureFiles()) {
         files.push_back({"textures/sky/" + texture.name, std::move(texture.bytes)});

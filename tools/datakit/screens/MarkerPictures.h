@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/datakit/fixtures/EngineTextures.h"
+#include "tools/datakit/formats/TextureFile.h"
 
 #include <array>
 #include <cstdint>

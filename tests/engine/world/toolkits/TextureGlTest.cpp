@@ -174,8 +174,8 @@ TEST_F(BmpTextureGlTest, MipLevelsFromTheirFilesDrawAtTheirSizes) {
     TextureDestroy(texture);
 }
 
-TEST_F(BmpTextureGlTest, TheDefaultDataSetsTexturesLoadWithTheirLevelsAndMasks) {
-    folder_.WriteDefaultDataSet();
+TEST_F(BmpTextureGlTest, TheFixturesSampleTexturesLoadWithTheirLevelsAndMasks) {
+    folder_.WriteFixtureFiles();
     ASSERT_NE(ImageSetPath("textures\\"), nullptr);
     TextureSetMipmapping(1);
     EngineTexture* road = TextureRead("Sample_Road", nullptr);
