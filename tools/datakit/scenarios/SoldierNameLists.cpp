@@ -1,5 +1,7 @@
 #include "tools/datakit/scenarios/SampleDatabases.h"
 
+#include <array>
+
 namespace datakit {
 
 // Surnames of the period, a few hundred a nation: a drawn name is avoided by one more draw only, so the lists must be
@@ -207,6 +209,21 @@ std::vector<std::string> SampleNames(int nation) {
                     "Siebert",     "Springer",   "Tietz",      "Urban",       "Wacker",    "Wendel",     "Wiese",
                     "Zander"};
     }
+}
+
+const char* NameListFileName(int nation) {
+    constexpr std::array<const char*, 5> kFiles = {"usnames.txt", "brnames.txt", "cdnames.txt", "frnames.txt",
+                                                   "genames.txt"};
+    return kFiles[static_cast<std::size_t>(nation)];
+}
+
+std::string NameListFile(const std::vector<std::string>& names) {
+    DataTableWriter writer;
+    writer.Line(std::to_string(names.size()));
+    for (const std::string& name : names) {
+        writer.Line(name);
+    }
+    return writer.Bytes();
 }
 
 } // namespace datakit
