@@ -72,7 +72,7 @@ std::string MiniDataFile(const std::vector<int>& weather) {
 void WriteVegetationSections(KeyedTextWriter& writer) {
     // Kinds 1 to 5 are the kit's trees, hedge and wire; every other kind shows the species of its own number.
     constexpr std::array<std::pair<int, int>, 5> kKinds = {
-        {{kKitOakKind, 0}, {kKitMapleKind, 3}, {kKitFirKind, 7}, {kKitHedgeKind, 13}, {kKitWireKind, 24}}};
+        {{kKitOakKind, 0}, {kKitCopperBeechKind, 3}, {kKitFirKind, 7}, {kKitHedgeKind, 13}, {kKitWireKind, 24}}};
     writer.Comment("Species drawn for each stored tree kind").Section("USE_TREE_FLAG");
     for (int kind = 0; kind < 36; ++kind) {
         int species = kind;

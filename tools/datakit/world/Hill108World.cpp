@@ -171,9 +171,9 @@ std::vector<Hedgeline> Hedgelines() {
 } // namespace
 
 std::vector<WldTree> Hill108Trees() {
-    std::vector<WldTree> trees = {{40.0f, 40.0f, kKitOakKind},   {60.0f, 320.0f, kKitMapleKind},
+    std::vector<WldTree> trees = {{40.0f, 40.0f, kKitOakKind},   {60.0f, 320.0f, kKitCopperBeechKind},
                                   {300.0f, 300.0f, kKitFirKind}, {320.0f, 40.0f, kKitGrassKind},
-                                  {140.0f, 60.0f, kKitOakKind},  {210.0f, 230.0f, kKitMapleKind},
+                                  {140.0f, 60.0f, kKitOakKind},  {210.0f, 230.0f, kKitCopperBeechKind},
                                   {110.0f, 250.0f, kKitFirKind}};
     const HedgeGround ground{kHedgeAreaFirst,
                              kHedgeAreaFirst,
@@ -192,7 +192,7 @@ std::vector<WldTree> Hill108Trees() {
         trees.push_back({x, z, kKitOakKind});
     }
     for (float x = 20.0f; x <= 100.0f; x += 40.0f) {
-        trees.push_back({x, kStreamZ - 11.0f, kKitMapleKind});
+        trees.push_back({x, kStreamZ - 11.0f, kKitCopperBeechKind});
     }
     // Barbed wire across the road and grass on the meadows.
     for (float x = 165.0f; x <= 195.0f; x += 3.0f) {

@@ -229,8 +229,8 @@ std::vector<WldTree> Hill115Trees() {
     trees.insert(trees.end(), hedges.begin(), hedges.end());
     // The farm's orchard south of its fence, oaks along the road west of the ford, bushes on the stream's banks.
     for (std::int32_t k = 0; k < 20; ++k) {
-        trees.push_back(
-            {240.0f + 12.0f * static_cast<float>(k % 5), 302.0f + 12.0f * static_cast<float>(k / 5), kKitMapleKind});
+        trees.push_back({240.0f + 12.0f * static_cast<float>(k % 5), 302.0f + 12.0f * static_cast<float>(k / 5),
+                         kKitCopperBeechKind});
     }
     for (float x = 20.0f; x <= 140.0f; x += 30.0f) {
         trees.push_back({x, kHill115RoadZ + 12.0f, kKitOakKind});

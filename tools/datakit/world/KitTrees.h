@@ -21,8 +21,9 @@ struct KitTreeSpecies {
     std::uint32_t bark;
 };
 
-// Oaks of mid green, copper beeches (under the maple's name) of dark purple-red, firs of dark blue-green, hedges of
-// a deep green darker than the meadows they close, grey wire on grey posts and pale grass.
+// Oaks of mid green, copper beeches of dark purple-red, firs of dark blue-green, hedges of a deep green darker than
+// the meadows they close, grey wire on grey posts and pale grass. The copper beech fills the game's maple slot
+// (species 3, "MAPLE_TREE" of the mini data), so its files keep the slot's name, "maple".
 inline constexpr std::array<KitTreeSpecies, 6> kKitTreeSpecies = {{
     {0, "oak", TreeLook::Broadleaf, 0x3C6A28, 0x5A4C3E},
     {3, "maple", TreeLook::Broadleaf, 0x783A48, 0x6A5E54},
@@ -34,7 +35,7 @@ inline constexpr std::array<KitTreeSpecies, 6> kKitTreeSpecies = {{
 
 // The stored kinds of the kit's worlds and the species they show.
 inline constexpr std::int32_t kKitOakKind = 1;
-inline constexpr std::int32_t kKitMapleKind = 2;
+inline constexpr std::int32_t kKitCopperBeechKind = 2;
 inline constexpr std::int32_t kKitFirKind = 3;
 inline constexpr std::int32_t kKitHedgeKind = 4;
 inline constexpr std::int32_t kKitWireKind = 5;
