@@ -2,6 +2,7 @@
 
 #include "tools/datakit/painting/NormandyScene.h"
 #include "tools/datakit/painting/PictureShading.h"
+#include "tools/datakit/painting/ProceduralNoise.h"
 
 #include <algorithm>
 #include <array>
@@ -42,12 +43,6 @@ FilmSide OtherSide(FilmSide side) {
 
 float Fraction(float value) {
     return value - std::floor(value);
-}
-
-// Eases in and out: 0 at 0, 1 at 1, flat at both ends.
-float Smooth(float t) {
-    const float clamped = std::clamp(t, 0.0f, 1.0f);
-    return clamped * clamped * (3.0f - 2.0f * clamped);
 }
 
 // Where the view of the landscape lies: its centre (0-1 of the landscape each way) and its width (0-1 of the
@@ -513,7 +508,7 @@ void FilmPainter::PaintFrame(std::int32_t index, Picture& frame) const {
             PaintFarSmoke(frame, land_, view, 0.7f, seconds);
             PaintAdvance(frame, plan_.side, plan_.major ? 8 : 4, seconds);
             PaintFlag(frame, width * 0.8f, height * 0.3f, height * 0.95f,
-                      Smooth(progress / (plan_.major ? 0.7f : 1.0f)) * (plan_.major ? 1.0f : 0.75f), plan_.side,
+                      SmoothStep(progress / (plan_.major ? 0.7f : 1.0f)) * (plan_.major ? 1.0f : 0.75f), plan_.side,
                       seconds);
             if (plan_.major) {
                 PaintFormation(frame, seconds, 3, false, 2.0f);

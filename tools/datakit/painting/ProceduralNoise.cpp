@@ -1,5 +1,6 @@
 #include "tools/datakit/painting/ProceduralNoise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace datakit {
@@ -13,11 +14,12 @@ std::int32_t Wrapped(std::int32_t value, std::int32_t period) {
     return rest < 0 ? rest + period : rest;
 }
 
-float Smooth(float t) {
-    return t * t * (3.0f - 2.0f * t);
-}
-
 } // namespace
+
+float SmoothStep(float t) {
+    const float clamped = std::clamp(t, 0.0f, 1.0f);
+    return clamped * clamped * (3.0f - 2.0f * clamped);
+}
 
 float LatticeValue(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     std::uint32_t h =
@@ -33,8 +35,8 @@ float ValueNoise(float x, float y, std::uint32_t seed, std::int32_t period) {
     const float fy = std::floor(y);
     const auto x0 = static_cast<std::int32_t>(fx);
     const auto y0 = static_cast<std::int32_t>(fy);
-    const float tx = Smooth(x - fx);
-    const float ty = Smooth(y - fy);
+    const float tx = SmoothStep(x - fx);
+    const float ty = SmoothStep(y - fy);
     const auto at = [&](std::int32_t dx, std::int32_t dy) {
         return LatticeValue(Wrapped(x0 + dx, period), Wrapped(y0 + dy, period), seed);
     };
