@@ -47,6 +47,15 @@ std::uint32_t ShadeColour(std::uint32_t colour, float factor) {
     return shaded;
 }
 
+std::uint32_t ShadeColourWithin(std::uint32_t colour, float factor, int darkest, int lightest) {
+    std::uint32_t shaded = 0;
+    for (const std::int32_t shift : {16, 8, 0}) {
+        const float value = static_cast<float>(Channel(colour, shift)) * factor;
+        shaded |= static_cast<std::uint32_t>(std::clamp(static_cast<int>(value), darkest, lightest)) << shift;
+    }
+    return shaded;
+}
+
 void FillGradient(Picture& picture, const PictureRect& rect, std::uint32_t top, std::uint32_t bottom) {
     const std::int32_t rows = std::max(rect.bottom - rect.top - 1, 1);
     for (std::int32_t y = rect.top; y < rect.bottom; ++y) {

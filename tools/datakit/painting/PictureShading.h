@@ -30,6 +30,9 @@ struct PicturePoint {
 std::uint32_t BlendColour(std::uint32_t from, std::uint32_t to, float t);
 // Each channel times `factor`, held within 0-255.
 std::uint32_t ShadeColour(std::uint32_t colour, float factor);
+// Each channel times `factor`, cut to a whole level and held within `darkest`-`lightest`, so that a mark shaded on
+// a picture never turns black or white.
+std::uint32_t ShadeColourWithin(std::uint32_t colour, float factor, int darkest, int lightest);
 
 // `top` at the rectangle's first row to `bottom` at its last.
 void FillGradient(Picture& picture, const PictureRect& rect, std::uint32_t top, std::uint32_t bottom);

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/formats/Bmp24Writer.h"
 #include "tools/datakit/painting/Picture.h"
+#include "tools/datakit/painting/PictureShading.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,13 +37,7 @@ Shape ShapeOf(std::size_t index) {
 
 // The colour lightened (factor above 1) or darkened, each channel kept within the shading's range.
 std::uint32_t Shade(std::uint32_t colour, float factor) {
-    std::uint32_t result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const float channel = static_cast<float>((colour >> shift) & 0xFF) * factor;
-        const int value = std::clamp(static_cast<int>(channel), kDarkest, kLightest);
-        result |= static_cast<std::uint32_t>(value) << shift;
-    }
-    return result;
+    return ShadeColourWithin(colour, factor, kDarkest, kLightest);
 }
 
 std::string Lower(std::string name) {

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/formats/Bmp24Writer.h"
 #include "tools/datakit/painting/Picture.h"
+#include "tools/datakit/painting/PictureShading.h"
 
 #include <algorithm>
 #include <array>
@@ -112,12 +113,7 @@ std::uint32_t Coverage(Shape shape, std::int32_t x, std::int32_t y) {
 }
 
 std::uint32_t Shade(std::uint32_t colour, float factor) {
-    std::uint32_t result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const float channel = static_cast<float>((colour >> shift) & 0xFF) * factor;
-        result |= static_cast<std::uint32_t>(std::clamp(static_cast<int>(channel), 0x08, 0xE8)) << shift;
-    }
-    return result;
+    return ShadeColourWithin(colour, factor, 0x08, 0xE8);
 }
 
 // The part of a crater or burn that the sun lights: the inner wall on its +u side.
