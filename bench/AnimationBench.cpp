@@ -11,8 +11,8 @@
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 #include "tests/engine/core/support/StreamBytes.h"
-#include "tools/datakit/AnimationChunkWriter.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "tests/combat/GridFixture.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 #include "tests/world/support/MemoryWorldStream.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <benchmark/benchmark.h>

@@ -25,7 +25,7 @@
 #include "platform/d3d/RenderState.h"
 #include "platform/window/Gl.h"
 #include "tests/engine/core/device/support/CameraRig.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "util/ObjectStream.h"
 
-#include "tools/datakit/SavedPlayers.h"
+#include "tools/datakit/scenarios/SavedPlayers.h"
 
 #include "tests/ai/PlayerFixture.h"
 

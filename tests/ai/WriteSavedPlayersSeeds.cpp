@@ -1,7 +1,7 @@
 // write-saved-players-seeds <folder>: the saved-players fuzz target's first inputs, the data kit's saved players
 // (two whole slots and the broken kinds).
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/SavedPlayers.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/SavedPlayers.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "tools/datakit/BattleSettingsFiles.h"
+#include "tools/datakit/scenarios/BattleSettingsFiles.h"
 #include "battle/DefaultBattleSettings.h"
 #include "battle/MapSize.h"
 #include "battle/records/EnemySideTable.h"
 #include "shell/base/SharedState.h"
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"

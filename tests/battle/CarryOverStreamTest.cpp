@@ -2,8 +2,8 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
-#include "tools/datakit/CarryOverSaves.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
+#include "tools/datakit/scenarios/CarryOverSaves.h"
 #include "util/ObjectStream.h"
 
 #include "tests/battle/records/support/TestBattle.h"

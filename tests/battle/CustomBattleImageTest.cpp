@@ -1,7 +1,7 @@
 #include "battle/CustomBattleImage.h"
 
 #include "platform/fs/FileSystem.h"
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 
 #include "tests/gamedata/support/DataFolder.h"
 

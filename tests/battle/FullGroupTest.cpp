@@ -6,7 +6,7 @@
 #include "battle/records/TeamRecord.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 #include "util/ObjectStream.h"
 
 #include "tests/battle/records/support/TestBattle.h"

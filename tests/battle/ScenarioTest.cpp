@@ -13,7 +13,7 @@
 #include "gamedata/SoldierSideList.h"
 #include "gamedata/TypeTables.h"
 #include "shell/base/SharedState.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 #include "util/RandomDraws.h"
 #include "world/EnvironmentSystem.h"

@@ -3,7 +3,7 @@
 #include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
 #include "battle/records/Soldier.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"

@@ -2,7 +2,7 @@
 
 #include "battle/records/WeaponInstance.h"
 #include "gamedata/DatabaseLookups.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
 #include "combat/SoldierAmmunition.h"

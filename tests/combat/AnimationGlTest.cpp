@@ -9,8 +9,8 @@
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "gamedata/AnimationTable.h"
 #include "tests/world/models/PlacedModelGlFixture.h"
-#include "tools/datakit/SoldierSkeleton.h"
-#include "tools/datakit/UnitAnimations.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
+#include "tools/datakit/units/UnitAnimations.h"
 #include "tools/modelkit/TaggedModels.h"
 
 #include <gtest/gtest.h>

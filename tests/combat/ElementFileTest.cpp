@@ -1,8 +1,8 @@
 #include "combat/BattleGrid.h"
 #include "combat/GridRules.h"
 #include "tests/gamedata/support/DataFolder.h"
-#include "tools/datakit/BattleElements.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
+#include "tools/datakit/world/BattleElements.h"
 #include "world/buildings/BuildingElements.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "tools/datakit/BridgeheadOperation.h"
-#include "tools/datakit/Hill108Battles.h"
-#include "tools/datakit/Hill115World.h"
-#include "tools/datakit/KitTrees.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
+#include "tools/datakit/scenarios/BridgeheadOperation.h"
+#include "tools/datakit/scenarios/Hill108Battles.h"
+#include "tools/datakit/world/Hill115World.h"
+#include "tools/datakit/world/KitTrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,19 @@
 #include "tools/datakit/DefaultDataSet.h"
 #include "platform/fs/FileSystem.h"
-#include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/fixtures/FixtureFiles.h"
+#include "tools/datakit/formats/DataSetWriter.h"
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +30,6 @@ TEST(DefaultDataSetTest, LaysOutTheGameFoldersUnderTheirWindowsNames) {
           "Textures", "TexturesLR", "Videos"}) {
         EXPECT_TRUE(platform::fs::FolderExists(folder)) << folder;
     }
-    EXPECT_TRUE(platform::fs::FileExists("textures\\Interface\\testcard.bmp"));
-    EXPECT_TRUE(platform::fs::FileExists("textureslr\\Interface\\testcard.bmp"));
-    EXPECT_TRUE(platform::fs::FileExists("textures\\sample_sign.png"));
     EXPECT_TRUE(platform::fs::FileExists("options.sav"));
 }
 
@@ -44,6 +44,36 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
         }
     }
     return files;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The game's set holds only what the game reads: the files only the tests read (the test card, the labelled sample
+// textures) are written beside a copy of it by the tests, where the game finds them by its own names.
+TEST(DefaultDataSetTest, HoldsNoneOfTheFilesOnlyTheTestsRead) {
+    testsupport::FixtureFolder fixture;
+    fixture.WriteDefaultDataSet();
+    std::set<std::string> shipped;
+    for (const auto& entry : FilesUnder(fixture.Path())) {
+        shipped.insert(Lower(entry.first));
+    }
+    const std::vector<TextureFile> fixtures = FixtureFiles();
+    ASSERT_FALSE(fixtures.empty());
+    for (const TextureFile& file : fixtures) {
+        EXPECT_EQ(shipped.count(Lower(file.name)), 0U) << file.name << " is in the game's set";
+    }
+    fixture.WriteFixtureFiles();
+    const testsupport::ScopedCurrentFolder inside(fixture.Path());
+    for (const char* name :
+         {"textures\\Interface\\testcard.bmp", "TexturesLR\\Interface\\testcard.bmp", "textures\\Sample_Road.bmp",
+          "textures\\sample_roadm6.bmp", "textures\\sample_flagmask.bmp", "textures\\sample_sign.png"}) {
+        EXPECT_TRUE(platform::fs::FileExists(name)) << name;
+    }
 }
 
 // Fixtures after the first get a copy of the data set the program wrote once: it must hold what the writer writes,

@@ -1,5 +1,5 @@
-#include "tools/datakit/FilmTitles.h"
-#include "tools/datakit/LabelFont.h"
+#include "tools/datakit/films/FilmTitles.h"
+#include "tools/datakit/painting/LabelFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/Hill115World.h"
+#include "tools/datakit/world/Hill115World.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/FilmArt.h"
-#include "tools/datakit/DataSetFilms.h"
-#include "tools/datakit/FilmSoundtracks.h"
-#include "tools/datakit/SoundParts.h"
+#include "tools/datakit/films/DataSetFilms.h"
+#include "tools/datakit/films/FilmSoundtracks.h"
+#include "tools/datakit/sounds/SoundParts.h"
 
 #include <gtest/gtest.h>
 

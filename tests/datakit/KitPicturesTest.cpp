@@ -1,13 +1,13 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/PictureOnScreen.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattleScreenPictures.h"
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/Hill115World.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/MultiplayerChoicePictures.h"
-#include "tools/datakit/ScreenPictures.h"
+#include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/BattleScreenPictures.h"
+#include "tools/datakit/screens/DebriefingPictures.h"
+#include "tools/datakit/screens/InterfacePictures.h"
+#include "tools/datakit/screens/MultiplayerChoicePictures.h"
+#include "tools/datakit/screens/ScreenPictures.h"
+#include "tools/datakit/world/Hill115World.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/GameSounds.h"
+#include "tools/datakit/sounds/GameSounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tools/datakit/Hill115World.h"
-#include "tools/datakit/KitTrees.h"
-#include "tools/datakit/TreePictures.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
+#include "tools/datakit/world/Hill115World.h"
+#include "tools/datakit/world/KitTrees.h"
+#include "tools/datakit/world/TreePictures.h"
 
 #include <gtest/gtest.h>
 

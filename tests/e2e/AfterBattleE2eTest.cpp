@@ -1,6 +1,6 @@
 #include "tests/e2e/Roster.h"
 #include "tests/support/FilmArt.h"
-#include "tools/datakit/DataSetFilms.h"
+#include "tools/datakit/films/DataSetFilms.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/RealClicks.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/UnitTextures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/units/UnitTextures.h"
 
 #include <csignal>
 #include <optional>

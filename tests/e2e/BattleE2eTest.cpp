@@ -1,8 +1,8 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/KitTrees.h"
-#include "tools/datakit/MarkerPictures.h"
-#include "tools/datakit/UnitTextures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
+#include "tools/datakit/units/UnitTextures.h"
+#include "tools/datakit/world/KitTrees.h"
 
 #include <cmath>
 #include <csignal>

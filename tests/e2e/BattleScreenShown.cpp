@@ -1,9 +1,9 @@
 #include "tests/e2e/BattleScreenShown.h"
 
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/BattleScreenPictures.h"
-#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/BattlePopUpPictures.h"
+#include "tools/datakit/screens/BattleScreenPictures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
 
 #include <string>
 

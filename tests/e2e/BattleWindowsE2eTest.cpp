@@ -1,8 +1,8 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/MarkerPictures.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "tests/e2e/GameProgram.h"
 #include "tests/support/PictureOnScreen.h"
-#include "tools/datakit/TrainingPictures.h"
+#include "tools/datakit/screens/TrainingPictures.h"
 
 #include <string>
 

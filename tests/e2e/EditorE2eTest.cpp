@@ -1,6 +1,6 @@
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/EditorPictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/EditorPictures.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "tests/e2e/RealClicks.h"
-#include "tools/datakit/EditorPictures.h"
-#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/screens/EditorPictures.h"
+#include "tools/datakit/screens/InterfacePictures.h"
 
 #include <csignal>
 #include <filesystem>

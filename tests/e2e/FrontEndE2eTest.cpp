@@ -3,8 +3,8 @@
 #include "tests/e2e/ScriptedBattle.h"
 #include "tests/support/FilmArt.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/DataSetFilms.h"
-#include "tools/datakit/MultiplayerChoicePictures.h"
+#include "tools/datakit/films/DataSetFilms.h"
+#include "tools/datakit/screens/MultiplayerChoicePictures.h"
 #include "util/ObjectStream.h"
 
 #include <algorithm>

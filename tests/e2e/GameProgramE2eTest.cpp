@@ -2,10 +2,10 @@
 #include "gamedata/AIOptionsC.h"
 #include "tests/e2e/GameProgram.h"
 #include "tests/support/CommandOutput.h"
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/KitTrees.h"
 #include "tools/datakit/OptionsFile.h"
-#include "tools/datakit/Picture.h"
+#include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/painting/Picture.h"
+#include "tools/datakit/world/KitTrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/e2e/KitPictures.h"
 
-#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
 
 #include <algorithm>
 #include <cmath>

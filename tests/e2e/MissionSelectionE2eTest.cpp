@@ -1,5 +1,5 @@
 #include "tests/e2e/ScriptedBattle.h"
-#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/scenarios/SavedGames.h"
 
 #include <string>
 

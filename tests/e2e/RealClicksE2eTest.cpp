@@ -1,8 +1,8 @@
 #include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/RealClicks.h"
-#include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/BattleScreenPictures.h"
-#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/screens/BattlePopUpPictures.h"
+#include "tools/datakit/screens/BattleScreenPictures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
 
 #include <array>
 #include <csignal>

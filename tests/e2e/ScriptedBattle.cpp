@@ -2,10 +2,10 @@
 
 #include "tests/support/CommandOutput.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/EditorPictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/DebriefingPictures.h"
+#include "tools/datakit/screens/EditorPictures.h"
+#include "tools/datakit/screens/MissionSelectionPictures.h"
 
 #include <gtest/gtest.h>
 

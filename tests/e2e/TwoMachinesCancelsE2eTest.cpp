@@ -1,6 +1,6 @@
 #include "tests/e2e/TwoMachines.h"
-#include "tools/datakit/NetworkFixtures.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/fixtures/NetworkFixtures.h"
 
 #include <fstream>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "tests/e2e/ReferencePictures.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
-#include "tools/datakit/BattleMapPictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
 
 #include <algorithm>
 #include <filesystem>

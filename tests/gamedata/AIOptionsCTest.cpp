@@ -2,8 +2,8 @@
 
 #include "gamedata/GameSystemLog.h"
 #include "gamedata/ScenarioOptionsStreamer.h"
-#include "tools/datakit/ObjectStreamWriter.h"
 #include "tools/datakit/OptionsFile.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/FileBytes.h"
 
 #include "tests/support/FixtureFolder.h"

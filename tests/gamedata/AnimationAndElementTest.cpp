@@ -2,7 +2,7 @@
 #include "gamedata/ElementTable.h"
 #include "gamedata/MiniData.h"
 
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 
 #include "tests/gamedata/support/DataFolder.h"
 

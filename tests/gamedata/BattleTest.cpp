@@ -3,8 +3,8 @@
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/GameSystemLog.h"
 #include "gamedata/TypeTables.h"
-#include "tools/datakit/KeyedTextWriter.h"
-#include "tools/datakit/ScenarioFiles.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
+#include "tools/datakit/scenarios/ScenarioFiles.h"
 #include "util/DataFileChecksums.h"
 #include "util/ObjectStream.h"
 

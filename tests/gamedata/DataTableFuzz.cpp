@@ -4,8 +4,8 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/SoldierNames.h"
 #include "gamedata/TypeTables.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 
 #include "tests/gamedata/support/FuzzFolder.h"
 

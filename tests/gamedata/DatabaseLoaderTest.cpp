@@ -2,7 +2,7 @@
 
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 
 #include "tests/gamedata/support/DataFolder.h"
 #include "tests/util/StringPrinter.h"

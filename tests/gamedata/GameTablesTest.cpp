@@ -7,7 +7,7 @@
 #include "gamedata/MiniData.h"
 #include "gamedata/TypeTables.h"
 #include "tools/datakit/OptionsFile.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 #include "util/2d/TextureFolderChoice.h"
 #include "util/FileBytes.h"
 

@@ -1,6 +1,6 @@
 #include "gamedata/Operation.h"
 
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 #include "util/DataFileChecksums.h"
 #include "util/ObjectStream.h"
 

@@ -1,7 +1,7 @@
 #include "gamedata/SoldierNames.h"
 
 #include "engine/world/toolkits/Random.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 #include "util/RandomDraws.h"
 
 #include "engine/core/base/Engine.h"

@@ -1,6 +1,6 @@
 #include "gamedata/Campaign.h"
 
-#include "tools/datakit/TwinHillsCampaign.h"
+#include "tools/datakit/scenarios/TwinHillsCampaign.h"
 
 #include "tests/gamedata/support/ScenarioFolder.h"
 #include "tests/util/StringPrinter.h"

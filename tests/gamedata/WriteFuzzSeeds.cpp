@@ -1,9 +1,9 @@
 // write-gamedata-fuzz-seeds <options folder> <data table folder>: the starting inputs of the two fuzz targets,
 // made by the data kit's writers: option files with defaults and with values out of range, and each file of the
 // default data folder behind the byte that chooses it.
-#include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/OptionsFile.h"
-#include "tools/datakit/SampleDatabases.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 
 #include <cstdio>
 #include <string>

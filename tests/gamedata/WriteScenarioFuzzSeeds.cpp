@@ -4,9 +4,9 @@
 #include "gamedata/Campaign.h"
 #include "gamedata/GameTables.h"
 #include "platform/fs/FileSystem.h"
-#include "tools/datakit/DataSetWriter.h"
 #include "tools/datakit/DefaultDataSet.h"
-#include "tools/datakit/ScenarioFiles.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/ScenarioFiles.h"
 #include "util/ObjectStream.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "platform/registry/ProfileFile.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/DpSettingsFiles.h"
+#include "tools/datakit/fixtures/DpSettingsFiles.h"
 
 #include <gtest/gtest.h>
 

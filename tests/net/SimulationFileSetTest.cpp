@@ -2,12 +2,12 @@
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/BattleSettingsFiles.h"
-#include "tools/datakit/Bmp24Writer.h"
 #include "tools/datakit/OptionsFile.h"
-#include "tools/datakit/TestPictures.h"
-#include "tools/datakit/UnitAnimations.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
+#include "tools/datakit/formats/WorldFileKit.h"
+#include "tools/datakit/scenarios/BattleSettingsFiles.h"
+#include "tools/datakit/units/UnitAnimations.h"
 #include "util/DataFileChecksums.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "net/PingSeed.h"
 #include "net/ScenarioData.h"
 #include "net/TaskForceData.h"
-#include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/formats/DataSetWriter.h"
 #include "util/ObjectStream.h"
 
 #include <cstdio>

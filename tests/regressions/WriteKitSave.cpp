@@ -1,6 +1,6 @@
 // write-kit-save <file>: the data kit's saved operation (Advance after its first battle, two squads carried over), as
 // the save and replay regressions record it.
-#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/scenarios/SavedGames.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/TrainingPictures.h"
+#include "tools/datakit/screens/TrainingPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
-#include "tools/datakit/DebriefingPictures.h"
+#include "tools/datakit/screens/DebriefingPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "screens/EditorTexts.h"
 #include "util/FileBytes.h"
 
-#include "tools/datakit/EditorBattleFixtures.h"
+#include "tools/datakit/fixtures/EditorBattleFixtures.h"
 
 #include "tests/gamedata/support/ScenarioFolder.h"
 #include "tests/util/2d/DebugLogRecorder.h"

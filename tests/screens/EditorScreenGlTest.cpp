@@ -7,9 +7,9 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/EditorPictures.h"
-#include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/EditorPictures.h"
+#include "tools/datakit/screens/InterfacePictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 

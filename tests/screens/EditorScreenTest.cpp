@@ -10,8 +10,8 @@
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/StateHashOf.h"
 #include "tests/util/StringPrinter.h"
-#include "tools/datakit/BattleSettingsFiles.h"
-#include "tools/datakit/EditorBattleFixtures.h"
+#include "tools/datakit/fixtures/EditorBattleFixtures.h"
+#include "tools/datakit/scenarios/BattleSettingsFiles.h"
 
 #include <gtest/gtest.h>
 

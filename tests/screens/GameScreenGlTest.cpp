@@ -3,8 +3,8 @@
 #include "screens/MissionSettingSteps.h"
 #include "screens/StaticScreens.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/MissionSelectionPictures.h"
 
 #include <gtest/gtest.h>
 

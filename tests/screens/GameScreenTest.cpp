@@ -8,7 +8,7 @@
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/scenarios/SavedGames.h"
 
 #include "shell/widgets/Switch.h"
 

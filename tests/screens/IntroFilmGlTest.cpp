@@ -1,7 +1,7 @@
 #include "screens/StaticScreens.h"
 #include "shell/input/KeyCodes.h"
 #include "tests/screens/support/FilmScreenRig.h"
-#include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/formats/FilmWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
 
 #include <gtest/gtest.h>
 

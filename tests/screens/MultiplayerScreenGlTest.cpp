@@ -1,6 +1,6 @@
 #include "screens/StaticScreens.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
-#include "tools/datakit/MultiplayerChoicePictures.h"
+#include "tools/datakit/screens/MultiplayerChoicePictures.h"
 
 #include <gtest/gtest.h>
 

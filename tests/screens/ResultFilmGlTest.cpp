@@ -5,7 +5,7 @@
 #include "shell/base/SharedState.h"
 #include "shell/input/KeyCodes.h"
 #include "tests/screens/support/FilmScreenRig.h"
-#include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/formats/FilmWriter.h"
 
 #include <gtest/gtest.h>
 

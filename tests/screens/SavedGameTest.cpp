@@ -10,8 +10,8 @@
 #include "util/FileBytes.h"
 #include "util/ObjectStream.h"
 
-#include "tools/datakit/ObjectStreamWriter.h"
-#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
+#include "tools/datakit/scenarios/SavedGames.h"
 
 #include "tests/battle/records/support/LoadedBattle.h"
 

@@ -4,8 +4,8 @@
 #include "shell/base/SharedState.h"
 #include "shell/windows/GameWindowClass.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/Picture.h"
+#include "tools/datakit/painting/Picture.h"
+#include "tools/datakit/screens/InterfacePictures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/RosterPictures.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/RosterPictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 

@@ -8,7 +8,7 @@
 #include "tests/screens/support/DarkInk.h"
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/TaskForcePictures.h"
+#include "tools/datakit/screens/TaskForcePictures.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
 

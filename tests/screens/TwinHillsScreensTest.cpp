@@ -1,7 +1,7 @@
 #include "battle/MapSize.h"
 #include "screens/StaticScreens.h"
 #include "screens/StrategicScreen.h"
-#include "tools/datakit/TwinHillsCampaign.h"
+#include "tools/datakit/scenarios/TwinHillsCampaign.h"
 #include "util/2d/Bitmap.h"
 
 #include "tests/screens/support/StrategicFixture.h"

@@ -1,7 +1,7 @@
 // write-saved-game-seeds <folder>: the saved-game fuzz target's first inputs, the data kit's saved games (whole
 // ones and the refused kinds).
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/SavedGames.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/formats/BmpWriter.h"
 
 #include <gtest/gtest.h>
 

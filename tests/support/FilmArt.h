@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/datakit/FilmScenes.h"
+#include "tools/datakit/films/FilmScenes.h"
 
 #include <algorithm>
 #include <cstdint>

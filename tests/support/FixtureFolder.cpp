@@ -1,7 +1,8 @@
 #include "tests/support/FixtureFolder.h"
 
 #include "platform/fs/PathResolver.h"
-#include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/fixtures/FixtureFiles.h"
+#include "tools/datakit/formats/DataSetWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,12 @@ void FixtureFolder::WriteDefaultDataSet() const {
                             << copyError.message();
     // The copy went round the game's file layer, whose folder listings may predate it.
     platform::fs::ForgetAllFolders();
+}
+
+void FixtureFolder::WriteFixtureFiles() const {
+    for (const datakit::TextureFile& file : datakit::FixtureFiles()) {
+        WriteFile(file.name, file.bytes);
+    }
 }
 
 void FixtureFolder::WriteFile(std::string_view relative, std::string_view bytes) const {

@@ -18,6 +18,8 @@ public:
 
     // Fills the folder with the default data set, as the data kit's own writers wrote it for the build.
     void WriteDefaultDataSet() const;
+    // Writes the files only the tests read (the test card, the sample textures), which the game's set leaves out.
+    void WriteFixtureFiles() const;
     // Writes one file (a relative POSIX name), making its folders.
     void WriteFile(std::string_view relative, std::string_view bytes) const;
 

@@ -1,6 +1,6 @@
 #include "tests/support/PictureOnScreen.h"
 
-#include "tools/datakit/ScreenPictures.h"
+#include "tools/datakit/screens/ScreenPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/SampleObjects.h"
 #include "tests/util/StringPrinter.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/FileBytes.h"
 
 #include <gtest/gtest.h>

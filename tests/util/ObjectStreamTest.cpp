@@ -2,7 +2,7 @@
 
 #include "tests/util/SampleObjects.h"
 #include "tests/util/StringPrinter.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/StringPrinter.h"
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // write-util-fuzz-seeds <object stream folder> <keyed text folder>: the starting inputs of the two fuzz
 // targets, made by the program's own writers.
 #include "tests/util/SampleObjects.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/KeyedTextWriter.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/ObjectStream.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
-#include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
 #include "util/2d/Bitmap.h"
 #include "util/RefPtr.h"
 

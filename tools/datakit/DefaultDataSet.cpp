@@ -1,55 +1,54 @@
 #include "tools/datakit/DefaultDataSet.h"
 
-#include "tools/datakit/AnimationChunkWriter.h"
-#include "tools/datakit/BattleMapPictures.h"
-#include "tools/datakit/BattleOrderFiles.h"
-#include "tools/datakit/BattlePopUpPictures.h"
-#include "tools/datakit/BattleScreenPictures.h"
-#include "tools/datakit/BattleSettingsFiles.h"
-#include "tools/datakit/BitmapFontWriter.h"
-#include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/BridgeheadOperation.h"
-#include "tools/datakit/BuildingPictures.h"
-#include "tools/datakit/DataSetFilms.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/DebriefingPictures.h"
-#include "tools/datakit/EditorPictures.h"
-#include "tools/datakit/EffectFramePictures.h"
-#include "tools/datakit/EffectPictures.h"
-#include "tools/datakit/EngineTextures.h"
-#include "tools/datakit/FilmWriter.h"
-#include "tools/datakit/FrontEndGizmoPictures.h"
-#include "tools/datakit/GameSounds.h"
-#include "tools/datakit/GroundTextures.h"
-#include "tools/datakit/Hill115World.h"
-#include "tools/datakit/InterfacePictures.h"
-#include "tools/datakit/KitTrees.h"
-#include "tools/datakit/LobbyPictures.h"
 #include "tools/datakit/LowResolutionTextures.h"
-#include "tools/datakit/MarkerPictures.h"
-#include "tools/datakit/MissionSelectionPictures.h"
-#include "tools/datakit/ModelTextures.h"
-#include "tools/datakit/MultiplayerChoicePictures.h"
 #include "tools/datakit/OptionsFile.h"
-#include "tools/datakit/OverlayPictures.h"
-#include "tools/datakit/PanelPictures.h"
-#include "tools/datakit/PngWriter.h"
-#include "tools/datakit/RosterPictures.h"
-#include "tools/datakit/SampleDatabases.h"
-#include "tools/datakit/ScenarioFiles.h"
-#include "tools/datakit/ScreenPictures.h"
-#include "tools/datakit/SoldierSkeleton.h"
-#include "tools/datakit/StrategicPictures.h"
-#include "tools/datakit/TaskForcePictures.h"
-#include "tools/datakit/TestPictures.h"
-#include "tools/datakit/TrainingPictures.h"
-#include "tools/datakit/TreePictures.h"
-#include "tools/datakit/TwinHillsCampaign.h"
-#include "tools/datakit/UnitAnimations.h"
-#include "tools/datakit/UnitTextures.h"
-#include "tools/datakit/WaterPictures.h"
-#include "tools/datakit/WeatherPictures.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/films/DataSetFilms.h"
+#include "tools/datakit/fixtures/EngineTextures.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
+#include "tools/datakit/formats/BitmapFontWriter.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/formats/FilmWriter.h"
+#include "tools/datakit/formats/TextureFile.h"
+#include "tools/datakit/formats/WorldFileKit.h"
+#include "tools/datakit/scenarios/BattleOrderFiles.h"
+#include "tools/datakit/scenarios/BattleSettingsFiles.h"
+#include "tools/datakit/scenarios/BridgeheadOperation.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
+#include "tools/datakit/scenarios/ScenarioFiles.h"
+#include "tools/datakit/scenarios/TwinHillsCampaign.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
+#include "tools/datakit/screens/BattlePopUpPictures.h"
+#include "tools/datakit/screens/BattleScreenPictures.h"
+#include "tools/datakit/screens/DebriefingPictures.h"
+#include "tools/datakit/screens/EditorPictures.h"
+#include "tools/datakit/screens/FrontEndGizmoPictures.h"
+#include "tools/datakit/screens/InterfacePictures.h"
+#include "tools/datakit/screens/LobbyPictures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
+#include "tools/datakit/screens/MissionSelectionPictures.h"
+#include "tools/datakit/screens/MultiplayerChoicePictures.h"
+#include "tools/datakit/screens/OverlayPictures.h"
+#include "tools/datakit/screens/PanelPictures.h"
+#include "tools/datakit/screens/RosterPictures.h"
+#include "tools/datakit/screens/ScreenPictures.h"
+#include "tools/datakit/screens/StrategicPictures.h"
+#include "tools/datakit/screens/TaskForcePictures.h"
+#include "tools/datakit/screens/TrainingPictures.h"
+#include "tools/datakit/sounds/GameSounds.h"
+#include "tools/datakit/units/ModelTextures.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
+#include "tools/datakit/units/UnitAnimations.h"
+#include "tools/datakit/units/UnitTextures.h"
+#include "tools/datakit/world/BuildingPictures.h"
+#include "tools/datakit/world/EffectFramePictures.h"
+#include "tools/datakit/world/EffectPictures.h"
+#include "tools/datakit/world/GroundTextures.h"
+#include "tools/datakit/world/Hill115World.h"
+#include "tools/datakit/world/KitTrees.h"
+#include "tools/datakit/world/TreePictures.h"
+#include "tools/datakit/world/WaterPictures.h"
+#include "tools/datakit/world/WeatherPictures.h"
 
 #include <array>
 #include <optional>
@@ -93,12 +92,10 @@ struct SampleFile {
     std::string bytes;
 };
 
-// The test card of the 2D layer, once for each texture resolution; the windows' fade picture; the soldier's skeleton (a
-// frame list carrying its animation hierarchy) and its two cycles.
+// The windows' fade picture; the soldier's skeleton (a frame list carrying its animation hierarchy) and its two
+// cycles.
 std::vector<SampleFile> SampleFiles() {
     std::vector<SampleFile> files{
-        {"textures/interface/testcard.bmp", Bmp24File(TestCard(320, 200, "TEST CARD HIGH RES"))},
-        {"textureslr/interface/testcard.bmp", Bmp24File(TestCard(160, 100, "LOW RES"))},
         // The black every window fades from and to, stretched over the whole screen.
         {"menus/common/blackfade.bmp", Bmp24File(Picture(kFadePictureSize, kFadePictureSize, kBlack))},
         {"models/units/soldier.frl", SkeletonFrameListChunk(SoldierSkeleton())},
@@ -121,19 +118,10 @@ std::vector<SampleFile> SampleFiles() {
     for (const UnitTexture& texture : UnitTextures()) {
         files.push_back({"textures/models/" + texture.name + ".bmp", Bmp24File(texture.picture)});
     }
-    // Engine textures read by name through the image search path: one with its mip levels in files, one masked, one
-    // stored as PNG.
-    for (std::vector<TextureFile> textures :
-         {MipmappedTextureFiles("sample_road", 64, 0xA06030), MaskedTextureFiles("sample_flag", 32, 0x2040C0)}) {
-        for (TextureFile& texture : textures) {
-            files.push_back({"textures/" + texture.name, std::move(texture.bytes)});
-        }
-    }
     // The tree species' pictures (the model kit writes their models).
     for (const KitTreeSpecies& tree : kKitTreeSpecies) {
         files.push_back({"textures/" + std::string(tree.name) + ".bmp", Bmp24File(TreeSpeciesPicture(tree))});
     }
-    files.push_back({"textures/sample_sign.png", PngFile(LabelledPicture("SIGN", 32, 32, 0xC0A040))});
     // The sky's pictures in the sky's folder; the weather globe's frames, the bird's picture and the effects' pictures.
     for (TextureFile& texture : SkyPictureFiles()) {
         files.push_back({"textures/sky/" + texture.name, std::move(texture.bytes)});

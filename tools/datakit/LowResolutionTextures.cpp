@@ -1,6 +1,6 @@
 #include "tools/datakit/LowResolutionTextures.h"
 
-#include "tools/datakit/BmpWriter.h"
+#include "tools/datakit/formats/BmpWriter.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/datakit/Picture.h"
+#include "tools/datakit/painting/Picture.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/datakit/OptionsFile.h"
 
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 
 namespace datakit {
 

@@ -6,11 +6,11 @@
 #include "engine/core/texture/Texture.h"
 #include "engine/world/toolkits/animation/Hierarchy.h"
 #include "engine/world/toolkits/skin/Skin.h"
-#include "tools/modelkit/KitBuildings.h"
 #include "tools/modelkit/KitMesh.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
+#include "tools/modelkit/world/KitBuildings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 // tavo-modelkit <data folder>: writes the default data set's models and its engine world with the engine's own
 // writers, the soldier on the skeleton the data kit wrote there before.
 
-#include "tools/modelkit/EffectModels.h"
 #include "tools/modelkit/KitModels.h"
-#include "tools/modelkit/KitWorld.h"
-#include "tools/modelkit/UnitModelKit.h"
-#include "tools/modelkit/WeatherModels.h"
+#include "tools/modelkit/units/UnitModelKit.h"
+#include "tools/modelkit/world/EffectModels.h"
+#include "tools/modelkit/world/KitWorld.h"
+#include "tools/modelkit/world/WeatherModels.h"
 
 #include <cstdio>
 #include <filesystem>

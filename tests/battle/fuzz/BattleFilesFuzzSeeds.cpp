@@ -5,8 +5,8 @@
 #include "battle/CustomBattleImage.h"
 #include "battle/records/Scenario.h"
 #include "platform/fs/FileSystem.h"
-#include "tools/datakit/BattleSettingsFiles.h"
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
+#include "tools/datakit/scenarios/BattleSettingsFiles.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // write-carry-over-seeds <folder>: the starting inputs of the carry-over fuzz target, the data kit's carry-over
 // saves without their file header.
-#include "tools/datakit/CarryOverSaves.h"
-#include "tools/datakit/DataSetWriter.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/CarryOverSaves.h"
 
 #include <cstdio>
 

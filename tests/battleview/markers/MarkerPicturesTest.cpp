@@ -1,4 +1,4 @@
-#include "tools/datakit/MarkerPictures.h"
+#include "tools/datakit/screens/MarkerPictures.h"
 #include "battleview/markers/MarkerTextureFiles.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"

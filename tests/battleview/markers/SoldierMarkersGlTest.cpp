@@ -11,7 +11,7 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/battleview/markers/MarkerFakes.h"
 #include "tests/battleview/markers/MarkerGlSupport.h"
-#include "tools/datakit/OverlayPictures.h"
+#include "tools/datakit/screens/OverlayPictures.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/trees/TreeSettings.h"
 

@@ -10,10 +10,10 @@
 #include "engine/world/toolkits/Random.h"
 #include "tests/combat/WeaponTableFixture.h"
 #include "tests/world/models/ModelFixture.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/TaggedModels.h"
-#include "tools/modelkit/UnitModelKit.h"
+#include "tools/modelkit/units/UnitModelKit.h"
 #include "util/RandomDraws.h"
 
 #include <gtest/gtest.h>

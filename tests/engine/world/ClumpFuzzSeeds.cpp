@@ -5,7 +5,7 @@
 #include "tests/engine/world/support/TestModels.h"
 #include "tests/engine/world/toolkits/skin/SkinTestSupport.h"
 #include "tests/engine/world/toolkits/support/ToolkitModel.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/ModelEngine.h"
 

@@ -9,7 +9,7 @@
 #include "engine/world/toolkits/userdata/UserData.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
 #include "tests/engine/world/WorldStreamPlugins.h"
-#include "tools/modelkit/KitWorld.h"
+#include "tools/modelkit/world/KitWorld.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamedata/GameTables.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/SampleDatabases.h"
-#include "tools/datakit/ScenarioFiles.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
+#include "tools/datakit/scenarios/ScenarioFiles.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "gamedata/GameTables.h"
 #include "platform/fs/PathResolver.h"
-#include "tools/datakit/ScenarioFiles.h"
+#include "tools/datakit/scenarios/ScenarioFiles.h"
 #include "util/ObjectStream.h"
 
 #include "tests/gamedata/support/DataFolder.h"

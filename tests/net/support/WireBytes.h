@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/Packet.h"
-#include "tools/datakit/ObjectStreamWriter.h"
+#include "tools/datakit/formats/ObjectStreamWriter.h"
 #include "util/Object.h"
 
 #include <cstdint>

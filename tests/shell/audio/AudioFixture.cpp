@@ -1,6 +1,6 @@
 #include "tests/shell/audio/AudioFixture.h"
 
-#include "tools/datakit/GameSounds.h"
+#include "tools/datakit/sounds/GameSounds.h"
 
 #include <SDL2/SDL_mixer.h>
 

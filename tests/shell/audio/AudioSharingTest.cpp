@@ -4,7 +4,7 @@
 #include "shell/widgets/Gadget.h"
 #include "tests/shell/audio/AudioFixture.h"
 #include "tests/shell/audio/HeardLevels.h"
-#include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/formats/FilmWriter.h"
 #include "util/2d/FilmMixer.h"
 #include "util/2d/FilmSound.h"
 

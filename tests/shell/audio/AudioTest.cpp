@@ -2,7 +2,7 @@
 #include "shell/audio/AudioLevels.h"
 #include "tests/shell/audio/AudioFixture.h"
 #include "tests/shell/audio/HeardLevels.h"
-#include "tools/datakit/GameSounds.h"
+#include "tools/datakit/sounds/GameSounds.h"
 
 #include <SDL2/SDL_mixer.h>
 

@@ -10,7 +10,7 @@
 #include "tests/engine/core/support/ScriptedDevice.h"
 #include "tests/shell/audio/AudioFixture.h"
 #include "tests/shell/audio/HeardLevels.h"
-#include "tools/datakit/GameSounds.h"
+#include "tools/datakit/sounds/GameSounds.h"
 #include "util/RandomDraws.h"
 #include "util/RefPtr.h"
 

@@ -3,7 +3,7 @@
 #include "net/ControlEvents.h"
 #include "net/Order.h"
 #include "tools/battlerun/ScriptedBattle.h"
-#include "tools/datakit/BattleOrderFiles.h"
+#include "tools/datakit/scenarios/BattleOrderFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/tools/battlerun/RunnerOutput.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
-#include "tools/datakit/SavedGames.h"
+#include "tools/datakit/scenarios/SavedGames.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "engine/world/toolkits/skin/Skin.h"
 #include "tests/engine/core/support/StreamBytes.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
-#include "tools/datakit/ModelTextures.h"
-#include "tools/datakit/SoldierSkeleton.h"
-#include "tools/datakit/TreePictures.h"
-#include "tools/datakit/UnitTextures.h"
+#include "tools/datakit/units/ModelTextures.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
+#include "tools/datakit/units/UnitTextures.h"
+#include "tools/datakit/world/TreePictures.h"
 #include "tools/modelkit/ModelEngine.h"
-#include "tools/modelkit/UnitModelKit.h"
+#include "tools/modelkit/units/UnitModelKit.h"
 
 #include <cmath>
 #include <functional>

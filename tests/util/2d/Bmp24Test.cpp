@@ -3,8 +3,8 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/2d/DebugLogRecorder.h"
-#include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
 #include "util/2d/HeldPicture.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "tests/util/2d/DebugLogRecorder.h"
 #include "tests/util/2d/OwnRenderTarget.h"
 #include "tests/util/StringPrinter.h"
-#include "tools/datakit/BitmapFontWriter.h"
-#include "tools/datakit/Bmp24Writer.h"
+#include "tools/datakit/formats/BitmapFontWriter.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
 #include "util/RefPtr.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "tests/util/2d/FolderChoice.h"
 #include "tests/util/2d/TextureTestDevice.h"
 #include "tests/util/StringPrinter.h"
-#include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
 #include "util/2d/LentDevice.h"
 #include "util/RefPtr.h"
 

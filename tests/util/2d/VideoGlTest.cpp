@@ -6,7 +6,7 @@
 #include "tests/util/2d/OwnRenderTarget.h"
 #include "tests/util/2d/TestFilmMixer.h"
 #include "tests/util/2d/TextureTestDevice.h"
-#include "tools/datakit/FilmWriter.h"
+#include "tools/datakit/formats/FilmWriter.h"
 #include "util/RefPtr.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // write-picture-fuzz-seeds <folder>: the picture fuzz target's starting inputs, made by the data kit's BMP writer:
 // pictures the reader takes, at its limits and with padded rows, and files it must refuse.
-#include "tools/datakit/Bmp24Writer.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
+#include "tools/datakit/formats/DataSetWriter.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "tests/world/models/ModelFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "tools/modelkit/TaggedModels.h"
 #include "world/buildings/Buildings.h"
 

@@ -1,6 +1,6 @@
 #include "tests/world/models/PlacedModelGlFixture.h"
-#include "tools/modelkit/KitBuildings.h"
 #include "tools/modelkit/TaggedModels.h"
+#include "tools/modelkit/world/KitBuildings.h"
 #include "world/buildings/BuildingViewers.h"
 #include "world/buildings/Buildings.h"
 #include "world/file/PlacementRecords.h"

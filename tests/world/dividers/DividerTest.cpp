@@ -5,7 +5,7 @@
 #include "tests/world/support/FakeWorldTextures.h"
 #include "tests/world/support/LandFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "util/FileBytes.h"
 #include "world/collide/LineHitList.h"
 #include "world/dividers/DividerChunk.h"

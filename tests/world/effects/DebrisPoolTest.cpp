@@ -6,8 +6,8 @@
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/EffectPictures.h"
-#include "tools/modelkit/EffectModels.h"
+#include "tools/datakit/world/EffectPictures.h"
+#include "tools/modelkit/world/EffectModels.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/d3d/RenderState.h"
 #include "shell/base/SharedState.h"
 #include "tests/world/effects/SpritePoolsGlFixture.h"
-#include "tools/datakit/OverlayPictures.h"
+#include "tools/datakit/screens/OverlayPictures.h"
 #include "world/effects/ShellHole.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PathResolver.h"
 #include "tests/gamedata/support/FuzzDataSet.h"
-#include "tools/datakit/DataSetWriter.h"
-#include "tools/datakit/ScenarioFiles.h"
+#include "tools/datakit/formats/DataSetWriter.h"
+#include "tools/datakit/scenarios/ScenarioFiles.h"
 #include "world/effects/DebrisPool.h"
 #include "world/effects/VictoryFlagPool.h"
 

@@ -5,13 +5,13 @@
 #include "engine/core/stream/ChunkHeader.h"
 #include "shell/EnginePlugins.h"
 #include "tests/engine/core/support/ScriptedDevice.h"
-#include "tools/datakit/AnimationChunkWriter.h"
-#include "tools/datakit/EffectPictures.h"
-#include "tools/datakit/SoldierSkeleton.h"
-#include "tools/modelkit/EffectModels.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
+#include "tools/datakit/world/EffectPictures.h"
 #include "tools/modelkit/KitModels.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
+#include "tools/modelkit/world/EffectModels.h"
 
 #include <cstdio>
 #include <fstream>

@@ -2,10 +2,10 @@
 // a picture, the terrain-logic grid's two text files and the mini-data file, each behind the byte that chooses its
 // form.
 
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/SampleDatabases.h"
-#include "tools/datakit/TestPictures.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/formats/WorldFileKit.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 
 #include <cstdio>
 #include <fstream>

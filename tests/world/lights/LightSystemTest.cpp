@@ -9,7 +9,7 @@
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/world/support/FrozenNet.h"
 #include "tests/world/support/MemoryWorldStream.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "world/EnvironmentSystem.h"
 
 #include <gtest/gtest.h>

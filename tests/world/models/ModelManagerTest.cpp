@@ -2,7 +2,7 @@
 #include "engine/world/atomic/Atomic.h"
 #include "tests/world/models/ModelFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "tools/modelkit/KitModels.h"
 #include "world/ViewerPosition.h"
 #include "world/collide/LineHitList.h"

@@ -6,7 +6,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/util/2d/DebugLogRecorder.h"
-#include "tools/datakit/KeyedTextWriter.h"
+#include "tools/datakit/formats/KeyedTextWriter.h"
 #include "util/RandomDraws.h"
 #include "world/trees/TreeModels.h"
 

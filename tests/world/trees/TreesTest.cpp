@@ -8,7 +8,7 @@
 #include "tests/world/support/FakeWorldTextures.h"
 #include "tests/world/support/LandFixture.h"
 #include "tests/world/support/MemoryWorldStream.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "util/Installed.h"
 #include "util/RandomDraws.h"
 #include "util/RefPtr.h"

@@ -2,7 +2,7 @@
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/WorldFileKit.h"
+#include "tools/datakit/formats/WorldFileKit.h"
 #include "util/FileBytes.h"
 #include "world/file/WorldFileStream.h"
 

@@ -6,8 +6,8 @@
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/Picture.h"
+#include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/painting/Picture.h"
 
 #include <gtest/gtest.h>
 

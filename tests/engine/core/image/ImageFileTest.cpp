@@ -6,7 +6,7 @@
 #include "tests/engine/core/support/ImageSamples.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/ImageChunkWriter.h"
+#include "tools/datakit/formats/ImageChunkWriter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/engine/core/support/ImageSamples.h"
 #include "tests/engine/core/support/StreamBytes.h"
-#include "tools/datakit/ImageChunkWriter.h"
+#include "tools/datakit/formats/ImageChunkWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "tests/engine/core/support/StreamBytes.h"
 #include "tests/engine/world/support/ChunkTree.h"
 #include "tests/engine/world/support/WorldTestFixture.h"
-#include "tools/modelkit/KitWorld.h"
+#include "tools/modelkit/world/KitWorld.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "tests/engine/core/support/ImageSamples.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/BmpWriter.h"
 
 #include <gtest/gtest.h>
 

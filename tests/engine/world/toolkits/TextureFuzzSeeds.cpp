@@ -3,10 +3,10 @@
 // plain and compressed.
 
 #include "platform/fs/FileSystem.h"
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/PngWriter.h"
-#include "tools/datakit/TestPictures.h"
-#include "tools/datakit/TextureChunkWriter.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/formats/PngWriter.h"
+#include "tools/datakit/formats/TextureChunkWriter.h"
 
 #include <cstdio>
 #include <fstream>

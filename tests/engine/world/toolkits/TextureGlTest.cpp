@@ -11,8 +11,8 @@
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/BmpWriter.h"
-#include "tools/datakit/TestPictures.h"
+#include "tools/datakit/fixtures/TestPictures.h"
+#include "tools/datakit/formats/BmpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -174,8 +174,8 @@ TEST_F(BmpTextureGlTest, MipLevelsFromTheirFilesDrawAtTheirSizes) {
     TextureDestroy(texture);
 }
 
-TEST_F(BmpTextureGlTest, TheDefaultDataSetsTexturesLoadWithTheirLevelsAndMasks) {
-    folder_.WriteDefaultDataSet();
+TEST_F(BmpTextureGlTest, TheFixturesSampleTexturesLoadWithTheirLevelsAndMasks) {
+    folder_.WriteFixtureFiles();
     ASSERT_NE(ImageSetPath("textures\\"), nullptr);
     TextureSetMipmapping(1);
     EngineTexture* road = TextureRead("Sample_Road", nullptr);

@@ -4,7 +4,7 @@
 #include "tests/engine/core/support/ImageChunkFile.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/ImageChunkWriter.h"
+#include "tools/datakit/formats/ImageChunkWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/core/texture/TextureStream.h"
 #include "tests/engine/core/device/textures/TextureDeviceFixture.h"
 #include "tests/engine/core/support/StreamBytes.h"
-#include "tools/datakit/TextureChunkWriter.h"
+#include "tools/datakit/formats/TextureChunkWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Writes the seeds of the animation fuzz target into a folder: the soldier's skeleton and cycles, and small
 // animations of one, two and three nodes.
 
-#include "tools/datakit/AnimationChunkWriter.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,8 +5,8 @@
 #include "tests/engine/world/toolkits/animation/support/AnimationTestSupport.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
-#include "tools/datakit/ChunkBytes.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/formats/ChunkBytes.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 
 #include <gtest/gtest.h>
 

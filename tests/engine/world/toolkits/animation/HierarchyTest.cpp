@@ -3,8 +3,8 @@
 #include "engine/core/frame/Frame.h"
 #include "engine/core/frame/FrameList.h"
 #include "tests/engine/world/toolkits/animation/support/AnimationTestSupport.h"
-#include "tools/datakit/FrameListChunkWriter.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/formats/FrameListChunkWriter.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/world/sectors/WorldStream.h"
 #include "engine/world/toolkits/collision/WorldIntersections.h"
 #include "tests/engine/world/toolkits/support/ModelToolkitsTest.h"
-#include "tools/modelkit/KitWorld.h"
+#include "tools/modelkit/world/KitWorld.h"
 
 #include <random>
 

@@ -18,8 +18,8 @@
 #include "tests/engine/world/support/HandMadeMeshHeader.h"
 #include "tests/engine/world/support/PacketCapture.h"
 #include "tests/engine/world/toolkits/skin/SkinTestSupport.h"
-#include "tools/datakit/AnimationChunkWriter.h"
-#include "tools/datakit/SoldierSkeleton.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
 #include "tools/modelkit/KitModels.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "engine/world/toolkits/animation/StdKeyFrame.h"
 #include "tests/engine/core/support/EngineTestFixture.h"
 #include "tests/engine/core/support/StreamBytes.h"
-#include "tools/datakit/AnimationChunkWriter.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
 
 #include <cmath>
 #include <string>

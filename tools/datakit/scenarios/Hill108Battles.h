@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tools/datakit/scenarios/ScenarioFiles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+// Hill 108 is 360 units across ("data\MapSize.txt" says so), so the computer opponent's map of it, one cell per 10
+// units, is 36 x 36 cells: the square grid of its 144 x 144 battlefield cells.
+constexpr int kHill108MapCells = 36;
+
+// A block of map cells: `columns` x `rows` from (firstColumn, firstRow).
+struct CellBlock {
+    int firstColumn = 0;
+    int firstRow = 0;
+    int columns = 0;
+    int rows = 0;
+};
+
+// Adds the block's cells to a control zone, column by column.
+void AddZone(std::vector<GridCell>& zone, const CellBlock& block);
+
+// A Hill 108 battle as SampleBattle makes it, without a reserve: the groups of the battle's list are the ones a
+// player buys with the battle's points (100 a group, enough for the whole list), on the map the world has. The zones
+// lie a few cells in from the map's edges, so that men deployed there look over the battlefield: side 0's fills rows
+// 3-4 of columns 6-17 (world x 60-180, z 30-50), west of the road, side 1's rows 31-32 of columns 18-29 (x 180-300,
+// z 310-330), east of it. Side 1 has one control point more, at (18, 5), which touches side 0's zone and which
+// loading refuses. Two victory locations either side may score: value 1 inside side 0's zone, at (11, 4), and value
+// 3 held by nobody, at (18, 18).
+BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int groupKinds = 6);
+
+// Hill 108 Small: Hill108Battle with two groups a side on deeper zones that hold the deployments of its order file
+// (orders\hill 108 small.txt): side 0's rows 3-5 of columns 6-29 (x 60-300, z 30-60), south of the farm, side 1's
+// rows 31-33 of columns 9-20 (x 90-210, z 310-340), north of the stream (row 30, z 300-310) that its groups cross on
+// their way to the hill.
+BattleSample Hill108SmallBattle();
+
+// A basic-training battle: Hill108Battle with the groups of the lists (group type ids) and 150 points for each, enough
+// to buy the whole list.
+BattleSample SchoolBattle(const std::string& name, const std::vector<std::int32_t>& alliedIds,
+                          const std::vector<std::int32_t>& germanIds);
+
+// Side 0's zone covers the whole map. Side 1's 20 control points all lie inside it and are refused, so the battle
+// is valid and side 1 has no zone.
+BattleSample OneZoneBattle(const std::string& name);
+
+} // namespace datakit

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tools/datakit/screens/BattlePopUpPictures.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace datakit {
+
+// The debriefing and the save pop-up: the debriefing's page (the rows' labels, white number fields, the parchment of
+// the victory text and its buttons at rest), the ten result pictures, the plate under the next-battle and save
+// buttons, the two pictures those buttons cut their halves from, the roster's, the leave and the film buttons; the
+// save pop-up's window; the roster's row of statistics.
+inline constexpr const char* kDebriefingPageFile = "menus/debriefing/debrief_screen_tavo.bmp";
+inline constexpr std::int32_t kResultPictureWidth = 399;
+inline constexpr std::int32_t kResultPictureHeight = 45;
+// The pictures the next-battle and save buttons cut halves from, 308 x 58; the left half's colour, the right half's.
+inline constexpr std::int32_t kCutPictureWidth = 308;
+inline constexpr std::int32_t kCutPictureHeight = 58;
+
+// Every picture above, named as on disk.
+std::vector<NamedPicture> DebriefingPictureFiles();
+
+} // namespace datakit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tools/datakit/painting/Picture.h"
+#include "tools/datakit/painting/PictureShading.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace datakit {
+
+// The pictures of the front-end screens: the intro's splash pictures (a Normandy battlefield), the main menu (the
+// battlefield over a panel of buttons), the options screen and the message box (painted panels), and the buttons'
+// pressed and hovered pictures, each with its label in the kit's capitals. Page pictures show their controls at
+// rest, since the controls draw only their pressed, hovered or "on" pictures. Nothing is painted for the tests: they
+// find a picture on the screen by its own art (ScreenPictureFiles).
+enum class InterfaceLook { Splash, SplashDusk, MainMenu, Options, Button, Window, MessageWindow };
+
+struct InterfacePicture {
+    // The file under the data set's root, lower case.
+    const char* file;
+    std::int32_t width;
+    std::int32_t height;
+    const char* label;
+    InterfaceLook look;
+    // A button's face; unused by the other looks.
+    std::uint32_t face;
+};
+
+// The ink of the buttons' labels.
+inline constexpr std::uint32_t kButtonLabelInk = 0xF4ECD0;
+
+std::span<const InterfacePicture> InterfacePictures();
+// The picture of the file (a name from InterfacePictures), with the controls of its page drawn at rest.
+Picture InterfacePictureOf(const InterfacePicture& picture);
+
+} // namespace datakit

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tools/datakit/screens/BattlePopUpPictures.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace datakit {
+
+// The two network lobbies' pages: the title, the parchment on which the chat log is written, the white chat entry
+// line and the buttons at rest (Next and Back on the host's, Back alone on the client's).
+// The parchment under the chat log, on which the lobbies write in black.
+inline constexpr std::uint32_t kLobbyParchment = 0xE8DCC0;
+
+std::vector<NamedPicture> LobbyPictureFiles();
+
+} // namespace datakit
