@@ -5,6 +5,7 @@
 #include "shell/windows/GameWindowClass.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MultiplayerChoicePictures.h"
 #include "tools/datakit/Picture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ struct Rect {
     std::int32_t right;
     std::int32_t bottom;
 };
+
+constexpr Rect RectOf(const datakit::PictureRect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
 
 // A word as a screen shows it and the room it must lie in whole: clear of the room's edge, where a word cut by the
 // room's neighbour (a panel's edge, a list, a control) would reach.
@@ -95,6 +100,17 @@ protected:
                 << word.word << " reaches its room's edge at " << edge.left << ", " << edge.top;
         }
     }
+    // A field's text on its paper: the word in the room, whose edge is the paper's all round.
+    void ExpectWordOnPaper(const WordRoom& word, std::uint32_t paper) const {
+        ExpectWordFits(word);
+        const Rect& r = word.room;
+        EXPECT_EQ(Ink(paper, {r.left, r.top, r.right, r.top + 1}), r.right - r.left) << word.word << "'s paper above";
+        EXPECT_EQ(Ink(paper, {r.left, r.bottom - 1, r.right, r.bottom}), r.right - r.left)
+            << word.word << "'s paper below";
+        EXPECT_EQ(Ink(paper, {r.left, r.top, r.left + 1, r.bottom}), r.bottom - r.top) << word.word << "'s paper left";
+        EXPECT_EQ(Ink(paper, {r.right - 1, r.top, r.right, r.bottom}), r.bottom - r.top)
+            << word.word << "'s paper right";
+    }
 };
 
 // Mission selection's words beside the list, the score factors and the support delays beside the map tab; the
@@ -112,6 +128,23 @@ TEST_F(ScreenTextsGlTest, MissionSelectionWordsFitBesideTheirControls) {
     for (const WordRoom& word : words) {
         ExpectWordFits(word);
     }
+}
+
+// The typed name and address, descenders and all, on their fields' paper; the title on the panel below the picture
+// strip, where the scene does not show through it.
+TEST_F(ScreenTextsGlTest, MultiplayerFieldsHoldTheirTextsAndTheTitleStandsOnThePanel) {
+    record_->playerName = "Jpqgy";
+    record_->hostAddress = "127.0.0.1";
+    record_->musicOn = false;
+    Open(&multiplayerScreen);
+    ASSERT_FALSE(messageBoxScreen.IsShown()) << messageBoxScreen.text.ToChars();
+    rig_.Click(485, 400);
+    ASSERT_FALSE(multiplayerScreen.hostMode) << "the join switch shows the host address to edit";
+    Draw();
+    ExpectWordOnPaper({"J", kBlack, RectOf(datakit::kMultiplayerNamePaper)}, datakit::kMultiplayerFieldPaper);
+    ExpectWordOnPaper({"1", kBlack, RectOf(datakit::kMultiplayerAddressPaper)}, datakit::kMultiplayerFieldPaper);
+    // Between the strip and the name's caption.
+    ExpectWordFits({"MULTIPLAYER", kCream, {200, datakit::kMultiplayerStripBottom + 2, 824, 214}});
 }
 
 // Every school's name stays clear of the sunk panel's edge.
