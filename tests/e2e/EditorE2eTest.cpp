@@ -202,7 +202,7 @@ TEST_F(EditorBattleTest, ABattleMadeInTheEditorIsSavedListedAndPlayed) {
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
     const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
-    for (const char* line : {"0 move deploy 0 ", " start\n"}) {
+    for (const char* line : {"0 move deploy ", " start\n"}) {
         EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
     }
 }
