@@ -5,6 +5,7 @@
 #include "shell/windows/GameWindowClass.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
 #include "tools/datakit/InterfacePictures.h"
+#include "tools/datakit/MissionSelectionPictures.h"
 #include "tools/datakit/MultiplayerChoicePictures.h"
 #include "tools/datakit/Picture.h"
 
@@ -145,6 +146,27 @@ TEST_F(ScreenTextsGlTest, MultiplayerFieldsHoldTheirTextsAndTheTitleStandsOnTheP
     ExpectWordOnPaper({"1", kBlack, RectOf(datakit::kMultiplayerAddressPaper)}, datakit::kMultiplayerFieldPaper);
     // Between the strip and the name's caption.
     ExpectWordFits({"MULTIPLAYER", kCream, {200, datakit::kMultiplayerStripBottom + 2, 824, 214}});
+}
+
+// The words on mission selection's controls stand as tall as the page's own words: a word too long for its narrow
+// control is narrowed, not shrunk. The battle tab is lit, so its word is dark.
+TEST_F(ScreenTextsGlTest, MissionSelectionControlWordsStandAsTallAsThePageWords) {
+    Open(&gameScreen);
+    const auto side = InkRows(kCream, {60, 230, 140, 256});
+    ASSERT_TRUE(side) << "SIDE";
+    const std::int32_t pageWord = side->second - side->first;
+    const WordRoom words[] = {
+        {"BATTLE", datakit::kLitLabelInk, {422, 194, 487, 241}},
+        {"OPERATION", kCream, {493, 194, 557, 241}},
+        {"ALLIES", kCream, {75, 261, 141, 330}},
+        {"UP", kCream, {285, 316, 304, 346}},
+        {"DN", kCream, {285, 354, 304, 384}},
+    };
+    for (const WordRoom& word : words) {
+        const auto rows = InkRows(word.ink, word.room);
+        ASSERT_TRUE(rows) << word.word;
+        EXPECT_GE(rows->second - rows->first, pageWord - 1) << word.word;
+    }
 }
 
 // Every school's name stays clear of the sunk panel's edge.
