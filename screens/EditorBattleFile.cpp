@@ -92,8 +92,10 @@ void WriteBattleLines(BattleLines& lines, const EditorBattle& battle, const std:
     for (std::size_t side = 0; side < kEditorSides; ++side) {
         const auto s = static_cast<std::int32_t>(side);
         lines.Section(Numbered("GROUPS_", side));
-        WriteGroupIds(lines, battle.force, side, "NUM_GROUPS", "GROUP_ID_", battle.GetForceCount(s));
-        WriteGroupIds(lines, battle.reserve, side, "NUM_RESERVE", "RESERVE_ID_", battle.GetReserveCount(s));
+        // The game offers a battle's "GROUP_ID_" groups for purchase and gives its "RESERVE_ID_" groups to the task
+        // force at no cost: the reserve, bought from, and the force, given, go there.
+        WriteGroupIds(lines, battle.reserve, side, "NUM_GROUPS", "GROUP_ID_", battle.GetReserveCount(s));
+        WriteGroupIds(lines, battle.force, side, "NUM_RESERVE", "RESERVE_ID_", battle.GetForceCount(s));
         lines.EndLine();
     }
     for (std::size_t side = 0; side < kEditorSides; ++side) {
@@ -180,11 +182,12 @@ void ReadGroups(ParserClass& file, EditorBattle& battle) {
     battle.ClearGroupLists();
     for (std::size_t side = 0; side < kEditorSides; ++side) {
         const String section = Numbered("GROUPS_", side);
+        // As the game reads them: the groups on offer into the reserve, the given ones into the force.
         for (const auto& [number, id] : NumberedOf(file, section, "NUM_GROUPS", u"GROUP_ID_")) {
-            battle.AddToForce(RV_GameSystem::FindGroupIndex(id->intValue));
+            battle.AddToReserve(RV_GameSystem::FindGroupIndex(id->intValue));
         }
         for (const auto& [number, id] : NumberedOf(file, section, "NUM_RESERVE", u"RESERVE_ID_")) {
-            battle.AddToReserve(RV_GameSystem::FindGroupIndex(id->intValue));
+            battle.AddToForce(RV_GameSystem::FindGroupIndex(id->intValue));
         }
     }
 }

@@ -186,7 +186,7 @@ void InGamePanel::AddSoldierSlots() {
         AddGadget(slot.weapon.Get());
     });
     each([this](SoldierSlot& slot, Point at) {
-        slot.ammunition = MakeGadget({at.x, at.y + 34, at.x + 14, at.y + 43}, kAmmunitionPictures);
+        slot.ammunition = MakeGadget({at.x, at.y + 34, at.x + kAmmunitionIconRight, at.y + 43}, kAmmunitionPictures);
         AddGadget(slot.ammunition.Get());
     });
     AddWeaponPictures();

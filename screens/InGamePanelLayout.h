@@ -71,6 +71,10 @@ inline constexpr std::array<const char*, 5> kHealthLightPictures{nullptr, "Gizmo
                                                                  "Gizmos\\black_health.bmp"};
 inline constexpr std::array<const char*, 6> kAmmunitionPictures{nullptr,          "Gizmos\\AP.bmp", "Gizmos\\HE.bmp",
                                                                 "Gizmos\\HT.bmp", "Gizmos\\SK.bmp", "Gizmos\\SC.bmp"};
+// On a soldier card the ammunition kind's icon ends this far right of the card's left, and the count, right-aligned,
+// ends here, a gap after the icon's edge.
+inline constexpr std::int32_t kAmmunitionIconRight = 14;
+inline constexpr std::int32_t kAmmunitionCountRight = 38;
 inline constexpr std::array<const char*, 2> kSpecialWeaponPictures{nullptr, "Gizmos\\Panzerfaust.bmp"};
 inline constexpr std::array<const char*, 2> kSmokeGrenadePictures{nullptr, "Gizmos\\Smoke_Grenade.bmp"};
 inline constexpr const char* kAlliedGrenadePicture = "Gizmos\\US_Grenade.bmp";

@@ -42,6 +42,17 @@ void Draw(QN_Util::Font2& font, const QN_Util::String& text, std::int32_t x, std
     font.DrawText(text, x, y, scale, scale, flags);
 }
 
+// The count at full size, or narrowed to the room between the ammunition icon and the count's right end: the default
+// face is wider than the one the cards were drawn for, and a machine gun's thousands of rounds would run into the
+// icon.
+float AmmunitionCountWidthScale(const QN_Util::Font2& font, const QN_Util::String& count) {
+    constexpr float kRoom = kAmmunitionCountRight - kAmmunitionIconRight - 1;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    font.MeasureText(count, width, height);
+    return static_cast<float>(width) > kRoom ? kRoom / static_cast<float>(width) : 1.0f;
+}
+
 } // namespace
 
 QN_Util::String BattleClockMinutes(std::int32_t clockMs) {
@@ -88,7 +99,9 @@ void InGamePanel::DrawTexts() const {
             font->colour = kWhite;
             const std::int32_t rounds =
                 member->ammunition_of_slot(member->slot_in_use(battle::kNone), member->kind_in_use());
-            Draw(*font, QN_Util::String::FromInt(rounds), at.x + 38, at.y + 34, 1.0f, kRight);
+            const QN_Util::String count = QN_Util::String::FromInt(rounds);
+            font->DrawText(count, at.x + kAmmunitionCountRight, at.y + 34, AmmunitionCountWidthScale(*font, count),
+                           1.0f, kRight);
         }
     }
     font->colour = kBlack;

@@ -1,5 +1,6 @@
 #include "screens/MPJoinScreen.h"
 
+#include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 #include "screens/FrontEndButtons.h"
 #include "screens/NetworkAddress.h"
@@ -75,11 +76,18 @@ void MPJoinScreen::AutoJoin() {
     QN_Net::NetManager* manager = QN_Net::TheNetManager;
     bool joined = false;
     const QN_Util::String address(commandLineAddress.c_str());
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
+        options->hostAddress = address;
+    }
     if (manager != nullptr && IsValidAddress(address)) {
         manager->lastTransportError = 0;
         for (int attempt = 0; attempt < kJoinAttempts && !joined && !manager->JoinRefused(); ++attempt) {
             joined = manager->JoinSession(address);
         }
+    }
+    // Whatever ended the join leads to the multiplayer choice: it offers the join to the address given again.
+    if (!joined) {
+        multiplayerScreen.JoinAtNextOpening();
     }
     // A host that refused this machine's version or data has said so in a notice of its own, which stays: another
     // attempt could not change the answer.

@@ -94,7 +94,8 @@ void MultiplayerScreen::Load() {
     }
     connectRequested = false;
     connectNow = false;
-    hostMode = true;
+    hostMode = !joinAtOpening;
+    joinAtOpening = false;
     delay = kOpeningDelay;
     ShowFullScreenPage(kPagePicture);
 
@@ -103,14 +104,18 @@ void MultiplayerScreen::Load() {
     joinSwitch->SetRect({418, 360, 552, 441});
     joinSwitch->SetStateBitmap(QN_UI::Switch::StateOn, kJoinPicture, kPictureFlags);
     joinSwitch->SetClickSound(kClickSound);
-    joinSwitch->SetState(QN_UI::Switch::StateOff);
+    joinSwitch->SetState(hostMode ? QN_UI::Switch::StateOff : QN_UI::Switch::StateOn);
     AddGadget(joinSwitch);
     AddGadget(MakeFrontEndButton({669, 665, 751, 708}, kNextPicture, true));
     AddGadget(MakeFrontEndButton({269, 665, 351, 708}, kBackPicture, true));
     AddGadget(MakeEntry({414, 245, 564, 270}, kMaxNameLength, NameCharacters(),
                         options != nullptr ? options->playerName : QN_Util::String()));
-    AddGadget(MakeEntry({390, 513, 630, 537}, kMaxAddressLength, kAddressCharacters, GetLocalAddress()));
-    GetGadget(kAddressEntry)->Disable();
+    const QN_Util::String hostAddress = options != nullptr ? options->hostAddress : QN_Util::String();
+    AddGadget(MakeEntry({390, 513, 630, 537}, kMaxAddressLength, kAddressCharacters,
+                        hostMode ? GetLocalAddress() : hostAddress));
+    if (hostMode) {
+        GetGadget(kAddressEntry)->Disable();
+    }
 
     CheckDataFiles();
     StartFade(kFadeFromBlack, kFadeSeconds);

@@ -38,11 +38,15 @@ public:
 
     // A cancel of the session: after the delay the screen opens afresh.
     void OnClientCanceled() { ClientCanceled(); }
+    // The next opening offers the join to the options' host address rather than hosting: after a join from the
+    // command line failed, the player sees the address given and may try it again.
+    void JoinAtNextOpening() { joinAtOpening = true; }
 
     // The printable characters of code page 1252, which the player's name is stored and sent in.
     static const QN_Util::String& NameCharacters();
 
     bool hostMode = true;
+    bool joinAtOpening = false;
     // The address entry's text at the last Next.
     QN_Util::String addressText;
     // Next was accepted: the box is shown this step, the transport starts the next.

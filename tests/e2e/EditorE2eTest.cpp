@@ -65,8 +65,8 @@ std::string EditorWalk() {
 // rifle squad and a machine-gun team, on the Axis side a rifle squad, each moved from the reserve into the force, 500
 // points and a barrage a side; both briefings typed and kept; Save, "Ridge" typed and confirmed, and Exit. Then the
 // menu's first button; on mission selection the custom battles, Ridge's line and Next; the strategic map's Next; the
-// first group on offer bought and Next; in the battle the briefing closed, a group deployed, the start and the
-// surrender posted, the debriefing.
+// purchase's Next, the force's groups in the task force from the start; in the battle the briefing closed, a group
+// deployed, the start and the surrender posted, the debriefing.
 std::string RidgeWalk() {
     std::string walk = ClickAt(400, {500, 685});
     walk += ClickAt(450, {966, 641});
@@ -116,7 +116,6 @@ std::string RidgeWalk() {
     walk += ClickAt(1295, {400, 260});
     walk += ClickAt(1310, {kMissionNextX, kMissionNextY});
     walk += ClickAt(1360, {kMissionNextX, kMissionNextY});
-    walk += ClickAt(1400, {kFirstOfferX, kFirstOfferY});
     walk += "at 1408: capture purchase.png\n";
     walk += ClickAt(1410, {kMissionNextX, kMissionNextY});
     walk += ClickAt(1520, {694, 486});
@@ -203,7 +202,7 @@ TEST_F(EditorBattleTest, ABattleMadeInTheEditorIsSavedListedAndPlayed) {
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
     const RecordedBattle battle = ReadRecordedBattle(log, RecordedPath());
-    for (const char* line : {"0 move deploy 0 ", " start\n"}) {
+    for (const char* line : {"0 move deploy ", " start\n"}) {
         EXPECT_NE(battle.orders.find(line), std::string::npos) << line << " in\n" << battle.orders;
     }
 }

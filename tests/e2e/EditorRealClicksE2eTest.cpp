@@ -128,8 +128,8 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     PaintRow(bare, kCells - 1, 16, kCells - 1, 0xFF0000);
     ClickAt(kNeutralMajor);
     ClickAt(Cell(18, 18));
-    // A side's force, the groups it may buy: the first type into the reserve and on into the force, and the points
-    // to buy it with.
+    // A side's force, which the purchase gives at no cost: the first type into the reserve and on into the force; and
+    // points.
     for (const bool axis : {false, true}) {
         if (axis) {
             ClickAt(kAxisSide);
@@ -186,8 +186,7 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     ClickAt(kFirstCustomBattle);
     std::string failure;
     ASSERT_TRUE(OnToThePurchase(failure)) << failure << " " << Tail(Log());
-    // The battle's force is on offer, and the points buy its first group.
-    ClickAt({kFirstOfferX, kFirstOfferY});
+    // The battle's force is in the task force from the start.
     ClickAt({kMissionNextX, kMissionNextY});
     EXPECT_TRUE(Until(ShowsTheBriefingWindow, kBattlePatience)) << "the deployment's briefing " << Tail(Log());
 

@@ -1,6 +1,8 @@
+#include "tests/e2e/KitPictures.h"
 #include "tests/e2e/TwoMachines.h"
 #include "tools/datakit/OptionsFile.h"
 #include "tools/datakit/fixtures/NetworkFixtures.h"
+#include "tools/datakit/screens/MultiplayerChoicePictures.h"
 
 #include <fstream>
 #include <optional>
@@ -25,6 +27,14 @@ constexpr const char* kClientLeft = "The client has left the game.";
 constexpr const char* kDataMismatch = "Data files do not match.  The game will abort.";
 constexpr const char* kConnectionLost = "Connection lost. Press OK to abort.";
 constexpr const char* kGameFull = "Game full, failed to join.";
+// The command line's join gives up with the host's text, as the game always had it; the multiplayer choice's join
+// has its own.
+constexpr const char* kCommandLineJoinFailed = "Failed to create game session.";
+constexpr const char* kJoinFailed = "Failed to join game session.";
+// The multiplayer choice's Next and its switch, with its JOIN picture's corner.
+constexpr Point kChoiceNext{710, 686};
+constexpr int kSwitchLeft = 418;
+constexpr int kSwitchTop = 360;
 
 std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -220,6 +230,26 @@ TEST_F(TwoMachinesCancelsTest, AClientWhoseDataDifferIsRefused) {
     ASSERT_TRUE(client_.WaitForBox(kDataMismatch, kScriptPatience));
     client_.Click(kBoxButton);
     EXPECT_TRUE(client_.WaitForScreenState(kMultiplayerChoice));
+}
+
+// A join from the command line to a port where no host listens gives up after its attempts; the notice's OK leads to
+// the multiplayer choice showing the join to the address given, not the host with this machine's address: its Next
+// joins that address again (the options' own address is none, so that only the command line's can be tried).
+TEST_F(TwoMachinesCancelsTest, AFailedCommandLineJoinLeavesTheJoinToTheAddressGiven) {
+    datakit::OptionsFields options;
+    options.hostAddress = "1.2.3";
+    client_.Folder().WriteFile("options.sav", datakit::OptionsFile(options));
+    client_.DrawForWatching();
+    client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, IntroSkippedInto(kJoinLobby));
+    ASSERT_TRUE(client_.WaitForBox(kCommandLineJoinFailed, kScriptPatience));
+    ASSERT_TRUE(client_.ClickUntil(kBoxButton, kMultiplayerChoice, kClickWait));
+    client_.WaitForCapture(
+        [](const Pixels& pixels) { return PictureAt(pixels, datakit::kJoinSwitchFile, kSwitchLeft, kSwitchTop); },
+        kClickWait);
+    EXPECT_TRUE(PictureAt(client_.Capture(), datakit::kJoinSwitchFile, kSwitchLeft, kSwitchTop)) << "JOIN chosen";
+    client_.Click(kChoiceNext);
+    EXPECT_TRUE(client_.WaitForBox(kJoinFailed, kBattlePatience));
+    EXPECT_EQ(client_.Entries(kHostLobby), 0) << "nothing was hosted";
 }
 
 // The host's custom battle, three folders deep and carrying CONSOLE lines, which the client lacks: the client asks

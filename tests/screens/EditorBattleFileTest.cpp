@@ -1,7 +1,9 @@
 #include "screens/EditorBattleFile.h"
 
 #include "ai/MapManager.h"
+#include "ai/PlayerManager.h"
 #include "gamedata/Battle.h"
+#include "gamedata/Campaign.h"
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/GameSystemLog.h"
 #include "platform/fs/FileSystem.h"
@@ -107,17 +109,17 @@ TEST_F(EditorBattleFileTest, EverySectionAndKeyIsWrittenInOrder) {
 WORLDFILE = "models\world\Hill 108.wld"
 
 [GROUPS_0]
-NUM_GROUPS = 3
-GROUP_ID_0 = 1
-GROUP_ID_1 = 1
-GROUP_ID_2 = 4
-NUM_RESERVE = 1
-RESERVE_ID_0 = 2
+NUM_GROUPS = 1
+GROUP_ID_0 = 2
+NUM_RESERVE = 3
+RESERVE_ID_0 = 1
+RESERVE_ID_1 = 1
+RESERVE_ID_2 = 4
 
 [GROUPS_1]
-NUM_GROUPS = 1
-GROUP_ID_0 = 101
-NUM_RESERVE = 0
+NUM_GROUPS = 0
+NUM_RESERVE = 1
+RESERVE_ID_0 = 101
 
 [CONTROL_0]
 NUM_CONTROL = 2
@@ -270,13 +272,13 @@ TEST_F(EditorBattleFileTest, OddBattleFilesReadSensibly) {
                      const RVI::CMapManager&) { EXPECT_EQ(battle.briefings[0], String("Hold the ")); }},
         {"more groups",
          [](const EditorBattle& battle, const RVI::CMapManager&) {
-             EXPECT_EQ(battle.GetForceCount(0), 2);
-             EXPECT_EQ(battle.GetForceCount(1), 2);
+             EXPECT_EQ(battle.GetReserveCount(0), 2);
+             EXPECT_EQ(battle.GetReserveCount(1), 2);
          }},
         {"axis in allies",
          [](const EditorBattle& battle, const RVI::CMapManager&) {
-             EXPECT_EQ(battle.GetForceCount(0), 2);
-             EXPECT_EQ(battle.force[1][0].GetCountOf(Type(101)), 2);
+             EXPECT_EQ(battle.GetReserveCount(0), 2);
+             EXPECT_EQ(battle.reserve[1][0].GetCountOf(Type(101)), 2);
          }},
         {"ridge.v2",
          [](const EditorBattle& battle, const RVI::CMapManager& maps) {
@@ -293,6 +295,34 @@ TEST_F(EditorBattleFileTest, OddBattleFilesReadSensibly) {
         c.check(battle, maps_);
     }
     EXPECT_EQ(log_.Count("GS Warning: Dropped victory location VLOC_0 of control 3"), 1u);
+}
+
+// What the purchase makes of the editor's lists: the reserve's groups are offered, to be bought with the points; the
+// force's are in the task force from the start, at no cost.
+TEST_F(EditorBattleFileTest, ThePurchaseOffersTheReserveAndStartsWithTheForce) {
+    // The small battle with squares enough for the game to play it.
+    const EditorBattle battle = SmallBattle();
+    for (std::int32_t column = 0; column < 20; ++column) {
+        ASSERT_TRUE(maps_.SetCell({column, 0, 1, 0}));
+        ASSERT_TRUE(maps_.SetCell({column, kHill108Cells - 1, 1, 1}));
+    }
+    ASSERT_EQ(screens::SaveBattle(battle, maps_, "Ridge"), "");
+    RV_GameSystem::CurrentCampaign =
+        RV_GameSystem::Campaign::LoadFromBattle("game\\save\\custombattles\\Ridge.btl", RV_GameSystem::kBattleFile);
+    ASSERT_TRUE(RV_GameSystem::CurrentCampaign)
+        << RV_GameSystem::Battle::LoadFault("game\\save\\custombattles\\Ridge.btl", RV_GameSystem::kBattleFile);
+    RVI::CPlayerManager players;
+    players.CreatePlayers();
+    players.LoadPlayerGroups();
+    const std::int32_t allies = players.FindPlayerBySide(0);
+    const std::int32_t axis = players.FindPlayerBySide(1);
+    EXPECT_EQ(players.GetPlayerGroups(allies)->GetTotal(), 3);
+    EXPECT_EQ(players.GetPlayerGroups(allies)->GetCountOf(Type(1)), 2);
+    EXPECT_EQ(players.GetAvailableGroups(allies)->GetTotal(), 1);
+    EXPECT_EQ(players.GetAvailableGroups(allies)->GetCountOf(Type(2)), 1);
+    EXPECT_EQ(players.GetPlayerGroups(axis)->GetCountOf(Type(101)), 1);
+    EXPECT_EQ(players.GetAvailableGroups(axis)->GetTotal(), 0);
+    RV_GameSystem::CurrentCampaign = nullptr;
 }
 
 TEST_F(EditorBattleFileTest, AFileThatCannotBeOpenedOrSizedChangesNothing) {

@@ -5,6 +5,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "net/NetManager.h"
 #include "screens/InGamePanel.h"
+#include "screens/InGamePanelLayout.h"
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/DarkInk.h"
@@ -119,6 +120,44 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
     EXPECT_TRUE(Shows(busy, 68, 651, "menus/gizmos/march_icon.bmp"));
     EXPECT_TRUE(Shows(busy, 45, 651, "menus/gizmos/warning_1.bmp"));
     EXPECT_TRUE(Shows(busy, 645, 638, "menus/gizmos/yellow_m.bmp"));
+}
+
+// A machine gun's thousands of rounds stand between the card's ammunition icon and the count's right end, clear of the
+// icon: the icon shows as it does beside a count of a few rounds.
+TEST_F(InGamePanelGlTest, ALargeAmmunitionCountKeepsClearOfItsIcon) {
+    options_->localSide = 0;
+    battle::full_group& group = NewGroup(0);
+    group.type_index = RV_GameSystem::FindGroupIndex(battletest::kRifleSquad);
+    NewTeam(group, 1, battletest::kRifleman);
+    battle::soldier& gunner = *group.first_soldier;
+    // The thrown slot's count is its stock as it stands.
+    gunner.forced_slot = battle::kThrownSlot;
+    gunner.forced_kind = 0;
+    gunner.ammunition[battle::kThrownSlot][0] = 5;
+    panel_.Load();
+    panel_.Update(0.0f);
+    const std::vector<std::uint32_t> few = Shown();
+    gunner.ammunition[battle::kThrownSlot][0] = 32000;
+    ASSERT_EQ(gunner.ammunition_of_slot(battle::kThrownSlot, 0), 32000);
+    panel_.Update(0.0f);
+    const std::vector<std::uint32_t> many = Shown();
+
+    const panel_layout::Point card = panel_layout::SoldierSlotAt(0);
+    const std::int32_t top = card.y + 34;
+    EXPECT_TRUE(Shows(many, card.x, top, "menus/gizmos/ap.bmp"));
+    std::int32_t spoilt = 0;
+    std::int32_t light = 0;
+    for (std::int32_t y = top; y < top + 10; ++y) {
+        for (std::int32_t x = card.x; x < card.x + panel_layout::kAmmunitionIconRight; ++x) {
+            spoilt += enginetest::PixelAt(many, x, y) != enginetest::PixelAt(few, x, y) ? 1 : 0;
+        }
+        // The small face's strokes, filtered, are light rather than white.
+        for (std::int32_t x = card.x + panel_layout::kAmmunitionIconRight; x <= card.x + 40; ++x) {
+            light += platform::d3d::testing::ColourNear(enginetest::PixelAt(many, x, y), 0xFFFFFF, 100) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(spoilt, 0) << "the count's pixels over the icon";
+    EXPECT_GT(light, 20) << "the count beside it";
 }
 
 } // namespace

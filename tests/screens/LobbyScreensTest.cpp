@@ -74,6 +74,7 @@ protected:
         QN_Util::DataChecksumsComputed = checksumsComputed_;
         mpHostScreen.autoHost = false;
         mpJoinScreen.autoJoin = false;
+        multiplayerScreen.joinAtOpening = false;
     }
 
     void Open(LobbyScreen& screen) {
@@ -379,6 +380,8 @@ TEST_F(LobbyScreensTest, TheCommandLineJoinTriesTwentyTimesAtADottedAddress) {
         const bool joined = c.attempts != 0 && static_cast<int>(c.attempts) == c.succeedsAt;
         EXPECT_EQ(transport_.connected, joined);
         EXPECT_EQ(BoxSays(Text(MPJoinScreen::kJoinFailedText), MessageBoxScreen::kOk), !joined);
+        EXPECT_EQ(multiplayerScreen.joinAtOpening, !joined) << "the multiplayer choice offers the join again";
+        multiplayerScreen.joinAtOpening = false;
         rig_.stack.CloseAll();
     }
 }

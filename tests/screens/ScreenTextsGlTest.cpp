@@ -6,6 +6,8 @@
 #include "tests/screens/support/FrontEndGlFixture.h"
 #include "tools/datakit/painting/Picture.h"
 #include "tools/datakit/screens/InterfacePictures.h"
+#include "tools/datakit/screens/MissionSelectionPictures.h"
+#include "tools/datakit/screens/MultiplayerChoicePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,10 @@ struct Rect {
     std::int32_t right;
     std::int32_t bottom;
 };
+
+constexpr Rect RectOf(const datakit::PictureRect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
 
 // A word as a screen shows it and the room it must lie in whole: clear of the room's edge, where a word cut by the
 // room's neighbour (a panel's edge, a list, a control) would reach.
@@ -95,6 +101,17 @@ protected:
                 << word.word << " reaches its room's edge at " << edge.left << ", " << edge.top;
         }
     }
+    // A field's text on its paper: the word in the room, whose edge is the paper's all round.
+    void ExpectWordOnPaper(const WordRoom& word, std::uint32_t paper) const {
+        ExpectWordFits(word);
+        const Rect& r = word.room;
+        EXPECT_EQ(Ink(paper, {r.left, r.top, r.right, r.top + 1}), r.right - r.left) << word.word << "'s paper above";
+        EXPECT_EQ(Ink(paper, {r.left, r.bottom - 1, r.right, r.bottom}), r.right - r.left)
+            << word.word << "'s paper below";
+        EXPECT_EQ(Ink(paper, {r.left, r.top, r.left + 1, r.bottom}), r.bottom - r.top) << word.word << "'s paper left";
+        EXPECT_EQ(Ink(paper, {r.right - 1, r.top, r.right, r.bottom}), r.bottom - r.top)
+            << word.word << "'s paper right";
+    }
 };
 
 // Mission selection's words beside the list, the score factors and the support delays beside the map tab; the
@@ -111,6 +128,44 @@ TEST_F(ScreenTextsGlTest, MissionSelectionWordsFitBesideTheirControls) {
     };
     for (const WordRoom& word : words) {
         ExpectWordFits(word);
+    }
+}
+
+// The typed name and address, descenders and all, on their fields' paper; the title on the panel below the picture
+// strip, where the scene does not show through it.
+TEST_F(ScreenTextsGlTest, MultiplayerFieldsHoldTheirTextsAndTheTitleStandsOnThePanel) {
+    record_->playerName = "Jpqgy";
+    record_->hostAddress = "127.0.0.1";
+    record_->musicOn = false;
+    Open(&multiplayerScreen);
+    ASSERT_FALSE(messageBoxScreen.IsShown()) << messageBoxScreen.text.ToChars();
+    rig_.Click(485, 400);
+    ASSERT_FALSE(multiplayerScreen.hostMode) << "the join switch shows the host address to edit";
+    Draw();
+    ExpectWordOnPaper({"J", kBlack, RectOf(datakit::kMultiplayerNamePaper)}, datakit::kMultiplayerFieldPaper);
+    ExpectWordOnPaper({"1", kBlack, RectOf(datakit::kMultiplayerAddressPaper)}, datakit::kMultiplayerFieldPaper);
+    // Between the strip and the name's caption.
+    ExpectWordFits({"MULTIPLAYER", kCream, {200, datakit::kMultiplayerStripBottom + 2, 824, 214}});
+}
+
+// The words on mission selection's controls stand as tall as the page's own words: a word too long for its narrow
+// control is narrowed, not shrunk. The battle tab is lit, so its word is dark.
+TEST_F(ScreenTextsGlTest, MissionSelectionControlWordsStandAsTallAsThePageWords) {
+    Open(&gameScreen);
+    const auto side = InkRows(kCream, {60, 230, 140, 256});
+    ASSERT_TRUE(side) << "SIDE";
+    const std::int32_t pageWord = side->second - side->first;
+    const WordRoom words[] = {
+        {"BATTLE", datakit::kLitLabelInk, {422, 194, 487, 241}},
+        {"OPERATION", kCream, {493, 194, 557, 241}},
+        {"ALLIES", kCream, {75, 261, 141, 330}},
+        {"UP", kCream, {285, 316, 304, 346}},
+        {"DN", kCream, {285, 354, 304, 384}},
+    };
+    for (const WordRoom& word : words) {
+        const auto rows = InkRows(word.ink, word.room);
+        ASSERT_TRUE(rows) << word.word;
+        EXPECT_GE(rows->second - rows->first, pageWord - 1) << word.word;
     }
 }
 

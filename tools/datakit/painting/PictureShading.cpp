@@ -96,13 +96,16 @@ void FillDisc(Picture& picture, std::int32_t centreX, std::int32_t centreY, std:
     }
 }
 
-void ScaledLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
-                 float scale) {
-    const std::int32_t width = ScaledLabelWidth(text, scale);
-    const auto height = static_cast<std::int32_t>(std::ceil(static_cast<float>(kLabelGlyphHeight) * scale));
+namespace {
+
+// A label whose glyphs' pixels are `xScale` wide and `yScale` high.
+void StretchedLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
+                    float xScale, float yScale) {
+    const std::int32_t width = ScaledLabelWidth(text, xScale);
+    const auto height = static_cast<std::int32_t>(std::ceil(static_cast<float>(kLabelGlyphHeight) * yScale));
     // The share of each pixel of the label's box that the glyphs' pixels cover.
     std::vector<float> cover(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
-    const auto coverSpan = [scale](std::int32_t cell, std::int32_t pixel) {
+    const auto coverSpan = [](std::int32_t cell, std::int32_t pixel, float scale) {
         const float from = static_cast<float>(cell) * scale;
         const auto at = static_cast<float>(pixel);
         return std::max(0.0f, std::min(from + scale, at + 1.0f) - std::max(from, at));
@@ -115,13 +118,14 @@ void ScaledLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_v
                     continue;
                 }
                 const auto cellX = static_cast<std::int32_t>(index) * kLabelAdvance + column;
-                const auto firstX = static_cast<std::int32_t>(std::floor(static_cast<float>(cellX) * scale));
-                const auto firstY = static_cast<std::int32_t>(std::floor(static_cast<float>(row) * scale));
-                for (std::int32_t py = firstY; py < std::min(height, firstY + static_cast<std::int32_t>(scale) + 2);
+                const auto firstX = static_cast<std::int32_t>(std::floor(static_cast<float>(cellX) * xScale));
+                const auto firstY = static_cast<std::int32_t>(std::floor(static_cast<float>(row) * yScale));
+                for (std::int32_t py = firstY; py < std::min(height, firstY + static_cast<std::int32_t>(yScale) + 2);
                      ++py) {
-                    for (std::int32_t px = firstX; px < std::min(width, firstX + static_cast<std::int32_t>(scale) + 2);
+                    for (std::int32_t px = firstX; px < std::min(width, firstX + static_cast<std::int32_t>(xScale) + 2);
                          ++px) {
-                        cover[static_cast<std::size_t>(py * width + px)] += coverSpan(cellX, px) * coverSpan(row, py);
+                        cover[static_cast<std::size_t>(py * width + px)] +=
+                            coverSpan(cellX, px, xScale) * coverSpan(row, py, yScale);
                     }
                 }
             }
@@ -137,6 +141,13 @@ void ScaledLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_v
             }
         }
     }
+}
+
+} // namespace
+
+void ScaledLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink,
+                 float scale) {
+    StretchedLabel(picture, x, y, text, ink, scale, scale);
 }
 
 std::int32_t ScaledLabelWidth(std::string_view text, float scale) {
@@ -183,6 +194,22 @@ void CentredLabel(Picture& picture, const PictureRect& rect, std::string_view te
     const auto y = rect.top + static_cast<std::int32_t>(
                                   (static_cast<float>(height) - static_cast<float>(kLabelGlyphHeight) * scale) / 2.0f);
     ShadowedLabel(picture, x, y, text, ink, scale);
+}
+
+void FittedLabel(Picture& picture, const PictureRect& rect, std::string_view text, std::uint32_t ink, float scale) {
+    const std::int32_t width = rect.right - rect.left;
+    const std::int32_t height = rect.bottom - rect.top;
+    // As CentredLabel measures: a scale's pixel more for the shadow each way.
+    const float yScale =
+        std::max(1.0f, std::min(scale, static_cast<float>(height) / static_cast<float>(kLabelGlyphHeight + 1)));
+    const float xScale =
+        std::max(1.0f, std::min(yScale, static_cast<float>(width) / static_cast<float>(LabelWidth(text) + 1)));
+    const std::int32_t offset = std::max(1, static_cast<std::int32_t>(yScale / 3.0f));
+    const std::int32_t x = rect.left + (width - ScaledLabelWidth(text, xScale)) / 2;
+    const auto y = rect.top + static_cast<std::int32_t>(
+                                  (static_cast<float>(height) - static_cast<float>(kLabelGlyphHeight) * yScale) / 2.0f);
+    StretchedLabel(picture, x + offset, y + offset, text, kShadow, xScale, yScale);
+    StretchedLabel(picture, x, y, text, ink, xScale, yScale);
 }
 
 PictureRect ButtonLabelRoom(const PictureRect& rect) {

@@ -57,6 +57,9 @@ void ShadowedLabel(Picture& picture, std::int32_t x, std::int32_t y, std::string
 // Text centred in the rectangle, at the largest whole scale up to `maxScale` that fits (or at `maxScale` itself
 // when it fits), shadowed.
 void CentredLabel(Picture& picture, const PictureRect& rect, std::string_view text, std::uint32_t ink, float maxScale);
+// Text centred in the rectangle as tall as `scale` makes it (less when the rectangle is lower), narrowed to its width
+// where it is too long: a long word on a narrow control stands as tall as its neighbours' words. Shadowed.
+void FittedLabel(Picture& picture, const PictureRect& rect, std::string_view text, std::uint32_t ink, float scale);
 // A raised button: its face shaded from light to dark, a dark outline, a bevel and its label centred, at most at
 // `labelScale`.
 void PaintButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,

@@ -36,17 +36,43 @@ struct LabelledButton {
     const char* label;
 };
 
-// Headings, and the words beside the radios' options and the support slots.
+// Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given),
+// and the words beside the radios' options and the support slots.
 constexpr std::array<PageWord, 34> kPageWords{{
-    {52, 27, "INFANTRY"}, {167, 27, "GUNS"},       {282, 27, "VEHICLES"},   {55, 82, "GROUP TYPES"},
-    {55, 298, "RESERVE"}, {55, 530, "FORCE"},      {180, 480, "COST"},      {180, 711, "COST"},
-    {394, 44, "SIDE"},    {320, 170, "SUPPORT"},   {379, 193, "ARTY 1"},    {379, 222, "ARTY 2"},
-    {379, 251, "ARTY 3"}, {379, 280, "ARTY 4"},    {379, 309, "SMOKE"},     {379, 338, "AIR 1"},
-    {379, 367, "AIR 2"},  {379, 396, "AIR 3"},     {379, 424, "AIR 4"},     {340, 488, "SUPPLY"},
-    {390, 507, "FULL"},   {390, 532, "LIMITED"},   {390, 557, "SHORT"},     {339, 611, "WEATHER"},
-    {20, 731, "POINTS"},  {477, 621, "FILES"},     {621, 8, "LOCATIONS"},   {872, 8, "SQUARES"},
-    {389, 630, "CLEAR"},  {389, 652, "LIGHT FOG"}, {389, 674, "HEAVY FOG"}, {389, 696, "RAIN"},
-    {389, 718, "SNOW"},   {389, 740, "NIGHT"},
+    {52, 27, "INFANTRY"},
+    {167, 27, "GUNS"},
+    {282, 27, "VEHICLES"},
+    {55, 82, "GROUP TYPES"},
+    {55, 298, "AVAILABLE GROUPS (TO BUY)"},
+    {55, 530, "TASK FORCE (AT NO COST)"},
+    {180, 480, "COST"},
+    {180, 711, "COST"},
+    {394, 44, "SIDE"},
+    {320, 170, "SUPPORT"},
+    {379, 193, "ARTY 1"},
+    {379, 222, "ARTY 2"},
+    {379, 251, "ARTY 3"},
+    {379, 280, "ARTY 4"},
+    {379, 309, "SMOKE"},
+    {379, 338, "AIR 1"},
+    {379, 367, "AIR 2"},
+    {379, 396, "AIR 3"},
+    {379, 424, "AIR 4"},
+    {340, 488, "SUPPLY"},
+    {390, 507, "FULL"},
+    {390, 532, "LIMITED"},
+    {390, 557, "SHORT"},
+    {339, 611, "WEATHER"},
+    {20, 731, "POINTS"},
+    {477, 621, "FILES"},
+    {621, 8, "LOCATIONS"},
+    {872, 8, "SQUARES"},
+    {389, 630, "CLEAR"},
+    {389, 652, "LIGHT FOG"},
+    {389, 674, "HEAVY FOG"},
+    {389, 696, "RAIN"},
+    {389, 718, "SNOW"},
+    {389, 740, "NIGHT"},
 }};
 
 // The buttons whose words stand on them: side switches, briefing, the file buttons and Exit.

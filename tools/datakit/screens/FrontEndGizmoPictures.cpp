@@ -56,6 +56,14 @@ Picture Flag(std::size_t nation) {
     return picture;
 }
 
+// A side's switch, its name as tall as the page's words.
+Picture SideSwitchPicture(std::int32_t width, std::uint32_t face, const char* side) {
+    constexpr std::int32_t kHeight = 75;
+    Picture picture = ButtonPicture(width, kHeight, face, "", kCream);
+    FittedLabel(picture, ButtonLabelRoom({0, 0, width, kHeight}), side, kCream, kButtonLabelScale);
+    return picture;
+}
+
 } // namespace
 
 Picture ButtonPicture(std::int32_t width, std::int32_t height, std::uint32_t face, const char* label,
@@ -95,8 +103,8 @@ std::vector<NamedPicture> FrontEndGizmoPictureFiles() {
         {gizmos + "next_disabled.bmp", ButtonPicture(82, 43, kGreyedFace, "NEXT", kGreyedInk)},
         {gizmos + "scroll_arrow_up.bmp", ArrowPicture(25, 36, true)},
         {gizmos + "scroll_arrow_down.bmp", ArrowPicture(25, 36, false)},
-        {gizmos + "ss_allies.bmp", ButtonPicture(72, 75, 0x3C5C9C, "ALLIES", kCream)},
-        {gizmos + "ss_axis.bmp", ButtonPicture(75, 75, 0x8C3C30, "AXIS", kCream)},
+        {gizmos + "ss_allies.bmp", SideSwitchPicture(72, 0x3C5C9C, "ALLIES")},
+        {gizmos + "ss_axis.bmp", SideSwitchPicture(75, 0x8C3C30, "AXIS")},
     };
     constexpr std::array<const char*, 5> kFlagFiles = {"us_flag", "british_flag", "canadien_flag", "french_flag",
                                                        "german_flag"};

@@ -15,7 +15,7 @@ constexpr std::uint32_t kLabelInk = kButtonLabelInk;
 constexpr std::uint32_t kPageFace = 0x5C6440;
 constexpr std::uint32_t kListParchment = 0xE8DCC0;
 constexpr std::uint32_t kRestingFace = 0x6C5C3C;
-constexpr std::uint32_t kLitInk = 0x282018;
+constexpr std::uint32_t kLitInk = kLitLabelInk;
 constexpr std::int32_t kPageWordScale = 2;
 // The time-limit picture's split into quadrants, from its top-left corner.
 constexpr std::int32_t kTimerSplitX = 62;
@@ -102,8 +102,10 @@ void PaintTabs(Picture& picture, std::int32_t left, std::int32_t top, std::size_
     PaintPanel(picture, {left, top, left + kTabEdges[0], top + kTabHeight}, kPageFace);
     CentredLabel(picture, {left, top, left + kTabEdges[0], top + kTabHeight}, "MISSIONS", kLabelInk, 2);
     for (std::size_t tab = 0; tab < kTabLabels.size(); ++tab) {
-        PaintButton(picture, {left + kTabEdges[tab], top, left + kTabEdges[tab + 1], top + kTabHeight},
-                    tab == lit ? kTimerLitFace : kRestingFace, kTabLabels[tab], tab == lit ? kLitInk : kLabelInk);
+        const PictureRect rect{left + kTabEdges[tab], top, left + kTabEdges[tab + 1], top + kTabHeight};
+        PaintButton(picture, rect, tab == lit ? kTimerLitFace : kRestingFace, "", kLabelInk);
+        FittedLabel(picture, ButtonLabelRoom(rect), kTabLabels[tab], tab == lit ? kLitInk : kLabelInk,
+                    kButtonLabelScale);
     }
 }
 
@@ -118,8 +120,10 @@ void PaintStackedWord(Picture& picture, const PictureRect& rect, std::string_vie
     }
 }
 
+// Its word as tall as the page's other words, narrowed where the control is narrow.
 void PaintAtRest(Picture& page, const PictureRect& rect, const char* label) {
-    PaintButton(page, rect, kRestingFace, label, kLabelInk);
+    PaintButton(page, rect, kRestingFace, "", kLabelInk);
+    FittedLabel(page, ButtonLabelRoom(rect), label, kLabelInk, kButtonLabelScale);
 }
 
 Picture Page() {

@@ -13,18 +13,17 @@ constexpr std::uint32_t kPageFace = 0x4C5A44;
 constexpr std::uint32_t kInk = kButtonLabelInk;
 constexpr std::uint32_t kHostFace = 0x3C5C9C;
 constexpr std::uint32_t kJoinFace = 0xA8702C;
-constexpr PictureRect kNameField{414, 245, 564, 270};
 constexpr PictureRect kSwitch{418, 360, 552, 441};
-constexpr PictureRect kAddressField{390, 513, 630, 537};
 constexpr PictureRect kNext{669, 665, 751, 708};
 constexpr PictureRect kBack{269, 665, 351, 708};
 
 // A sunk field of paper with its caption above it.
-void PaintField(Picture& page, const PictureRect& field, const char* caption) {
-    ShadowedLabel(page, field.left, field.top - 26, caption, kInk, 2);
-    page.Fill(field.left - 3, field.top - 3, field.right + 3, field.bottom + 3, ShadeColour(kPageFace, 0.5f));
-    page.Fill(field.left, field.top, field.right, field.bottom, kMultiplayerFieldPaper);
-    DrawBevel(page, {field.left - 3, field.top - 3, field.right + 3, field.bottom + 3}, 2, false);
+void PaintField(Picture& page, const PictureRect& paper, const char* caption) {
+    const PictureRect sunk{paper.left - 3, paper.top - 3, paper.right + 3, paper.bottom + 3};
+    ShadowedLabel(page, paper.left, sunk.top - 20, caption, kInk, 2);
+    page.Fill(sunk.left, sunk.top, sunk.right, sunk.bottom, ShadeColour(kPageFace, 0.5f));
+    page.Fill(paper.left, paper.top, paper.right, paper.bottom, kMultiplayerFieldPaper);
+    DrawBevel(page, sunk, 2, false);
 }
 
 // The switch as a two-way lever: the lit half names the mode.
@@ -37,12 +36,12 @@ void PaintSwitch(Picture& picture, const PictureRect& rect, bool join) {
 
 Picture Page() {
     Picture page(kPageWidth, kPageHeight);
-    PaintNormandyScene(page, {0, 0, kPageWidth, 200}, false);
-    PaintPanel(page, {0, 200, kPageWidth, kPageHeight}, kPageFace);
-    CentredLabel(page, {0, 60, kPageWidth, 140}, "MULTIPLAYER", kInk, 6);
-    PaintField(page, kNameField, "NAME");
+    PaintNormandyScene(page, {0, 0, kPageWidth, kMultiplayerStripBottom}, false);
+    PaintPanel(page, {0, kMultiplayerStripBottom, kPageWidth, kPageHeight}, kPageFace);
+    CentredLabel(page, {0, kMultiplayerStripBottom + 8, kPageWidth, 200}, "MULTIPLAYER", kInk, 6);
+    PaintField(page, kMultiplayerNamePaper, "NAME");
     PaintSwitch(page, kSwitch, false);
-    PaintField(page, kAddressField, "IP ADDRESS");
+    PaintField(page, kMultiplayerAddressPaper, "IP ADDRESS");
     // At rest, duller than their lit pictures (next_button, back_arrow); Back in the brown of every page's Back.
     PaintButton(page, kNext, ShadeColour(0x4C8C3C, 0.7f), "NEXT", kInk);
     PaintButton(page, kBack, 0x8C6C3C, "BACK", kInk);

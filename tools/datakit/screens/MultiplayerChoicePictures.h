@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/datakit/painting/PictureShading.h"
 #include "tools/datakit/screens/BattlePopUpPictures.h"
 
 #include <cstdint>
@@ -13,6 +14,12 @@ inline constexpr const char* kMultiplayerPageFile = "menus/multiplayer/multiplay
 inline constexpr const char* kJoinSwitchFile = "menus/multiplayer/join.bmp";
 // The fields' paper, on which the game types in black.
 inline constexpr std::uint32_t kMultiplayerFieldPaper = 0xE8DCC0;
+// The game types a field's text from the top of its gadget in the large default font, whose line reaches well below
+// the gadget's bottom: the paper holds the whole line, descenders included.
+inline constexpr PictureRect kMultiplayerNamePaper{410, 242, 568, 289};
+inline constexpr PictureRect kMultiplayerAddressPaper{386, 510, 634, 557};
+// The picture strip along the top; the title stands on the panel below it.
+inline constexpr std::int32_t kMultiplayerStripBottom = 120;
 
 // Every picture above, named as on disk.
 std::vector<NamedPicture> MultiplayerChoicePictureFiles();
