@@ -297,17 +297,22 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
         const int b = static_cast<int>(colour & 0xFF);
         return std::max({r, g, b}) - std::min({r, g, b});
     };
-    const auto tinted = [](std::uint32_t colour, int shift) {
-        const int strong = static_cast<int>(colour >> shift & 0xFF);
-        int others = 0;
-        for (const int other : {16, 8, 0}) {
-            others = other == shift ? others : std::max(others, static_cast<int>(colour >> other & 0xFF));
-        }
-        return strong >= others + 24 && strong < 0xA0;
+    // The bush sways and its leaves are shaded from near black to the field's green, so it is counted over a square
+    // that holds it in any pose: pixels whose green stands well above their red and blue, darker than the meadow.
+    const auto leafy = [](std::uint32_t colour) {
+        const int r = static_cast<int>(colour >> 16 & 0xFF), g = static_cast<int>(colour >> 8 & 0xFF),
+                  b = static_cast<int>(colour & 0xFF);
+        return g >= 0x18 && g < 0xA0 && 10 * g >= 14 * std::max(r, b);
+    };
+    const auto leaves = [&](int left, int top, int right, int bottom) {
+        const Pixels part = Region(shown, left, top, right, bottom);
+        return std::count_if(part.begin(), part.end(), leafy);
     };
     EXPECT_LT(saturation(At(shown, 15, 700)) + 30, saturation(wheat)) << "house " << Hex(At(shown, 15, 700));
-    EXPECT_TRUE(tinted(At(shown, 220, 690), 8)) << "bush " << Hex(At(shown, 220, 690));
-    EXPECT_FALSE(tinted(At(shown, 120, 690), 8)) << "between them " << Hex(At(shown, 120, 690));
+    // The bush, some 40 pixels across about (220, 690), covers over a thousand pixels of its square; the ground between
+    // it and the house shows none of its green.
+    EXPECT_GT(leaves(180, 650, 260, 730), 500) << "bush";
+    EXPECT_LT(leaves(90, 660, 150, 720), 20) << "between them";
     // The red wall west of the hill (on the right), a sliver seen from its east side.
     std::int32_t wall = 0;
     for (std::int32_t y = 0; y < 768; ++y) {
