@@ -76,8 +76,8 @@ constexpr Point kPlacing{400, 400};
 constexpr Point kElsewhere{600, 200};
 
 // Pixels in the rectangle of the US uniform's cloth in any light: the cloth's shades, whatever the sun and the
-// ambient make of its brightness, keep the proportions of its channels, which the ground, the sky and the markers do
-// not share.
+// ambient make of its brightness, keep the proportions of its channels, which the grass, the sky and the markers do
+// not share (road dirt, ploughland and wheat do).
 int UniformPixels(const Pixels& pixels, int left, int top, int right, int bottom) {
     const std::uint32_t cloth = datakit::kUniformCloth[0];
     const auto channel = [](std::uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF); };
@@ -106,7 +106,12 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string log = PlayScript(std::string(kIntoDeployment) + kBattleWalk);
     const std::string recorded = RecordedPath();
 
-    EXPECT_GT(UniformPixels(Captured("group.png"), 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
+    // The men the camera flew to stand on the deployment's grass: their cloth shows where they stand and not on the
+    // grass beside them. Road dirt, ploughland and wheat share the cloth's proportions, so a view of those without
+    // men would show "cloth" on both sides.
+    const Pixels group = Captured("group.png");
+    EXPECT_GT(UniformPixels(group, 440, 200, 600, kPanelTop), 500) << "the men the camera flew to";
+    EXPECT_LT(UniformPixels(group, 0, 200, 400, kPanelTop), 50) << "the ground beside them";
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));
