@@ -620,7 +620,7 @@ TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
             return shelled();
         },
         kWorldPatience);
-    EXPECT_TRUE(shelled()) << "flash " << most.flash << ", puff " << most.puff << ", marker " << most.marker
+    EXPECT_TRUE(shelled()) << "flash " << most.flash << ", puff " << most.puff << ", marker " << most.marker << "\n"
                            << Tail(Log());
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
