@@ -222,11 +222,16 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
     EXPECT_GT(ListInk(Captured("operations.png"), 2), 20) << "Bridgehead on the list";
     const Pixels roster = Captured("roster.png");
     ASSERT_TRUE(ShowsTheRoster(roster)) << Tail(Log());
+    // Each man shows what became of him: a fit man his state bar green and no wound medal; a wounded man the bar
+    // red and the wound medal's ribbon; a man killed no bar at all, and the ribbon.
     std::vector<bool> fit;
     for (int row = 0; row < kSquadMen; ++row) {
-        // The state bar: green for a fit man, red for a wounded one, none for a man killed.
-        fit.push_back(RowBar(roster, row, kStateBar, "green") > 0);
-        EXPECT_FALSE(fit.back() && RowBar(roster, row, kStateBar, "red") > 0) << "row " << row << ": fit or hurt";
+        const bool green = RowBar(roster, row, kStateBar, "green") > 0;
+        const bool red = RowBar(roster, row, kStateBar, "red") > 0;
+        const bool wounded = FirstRibbonShows(roster, row, "mini_ph.bmp");
+        fit.push_back(green);
+        EXPECT_TRUE(green ? !red && !wounded : wounded)
+            << "row " << row << ": bar green " << green << ", red " << red << ", wound medal " << wounded;
     }
     EXPECT_GT(std::count(fit.begin(), fit.end(), true), 0) << "fit men";
     EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "men wounded or killed";

@@ -153,8 +153,13 @@ TEST_F(BattleTest, APersonsShortBattleShowsItsMarkersAndReplaysInTheRunner) {
     const std::string log = PlayScript(std::string(kIntoDeployment) + kBattleWalk);
     const std::string recorded = RecordedPath();
 
-    EXPECT_GT(UniformPixels(Captured("group.png"), datakit::kUniformCloth[0], 440, 200, 600, kPanelTop), 500)
+    // The men the camera flew to stand on the deployment's grass: their cloth shows where they stand and not on the
+    // grass beside them. Road dirt, ploughland and wheat share the cloth's proportions, so a view of those without
+    // men would show "cloth" on both sides.
+    const Pixels group = Captured("group.png");
+    EXPECT_GT(UniformPixels(group, datakit::kUniformCloth[0], 440, 200, 600, kPanelTop), 500)
         << "the men the camera flew to";
+    EXPECT_LT(UniformPixels(group, datakit::kUniformCloth[0], 0, 200, 400, kPanelTop), 50) << "the ground beside them";
     const Pixels legs = Captured("legs.png");
     ASSERT_FALSE(legs.empty()) << Tail(log);
     EXPECT_TRUE(ShowsTheToolbar(legs));

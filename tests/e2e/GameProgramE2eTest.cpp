@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -297,17 +298,22 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
         const int b = static_cast<int>(colour & 0xFF);
         return std::max({r, g, b}) - std::min({r, g, b});
     };
-    const auto tinted = [](std::uint32_t colour, int shift) {
-        const int strong = static_cast<int>(colour >> shift & 0xFF);
-        int others = 0;
-        for (const int other : {16, 8, 0}) {
-            others = other == shift ? others : std::max(others, static_cast<int>(colour >> other & 0xFF));
-        }
-        return strong >= others + 24 && strong < 0xA0;
+    // The bush sways and its leaves are shaded from near black to the field's green, so it is counted over a square
+    // that holds it in any pose: pixels whose green stands well above their red and blue, darker than the meadow.
+    const auto leafy = [](std::uint32_t colour) {
+        const int r = static_cast<int>(colour >> 16 & 0xFF), g = static_cast<int>(colour >> 8 & 0xFF),
+                  b = static_cast<int>(colour & 0xFF);
+        return g >= 0x18 && g < 0xA0 && 10 * g >= 14 * std::max(r, b);
+    };
+    const auto leaves = [&](int left, int top, int right, int bottom) {
+        const Pixels part = Region(shown, left, top, right, bottom);
+        return std::count_if(part.begin(), part.end(), leafy);
     };
     EXPECT_LT(saturation(At(shown, 15, 700)) + 30, saturation(wheat)) << "house " << Hex(At(shown, 15, 700));
-    EXPECT_TRUE(tinted(At(shown, 220, 690), 8)) << "bush " << Hex(At(shown, 220, 690));
-    EXPECT_FALSE(tinted(At(shown, 120, 690), 8)) << "between them " << Hex(At(shown, 120, 690));
+    // The bush, some 40 pixels across about (220, 690), covers over a thousand pixels of its square; the ground between
+    // it and the house shows none of its green.
+    EXPECT_GT(leaves(180, 650, 260, 730), 500) << "bush";
+    EXPECT_LT(leaves(90, 660, 150, 720), 20) << "between them";
     // The red wall west of the hill (on the right), a sliver seen from its east side.
     std::int32_t wall = 0;
     for (std::int32_t y = 0; y < 768; ++y) {
@@ -400,6 +406,15 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
+// A picture's brightness: the mean of its pixels' channel sums; 0 for none.
+std::int64_t MeanBrightness(const Pixels& pixels) {
+    std::int64_t sum = 0;
+    for (const std::uint32_t colour : pixels) {
+        sum += (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
+    }
+    return pixels.empty() ? 0 : sum / static_cast<std::int64_t>(pixels.size());
+}
+
 // The battle's test mode keeps a battle on the screen from the world test's camera. The globe around the viewer shows
 // one of the rain's frames each frame, each frame's pale streaks further down than the last's: once the rain battle
 // shows, pictures a little apart differ over many pixels where the streaks fell on, while the dry Hill 108 Small's
@@ -449,19 +464,12 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         ASSERT_FALSE(first.empty());
         // Faded in: the whole view's brightness, which the fade raises everywhere at once, holds still; the rain's
         // streaks and the stirring men move it by a fraction of a level.
-        const auto brightness = [](const Pixels& p) {
-            std::int64_t sum = 0;
-            for (const std::uint32_t colour : p) {
-                sum += (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
-            }
-            return p.empty() ? 0 : sum / static_cast<std::int64_t>(p.size());
-        };
         Pixels last = first;
         const auto deadline = std::chrono::steady_clock::now() + kWorldPatience;
         for (bool still = false; !still && std::chrono::steady_clock::now() < deadline;) {
             std::this_thread::sleep_for(300ms);
             const Pixels next = screen_.Capture();
-            still = !next.empty() && std::abs(brightness(next) - brightness(last)) <= 2;
+            still = !next.empty() && std::abs(MeanBrightness(next) - MeanBrightness(last)) <= 2;
             last = next;
         }
         changes.emplace_back();
@@ -520,69 +528,87 @@ TEST_F(GameProgramTest, PlaysAnOrderFileAsTheHeadlessRunnerDoes) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
-// What a picture shows of a barrage in the middle of the frame, below the hill's crest, where the scene itself has
-// no orange (the maples beyond the crest share the flashes' colour) and nothing paler than its fields.
+// What a picture shows of a barrage: in the middle of the frame, below the hill's crest, where the scene itself has
+// no orange (the maples beyond the crest share the flashes' colour) and nothing paler than its fields, the shells'
+// flashes and puffs; on the road at the bottom middle, where the target lies, the marker smoke.
 struct BarrageLook {
     // Flash frames: an orange drawn darker than the kit's, blue well below red (a dirt kick-up's brown has more).
     std::int64_t flash = 0;
     // The shells' grey smoke puffs, added to the ground: pale, still tinted by the field beneath.
     std::int64_t puff = 0;
-    // The marker smoke on the target: pale and grey.
+    // The marker smoke rising from the target, the kit's white smoke in the map's light: a grey without the tint of
+    // the road, the fields or the trees, none of which is so grey.
     std::int64_t marker = 0;
 };
 
 BarrageLook LookForBarrage(const Pixels& pixels) {
     BarrageLook look;
-    for (int y = 340; y < 720; ++y) {
+    for (int y = 340; y < kHeight; ++y) {
         for (int x = 128; x < 896; ++x) {
             const std::uint32_t p = At(pixels, x, y);
             const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
                       b = static_cast<int>(p & 0xFF);
             const int least = std::min({r, g, b});
             const int spread = std::max({r, g, b}) - least;
-            look.flash += r >= 0x50 && 2 * g >= r && 10 * g <= 8 * r && 4 * b <= r ? 1 : 0;
-            look.puff += least >= 0x80 && spread >= 0x30 ? 1 : 0;
-            look.marker += least >= 0x80 && spread < 0x20 ? 1 : 0;
+            if (y < 720) {
+                look.flash += r >= 0x50 && 2 * g >= r && 10 * g <= 8 * r && 4 * b <= r ? 1 : 0;
+                look.puff += least >= 0x80 && spread >= 0x30 ? 1 : 0;
+            }
+            look.marker += x >= 384 && x < 640 && y >= 660 && least >= 0x50 && spread < 0x10 ? 1 : 0;
         }
     }
     return look;
 }
 
+// The last step whose digest the log holds; 0 before the first.
+std::int32_t LastLoggedStep(const std::string& log) {
+    const std::string prefix = "BattleRun: step ";
+    const std::size_t at = log.rfind(prefix);
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + prefix.size());
+}
+
 // A barrage called on the road below the hill, in front of the battle test's camera and short of the hedgerows that
 // would hide its flashes: its delay, shortened in the options file to the least it takes, lets the shells land within
-// seconds of the call (step 5), not half a minute. Once the frame has faded in, before the first shell, the middle
-// shows no flash and no puff; then the flashes, the shells' smoke puffs and the marker smoke show there, each at its
-// own time: a flash lasts a few frames, the smoke stays.
+// seconds of the call (step 5), not half a minute. Once the frame has faded in, before the first shell and before the
+// marker smoke has risen into view, the frame shows no flash, no puff and no marker smoke; then the flashes, the
+// shells' smoke puffs and the marker smoke show, each at its own time: a flash lasts a few frames, the smoke stays.
 TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
     datakit::OptionsFields options;
     options.delays = {30000, QN_AI::AIOptionsC::kMinDelayMs, 30000};
     fixture_.WriteFile("options.sav", datakit::OptionsFile(options));
     fixture_.WriteFile("orders/barrage.txt", "5 0 support barrage - 180 60\n");
-    // The run lasts until the window closes. Under the default seed the shells of the first salvos fall in the middle
-    // of the frame; other seeds may scatter them beyond the crest.
+    // The run lasts until the window closes, logging each step's digest. Under the default seed the shells of the
+    // first salvos fall in the middle of the frame; other seeds may scatter them beyond the crest.
     Start(kWithTestModes, {{"TAVO_TEST_BATTLE", "Hill 108 Small"},
                            {"TAVO_TEST_ORDERS", fixture_.PathOf("orders/barrage.txt")},
                            {"TAVO_TEST_STEPS", "100000"},
+                           {"TAVO_TEST_EVERY", "1"},
                            {"TAVO_TEST_BATTLE_FRAMES", "1"}});
-    // Faded in: the field's pixel holds still for half a second.
+    // Faded in: the whole view's brightness, which the fade raises everywhere at once, holds still while the battle
+    // plays on for a few steps (a busy machine may draw no new frame for a while, so time alone tells nothing).
+    constexpr std::int32_t kStepsApart = 5;
     Pixels before;
     const auto deadline = std::chrono::steady_clock::now() + kWorldPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const Pixels first = screen_.Capture();
-        std::this_thread::sleep_for(500ms);
+    for (Pixels last; std::chrono::steady_clock::now() < deadline;) {
+        const std::int32_t step = LastLoggedStep(Log());
+        while (LastLoggedStep(Log()) < step + kStepsApart && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
         before = screen_.Capture();
-        const std::uint32_t ground = first.empty() ? 0 : At(first, kWidth / 2, 700);
-        if (!before.empty() && ground != 0 && !Near(ground, kSky, 8) && At(before, kWidth / 2, 700) == ground) {
+        if (!last.empty() && !before.empty() && MeanBrightness(before) > 0 &&
+            std::abs(MeanBrightness(before) - MeanBrightness(last)) <= 2) {
             break;
         }
+        last = before;
     }
     ASSERT_FALSE(before.empty());
     // The painted fields have a few pale, tinted highlights of their own: the quiet frame shows a third of the
     // shelled one's least at most.
     constexpr std::int64_t kEnough = 300;
     const BarrageLook quiet = LookForBarrage(before);
-    EXPECT_LT(quiet.flash, kEnough / 3);
-    EXPECT_LT(quiet.puff, kEnough / 3);
+    EXPECT_LT(quiet.flash, kEnough / 3) << "at step " << LastLoggedStep(Log());
+    EXPECT_LT(quiet.puff, kEnough / 3) << "at step " << LastLoggedStep(Log());
+    EXPECT_LT(quiet.marker, kEnough / 3) << "at step " << LastLoggedStep(Log());
 
     BarrageLook most;
     const auto shelled = [&] { return most.flash > kEnough && most.puff > kEnough && most.marker > kEnough; };
@@ -594,11 +620,11 @@ TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
             return shelled();
         },
         kWorldPatience);
-    EXPECT_TRUE(shelled()) << "flash " << most.flash << ", puff " << most.puff << ", marker " << most.marker
+    EXPECT_TRUE(shelled()) << "flash " << most.flash << ", puff " << most.puff << ", marker " << most.marker << "\n"
                            << Tail(Log());
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
-    EXPECT_EQ(WaitForExit(), 0) << Log();
-    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+    EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Tail(Log());
 }
 
 } // namespace

@@ -136,8 +136,17 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
         return near(datakit::kMarkerPictures[6].colour) + near(datakit::kMarkerPictures[7].colour);
     };
     const int unsmoked = smokeColours(screen_.Capture());
+    // Keys are taken in the order they were pressed, so the orders menu's key, pressed after it, flipping the
+    // toolbar's fourth switch off shows that a step has seen the smoke key; pressed again, its switch back on shows
+    // a later step, which a smoke line would follow the pointer in.
+    const auto switchShows = [](SwitchLook look) {
+        return [look](const Pixels& p) { return ToolbarSwitchShown(p, kOrdersMenuSwitch) == look; };
+    };
     Input("key m");
-    std::this_thread::sleep_for(2 * kHold);
+    Input("key o");
+    EXPECT_TRUE(Until(switchShows(SwitchLook::Off))) << "the orders menu's key, after the smoke key";
+    Input("key o");
+    EXPECT_TRUE(Until(switchShows(SwitchLook::On))) << "the orders menu's key again";
     EXPECT_LT(smokeColours(screen_.Capture()), unsmoked + kSmokeLineLeast) << "a smoke line";
 
     // Shift held through the window system chains the legs of a move: each click gives a leg and starts the next
@@ -163,9 +172,6 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
 
     // The toolbar's fourth switch keeps the orders menu shut: a click on the first group's entry selects the rifle
     // squad and opens no menu. Switched on again, the menu opens at the click on the team's entry.
-    const auto switchShows = [](SwitchLook look) {
-        return [look](const Pixels& p) { return ToolbarSwitchShown(p, kOrdersMenuSwitch) == look; };
-    };
     ClickAt(kOrdersMenuSwitchAt);
     EXPECT_TRUE(Until(switchShows(SwitchLook::Off))) << "the switch off";
     const Point onFirstEntry{EntryAt(0).x + kEntryWidth / 2, EntryAt(0).y + kEntryHeight / 2};
