@@ -1,12 +1,11 @@
 #include "ai/MapManager.h"
 
 #include "battle/MapSize.h"
-#include "combat/CombatGrids.h"
+#include "combat/StrategicMapSize.h"
 #include "gamedata/Campaign.h"
 #include "shell/base/LocalSide.h"
 #include "util/CheckedTruncation.h"
 #include "util/DebugLog.h"
-#include "world/terrainlogic/TerrainLogicGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,24 +16,6 @@ namespace {
 
 // The program's manager, made before the entry point and kept until exit.
 CMapManager programMaps;
-
-// The battle's square grid, or, before the grids are made, the one the loaded terrain map will give them.
-bool SquareGridSize(std::int32_t& columns, std::int32_t& rows) {
-    if (const combat::CombatGrids* grids = combat::battleGrids.Get();
-        grids != nullptr && !grids->squares.squares.empty()) {
-        columns = grids->squares.square_cols;
-        rows = grids->squares.square_rows;
-        return true;
-    }
-    const TerrainLogicGrid* terrain = EnvironmentTerrainLogic;
-    if (terrain == nullptr || terrain->Columns() < combat::square_grid::kCellsPerSquare ||
-        terrain->Rows() < combat::square_grid::kCellsPerSquare) {
-        return false;
-    }
-    columns = terrain->Columns() / combat::square_grid::kCellsPerSquare;
-    rows = terrain->Rows() / combat::square_grid::kCellsPerSquare;
-    return true;
-}
 
 } // namespace
 
@@ -83,7 +64,7 @@ void CMapManager::SetSize(std::int32_t columns, std::int32_t rows) {
 bool CMapManager::SizeToSquareGrid(const QN_Util::String& worldName) {
     std::int32_t columns = 0;
     std::int32_t rows = 0;
-    if (!SquareGridSize(columns, rows)) {
+    if (!combat::StrategicMapSize(columns, rows)) {
         QN_Util::DebugLog(QN_Util::String("The strategic map has no square grid to match."));
         return false;
     }

@@ -12,6 +12,7 @@
 #include "battle/records/Soldier.h"
 #include "combat/AnimationPlayback.h"
 #include "combat/BattleGridLife.h"
+#include "combat/StrategicMapSize.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/SoldierSideList.h"
@@ -67,6 +68,17 @@ void size_map_for_world(const RV_GameSystem::Campaign& campaign, ForceManagers& 
     const QN_Util::String world(name.c_str());
     get_map_size_cells(world, xCells, zCells);
     players.set_map_size(world, xCells);
+}
+
+// The victory locations the battle plays are those on the map, which the terrain just loaded sizes: the strategic
+// map, the flags and the victory points all read the battle's list after this.
+void drop_victory_locations_off_map(const RV_GameSystem::Campaign& campaign) {
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    RV_GameSystem::Battle* played = campaign.GetCurrentBattle();
+    if (played != nullptr && combat::StrategicMapSize(columns, rows)) {
+        played->DropVictoryLocationsOffMap(columns, rows);
+    }
 }
 
 // The "default.ext" step: the battle's enemy table, the console lines and what the store keeps for fire and models.
@@ -205,6 +217,7 @@ bool BattleSetup::setup_battle(scenario& battle, std::int32_t /*argument*/) {
     // The map manager's map lies over the square grid of the world just loaded, so it is sized and loaded now.
     if (campaign != nullptr) {
         size_map_for_world(*campaign, players);
+        drop_victory_locations_off_map(*campaign);
     }
     {
         const QN_Util::LoadPhaseLog phase("map cells");

@@ -57,6 +57,11 @@ void Warn(const char* text, const String& path) {
     GetGSDebugLog().Write(String(text) + path);
 }
 
+// A warning of what the battle file at the path plays otherwise than written, in the game system's log.
+void WarnOfFile(const std::string& warning, const String& path) {
+    GetGSDebugLog().Write(String(("GS Warning: " + warning + " in file \"").c_str()) + path + "\"");
+}
+
 // A battle names its world file with or without the ".wld" that the map's loading adds; either way the file lies in
 // the world folder.
 bool NamesWorldFile(const String& text, const World& world) {
@@ -197,7 +202,7 @@ QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind k
         }
     }
     for (const std::string& warning : battle->warnings_) {
-        GetGSDebugLog().Write(String(("GS Warning: " + warning + " in file \"").c_str()) + path + "\"");
+        WarnOfFile(warning, path);
     }
     if (warnings != nullptr) {
         *warnings = battle->warnings_;
@@ -388,6 +393,26 @@ bool Battle::ReadVictoryLocations(ParserClass& file, std::string& fault) {
             {control->intValue, control->intValue, IntegerOf(*pointValue, Bracketed(name) + " POINT_VALUE")});
     }
     return true;
+}
+
+void Battle::DropVictoryLocationsOffMap(std::int32_t columns, std::int32_t rows) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < victoryLocations_.size(); ++i) {
+        const MapCell cell = victoryLocationCells_[i];
+        if (cell.column >= 0 && cell.column < columns && cell.row >= 0 && cell.row < rows) {
+            victoryLocationCells_[kept] = cell;
+            victoryLocations_[kept] = victoryLocations_[i];
+            ++kept;
+            continue;
+        }
+        const std::string warning = "victory location " + std::to_string(i) + " at (" + std::to_string(cell.column) +
+                                    ", " + std::to_string(cell.row) + ") lies off the map of " +
+                                    std::to_string(columns) + " x " + std::to_string(rows) + " cells: it is dropped";
+        WarnOfFile(warning, GetFileName());
+        setUpWarnings_.push_back(warning);
+    }
+    victoryLocationCells_.resize(kept);
+    victoryLocations_.resize(kept);
 }
 
 bool Battle::ReadBriefingTexts(ParserClass& file, std::string& fault) {

@@ -91,6 +91,13 @@ public:
     std::string UnfieldedSide() const;
     // Replaces the victory texts by the defaults of "Data\Base\VictoryText.txt".
     bool LoadDefaultVictoryTexts();
+    // Drops the victory locations that lie off a map of columns x rows cells, which only the loaded terrain gives, so
+    // that every reader of the battle being set up plays the same locations; each is warned of in the game system's
+    // log as Load warns, and kept in the set-up's warnings. Those left keep their order.
+    void DropVictoryLocationsOffMap(std::int32_t columns, std::int32_t rows);
+    // What the battle's set-up dropped, in words ("victory location 2 at (40, 12) lies off the map of 36 x 36 cells:
+    // it is dropped").
+    const std::vector<std::string>& GetSetUpWarnings() const { return setUpWarnings_; }
 
     // The section readers, in the order Load runs them; each reports success, and on failure says in `fault` what
     // the file lacks. Purchase points are never missing: they read as 0.
@@ -158,8 +165,9 @@ private:
     std::vector<VictoryLocation> victoryLocations_;
     std::array<QN_Util::String, kSideCount> briefingTexts_;
     std::array<std::array<QN_Util::String, kResultLevelCount>, kSideCount> victoryTexts_;
-    // Load's warnings; neither streamed nor compared.
+    // Load's warnings and the set-up's; neither streamed nor compared.
     std::vector<std::string> warnings_;
+    std::vector<std::string> setUpWarnings_;
 };
 
 int RegisterClass_Battle();

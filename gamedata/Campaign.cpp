@@ -165,6 +165,11 @@ const Operation* Campaign::CurrentNode() const {
     return IsFinished() ? nullptr : GetOperation(currentOperation_);
 }
 
+Battle* Campaign::GetCurrentBattle() const {
+    const Operation* operation = CurrentNode();
+    return operation != nullptr ? operation->GetBattle(operation->GetCurrentBattleIndex()) : nullptr;
+}
+
 String Campaign::GetOperationFileName() const {
     const Operation* operation = CurrentNode();
     return operation != nullptr ? operation->GetFileName() : String();

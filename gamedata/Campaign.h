@@ -67,6 +67,8 @@ public:
     const QN_Util::RefPtr<Operation>& GetOperationSlot(std::int32_t index) const;
     std::int32_t GetCurrentOperationIndex() const { return currentOperation_; }
     QN_Util::String GetOperationFileName() const;
+    // The battle being played, which its set-up fits to the loaded map; null when over.
+    Battle* GetCurrentBattle() const;
 
     // The checksum byte of a file loaded as a campaign, operation or battle file; 0 when it does not load.
     static std::uint8_t GetCampaignChecksum(const QN_Util::String& path);

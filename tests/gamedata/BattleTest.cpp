@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gamedatatest {
@@ -442,6 +443,42 @@ TEST_F(BattleTest, WhatIsReadOtherwiseThanWrittenIsWarnedOf) {
     ends.replace(ends.find("POINT_VALUE = 50"), 16, "POINT_VALUE = -2147483648");
     EXPECT_EQ(Battle::LoadWarnings(String(WriteScenario("game\\battles\\Ends.btl", ends).c_str()), 0),
               std::vector<std::string>{});
+}
+
+// The battle being set up drops the victory locations that lie off its map, each said by its number and cell in the
+// game system's log and among the set-up's warnings; those on the map, its edge cells too, keep their order, and a
+// second set-up of the same battle finds nothing more to drop.
+TEST_F(BattleTest, VictoryLocationsOffTheMapAreDroppedWithAWarning) {
+    BattleSample sample = datakit::SampleBattle("Test", 2);
+    sample.victoryLocations = {{{0, 0}, 0, 2},   {{36, 5}, 1, 4}, {{35, 35}, 2, 4}, {{5, -1}, 0, 2},
+                               {{-3, 40}, 1, 2}, {{0, 36}, 2, 4}, {{12, 30}, 1, 2}};
+    const RefPtr<Battle> battle = LoadBattle(sample);
+    ASSERT_TRUE(battle);
+    log_.lines.clear();
+    battle->DropVictoryLocationsOffMap(36, 36);
+    const std::vector<std::string> expected = {
+        "victory location 1 at (36, 5) lies off the map of 36 x 36 cells: it is dropped",
+        "victory location 3 at (5, -1) lies off the map of 36 x 36 cells: it is dropped",
+        "victory location 4 at (-3, 40) lies off the map of 36 x 36 cells: it is dropped",
+        "victory location 5 at (0, 36) lies off the map of 36 x 36 cells: it is dropped",
+    };
+    EXPECT_EQ(battle->GetSetUpWarnings(), expected);
+    ASSERT_EQ(log_.lines.size(), expected.size()) << testing::PrintToString(log_.lines);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log_.lines[i], "GS Warning: " + expected[i] + " in file \"game\\battles\\Test.btl\"");
+    }
+    const std::vector<std::pair<MapCell, VictoryLocation>> kept = {
+        {{0, 0}, {0, 0, 2}}, {{35, 35}, {2, 2, 4}}, {{12, 30}, {1, 1, 2}}};
+    ASSERT_EQ(battle->GetVictoryLocationCount(), 3);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(battle->GetVictoryLocationPosition(i), kept[static_cast<std::size_t>(i)].first) << i;
+        EXPECT_EQ(battle->GetVictoryLocation(i), kept[static_cast<std::size_t>(i)].second) << i;
+    }
+    log_.lines.clear();
+    battle->DropVictoryLocationsOffMap(36, 36);
+    EXPECT_EQ(battle->GetVictoryLocationCount(), 3);
+    EXPECT_TRUE(log_.lines.empty()) << testing::PrintToString(log_.lines);
+    EXPECT_EQ(battle->GetSetUpWarnings(), expected);
 }
 
 TEST_F(BattleTest, ALongBriefingIsCutAndTheDefaultVictoryTextsLoad) {

@@ -29,10 +29,10 @@ std::string WhyNotLoaded(const std::string& name) {
     return "the battle file " + std::string(path.ToChars()) + " cannot be played: " + fault;
 }
 
-// What the battle file reads otherwise than written, a line each, in the words the game writes to its log.
-void WarnOfBattleFile(const std::string& name) {
-    const QN_Util::String path = RV_GameSystem::BattleEntryPath(false, QN_Util::String(name.c_str()));
-    for (const std::string& warning : RV_GameSystem::Battle::LoadWarnings(path, RV_GameSystem::kBattleFile)) {
+// What the battle file at the path is played otherwise than written, a line each, in the words the game writes to its
+// log.
+void WarnOfBattleFile(const QN_Util::String& path, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
         std::fprintf(stderr, "tavo-battlerun: warning: the battle file %s: %s\n", path.ToChars(), warning.c_str());
     }
 }
@@ -71,7 +71,8 @@ bool CreateSingleBattle(const std::string& name, std::string& message, const std
         message = WhyNotLoaded(name);
         return false;
     }
-    WarnOfBattleFile(name);
+    const QN_Util::String path = RV_GameSystem::BattleEntryPath(false, QN_Util::String(name.c_str()));
+    WarnOfBattleFile(path, RV_GameSystem::Battle::LoadWarnings(path, RV_GameSystem::kBattleFile));
     message = MissingWorld();
     if (!message.empty()) {
         message = "the battle \"" + name + "\" cannot be played: " + message;
@@ -93,6 +94,10 @@ bool CreateSingleBattle(const std::string& name, std::string& message, const std
     if (!shell::BattleCreated) {
         message = "the battle \"" + name + "\" was not created";
         return false;
+    }
+    // What the set-up found only on the loaded map.
+    if (const RV_GameSystem::Battle* played = RV_GameSystem::CurrentCampaign->GetCurrentBattle()) {
+        WarnOfBattleFile(path, played->GetSetUpWarnings());
     }
     return true;
 }
