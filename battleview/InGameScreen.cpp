@@ -9,6 +9,7 @@
 #include "net/NetManager.h"
 #include "shell/Application.h"
 #include "shell/audio/Audio.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/SharedState.h"
 #include "shell/input/MouseState.h"
 #include "shell/widgets/Switch.h"
@@ -112,7 +113,7 @@ void InGameScreen::Load() {
     previousAutoPause = clock;
     nextAutoPause = clock + interval;
     if (QN_AI::AIOptionsC* record = QN_AI::TheOptions.Get()) {
-        record->jumpMapRotation = record->localSide == 0 ? kAlliedRotation : kAxisRotation;
+        record->jumpMapRotation = shell::GetLocalSide() == 0 ? kAlliedRotation : kAxisRotation;
         BattleWindows().ApplyMapRotation();
     }
     loaded = true;

@@ -8,14 +8,9 @@
 #include "battleview/CameraControlStates.h"
 #include "battleview/CameraControllerClass.h"
 #include "battleview/InGameGroups.h"
-#include "gamedata/AIOptionsC.h"
+#include "shell/base/LocalSide.h"
 
 namespace {
-
-battle::Side LocalSide() {
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    return options != nullptr ? options->localSide : 0;
-}
 
 // The next group of the local side still in action from `start`, one step at a time in `direction` round the table;
 // none when the walk comes back to the start.
@@ -32,7 +27,7 @@ battle::GroupIndex FindGroup(battle::GroupIndex start, std::int32_t direction) {
             break;
         }
         const battle::full_group* group = battle::group_at(index);
-        if (!GroupOutOfAction(group) && group->side == LocalSide()) {
+        if (!GroupOutOfAction(group) && group->side == shell::GetLocalSide()) {
             return index;
         }
     }

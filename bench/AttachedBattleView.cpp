@@ -8,8 +8,8 @@
 #include "battleview/InGameGroups.h"
 #include "battleview/InGameScreen.h"
 #include "engine/core/frame/Frame.h"
-#include "gamedata/AIOptionsC.h"
 #include "screens/StaticScreens.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/SharedState.h"
 #include "util/VectorAngles.h"
 
@@ -36,8 +36,7 @@ void AttachedBattleView::CloseWindows() {
 
 void AttachedBattleView::OpenWindows() {
     shell::ScreenState = InGameScreen::kScreenState;
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    const battle::Side local = options != nullptr ? options->localSide : 0;
+    const battle::Side local = shell::GetLocalSide();
     QN_AI::CurrentSelection.Clear();
     for (int index = 0; index < battle::table_marks.groups; ++index) {
         const battle::full_group* group = battle::group_at(index);

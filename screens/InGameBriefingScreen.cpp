@@ -2,11 +2,11 @@
 
 #include "battleview/InGameScreen.h"
 #include "battleview/orders/OrderPlacementClass.h"
-#include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "net/NetManager.h"
 #include "screens/StaticScreens.h"
 #include "shell/audio/Audio.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/SharedState.h"
 #include "shell/widgets/Button.h"
 #include "shell/widgets/TextEdit.h"
@@ -29,8 +29,7 @@ QN_Util::String BriefingText() {
     if (campaign == nullptr) {
         return InGameBriefingScreen::kNoScenarioText;
     }
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    return campaign->GetBriefingText(options != nullptr && options->localSide == 1 ? 1 : 0);
+    return campaign->GetBriefingText(shell::GetLocalSide() == 1 ? 1 : 0);
 }
 
 bool GamePaused() {

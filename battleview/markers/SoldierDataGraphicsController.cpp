@@ -20,6 +20,7 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/RenderState.h"
 #include "platform/d3d/TransformState.h"
+#include "shell/base/LocalSide.h"
 #include "shell/base/SharedState.h"
 #include "util/DebugLog.h"
 #include "util/VectorAngles.h"
@@ -221,7 +222,6 @@ void SoldierDataGraphicsController::Render() {
 void SoldierDataGraphicsController::DrawSoldierMarker(battle::soldier& member, std::int32_t kind, float height) {
     const battle::soldier* selected = QN_AI::CurrentSelection.GetSelectedSoldier();
     const battle::full_group* group = battle::group_at(member.identity.group_index);
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
     const battle::soldier* hovered = overlay_soldiers::UnderMouse();
     const BloodMark blood = BloodMarkOf(member);
     SoldierMarkerCase marker;
@@ -240,7 +240,7 @@ void SoldierDataGraphicsController::DrawSoldierMarker(battle::soldier& member, s
     marker.rank = member.facts.ratings[0];
     marker.vehicle = member.kind != 0;
     marker.active = !overlay_soldiers::OutOfAction(member);
-    marker.localSide = options != nullptr && member.identity.side == options->localSide;
+    marker.localSide = member.identity.side == shell::GetLocalSide();
     marker.markerScale = TheCameraController.GetMarkerScale();
     if (kind != kBloodMark && (marker.firstPersonOwn || marker.groupEnded)) {
         return;

@@ -21,6 +21,7 @@
 #include "shell/windows/InterfaceControllerClass.h"
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/net/support/NetMachine.h"
+#include "tests/shell/base/support/PlayedSide.h"
 #include "util/RefPtr.h"
 
 #include <gtest/gtest.h>
@@ -125,13 +126,14 @@ protected:
 };
 
 // Four switches in a 20-pixel strip: on, each shows its cell of the toolbar picture, off its own picture; they start
-// as the options stand. The screen loads black, waiting for the battle's fade-in, turns the maps for the local side
-// and opens its children on its first update.
+// as the options stand. The screen loads black, waiting for the battle's fade-in, turns the maps for the side this
+// machine plays (not the options' stored choice) and opens its children on its first update.
 TEST_F(InGameScreenTest, LoadsTheToolbarAndOpensTheChildrenBlack) {
     options_->showJumpMap = false;
     options_->showMessagePanel = true;
     options_->showOrdersMenu = false;
-    options_->localSide = 0;
+    options_->localSide = 1;
+    std::optional<shell::test::PlayedSide> played(std::in_place, 0);
     QN_AI::CurrentSelection = QN_AI::SelectList(NewGroup().group_index);
     stack_.Open(&screen_, 0);
     EXPECT_EQ(shell::ScreenState, 13);
@@ -158,7 +160,8 @@ TEST_F(InGameScreenTest, LoadsTheToolbarAndOpensTheChildrenBlack) {
     }
     EXPECT_FALSE(windows_.Find(InGameWindows::kJumpMap)->visible) << "the options hide the jump map";
     stack_.CloseAll();
-    options_->localSide = 1;
+    options_->localSide = 0;
+    played.emplace(1);
     stack_.Open(&screen_, 0);
     EXPECT_EQ(options_->jumpMapRotation, 0);
 }
@@ -427,6 +430,14 @@ TEST_F(InGameScreenTest, TheCycleKeysWalkTheLocalGroups) {
     EXPECT_EQ(TheCameraController.GetMode(), CameraControlState::kThirdPerson);
     Press(shell::KeyY);
     EXPECT_EQ(TheCameraController.GetMode(), CameraControlState::kFree);
+
+    // Played on the Axis while the options still hold the Allies, the keys walk side 1's groups.
+    options_->localSide = 0;
+    const shell::test::PlayedSide axis(1);
+    Press(shell::KeyLeftBracket);
+    EXPECT_EQ(primary(), enemy.group_index) << "the Axis player's own group";
+    Press(shell::KeyLeftBracket);
+    EXPECT_EQ(primary(), enemy.group_index) << "his only group";
 }
 
 // Z over a march leg turns it into an assault leg; a key whose order the group cannot carry out gives way to the next

@@ -5,6 +5,7 @@
 #include "shell/input/KeyCodes.h"
 #include "shell/widgets/TextEdit.h"
 #include "tests/screens/support/BattleWindowRig.h"
+#include "tests/shell/base/support/PlayedSide.h"
 
 #include <gtest/gtest.h>
 
@@ -151,8 +152,8 @@ TEST_F(BattlePopUpsTest, TheBriefingUnpausesOnceAndClosesWhenTheGameRuns) {
     EXPECT_EQ(inGameBriefingScreen.action, Screen::kNoAction);
 }
 
-// The window shows the current battle's briefing for the local side, or says that there is no battle; the text only
-// shows.
+// The window shows the current battle's briefing for the side this machine plays, whatever side the options hold, or
+// says that there is no battle; the text only shows.
 TEST_F(BattlePopUpsTest, TheBriefingShowsTheLocalSidesText) {
     struct Case {
         bool campaign;
@@ -166,7 +167,8 @@ TEST_F(BattlePopUpsTest, TheBriefingShowsTheLocalSidesText) {
             RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
             ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
         }
-        options_->localSide = c.side;
+        const shell::test::PlayedSide played(c.side);
+        options_->localSide = 1 - c.side;
         inGameBriefingScreen.Load();
         const auto* text = static_cast<const QN_UI::TextEdit*>(inGameBriefingScreen.GetGadget(0));
         const std::string wanted =

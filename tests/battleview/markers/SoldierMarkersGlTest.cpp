@@ -11,6 +11,7 @@
 #include "tests/battle/records/support/TestBattle.h"
 #include "tests/battleview/markers/MarkerFakes.h"
 #include "tests/battleview/markers/MarkerGlSupport.h"
+#include "tests/shell/base/support/PlayedSide.h"
 #include "tools/datakit/screens/OverlayPictures.h"
 #include "world/models/ClumpWrapper.h"
 #include "world/trees/TreeSettings.h"
@@ -105,7 +106,8 @@ DrawnShape ShapeDrawn(const std::vector<std::uint32_t>& pixels) {
 
 // The soldier markers, blood marks and vehicle shadows of a battle of the default data set over Hill 108, drawn by
 // the frame's passes: the order markers' pass (blood and shadows, the drawing list) and the soldier markers' pass.
-// The local side and the input's side are 0; the options show both kinds of marks; trees are not sorted.
+// This machine plays side 0 and the input's soldier is of side 0, unless a case says otherwise; the options show both
+// kinds of marks; trees are not sorted.
 class SoldierMarkersGlTest : public battletest::BattleTest {
 protected:
     SoldierMarkersGlTest() {
@@ -113,7 +115,6 @@ protected:
         // The program registers the picture format at start-up.
         EXPECT_EQ(engine::BmpRegisterFileFormat(), 1);
         markers_.emplace();
-        options_->localSide = 0;
         options_->showGroupMarkers = true;
         options_->showOrderMarkers = true;
         shell::BattleWorldLoaded = true;
@@ -133,16 +134,16 @@ protected:
         engine::FrameTransform(Rig().Frame(), &engine::kMatrixIdentity, engine::MatrixCombineReplace);
     }
 
-    // A fresh battle and marker pool (the selected marker's frames start again), with the input's soldier of side 0
-    // far off, out of the drawing list.
-    void NewBattle() {
+    // A fresh battle and marker pool (the selected marker's frames start again), with the input's soldier of the side
+    // given far off, out of the drawing list.
+    void NewBattle(battle::Side inputSide = 0) {
         useGraphics_.reset();
         graphics_.reset();
         RenewBattle();
         QN_AI::CurrentSelection.Clear();
         graphics_ = std::make_unique<SoldierDataGraphicsController>();
         useGraphics_.emplace(soldierDataGraphics, *graphics_);
-        battle::soldier& input = Man(0, 0, kPlaceX + 100.0f, kPlaceZ);
+        battle::soldier& input = Man(inputSide, inputSide == 0 ? 0 : 4, kPlaceX + 100.0f, kPlaceZ);
         input.visible = 0;
         inputController_.selectedUnit = battle::shell_handle(&input);
     }
@@ -218,6 +219,8 @@ TEST_F(SoldierMarkersGlTest, EachSoldierShowsHisMarkerWhereHeStands) {
         bool vehicle = false;
         std::int32_t treeSort = 0;
         const char* hidden = nullptr;
+        // The side this machine plays, as the player manager gives it; the options hold the other one.
+        battle::Side played = 0;
     };
     const std::vector<Case> cases = {
         {"an American friend", 0, 0, "Mark2"},
@@ -232,6 +235,10 @@ TEST_F(SoldierMarkersGlTest, EachSoldierShowsHisMarkerWhereHeStands) {
         {"a command circle 20 units a side", 0, 0, "Mark8", kHigh, false, true, 2},
         {"a private's circle at marker size", 0, 0, "Mark8", kNear, false, true, 0},
         {"no circle for the enemy under Space", 1, 4, nullptr, kHigh, false, true, 1},
+        {"the Axis player's sergeant's circle under Space", 1, 4, "Mark8", kHigh, false, true, 1, false, kBlockCell,
+         false, 0, nullptr, 1},
+        {"no circle for the Axis player's enemy", 0, 0, nullptr, kHigh, false, true, 1, false, kBlockCell, false, 0,
+         nullptr, 1},
         {"a fallen man's blood", 0, 0, "BMark", kNear, false, false, 0, true},
         {"no blood in water", 0, 0, nullptr, kNear, false, false, 0, true, kWaterCell},
         {"a vehicle's shadow", 0, 0, "veh_shadow2", kNear, false, false, 0, false, kBlockCell, true},
@@ -241,7 +248,9 @@ TEST_F(SoldierMarkersGlTest, EachSoldierShowsHisMarkerWhereHeStands) {
     ASSERT_EQ(DrawnPixels(FrameFrom(kNear)), 0) << "no soldier in sight, nothing drawn";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        NewBattle();
+        const shell::test::PlayedSide played(c.played);
+        options_->localSide = 1 - c.played;
+        NewBattle(c.played);
         battle::soldier& member = Man(c.side, c.nationality, kPlaceX, kPlaceZ);
         member.facts.ratings[0] = c.rank;
         member.cell_element = c.cell;
