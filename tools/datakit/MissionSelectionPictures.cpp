@@ -118,8 +118,10 @@ void PaintStackedWord(Picture& picture, const PictureRect& rect, std::string_vie
     }
 }
 
+// A control at rest; Back and Next in the brown they show on every page.
 void PaintAtRest(Picture& page, const PictureRect& rect, const char* label) {
-    PaintButton(page, rect, kRestingFace, label, kLabelInk);
+    const bool pageButton = std::string_view(label) == "BACK" || std::string_view(label) == "NEXT";
+    PaintButton(page, rect, pageButton ? kPageButtonFace : kRestingFace, label, kLabelInk);
 }
 
 Picture Page() {
