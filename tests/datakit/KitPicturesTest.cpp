@@ -5,6 +5,7 @@
 #include "tools/datakit/screens/BattleScreenPictures.h"
 #include "tools/datakit/screens/DebriefingPictures.h"
 #include "tools/datakit/screens/InterfacePictures.h"
+#include "tools/datakit/screens/MissionSelectionPictures.h"
 #include "tools/datakit/screens/MultiplayerChoicePictures.h"
 #include "tools/datakit/screens/ScreenPictures.h"
 #include "tools/datakit/world/Hill115World.h"
@@ -164,23 +165,66 @@ std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport
 }
 
 // A lit control shows the control the page shows at rest, lit: its face's hue (the order of its channels) kept and
-// brighter. Back lights so on every page that has it.
-TEST(KitPicturesTest, ALitBackIsThePagesBackLit) {
+// brighter. Back and Next light so on every page that has them, the pages' other controls likewise.
+TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
+    const std::string strategic = "menus/strategic/strat_screen.bmp";
+    const std::string mission = kMissionPageFile;
+    const std::string debriefing = kDebriefingPageFile;
+    const struct {
+        std::string lit;
+        std::string page;
+        testsupport::PicturePart atRest;
+    } cases[] = {
+        {"menus/gizmos/green_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {201, 666, 290, 704}},
+        {"menus/gizmos/blue_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {332, 666, 421, 704}},
+        {"menus/gizmos/grey_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {465, 666, 554, 704}},
+        {"menus/gizmos/yellow_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {599, 666, 688, 704}},
+        {"menus/gizmos/red_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {733, 666, 822, 704}},
+        {"menus/gizmos/brown_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {867, 666, 956, 704}},
+        {"menus/gizmos/minus_down.bmp", "menus/options/optionsscreen_tavo.bmp", {97, 617, 121, 643}},
+        {"menus/gizmos/plus_down.bmp", "menus/options/optionsscreen_tavo.bmp", {185, 618, 209, 643}},
+        {"menus/gizmos/minus_down.bmp", mission, {94, 611, 118, 637}},
+        {"menus/gizmos/plus_down.bmp", mission, {182, 612, 206, 637}},
+        {"menus/gizmos/back_arrow.bmp", "menus/options/optionsscreen_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", "menus/taskforce/task_force_selection_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", kMultiplayerPageFile, {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", "menus/multiplayer/multiplayer_host_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", "menus/multiplayer/multiplayer_join_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", "menus/soldierdetail/soldier_detail_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", mission, {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", strategic, {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", "menus/mapscreen/map_screen.bmp", {12, 11, 94, 54}},
+        {"menus/gizmos/next_button.bmp", "menus/taskforce/task_force_selection_tavo.bmp", {669, 665, 751, 708}},
+        {"menus/gizmos/next_button.bmp", kMultiplayerPageFile, {669, 665, 751, 708}},
+        {"menus/gizmos/next_button.bmp", "menus/multiplayer/multiplayer_host_tavo.bmp", {669, 665, 751, 708}},
+        {"menus/gizmos/next_button.bmp", mission, {669, 665, 751, 708}},
+        {"menus/gizmos/next_button.bmp", strategic, {669, 665, 751, 708}},
+        {"menus/gizmos/scroll_arrow_up.bmp", "menus/mapscreen/map_screen.bmp", {170, 89, 195, 125}},
+        {"menus/gizmos/editor_but_1.bmp", strategic, {569, 230, 613, 251}},
+        {"menus/gizmos/save_1.bmp", mission, {630, 191, 701, 244}},
+        {"menus/gizmos/to_sd.bmp", debriefing, {234, 666, 315, 704}},
+        {"menus/gizmos/to_ms.bmp", debriefing, {709, 666, 790, 704}},
+    };
     const std::map<std::string, Picture> pictures = WrittenPictures();
-    const Picture& lit = pictures.at("menus/gizmos/back_arrow.bmp");
-    const std::array<std::int32_t, 3> litFace = FaceColour(lit, {0, 0, lit.Width(), lit.Height()});
     const auto order = [](const std::array<std::int32_t, 3>& face) {
         std::array<std::size_t, 3> channels{0, 1, 2};
-        std::sort(channels.begin(), channels.end(), [&](std::size_t a, std::size_t b) { return face[a] > face[b]; });
+        std::stable_sort(channels.begin(), channels.end(),
+                         [&](std::size_t a, std::size_t b) { return face[a] > face[b]; });
         return channels;
     };
-    for (const char* page : {"menus/options/optionsscreen_tavo.bmp", "menus/taskforce/task_force_selection_tavo.bmp",
-                             kMultiplayerPageFile}) {
-        SCOPED_TRACE(page);
-        const std::array<std::int32_t, 3> atRest = FaceColour(pictures.at(page), {269, 665, 351, 708});
+    std::set<std::array<std::int32_t, 3>> backAndNextAtRest;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lit + " on " + c.page);
+        const Picture& lit = pictures.at(c.lit);
+        const std::array<std::int32_t, 3> litFace = FaceColour(lit, {0, 0, lit.Width(), lit.Height()});
+        const std::array<std::int32_t, 3> atRest = FaceColour(pictures.at(c.page), c.atRest);
         EXPECT_EQ(order(litFace), order(atRest));
         EXPECT_GT(litFace[0] + litFace[1] + litFace[2], atRest[0] + atRest[1] + atRest[2]);
+        if (c.lit == "menus/gizmos/back_arrow.bmp" || c.lit == "menus/gizmos/next_button.bmp") {
+            backAndNextAtRest.insert(atRest);
+        }
     }
+    EXPECT_EQ(backAndNextAtRest.size(), 1U) << "Back and Next look alike at rest on every page";
 }
 
 // A message box's button word stands on its button alone: a title "OK" over "The host has left the game." reads as

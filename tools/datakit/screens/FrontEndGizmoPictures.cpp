@@ -99,7 +99,7 @@ void PaintArrow(Picture& picture, const PictureRect& rect, bool up) {
 std::vector<NamedPicture> FrontEndGizmoPictureFiles() {
     const std::string gizmos = "menus/gizmos/";
     std::vector<NamedPicture> files{
-        {gizmos + "next_button.bmp", ButtonPicture(82, 43, 0x4C8C3C, "NEXT", kCream)},
+        {gizmos + "next_button.bmp", ButtonPicture(82, 43, kPageButtonLitFace, "NEXT", kCream)},
         {gizmos + "next_disabled.bmp", ButtonPicture(82, 43, kGreyedFace, "NEXT", kGreyedInk)},
         {gizmos + "scroll_arrow_up.bmp", ArrowPicture(25, 36, true)},
         {gizmos + "scroll_arrow_down.bmp", ArrowPicture(25, 36, false)},

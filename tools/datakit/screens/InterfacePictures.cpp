@@ -34,12 +34,11 @@ constexpr std::array<InterfacePicture, 20> kPictures = {{
     {"menus/gizmos/red_button.bmp", 89, 38, "QUIT", Look::Button, 0xA83C30},
     {"menus/gizmos/brown_button.bmp", 89, 38, "TRAINING", Look::Button, 0x7C5434},
     {"menus/options/optionsscreen_tavo.bmp", kScreenWidth, kScreenHeight, "OPTIONS", Look::Options, 0},
-    {"menus/gizmos/minus_down.bmp", 24, 26, "-", Look::Button, 0xB8702C},
-    {"menus/gizmos/plus_down.bmp", 24, 26, "+", Look::Button, 0x6C4CA0},
+    {"menus/gizmos/minus_down.bmp", 24, 26, "-", Look::Button, kPageButtonLitFace},
+    {"menus/gizmos/plus_down.bmp", 24, 26, "+", Look::Button, kPageButtonLitFace},
     {"menus/gizmos/on_button.bmp", 53, 16, "ON", Look::Button, 0x3C8C80},
     {"menus/gizmos/green_button_1.bmp", 38, 16, "ON", Look::Button, 0x3C7C3C},
-    // Every page's Back at rest in its brown (0x8C6C3C), lit.
-    {"menus/gizmos/back_arrow.bmp", 82, 43, "BACK", Look::Button, 0xB68C4E},
+    {"menus/gizmos/back_arrow.bmp", 82, 43, "BACK", Look::Button, kPageButtonLitFace},
     {"menus/common/plain_window_tavo.bmp", 250, 150, "PLEASE WAIT", Look::Window, 0},
     {"menus/common/ok_window_tavo.bmp", 250, 150, "OK", Look::Window, 0},
     {"menus/common/cancel_window_tavo.bmp", 250, 150, "CANCEL", Look::Window, 0},
@@ -131,6 +130,15 @@ void PaintSplash(Picture& picture, const InterfacePicture& entry) {
     CentredLabel(picture, {0, entry.height / 16, entry.width, entry.height / 4}, entry.label, kCream, 6);
 }
 
+// The face of the button picture with the label: a main menu button's colour, lit.
+std::uint32_t LitFaceOf(std::string_view label) {
+    const auto lit = std::find_if(kPictures.begin(), kPictures.end(), [&](const InterfacePicture& entry) {
+        return entry.look == Look::Button && entry.label == label;
+    });
+    return lit->face;
+}
+
+// Each button at rest in its own colour, duller than lit.
 void PaintMainMenu(Picture& picture) {
     PaintNormandyScene(picture, {0, 0, kScreenWidth, kMenuPanelTop}, false);
     CentredLabel(picture, {0, 30, kScreenWidth, 150}, "TAVO", kCream, 14);
@@ -138,7 +146,8 @@ void PaintMainMenu(Picture& picture) {
     PaintPanel(picture, {0, kMenuPanelTop, kScreenWidth, kScreenHeight}, 0x9C9070);
     DrawBevel(picture, {180, 652, 978, 718}, 2, false);
     for (std::size_t k = 0; k < kMenuButtons.size(); ++k) {
-        PaintAtRest(picture, kMenuButtons[k], kOliveDrab, kMenuLabels[k], MenuLabelScale());
+        PaintAtRest(picture, kMenuButtons[k], ShadeColour(LitFaceOf(kMenuLabels[k]), 0.7f), kMenuLabels[k],
+                    MenuLabelScale());
     }
 }
 
@@ -153,7 +162,7 @@ void PaintOptions(Picture& picture) {
         ShadowedLabel(picture, word.x, word.y, word.text, kCream, kWordScale);
     }
     for (std::size_t k = 0; k < kOptionsControls.size(); ++k) {
-        PaintAtRest(picture, kOptionsControls[k], 0x8C6C3C, kOptionsLabels[k]);
+        PaintAtRest(picture, kOptionsControls[k], kPageButtonFace, kOptionsLabels[k]);
     }
     for (const PictureRect& box : kDigitBoxes) {
         picture.Fill(box.left, box.top, box.right, box.bottom, 0xFFFFFF);

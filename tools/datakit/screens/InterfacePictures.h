@@ -29,6 +29,9 @@ struct InterfacePicture {
 
 // The ink of the buttons' labels.
 inline constexpr std::uint32_t kButtonLabelInk = 0xF4ECD0;
+// Back and Next look alike on every page: this brown at rest, and lit the same brown brightened.
+inline constexpr std::uint32_t kPageButtonFace = 0x8C6C3C;
+inline constexpr std::uint32_t kPageButtonLitFace = 0xB68C4E;
 
 std::span<const InterfacePicture> InterfacePictures();
 // The picture of the file (a name from InterfacePictures), with the controls of its page drawn at rest.

@@ -9,7 +9,6 @@ namespace {
 constexpr std::int32_t kScreenWidth = 1024;
 constexpr std::int32_t kScreenHeight = 768;
 constexpr std::uint32_t kPageFace = 0x4C5A6C;
-constexpr std::uint32_t kAtRestFace = 0x6C5C3C;
 constexpr std::uint32_t kCream = kButtonLabelInk;
 constexpr std::uint32_t kEntryWhite = 0xFFFFFF;
 // The log's five lines of two, from y 250 down to the last one's end, and the entry line under it.
@@ -28,9 +27,9 @@ Picture Page(const char* title, bool withNext) {
     ShadowedLabel(page, kEntryLine.left, kEntryLine.top - 24, "MESSAGE - ENTER TO SEND", kCream, 1);
     page.Fill(kEntryLine.left, kEntryLine.top, kEntryLine.right, kEntryLine.bottom, kEntryWhite);
     DrawBevel(page, {kEntryLine.left - 2, kEntryLine.top - 2, kEntryLine.right + 2, kEntryLine.bottom + 2}, 2, false);
-    PaintButton(page, kBackRect, kAtRestFace, "BACK", kCream);
+    PaintButton(page, kBackRect, kPageButtonFace, "BACK", kCream);
     if (withNext) {
-        PaintButton(page, kNextRect, kAtRestFace, "NEXT", kCream);
+        PaintButton(page, kNextRect, kPageButtonFace, "NEXT", kCream);
     }
     return page;
 }

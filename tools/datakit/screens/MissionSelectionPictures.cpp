@@ -120,9 +120,11 @@ void PaintStackedWord(Picture& picture, const PictureRect& rect, std::string_vie
     }
 }
 
-// Its word as tall as the page's other words, narrowed where the control is narrow.
+// A control at rest, its word as tall as the page's other words, narrowed where the control is narrow; Back and Next
+// in the brown they show on every page.
 void PaintAtRest(Picture& page, const PictureRect& rect, const char* label) {
-    PaintButton(page, rect, kRestingFace, "", kLabelInk);
+    const bool pageButton = std::string_view(label) == "BACK" || std::string_view(label) == "NEXT";
+    PaintButton(page, rect, pageButton ? kPageButtonFace : kRestingFace, "", kLabelInk);
     FittedLabel(page, ButtonLabelRoom(rect), label, kLabelInk, kButtonLabelScale);
 }
 

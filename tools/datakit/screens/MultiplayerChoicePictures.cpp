@@ -42,9 +42,8 @@ Picture Page() {
     PaintField(page, kMultiplayerNamePaper, "NAME");
     PaintSwitch(page, kSwitch, false);
     PaintField(page, kMultiplayerAddressPaper, "IP ADDRESS");
-    // At rest, duller than their lit pictures (next_button, back_arrow); Back in the brown of every page's Back.
-    PaintButton(page, kNext, ShadeColour(0x4C8C3C, 0.7f), "NEXT", kInk);
-    PaintButton(page, kBack, 0x8C6C3C, "BACK", kInk);
+    PaintButton(page, kNext, kPageButtonFace, "NEXT", kInk);
+    PaintButton(page, kBack, kPageButtonFace, "BACK", kInk);
     return page;
 }
 

@@ -80,7 +80,7 @@ Picture Page() {
     PaintPanel(page, {792, 172, 928, 236}, kBoardFace);
     PaintPanel(page, {795, 244, 968, 424}, kBoardFace);
     PaintPanel(page, {797, 452, 970, 620}, kCardFace);
-    PaintButton(page, {269, 665, 351, 708}, 0x6C5C4C, "BACK", kButtonLabelInk);
+    PaintButton(page, {269, 665, 351, 708}, kPageButtonFace, "BACK", kButtonLabelInk);
     return page;
 }
 

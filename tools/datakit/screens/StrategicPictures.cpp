@@ -13,7 +13,8 @@ constexpr std::int32_t kScreenHeight = 768;
 // The preview's strip covers the screen from this row down.
 constexpr std::int32_t kStripTop = 570;
 constexpr std::uint32_t kPanelFace = 0x8C8464;
-constexpr std::uint32_t kAtRestFace = 0x5C6440;
+// Its controls at rest in the brown of every page's Back and Next.
+constexpr std::uint32_t kAtRestFace = kPageButtonFace;
 constexpr std::uint32_t kParchment = 0xE8DCC0;
 constexpr std::uint32_t kSea = 0x3C6C9C;
 constexpr std::uint32_t kLand = 0x7C9050;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::int32_t kScreenWidth = 1024;
 constexpr std::int32_t kScreenHeight = 768;
 constexpr std::uint32_t kPageFace = 0x6C7450;
-constexpr std::uint32_t kAtRestFace = 0x8C6C3C;
+constexpr std::uint32_t kAtRestFace = kPageButtonFace;
 constexpr std::uint32_t kCream = 0xF4ECD0;
 constexpr std::uint32_t kDarkInk = 0x282018;
 
