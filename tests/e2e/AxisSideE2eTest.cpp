@@ -102,7 +102,14 @@ TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     Input("key period");
     std::this_thread::sleep_for(kHold);
     ClickAt(kDeployAt);
-    const Pixels deployed = WaitForScreen(squadStands(kWhereItIsSent), kWorldPatience);
+    // The men are placed one after another: wait for the squad to stand there and to have left the ground it stood
+    // on, not for the first few men.
+    const int stoodThere = FieldGrey(opening, kWhereTheSquadStands);
+    const Pixels deployed = WaitForScreen(
+        [&](const Pixels& p) {
+            return FieldGrey(p, kWhereItIsSent) > kSquadCloth && 3 * FieldGrey(p, kWhereTheSquadStands) < stoodThere;
+        },
+        kWorldPatience);
     EXPECT_GT(FieldGrey(deployed, kWhereItIsSent), kSquadCloth) << "the squad where the order sent it";
     EXPECT_LT(3 * FieldGrey(deployed, kWhereTheSquadStands), FieldGrey(opening, kWhereTheSquadStands))
         << "the squad gone from where it stood";
