@@ -38,7 +38,9 @@ bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience
         }
         std::this_thread::sleep_for(100ms);
     }
-    EXPECT_LT(std::chrono::steady_clock::now(), walkEnd) << "the walk's " << kWalkTime.count() << " s ran out";
+    if (std::chrono::steady_clock::now() >= walkEnd) {
+        ADD_FAILURE() << "the walk's " << kWalkTime.count() << " s ran out";
+    }
     return false;
 }
 
