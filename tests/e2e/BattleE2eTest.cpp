@@ -237,9 +237,9 @@ TEST_F(BattleTest, TheGameTakesAMoveFromRealInput) {
     const auto placing = [](const Pixels& pixels) { return AssaultRibbonAt(pixels, kPlacing); };
     ASSERT_TRUE(placing(WaitForScreen(placing, kWorldPatience))) << "the assault's marker follows the pointer";
     Click(kPlacing.x, kPlacing.y);
-    // No ribbon follows the pointer any more.
+    // No ribbon follows the pointer any more, once the game has seen it elsewhere.
     Input("mousemove " + std::to_string(kElsewhere.x) + " " + std::to_string(kElsewhere.y));
-    std::this_thread::sleep_for(2 * kHold);
+    EXPECT_TRUE(BattleTookEarlierInput()) << "the orders menu's key, after the pointer moved";
     EXPECT_FALSE(AssaultRibbonAt(screen_.Capture(), kElsewhere)) << "the click gave the move";
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());

@@ -49,6 +49,8 @@ bool AssaultRibbonAt(const Pixels& pixels, Point pointer);
 enum class SwitchLook { On, Off, None };
 SwitchLook ToolbarSwitchShown(const Pixels& pixels, int cell);
 bool ShowsTheToolbar(const Pixels& pixels);
+// The toolbar's fourth switch, which lets the orders menu open or keeps it shut.
+inline constexpr int kOrdersMenuSwitch = 3;
 
 // The surrender pop-up's box shows.
 bool ShowsTheSurrenderBox(const Pixels& pixels);

@@ -1,5 +1,6 @@
 #include "tests/e2e/GameProgram.h"
 
+#include "tests/e2e/BattleScreenShown.h"
 #include "tests/e2e/KitPictures.h"
 #include "tests/e2e/StateLines.h"
 #include "tests/support/CommandOutput.h"
@@ -192,6 +193,18 @@ void RunXdotool(const std::string& arguments, const std::string& display) {
 
 void GameProgramTest::Input(const std::string& arguments) {
     RunXdotool(arguments);
+}
+
+bool GameProgramTest::BattleTookEarlierInput() {
+    for (const SwitchLook look : {SwitchLook::Off, SwitchLook::On}) {
+        Input("key o");
+        const auto shown = [look](const Pixels& p) { return ToolbarSwitchShown(p, kOrdersMenuSwitch) == look; };
+        const Pixels pixels = WaitForScreen(shown, kWorldPatience);
+        if (pixels.empty() || !shown(pixels)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool GameProgramTest::SkipTheIntro() {

@@ -81,6 +81,10 @@ protected:
     bool WaitForLog(const std::string& line, std::chrono::seconds patience = kPatience);
     // Real input through the X server's test extension, to whatever window has the pointer or the focus.
     static void Input(const std::string& arguments);
+    // Presses the battle screen's orders menu key twice, waiting until the toolbar's switch for it shows off and then
+    // on again. A step takes keys and pointer moves in the order they came, so the game has then seen all input given
+    // before, and the screen shows a frame drawn after it. Whether it did.
+    bool BattleTookEarlierInput();
     // Presses the first button at the point and holds it until a step has seen it down: until the screen shows
     // the button's pressed picture (passes the check), or for a while for widgets without one. Then releases it, the
     // pointer kept on the spot for a while, as a person's would be.

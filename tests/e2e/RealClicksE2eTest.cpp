@@ -29,8 +29,7 @@ constexpr int kSmoke = 6;
 // Where on the battlefield the assault goes, and the three legs of a chained one.
 constexpr Point kGround{400, 400};
 constexpr std::array<Point, 3> kLegEnds{{{150, 450}, {300, 350}, {200, 250}}};
-// The toolbar's fourth switch, which lets the orders menu open or keeps it shut.
-constexpr int kOrdersMenuSwitch = 3;
+// Where a click flips the toolbar's orders menu switch.
 constexpr Point kOrdersMenuSwitchAt{kOrdersMenuSwitch * datakit::kToolbarCellSide + 10, 10};
 
 // Somewhere on the battlefield away from the orders, where a placement's ribbon would follow the pointer.
@@ -111,10 +110,10 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
     };
     ASSERT_TRUE(Until(placing)) << "the menu closed, the assault's marker following the pointer";
     ClickAt(kGround);
-    // Given, the order leaves the pointer: no ribbon follows it elsewhere.
+    // Given, the order leaves the pointer: no ribbon follows it elsewhere once the game has seen the pointer there.
     const auto placementEnded = [&] {
         PointAt(kElsewhere);
-        std::this_thread::sleep_for(2 * kHold);
+        EXPECT_TRUE(BattleTookEarlierInput()) << "the orders menu's key, after the pointer moved";
         return !AssaultRibbonAt(screen_.Capture(), kElsewhere);
     };
     EXPECT_TRUE(placementEnded()) << "the click gave it";
@@ -136,17 +135,9 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
         return near(datakit::kMarkerPictures[6].colour) + near(datakit::kMarkerPictures[7].colour);
     };
     const int unsmoked = smokeColours(screen_.Capture());
-    // Keys are taken in the order they were pressed, so the orders menu's key, pressed after it, flipping the
-    // toolbar's fourth switch off shows that a step has seen the smoke key; pressed again, its switch back on shows
-    // a later step, which a smoke line would follow the pointer in.
-    const auto switchShows = [](SwitchLook look) {
-        return [look](const Pixels& p) { return ToolbarSwitchShown(p, kOrdersMenuSwitch) == look; };
-    };
+    // A smoke line would follow the pointer once the game has seen the key.
     Input("key m");
-    Input("key o");
-    EXPECT_TRUE(Until(switchShows(SwitchLook::Off))) << "the orders menu's key, after the smoke key";
-    Input("key o");
-    EXPECT_TRUE(Until(switchShows(SwitchLook::On))) << "the orders menu's key again";
+    EXPECT_TRUE(BattleTookEarlierInput()) << "the orders menu's key, after the smoke key";
     EXPECT_LT(smokeColours(screen_.Capture()), unsmoked + kSmokeLineLeast) << "a smoke line";
 
     // Shift held through the window system chains the legs of a move: each click gives a leg and starts the next
@@ -172,6 +163,9 @@ TEST_F(RealClicksTest, RealClicksSelectOnThePanelOrderFromTheMenuAndSurrender) {
 
     // The toolbar's fourth switch keeps the orders menu shut: a click on the first group's entry selects the rifle
     // squad and opens no menu. Switched on again, the menu opens at the click on the team's entry.
+    const auto switchShows = [](SwitchLook look) {
+        return [look](const Pixels& p) { return ToolbarSwitchShown(p, kOrdersMenuSwitch) == look; };
+    };
     ClickAt(kOrdersMenuSwitchAt);
     EXPECT_TRUE(Until(switchShows(SwitchLook::Off))) << "the switch off";
     const Point onFirstEntry{EntryAt(0).x + kEntryWidth / 2, EntryAt(0).y + kEntryHeight / 2};

@@ -19,15 +19,37 @@ std::string End(const std::string& log) {
     return log.size() > kShown ? log.substr(log.size() - kShown) : log;
 }
 
+namespace {
+
+// When the walk under way must have ended its waits; none without one.
+std::chrono::steady_clock::time_point walkEnd = std::chrono::steady_clock::time_point::max();
+
+} // namespace
+
+std::chrono::steady_clock::time_point WaitEnd(std::chrono::seconds patience) {
+    return std::min(std::chrono::steady_clock::now() + patience, walkEnd);
+}
+
 bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = WaitEnd(patience);
     while (std::chrono::steady_clock::now() < deadline) {
         if (holds()) {
             return true;
         }
         std::this_thread::sleep_for(100ms);
     }
+    if (std::chrono::steady_clock::now() >= walkEnd) {
+        ADD_FAILURE() << "the walk's " << kWalkTime.count() << " s ran out";
+    }
     return false;
+}
+
+TwoMachinesFixture::TwoMachinesFixture() {
+    walkEnd = std::chrono::steady_clock::now() + kWalkTime;
+}
+
+TwoMachinesFixture::~TwoMachinesFixture() {
+    walkEnd = std::chrono::steady_clock::time_point::max();
 }
 
 Machine::Machine() : screen_(kWidth, kHeight) {
@@ -135,7 +157,7 @@ void Machine::Click(Point at) const {
 }
 
 bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait, int entry) const {
-    const auto deadline = std::chrono::steady_clock::now() + kBattlePatience;
+    const auto deadline = WaitEnd(kBattlePatience);
     while (std::chrono::steady_clock::now() < deadline) {
         Click(at);
         if (WaitUntil([&] { return Entries(value) >= entry; }, wait)) {

@@ -22,7 +22,14 @@ namespace e2e {
 // The end of a run's log, where its trouble shows.
 std::string End(const std::string& log);
 
-// Polls the condition until it holds or the patience runs out.
+// How long a walk of two machines may wait in all: inside ctest's limit of a test (600 s), with room for the data
+// sets' copies before and the programs' ends after, so that a wait still under way when the walk's time runs out
+// fails with what it waited for rather than being killed without a word.
+inline constexpr auto kWalkTime = 540s;
+// When a wait of this patience begun now ends: at the walk's end at the latest, while a TwoMachinesFixture runs.
+std::chrono::steady_clock::time_point WaitEnd(std::chrono::seconds patience);
+
+// Polls the condition until it holds or the patience (or the walk's time) runs out.
 bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds patience);
 
 // The one button of the message box, OK or Cancel.
@@ -111,6 +118,9 @@ std::string IntroSkippedInto(std::int32_t lobby);
 // A host started with "host -Carl" and a client with "client -127.0.0.1 -Dora", on a port of their own.
 class TwoMachinesFixture : public testing::Test {
 protected:
+    // The walk's time starts, and ends with it.
+    TwoMachinesFixture();
+    ~TwoMachinesFixture() override;
     // Both lobbies open, each run with its script, and joined: the host's first, then the client's.
     void MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript);
     // Both buy the first group on offer and go on; the battle loads on both, for the entry-th time.

@@ -70,7 +70,7 @@ std::string CampaignAndBattle(const Machine& machine) {
 // a screen that waits for both players leads neither on before the other's click.
 bool BothClickUntil(const Machine& host, const Machine& client, Point at, std::int32_t value, int entry) {
     const auto there = [&](const Machine& machine) { return machine.Entries(value) >= entry; };
-    const auto deadline = std::chrono::steady_clock::now() + kBattlePatience;
+    const auto deadline = WaitEnd(kBattlePatience);
     while (std::chrono::steady_clock::now() < deadline) {
         for (const Machine* machine : {&host, &client}) {
             if (!there(*machine)) {
