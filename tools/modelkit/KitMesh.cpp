@@ -125,13 +125,49 @@ void AddFacetedBall(KitMesh& mesh, const engine::Vector3& centre, const engine::
     }
 }
 
+void AddCylinder(KitMesh& mesh, const engine::Vector3& centre, float radius, float halfLength, std::int32_t sides,
+                 const engine::TexCoords& rimTopLeft, const engine::TexCoords& rimBottomRight) {
+    constexpr float kPi = 3.14159265f;
+    const auto around = [&](std::int32_t side) {
+        const float turn = 2.0f * kPi * static_cast<float>(side) / static_cast<float>(sides);
+        return std::array<float, 2>{std::cos(turn), std::sin(turn)};
+    };
+    const auto rimU = [&](std::int32_t side) {
+        return rimTopLeft.u + (rimBottomRight.u - rimTopLeft.u) * static_cast<float>(side) / static_cast<float>(sides);
+    };
+    for (std::int32_t side = 0; side < sides; ++side) {
+        const std::array<float, 2> a = around(side);
+        const std::array<float, 2> b = around(side + 1);
+        const auto at = [&](const std::array<float, 2>& direction, float z) {
+            return engine::Vector3{centre.x + radius * direction[0], centre.y + radius * direction[1], centre.z + z};
+        };
+        const engine::Vector3 outward{a[0] + b[0], a[1] + b[1], 0.0f};
+        mesh.AddQuad({{{at(a, halfLength), {rimU(side), rimTopLeft.v}},
+                       {at(b, halfLength), {rimU(side + 1), rimTopLeft.v}},
+                       {at(b, -halfLength), {rimU(side + 1), rimBottomRight.v}},
+                       {at(a, -halfLength), {rimU(side), rimBottomRight.v}}}},
+                     outward);
+        for (const float end : {-1.0f, 1.0f}) {
+            const auto disc = [&](const std::array<float, 2>& direction) {
+                return engine::TexCoords{0.5f + 0.5f * direction[0], 0.5f - 0.5f * direction[1]};
+            };
+            const MeshCorner middle{{centre.x, centre.y, centre.z + end * halfLength}, {0.5f, 0.5f}};
+            mesh.AddTriangle({{middle, {at(a, end * halfLength), disc(a)}, {at(b, end * halfLength), disc(b)}}},
+                             {0.0f, 0.0f, end});
+        }
+    }
+}
+
 engine::Clump* AssembleMeshes(engine::EngineFrame* root, const std::vector<MeshPart>& parts) {
-    engine::Clump* clump = engine::ClumpCreate();
+    return AssembleMeshes(root, {}, parts);
+}
+
+engine::Clump* AssembleMeshes(engine::EngineFrame* root, const std::vector<Part>& boxes,
+                              const std::vector<MeshPart>& parts) {
+    engine::Clump* clump = Assemble(root, boxes);
     if (clump == nullptr) {
-        engine::FrameDestroyHierarchy(root);
         return nullptr;
     }
-    engine::ClumpSetFrame(clump, root);
     for (const MeshPart& part : parts) {
         engine::Material* material = TexturedMaterial(part.texture, part.color);
         engine::Geometry* geometry = part.mesh.MakeGeometry(material);

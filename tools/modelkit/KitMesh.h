@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/world/atomic/Atomic.h"
+#include "tools/modelkit/KitParts.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,13 @@ private:
 // picture wrapped once round it: a bush, a tree's crown.
 void AddFacetedBall(KitMesh& mesh, const engine::Vector3& centre, const engine::Vector3& half);
 
+// A round part about the z axis through `centre`, the axis the game turns wheels, turrets and mounts about, so that
+// it looks the same at every turn: `sides` flat sides `halfLength` either way along z, each end showing the disc
+// inscribed in the picture (upright seen from +z), the sides the picture's rectangle from `rimTopLeft` to
+// `rimBottomRight` wrapped once round it.
+void AddCylinder(KitMesh& mesh, const engine::Vector3& centre, float radius, float halfLength, std::int32_t sides,
+                 const engine::TexCoords& rimTopLeft, const engine::TexCoords& rimBottomRight);
+
 // A mesh of a model on a frame, textured by the named picture.
 struct MeshPart {
     engine::EngineFrame* frame;
@@ -52,5 +60,8 @@ struct MeshPart {
 // A clump on the root frame with one atomic a part, the first part's atomic added first. Null, the frames
 // destroyed, when the engine runs out of objects.
 engine::Clump* AssembleMeshes(engine::EngineFrame* root, const std::vector<MeshPart>& parts);
+// The same with the boxes' atomics (Assemble) before the meshes'.
+engine::Clump* AssembleMeshes(engine::EngineFrame* root, const std::vector<Part>& boxes,
+                              const std::vector<MeshPart>& parts);
 
 } // namespace modelkit
