@@ -48,13 +48,26 @@ engine::Vector3 Scaled(const engine::Vector3& a, const engine::Vector3& half) {
     return {a.x * half.x, a.y * half.y, a.z * half.z};
 }
 
+// The rectangle of its picture a side of a box shows: `from` at the side's corner (-1, -1) along its u and v axes,
+// `to` at its corner (1, 1).
+struct SideWindow {
+    engine::TexCoords from;
+    engine::TexCoords to;
+};
+using BoxWindows = std::array<SideWindow, kBoxFaces>;
+constexpr SideWindow kWholePicture{{0, 0}, {1, 1}};
+constexpr BoxWindows kWholeOnEverySide{kWholePicture, kWholePicture, kWholePicture,
+                                       kWholePicture, kWholePicture, kWholePicture};
+constexpr std::size_t kFrontSide = 4;
+
 // Box `box` of a geometry made for boxes: its half extents around `centre`, four vertices a face so that each face
 // has its own normal.
 void FillBox(engine::Geometry* geometry, std::int32_t box, const engine::Vector3& centre, const engine::Vector3& half,
-             engine::Material* material) {
+             engine::Material* material, const BoxWindows& windows = kWholeOnEverySide) {
     engine::MorphTarget& shape = geometry->morphTargets[0];
     for (std::int32_t f = 0; f < kBoxFaces; ++f) {
         const Face& face = kFaces[static_cast<std::size_t>(f)];
+        const SideWindow& window = windows[static_cast<std::size_t>(f)];
         const std::int32_t base = (box * kBoxFaces + f) * kFaceCorners;
         for (std::int32_t c = 0; c < kFaceCorners; ++c) {
             const auto& corner = kCorners[static_cast<std::size_t>(c)];
@@ -63,7 +76,10 @@ void FillBox(engine::Geometry* geometry, std::int32_t box, const engine::Vector3
                                                                    engine::Vector3Scale(face.v, corner[1])));
             shape.positions[base + c] = engine::Vector3Add(centre, Scaled(unit, half));
             shape.normals[base + c] = face.normal;
-            geometry->texCoords[0][base + c] = {(corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f};
+            const float u = (corner[0] + 1) * 0.5f;
+            const float v = (corner[1] + 1) * 0.5f;
+            geometry->texCoords[0][base + c] = {window.from.u + (window.to.u - window.from.u) * u,
+                                                window.from.v + (window.to.v - window.from.v) * v};
         }
         // Wound as the engine draws a front face (seen from outside the box): corners 0, 3, 2, then 0, 2, 1.
         // Wound the other way a box showed its inner faces, lit from the wrong side.
@@ -185,6 +201,28 @@ engine::Clump* AssembleShared(engine::EngineFrame* root, const std::vector<engin
 
 namespace {
 
+// What each side of a figure's box shows of its picture. A side's v axis points up the model (and the front's u axis
+// to the model's right) while a picture's rows run down, so the face is turned half round to stand upright.
+BoxWindows FigureWindows(FigurePicture picture) {
+    const SideWindow skin{kFaceSkinFrom, kFaceSkinTo};
+    switch (picture) {
+        case FigurePicture::Uniform:
+            return kWholeOnEverySide;
+        case FigurePicture::Face: {
+            BoxWindows windows{skin, skin, skin, skin, skin, skin};
+            windows[kFrontSide] = {{1, 1}, {0, 0}};
+            return windows;
+        }
+        case FigurePicture::Skin:
+            return {skin, skin, skin, skin, skin, skin};
+        case FigurePicture::Flash: {
+            const SideWindow point{kFaceFlashPoint, kFaceFlashPoint};
+            return {point, point, point, point, point, point};
+        }
+    }
+    return kWholeOnEverySide;
+}
+
 // The boxes on the bones, in the modelled pose (the skeleton's own), each box's vertices following its bone alone.
 // Vertices lie where the bones' world matrices put them, and each bone's skin-to-bone matrix undoes its world matrix.
 engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames, const engine::Hierarchy* hierarchy,
@@ -193,7 +231,8 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
     if (boxes.empty()) {
         for (engine::EngineFrame* frame : frames) {
             const std::int32_t node = engine::FrameGetNodeId(frame);
-            boxes.push_back({node, {0, 0, 0}, kLimbHalf, node == kHeadNodeId});
+            boxes.push_back(
+                {node, {0, 0, 0}, kLimbHalf, node == kHeadNodeId ? FigurePicture::Face : FigurePicture::Uniform});
         }
     }
     const auto count = static_cast<std::int32_t>(boxes.size());
@@ -220,7 +259,9 @@ engine::Geometry* SkinnedFigure(const std::vector<engine::EngineFrame*>& frames,
         }
         // The skeleton's bones are not turned in the modelled pose: a box lies along the model's axes.
         const engine::Vector3 joint = engine::FrameGetWorldMatrix(*bone)->position;
-        FillBox(figure, box, engine::Vector3Add(joint, part.centre), part.half, part.face ? face : material);
+        const bool onFace = part.picture != FigurePicture::Uniform;
+        FillBox(figure, box, engine::Vector3Add(joint, part.centre), part.half, onFace ? face : material,
+                FigureWindows(part.picture));
         const std::int32_t node = engine::HierarchyGetNodeIndex(hierarchy, part.nodeId);
         std::fill_n(indices.begin() + box * kBoxVertices, kBoxVertices, static_cast<std::uint32_t>(node));
     }

@@ -58,15 +58,32 @@ struct FigureTextures {
     const char* face = "soldier_uniform";
 };
 constexpr std::int32_t kHeadNodeId = 5;
+// What a box of a figure shows of its pictures.
+enum class FigurePicture {
+    // The uniform's picture on every side.
+    Uniform,
+    // The face's picture upright on the side facing forward (+z), its bare skin on the others: a head.
+    Face,
+    // The face picture's bare skin on every side: a neck, a hand.
+    Skin,
+    // The brightest spot of the face picture, an eye's white, all over: a muzzle flash.
+    Flash,
+};
+// The parts of the face picture the other boxes and sides take, as shares of its width and height from its top-left
+// corner: a band across the forehead that holds nothing but skin, and a point on the left eye's white beside its
+// pupil. The data kit paints its faces so.
+inline constexpr engine::TexCoords kFaceSkinFrom{0.125f, 0.0625f};
+inline constexpr engine::TexCoords kFaceSkinTo{0.875f, 0.25f};
+inline constexpr engine::TexCoords kFaceFlashPoint{21.5f / 64.0f, 29.5f / 64.0f};
 // A box of a shaped figure: on the bone of the node id, its half extents around `centre` (from the bone's joint, in
-// the modelled pose), in the face's picture or the uniform's.
+// the modelled pose), showing its pictures as `picture` says.
 struct FigureBox {
     std::int32_t nodeId;
     engine::Vector3 centre;
     engine::Vector3 half;
-    bool face;
+    FigurePicture picture;
 };
-// With no boxes given, one small box on every bone, the head's in the face's picture.
+// With no boxes given, one small box on every bone, the head's a face.
 engine::Clump* MakeSoldierFigure(const std::string& skeletonFrameList, const FigureTextures& textures = {},
                                  const std::vector<FigureBox>& boxes = {});
 

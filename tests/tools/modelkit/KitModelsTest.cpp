@@ -222,5 +222,39 @@ TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheUnitsName) {
     }
 }
 
+// A soldier's neck, hands and the sides of his head take the bare skin of his face picture, his muzzle flash its
+// brightest spot: in every face the kit paints, the skin's band holds nothing but skin and the flash's point lies on
+// an eye's white.
+TEST_F(KitModelsTest, TheFacePicturesHoldTheSkinAndTheFlashTheSoldiersTake) {
+    const auto channel = [](std::uint32_t colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); };
+    int faces = 0;
+    for (const datakit::UnitTexture& texture : datakit::UnitTextures()) {
+        if (!texture.name.starts_with("Qn_face_export")) {
+            continue;
+        }
+        SCOPED_TRACE(texture.name);
+        ++faces;
+        const datakit::Picture& face = texture.picture;
+        const auto at = [&](const engine::TexCoords& uv) {
+            return face.At(static_cast<std::int32_t>(uv.u * static_cast<float>(face.Width())),
+                           static_cast<std::int32_t>(uv.v * static_cast<float>(face.Height())));
+        };
+        const std::uint32_t skin = at({0.5f, 0.5f * (modelkit::kFaceSkinFrom.v + modelkit::kFaceSkinTo.v)});
+        for (float v = modelkit::kFaceSkinFrom.v; v < modelkit::kFaceSkinTo.v; v += 1.0f / 64) {
+            for (float u = modelkit::kFaceSkinFrom.u; u < modelkit::kFaceSkinTo.u; u += 1.0f / 64) {
+                const std::uint32_t colour = at({u, v});
+                for (const int shift : {16, 8, 0}) {
+                    EXPECT_NEAR(channel(colour, shift), channel(skin, shift), 24) << u << " " << v;
+                }
+            }
+        }
+        const std::uint32_t flash = at(modelkit::kFaceFlashPoint);
+        for (const int shift : {16, 8, 0}) {
+            EXPECT_GE(channel(flash, shift), 0xE0);
+        }
+    }
+    EXPECT_EQ(faces, datakit::kKitFaces);
+}
+
 } // namespace
 } // namespace enginetest

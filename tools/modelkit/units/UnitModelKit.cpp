@@ -155,37 +155,46 @@ void AddTurret(std::vector<Part>& parts, engine::EngineFrame* turret, const KitV
     box(CodedFrame(turret, UpIsZ({0.3f, 1.3f, -0.4f}), "1500"), {0, 0, 0}, {0.2f, 0.3f, 0.15f}, kPaint, kCrew);
 }
 
-// The soldier's body on the data kit's skeleton (node ids as its bones), in his uniform's picture but for his face
-// and hands: hips, trunk, webbing, limbs, boots, the rifle in his right hand with its muzzle flash, and the helmet of
-// his side. The two heavy-weapon bones carry nothing.
+// The soldier's body on the data kit's skeleton (node ids as its bones), in his uniform's picture but for his head,
+// neck and left hand in his skin (his face only on the front of his head): hips, trunk, webbing, limbs, boots, the
+// rifle in his right hand with its muzzle flash, and the helmet of his side. The two heavy-weapon bones carry nothing.
 std::vector<FigureBox> SoldierBody(bool german) {
+    using enum FigurePicture;
     std::vector<FigureBox> body = {
-        {1, {0, -0.02f, 0}, {0.16f, 0.1f, 0.11f}, false},       {2, {0, 0.12f, 0}, {0.15f, 0.12f, 0.1f}, false},
-        {3, {0, 0.06f, 0}, {0.19f, 0.14f, 0.11f}, false},       {3, {0, 0.02f, -0.14f}, {0.13f, 0.12f, 0.05f}, false},
-        {4, {0, 0.03f, 0}, {0.05f, 0.05f, 0.05f}, true},        {5, {0, 0.11f, 0.01f}, {0.085f, 0.11f, 0.095f}, true},
-        {9, {0, -0.05f, 0}, {0.04f, 0.05f, 0.045f}, true},      {13, {0, 0, -0.05f}, {0.025f, 0.045f, 0.32f}, false},
-        {13, {0, 0.02f, 0.42f}, {0.012f, 0.012f, 0.2f}, false}, {14, {0, 0, 0.08f}, {0.05f, 0.05f, 0.1f}, true},
+        {1, {0, -0.02f, 0}, {0.16f, 0.1f, 0.11f}, Uniform},
+        {2, {0, 0.08f, 0}, {0.15f, 0.16f, 0.1f}, Uniform},
+        {3, {0, 0.06f, 0}, {0.19f, 0.14f, 0.11f}, Uniform},
+        {3, {0, 0.02f, -0.14f}, {0.13f, 0.12f, 0.05f}, Uniform},
+        {4, {0, 0.03f, 0}, {0.05f, 0.05f, 0.05f}, Skin},
+        {5, {0, 0.11f, 0.01f}, {0.085f, 0.11f, 0.095f}, Face},
+        {9, {0, -0.05f, 0}, {0.04f, 0.05f, 0.045f}, Skin},
+        {13, {0, 0, -0.05f}, {0.025f, 0.045f, 0.32f}, Uniform},
+        {13, {0, 0.02f, 0.42f}, {0.012f, 0.012f, 0.2f}, Uniform},
+        {14, {0, 0, 0.08f}, {0.05f, 0.05f, 0.1f}, Flash},
     };
     // The left arm and leg, then the right ones on the bones as many node ids on, mirrored across.
     const FigureBox kLeftLimbs[] = {
-        {6, {0.05f, -0.02f, 0}, {0.07f, 0.05f, 0.09f}, false}, {7, {0, -0.13f, 0}, {0.055f, 0.14f, 0.06f}, false},
-        {8, {0, -0.12f, 0}, {0.05f, 0.13f, 0.055f}, false},    {15, {0, -0.22f, 0}, {0.075f, 0.23f, 0.085f}, false},
-        {16, {0, -0.22f, 0}, {0.06f, 0.22f, 0.07f}, false},    {17, {0, -0.01f, 0.04f}, {0.055f, 0.04f, 0.12f}, false},
+        {6, {0.05f, -0.02f, 0}, {0.07f, 0.05f, 0.09f}, Uniform},
+        {7, {0, -0.13f, 0}, {0.055f, 0.14f, 0.06f}, Uniform},
+        {8, {0, -0.12f, 0}, {0.05f, 0.13f, 0.055f}, Uniform},
+        {15, {0, -0.22f, 0}, {0.075f, 0.23f, 0.085f}, Uniform},
+        {16, {0, -0.22f, 0}, {0.06f, 0.22f, 0.07f}, Uniform},
+        {17, {0, -0.01f, 0.04f}, {0.055f, 0.04f, 0.12f}, Uniform},
     };
     for (const FigureBox& left : kLeftLimbs) {
         body.push_back(left);
         const std::int32_t toRight = left.nodeId < kFirstLegNode ? kArmBones : kLegBones;
-        body.push_back({left.nodeId + toRight, {-left.centre.x, left.centre.y, left.centre.z}, left.half, false});
+        body.push_back({left.nodeId + toRight, {-left.centre.x, left.centre.y, left.centre.z}, left.half, Uniform});
     }
     if (german) {
         // The coal-scuttle helmet: its dome, the skirt flaring low over the neck and ears, a short visor.
-        body.push_back({5, {0, 0.2f, -0.005f}, {0.11f, 0.075f, 0.12f}, false});
-        body.push_back({5, {0, 0.12f, -0.03f}, {0.13f, 0.045f, 0.125f}, false});
-        body.push_back({5, {0, 0.155f, 0.11f}, {0.11f, 0.015f, 0.03f}, false});
+        body.push_back({5, {0, 0.2f, -0.005f}, {0.11f, 0.075f, 0.12f}, Uniform});
+        body.push_back({5, {0, 0.12f, -0.03f}, {0.13f, 0.045f, 0.125f}, Uniform});
+        body.push_back({5, {0, 0.155f, 0.11f}, {0.11f, 0.015f, 0.03f}, Uniform});
     } else {
         // The round M1 helmet: its dome over an even brim.
-        body.push_back({5, {0, 0.21f, 0}, {0.115f, 0.07f, 0.125f}, false});
-        body.push_back({5, {0, 0.15f, 0}, {0.145f, 0.015f, 0.155f}, false});
+        body.push_back({5, {0, 0.21f, 0}, {0.115f, 0.07f, 0.125f}, Uniform});
+        body.push_back({5, {0, 0.15f, 0}, {0.145f, 0.015f, 0.155f}, Uniform});
     }
     return body;
 }

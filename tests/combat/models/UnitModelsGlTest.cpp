@@ -1,0 +1,192 @@
+#include "combat/UnitModels.h"
+#include "engine/core/stream/ChunkHeader.h"
+#include "engine/core/stream/Stream.h"
+#include "engine/world/toolkits/Bmp.h"
+#include "engine/world/toolkits/animation/Animation.h"
+#include "engine/world/toolkits/animation/HierarchyPlayback.h"
+#include "tests/world/models/PlacedModelGlFixture.h"
+#include "tools/datakit/formats/AnimationChunkWriter.h"
+#include "tools/datakit/formats/Bmp24Writer.h"
+#include "tools/datakit/units/SoldierSkeleton.h"
+#include "tools/datakit/units/UnitTextures.h"
+#include "tools/modelkit/units/UnitModelKit.h"
+#include "world/textures/TextureFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace combattest {
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;
+using worldtest::kClear;
+using worldtest::kEye;
+
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+
+int Channel(std::uint32_t colour, int shift) {
+    return static_cast<int>(colour >> shift & 0xFF);
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    return std::abs(Channel(a, 16) - Channel(b, 16)) <= tolerance &&
+           std::abs(Channel(a, 8) - Channel(b, 8)) <= tolerance && std::abs(Channel(a, 0) - Channel(b, 0)) <= tolerance;
+}
+
+int Difference(std::uint32_t a, std::uint32_t b) {
+    return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
+           std::abs(Channel(a, 0) - Channel(b, 0));
+}
+
+// The data kit's unit pictures where the game finds them, and the kit's models drawn by the game's engine under a
+// white light, as the game loads them.
+class UnitModelsGlTest : public worldtest::PlacedModelGlTest {
+protected:
+    void SetUp() override {
+        PlacedModelGlTest::SetUp();
+        EXPECT_EQ(engine::BmpRegisterFileFormat(), 1);
+        SetTextureFolders(1);
+        for (const datakit::UnitTexture& texture : datakit::UnitTextures()) {
+            folder_.WriteFile("textures/models/" + texture.name + ".bmp", datakit::Bmp24File(texture.picture));
+        }
+        combat::reset_unit_models();
+    }
+    void TearDown() override {
+        combat::reset_unit_models();
+        PlacedModelGlTest::TearDown();
+    }
+};
+
+// The skeleton's own pose, held.
+std::string StillPose() {
+    std::vector<datakit::NodeTrack> tracks;
+    for (const datakit::SkeletonBone& bone : datakit::SoldierSkeleton()) {
+        datakit::AnimationKey key;
+        std::copy(bone.offset, bone.offset + 3, key.translation);
+        datakit::AnimationKey last = key;
+        last.time = 1.0f;
+        tracks.push_back({key, last});
+    }
+    return datakit::AnimationChunk(datakit::PlayOrderedAnimation(tracks, 1.0f));
+}
+
+// How high the skeleton's head joint stands in that pose.
+float HeadHeight() {
+    const std::vector<datakit::SkeletonBone>& bones = datakit::SoldierSkeleton();
+    const auto head = std::find_if(bones.begin(), bones.end(), [](const datakit::SkeletonBone& bone) {
+        return bone.nodeId == modelkit::kHeadNodeId;
+    });
+    float height = 0.0f;
+    for (std::int32_t bone = static_cast<std::int32_t>(head - bones.begin()); bone >= 0;
+         bone = bones[static_cast<std::size_t>(bone)].parent) {
+        height += bones[static_cast<std::size_t>(bone)].offset[1];
+    }
+    return height;
+}
+
+// The colours of the face picture's features, darker than its skin: brows, pupils, mouth. The eyes' white is left
+// out: the muzzle flash shows it too.
+struct FaceFeatures {
+    std::set<std::uint32_t> pupils;
+    std::set<std::uint32_t> mouth;
+    std::set<std::uint32_t> all;
+};
+
+FaceFeatures FeaturesOf(const datakit::Picture& face) {
+    const std::uint32_t skin = face.At(face.Width() / 2, face.Height() / 8);
+    const auto brightness = [](std::uint32_t c) { return Channel(c, 16) + Channel(c, 8) + Channel(c, 0); };
+    FaceFeatures features;
+    for (std::int32_t y = 0; y < face.Height(); ++y) {
+        for (std::int32_t x = 0; x < face.Width(); ++x) {
+            const std::uint32_t colour = face.At(x, y);
+            if (Difference(colour, skin) < 90 || brightness(colour) > brightness(skin)) {
+                continue;
+            }
+            features.all.insert(colour);
+            // The pupils are the bluest of them, the mouth the reddest.
+            if (Channel(colour, 0) > Channel(colour, 16)) {
+                features.pupils.insert(colour);
+            } else if (Channel(colour, 16) > 2 * Channel(colour, 8) - 40 && y > face.Height() / 2) {
+                features.mouth.insert(colour);
+            }
+        }
+    }
+    return features;
+}
+
+// The drawn pixels, but the background, of one of the colours, as rows.
+std::vector<std::int32_t> RowsShowing(const Pixels& pixels, const std::set<std::uint32_t>& colours) {
+    std::vector<std::int32_t> rows;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = enginetest::PixelAt(pixels, x, y) & 0xFFFFFF;
+            if (p != kClear &&
+                std::any_of(colours.begin(), colours.end(), [&](std::uint32_t c) { return Near(p, c, 12); })) {
+                rows.push_back(y);
+            }
+        }
+    }
+    return rows;
+}
+
+// A soldier's face shows once, upright on the front of his head: his neck, his hands and the sides and back of his
+// head show skin. In close-up the face's features (brows, pupils, mouth) lie on the head's front alone, the eyes
+// above the mouth, and seen from the side or from behind none shows.
+TEST_F(UnitModelsGlTest, ASoldiersFaceShowsOnlyOnTheFrontOfHisHead) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    WriteModel("models/unit_dff/1001.dff", modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), false));
+    folder_.WriteFile("models/still.anm", StillPose());
+    engine::StreamMemory block{};
+    ASSERT_TRUE(combat::load_model_bytes(1001, combat::ModelLook{0, 0, 1}, block, 0));
+    auto* soldier = new ClumpWrapperClass();
+    ASSERT_EQ(soldier->CreateFromTemplate(&block, 0, ClumpWrapperClass::kPartsAtomics), 1);
+    ASSERT_TRUE(soldier->LoadAnimation("models/still.anm"));
+    const auto drawn = [&](float heading, float distance) {
+        // His head a little above the eye.
+        soldier->SetPosition({kEye.x, kEye.y - HeadHeight(), kEye.z + distance});
+        soldier->SetHeading(heading);
+        shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
+        engine::HierarchySetAnimationTime(soldier->GetHierarchy(), 0.0f);
+        engine::HierarchyUpdateMatrices(soldier->GetHierarchy());
+        return Draw();
+    };
+    const datakit::Picture* face = nullptr;
+    const std::vector<datakit::UnitTexture> pictures = datakit::UnitTextures();
+    for (const datakit::UnitTexture& picture : pictures) {
+        face = picture.name == "Qn_face_export1" ? &picture.picture : face;
+    }
+    ASSERT_NE(face, nullptr);
+    const FaceFeatures features = FeaturesOf(*face);
+    ASSERT_FALSE(features.pupils.empty());
+    ASSERT_FALSE(features.mouth.empty());
+
+    const Pixels front = drawn(0.0f, 1.0f);
+    const std::vector<std::int32_t> pupils = RowsShowing(front, features.pupils);
+    const std::vector<std::int32_t> mouth = RowsShowing(front, features.mouth);
+    const std::vector<std::int32_t> all = RowsShowing(front, features.all);
+    ASSERT_GT(pupils.size(), 4u) << "his eyes show";
+    ASSERT_GT(mouth.size(), 4u) << "his mouth shows";
+    EXPECT_LT(*std::max_element(pupils.begin(), pupils.end()), *std::min_element(mouth.begin(), mouth.end()))
+        << "the eyes above the mouth: the face stands upright";
+    EXPECT_LE(*std::max_element(all.begin(), all.end()), *std::max_element(mouth.begin(), mouth.end()) + 2)
+        << "nothing of a face below his mouth";
+    // Seen whole from his side and from behind.
+    for (const float heading : {kQuarterTurn, 2 * kQuarterTurn, 3 * kQuarterTurn}) {
+        EXPECT_LE(RowsShowing(drawn(heading, 2.5f), features.all).size(), 2u) << "heading " << heading;
+    }
+    engine::Animation* still = soldier->GetAnimation();
+    delete soldier;
+    engine::AnimationDestroy(still);
+}
+
+} // namespace
+} // namespace combattest
