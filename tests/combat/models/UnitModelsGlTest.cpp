@@ -1,4 +1,7 @@
+#include "battle/records/TeamRecord.h"
 #include "combat/UnitModels.h"
+#include "combat/VehicleAngles.h"
+#include "combat/VehicleFrames.h"
 #include "engine/core/stream/ChunkHeader.h"
 #include "engine/core/stream/Stream.h"
 #include "engine/world/toolkits/Bmp.h"
@@ -10,6 +13,8 @@
 #include "tools/datakit/units/SoldierSkeleton.h"
 #include "tools/datakit/units/UnitTextures.h"
 #include "tools/modelkit/units/UnitModelKit.h"
+#include "util/VectorAngles.h"
+#include "world/models/ClumpAtomics.h"
 #include "world/textures/TextureFolders.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +67,14 @@ protected:
     void TearDown() override {
         combat::reset_unit_models();
         PlacedModelGlTest::TearDown();
+    }
+
+    // The camera at `eye` looking along `direction`.
+    void Look(const engine::Vector3& eye, const engine::Vector3& direction) {
+        engine::Matrix matrix = engine::kMatrixIdentity;
+        QN_Util::OrientationFromDirection(&matrix, direction);
+        matrix.position = eye;
+        engine::FrameTransform(rig_.Frame(), &matrix, engine::MatrixCombineReplace);
     }
 };
 
@@ -186,6 +199,73 @@ TEST_F(UnitModelsGlTest, ASoldiersFaceShowsOnlyOnTheFrontOfHisHead) {
     engine::Animation* still = soldier->GetAnimation();
     delete soldier;
     engine::AnimationDestroy(still);
+}
+
+// The middle of the frame, where the wheel is seen: kSpan pixels square.
+constexpr std::int32_t kSpan = 300;
+Pixels Middle(const Pixels& pixels) {
+    Pixels middle;
+    for (std::int32_t y = (kHeight - kSpan) / 2; y < (kHeight + kSpan) / 2; ++y) {
+        const auto row = pixels.begin() + y * kWidth + (kWidth - kSpan) / 2;
+        middle.insert(middle.end(), row, row + kSpan);
+    }
+    return middle;
+}
+
+// The pixels that are not the background.
+std::vector<bool> Silhouette(const Pixels& pixels) {
+    std::vector<bool> covered(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), covered.begin(),
+                   [](std::uint32_t p) { return (p & 0xFFFFFF) != kClear; });
+    return covered;
+}
+
+// Every kit vehicle's and gun's wheels are round and turn about their axles as the game turns their frames: seen
+// along the axle, a wheel's outline stays where it was at every turn while its hub's nuts move round.
+TEST_F(UnitModelsGlTest, EveryWheelIsRoundAndTurnsAboutItsAxle) {
+    for (const modelkit::KitVehicleModel& model : modelkit::kKitVehicleModels) {
+        SCOPED_TRACE(model.id);
+        const std::string name = "models/vehicle/" + std::to_string(model.id) + ".dff";
+        WriteModel(name.c_str(), modelkit::MakeCodedVehicle(model));
+        auto* vehicle = new ClumpWrapperClass();
+        ASSERT_EQ(vehicle->LoadClump(name.c_str(), ClumpWrapperClass::kPartsAtomics), 1);
+        vehicle->SetPosition({kEye.x, 0.0f, kEye.z});
+        shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
+        battle::team_record record;
+        combat::read_model_frames(record, vehicle->GetClump());
+        ASSERT_EQ(record.wheel_count, 8);
+        // The first wheel of each side alone, seen from two units out along its axle.
+        for (const std::int32_t w : {0, 4}) {
+            engine::EngineFrame* wheel = record.wheels[static_cast<std::size_t>(w)].frame;
+            for (engine::Atomic* atomic : ClumpAtomics(vehicle->GetClump())) {
+                atomic->object.flags = engine::AtomicGetFrame(atomic) == wheel ? engine::AtomicRender : 0;
+            }
+            engine::FrameSyncDirty();
+            const engine::Matrix& placed = *engine::FrameGetWorldMatrix(wheel);
+            Look(engine::Vector3Add(placed.position, engine::Vector3Scale(placed.at, 2.0f)),
+                 engine::Vector3Scale(placed.at, -1.0f));
+            combat::SetFrameAngle(wheel, 0.0f);
+            const Pixels first = Middle(Draw());
+            const std::vector<bool> outline = Silhouette(first);
+            const auto area = std::count(outline.begin(), outline.end(), true);
+            ASSERT_GT(area, 10000) << "wheel " << w << " in view";
+            for (const float degrees : {20.0f, 45.0f}) {
+                combat::SetFrameAngle(wheel, degrees);
+                const Pixels turned = Middle(Draw());
+                const std::vector<bool> now = Silhouette(turned);
+                std::int64_t moved = 0;
+                std::int64_t repainted = 0;
+                for (std::size_t p = 0; p < now.size(); ++p) {
+                    moved += now[p] != outline[p] ? 1 : 0;
+                    repainted += now[p] && outline[p] && Difference(turned[p], first[p]) > 30 ? 1 : 0;
+                }
+                EXPECT_LT(moved * 50, area) << "wheel " << w << " at " << degrees << " degrees: its outline moved";
+                EXPECT_GT(repainted * 200, area) << "wheel " << w << " at " << degrees << " degrees: nothing turned";
+            }
+        }
+        delete vehicle;
+    }
 }
 
 } // namespace

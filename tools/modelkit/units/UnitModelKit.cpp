@@ -1,6 +1,7 @@
 #include "tools/modelkit/units/UnitModelKit.h"
 
 #include "engine/core/stream/ChunkHeader.h"
+#include "tools/modelkit/KitMesh.h"
 #include "tools/modelkit/KitParts.h"
 #include "tools/modelkit/ModelEngine.h"
 #include "tools/modelkit/TaggedModels.h"
@@ -12,7 +13,14 @@ namespace {
 
 constexpr std::string_view kLevelLetters = "mnopqrstu";
 constexpr int kWheelsPerSide = 4;
+// Where the wheels' axles are, and the size the game reads from each wheel's frame.
 constexpr float kWheelRadius = 0.5f;
+constexpr float kTyreHalfWidth = 0.2f;
+// Enough flat sides that a wheel or a turret's ring looks round from the battle's camera at every turn.
+constexpr std::int32_t kRoundSides = 24;
+// The tyre picture's dark corner, its tread.
+constexpr engine::TexCoords kTreadFrom{0.0f, 0.0f};
+constexpr engine::TexCoords kTreadTo{0.06f, 0.06f};
 // The skeleton's node ids: the left arm's bones (clavicle to hand) come before the right arm's, the left leg's before
 // the right leg's.
 constexpr std::int32_t kArmBones = 4;
@@ -30,6 +38,8 @@ constexpr Livery kGermanLivery{{196, 170, 110, 255}, {150, 128, 84, 255}, "ge_cr
 constexpr engine::Rgba kSteel{60, 60, 62, 255};
 constexpr engine::Rgba kTrack{74, 70, 64, 255};
 constexpr engine::Rgba kRubber{40, 40, 40, 255};
+// The tyre picture's steel hub and its nuts stay light enough to be seen turning.
+constexpr engine::Rgba kTyreTint{130, 130, 125, 255};
 constexpr engine::Rgba kCanvas{150, 140, 100, 255};
 constexpr engine::Rgba kWhite{255, 255, 255, 255};
 constexpr engine::Rgba kCrew{110, 100, 70, 255};
@@ -86,11 +96,28 @@ Build BuildOf(const KitVehicleModel& model) {
     return kBuilds[place % kBuilds.size()];
 }
 
-// The body on the root frame, in the model's axes (x across, y up, z forward).
+// Along the hull, from the back: the axles of the wheels on each side.
+float WheelZ(int n) {
+    return -2.2f + 1.5f * static_cast<float>(n);
+}
+
+// The wheels as drawn: the tank's and the half-track's rear ones turn inside their tracks.
+float DrawnWheelRadius(Build build, int n) {
+    if (build == Build::Tank) {
+        return 0.4f;
+    }
+    return build == Build::HalfTrack && n < 2 ? 0.42f : kWheelRadius;
+}
+
+// The body on the root frame, in the model's axes (x across, y up, z forward): hull or chassis, tracks, the axles
+// and frame the wheels hang on, the markings. The gun's barrel and shield turn on its mount (AddGunMount).
 void AddBody(std::vector<Part>& parts, engine::EngineFrame* root, Build build, const Livery& livery) {
     const auto box = [&](const engine::Vector3& centre, const engine::Vector3& half, const char* picture,
                          engine::Rgba colour) {
         parts.push_back({root, centre, half, picture, colour});
+    };
+    const auto axle = [&](float z, float halfWidth) {
+        box({0, kWheelRadius, z}, {halfWidth, 0.1f, 0.1f}, kPaint, kSteel);
     };
     switch (build) {
         case Build::Tank:
@@ -107,16 +134,22 @@ void AddBody(std::vector<Part>& parts, engine::EngineFrame* root, Build build, c
             box({0, 1.0f, 2.0f}, {0.75f, 0.4f, 0.7f}, kPaint, livery.dark);
             box({0, 1.9f, 1.25f}, {1.0f, 0.3f, 0.05f}, kPaint, livery.dark);
             for (const float side : {-1.0f, 1.0f}) {
-                box({side * 1.3f, 0.5f, -1.2f}, {0.22f, 0.45f, 1.4f}, kTread, kTrack);
+                // Wide enough to hold the rear wheels turning inside it.
+                box({side * 1.4f, 0.5f, -1.2f}, {0.32f, 0.45f, 1.4f}, kTread, kTrack);
                 box({side * 1.08f, 1.2f, -0.6f}, {0.04f, 0.25f, 0.25f}, livery.marking, kWhite);
             }
+            for (const float z : {0.8f, 2.3f}) {
+                axle(z, 1.35f);
+            }
+            // The post that carries the machine gun's mount at the front of the bonnet.
+            box({0.6f, 1.33f, 2.72f}, {0.06f, 0.1f, 0.1f}, kPaint, kSteel);
             break;
         case Build::Gun:
-            box({0, 1.2f, 0.4f}, {1.0f, 0.6f, 0.04f}, kPaint, livery.paint);
-            box({0, 0.7f, 0}, {0.3f, 0.2f, 0.5f}, kPaint, livery.dark);
-            box({0, 1.0f, 1.6f}, {0.07f, 0.07f, 1.4f}, kPaint, kSteel);
-            box({-0.5f, 0.35f, -1.6f}, {0.08f, 0.08f, 1.4f}, kPaint, livery.dark);
-            box({0.5f, 0.35f, -1.6f}, {0.08f, 0.08f, 1.4f}, kPaint, livery.dark);
+            axle(0, 1.0f);
+            box({0, 0.62f, 0}, {0.3f, 0.12f, 0.45f}, kPaint, livery.dark);
+            for (const float side : {-1.0f, 1.0f}) {
+                box({side * 0.22f, 0.45f, -1.7f}, {0.07f, 0.07f, 1.35f}, kPaint, livery.dark);
+            }
             break;
         case Build::Truck:
             box({0, 1.2f, 2.3f}, {0.8f, 0.45f, 0.7f}, kPaint, livery.paint);
@@ -124,13 +157,32 @@ void AddBody(std::vector<Part>& parts, engine::EngineFrame* root, Build build, c
             box({0, 1.05f, -1.0f}, {1.15f, 0.3f, 2.2f}, kPaint, livery.dark);
             box({0, 2.0f, -1.0f}, {1.15f, 0.7f, 2.2f}, kPaint, kCanvas);
             box({0, 1.75f, 1.72f}, {0.9f, 0.35f, 0.02f}, kTread, kRubber);
+            // The frame under cab and bed that the axles hang from.
+            box({0, 0.66f, -0.1f}, {0.5f, 0.1f, 3.0f}, kPaint, kSteel);
+            for (int n = 0; n < kWheelsPerSide; ++n) {
+                axle(WheelZ(n), 1.35f);
+            }
             break;
     }
 }
 
-// The turret with its gun and the machine gun beside it, below the turret frame (turned up-is-z).
-void AddTurret(std::vector<Part>& parts, engine::EngineFrame* turret, const KitVehicleModel& model,
-               const Livery& livery) {
+// The gun's barrel, cradle and shield on its mount above the axle, turning together, the muzzle at the barrel's end.
+void AddGunMount(std::vector<Part>& parts, const KitVehicleModel& model, engine::EngineFrame* root,
+                 const Livery& livery) {
+    engine::EngineFrame* mount = MountFrame(root, {0, 0.74f, 0.1f}, "105 90 90");
+    const auto box = [&](const engine::Vector3& centre, const engine::Vector3& half, engine::Rgba colour) {
+        parts.push_back({mount, UpIsZ(centre), {half.x, half.z, half.y}, kPaint, colour});
+    };
+    box({0, 0.12f, 0.1f}, {0.12f, 0.12f, 0.45f}, livery.dark);
+    box({0, 0.26f, 1.4f}, {0.07f, 0.07f, 1.5f}, kSteel);
+    box({0, 0.6f, 0.45f}, {0.65f, 0.36f, 0.03f}, livery.paint);
+    CodedFrame(mount, UpIsZ({0, 0.26f, 2.9f}), "500 " + Id(model.hullGun));
+}
+
+// The turret with its gun and the machine gun beside it, below the turret frame (turned up-is-z), on a round
+// ring down into the hull.
+void AddTurret(std::vector<Part>& parts, std::vector<MeshPart>& round, engine::EngineFrame* turret,
+               const KitVehicleModel& model, const Livery& livery) {
     const auto box = [&](engine::EngineFrame* frame, const engine::Vector3& centre, const engine::Vector3& half,
                          const char* picture, engine::Rgba colour) {
         parts.push_back({frame, UpIsZ(centre), {half.x, half.z, half.y}, picture, colour});
@@ -138,6 +190,9 @@ void AddTurret(std::vector<Part>& parts, engine::EngineFrame* turret, const KitV
     const bool german = IsGerman(model);
     box(turret, {0, 0.45f, 0}, german ? engine::Vector3{0.95f, 0.4f, 1.2f} : engine::Vector3{1.0f, 0.45f, 1.1f}, kPaint,
         livery.paint);
+    KitMesh ring;
+    AddCylinder(ring, UpIsZ({0, -0.13f, 0}), 0.85f, 0.2f, kRoundSides, {0, 0}, {1, 1});
+    round.push_back({turret, ring, kPaint, livery.dark});
     box(turret, {0, 0.35f, 1.25f}, {0.5f, 0.3f, 0.2f}, kPaint, livery.dark);
     // The gun, longer on the Panzer IV, its muzzle at the barrel's end.
     const float barrel = german ? 1.75f : 1.35f;
@@ -150,9 +205,9 @@ void AddTurret(std::vector<Part>& parts, engine::EngineFrame* turret, const KitV
     engine::EngineFrame* coaxial = TurningFrame(turret, UpIsZ({0.4f, 0.3f, 1.2f}), kUp, 0.0f, "101 360 360");
     box(coaxial, {0, 0, 0.2f}, {0.04f, 0.04f, 0.25f}, kPaint, kSteel);
     CodedFrame(coaxial, UpIsZ({0, 0, 0.4f}), "506 " + Id(model.coaxialGun));
-    box(CodedFrame(turret, UpIsZ({-0.5f, 1.0f, 0.6f}), "200"), {0, 0, 0}, {0.08f, 0.06f, 0.08f}, kPaint, kSteel);
-    // The commander standing in his hatch.
-    box(CodedFrame(turret, UpIsZ({0.3f, 1.3f, -0.4f}), "1500"), {0, 0, 0}, {0.2f, 0.3f, 0.15f}, kPaint, kCrew);
+    // The sight and the commander standing in his hatch reach down to the turret's roof.
+    box(CodedFrame(turret, UpIsZ({-0.5f, 1.0f, 0.6f}), "200"), {0, -0.06f, 0}, {0.08f, 0.12f, 0.08f}, kPaint, kSteel);
+    box(CodedFrame(turret, UpIsZ({0.3f, 1.3f, -0.4f}), "1500"), {0, -0.1f, 0}, {0.2f, 0.4f, 0.15f}, kPaint, kCrew);
 }
 
 // The soldier's body on the data kit's skeleton (node ids as its bones), in his uniform's picture but for his head,
@@ -211,16 +266,21 @@ engine::Clump* MakeCodedVehicle(const KitVehicleModel& model) {
     const Build build = BuildOf(model);
     engine::EngineFrame* root = FrameAt(nullptr, {0, 0, 0});
     std::vector<Part> parts;
+    std::vector<MeshPart> round;
     AddBody(parts, root, build, livery);
-    // Wheels along both sides, each turning on its axle across the hull. The gun's two stand on one axle.
+    // Wheels along both sides, each a tyre turning on its axle across the hull. The gun has one wheel a side: its
+    // other three frames there hold smaller wheels inside it.
     for (int side = 1; side <= 2; ++side) {
         const float x = (side == 1 ? -1.0f : 1.0f) * (build == Build::Gun ? 1.05f : 1.5f);
         for (int n = 0; n < kWheelsPerSide; ++n) {
-            const float z = build == Build::Gun ? 0.0f : -2.2f + 1.5f * static_cast<float>(n);
-            const float radius = build == Build::Tank ? 0.4f : kWheelRadius;
+            const float z = build == Build::Gun ? 0.0f : WheelZ(n);
             engine::EngineFrame* wheel =
                 TurningFrame(root, {x, kWheelRadius, z}, kUp, 90.0f, std::to_string(side) + " 0.5");
-            parts.push_back({wheel, {0, 0, 0}, {radius, radius, 0.2f}, kTyre, kRubber});
+            const float inside = build == Build::Gun ? 0.02f * static_cast<float>(n) : 0.0f;
+            KitMesh tyre;
+            AddCylinder(tyre, {0, 0, 0}, DrawnWheelRadius(build, n) - inside, kTyreHalfWidth - inside, kRoundSides,
+                        kTreadFrom, kTreadTo);
+            round.push_back({wheel, tyre, kTyre, kTyreTint});
         }
     }
     // The collision hull the game hides, just inside the body: the game draws it again once the vehicle is seen.
@@ -228,15 +288,17 @@ engine::Clump* MakeCodedVehicle(const KitVehicleModel& model) {
     const engine::Vector3 inside{body.half.x - 0.02f, body.half.y - 0.02f, body.half.z - 0.02f};
     parts.push_back({CodedFrame(root, body.centre, "2000"), {0, 0, 0}, inside, kPaint, livery.paint});
     if (model.turret) {
-        AddTurret(parts, MountFrame(root, {0, 2, -0.5f}, "100 360 360"), model, livery);
+        AddTurret(parts, round, MountFrame(root, {0, 2, -0.5f}, "100 360 360"), model, livery);
     }
-    if (model.hullGun != 0) {
+    if (build == Build::Gun) {
+        AddGunMount(parts, model, root, livery);
+    } else if (model.hullGun != 0) {
         // A hull mount within 90 degrees either way, its muzzle at the front.
         engine::EngineFrame* hull = MountFrame(root, {0.6f, 1.4f, 2.8f}, "105 90 90");
         parts.push_back({hull, UpIsZ({0, 0, 0.3f}), {0.05f, 0.3f, 0.05f}, kPaint, kSteel});
         CodedFrame(hull, UpIsZ({0, 0, 0.6f}), "500 " + Id(model.hullGun));
     }
-    engine::Clump* clump = Assemble(root, parts);
+    engine::Clump* clump = AssembleMeshes(root, parts, round);
     if (clump != nullptr) {
         TintParts(clump);
     }
