@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 namespace worldtest {
@@ -87,10 +89,41 @@ bool Near(std::uint32_t a, std::uint32_t b, std::uint32_t tolerance) {
 constexpr engine::Vector3 kLowEye{180.0f, 20.0f, 180.0f};
 constexpr engine::Vector3 kUp{0.0f, 1.0f, 0.01f};
 constexpr engine::Vector3 kLevel{0.0f, 0.0f, 1.0f};
-// Looking straight up, the dome's top shows the cloud mask's checker: clear on the left, a cloud on the right.
-constexpr std::int32_t kGapX = 200;
-constexpr std::int32_t kCloudX = 800;
-constexpr std::int32_t kTopY = 200;
+
+// The share of the frame's pixels of rows [top, bottom) that pass the check.
+double Share(const std::vector<std::uint32_t>& pixels, const std::function<bool(std::uint32_t)>& check,
+             std::int32_t top = 0, std::int32_t bottom = 768) {
+    std::int64_t passed = 0;
+    for (std::int32_t y = top; y < bottom; ++y) {
+        for (std::int32_t x = 0; x < 1024; ++x) {
+            passed += check(PixelAt(pixels, x, y)) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(passed) / (1024.0 * static_cast<double>(bottom - top));
+}
+
+bool DeepBlue(std::uint32_t colour) {
+    return Blue(colour) > Red(colour) + 80;
+}
+
+bool CloudWhite(std::uint32_t colour) {
+    return Red(colour) > 200 && Green(colour) > 200 && Blue(colour) > 200;
+}
+
+// The rows' mean colour, channel by channel.
+std::uint32_t Mean(const std::vector<std::uint32_t>& pixels, std::int32_t top, std::int32_t bottom) {
+    std::array<std::uint64_t, 3> sums{};
+    for (std::int32_t y = top; y < bottom; ++y) {
+        for (std::int32_t x = 0; x < 1024; ++x) {
+            const std::uint32_t c = PixelAt(pixels, x, y);
+            sums[0] += Red(c);
+            sums[1] += Green(c);
+            sums[2] += Blue(c);
+        }
+    }
+    const std::uint64_t count = 1024u * static_cast<std::uint64_t>(bottom - top);
+    return static_cast<std::uint32_t>(sums[0] / count << 16 | sums[1] / count << 8 | sums[2] / count);
+}
 
 TEST_F(SkyGlTest, TheDomesShowBehindTheLandWithTheBackgroundBetweenTheClouds) {
     ASSERT_TRUE(LoadEnvironment("models\\world\\Hill 108.wld"));
@@ -109,18 +142,34 @@ TEST_F(SkyGlTest, TheDomesShowBehindTheLandWithTheBackgroundBetweenTheClouds) {
     EXPECT_GT(Green(fieldA), Red(fieldA) + 40) << std::hex << fieldA;
     EXPECT_GT(Red(fieldB), Blue(fieldB) + 40) << std::hex << fieldB;
 
+    // Overhead, the deep blue shows between white clouds.
     PlaceCamera(kLowEye, kUp);
     const std::vector<std::uint32_t> up = Draw();
-    EXPECT_TRUE(Near(PixelAt(up, kGapX, kTopY), datakit::kSkyBackgroundColour, 6))
-        << std::hex << PixelAt(up, kGapX, kTopY);
-    EXPECT_TRUE(Near(PixelAt(up, kCloudX, kTopY), datakit::kSkyCloudColour, 10))
-        << std::hex << PixelAt(up, kCloudX, kTopY);
+    EXPECT_GT(Share(up, DeepBlue), 0.1);
+    EXPECT_GT(Share(up, CloudWhite), 0.05);
 
     // Without a background only the clouds are drawn over the cleared frame.
     EXPECT_FALSE(TheEnvironment.sky->SetBackgroundTexture("missing.bmp"));
     const std::vector<std::uint32_t> bare = Draw();
-    EXPECT_TRUE(Near(PixelAt(bare, kGapX, kTopY), fog, 2)) << std::hex << PixelAt(bare, kGapX, kTopY);
-    EXPECT_TRUE(Near(PixelAt(bare, kCloudX, kTopY), datakit::kSkyCloudColour, 10));
+    EXPECT_LT(Share(bare, DeepBlue), 0.001);
+    EXPECT_GT(Share(bare, [&](std::uint32_t c) { return Near(c, fog, 2); }), 0.1);
+    EXPECT_GT(Share(bare, CloudWhite), 0.05);
+}
+
+// The background's picture lies on its dome as the sky shades: looking up at 60 degrees without the clouds and the
+// haze, over the part of the dome that is opaque (from some 20 degrees up), the sky is darker and bluer at the top of
+// the view, about the dome's top, than at its foot.
+TEST_F(SkyGlTest, TheSkyDeepensTowardTheTopOfTheDome) {
+    ASSERT_TRUE(LoadEnvironment("models\\world\\Hill 108.wld"));
+    EXPECT_FALSE(TheEnvironment.sky->SetCloudTexture("missing.bmp"));
+    EXPECT_FALSE(TheEnvironment.sky->SetHorizonTexture("missing.bmp"));
+    PlaceCamera(kLowEye, {0.0f, 1.73f, 1.0f});
+    const std::vector<std::uint32_t> view = Draw();
+    const std::uint32_t top = Mean(view, 0, 40);
+    const std::uint32_t foot = Mean(view, 728, 768);
+    const auto brightness = [](std::uint32_t c) { return Red(c) + Green(c) + Blue(c); };
+    EXPECT_LT(brightness(top) + 60, brightness(foot)) << std::hex << top << " " << foot;
+    EXPECT_GT(Blue(top) - Red(top), Blue(foot) - Red(foot) + 20) << std::hex << top << " " << foot;
 }
 
 TEST_F(SkyGlTest, TheHorizonBandAddsItsHazeToWhatIsBehindIt) {
@@ -147,7 +196,8 @@ TEST_F(SkyGlTest, ACloudPictureWithoutAMaskFileIsReadWhole) {
     EXPECT_STREQ(sky.CloudTexture().Get()->mask, "");
     PlaceCamera(kLowEye, kUp);
     const std::vector<std::uint32_t> up = Draw();
-    EXPECT_TRUE(Near(PixelAt(up, kGapX, kTopY), datakit::kSkyCloudColour, 10)) << "no gaps between the clouds";
+    EXPECT_GT(Share(up, [](std::uint32_t c) { return Near(c, datakit::kSkyCloudColour, 10); }), 0.99)
+        << "no gaps between the clouds";
 }
 
 } // namespace
