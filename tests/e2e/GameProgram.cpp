@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -49,6 +50,35 @@ Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom) {
         }
     }
     return region;
+}
+
+std::uint32_t MeanColour(const Pixels& pixels, int left, int top, int right, int bottom) {
+    const Pixels region = Region(pixels, left, top, right, bottom);
+    std::uint32_t mean = 0;
+    for (const int shift : {16, 8, 0}) {
+        std::uint64_t sum = 0;
+        for (const std::uint32_t colour : region) {
+            sum += colour >> shift & 0xFF;
+        }
+        mean |= static_cast<std::uint32_t>(region.empty() ? 0 : sum / region.size()) << shift;
+    }
+    return mean;
+}
+
+double ShareOf(const Pixels& pixels, int left, int top, int right, int bottom,
+               const std::function<bool(std::uint32_t)>& check) {
+    const Pixels region = pixels.empty() ? Pixels{} : Region(pixels, left, top, right, bottom);
+    return region.empty() ? 0.0
+                          : static_cast<double>(std::count_if(region.begin(), region.end(), check)) /
+                                static_cast<double>(region.size());
+}
+
+std::uint32_t SkyBandColour(const Pixels& pixels) {
+    return MeanColour(pixels, kSkyBandLeft, kSkyBandTop, kSkyBandRight, kSkyBandBottom);
+}
+
+double SkyBandShare(const Pixels& pixels, const std::function<bool(std::uint32_t)>& check) {
+    return ShareOf(pixels, kSkyBandLeft, kSkyBandTop, kSkyBandRight, kSkyBandBottom, check);
 }
 
 Pixels ReadPng(const std::string& path) {
@@ -138,7 +168,7 @@ Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& 
 }
 
 Pixels GameProgramTest::WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check) {
-    return WaitForScreen([&](const Pixels& pixels) { return check(At(pixels, kSkyX, kSkyY), At(pixels, 512, 700)); },
+    return WaitForScreen([&](const Pixels& pixels) { return check(SkyBandColour(pixels), At(pixels, 512, 700)); },
                          kWorldPatience);
 }
 

@@ -20,9 +20,15 @@ using Pixels = std::vector<std::uint32_t>;
 
 inline constexpr int kWidth = 1024;
 inline constexpr int kHeight = 768;
-// Where the battle screen's views read their sky: the top-left corner, below the toolbar.
+// Where the screens read the frame's clear colour before a world is loaded: the top-left corner, below the toolbar.
 inline constexpr int kSkyX = 5;
 inline constexpr int kSkyY = 30;
+// The band of a world's view, seen from the test modes' camera over the map's edge, where its sky shows: above the
+// land, below the toolbar. Its clouds drift, so it is read as a whole.
+inline constexpr int kSkyBandLeft = 100;
+inline constexpr int kSkyBandTop = 24;
+inline constexpr int kSkyBandRight = 1000;
+inline constexpr int kSkyBandBottom = 120;
 inline constexpr std::uint32_t kBlack = 0x000000;
 // Long enough for the intro's films and pictures on a loaded machine.
 inline constexpr auto kPatience = 60s;
@@ -43,6 +49,13 @@ std::string Hex(std::uint32_t colour);
 std::uint32_t At(const Pixels& pixels, int x, int y);
 // The pixels of the rectangle [left, right) x [top, bottom), row by row.
 Pixels Region(const Pixels& pixels, int left, int top, int right, int bottom);
+// Their mean colour; and the share of them whose colour passes the check (none of an empty screenshot).
+std::uint32_t MeanColour(const Pixels& pixels, int left, int top, int right, int bottom);
+double ShareOf(const Pixels& pixels, int left, int top, int right, int bottom,
+               const std::function<bool(std::uint32_t)>& check);
+// The sky band's.
+std::uint32_t SkyBandColour(const Pixels& pixels);
+double SkyBandShare(const Pixels& pixels, const std::function<bool(std::uint32_t)>& check);
 // A PNG the run wrote, as 0x00RRGGBB pixels; empty when it cannot be read.
 Pixels ReadPng(const std::string& path);
 // xdotool with the arguments, on the X display named (the inherited one when empty); the test fails where it does.
@@ -64,7 +77,7 @@ protected:
     void StartScript(const std::string& script, std::vector<std::pair<std::string, std::string>> testModes = {});
     // Waits until the screen passes the check; the last screenshot (empty when none could be taken).
     Pixels WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience = kPatience);
-    // Waits until the sky's corner and the ground's centre pass the check, with a world's patience.
+    // Waits until the sky band's mean colour and the ground's centre pass the check, with a world's patience.
     Pixels WaitForLook(const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check);
     // Holds a key down until the look passes the check (or the patience runs out); the last screenshot.
     Pixels HoldUntil(const std::string& key, const std::function<bool(std::uint32_t sky, std::uint32_t ground)>& check);

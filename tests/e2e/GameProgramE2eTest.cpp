@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -259,29 +260,44 @@ TEST_F(GameProgramTest, TheDeveloperConsoleRunsTypedCommands) {
     EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
 }
 
-// The world's test mode loads Hill 108 and looks at it from above its south edge: the kit's sky (blue between white
-// clouds) shows above the hill, not the map's fog colour the frame is cleared to, the two fields show below it and
-// the house, the scenery, the wall and the pond stand on them. The brightness keys darken and brighten the whole frame.
+// A colour of the sky, its clouds or its haze: none of the land's, nor the black of a frame not drawn yet.
+bool IsSkyColour(std::uint32_t colour) {
+    const auto blue = static_cast<int>(colour & 0xFF);
+    return blue >= static_cast<int>(colour >> 16 & 0xFF) && blue >= static_cast<int>(colour >> 8 & 0xFF) && blue > 0x60;
+}
+
+int Brightness(std::uint32_t colour) {
+    return static_cast<int>((colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF));
+}
+
+// The sky band above Hill 108 once the frame has faded in: nearly all of it the kit's sky, pale toward the horizon,
+// and little of it the map's fog colour the frame is cleared to (a cloud's fading edge may pass through it).
+bool ShowsHill108Sky(const Pixels& pixels) {
+    return SkyBandShare(pixels, [](std::uint32_t c) { return IsSkyColour(c) && !Near(c, kHillSky, 12); }) > 0.9 &&
+           Brightness(SkyBandColour(pixels)) > 600;
+}
+
+// The world's test mode loads Hill 108 and looks at it from above its south edge: the kit's sky (blue, its clouds
+// and the haze toward the horizon) shows above the hill, not the map's fog colour the frame is cleared to, the two
+// fields show below it and the house, the scenery, the wall and the pond stand on them. The brightness keys darken and
+// brighten the whole frame.
 TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}});
-    const auto isSky = [](std::uint32_t colour) {
-        return !Near(colour, kHillSky, 12) && (colour & 0xFF) >= (colour >> 16 & 0xFF) + 8;
-    };
     // The frame fades in: the fields are read once two pictures in a row show them alike.
     std::uint32_t lastA = 0;
     std::uint32_t lastB = 0;
     const Pixels shown = WaitForScreen(
         [&](const Pixels& pixels) {
             const bool settled =
-                isSky(At(pixels, kSkyX, kSkyY)) && At(pixels, 800, 700) == lastA && At(pixels, 300, 660) == lastB;
+                ShowsHill108Sky(pixels) && At(pixels, 800, 700) == lastA && At(pixels, 300, 660) == lastB;
             lastA = At(pixels, 800, 700);
             lastB = At(pixels, 300, 660);
             return settled;
         },
         kWorldPatience);
     ASSERT_FALSE(shown.empty());
-    const std::uint32_t sky = At(shown, kSkyX, kSkyY);
-    ASSERT_TRUE(isSky(sky)) << Hex(sky) << Log();
+    ASSERT_TRUE(ShowsHill108Sky(shown)) << Hex(SkyBandColour(shown)) << "\n" << Log();
+    const std::uint32_t sky = SkyBandColour(shown);
     // Looking north, the engine's view has east on the left: the wheat (yellow) left of the road, the meadow (green)
     // right of it.
     const std::uint32_t wheat = At(shown, 300, 660);
@@ -338,22 +354,81 @@ TEST_F(GameProgramTest, ShowsHill108UnderItsSkyAndItsBrightnessFollowsTheKeys) {
     }
     EXPECT_GT(pond, 200);
 
-    const auto brightness = [](std::uint32_t colour) {
-        return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
-    };
     const auto darker = [&](std::uint32_t now, std::uint32_t before) {
-        return brightness(now) + 60 < brightness(before);
+        return Brightness(now) + 60 < Brightness(before);
     };
     const Pixels dim = HoldUntil(
         "minus", [&](std::uint32_t top, std::uint32_t now) { return darker(top, sky) && darker(now, ground); });
-    EXPECT_TRUE(darker(At(dim, kSkyX, kSkyY), sky)) << Hex(At(dim, kSkyX, kSkyY));
+    EXPECT_TRUE(darker(SkyBandColour(dim), sky)) << Hex(SkyBandColour(dim));
     EXPECT_TRUE(darker(At(dim, 512, 700), ground)) << Hex(At(dim, 512, 700));
     // A white cloud cannot get brighter than it was: the brightened sky is set against the darkened one.
-    const std::uint32_t dimSky = At(dim, kSkyX, kSkyY);
+    const std::uint32_t dimSky = SkyBandColour(dim);
     const Pixels bright = HoldUntil(
         "equal", [&](std::uint32_t top, std::uint32_t now) { return darker(dimSky, top) && darker(ground, now); });
-    EXPECT_TRUE(darker(dimSky, At(bright, kSkyX, kSkyY))) << Hex(At(bright, kSkyX, kSkyY));
+    EXPECT_TRUE(darker(dimSky, SkyBandColour(bright))) << Hex(SkyBandColour(bright));
     EXPECT_TRUE(darker(ground, At(bright, 512, 700))) << Hex(At(bright, 512, 700));
+
+    ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+    EXPECT_EQ(WaitForExit(), 0) << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
+}
+
+// The frames the frame log has told of so far.
+std::size_t FramesDrawn(const std::string& log) {
+    std::size_t frames = 0;
+    for (std::size_t at = log.find("Frame: "); at != std::string::npos; at = log.find("Frame: ", at + 1)) {
+        ++frames;
+    }
+    return frames;
+}
+
+// Looking straight up over Hill 108 (the view's key held until the camera tilts no further) the sky shows soft clouds
+// drifting over the blue: wherever a sharp edge crosses the view (a bright cloud against the blue within a few
+// pixels), it never runs on straight for long, as the edges of a painted checker of squares ran across the whole view.
+TEST_F(GameProgramTest, LookingUpOverHill108ShowsSoftCloudsAndNoSquares) {
+    Start(kWithTestModes, {{"TAVO_TEST_WORLD", "Hill 108"}, {"TAVO_TEST_FRAME_LOG", "1"}});
+    // The view, but its edges and the toolbar.
+    constexpr int kLeft = 64;
+    constexpr int kTop = 64;
+    constexpr int kRight = 960;
+    constexpr int kBottom = 704;
+    const auto inView = [&](const Pixels& pixels, const std::function<bool(std::uint32_t)>& check) {
+        return ShareOf(pixels, kLeft, kTop, kRight, kBottom, check);
+    };
+    ASSERT_TRUE(ShowsHill108Sky(WaitForScreen(ShowsHill108Sky, kWorldPatience))) << Log();
+    // The pointer in the window, away from the view and its edges (where it would move the camera).
+    Input("mousemove 20 740");
+    // With the fast key held the camera tilts 0.14 radians a step, a step a frame: forty frames take it from
+    // looking down at the hill to straight up, where it stops.
+    Input("keydown Shift_L");
+    Input("keydown t");
+    const std::size_t held = FramesDrawn(Log());
+    const auto tilted = [&](const Pixels&) { return FramesDrawn(Log()) >= held + 40; };
+    const bool up = tilted(WaitForScreen(tilted, kWorldPatience));
+    Input("keyup t");
+    Input("keyup Shift_L");
+    ASSERT_TRUE(up) << "the view's key was held for forty frames\n" << Log();
+    const Pixels sky = screen_.Capture();
+    ASSERT_GT(inView(sky, IsSkyColour), 0.995) << "the view looks up into the sky";
+    EXPECT_GT(inView(sky, [](std::uint32_t c) { return (c & 0xFF) > (c >> 16 & 0xFF) + 80; }), 0.05)
+        << "blue sky shows";
+    // A sharp edge: the brightness changes by more than a third of white's within kSpan pixels. Each column's and
+    // each row's run of them along the edge.
+    constexpr int kSpan = 24;
+    constexpr int kSharp = 240;
+    const auto brightness = [&](int x, int y) { return Brightness(At(sky, x, y)); };
+    int longest = 0;
+    std::vector<int> downRuns(kWidth, 0);
+    for (int y = kTop; y < kBottom; ++y) {
+        int acrossRun = 0;
+        for (int x = kLeft; x < kRight; ++x) {
+            int& downRun = downRuns[static_cast<std::size_t>(x)];
+            downRun = std::abs(brightness(x, y) - brightness(x + kSpan, y)) > kSharp ? downRun + 1 : 0;
+            acrossRun = std::abs(brightness(x, y) - brightness(x, y + kSpan)) > kSharp ? acrossRun + 1 : 0;
+            longest = std::max({longest, downRun, acrossRun});
+        }
+    }
+    EXPECT_LT(longest, 100) << "a sharp edge runs straight for " << longest << " pixels";
 
     ASSERT_TRUE(screen_.CloseWindow("TAVO"));
     EXPECT_EQ(WaitForExit(), 0) << Log();
@@ -410,7 +485,7 @@ TEST_F(GameProgramTest, CreatesAndFreesHill108Small) {
 std::int64_t MeanBrightness(const Pixels& pixels) {
     std::int64_t sum = 0;
     for (const std::uint32_t colour : pixels) {
-        sum += (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF);
+        sum += Brightness(colour);
     }
     return pixels.empty() ? 0 : sum / static_cast<std::int64_t>(pixels.size());
 }
