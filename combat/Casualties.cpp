@@ -87,6 +87,9 @@ void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::so
         target.casualty_state = battle::kIncapacitated;
         battle::post_soldier_event(battle::battle_message::kIncapacitated, target.identity.soldier_index);
     } else {
+        // His fall leaves a man whom incapacitation already sent down as he lies, at 3: the death itself makes him
+        // dead, or every later hit would kill him again.
+        target.life_state = battle::kDead;
         target.casualty_state = battle::kDead;
         battle::post_soldier_event(battle::battle_message::kDead, target.identity.soldier_index);
     }
