@@ -1,5 +1,6 @@
 #include "combat/Casualties.h"
 
+#include "battle/records/BattleLimits.h"
 #include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
@@ -77,6 +78,7 @@ void record_death_on_square(const battle::soldier& target) {
 }
 
 void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::soldier* attacker) {
+    const bool wasFighting = battle::IsActive(target.life_state);
     credit_attacker(attacker, target, outcome == kDeadOutcome);
     if (outcome == kDeadOutcome) {
         record_death_on_square(target);
@@ -87,11 +89,14 @@ void put_out_of_action(battle::soldier& target, std::int32_t outcome, battle::so
         target.casualty_state = battle::kIncapacitated;
         battle::post_soldier_event(battle::battle_message::kIncapacitated, target.identity.soldier_index);
     } else {
+        // His fall leaves a man whom incapacitation already sent down as he lies, at 3: the death itself makes him
+        // dead, or every later hit would kill him again.
+        target.life_state = battle::kDead;
         target.casualty_state = battle::kDead;
         battle::post_soldier_event(battle::battle_message::kDead, target.identity.soldier_index);
     }
     target.speed_level = kSlowestLevel;
-    queue_team_action(target, battle::member_event::kOutOfAction);
+    queue_team_action(target, battle::member_event::kOutOfAction, wasFighting);
 }
 
 // The carried explosive of slot 0, else of slot 1, may go off when its bearer is hit: one draw whenever he

@@ -78,16 +78,16 @@ std::int32_t fallback_slot(const soldier& member) {
 
 } // namespace
 
-void queue_team_action(soldier& member, std::int32_t event) {
+void queue_team_action(soldier& member, std::int32_t event, bool wasFighting) {
     const battle::team* own = battle::team_at(member.identity.team_index);
     full_group* group = own != nullptr ? own->group() : nullptr;
-    const std::int32_t action = group != nullptr ? answer_member_event(*group, member, event) : kNone;
+    const std::int32_t action = group != nullptr ? answer_member_event(*group, member, event, wasFighting) : kNone;
     if (action >= 0) {
         member.queue_action(action, kNone, 0, 0);
     }
 }
 
-std::int32_t answer_member_event(full_group& group, soldier& member, std::int32_t event) {
+std::int32_t answer_member_event(full_group& group, soldier& member, std::int32_t event, bool wasFighting) {
     namespace message = battle::battle_message;
     const auto carry_on = [&group] { return group.in_contact != 0 ? kCarryOnInContact : kCarryOn; };
     // Contact with the enemy that engaged him; `announce` posts the group's first contact.
@@ -133,7 +133,7 @@ std::int32_t answer_member_event(full_group& group, soldier& member, std::int32_
                     battle::post_group_event(message::kGroupUnderFire, group.group_index);
                 }
                 battle::post_group_event(message::kGroupTakingLosses, group.group_index);
-            } else {
+            } else if (wasFighting) {
                 battle::post_group_event(message::kGroupDestroyed, group.group_index);
                 const soldier* hitter = battle::soldier_at(member.killer);
                 if (hitter != nullptr) {

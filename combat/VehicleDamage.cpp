@@ -369,6 +369,10 @@ bool set_immobilized(battle::team_record& record) {
 }
 
 bool wreck(battle::team_record& record, battle::soldier* attacker, bool explode) {
+    // A shell still in flight may land on a wreck: the vehicle is lost, credited and blown up once.
+    if (record.destroyed != 0) {
+        return false;
+    }
     record.damaged = 1;
     record.immobilized = 1;
     record.destroyed = 1;

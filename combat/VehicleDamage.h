@@ -54,7 +54,8 @@ void kill_all_crew(battle::team_record& record, battle::soldier* attacker);
 bool damage_mount(battle::team_record& record, std::int32_t set, std::int32_t mount);
 bool set_immobilized(battle::team_record& record);
 // The vehicle is destroyed: credit by its group's class and, with `explode`, the wreck's explosion shot. False
-// without a group, and for a group class that earns no credit (which also makes no explosion).
+// without a group, for a group class that earns no credit (which also makes no explosion), and for a wreck, which
+// loses nothing more.
 bool wreck(battle::team_record& record, battle::soldier* attacker, bool explode);
 // Knocked out, not destroyed: the flag `destroyed` is the wreck's.
 bool set_destroyed(battle::team_record& record);

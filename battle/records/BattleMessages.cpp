@@ -107,6 +107,7 @@ std::int32_t nextCueNumber = 0;
 
 // What a post needs to know of the thing the event concerns.
 struct EventFacts {
+    std::int32_t subject_index = kNone;
     Side side = kNone;
     GroupIndex group = kNone;
     QN_Util::String subject;
@@ -214,6 +215,9 @@ bool post_event(BattleMessageQueue& queue, std::int32_t type, const EventFacts& 
         cue = refusal.cue;
     }
 
+    if (BattleEventLog* log = battleEventLog.Get()) {
+        log->heard(type, facts.subject_index, facts.side, line);
+    }
     bool shown = false;
     switch (row.shown) {
         case Shown::Always:
@@ -245,6 +249,7 @@ bool BattleMessageQueue::PostSideEvent(std::int32_t type, Side side) {
         return false;
     }
     EventFacts facts;
+    facts.subject_index = side;
     facts.side = side;
     if (const shell::SoundScene* scene = shell::soundScene.Get()) {
         facts.position = scene->CameraPosition();
@@ -261,6 +266,7 @@ bool BattleMessageQueue::PostGroupEvent(std::int32_t type, GroupIndex groupIndex
         return false;
     }
     EventFacts facts;
+    facts.subject_index = groupIndex;
     facts.side = group->side;
     facts.group = groupIndex;
     group->get_type_name(facts.subject);
@@ -278,6 +284,7 @@ bool BattleMessageQueue::PostSoldierEvent(std::int32_t type, SoldierIndex soldie
         return false;
     }
     EventFacts facts;
+    facts.subject_index = soldierIndex;
     facts.side = member->identity.side;
     facts.group = member->identity.group_index;
     member->get_name(facts.subject);
@@ -293,6 +300,7 @@ bool BattleMessageQueue::PostVehicleEvent(std::int32_t type, TeamRecordIndex rec
         return false;
     }
     EventFacts facts;
+    facts.subject_index = recordIndex;
     facts.side = record->side;
     facts.group = record->group_index;
     if (const full_group* group = group_at(record->group_index)) {

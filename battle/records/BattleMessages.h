@@ -98,6 +98,17 @@ public:
 
 inline QN_Util::Installed<VoiceCues> voiceCues;
 
+// Hears every event the battle posts, for either side, with the line it makes whether this machine shows that line
+// or not: the headless runner's message log listens here.
+class BattleEventLog {
+public:
+    virtual ~BattleEventLog() = default;
+    // `subject` is the index of what the event concerns: the side, group, soldier or team record, by its type.
+    virtual void heard(std::int32_t type, std::int32_t subject, Side side, const QN_Util::String& line) = 0;
+};
+
+inline QN_Util::Installed<BattleEventLog> battleEventLog;
+
 // Turns battle events into a text for the player they concern and a voice cue played at the unit, for either side
 // (the player hears enemy units near him too). The texts wait here until the message panel pops them; they depend
 // on this machine's own side, so they are no part of the battle's hash.

@@ -248,6 +248,33 @@ TEST_F(BattleMessagesTest, ASoldiersLineGoesWithHisGroupAndHisCueWithHim) {
     EXPECT_EQ(cues_.heard.size(), 1u);
 }
 
+// The log hears each event posted, of either side, with the line it makes whether shown here or not; a refused one
+// it does not hear.
+TEST_F(BattleMessagesTest, TheEventLogHearsEveryEventOfEitherSideWithWhatItConcerns) {
+    struct Log : battle::BattleEventLog {
+        void heard(std::int32_t type, std::int32_t subject, battle::Side side, const QN_Util::String& line) override {
+            lines.push_back(std::to_string(type) + " " + std::to_string(subject) + " " + std::to_string(side) + " " +
+                            Utf8(line));
+        }
+        std::vector<std::string> lines;
+    } log;
+    const QN_Util::ScopedInstall<decltype(battle::battleEventLog)> logged(battle::battleEventLog, log);
+    battle::full_group& enemy = TypedGroup(kRifleSquad, 1);
+    battle::soldier& man = Soldier(NewTeam(enemy, 1).first_soldier->identity.soldier_index);
+    man.set_name("Gefr. Brandt");
+    man.identity.side = 1;
+    const std::string squad = TypeName(enemy);
+    EXPECT_TRUE(Queue().PostSoldierEvent(message::kDead, man.identity.soldier_index));
+    EXPECT_TRUE(Queue().PostGroupEvent(message::kGroupDestroyed, enemy.group_index));
+    EXPECT_TRUE(Queue().PostSideEvent(message::kBattleEnded, 0));
+    EXPECT_FALSE(Queue().PostSoldierEvent(message::kDead, Battle().soldier_count));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "37 " + std::to_string(man.identity.soldier_index) + " 1 Gefr. Brandt is dead.",
+                             "18 " + std::to_string(enemy.group_index) + " 1 " + squad + " is destroyed.",
+                             "1 0 0 " + Utf8(battle::battle_message_text(battle::message_text::kBattleEnded)),
+                         }));
+}
+
 TEST_F(BattleMessagesTest, EventsOfTheWrongKindOrNamingNothingAreRefused) {
     battle::full_group& squad = TypedGroup(kRifleSquad, 0);
     const std::int32_t groups = Battle().group_count;

@@ -272,6 +272,29 @@ TEST_F(GroupThinkingTest, LossesAreAnnouncedAndTheLastOneCreditsTheEnemyGroup) {
     }
 }
 
+// A group is destroyed with the fall of its last fighter, and once only: a man who was already down when he died
+// leaves it as it was.
+TEST_F(GroupThinkingTest, AGroupIsDestroyedOnceWithItsLastFighter) {
+    battle::full_group& group = Group(50.0f, 50.0f, 0, 1, 2);
+    battle::full_group& enemy = Group(80.0f, 50.0f, 1);
+    battle::soldier& down = Man(group, 0);
+    down.life_state = battle::kIncapacitated;
+    combat::answer_member_event(group, down, event::kOutOfAction, true);
+    battle::soldier& last = Man(group, 1);
+    last.life_state = battle::kDead;
+    last.killer = Man(enemy, 0).identity.soldier_index;
+    combat::answer_member_event(group, last, event::kOutOfAction, true);
+    EXPECT_EQ(TakeShown(), ShownOf({{message::kGroupUnderFire, group.group_index},
+                                    {message::kGroupTakingLosses, group.group_index},
+                                    {message::kGroupDestroyed, group.group_index}}));
+
+    down.life_state = battle::kDead;
+    down.killer = Man(enemy, 1).identity.soldier_index;
+    EXPECT_EQ(combat::answer_member_event(group, down, event::kOutOfAction, false), battle::kNone);
+    EXPECT_EQ(TakeShown(), ShownLines{});
+    EXPECT_EQ(group.in_contact, 1);
+}
+
 TEST_F(GroupThinkingTest, ReportsOfDoneStepsFinishTheGroupsStepUnlessItsTargetStillFights) {
     battle::full_group& group = Group(50.0f, 50.0f, 0, 1, 2);
     battle::full_group& enemy = Group(80.0f, 50.0f, 1);

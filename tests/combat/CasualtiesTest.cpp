@@ -3,7 +3,9 @@
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
+#include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
+#include "gamedata/AIOptionsC.h"
 #include "tests/combat/FireFixture.h"
 #include "util/RandomDraws.h"
 
@@ -159,6 +161,99 @@ TEST_F(Casualties, TakingAHit) {
         // No carried explosive: no draw.
         EXPECT_TRUE(log_.draws.empty());
     }
+}
+
+// An incapacitated man goes down: while he falls, or once he lies where he fell, the hit that kills him makes him dead
+// all the same, tells of it once and credits its shooter, and nothing takes him again.
+TEST_F(Casualties, AManDownIsKilledOnceAndCreditedOnce) {
+    struct Case {
+        const char* name;
+        std::int32_t action;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        {"still falling", battle::unit_action::kFalling, 1},
+        {"lying where he fell", battle::unit_action::kIdle, battle::kDead},
+    };
+    // The machine of his side, which reads the lines about him.
+    QN_Util::RefPtr<QN_AI::AIOptionsC> options{new QN_AI::AIOptionsC()};
+    options->localSide = 1;
+    const QN_Util::ScopedInstall<decltype(QN_AI::TheOptions)> useOptions{QN_AI::TheOptions, *options};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle::soldier& man = Target(100.0f, 100.0f);
+        man.set_name("Sanders");
+        // A nationality of the voice cues': every side hears his.
+        man.identity.nationality = 1;
+        // A comrade fights on: his group takes losses.
+        Man(1, 110.0f, 100.0f);
+        battle::soldier& first = Marksman(100.0f, 150.0f);
+        battle::soldier& second = Marksman(120.0f, 150.0f);
+        take_hit(man, hit_location::kMiddle, 2, &first);
+        ASSERT_EQ(man.life_state, battle::kIncapacitated);
+        man.action = c.action;
+        man.status = c.status;
+        TakeMessages();
+        log_.draws.clear();
+        const std::int32_t engineDraws = QN_Util::EngineRandDrawCount;
+
+        take_hit(man, hit_location::kMiddle, 1, &second);
+        EXPECT_EQ(man.life_state, battle::kDead);
+        EXPECT_EQ(man.casualty_state, battle::kDead);
+        EXPECT_EQ(man.killer, second.identity.soldier_index);
+        const battle::SoldierIndex index = man.identity.soldier_index;
+        const battle::GroupIndex group = man.identity.group_index;
+        const std::vector<std::string> death = MessagesOf([&](battle::BattleMessageQueue& queue) {
+            queue.PostSoldierEvent(battle::battle_message::kDead, index);
+            queue.PostGroupEvent(battle::battle_message::kGroupTakingLosses, group);
+        });
+        ASSERT_FALSE(death.empty());
+        EXPECT_EQ(TakeMessages(), death);
+        // Already down, he does not fall again: nothing is drawn.
+        EXPECT_TRUE(log_.draws.empty());
+        EXPECT_EQ(QN_Util::EngineRandDrawCount, engineDraws);
+
+        take_hit(man, hit_location::kMiddle, 3, &first);
+        EXPECT_EQ(man.life_state, battle::kDead);
+        EXPECT_EQ(man.killer, second.identity.soldier_index);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+        EXPECT_EQ(first.facts.action_counts[3], 0);
+        EXPECT_EQ(second.facts.action_counts[3], 1);
+    }
+}
+
+// The debriefing counts each enemy lost; the soldiers' page shows each man's kills (men and officers). Every loss a
+// man of the other side is credited with shows on the page once: a man finished off once down, and hit again after,
+// is one loss and one kill. A loss no one is credited with (a hit from no one: support fire, a fire, a wreck's blast)
+// counts in the debriefing alone.
+TEST_F(Casualties, TheDebriefingCountsEachLossOnceAsThePageCreditsIt) {
+    const auto pageKills = [](battle::Side side) {
+        std::int32_t kills = 0;
+        for (battle::SoldierIndex index = 0; index < battle::table_marks.soldiers; ++index) {
+            const battle::soldier* member = battle::soldier_at(index);
+            if (member != nullptr && member->identity.side == side && !member->is_vehicle()) {
+                kills += member->facts.action_counts[3] + member->facts.action_counts[4];
+            }
+        }
+        return kills;
+    };
+    battle::soldier& first = Marksman(100.0f, 150.0f);
+    battle::soldier& second = Marksman(120.0f, 150.0f);
+    battle::soldier& killedOutright = Target(100.0f, 100.0f);
+    battle::soldier& finishedOff = Target(110.0f, 100.0f);
+    take_hit(killedOutright, hit_location::kMiddle, 3, &first);
+    take_hit(finishedOff, hit_location::kMiddle, 2, &first);
+    // His fall is over before the next hit finds him.
+    finishedOff.status = battle::kDead;
+    take_hit(finishedOff, hit_location::kMiddle, 1, &second);
+    take_hit(finishedOff, hit_location::kMiddle, 3, &first);
+    EXPECT_EQ(Battle().count_soldiers(1, 0), 2);
+    EXPECT_EQ(pageKills(0), 2);
+
+    battle::soldier& shelled = Target(130.0f, 100.0f);
+    take_hit(shelled, hit_location::kMiddle, 3, nullptr);
+    EXPECT_EQ(Battle().count_soldiers(1, 0), 3);
+    EXPECT_EQ(pageKills(0), 2);
 }
 
 TEST_F(Casualties, AWoundedManSlowsByTwoLevelsUnlessOutsideTheScale) {

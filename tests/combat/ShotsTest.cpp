@@ -4,6 +4,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/TeamRecord.h"
 #include "battle/records/WeaponTable.h"
+#include "combat/Casualties.h"
 #include "combat/CellWord.h"
 #include "combat/ChebyshevDistance.h"
 #include "combat/WeaponData.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +236,52 @@ TEST_F(ShotsTest, FireKillsSoldiersDestroysGunsAndReachesLightVehiclesFurther) {
     }
     EXPECT_EQ(inside.life_state, 4);
     EXPECT_EQ(edge.life_state, battle::kFit);
+}
+
+// A man lying incapacitated is killed once by whatever finds him, and once dead nothing takes him again: a blast,
+// credited to its shooter, support fire from above and a fire, neither credited to anyone.
+TEST_F(ShotsTest, AManDownIsKilledOnceByEveryKindOfHit) {
+    const engine::Vector3 point{100.0f, kGround, 100.0f};
+    struct Case {
+        const char* name;
+        std::function<void(battle::soldier& man, const battle::soldier& shooter)> hit;
+        std::int32_t credit;
+    };
+    const Case cases[] = {
+        {"a blast",
+         [&](battle::soldier&, const battle::soldier& shooter) {
+             apply_impact(point, shooter.identity.soldier_index, kShellRow, 0);
+         },
+         1},
+        {"support fire",
+         [&](battle::soldier& man, const battle::soldier&) { apply_support_impact(kPlainRow, 1, point, &man); }, 0},
+        {"a fire", [&](battle::soldier&, const battle::soldier&) { apply_area_effect(point, 4.6f); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        Blast(kShellRow, {.weaponClass = 9, .radius = 10, .damage = 500});
+        Blast(kPlainRow, {.weaponClass = 9});
+        battle::soldier& man = Man(0, point.x, point.z);
+        man.set_name("Sanders");
+        battle::soldier& shooter = Man(1, 200.0f, 200.0f);
+        take_incapacitating_hit(man);
+        // His fall is over: he lies where he fell.
+        man.status = battle::kDead;
+        const auto deaths = [this] {
+            const Strings shown = TakeMessages();
+            return std::count(shown.begin(), shown.end(), "Sanders is dead.");
+        };
+        ASSERT_EQ(deaths(), 0);
+
+        c.hit(man, shooter);
+        EXPECT_EQ(man.life_state, battle::kDead);
+        EXPECT_EQ(deaths(), 1);
+        c.hit(man, shooter);
+        EXPECT_EQ(man.life_state, battle::kDead);
+        EXPECT_EQ(deaths(), 0);
+        EXPECT_EQ(shooter.facts.action_counts[3], c.credit);
+    }
 }
 
 } // namespace

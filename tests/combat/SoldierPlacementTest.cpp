@@ -110,6 +110,25 @@ TEST_F(SoldierPlacementTest, ATankEnteringACellKillsOnlyEnemyMenOnFootBesideIt) 
     }
 }
 
+// An enemy lying incapacitated beside a tank's way dies as it passes, and stays dead for whatever comes next.
+TEST_F(SoldierPlacementTest, AManDownDiesUnderATank) {
+    UseMap(OpenMap(12));
+    battle::soldier& tank = Add(2, 0, 4, 4);
+    battle::soldier& man = Add(0, 1, 5, 6);
+    man.life_state = battle::kIncapacitated;
+    man.casualty_state = battle::kIncapacitated;
+    // His fall is over.
+    man.status = battle::kDead;
+    battle::scenario battle;
+    battle.running = 1;
+    battle::scenario* const loaded = battle::scenario_instance;
+    battle::scenario_instance = &battle;
+    place(tank, Centre(4, 6), 0.0f);
+    battle::scenario_instance = loaded;
+    EXPECT_EQ(man.life_state, battle::kDead);
+    EXPECT_EQ(man.casualty_state, battle::kDead);
+}
+
 TEST_F(SoldierPlacementTest, PlacingTakesTheCellsCostsByPostureAndFoldsTheHeading) {
     UseMap(OpenMap(8));
     battle::soldier& unit = Add(0, 0, 2, 2);

@@ -260,6 +260,30 @@ TEST_F(VehicleDamageTest, AWreckIsCreditedByItsGroupClass) {
     }
 }
 
+// A shell still in flight lands on a wreck: it is lost once, credited once, blows up once, and its crew, gone down
+// with it, are not told of again.
+TEST_F(VehicleDamageTest, AVehicleIsWreckedOnce) {
+    battle::soldier& gunner = Man(1, 0.0f, 0.0f);
+    gunner.facts.action_counts = {};
+    SetGroupClass(*battle::group_at(tank_.group_index), 14);
+    tank_.nationality = 1;
+    apply_damage(tank_, 0, 0, 0, vehicle_damage::kDestroyed, &gunner);
+    EXPECT_EQ(tank_.destroyed, 1);
+    EXPECT_EQ(gunner.facts.action_counts[2], 1);
+    EXPECT_EQ(shot_list.size(), 1u);
+    const std::vector<std::string> wrecked = TakeMessages();
+    ASSERT_FALSE(wrecked.empty());
+
+    TakeDraws();
+    apply_damage(tank_, 0, 0, 0, vehicle_damage::kDestroyed, &gunner);
+    apply_damage(tank_, 0, 0, vehicle_damage::kAllCrew, vehicle_damage::kDestroyed, &gunner);
+    EXPECT_EQ(gunner.facts.action_counts[2], 1);
+    EXPECT_EQ(gunner.facts.action_counts[3] + gunner.facts.action_counts[4], 0);
+    EXPECT_EQ(shot_list.size(), 1u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_TRUE(TakeDraws().empty());
+}
+
 TEST_F(VehicleDamageTest, AWreckTakesItsMenOutOfTheFightAndDecidesTheirSide) {
     battle::soldier& gunner = Man(1, 0.0f, 0.0f);
     gunner.facts.action_counts = {};

@@ -8,8 +8,6 @@
 #include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 
-#include <string_view>
-
 namespace battlerun {
 namespace {
 
@@ -54,15 +52,6 @@ std::string BattleEndWatch::Check(const QN_Net::NetManager& manager) {
         return "the time limit of " + std::to_string(manager.timeLimit) + " ms";
     }
     return {};
-}
-
-bool TakeHoldToWinSwitch(int& argc, char**& argv) {
-    if (argc < 2 || std::string_view(argv[1]) != "--hold-to-win") {
-        return false;
-    }
-    --argc;
-    ++argv;
-    return true;
 }
 
 HoldingAllWins::HoldingAllWins(bool on) {

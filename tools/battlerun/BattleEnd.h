@@ -24,10 +24,8 @@ private:
     std::int32_t captureAllDeadline_ = 0;
 };
 
-// The switch "--hold-to-win" at argv[1], taken (argc and argv move past it) when there: true then.
-bool TakeHoldToWinSwitch(int& argc, char**& argv);
-// Turns on the option that lets the capture-all countdown end a battle while it lives, and puts it back as it was
-// after, so that the options file the game writes as it stops keeps the player's own choice.
+// The switch "--hold-to-win": turns on the option that lets the capture-all countdown end a battle while it lives, and
+// puts it back as it was after, so that the options file the game writes as it stops keeps the player's own choice.
 class HoldingAllWins {
 public:
     explicit HoldingAllWins(bool on);

@@ -1,6 +1,5 @@
 #include "tools/battlerun/RunSwitches.h"
 
-#include "tools/battlerun/BattleEnd.h"
 #include "tools/battlerun/MissionExchange.h"
 #include "tools/battlerun/ScriptedBattle.h"
 
@@ -15,6 +14,17 @@ constexpr std::int64_t kLongestTimeLimit = 0x7FFFFFFF;
 // Takes its switches from the front of the arguments (argv[1] on), moving argc and argv past what it took and leaving
 // them when the front holds another switch; false with a message for one of its own that does not read.
 using SwitchTaker = std::function<bool(int& argc, char**& argv, std::string& message)>;
+
+// A switch without a value sets its flag, taken from the front where it stands there.
+bool TakeFlagSwitch(int& argc, char**& argv, std::string_view name, bool& flag) {
+    if (argc < 2 || std::string_view(argv[1]) != name) {
+        return true;
+    }
+    flag = true;
+    --argc;
+    ++argv;
+    return true;
+}
 
 bool TakeComputerSwitch(int& argc, char**& argv, RunSwitches& switches, std::string& message) {
     const std::string_view name = argc >= 2 ? argv[1] : "";
@@ -56,10 +66,8 @@ bool TakeRunSwitches(int& argc, char** argv, RunSwitches& switches, std::string&
         [&](int& n, char**& v, std::string& m) { return TakeHostileSwitch(n, v, switches.hostile, m); },
         [&](int& n, char**& v, std::string& m) { return TakeMissionSwitch(n, v, switches.mission, m); },
         [&](int& n, char**& v, std::string& m) { return TakeForcesSwitch(n, v, switches.forces, m); },
-        [&](int& n, char**& v, std::string&) {
-            switches.holdToWin = TakeHoldToWinSwitch(n, v) || switches.holdToWin;
-            return true;
-        },
+        [&](int& n, char**& v, std::string&) { return TakeFlagSwitch(n, v, "--hold-to-win", switches.holdToWin); },
+        [&](int& n, char**& v, std::string&) { return TakeFlagSwitch(n, v, "--messages", switches.messages); },
         [&](int& n, char**& v, std::string& m) { return TakeComputerSwitch(n, v, switches, m); },
         [&](int& n, char**& v, std::string& m) { return TakeTimeLimitSwitch(n, v, switches.timeLimit, m); },
     };

@@ -11,7 +11,8 @@
 namespace battlerun {
 
 // Every switch of a run (a word starting "--", with the value it takes), each in its own header but for the computer
-// players' and the time limit: "--computer-both" or "--computer-local", and "--time-limit <ms>" (-1 when not given).
+// players', the time limit and two without a value: "--computer-both" or "--computer-local", "--time-limit <ms>" (-1
+// when not given), "--hold-to-win" (see BattleEnd.h) and "--messages" (see MessageLog.h).
 struct RunSwitches {
     ReplaySwitches replay;
     NetworkTestSwitches network;
@@ -19,6 +20,7 @@ struct RunSwitches {
     std::string mission;
     ForcesSwitch forces;
     bool holdToWin = false;
+    bool messages = false;
     bool computerBoth = false;
     bool computerLocal = false;
     std::int64_t timeLimit = -1;

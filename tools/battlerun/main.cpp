@@ -3,8 +3,8 @@
 //
 //   tavo-battlerun [--saved] [--replay <file>] [--record-replay <file>] [--link-timeout <ms>] [--stop-at <step>]
 //       [--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] [--hold-to-win]
-//       [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every> [orders file]
-//       [seed] [acknowledge] [host[:port] | client -<address>[:port]]
+//       [--messages] [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> <steps> <every>
+//       [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]
 //
 // The switches (the words starting "--", each with its value) may stand anywhere among the other arguments.
 // With --computer-both (a testing switch the game never sets) the computer plays both slots of single play; what the
@@ -38,6 +38,9 @@
 // print the same digests. --link-timeout and --stop-at (testing switches, see NetworkTestSwitches.h) set how long a
 // silent link lasts and stop the run at a step, as a machine that hangs would stop.
 //
+// With --messages (a testing switch too) the run prints every message the battle posts, for either side (see
+// MessageLog.h).
+//
 // With --saved (single play) the battle is a saved game of the data folder, whose next battle is played with the men
 // it carried over (see SavedGameBattle.h); --replay runs a replay file's orders and --record-replay saves the run's
 // (see ReplaySwitches.h).
@@ -48,6 +51,7 @@
 #include "tools/battlerun/ForceExchange.h"
 #include "tools/battlerun/HeadlessGame.h"
 #include "tools/battlerun/HostileMessage.h"
+#include "tools/battlerun/MessageLog.h"
 #include "tools/battlerun/MissionExchange.h"
 #include "tools/battlerun/NetworkDebriefing.h"
 #include "tools/battlerun/NetworkRole.h"
@@ -60,6 +64,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -77,7 +82,8 @@ int Usage(const char* why) {
                  "tavo-battlerun: %s\nusage: tavo-battlerun [--saved] [--replay <file>] [--record-replay <file>] "
                  "[--link-timeout <ms>] [--stop-at <step>] "
                  "[--hostile frame|order|name|count|medal] [--mission <file>] [--forces <ms>|after] "
-                 "[--hold-to-win] [--computer-both | --computer-local] [--time-limit <ms>] <data folder> <battle> "
+                 "[--hold-to-win] [--messages] [--computer-both | --computer-local] [--time-limit <ms>] "
+                 "<data folder> <battle> "
                  "<steps> <every> [orders file] [seed] [acknowledge] [host[:port] | client -<address>[:port]]\n"
                  "(the switches may stand anywhere among the other arguments)\n",
                  why);
@@ -164,6 +170,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     battlerun::ScriptedBattle run(std::move(script), plan, print);
+    battlerun::MessageLog messageLog(run, print);
+    std::optional<QN_Util::ScopedInstall<decltype(battle::battleEventLog)>> messagesLogged;
+    if (switches.messages) {
+        messagesLogged.emplace(battle::battleEventLog, messageLog);
+    }
     RVI::CPlayerManager& players = *RVI::thePlayerManager;
     players.SetComputerPlaysBothSlots(switches.computerBoth);
     players.SetComputerPlaysLocalSlot(switches.computerLocal);

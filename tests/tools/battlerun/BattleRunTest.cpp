@@ -1,5 +1,6 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FixtureFolder.h"
+#include "tests/tools/battlerun/RunnerOutput.h"
 #include "tests/tools/battlerun/RunnerProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +138,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ComputerBattle>& info) {
         return std::string(info.param.name).substr(std::string("Hill 108 ").size());
     });
+
+// A battle the computer fights on both sides to its end, every message of either side logged as it is posted: a man
+// is told incapacitated once and dead once, never incapacitated after his death; a group is destroyed once, and so is
+// a vehicle.
+TEST(BattleRunTest, EachManDiesOnceAndEachGroupAndVehicleIsDestroyedOnce) {
+    const CommandOutput run =
+        RunOnDataSet("--messages --computer-both --time-limit 1200000 'Hill 108 Medium' 40000 40000 - 2");
+    ASSERT_EQ(run.status, 0) << run.text;
+    ASSERT_NE(run.text.find(" ends the battle: "), std::string::npos) << run.text;
+    constexpr int kGroupDestroyed = 18;
+    constexpr int kIncapacitated = 36;
+    constexpr int kDead = 37;
+    constexpr int kVehicleDestroyed = 42;
+    const std::set<int> once = {kGroupDestroyed, kIncapacitated, kDead, kVehicleDestroyed};
+    std::map<std::string, int> told;
+    std::set<int> dead;
+    int deaths = 0;
+    for (const std::string& line : testsupport::LinesStartingWith(run.text, "BattleRun: step ")) {
+        int step = 0;
+        int type = 0;
+        char kind[16] = {};
+        int index = 0;
+        if (std::sscanf(line.c_str(), "BattleRun: step %d message %d of %15s %d,", &step, &type, kind, &index) != 4 ||
+            once.count(type) == 0) {
+            continue;
+        }
+        ++told[std::to_string(type) + " of " + kind + " " + std::to_string(index)];
+        EXPECT_FALSE(type == kIncapacitated && dead.count(index) != 0) << "incapacitated once dead: " << line;
+        if (type == kDead) {
+            dead.insert(index);
+            ++deaths;
+        }
+    }
+    EXPECT_GT(deaths, 10) << "a battle fought to its end";
+    std::string again;
+    for (const auto& [what, times] : told) {
+        again += times > 1 ? " message " + what + " told " + std::to_string(times) + " times;" : "";
+    }
+    EXPECT_EQ(again, "");
+}
 
 // Both sides think, fight and call a barrage (step 120); a run whose machine also acknowledges every order to its
 // player, in texts and voice cues of its own, plays the same battle.
