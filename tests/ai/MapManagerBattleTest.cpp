@@ -1,5 +1,6 @@
 #include "ai/MapManager.h"
 #include "ai/OpponentSetup.h"
+#include "ai/Player.h"
 #include "ai/PlayerManager.h"
 
 #include "battle/BattleCreation.h"
@@ -11,6 +12,7 @@
 #include "shell/base/SharedState.h"
 #include "tools/datakit/scenarios/BridgeheadOperation.h"
 #include "tools/datakit/scenarios/Hill108Battles.h"
+#include "tools/datakit/scenarios/TrainingSchools.h"
 #include "tools/datakit/scenarios/TwinHillsCampaign.h"
 #include "util/GameClock.h"
 #include "util/RandomDraws.h"
@@ -346,5 +348,59 @@ TEST_F(MapManagerBattleTest, AMapSizeEntryThatDisagreesIsReportedAndTheSquareGri
     EXPECT_EQ(maps.GetRows(), datakit::kHill108MapCells);
 }
 
+// A school of basic training is scored by its flags alone: in training nobody's men see the other side's and the
+// computer gives no orders, so the groups keep their whole value and the flags tip the score. Whichever side holds
+// none of them draws, holds some wins a minor victory and holds every one a major victory, by the game's own score
+// of the battle set up from the school's file with each side's whole force bought.
+TEST_F(MapManagerBattleTest, ASchoolIsPassedByHoldingEveryFlagOfItsLesson) {
+    fixture_.WriteFile("models/world/hill 115.wld.cov", OpenCoverFile(kGridCells));
+    CMapManager* const programMaps = theMapManager;
+    theMapManager = &maps;
+    const std::vector<datakit::ScenarioFileSample> schools = datakit::TrainingSchoolFiles();
+    ASSERT_EQ(schools.size(), 5u);
+    for (const datakit::ScenarioFileSample& file : schools) {
+        SCOPED_TRACE(file.name);
+        WriteScenario("game\\battles\\Fixture.btl", file.bytes);
+        RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Fixture");
+        ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
+        const RV_GameSystem::Campaign& school = *RV_GameSystem::CurrentCampaign;
+        for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
+            players.CopyPlayerGroups(slot, school.GetGroupList(players.GetPlayerSide(slot)));
+        }
+        battle::create_battle_from_task_forces(0, 0);
+        ASSERT_TRUE(shell::BattleCreated);
+        for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
+            players.GetPlayer(slot)->GiveInput(CPlayer::kSetUpInput);
+            players.GetPlayer(slot)->Update();
+            EXPECT_EQ(players.GetPlayer(slot)->GetForceValue(),
+                      school.GetGroupList(players.GetPlayerSide(slot)).GetCost());
+        }
+        std::vector<Place> flags;
+        for (std::int32_t k = 0; k < school.GetVictoryLocationCount(); ++k) {
+            const RV_GameSystem::MapCell& cell = school.GetVictoryLocationPosition(k);
+            flags.push_back({cell.column, cell.row});
+        }
+        ASSERT_FALSE(flags.empty());
+        maps.EnableOwnershipUpdates();
+        Step(35, true);
+        const std::uint32_t everyFlag = (1U << flags.size()) - 1;
+        for (std::int32_t slot = 0; slot < players.GetPlayerCount(); ++slot) {
+            const Side side = players.GetPlayerSide(slot);
+            for (std::uint32_t held = 0; held <= everyFlag; ++held) {
+                for (std::size_t k = 0; k < flags.size(); ++k) {
+                    SetSquareOwner(flags[k], static_cast<std::int8_t>((held >> k & 1U) != 0 ? side : -1));
+                }
+                Step(1001);
+                const std::int32_t expected = held == 0           ? CPlayerManager::kDraw
+                                              : held == everyFlag ? CPlayerManager::kMajorVictory
+                                                                  : CPlayerManager::kMinorVictory;
+                EXPECT_EQ(players.GetBattleResult(slot), expected) << "side " << side << " holding flags " << held;
+            }
+        }
+        maps.DisableOwnershipUpdates();
+        battle::free_battle();
+    }
+    theMapManager = programMaps;
+}
 } // namespace
 } // namespace RVI

@@ -65,9 +65,9 @@ using AxisSideTest = RealClicksTest;
 // The game itself under real clicks, played on the Axis side: mission selection's Axis switch, Hill 108 Medium, the
 // strategic map and the purchase (the rifle squad bought) lead into the Axis deployment, whose briefing the
 // briefing's button closes. The battle opens with the camera over the squad: its men stand in the view in their
-// field grey, the jump map's dot of the selected squad lies at the camera's arrow, and a deploy order (the panel's
-// entry, the deploy key and a click on the zone's ground) sends the men where the click was: the field grey leaves
-// the ground they stood on for the ground clicked, and the dot follows them.
+// field grey, the jump map shows its picture as drawn, the selected squad's dot lies at the camera's arrow, and a
+// deploy order (the panel's entry, the deploy key and a click on the zone's ground) sends the men where the click
+// was: the field grey leaves the ground they stood on for the ground clicked, and the dot follows them.
 TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     std::string failure;
     ASSERT_TRUE(IntoMissionSelection(failure)) << failure << " " << Tail(Log());
@@ -90,6 +90,8 @@ TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     const Pixels opening = WaitForScreen(squadStands(kWhereTheSquadStands), kWorldPatience);
     ASSERT_GT(FieldGrey(opening, kWhereTheSquadStands), kSquadCloth) << "the squad in the opening view " << Tail(Log());
     EXPECT_LT(FieldGrey(opening, kWhereItIsSent), kSquadCloth) << "the ground the order will send it to";
+    // The Axis player's map unturned, his end of the field at the bottom: the stream bottom-left.
+    EXPECT_EQ(JumpMapTurns(opening, datakit::kJumpMapFile), 0) << "the jump map as drawn";
     const std::optional<Point> dot = SelectedDot(opening);
     ASSERT_TRUE(dot.has_value()) << "the squad's dot on the jump map";
     EXPECT_GT(PixelsNear(opening, kArrowColour, dot->x - kArrowReach, dot->y - kArrowReach, dot->x + kArrowReach,

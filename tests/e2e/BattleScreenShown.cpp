@@ -50,6 +50,23 @@ int JumpMapTurns(const Pixels& pixels, const char* file) {
     return TurnsShown(pixels, file, 839, 5);
 }
 
+int BriefingLines(const Pixels& pixels) {
+    // The window's text field, and what of a row the ink must cover to be read as text.
+    constexpr int kLeft = 274;
+    constexpr int kTop = 283;
+    constexpr int kRight = 749;
+    constexpr int kBottom = 464;
+    constexpr int kInkedRow = 3;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = kTop; y < kBottom; ++y) {
+        const bool inked = PixelsNear(pixels, kBlack, kLeft, y, kRight, y + 1) >= kInkedRow;
+        lines += inked && !inLine ? 1 : 0;
+        inLine = inked;
+    }
+    return lines;
+}
+
 bool SelectorOn(const Pixels& pixels, Point entry) {
     return PictureAt(pixels, datakit::kSelectorFile, entry.x, entry.y);
 }

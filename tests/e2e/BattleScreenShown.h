@@ -52,6 +52,22 @@ bool ShowsTheToolbar(const Pixels& pixels);
 // The toolbar's fourth switch, which lets the orders menu open or keeps it shut.
 inline constexpr int kOrdersMenuSwitch = 3;
 
+// The in-game briefing's window, which opens over the deployment.
+inline constexpr Point kBriefingWindow{251, 259};
+inline constexpr int kBriefingWidth = 522;
+inline constexpr int kBriefingHeight = 250;
+// Its button, which closes it.
+inline constexpr Point kBriefingClose{694, 486};
+
+// The in-game briefing's window shows.
+inline bool ShowsTheBriefingWindow(const Pixels& pixels) {
+    return PictureAt(pixels, "menus/common/briefing_ingame_tavo.bmp", kBriefingWindow.x, kBriefingWindow.y);
+}
+// The lines of text the window's field shows: the runs of its rows that hold the text's black ink.
+int BriefingLines(const Pixels& pixels);
+// A school of basic training's briefing teaches in a few sentences, at least these many lines.
+inline constexpr int kLessonLines = 6;
+
 // The surrender pop-up's box shows.
 bool ShowsTheSurrenderBox(const Pixels& pixels);
 

@@ -175,7 +175,10 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
     EXPECT_TRUE(SelectorOn(both, EntryAt(0))) << "Ctrl kept the squad";
     EXPECT_TRUE(SelectorOn(both, EntryAt(1))) << "and added the team";
 
-    EXPECT_GE(OverlayMapTurns(Captured("map.png"), datakit::kOverlayMapFile), 0) << "the overlay map";
+    // Both battle maps open half a turn round for the Allied player, his end of the field at the bottom and the
+    // stream, bottom-left on the picture as drawn, top-right.
+    constexpr int kAlliedEndBelow = 2;
+    EXPECT_EQ(OverlayMapTurns(Captured("map.png"), datakit::kOverlayMapFile), kAlliedEndBelow) << "the overlay map";
     // The barrage was the battle's only one: its button went off.
     const char* artillery = "menus/gizmos/support_artillery_g.bmp";
     EXPECT_TRUE(PictureAt(both, artillery, kArtilleryButton.x, kArtilleryButton.y));
@@ -189,10 +192,8 @@ TEST_F(BattleWindowsTest, APersonPlaysABattleThroughItsWindowsAndTheRunnerReplay
     EXPECT_GT(BlackBand(enemy), BlackBand(turned) + 2000) << "the fire line over the enemy, gone once cancelled";
     EXPECT_GT(MessageInk(enemy), 300) << "the orders' and the barrage's messages";
 
-    // The jump map opens half a turn round, the Allied end of the map at the bottom; its picture turns a quarter
-    // on a right click, and round after four.
+    // The jump map opens as the overlay map; its picture turns a quarter on a right click, and round after four.
     const Pixels messages = Captured("messages.png");
-    constexpr int kAlliedEndBelow = 2;
     EXPECT_EQ(JumpMapTurns(enemy, datakit::kJumpMapFile), kAlliedEndBelow) << "the jump map as drawn";
     EXPECT_EQ(JumpMapTurns(turned, datakit::kJumpMapFile), kAlliedEndBelow + 1) << "turned once";
     EXPECT_EQ(JumpMapTurns(messages, datakit::kJumpMapFile), kAlliedEndBelow) << "turned round";

@@ -1,3 +1,4 @@
+#include "tests/e2e/KitPictures.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 #include "tools/datakit/screens/EditorPictures.h"
@@ -142,6 +143,7 @@ TEST_F(EditorTest, AWalkThroughTheEditorPaintsAHill108Battle) {
     ASSERT_FALSE(painted.empty()) << Tail(Log());
     EXPECT_TRUE(ShowsTheEditor(painted));
     EXPECT_TRUE(ShowsHill108sMap(bare)) << "Hill 108's picture on the map";
+    EXPECT_EQ(TurnsShown(bare, datakit::kOverlayMapFile, 473, 59), 0) << "as drawn: the stream bottom-left";
     // A square is the map under it half covered in the side's colour.
     const struct {
         int x;

@@ -64,12 +64,19 @@ int PixelsOfPicture(const Pixels& pixels, std::string_view file, int left, int t
 }
 
 int TurnsShown(const Pixels& pixels, std::string_view file, int left, int top) {
+    // A map of a hill about a road down its middle looks much alike turned half round: more than one turn may pass
+    // for shown, and the one shown matches at more of the points.
+    int best = -1;
+    double bestShare = 0.0;
     for (int turns = 0; turns < 4; ++turns) {
-        if (testsupport::PictureShown(pixels, file, {.left = left, .top = top, .quarterTurns = turns})) {
-            return turns;
+        const testsupport::PicturePlace place{.left = left, .top = top, .quarterTurns = turns};
+        const double share = testsupport::ShareShown(pixels, testsupport::KitScreenPicture(file), place);
+        if (share > bestShare && testsupport::PictureShown(pixels, file, place)) {
+            best = turns;
+            bestShare = share;
         }
     }
-    return -1;
+    return best;
 }
 
 namespace {

@@ -1,5 +1,7 @@
+#include "tests/e2e/KitPictures.h"
 #include "tests/e2e/ScriptedBattle.h"
 #include "tools/datakit/scenarios/SavedGames.h"
+#include "tools/datakit/screens/BattleMapPictures.h"
 
 #include <string>
 
@@ -13,6 +15,8 @@ constexpr Point kFirstOffer{kFirstOfferX, kFirstOfferY};
 // Settings a saved game freezes besides the side: the first aid flag and the time limit's 15-minute quadrant.
 constexpr Point kFirstAidFlag{86, 502};
 constexpr Point kFifteenMinutes{348, 620};
+// The chosen battle's preview picture, its world's jump map.
+constexpr Point kPreviewPicture{791, 449};
 
 // Mission selection's lit tab: which of the tabs' pictures (323 x 53 at 307, 191) shows.
 int TabShown(const Pixels& pixels) {
@@ -67,6 +71,9 @@ TEST_F(MissionSelectionTest, AnOperationIsPreviewedThenBoughtForAndDeployed) {
     const Pixels battles = Captured("battles.png");
     EXPECT_TRUE(ShowsMissionSelection(battles));
     EXPECT_EQ(TabShown(battles), 0);
+    // Hill 108's picture as the kit drew it, x to the right and z down, unturned whatever the side: its stream lies
+    // bottom-left, as in the editor and on the Axis player's battle maps (the Allied player's are turned half round).
+    EXPECT_EQ(TurnsShown(battles, datakit::kJumpMapFile, kPreviewPicture.x, kPreviewPicture.y), 0);
     EXPECT_EQ(StateAt(570), "top GameScreen, screen 8, phase 2, campaign game\\battles\\hill 108 large.btl, battle 9");
     const Pixels operations = Captured("operations.png");
     EXPECT_EQ(TabShown(operations), 1);

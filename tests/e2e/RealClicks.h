@@ -1,24 +1,12 @@
 #pragma once
 
-#include "tests/e2e/ScriptedBattle.h"
+#include "tests/e2e/BattleScreenShown.h"
 
 #include <functional>
 #include <string>
 #include <thread>
 
 namespace e2e {
-
-// The in-game briefing's window, which opens over the deployment.
-inline constexpr Point kBriefingWindow{251, 259};
-inline constexpr int kBriefingWidth = 522;
-inline constexpr int kBriefingHeight = 250;
-// Its button, which closes it.
-inline constexpr Point kBriefingClose{694, 486};
-
-// The in-game briefing's window shows.
-inline bool ShowsTheBriefingWindow(const Pixels& pixels) {
-    return PictureAt(pixels, "menus/common/briefing_ingame_tavo.bmp", kBriefingWindow.x, kBriefingWindow.y);
-}
 
 // The game under real pointer events through the X server's test extension.
 class RealClicksTest : public GameProgramTest {

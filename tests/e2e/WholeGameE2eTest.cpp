@@ -343,7 +343,8 @@ TEST_F(WholeGameTest, DISABLED_TheFirstBattleIsHeldToTheRealTimeLimit) {
 }
 
 // Options changed and saved by Back, the program quit; at the next start the options screen shows them, and basic
-// training's first school is bought, fought to a surrender and left from its debriefing for the main menu and Quit.
+// training's first school is bought, opens on its lesson's briefing, is fought to a surrender and left from its
+// debriefing for the main menu and Quit.
 TEST_F(WholeGameTest, OptionsAreReadBackAndTheFirstSchoolIsPlayedToItsEnd) {
     std::string changing = ClickAt(400, kOptionsButton) + CaptureAt(460, "options.png");
     changing += ClickAt(470, kTreesSwitch) + ClickAt(480, kSoldierMarkersSwitch) + ClickAt(500, kOptionsBack);
@@ -352,7 +353,8 @@ TEST_F(WholeGameTest, OptionsAreReadBackAndTheFirstSchoolIsPlayedToItsEnd) {
 
     std::string school = ClickAt(400, kOptionsButton) + CaptureAt(460, "again.png") + ClickAt(470, kOptionsBack);
     school += ClickAt(530, kTrainingButton) + ClickAt(600, kFirstSchool) + CaptureAt(655, "school.png");
-    school += ClickAt(660, kFirstOffer) + ClickAt(670, kNext) + ClickAt(780, kBriefingButton);
+    school += ClickAt(660, kFirstOffer) + ClickAt(670, kNext) + CaptureAt(778, "briefing.png");
+    school += ClickAt(780, kBriefingButton);
     school += ScriptLine(790, "post start") + ScriptLine(800, "post surrender") + CaptureAt(890, "debriefing.png");
     school += ClickAt(900, kToMainMenu) + CaptureAt(970, "menu.png") + ClickAt(975, kQuitButton);
     PlayAgain(school);
@@ -366,10 +368,14 @@ TEST_F(WholeGameTest, OptionsAreReadBackAndTheFirstSchoolIsPlayedToItsEnd) {
     }
     EXPECT_TRUE(ShowsThePurchase(Captured("school.png")));
     EXPECT_NE(StateAt(655).find("NCO School"), std::string::npos) << StateAt(655);
+    const Pixels briefing = Captured("briefing.png");
+    EXPECT_TRUE(ShowsTheBriefingWindow(briefing));
+    EXPECT_GE(BriefingLines(briefing), kLessonLines) << "the school's lesson";
     EXPECT_TRUE(ShowsTheDebriefing(Captured("debriefing.png")));
     EXPECT_EQ(ScreenAt(890), "top DebriefingScreen, screen 14");
     EXPECT_TRUE(ShowsTheMainMenu(Captured("menu.png")));
-    ExpectLikeTheReferences("options", {"options.png", "again.png", "school.png", "debriefing.png", "menu.png"});
+    ExpectLikeTheReferences("options",
+                            {"options.png", "again.png", "school.png", "briefing.png", "debriefing.png", "menu.png"});
 }
 
 } // namespace

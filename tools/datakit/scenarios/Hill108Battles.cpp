@@ -49,18 +49,6 @@ BattleSample Hill108SmallBattle() {
     return battle;
 }
 
-BattleSample SchoolBattle(const std::string& name, const std::vector<std::int32_t>& alliedIds,
-                          const std::vector<std::int32_t>& germanIds) {
-    // The dearest sample type's price (the tank's), so that the whole list can be bought.
-    constexpr std::int32_t kPointsPerGroup = 150;
-    BattleSample battle = Hill108Battle(name, 1);
-    battle.forceIds = {alliedIds, germanIds};
-    for (std::size_t side = 0; side < battle.forceIds.size(); ++side) {
-        battle.purchasePoints[side] = kPointsPerGroup * static_cast<std::int32_t>(battle.forceIds[side].size());
-    }
-    return battle;
-}
-
 BattleSample OneZoneBattle(const std::string& name) {
     BattleSample battle = SampleBattle(name, 2, 0);
     AddZone(battle.controlZones[0], {0, 0, kHill108MapCells, kHill108MapCells});

@@ -38,11 +38,6 @@ BattleSample Hill108Battle(const std::string& name, int groupsPerSide, int group
 // their way to the hill.
 BattleSample Hill108SmallBattle();
 
-// A basic-training battle: Hill108Battle with the groups of the lists (group type ids) and 150 points for each, enough
-// to buy the whole list.
-BattleSample SchoolBattle(const std::string& name, const std::vector<std::int32_t>& alliedIds,
-                          const std::vector<std::int32_t>& germanIds);
-
 // Side 0's zone covers the whole map. Side 1's 20 control points all lie inside it and are refused, so the battle
 // is valid and side 1 has no zone.
 BattleSample OneZoneBattle(const std::string& name);

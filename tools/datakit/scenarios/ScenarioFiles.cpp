@@ -3,6 +3,10 @@
 #include "tools/datakit/formats/KeyedTextWriter.h"
 #include "tools/datakit/scenarios/Hill108Battles.h"
 #include "tools/datakit/scenarios/SampleDatabases.h"
+#include "tools/datakit/scenarios/TrainingSchools.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace datakit {
 namespace {
@@ -15,6 +19,9 @@ constexpr std::array<std::int32_t, kScenarioSides> kFirstGroupId = {1, 101};
 // SampleBattle's zones lie on a map 64 cells wide; each side deploys along its own edge.
 constexpr int kMapCells = 64;
 constexpr std::array<int, kScenarioSides> kZoneRows = {2, 61};
+// A group type's id and its price in the group table's rows.
+constexpr std::size_t kCostColumn = 4;
+constexpr std::size_t kTypeIdColumn = 7;
 
 std::string Key(const char* prefix, std::size_t number) {
     return prefix + std::to_string(number);
@@ -85,6 +92,26 @@ std::string BattleFile(const BattleSample& battle) {
     }
     file.Section("END_OF_FILE");
     return file.Bytes();
+}
+
+std::int32_t ForceCost(std::size_t side, const std::vector<std::int32_t>& groupIds) {
+    const std::vector<DataRow> rows = SampleGroups(side == 0 ? Side::Allied : Side::German);
+    std::int32_t cost = 0;
+    for (const std::int32_t id : groupIds) {
+        for (const DataRow& row : rows) {
+            if (row.Fields()[kTypeIdColumn] == std::to_string(id)) {
+                cost += std::stoi(row.Fields()[kCostColumn]);
+            }
+        }
+    }
+    return cost;
+}
+
+std::string DataSetPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return path;
 }
 
 std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictoryTexts() {
@@ -168,7 +195,7 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     // The breakout: whatever the small battle's result, even a surrender, the medium one follows and ends it; so
     // the men of the first come back in the second.
     const std::vector<OperationBattleSample> breakout = {{battles[0], {1, 1, 1, 1, 1}}, {battles[1]}};
-    return {
+    std::vector<ScenarioFileSample> files = {
         {"game/battles/hill 108 small.btl", BattleFile(Hill108SmallBattle())},
         {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
         {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12, kLargeBattleGroupKinds))},
@@ -179,15 +206,11 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
         {"game/campaigns/normandy.cpn",
          CampaignFile({"game\\operations\\Advance.op", "game\\operations\\CounterAttack.op"})},
         {"data/base/victorytext.txt", VictoryTextFile(SampleVictoryTexts())},
-        // The five schools of basic training, by their names; type ids 1 rifle squad, 2 machine-gun team, 3 mortar,
-        // 4 anti-tank gun, 5 tank, 7 headquarters (German: 100 more).
-        {"game/basic/nco school.btl", BattleFile(SchoolBattle("NCO School", {1}, {101}))},
-        {"game/basic/communications school.btl", BattleFile(SchoolBattle("Communications School", {7, 1}, {101}))},
-        {"game/basic/viewing the battlefield.btl",
-         BattleFile(SchoolBattle("Viewing the Battlefield", {1, 2}, {101, 102}))},
-        {"game/basic/infantry school.btl", BattleFile(SchoolBattle("Infantry School", {1, 1, 2, 3}, {101, 101, 102}))},
-        {"game/basic/armor school.btl", BattleFile(SchoolBattle("Armor School", {5, 4}, {105, 104}))},
     };
+    for (ScenarioFileSample& school : TrainingSchoolFiles()) {
+        files.push_back(std::move(school));
+    }
+    return files;
 }
 
 } // namespace datakit

@@ -44,6 +44,11 @@ struct BattleSample {
 
 std::string BattleFile(const BattleSample& battle);
 
+// The points that buy the whole list of sample group type ids for the side (0 Allied, 1 German).
+std::int32_t ForceCost(std::size_t side, const std::vector<std::int32_t>& groupIds);
+// The data set's file of a game path: forward slashes, lower case.
+std::string DataSetPath(std::string path);
+
 // A valid battle on the kit's world: `groupsPerSide` force groups of the sample database for each side (Allied ids
 // from 1, German from 101, repeating after `groupKinds` types), a control zone of `zoneCells` cells along each side's
 // edge of the map, three victory locations and its texts; each side has two barrages, a smoke mission and a line
@@ -73,7 +78,7 @@ struct ScenarioFileSample {
 // The default data set's scenarios: three Hill108Battle battles (small, medium and large forces) and a small one in
 // rain in "game/battles", three operations of those three linked by result in "game/operations" (the breakout always
 // goes on from the small battle to the medium one), a campaign of the first two in "game/campaigns",
-// "data/base/victorytext.txt" and the five basic-training battles in "game/basic".
+// "data/base/victorytext.txt" and the five basic-training schools in "game/basic" (TrainingSchools.h).
 std::vector<ScenarioFileSample> SampleScenarioFiles();
 
 } // namespace datakit

@@ -1,10 +1,7 @@
 #include "tools/datakit/scenarios/TwinHillsCampaign.h"
 
 #include "tools/datakit/scenarios/Hill108Battles.h"
-#include "tools/datakit/scenarios/SampleDatabases.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace datakit {
@@ -16,9 +13,6 @@ constexpr int kMapCells = kHill108MapCells;
 // that its men look over the battlefield, not off the map.
 constexpr std::array<CellBlock, kScenarioSides> kHill115Zones = {{{kMapCells - 4, 4, 2, 28}, {2, 4, 2, 28}}};
 constexpr std::array<CellBlock, kScenarioSides> kHill108Zones = {{{6, 2, 18, 3}, {12, kMapCells - 5, 18, 3}}};
-// A group type's id and its price in the group table's rows.
-constexpr std::size_t kCostColumn = 4;
-constexpr std::size_t kTypeIdColumn = 7;
 
 enum class Size { Small, Medium, Large };
 
@@ -112,20 +106,6 @@ std::array<std::string, kResultLevels> VictoryTexts(const std::string& ours, con
             "Major defeat: " + theirs + ", and our companies are scattered."};
 }
 
-// The points that buy the whole list of group type ids for the side (0 Allied, 1 German).
-std::int32_t ForceCost(std::size_t side, const std::vector<std::int32_t>& groupIds) {
-    const std::vector<DataRow> rows = SampleGroups(side == 0 ? Side::Allied : Side::German);
-    std::int32_t cost = 0;
-    for (const std::int32_t id : groupIds) {
-        for (const DataRow& row : rows) {
-            if (row.Fields()[kTypeIdColumn] == std::to_string(id)) {
-                cost += std::stoi(row.Fields()[kCostColumn]);
-            }
-        }
-    }
-    return cost;
-}
-
 BattleSample Battle(const BattlePlan& plan) {
     // Two, six or twelve groups a side, of as many types as Hill 108's battles of that size.
     constexpr std::array<int, 3> kGroups = {2, 6, 12};
@@ -151,14 +131,6 @@ BattleSample Battle(const BattlePlan& plan) {
 
 std::string BattlePath(const BattlePlan& plan) {
     return std::string("game\\battles\\") + plan.name + ".btl";
-}
-
-// The data set's file of a game path: forward slashes, lower case.
-std::string DataSetPath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::transform(path.begin(), path.end(), path.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return path;
 }
 
 } // namespace
