@@ -1,6 +1,11 @@
+#include "ai/PlayerManager.h"
+#include "battle/records/BattleMessages.h"
+#include "battle/records/Scenario.h"
+#include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "gamedata/GameSystemLog.h"
 #include "tools/battlerun/HeadlessGame.h"
+#include "tools/datakit/OptionsFile.h"
 
 #include "tests/support/FixtureFolder.h"
 #include "tests/util/2d/DebugLogRecorder.h"
@@ -74,6 +79,30 @@ TEST_F(SingleBattleTest, EachWarningOfTheBattleFileIsLoggedOnce) {
                   "failed to load victory locations: it has no [VLOC_2] section of the 3 locations NUM_VLOCS gives",
                   "failed to load briefing text: it has no [BRIEFING_TEXT] section"}));
     EXPECT_EQ(battle->GetVictoryLocationCount(), 2);
+}
+
+// An options file holding side 1, and the runner's battle, which plays side 0: the battle messages take the side the
+// players were made with, so the player hears of his own barrage and not of the enemy's.
+TEST_F(SingleBattleTest, TheBattleMessagesPlayThePlayersSideWhateverTheOptionsHeld) {
+    datakit::OptionsFields options;
+    options.localSide = 1;
+    std::ofstream(data_ / "options.sav", std::ios::binary) << datakit::OptionsFile(options);
+    Start();
+    ASSERT_EQ(QN_AI::TheOptions.Get()->localSide, 1) << "the options file is read";
+    std::string message;
+    ASSERT_TRUE(game_.CreateBattle("Hill 108 Small", message)) << message;
+    ASSERT_EQ(RVI::thePlayerManager->GetLocalSide(), 0);
+
+    battle::BattleMessageQueue& messages = battle::scenario_instance->messages;
+    messages.ClearMessages();
+    QN_Util::String text;
+    battle::GroupIndex group = battle::kNone;
+    std::int32_t importance = 0;
+    ASSERT_TRUE(messages.PostSideEvent(battle::battle_message::kArtilleryCalledIn, 0));
+    EXPECT_TRUE(messages.PopMessage(text, group, importance)) << "side 0's own barrage is told";
+    ASSERT_TRUE(messages.PostSideEvent(battle::battle_message::kArtilleryCalledIn, 1));
+    EXPECT_FALSE(messages.PopMessage(text, group, importance)) << "the enemy's call is not: " << text.ToChars();
+    EXPECT_EQ(QN_AI::TheOptions.Get()->localSide, 0);
 }
 
 } // namespace
