@@ -53,13 +53,9 @@ std::string NoKey(const String& section, const char* key) {
     return "its " + Bracketed(section) + " section has no " + key;
 }
 
-void Warn(const char* text, const String& path) {
-    GetGSDebugLog().Write(String(text) + path);
-}
-
-// A warning of what the battle file at the path plays otherwise than written, in the game system's log.
-void WarnOfFile(const std::string& warning, const String& path) {
-    GetGSDebugLog().Write(String(("GS Warning: " + warning + " in file \"").c_str()) + path + "\"");
+// The game system's log line of a warning of what the battle file at the path plays otherwise than written.
+String LogLineOf(const std::string& warning, const String& path) {
+    return String(("GS Warning: " + warning + " in file \"").c_str()) + path + "\"";
 }
 
 // A battle names its world file with or without the ".wld" that the map's loading adds; either way the file lies in
@@ -119,25 +115,32 @@ QN_Util::Object* Battle::CreateFromStream() {
 }
 
 QN_Util::RefPtr<Battle> Battle::Load(const String& path, ScenarioKind kind) {
-    std::string ignored;
-    return LoadExplained(path, kind, ignored);
+    std::string fault;
+    std::vector<String> log;
+    QN_Util::RefPtr<Battle> battle = LoadExplained(path, kind, fault, log);
+    for (const String& line : log) {
+        GetGSDebugLog().Write(line);
+    }
+    return battle;
 }
 
 std::string Battle::LoadFault(const String& path, ScenarioKind kind) {
     std::string fault;
-    LoadExplained(path, kind, fault);
+    std::vector<String> log;
+    LoadExplained(path, kind, fault, log);
     return fault;
 }
 
-std::vector<std::string> Battle::LoadWarnings(const String& path, ScenarioKind kind) {
-    std::string fault;
-    std::vector<std::string> warnings;
-    LoadExplained(path, kind, fault, &warnings);
-    return warnings;
+std::vector<std::string> Battle::GetLoadWarnings() const {
+    std::vector<std::string> words;
+    for (const LoadWarning& warning : loadWarnings_) {
+        words.push_back(warning.words);
+    }
+    return words;
 }
 
 QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind kind, std::string& fault,
-                                              std::vector<std::string>* warnings) {
+                                              std::vector<String>& log) {
     ParserClass file;
     if (!IsDefinitionPath(path, DefinitionFile::Battle)) {
         fault = "it lies outside the battle folders";
@@ -161,57 +164,59 @@ QN_Util::RefPtr<Battle> Battle::LoadExplained(const String& path, ScenarioKind k
     // The world file is opened by name when the battle's map loads: it must be one of the game's worlds.
     QN_Util::RefPtr<World> world(new World(worldFile->text));
     if (!NamesWorldFile(worldFile->text, *world)) {
-        Warn("GS Warning: Refused world file outside the world folder in file \"", path);
+        log.push_back(String("GS Warning: Refused world file outside the world folder in file \"") + path);
         fault = "it names a world file outside models\\world\\";
         return {};
     }
     QN_Util::RefPtr<Battle> battle(new Battle(path, kind));
     battle->world_ = world;
-    // A reader that fails lacks what the battle needs: the file is refused, for the first such fault.
+    // A reader that fails keeps what it read before, and the loading goes on.
+    std::string groupsFault;
+    std::string controlFault;
     std::string readerFault;
-    const auto failed = [&](const char* warning) {
-        Warn(warning, path);
-        if (fault.empty()) {
-            fault = readerFault;
-        }
-    };
-    if (!battle->ReadGroupLists(file, readerFault)) {
-        failed("GS Warning: Failed to load group lists in file \"");
+    if (!battle->ReadGroupLists(file, groupsFault)) {
+        battle->WarnOfFailedReader("group lists", groupsFault);
     }
     battle->ReadPurchasePoints(file);
-    if (!battle->ReadControlPoints(file, readerFault)) {
-        failed("GS Warning: Failed to load control in file \"");
+    if (!battle->ReadControlPoints(file, controlFault)) {
+        battle->WarnOfFailedReader("control", controlFault);
     }
     if (!battle->ReadVictoryLocations(file, readerFault)) {
-        failed("GS Warning: Failed to load victory locations in file \"");
+        battle->WarnOfFailedReader("victory locations", readerFault);
     }
     if (!battle->ReadBriefingTexts(file, readerFault)) {
-        failed("GS Warning: Failed to load briefing text in file \"");
+        battle->WarnOfFailedReader("briefing text", readerFault);
     }
     if (!battle->ReadVictoryTexts(file, readerFault)) {
-        failed("GS Warning: Failed to load victory text in file \"");
+        battle->WarnOfFailedReader("victory text", readerFault);
     }
-    if (fault.empty()) {
-        fault = battle->ValidityFault();
-    }
-    if (fault.empty() && kind == kBattleFile) {
+    const std::string invalid = battle->ValidityFault();
+    if (invalid.empty() && kind == kBattleFile) {
         // Valid all the same: the battle is played, and a side without a group is broken from the start.
         const std::string unfielded = battle->UnfieldedSide();
         if (!unfielded.empty()) {
-            battle->warnings_.push_back(unfielded);
+            battle->WarnOfReading(unfielded);
         }
     }
-    for (const std::string& warning : battle->warnings_) {
-        WarnOfFile(warning, path);
+    for (const LoadWarning& warning : battle->loadWarnings_) {
+        log.push_back(warning.logLine);
     }
-    if (warnings != nullptr) {
-        *warnings = battle->warnings_;
-    }
-    if (!fault.empty()) {
-        GetGSDebugLog().Write(String("GS Warning: File \"") + path + "\" is invalid.");
+    if (!invalid.empty()) {
+        // Without its group or control sections a side has nothing: the section missing says best what to mend.
+        fault = !groupsFault.empty() ? groupsFault : !controlFault.empty() ? controlFault : invalid;
+        log.push_back(String("GS Warning: File \"") + path + "\" is invalid.");
         return {};
     }
     return battle;
+}
+
+void Battle::WarnOfFailedReader(const std::string& reader, const std::string& fault) {
+    loadWarnings_.push_back({"failed to load " + reader + ": " + fault,
+                             String(("GS Warning: Failed to load " + reader + " in file \"").c_str()) + GetFileName()});
+}
+
+void Battle::WarnOfReading(const std::string& words) {
+    loadWarnings_.push_back({words, LogLineOf(words, GetFileName())});
 }
 
 std::string Battle::ValidityFault() const {
@@ -283,9 +288,8 @@ bool Battle::ReadGroupPass(ParserClass& file, const char* countKey, const char* 
             if (groupType >= 0) {
                 lists[static_cast<std::size_t>(side)].AddGroup(groupType);
             } else {
-                warnings_.push_back(Bracketed(name) + " " + NumberedName(idPrefix, number).ToChars() +
-                                    " names group type " + std::to_string(id->intValue) +
-                                    ", which no group record has: it is skipped");
+                WarnOfReading(Bracketed(name) + " " + NumberedName(idPrefix, number).ToChars() + " names group type " +
+                              std::to_string(id->intValue) + ", which no group record has: it is skipped");
             }
         }
     }
@@ -408,7 +412,7 @@ void Battle::DropVictoryLocationsOffMap(std::int32_t columns, std::int32_t rows)
         const std::string warning = "victory location " + std::to_string(i) + " at (" + std::to_string(cell.column) +
                                     ", " + std::to_string(cell.row) + ") lies off the map of " +
                                     std::to_string(columns) + " x " + std::to_string(rows) + " cells: it is dropped";
-        WarnOfFile(warning, GetFileName());
+        GetGSDebugLog().Write(LogLineOf(warning, GetFileName()));
         setUpWarnings_.push_back(warning);
     }
     victoryLocationCells_.resize(kept);
@@ -440,7 +444,7 @@ bool Battle::ReadVictoryTexts(ParserClass& file, std::string& fault) {
 
 std::int32_t Battle::IntegerOf(const ParserValue& value, const std::string& where) {
     if (value.beyond32Bits) {
-        warnings_.push_back(where + " lies beyond 32 bits: it counts as " + std::to_string(value.intValue));
+        WarnOfReading(where + " lies beyond 32 bits: it counts as " + std::to_string(value.intValue));
     }
     return value.intValue;
 }

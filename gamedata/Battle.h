@@ -59,17 +59,14 @@ public:
     Battle() = default;
     Battle(const QN_Util::String& path, ScenarioKind kind) : Scenario(path, kind) {}
 
-    // Reads a battle file; null when it cannot be parsed, names no world (or a world file outside
-    // "models\world\"), lies outside the battle folders, lacks what a section reader needs (its group and control
-    // sections, its victory locations with each one's control and point value, its briefings and victory texts) or
-    // is not valid. Sections it may lack (support, purchase points) read as 0.
+    // Reads a battle file; null when it cannot be parsed, names no world (or a world file outside "models\world\"),
+    // lies outside the battle folders or is not valid. A section reader that fails is warned of and the loading goes
+    // on with what it read before: a battle may lack its victory locations, briefings or victory texts. Each warning
+    // goes to the game system's log once.
     static QN_Util::RefPtr<Battle> Load(const QN_Util::String& path, ScenarioKind kind);
     // Why Load refuses the file at the path, in words a person can act on ("it has no [Environment] section"); empty
-    // when it loads. Load's own rules decide, so the reason is always the one the game refused for.
+    // when it loads. Load's own rules decide, so the reason is always the one the game refused for; nothing is logged.
     static std::string LoadFault(const QN_Util::String& path, ScenarioKind kind);
-    // What Load reads otherwise than the file says, in words ("[GROUPS_1] GROUP_ID_2 names group type 999, which no
-    // group record has: it is skipped"); Load also writes each to the game system's log.
-    static std::vector<std::string> LoadWarnings(const QN_Util::String& path, ScenarioKind kind);
     static QN_Util::Object* CreateFromStream();
 
     const QN_Util::ClassInfo* GetClassInfo() const override { return &classInfo; }
@@ -95,12 +92,16 @@ public:
     // that every reader of the battle being set up plays the same locations; each is warned of in the game system's
     // log as Load warns, and kept in the set-up's warnings. Those left keep their order.
     void DropVictoryLocationsOffMap(std::int32_t columns, std::int32_t rows);
+    // What Load read otherwise than the file says, in words ("[GROUPS_1] GROUP_ID_2 names group type 999, which no
+    // group record has: it is skipped", "failed to load victory locations: it has no [VLOC_2] section of the 4
+    // locations NUM_VLOCS gives").
+    std::vector<std::string> GetLoadWarnings() const;
     // What the battle's set-up dropped, in words ("victory location 2 at (40, 12) lies off the map of 36 x 36 cells:
     // it is dropped").
     const std::vector<std::string>& GetSetUpWarnings() const { return setUpWarnings_; }
 
     // The section readers, in the order Load runs them; each reports success, and on failure says in `fault` what
-    // the file lacks. Purchase points are never missing: they read as 0.
+    // the file lacks, keeping what it stored before. Purchase points are never missing: they read as 0.
     bool ReadGroupLists(QN_Util::ParserClass& file, std::string& fault);
     bool ReadReserveGroups(QN_Util::ParserClass& file, std::string& fault);
     bool ReadForceGroups(QN_Util::ParserClass& file, std::string& fault);
@@ -146,9 +147,19 @@ protected:
     DefinitionFile GetFileKind() const override { return DefinitionFile::Battle; }
 
 private:
-    // Load, saying in `fault` why it refuses and in `warnings` (when given) what it read otherwise than written.
+    // A warning of Load's: in words for the callers that ask, and as the line the game system's log gets.
+    struct LoadWarning {
+        std::string words;
+        QN_Util::String logLine;
+    };
+
+    // Load, saying in `fault` why it refuses and putting into `log` the lines it owes the game system's log.
     static QN_Util::RefPtr<Battle> LoadExplained(const QN_Util::String& path, ScenarioKind kind, std::string& fault,
-                                                 std::vector<std::string>* warnings = nullptr);
+                                                 std::vector<QN_Util::String>& log);
+    // The section reader of that name (as the log names it) failed for the fault.
+    void WarnOfFailedReader(const std::string& reader, const std::string& fault);
+    // The file is read otherwise than written, as the words say.
+    void WarnOfReading(const std::string& words);
     // The world, or an empty one in its place in the stream.
     const World& WorldOrNone() const;
     bool ReadGroupPass(QN_Util::ParserClass& file, const char* countKey, const char* idPrefix,
@@ -166,7 +177,7 @@ private:
     std::array<QN_Util::String, kSideCount> briefingTexts_;
     std::array<std::array<QN_Util::String, kResultLevelCount>, kSideCount> victoryTexts_;
     // Load's warnings and the set-up's; neither streamed nor compared.
-    std::vector<std::string> warnings_;
+    std::vector<LoadWarning> loadWarnings_;
     std::vector<std::string> setUpWarnings_;
 };
 

@@ -39,6 +39,11 @@ bool MakeBattleCurrent(const QN_Util::String& name) {
     players.CreatePlayers();
     players.LoadPlayerGroups();
     players.LoadPlayerPoints();
+    // The readers that keep the options' side (the selection, the battle messages, the maps' groups) play the side
+    // the players were made with, whatever an earlier game stored.
+    if (QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get()) {
+        options->localSide = players.GetLocalSide();
+    }
     return true;
 }
 

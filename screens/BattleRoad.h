@@ -23,7 +23,8 @@ inline constexpr std::int32_t kNoSlotSkipped = 2;
 
 // "game\battles\<name>.btl" becomes the current campaign of single play (game type battle, no saved game, save name
 // "default"), the player manager holds its two players afresh, and they receive the battle's groups to buy and its
-// purchase points for their sides. False, with no current campaign, when the file does not load.
+// purchase points for their sides; the options' side is the local player's. False, with no current campaign, when
+// the file does not load.
 bool MakeBattleCurrent(const QN_Util::String& name);
 
 // Every slot's lists and points but the skipped one's (which stay empty and 0).

@@ -6,7 +6,6 @@
 #include "battle/records/Scenario.h"
 #include "battleview/InGameWindows.h"
 #include "battleview/orders/OrderPlacementClass.h"
-#include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 #include "screens/InGamePanelLayout.h"
 #include "shell/input/MouseState.h"
@@ -22,16 +21,6 @@ using namespace panel_layout;
 // The local player's slot: 1 on a network client, else 0.
 std::int32_t LocalSlot() {
     return RVI::thePlayerManager != nullptr ? RVI::thePlayerManager->IsClient() : 0;
-}
-
-// The player manager's, once its players are set up; the options' before.
-battle::Side LocalSideNow() {
-    const battle::Side side = RVI::thePlayerManager != nullptr ? RVI::thePlayerManager->GetLocalSide() : battle::kNone;
-    if (side == 0 || side == 1) {
-        return side;
-    }
-    const QN_AI::AIOptionsC* options = QN_AI::TheOptions.Get();
-    return options != nullptr ? options->localSide : 0;
 }
 
 // Whether the local player still has a mission of the support button's kind.
@@ -91,7 +80,6 @@ void InGamePanel::Load() {
         pages[0]->destination = kArea;
         pages[0]->dirty = true;
     }
-    localSide = LocalSideNow();
     distanceShown = false;
     distance = 0.0f;
     locked = false;

@@ -115,7 +115,6 @@ public:
 
     bool distanceShown = false;
     float distance = 0.0f;
-    battle::Side localSide = 0;
     bool locked = false;
     bool blinkOn = false;
     std::int32_t blinkMs = 0;

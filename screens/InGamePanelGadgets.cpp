@@ -8,6 +8,7 @@
 #include "battleview/markers/OverlayMapView.h"
 #include "gamedata/TypeTables.h"
 #include "screens/InGamePanelLayout.h"
+#include "shell/base/LocalSide.h"
 #include "shell/widgets/Button.h"
 #include "shell/widgets/Switch.h"
 
@@ -94,7 +95,7 @@ void InGamePanel::AddGroupEntries() {
     for (battle::GroupIndex index = 0; index < battle::table_marks.groups; ++index) {
         const battle::full_group* group = battle::group_at(index);
         // The list holds 20 groups: any more of the side get no entry.
-        if (group != nullptr && group->side == localSide && listed < groupList.size()) {
+        if (group != nullptr && group->side == shell::GetLocalSide() && listed < groupList.size()) {
             groupList[listed++] = index;
         }
     }
@@ -164,7 +165,7 @@ void InGamePanel::AddSoldierSlots() {
         slot.monitor->Disable();
         AddGadget(slot.monitor.Get());
     });
-    const QN_Util::String grenade = localSide == 1 ? kAxisGrenadePicture : kAlliedGrenadePicture;
+    const QN_Util::String grenade = shell::GetLocalSide() == 1 ? kAxisGrenadePicture : kAlliedGrenadePicture;
     each([&](SoldierSlot& slot, Point at) {
         slot.morale = MakeGadget({at.x + 55, at.y + 9, at.x + 105, at.y + 19}, kMoraleLightPictures);
         slot.health = MakeGadget({at.x + 16, at.y + 9, at.x + 55, at.y + 19}, kHealthLightPictures);
@@ -195,7 +196,7 @@ void InGamePanel::AddSoldierSlots() {
 void InGamePanel::AddWeaponPictures() {
     for (battle::SoldierIndex index = 0; index < battle::table_marks.soldiers; ++index) {
         const battle::soldier* member = battle::soldier_at(index);
-        if (member == nullptr || member->identity.side != localSide) {
+        if (member == nullptr || member->identity.side != shell::GetLocalSide()) {
             continue;
         }
         for (std::int32_t weaponSlot = 0; weaponSlot < battle::kWeaponSlots; ++weaponSlot) {

@@ -12,6 +12,7 @@
 #include "gamedata/DatabaseLookups.h"
 #include "gamedata/TypeTables.h"
 #include "screens/InGamePanelLayout.h"
+#include "shell/base/LocalSide.h"
 #include "shell/windows/InputControllerClass.h"
 
 #include <array>
@@ -54,9 +55,9 @@ std::int32_t LifeStateLight(std::int32_t lifeState) {
     return lifeState >= battle::kFit && lifeState <= battle::kDead ? lifeState : 0;
 }
 
-// A member the panel lists: a man of the local side, not a vehicle or gun.
-bool Listed(const battle::soldier& member, battle::Side side) {
-    return !member.is_vehicle() && member.identity.side == side;
+// A member the panel lists: a man of the side this machine plays, not a vehicle or gun.
+bool Listed(const battle::soldier& member) {
+    return !member.is_vehicle() && member.identity.side == shell::GetLocalSide();
 }
 
 // The rank insignia's nation: the group type's formation (7 German formations: 4-7).
@@ -94,7 +95,7 @@ void InGamePanel::RefreshSoldierSlots() {
     std::size_t filled = 0;
     for (const battle::soldier* member = group != nullptr ? group->first_soldier : nullptr;
          member != nullptr && filled < soldierList.size(); member = member->next_in_group) {
-        if (Listed(*member, localSide)) {
+        if (Listed(*member)) {
             soldierList[filled++] = member->identity.soldier_index;
         }
     }
@@ -158,7 +159,7 @@ void InGamePanel::UpdateGroupEntries() {
         std::size_t pip = 0;
         for (const battle::soldier* member = group->first_soldier; member != nullptr && pip < shown.pips.size();
              member = member->next_in_group) {
-            if (Listed(*member, localSide)) {
+            if (Listed(*member)) {
                 SetState(shown.pips[pip++], LifeStateLight(member->life_state));
             }
         }

@@ -117,9 +117,9 @@ TEST_F(BattleTest, TheWarningsGoToTheGameSystemsLog) {
 TEST_F(BattleTest, ABattleIsValidWithItsWorldGroupsAndTwentyControlPointsASide) {
     const ValidityCase cases[] = {
         {"complete", [](BattleSample&) {}, true, nullptr},
-        {"no victory texts", [](BattleSample& b) { b.victoryTexts.reset(); }, false,
+        {"no victory texts", [](BattleSample& b) { b.victoryTexts.reset(); }, true,
          "GS Warning: Failed to load victory text in file \""},
-        {"no briefing", [](BattleSample& b) { b.briefings.reset(); }, false,
+        {"no briefing", [](BattleSample& b) { b.briefings.reset(); }, true,
          "GS Warning: Failed to load briefing text in file \""},
         {"20 control points", [](BattleSample& b) { b.controlZones[1].resize(20); }, true, nullptr},
         {"19 control points", [](BattleSample& b) { b.controlZones[1].resize(19); }, false,
@@ -231,7 +231,8 @@ TEST_F(BattleTest, ARefusedFileSaysWhatIsWrongWithIt) {
         {"No World", datakit::KeyedTextWriter().Section("Environment").Bytes(),
          "it names no world: its [Environment] section has no WORLDFILE"},
         {"Far World", datakit::BattleFile(farWorld), "it names a world file outside models\\world\\"},
-        {"Short", sample.substr(0, sample.find("[VICTORY_LOCATIONS]")), "it has no [VICTORY_LOCATIONS] section"},
+        // Without its victory locations, briefings and texts a battle is still valid.
+        {"Short", sample.substr(0, sample.find("[VICTORY_LOCATIONS]")), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,9 +303,15 @@ TEST_F(BattleTest, CountsBeyondTheKeysTheFileHoldsCostNothing) {
     // A count of locations beyond the sections there stops at the first missing one.
     datakit::KeyedTextWriter huge;
     huge.Section("VICTORY_LOCATIONS").Int("NUM_VLOCS", 2147483647);
-    const String path(WriteScenario("game\\battles\\Huge.btl", file.Bytes() + huge.Bytes() + texts).c_str());
-    EXPECT_EQ(Battle::LoadFault(path, 0), "it has no [VLOC_0] section of the 2147483647 locations NUM_VLOCS gives");
+    const RefPtr<Battle> counted =
+        Battle::Load(String(WriteScenario("game\\battles\\Huge.btl", file.Bytes() + huge.Bytes() + texts).c_str()), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->GetVictoryLocationCount(), 0);
+    ASSERT_FALSE(counted->GetLoadWarnings().empty());
+    EXPECT_EQ(
+        counted->GetLoadWarnings().front(),
+        "failed to load victory locations: it has no [VLOC_0] section of the 2147483647 locations NUM_VLOCS gives");
 }
 
 TEST_F(BattleTest, MapCellsAreTruncatedTowardZero) {
@@ -323,9 +330,8 @@ TEST_F(BattleTest, MapCellsAreTruncatedTowardZero) {
     EXPECT_EQ(battle->GetVictoryLocationPosition(0), (MapCell{3, -2}));
 }
 
-// A battle needs its world, its group and control sections, its victory locations with each one's control and point
-// value, both briefings and each side's five victory texts; the support lists and [MISCELLANEOUS] may be missing, and
-// a location without its cell stands at cell (0, 0).
+// The support lists and [MISCELLANEOUS] may be missing without a warning (each reads as 0), a location without its
+// cell stands at cell (0, 0), and a battle may have no victory location.
 TEST_F(BattleTest, ABattleNeedsOnlyWhatItsReadersRequire) {
     const std::string required = RequiredSectionsOnly();
     ASSERT_EQ(required.find("SUPPORT"), std::string::npos);
@@ -352,57 +358,151 @@ TEST_F(BattleTest, ABattleNeedsOnlyWhatItsReadersRequire) {
     EXPECT_EQ(noLocations->GetVictoryLocationCount(), 0);
 }
 
-TEST_F(BattleTest, EachItemABattleNeedsIsRefusedWithoutIt) {
+// The section readers, each as Load runs it on the file, and what each keeps of the sample battle when it fails.
+using SectionReader = bool (Battle::*)(QN_Util::ParserClass&, std::string&);
+
+void ExpectVictoryTexts(const Battle& battle, std::int32_t side, int kept) {
+    const std::array<std::array<std::string, 5>, 2> texts = datakit::SampleVictoryTexts();
+    for (int k = 0; k < 5; ++k) {
+        const int level = side == 0 ? k : 4 - k;
+        const std::string text = k < kept ? texts[static_cast<std::size_t>(side)][static_cast<std::size_t>(k)] : "";
+        EXPECT_EQ(battle.GetVictoryText(side, level), String(text.c_str())) << side << " " << k;
+    }
+}
+
+void ExpectLocations(const Battle& battle, int kept) {
+    ASSERT_EQ(battle.GetVictoryLocationCount(), kept);
+    const VictoryLocation sample[] = {{2, 2, 50}, {2, 2, 100}, {2, 2, 50}};
+    for (int i = 0; i < kept; ++i) {
+        EXPECT_EQ(battle.GetVictoryLocation(i), sample[i]) << i;
+    }
+}
+
+// A section reader that fails is warned of in the game system's log, naming the reader and the file, and in words to
+// the callers that ask; what it stored before it failed stays, and the battle loads unless it is not valid. Without
+// its group or control sections a side has nothing, so those refuse the battle, saying which section is missing.
+TEST_F(BattleTest, AReaderThatFailsIsWarnedOfAndKeepsWhatItStored) {
     const std::string required = RequiredSectionsOnly();
     std::string fourCounted = required;
     fourCounted.replace(fourCounted.find("NUM_VLOCS = 3"), 13, "NUM_VLOCS = 4");
     std::string control3 = required;
     control3.replace(control3.find("CONTROL = 2", control3.find("[VLOC_1]")), 11, "CONTROL = 3");
+    const std::int32_t squad = RV_GameSystem::FindGroupIndex(1);
+    const std::string allied = "ALLIED BRIEFING: Test. Take the crossroads.";
     const struct {
         const char* what;
         std::string bytes;
+        SectionReader read;
+        const char* reader;
         const char* fault;
-        const char* warning;
+        bool loads;
+        std::function<void(const Battle&)> kept;
     } cases[] = {
-        {"world", WithoutKey(required, "Environment", "WORLDFILE"),
-         "it names no world: its [Environment] section has no WORLDFILE", nullptr},
-        {"side 0's groups", WithoutSection(required, "GROUPS_0"), "it has no [GROUPS_0] section", "group lists"},
-        {"side 1's groups", WithoutSection(required, "GROUPS_1"), "it has no [GROUPS_1] section", "group lists"},
-        {"side 0's zone", WithoutSection(required, "CONTROL_0"), "it has no [CONTROL_0] section", "control"},
-        {"victory locations", WithoutSection(required, "VICTORY_LOCATIONS"), "it has no [VICTORY_LOCATIONS] section",
-         "victory locations"},
-        {"their count", WithoutKey(required, "VICTORY_LOCATIONS", "NUM_VLOCS"),
-         "its [VICTORY_LOCATIONS] section has no NUM_VLOCS", "victory locations"},
-        {"a location", WithoutSection(required, "VLOC_1"),
-         "it has no [VLOC_1] section of the 3 locations NUM_VLOCS gives", "victory locations"},
-        {"a location counted", fourCounted, "it has no [VLOC_3] section of the 4 locations NUM_VLOCS gives",
-         "victory locations"},
-        {"a location's control", WithoutKey(required, "VLOC_0", "CONTROL"), "its [VLOC_0] section has no CONTROL",
-         "victory locations"},
-        {"a control of 3", control3, "its [VLOC_1] section's CONTROL is 3, not 0, 1 or 2", "victory locations"},
-        {"a point value", WithoutKey(required, "VLOC_2", "POINT_VALUE"), "its [VLOC_2] section has no POINT_VALUE",
-         "victory locations"},
-        {"the briefings", WithoutSection(required, "BRIEFING_TEXT"), "it has no [BRIEFING_TEXT] section",
-         "briefing text"},
-        {"side 1's briefing", WithoutKey(required, "BRIEFING_TEXT", "BRIEFING_1"),
-         "its [BRIEFING_TEXT] section has no BRIEFING_1", "briefing text"},
-        {"side 0's victory texts", WithoutSection(required, "VICTORY_0"), "it has no [VICTORY_0] section",
-         "victory text"},
-        {"a victory text", WithoutKey(required, "VICTORY_1", "DRAW"), "its [VICTORY_1] section has no DRAW",
-         "victory text"},
+        {"side 0's groups", WithoutSection(required, "GROUPS_0"), &Battle::ReadGroupLists, "group lists",
+         "it has no [GROUPS_0] section", false,
+         [](const Battle& b) { EXPECT_EQ(b.GetReserveList(0).GetTotal() + b.GetGroupList(0).GetTotal(), 0); }},
+        {"side 1's groups", WithoutSection(required, "GROUPS_1"), &Battle::ReadGroupLists, "group lists",
+         "it has no [GROUPS_1] section", false,
+         [squad](const Battle& b) {
+             // Side 0's reserve was read; the force pass never ran.
+             EXPECT_EQ(b.GetReserveList(0).GetEntry(0), (RVI::GroupList::Entry{squad, 1, 0}));
+             EXPECT_EQ(b.GetGroupList(0).GetTotal(), 0);
+         }},
+        {"side 0's zone", WithoutSection(required, "CONTROL_0"), &Battle::ReadControlPoints, "control",
+         "it has no [CONTROL_0] section", false, [](const Battle& b) { EXPECT_EQ(b.GetControlPointCount(), 0); }},
+        {"side 1's zone", WithoutSection(required, "CONTROL_1"), &Battle::ReadControlPoints, "control",
+         "it has no [CONTROL_1] section", false,
+         [](const Battle& b) {
+             EXPECT_EQ(b.GetControlPointCount(), 24);
+             EXPECT_EQ(b.GetControlPoint(23), (ControlPoint{23, 2, 1, 0}));
+         }},
+        {"victory locations", WithoutSection(required, "VICTORY_LOCATIONS"), &Battle::ReadVictoryLocations,
+         "victory locations", "it has no [VICTORY_LOCATIONS] section", true,
+         [](const Battle& b) { ExpectLocations(b, 0); }},
+        {"their count", WithoutKey(required, "VICTORY_LOCATIONS", "NUM_VLOCS"), &Battle::ReadVictoryLocations,
+         "victory locations", "its [VICTORY_LOCATIONS] section has no NUM_VLOCS", true,
+         [](const Battle& b) { ExpectLocations(b, 0); }},
+        {"location 2 of 4", WithoutSection(fourCounted, "VLOC_2"), &Battle::ReadVictoryLocations, "victory locations",
+         "it has no [VLOC_2] section of the 4 locations NUM_VLOCS gives", true,
+         [](const Battle& b) { ExpectLocations(b, 2); }},
+        {"location 3 of 4", fourCounted, &Battle::ReadVictoryLocations, "victory locations",
+         "it has no [VLOC_3] section of the 4 locations NUM_VLOCS gives", true,
+         [](const Battle& b) { ExpectLocations(b, 3); }},
+        {"a location's control", WithoutKey(required, "VLOC_0", "CONTROL"), &Battle::ReadVictoryLocations,
+         "victory locations", "its [VLOC_0] section has no CONTROL", true,
+         [](const Battle& b) { ExpectLocations(b, 0); }},
+        {"a control of 3", control3, &Battle::ReadVictoryLocations, "victory locations",
+         "its [VLOC_1] section's CONTROL is 3, not 0, 1 or 2", true, [](const Battle& b) { ExpectLocations(b, 1); }},
+        {"a point value", WithoutKey(required, "VLOC_2", "POINT_VALUE"), &Battle::ReadVictoryLocations,
+         "victory locations", "its [VLOC_2] section has no POINT_VALUE", true,
+         [](const Battle& b) { ExpectLocations(b, 2); }},
+        {"the briefings", WithoutSection(required, "BRIEFING_TEXT"), &Battle::ReadBriefingTexts, "briefing text",
+         "it has no [BRIEFING_TEXT] section", true,
+         [](const Battle& b) {
+             EXPECT_EQ(b.GetBriefingText(0), String());
+             EXPECT_EQ(b.GetBriefingText(1), String());
+         }},
+        {"side 0's briefing", WithoutKey(required, "BRIEFING_TEXT", "BRIEFING_0"), &Battle::ReadBriefingTexts,
+         "briefing text", "its [BRIEFING_TEXT] section has no BRIEFING_0", true,
+         [](const Battle& b) {
+             EXPECT_EQ(b.GetBriefingText(0), String());
+             EXPECT_EQ(b.GetBriefingText(1), String());
+         }},
+        {"side 1's briefing", WithoutKey(required, "BRIEFING_TEXT", "BRIEFING_1"), &Battle::ReadBriefingTexts,
+         "briefing text", "its [BRIEFING_TEXT] section has no BRIEFING_1", true,
+         [&allied](const Battle& b) {
+             EXPECT_EQ(b.GetBriefingText(0), String(allied.c_str()));
+             EXPECT_EQ(b.GetBriefingText(1), String());
+         }},
+        {"side 0's victory texts", WithoutSection(required, "VICTORY_0"), &Battle::ReadVictoryTexts, "victory text",
+         "it has no [VICTORY_0] section", true,
+         [](const Battle& b) {
+             ExpectVictoryTexts(b, 0, 0);
+             ExpectVictoryTexts(b, 1, 0);
+         }},
+        {"side 1's victory texts", WithoutSection(required, "VICTORY_1"), &Battle::ReadVictoryTexts, "victory text",
+         "it has no [VICTORY_1] section", true,
+         [](const Battle& b) {
+             ExpectVictoryTexts(b, 0, 5);
+             ExpectVictoryTexts(b, 1, 0);
+         }},
+        {"a victory text", WithoutKey(required, "VICTORY_1", "DRAW"), &Battle::ReadVictoryTexts, "victory text",
+         "its [VICTORY_1] section has no DRAW", true,
+         [](const Battle& b) {
+             ExpectVictoryTexts(b, 0, 5);
+             ExpectVictoryTexts(b, 1, 2);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        log_.lines.clear();
         const String path(WriteScenario("game\\battles\\Test.btl", c.bytes).c_str());
-        EXPECT_EQ(Battle::LoadFault(path, RV_GameSystem::kBattleFile), c.fault);
+        QN_Util::ParserClass file;
+        ASSERT_TRUE(file.ParseFile(path));
+        Battle read(path, RV_GameSystem::kBattleFile);
+        std::string fault;
+        EXPECT_FALSE((read.*c.read)(file, fault));
+        EXPECT_EQ(fault, c.fault);
+        c.kept(read);
+
         log_.lines.clear();
-        EXPECT_FALSE(Battle::Load(path, RV_GameSystem::kBattleFile));
-        if (c.warning != nullptr) {
-            EXPECT_EQ(log_.Count("GS Warning: Failed to load " + std::string(c.warning) + " in file \""), 1U)
-                << testing::PrintToString(log_.lines);
+        const RefPtr<Battle> battle = Battle::Load(path, RV_GameSystem::kBattleFile);
+        EXPECT_EQ(
+            log_.Count("GS Warning: Failed to load " + std::string(c.reader) + " in file \"game\\battles\\Test.btl"),
+            1U)
+            << testing::PrintToString(log_.lines);
+        EXPECT_EQ(log_.Count("GS Warning: Failed to load "), 1U) << testing::PrintToString(log_.lines);
+        if (!c.loads) {
+            EXPECT_FALSE(battle);
+            EXPECT_EQ(Battle::LoadFault(path, RV_GameSystem::kBattleFile), c.fault);
             EXPECT_EQ(log_.Count("GS Warning: File \"game\\battles\\Test.btl\" is invalid."), 1U);
+            continue;
         }
+        ASSERT_TRUE(battle);
+        c.kept(*battle);
+        EXPECT_EQ(battle->GetLoadWarnings(),
+                  std::vector<std::string>{"failed to load " + std::string(c.reader) + ": " + c.fault});
+        EXPECT_EQ(Battle::LoadFault(path, RV_GameSystem::kBattleFile), "");
+        EXPECT_EQ(log_.lines.size(), 1U) << testing::PrintToString(log_.lines);
     }
 }
 
@@ -427,10 +527,9 @@ TEST_F(BattleTest, WhatIsReadOtherwiseThanWrittenIsWarnedOf) {
         "[VLOC_2] POINT_VALUE lies beyond 32 bits: it counts as -2147483648",
         "side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups",
     };
-    EXPECT_EQ(Battle::LoadWarnings(path, RV_GameSystem::kBattleFile), expected);
-    log_.lines.clear();
     const RefPtr<Battle> battle = Battle::Load(path, RV_GameSystem::kBattleFile);
     ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->GetLoadWarnings(), expected);
     EXPECT_EQ(battle->GetVictoryLocation(0).pointValue, 2147483647);
     EXPECT_EQ(battle->GetPurchasePoints(0), 2147483647);
     ASSERT_EQ(log_.lines.size(), expected.size()) << testing::PrintToString(log_.lines);
@@ -441,8 +540,9 @@ TEST_F(BattleTest, WhatIsReadOtherwiseThanWrittenIsWarnedOf) {
     std::string ends = datakit::BattleFile(datakit::SampleBattle("Test", 2));
     ends.replace(ends.find("POINT_VALUE = 50"), 16, "POINT_VALUE = 2147483647");
     ends.replace(ends.find("POINT_VALUE = 50"), 16, "POINT_VALUE = -2147483648");
-    EXPECT_EQ(Battle::LoadWarnings(String(WriteScenario("game\\battles\\Ends.btl", ends).c_str()), 0),
-              std::vector<std::string>{});
+    const RefPtr<Battle> atTheEnds = Battle::Load(String(WriteScenario("game\\battles\\Ends.btl", ends).c_str()), 0);
+    ASSERT_TRUE(atTheEnds);
+    EXPECT_EQ(atTheEnds->GetLoadWarnings(), std::vector<std::string>{});
 }
 
 // The battle being set up drops the victory locations that lie off its map, each said by its number and cell in the

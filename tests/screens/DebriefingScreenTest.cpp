@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace screens {
@@ -207,6 +209,43 @@ TEST_F(DebriefingScreenTest, AFinishedCampaignLeavesWithoutASave) {
     ASSERT_TRUE(PassUntilOnTop(mainMenuScreen));
     EXPECT_TRUE(Saves().empty());
     EXPECT_EQ(battle::scenario_instance, nullptr) << "the battle is freed on the way";
+}
+
+// A battle file without briefings and victory texts loads with empty ones, and each screen that shows them shows
+// nothing: the debriefing shows the results without a text, mission selection takes the battle on, and the map
+// preview's strip and the briefing window are empty.
+TEST_F(DebriefingScreenTest, ABattleWithoutItsTextsShowsNone) {
+    std::ifstream small("game/battles/hill 108 small.btl", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(small), std::istreambuf_iterator<char>()};
+    ASSERT_NE(bytes.find("[VICTORY_0]"), std::string::npos);
+    bytes.erase(bytes.find("[VICTORY_0]"), bytes.find("[END_OF_FILE]") - bytes.find("[VICTORY_0]"));
+    fixture_.WriteFile("game/battles/textless.btl", bytes);
+    const auto textOf = [](const shell::GameWindowClass& screen, std::size_t gadget) {
+        return std::string(static_cast<const QN_UI::TextEdit*>(screen.GetGadget(gadget))->GetText().ToChars());
+    };
+
+    Play(RV_GameSystem::kBattleFile, "textless");
+    Open();
+    EXPECT_EQ(debriefingScreen.alliedLevel, RVI::CPlayerManager::kMajorVictory);
+    EXPECT_EQ(TextOf(Debriefing::kVictoryText), "");
+    rig_.stack.CloseAll();
+
+    options_->gameType = RV_GameSystem::kBattleFile;
+    RV_GameSystem::CurrentCampaign =
+        new RV_GameSystem::Campaign("game\\battles\\textless.btl", RV_GameSystem::kBattleFile);
+    rig_.stack.Open(&gameScreen, 0);
+    rig_.Passes(14);
+    ASSERT_NE(RV_GameSystem::CurrentCampaign.Get(), nullptr) << "mission selection takes the battle on";
+    EXPECT_EQ(std::string(gameScreen.entryNames[static_cast<std::size_t>(gameScreen.list.selected)].ToChars()),
+              "textless");
+    EXPECT_TRUE(RV_GameSystem::CurrentCampaign->GetBriefingText(0).IsEmpty());
+    rig_.stack.CloseAll();
+    mapScreen.Load();
+    EXPECT_EQ(textOf(mapScreen, MapScreen::kBriefingText), "");
+    mapScreen.Unload();
+    inGameBriefingScreen.Load();
+    EXPECT_EQ(textOf(inGameBriefingScreen, 0), "");
+    inGameBriefingScreen.Unload();
 }
 
 // The next battle waits for both players' requests, then saves, frees the battle and opens the strategic map.

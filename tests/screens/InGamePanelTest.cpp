@@ -8,6 +8,7 @@
 #include "screens/InGamePanelLayout.h"
 #include "shell/widgets/Switch.h"
 #include "tests/battle/records/support/TwoPlayers.h"
+#include "tests/shell/base/support/PlayedSide.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,28 @@ TEST_F(InGamePanelTest, NoGroupLeavesTwelveEmptySlots) {
               (std::array<battle::SoldierIndex, 12>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
     EXPECT_TRUE(panel_.groupText1.IsEmpty());
     rig_.Passes(3);
+}
+
+// The panel is the side's this machine plays, as the player manager answers it, whatever side the options hold: its
+// groups, its men in the slots and its nation's grenade.
+TEST_F(InGamePanelTest, ThePanelShowsTheSideThisMachinePlays) {
+    const battle::full_group& allied = Squad(0, 2);
+    const battle::full_group& axis = Squad(1, 3);
+    options_->localSide = 0;
+    const shell::test::PlayedSide played(1);
+    Open();
+    EXPECT_EQ(panel_.groupList[0], axis.group_index);
+    EXPECT_EQ(panel_.EntryOfGroup(allied.group_index), InGamePanel::kNoEntry);
+    std::vector<battle::SoldierIndex> men;
+    for (const battle::soldier* member = axis.first_soldier; member != nullptr; member = member->next_in_group) {
+        men.push_back(member->identity.soldier_index);
+    }
+    ASSERT_EQ(men.size(), 3u);
+    for (std::size_t slot = 0; slot < men.size(); ++slot) {
+        EXPECT_EQ(panel_.soldierList[slot], men[slot]) << slot;
+    }
+    EXPECT_EQ(panel_.soldierList[3], battle::kNone);
+    EXPECT_EQ(PictureOf(*panel_.soldierSlots[0].grenade, 1), panel_layout::kAxisGrenadePicture);
 }
 
 TEST(InGamePanelReadouts, RankPicturesAndTheBattleClock) {

@@ -71,8 +71,9 @@ bool CreateSingleBattle(const std::string& name, std::string& message, const std
         message = WhyNotLoaded(name);
         return false;
     }
-    const QN_Util::String path = RV_GameSystem::BattleEntryPath(false, QN_Util::String(name.c_str()));
-    WarnOfBattleFile(path, RV_GameSystem::Battle::LoadWarnings(path, RV_GameSystem::kBattleFile));
+    const QN_Util::RefPtr<RV_GameSystem::Battle> battle(RV_GameSystem::CurrentCampaign->GetCurrentBattle());
+    const QN_Util::String path = battle->GetFileName();
+    WarnOfBattleFile(path, battle->GetLoadWarnings());
     message = MissingWorld();
     if (!message.empty()) {
         message = "the battle \"" + name + "\" cannot be played: " + message;
@@ -96,9 +97,7 @@ bool CreateSingleBattle(const std::string& name, std::string& message, const std
         return false;
     }
     // What the set-up found only on the loaded map.
-    if (const RV_GameSystem::Battle* played = RV_GameSystem::CurrentCampaign->GetCurrentBattle()) {
-        WarnOfBattleFile(path, played->GetSetUpWarnings());
-    }
+    WarnOfBattleFile(path, battle->GetSetUpWarnings());
     return true;
 }
 

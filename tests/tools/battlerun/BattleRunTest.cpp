@@ -285,8 +285,8 @@ std::string SmallBattleFile() {
 }
 
 // A data set the runner cannot play a battle of is refused with what is wrong with it, in one line, and the run ends
-// without fault whatever it had built: battle files that are there but damaged (not reported missing), among them ones
-// cut short before a side's control zone or its victory locations and one without side 1's groups, a battle whose
+// without fault whatever it had built: battle files that are there but damaged (not reported missing), among them one
+// cut short before a side's control zone and one without side 1's groups, a battle whose
 // world is missing, a data set whose unit models were never written (its vehicles and guns would never move) and a
 // folder holding no data set at all.
 TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
@@ -307,7 +307,6 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
         {"empty.btl", ""},
         {"binary.btl", binary},
         {"cut.btl", small.substr(0, small.find("[CONTROL_1]"))},
-        {"short.btl", small.substr(0, small.find("[VICTORY_LOCATIONS]"))},
         {"germanless.btl", germanless},
         {"nowhere.btl", nowhere},
     };
@@ -322,7 +321,6 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
         {"empty", "the battle file game\\battles\\empty.btl cannot be played: it holds no section: it is empty"},
         {"binary", "the battle file game\\battles\\binary.btl cannot be played: it holds no section"},
         {"cut", "the battle file game\\battles\\cut.btl cannot be played: it has no [CONTROL_1] section"},
-        {"short", "the battle file game\\battles\\short.btl cannot be played: it has no [VICTORY_LOCATIONS] section"},
         {"germanless", "the battle file game\\battles\\germanless.btl cannot be played: it has no [GROUPS_1] section"},
         {"nowhere", "the battle \"nowhere\" cannot be played: its world models\\world\\nowhere.wld is missing"},
     };
@@ -360,7 +358,8 @@ TEST(BattleRunTest, ADataSetThatCannotPlayTheBattleIsRefusedWithWhatIsWrong) {
 
 // A battle file the runner plays though it reads it otherwise than written says so, a warning line a thing, in the
 // game's words, and plays on: a group type no record has (skipped), a point value beyond 32 bits (the nearest 32-bit
-// value), and a side whose purchase points buy none of its groups, which plays with no group and is broken at once.
+// value), a side whose purchase points buy none of its groups, which plays with no group and is broken at once, and
+// section readers that fail (a victory location counted but missing, no briefings, no victory texts for side 1).
 TEST(BattleRunTest, ABattleReadOtherwiseThanWrittenIsWarnedOfAndPlayed) {
     testsupport::FixtureFolder folder;
     const std::filesystem::path data = folder.PathOf("data");
@@ -374,6 +373,9 @@ TEST(BattleRunTest, ABattleReadOtherwiseThanWrittenIsWarnedOfAndPlayed) {
     replace("NUM_RESERVE = 0", "NUM_RESERVE = 1\nRESERVE_ID_0 = 999");
     replace("POINT_VALUE = ", "POINT_VALUE = 99999999999\nPOINT_WAS = ");
     replace("PURCHASE_POINTS_1 = 200", "PURCHASE_POINTS_1 = 0");
+    replace("NUM_VLOCS = 2", "NUM_VLOCS = 3");
+    replace("[BRIEFING_TEXT]", "[BRIEFINGS]");
+    replace("[VICTORY_1]", "[VICTORIES_1]");
     std::ofstream(battles / "odd.btl", std::ios::binary) << odd;
     const CommandOutput run = testsupport::RunCommand(ShellQuoted(TAVO_BATTLERUN) + " --computer-both " +
                                                       ShellQuoted(data.string()) + " odd 400 100");
@@ -382,9 +384,14 @@ TEST(BattleRunTest, ABattleReadOtherwiseThanWrittenIsWarnedOfAndPlayed) {
     for (const std::string& warning :
          {std::string("[GROUPS_0] RESERVE_ID_0 names group type 999, which no group record has: it is skipped"),
           std::string("[VLOC_0] POINT_VALUE lies beyond 32 bits: it counts as 2147483647"),
+          std::string("side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups"),
           std::string(
-              "side 1 can field no group: it has no reserve, and its 0 purchase points buy none of its groups")}) {
-        EXPECT_NE(run.text.find(prefix + warning + "\n"), std::string::npos) << warning << "\n" << run.text;
+              "failed to load victory locations: it has no [VLOC_2] section of the 3 locations NUM_VLOCS gives"),
+          std::string("failed to load briefing text: it has no [BRIEFING_TEXT] section"),
+          std::string("failed to load victory text: it has no [VICTORY_1] section")}) {
+        const std::string line = prefix + warning + "\n";
+        EXPECT_NE(run.text.find(line), std::string::npos) << warning << "\n" << run.text;
+        EXPECT_EQ(run.text.find(line), run.text.rfind(line)) << "once: " << warning;
     }
     EXPECT_NE(run.text.find("ends the battle"), std::string::npos) << run.text;
     EXPECT_EQ(run.text.find("Sanitizer"), std::string::npos) << run.text;
