@@ -1,12 +1,15 @@
 #include "tests/e2e/BattleScreenShown.h"
+#include "tests/e2e/JumpMapShown.h"
 #include "tests/e2e/RealClicks.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 #include "tools/datakit/units/UnitTextures.h"
 
+#include <cmath>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -29,35 +32,25 @@ constexpr Point kDeployAt{780, 360};
 constexpr ScreenRect kWhereItIsSent{660, 250, kWidth, 500};
 // Field grey of a squad standing in a region; a man or two, or the ground, shows far less.
 constexpr int kSquadCloth = 1500;
-// The jump map, and how near its camera arrow the squad's dot lies when the camera looks at the squad.
-constexpr ScreenRect kJumpMap{839, 5, 1019, 185};
+// How near the squad's dot the camera's arrow lies when the camera looks at the squad.
 constexpr int kArrowReach = 24;
-constexpr std::uint32_t kArrowColour = 0xF0F0F0;
 // The selected group's dot.
-constexpr std::uint32_t kSelectedDot = datakit::kDotColours[2];
+constexpr const char* kSelectedDot = datakit::kDotFiles[2];
+// How far the dot moves at least, across the camera's heading, when the squad is sent to the right of the view.
+constexpr double kDotSentAcross = 3.0;
 
 int FieldGrey(const Pixels& pixels, const ScreenRect& rect) {
     return UniformPixels(pixels, datakit::kUniformCloth[1], rect.left, rect.top, rect.right, rect.bottom);
 }
 
-// The middle of the selected group's dot on the jump map; none when the map shows no dot of it.
+// The middle of the selected group's dot, the one place where the jump map shows it; none when it shows it at no
+// place or at more than one.
 std::optional<Point> SelectedDot(const Pixels& pixels) {
-    int count = 0;
-    int sumX = 0;
-    int sumY = 0;
-    for (int y = kJumpMap.top; y < kJumpMap.bottom && !pixels.empty(); ++y) {
-        for (int x = kJumpMap.left; x < kJumpMap.right; ++x) {
-            if (Near(At(pixels, x, y), kSelectedDot, kTolerance)) {
-                ++count;
-                sumX += x;
-                sumY += y;
-            }
-        }
-    }
-    if (count == 0) {
+    const std::vector<Point> dots = JumpMapDots(pixels, kSelectedDot);
+    if (dots.size() != 1) {
         return std::nullopt;
     }
-    return Point{sumX / count, sumY / count};
+    return Point{dots[0].x + datakit::kDotSide / 2, dots[0].y + datakit::kDotSide / 2};
 }
 
 using AxisSideTest = RealClicksTest;
@@ -65,9 +58,10 @@ using AxisSideTest = RealClicksTest;
 // The game itself under real clicks, played on the Axis side: mission selection's Axis switch, Hill 108 Medium, the
 // strategic map and the purchase (the rifle squad bought) lead into the Axis deployment, whose briefing the
 // briefing's button closes. The battle opens with the camera over the squad: its men stand in the view in their
-// field grey, the jump map's dot of the selected squad lies at the camera's arrow, and a deploy order (the panel's
-// entry, the deploy key and a click on the zone's ground) sends the men where the click was: the field grey leaves
-// the ground they stood on for the ground clicked, and the dot follows them.
+// field grey, and the jump map shows the selected squad's dot just ahead of the camera's arrow, each by its picture.
+// A deploy order (the panel's entry, the deploy key and a click on the zone's ground) sends the men where the click
+// was: the field grey leaves the ground they stood on for the ground clicked, and the dot follows them to the arrow's
+// right.
 TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     std::string failure;
     ASSERT_TRUE(IntoMissionSelection(failure)) << failure << " " << Tail(Log());
@@ -91,11 +85,15 @@ TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     ASSERT_GT(FieldGrey(opening, kWhereTheSquadStands), kSquadCloth) << "the squad in the opening view " << Tail(Log());
     EXPECT_LT(FieldGrey(opening, kWhereItIsSent), kSquadCloth) << "the ground the order will send it to";
     const std::optional<Point> dot = SelectedDot(opening);
-    ASSERT_TRUE(dot.has_value()) << "the squad's dot on the jump map";
-    EXPECT_GT(PixelsNear(opening, kArrowColour, dot->x - kArrowReach, dot->y - kArrowReach, dot->x + kArrowReach,
-                         dot->y + kArrowReach),
-              0)
-        << "the camera's arrow at the squad's dot (" << dot->x << ", " << dot->y << ")";
+    ASSERT_TRUE(dot.has_value()) << "the squad's dot, once on the jump map";
+    const std::optional<CameraArrow> arrow = CameraArrowNear(opening, *dot, kArrowReach);
+    ASSERT_TRUE(arrow.has_value()) << "the camera's arrow at the squad's dot (" << dot->x << ", " << dot->y << ")";
+    // The camera looks at the squad: its dot lies ahead of the arrow's tip.
+    const double dotX = dot->x - arrow->tipX;
+    const double dotY = dot->y - arrow->tipY;
+    EXPECT_GT(dotX * arrow->towardsX + dotY * arrow->towardsY, 0.0)
+        << "the dot (" << dot->x << ", " << dot->y << ") ahead of the arrow's tip (" << arrow->tipX << ", "
+        << arrow->tipY << ") pointing (" << arrow->towardsX << ", " << arrow->towardsY << ")";
 
     // Deployed by a click to the right, the squad stands there and leaves the ground it stood on.
     ClickAt(kFirstEntry);
@@ -114,8 +112,15 @@ TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     EXPECT_LT(3 * FieldGrey(deployed, kWhereTheSquadStands), FieldGrey(opening, kWhereTheSquadStands))
         << "the squad gone from where it stood";
     const std::optional<Point> moved = SelectedDot(deployed);
-    ASSERT_TRUE(moved.has_value()) << "the squad's dot after the order";
-    EXPECT_TRUE(moved->x != dot->x || moved->y != dot->y) << "the dot follows the squad";
+    ASSERT_TRUE(moved.has_value()) << "the squad's dot, once on the jump map after the order";
+    // The men went to the right of the view, which the camera looks along: so did the dot, to the right of the arrow.
+    const double movedX = moved->x - dot->x;
+    const double movedY = moved->y - dot->y;
+    const double across = -movedX * arrow->towardsY + movedY * arrow->towardsX;
+    const double along = movedX * arrow->towardsX + movedY * arrow->towardsY;
+    EXPECT_GE(across, kDotSentAcross) << "the dot follows the squad from (" << dot->x << ", " << dot->y << ") to ("
+                                      << moved->x << ", " << moved->y << ")";
+    EXPECT_GT(across, std::abs(along)) << "the dot follows the squad across the view, moved " << along << " along";
 
     kill(program_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0) << Tail(Log());
