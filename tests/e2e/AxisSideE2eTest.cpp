@@ -25,8 +25,8 @@ struct ScreenRect {
 constexpr Point kMediumBattle{400, 281};
 // The bottom panel's first group entry: the rifle squad bought.
 constexpr Point kFirstEntry{48, 644};
-// The view over the Axis deployment as the battle opens: where the squad stands, and the ground of the same zone to
-// the right where the deploy order sends it (clear of the jump map above and the message box below).
+// The view over the Axis deployment as the battle opens: where most of the squad stands, and the ground of the same
+// zone to the right where the deploy order sends it (clear of the jump map above and the message box below).
 constexpr ScreenRect kWhereTheSquadStands{300, 240, 640, 480};
 constexpr Point kDeployAt{780, 360};
 constexpr ScreenRect kWhereItIsSent{660, 250, kWidth, 500};
@@ -83,15 +83,16 @@ TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     };
     const Pixels opening = WaitForScreen(squadStands(kWhereTheSquadStands), kWorldPatience);
     ASSERT_GT(FieldGrey(opening, kWhereTheSquadStands), kSquadCloth) << "the squad in the opening view " << Tail(Log());
-    EXPECT_LT(FieldGrey(opening, kWhereItIsSent), kSquadCloth) << "the ground the order will send it to";
     const std::optional<Point> dot = SelectedDot(opening);
     ASSERT_TRUE(dot.has_value()) << "the squad's dot, once on the jump map";
     const std::optional<CameraArrow> arrow = CameraArrowNear(opening, *dot, kArrowReach);
     ASSERT_TRUE(arrow.has_value()) << "the camera's arrow at the squad's dot (" << dot->x << ", " << dot->y << ")";
-    // The camera looks at the squad: its dot lies ahead of the arrow's tip.
+    // The camera looks at the squad: its dot lies ahead of the arrow's tip, about the arrow's line.
     const double dotX = dot->x - arrow->tipX;
     const double dotY = dot->y - arrow->tipY;
-    EXPECT_GT(dotX * arrow->towardsX + dotY * arrow->towardsY, 0.0)
+    const double ahead = dotX * arrow->towardsX + dotY * arrow->towardsY;
+    const double aside = -dotX * arrow->towardsY + dotY * arrow->towardsX;
+    EXPECT_LT(2.0 * std::abs(aside), ahead)
         << "the dot (" << dot->x << ", " << dot->y << ") ahead of the arrow's tip (" << arrow->tipX << ", "
         << arrow->tipY << ") pointing (" << arrow->towardsX << ", " << arrow->towardsY << ")";
 
@@ -101,14 +102,17 @@ TEST_F(AxisSideTest, TheAxisPlayerFindsHisOwnMenWhereTheCameraAndTheMapSay) {
     std::this_thread::sleep_for(kHold);
     ClickAt(kDeployAt);
     // The men are placed one after another: wait for the squad to stand there and to have left the ground it stood
-    // on, not for the first few men.
+    // on, not for the first few men. The men stand spread at random as the battle opens, a few of them at times on
+    // the ground clicked: the squad's field grey is added to theirs.
     const int stoodThere = FieldGrey(opening, kWhereTheSquadStands);
+    const int alreadyThere = FieldGrey(opening, kWhereItIsSent);
     const Pixels deployed = WaitForScreen(
         [&](const Pixels& p) {
-            return FieldGrey(p, kWhereItIsSent) > kSquadCloth && 3 * FieldGrey(p, kWhereTheSquadStands) < stoodThere;
+            return FieldGrey(p, kWhereItIsSent) > alreadyThere + kSquadCloth &&
+                   3 * FieldGrey(p, kWhereTheSquadStands) < stoodThere;
         },
         kWorldPatience);
-    EXPECT_GT(FieldGrey(deployed, kWhereItIsSent), kSquadCloth) << "the squad where the order sent it";
+    EXPECT_GT(FieldGrey(deployed, kWhereItIsSent), alreadyThere + kSquadCloth) << "the squad where the order sent it";
     EXPECT_LT(3 * FieldGrey(deployed, kWhereTheSquadStands), FieldGrey(opening, kWhereTheSquadStands))
         << "the squad gone from where it stood";
     const std::optional<Point> moved = SelectedDot(deployed);
