@@ -118,6 +118,8 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         }
     } else if (verb == "holders") {
         action.kind = ScriptAction::Kind::Holders;
+    } else if (verb == "fates") {
+        action.kind = ScriptAction::Kind::Fates;
     } else if (verb == "close") {
         action.kind = ScriptAction::Kind::Close;
     } else {

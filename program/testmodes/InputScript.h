@@ -19,10 +19,11 @@
 //   post start        the battle's start goes to the lock-step manager, as the deployment's start switch posts it
 //   post surrender    the local player's surrender, as the surrender pop-up posts it
 //   holders           the holders a battle reaches that nothing fills are named on the error output
+//   fates             what became of the battle's infantrymen is told on the error output
 //   close             the program is asked to end, as by its close box
 // Blank lines and lines beginning with '#' say nothing.
 struct ScriptAction {
-    enum class Kind { Move, Press, Release, KeyDown, KeyUp, Type, Capture, Post, Holders, Close };
+    enum class Kind { Move, Press, Release, KeyDown, KeyUp, Type, Capture, Post, Holders, Fates, Close };
     // What a "when" line waits for.
     struct ScreenTrigger {
         std::int32_t screenState = 0;

@@ -12,6 +12,7 @@
 #include "platform/window/UnseenFrames.h"
 #include "platform/window/WindowMessages.h"
 #include "program/BattleHolders.h"
+#include "program/testmodes/SoldierFates.h"
 #include "shell/MainCamera.h"
 #include "shell/base/MainWindow.h"
 #include "shell/base/SharedState.h"
@@ -238,6 +239,11 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
                 continue;
             case ScriptAction::Kind::Holders:
                 std::fprintf(stderr, "Scripted run: unfilled holders: %s\n", UnfilledBattleHolders(true).c_str());
+                continue;
+            case ScriptAction::Kind::Fates:
+                for (const std::string& line : SoldierFates()) {
+                    std::fprintf(stderr, "Scripted run: %s\n", line.c_str());
+                }
                 continue;
             case ScriptAction::Kind::Close:
                 shell::PostQuitMessage(0);

@@ -3,7 +3,12 @@
 #include "tools/datakit/films/DataSetFilms.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +26,10 @@ constexpr int kVideoY = 311;
 constexpr int kSaveGameX = 430;
 constexpr int kNextBattleX = 584;
 constexpr int kBottomButtonsY = 739;
-// The state bar's offset in a row, and the men of a rifle squad.
-constexpr int kStateBar = 123;
+// The men of a rifle squad.
 constexpr int kSquadMen = 12;
+// What the roster shows of a man of each life state, 1 to 4.
+constexpr std::array<const char*, 5> kLifeStates = {"no man", "fit", "wounded", "incapacitated", "killed"};
 // The save pop-up's confirm.
 constexpr int kConfirmX = 581;
 constexpr int kConfirmY = 421;
@@ -85,9 +91,11 @@ std::string OperationWalk() {
 std::string BridgeheadWalk() {
     std::string walk = IntoOperationBattle(kThirdLineY);
     walk += WhenClick(kDebriefing, 1, 80, kRosterButton);
-    walk += WhenLine(kDebriefing, 1, 145, "capture roster.png");
-    walk += WhenClick(kDebriefing, 1, 150, kRosterBack);
-    walk += WhenClick(kDebriefing, 1, 210, {kNextBattleX, kBottomButtonsY});
+    walk += WhenLine(kDebriefing, 1, 145, "capture roster.png") + WhenLine(kDebriefing, 1, 145, "fates");
+    walk += WhenClick(kDebriefing, 1, 147, kAxisRoster);
+    walk += WhenLine(kDebriefing, 1, 160, "capture axis.png");
+    walk += WhenClick(kDebriefing, 1, 165, kRosterBack);
+    walk += WhenClick(kDebriefing, 1, 225, {kNextBattleX, kBottomButtonsY});
     walk += WhenClick(kStrategicMap, 2, 70, {kMissionNextX, kMissionNextY});
     walk += WhenLine(kPurchase, 2, 40, "capture purchase.png");
     walk += WhenClick(kPurchase, 2, 50, {kMissionNextX, kMissionNextY});
@@ -146,6 +154,20 @@ int NameChanges(const Pixels& before, const Pixels& after, int row) {
         }
     }
     return changes;
+}
+
+// The life states of the men of each side's first group, as a scripted run's "fates" logged them.
+std::map<int, std::vector<int>> FirstGroupsFates(const std::string& log) {
+    const std::regex line("Scripted run: side ([01]), group [0-9]+, life states((?: [0-9])*)\n");
+    std::map<int, std::vector<int>> fates;
+    for (auto found = std::sregex_iterator(log.begin(), log.end(), line); found != std::sregex_iterator(); ++found) {
+        const int side = std::stoi((*found)[1]);
+        if (fates.count(side) == 0) {
+            std::istringstream states((*found)[2]);
+            fates[side] = {std::istream_iterator<int>(states), std::istream_iterator<int>()};
+        }
+    }
+    return fates;
 }
 
 class AfterBattleTest : public ScriptedBattleTest {
@@ -213,28 +235,48 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     EXPECT_EQ(ListInk(listed, 2), 0) << "and no third";
 }
 
-// An operation's battle won with a man wounded or killed and the others fit: the roster shows both; Next Battle saves
-// the squad with its lost man replaced; the next battle's purchase holds it in the force, and the next battle fields
-// it: its roster names the fit men as before, and a recruit in the lost man's place.
+// An operation's battle won with a man wounded or killed and the others fit: the roster shows each man of either side
+// as the battle left him, fit, wounded, incapacitated or killed; Next Battle saves the squad with its lost man
+// replaced; the next battle's purchase holds it in the force, and the next battle fields it: its roster names the fit
+// men as before, and a recruit in the lost man's place.
 TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
-    PlayScript(BridgeheadWalk());
+    const std::string log = PlayScript(BridgeheadWalk());
 
     EXPECT_GT(ListInk(Captured("operations.png"), 2), 20) << "Bridgehead on the list";
+    // Each man of either side shows what the battle made of him: the roster opens on a side's first group, and the
+    // run logged each man's life state while the roster showed.
     const Pixels roster = Captured("roster.png");
-    ASSERT_TRUE(ShowsTheRoster(roster)) << Tail(Log());
-    // Each man shows what became of him: a fit man his state bar green and no wound medal; a wounded man the bar
-    // red and the wound medal's ribbon; a man killed no bar at all, and the ribbon.
-    std::vector<bool> fit;
-    for (int row = 0; row < kSquadMen; ++row) {
-        const bool green = RowBar(roster, row, kStateBar, "green") > 0;
-        const bool red = RowBar(roster, row, kStateBar, "red") > 0;
-        const bool wounded = FirstRibbonShows(roster, row, "mini_ph.bmp");
-        fit.push_back(green);
-        EXPECT_TRUE(green ? !red && !wounded : wounded)
-            << "row " << row << ": bar green " << green << ", red " << red << ", wound medal " << wounded;
+    ASSERT_TRUE(ShowsTheRoster(roster)) << Tail(log);
+    const Pixels axis = Captured("axis.png");
+    ASSERT_TRUE(ShowsTheRoster(axis)) << Tail(log);
+    const std::map<int, std::vector<int>> fates = FirstGroupsFates(log);
+    ASSERT_EQ(fates.size(), 2u) << Tail(log);
+    ASSERT_EQ(fates.at(0).size(), static_cast<std::size_t>(kSquadMen));
+    std::map<std::string, int> seen;
+    struct Shown {
+        const Pixels& roster;
+        int side;
+        const char* woundRibbon;
+    };
+    for (const Shown shown : {Shown{roster, 0, "mini_ph.bmp"}, Shown{axis, 1, "mini_wb.bmp"}}) {
+        const std::vector<int>& lives = fates.at(shown.side);
+        for (std::size_t row = 0; row < lives.size(); ++row) {
+            const std::string state = StateShown(shown.roster, static_cast<int>(row), shown.woundRibbon);
+            ++seen[state];
+            EXPECT_EQ(state, kLifeStates.at(static_cast<std::size_t>(lives[row])))
+                << "side " << shown.side << ", row " << row;
+        }
     }
-    EXPECT_GT(std::count(fit.begin(), fit.end(), true), 0) << "fit men";
-    EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "men wounded or killed";
+    // The battle left men to tell apart: killed, and wounded or incapacitated, whom the roster draws alike but for
+    // their state bars.
+    EXPECT_GT(seen["killed"], 0);
+    EXPECT_GT(seen["wounded"] + seen["incapacitated"], 0);
+    std::vector<bool> fit;
+    for (const int life : fates.at(0)) {
+        fit.push_back(life == 1);
+    }
+    EXPECT_GT(std::count(fit.begin(), fit.end(), true), 0) << "the squad's fit men";
+    EXPECT_GT(std::count(fit.begin(), fit.end(), false), 0) << "the squad's men wounded or killed";
 
     const std::int32_t purchaseStep = EntryStep(kPurchase, 2) + 40;
     EXPECT_EQ(Top(purchaseStep), Expected("TaskForceScreen", purchaseStep));
@@ -250,7 +292,6 @@ TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
         if (fit[static_cast<std::size_t>(row)]) {
             EXPECT_EQ(NameChanges(roster, next, row), 0) << "row " << row << ": the same man";
         } else {
-            EXPECT_TRUE(FirstRibbonShows(roster, row, "mini_ph.bmp")) << "row " << row << ": his wound medal";
             EXPECT_GT(NameChanges(roster, next, row), 0) << "row " << row << ": a recruit";
             EXPECT_FALSE(FirstRibbonShows(next, row, "mini_ph.bmp")) << "row " << row << ": who has no wound medal";
         }

@@ -663,20 +663,24 @@ TEST_F(GameProgramTest, AScriptedBarrageShowsExplosionsAndSmokeAtItsTarget) {
     // plays on for a few steps (a busy machine may draw no new frame for a while, so time alone tells nothing).
     constexpr std::int32_t kStepsApart = 5;
     Pixels before;
+    Pixels last;
+    bool still = false;
     const auto deadline = std::chrono::steady_clock::now() + kWorldPatience;
-    for (Pixels last; std::chrono::steady_clock::now() < deadline;) {
+    while (!still && std::chrono::steady_clock::now() < deadline) {
+        last = before;
         const std::int32_t step = LastLoggedStep(Log());
         while (LastLoggedStep(Log()) < step + kStepsApart && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);
         }
         before = screen_.Capture();
-        if (!last.empty() && !before.empty() && MeanBrightness(before) > 0 &&
-            std::abs(MeanBrightness(before) - MeanBrightness(last)) <= 2) {
-            break;
-        }
-        last = before;
+        still = LastLoggedStep(Log()) >= step + kStepsApart && !last.empty() && !before.empty() &&
+                MeanBrightness(before) > 0 && std::abs(MeanBrightness(before) - MeanBrightness(last)) <= 2;
     }
-    ASSERT_FALSE(before.empty());
+    // Otherwise the frame came dark or mid-fade, and would show no barrage whatever the battle did.
+    ASSERT_TRUE(still) << "the view never held still for " << kStepsApart << " steps in " << kWorldPatience.count()
+                       << " s: its brightness " << MeanBrightness(last) << ", then " << MeanBrightness(before)
+                       << ", at step " << LastLoggedStep(Log()) << "\n"
+                       << Tail(Log());
     // The painted fields have a few pale, tinted highlights of their own: the quiet frame shows a third of the
     // shelled one's least at most.
     constexpr std::int64_t kEnough = 300;

@@ -2,6 +2,8 @@
 
 #include "tests/e2e/ScriptedBattle.h"
 
+#include <string>
+
 namespace e2e {
 
 // The debriefing's roster button, and on the roster: the medal kind's left arrow, the first row's award area, Back
@@ -25,5 +27,10 @@ bool ShowsTheRoster(const Pixels& pixels);
 bool FirstRibbonShows(const Pixels& pixels, int row, const char* ribbon);
 // The medal case shows the medal's picture (its file's name under menus/medals/).
 bool MedalShown(const Pixels& pixels, const char* medal);
+// What the row shows of its man's state by his state bar and his ribbons: "fit" (a full green bar and no wound
+// medal), "wounded" (a red bar half as high), "incapacitated" (a red bar a quarter as high) or "killed" (no bar), the
+// three with the ribbon of the wound medal (its file's name under menus/medals/) among his ribbons; for any other
+// sight, what it shows.
+std::string StateShown(const Pixels& pixels, int row, const char* woundRibbon);
 
 } // namespace e2e

@@ -21,13 +21,14 @@ TEST(InputScriptTest, ReadsEveryActionInStepOrder) {
                                           "at 22: type Hello there, Ike \n"
                                           "at 30: capture menu_1.png\n"
                                           "at 35: holders\n"
+                                          "at 36: fates\n"
                                           "at 40: close\n",
                                           error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 9u);
+    ASSERT_EQ(actions->size(), 10u);
     const std::vector<Kind> kinds = {Kind::Move, Kind::Press,   Kind::Release, Kind::KeyDown, Kind::KeyUp,
-                                     Kind::Type, Kind::Capture, Kind::Holders, Kind::Close};
-    const std::vector<std::int32_t> steps = {10, 10, 12, 20, 21, 22, 30, 35, 40};
+                                     Kind::Type, Kind::Capture, Kind::Holders, Kind::Fates,   Kind::Close};
+    const std::vector<std::int32_t> steps = {10, 10, 12, 20, 21, 22, 30, 35, 36, 40};
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         EXPECT_EQ((*actions)[index].kind, kinds[index]) << index;
         EXPECT_EQ((*actions)[index].step, steps[index]) << index;
