@@ -15,7 +15,8 @@ namespace combat {
 // without an order plans and hands down its default one. A list position out of use stops it following.
 std::int32_t current_order_kind(battle::full_group& group, bool plan);
 bool current_order(battle::full_group& group, battle::AIGroupOrder& order, bool plan);
-// The same answers for a display: they never plan or change anything.
+// The same answers asked in passing (a display, a man asking whether his group moves): they never plan or change
+// anything, not even the following of a list with no order in use.
 std::int32_t shown_order_kind(const battle::full_group& group);
 bool shown_order(const battle::full_group& group, battle::AIGroupOrder& order);
 

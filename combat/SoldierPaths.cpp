@@ -13,6 +13,7 @@
 #include "combat/CoverSearch.h"
 #include "combat/Engagement.h"
 #include "combat/FireAim.h"
+#include "combat/GroupOrders.h"
 #include "combat/GroupReactions.h"
 #include "combat/UnitMovement.h"
 #include "combat/VehicleAngles.h"
@@ -49,11 +50,6 @@ bool is_move_order(std::int32_t kind) {
 bool is_moving_or_turning(std::int32_t action) {
     return action == battle::unit_action::kTurning ||
            (action >= battle::unit_action::kFirstMoving && action <= battle::unit_action::kLastMoving);
-}
-
-std::int32_t group_order_kind(const battle::soldier& member) {
-    const battle::full_group* group = battle::group_at(member.identity.group_index);
-    return group != nullptr ? group->orders.KindAt(group->orders.current) : battle::kNone;
 }
 
 // Builds a route from his position to his move target; without one he stops and waits.
@@ -140,8 +136,10 @@ void advance_path(battle::soldier& member, std::int32_t step) {
 }
 
 bool restart_orders(battle::soldier& member) {
-    if (battle::group_at(member.identity.group_index) != nullptr &&
-        !is_move_order(member.orders.KindAt(member.orders.current)) && !is_move_order(group_order_kind(member)) &&
+    // The orders he and his group act on, not their lists: a broken group keeps the move it refused in lists it
+    // ignores, and a man standing on his ground would walk on to it and report it done at every step.
+    const battle::full_group* group = battle::group_at(member.identity.group_index);
+    if (group != nullptr && !is_move_order(member.current_order_kind()) && !is_move_order(shown_order_kind(*group)) &&
         std::all_of(member.closing_in.begin(), member.closing_in.end(), [](std::uint8_t f) { return f == 0; }) &&
         member.stepping_aside == 0) {
         if (member.path == nullptr && !is_moving_or_turning(member.action)) {

@@ -25,6 +25,10 @@ constexpr float kDistanceScale = 0.8f;
 constexpr int kMetersText = 19;
 constexpr int kFirstWeatherText = 20;
 constexpr std::int32_t kWeathers = 6;
+// The middle of a soldier card's name room, between its top edge and its lights. The face's capitals fill their line
+// from its second row: a name centred a row higher would lay its top row on the card's edge, where it is lost (MITCHELL
+// reads as HITCHELL).
+constexpr std::int32_t kNameMiddle = 5;
 
 const QN_Util::String& Text(int id) {
     static const std::array<QN_Util::String, 1 + kWeathers> texts = [] {
@@ -95,7 +99,8 @@ void InGamePanel::DrawTexts() const {
             }
             const Point at = SoldierSlotAt(slot);
             font->colour = kBlack;
-            Draw(*font, soldierSlots[static_cast<std::size_t>(slot)].name, at.x + 55, at.y + 4, 1.0f, kCentred);
+            Draw(*font, soldierSlots[static_cast<std::size_t>(slot)].name, at.x + 55, at.y + kNameMiddle, 1.0f,
+                 kCentred);
             font->colour = kWhite;
             const std::int32_t rounds =
                 member->ammunition_of_slot(member->slot_in_use(battle::kNone), member->kind_in_use());

@@ -100,6 +100,16 @@ std::intptr_t OnActivateApp(bool activated) {
     return kHandled;
 }
 
+bool WindowShown() {
+    return WindowActive && !WindowMinimised;
+}
+
+// A machine that shares its game with another goes on behind other windows: the other waits on its frames and,
+// finding it silent, would end the game as a lost connection. It draws nothing meanwhile.
+bool StepsWhileHidden() {
+    return Net().NetworkGame();
+}
+
 // True when a step ran.
 bool RunStepIfDue() {
     TickPlatformClock();
@@ -112,7 +122,9 @@ bool RunStepIfDue() {
         RunStep(step);
         // Time beyond one step is dropped: a slow machine runs the game slower, never in bigger steps.
         LoopAccumulatorMs = 0;
-        Render();
+        if (WindowShown()) {
+            Render();
+        }
         return true;
     }
     return false;
@@ -134,7 +146,7 @@ std::uint32_t TickPlatformClock() {
     const std::uint32_t raw = now - LastTickMs;
     LastTickMs = now;
     TickElapsedMs = static_cast<std::int32_t>(raw);
-    if (WindowMinimised || !WindowActive) {
+    if (!WindowShown() && !StepsWhileHidden()) {
         TickElapsedMs = 0;
     } else if (!Net().Paused() && ScreenState == kBattleScreen) {
         BattleClockMs += static_cast<std::int32_t>(raw);
@@ -211,7 +223,7 @@ std::int32_t RunMainLoop(MessageSource& source) {
             postedQuit.reset();
             break;
         }
-        if (LoopRunning) {
+        if (LoopRunning || StepsWhileHidden()) {
             if (!RunStepIfDue()) {
                 source.Idle();
             }

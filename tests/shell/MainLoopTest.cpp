@@ -63,9 +63,18 @@ public:
     std::int32_t Phase() const override { return phase; }
     std::int32_t TurnLengthMs() const override { return turn; }
     bool Paused() const override { return paused; }
+    bool NetworkGame() const override { return networkGame; }
     std::int32_t phase = kNoPhase;
     std::int32_t turn = kTurnMs;
     bool paused = false;
+    bool networkGame = false;
+};
+
+// Each frame drawn places the models first.
+class DrawCounter : public EnvironmentServices {
+public:
+    void PlaceModels() override { ++frames; }
+    int frames = 0;
 };
 
 class MainLoopTest : public testing::Test {
@@ -96,6 +105,8 @@ protected:
     platform::timer::ScopedClock useClock_;
     ScriptedNet net_;
     QN_Util::ScopedInstall<decltype(netServices)> useNet_;
+    DrawCounter drawn_;
+    QN_Util::ScopedInstall<decltype(environmentServices)> useEnvironment_{environmentServices, drawn_};
     ScriptedMessages source_;
     StepCounter counter_;
 };
@@ -173,6 +184,29 @@ TEST_F(MainLoopTest, AnInactiveWindowStepsNotAndAMinimisedOneWaits) {
     source_.messages.push_back({Message::Activate, 1, 0});
     RunMainLoop(source_);
     EXPECT_EQ(Steps(), 1u);
+}
+
+// A network game's machine behind another window, or minimised, goes on stepping, so that it keeps its turns with
+// the other machine and answers it; it draws nothing until it is in front again.
+TEST_F(MainLoopTest, ANetworkGameStepsOnBehindOtherWindowsWithoutDrawing) {
+    net_.networkGame = true;
+    constexpr std::uintptr_t kMinimised = 1u << 16;
+    for (const std::uintptr_t hidden : {std::uintptr_t{0}, kMinimised}) {
+        SCOPED_TRACE(hidden == 0 ? "inactive" : "minimised");
+        AppRecord.quitRequested = 0;
+        const std::size_t before = Steps();
+        source_.messages.push_back({Message::Activate, hidden, 0});
+        Passes({35, 35, 35});
+        RunMainLoop(source_);
+        EXPECT_EQ(Steps(), before + 3);
+        EXPECT_EQ(drawn_.frames, 0);
+        EXPECT_EQ(source_.waits, 0) << "never waiting for a message";
+    }
+    AppRecord.quitRequested = 0;
+    source_.messages.push_back({Message::Activate, 1, 0});
+    Passes({35});
+    RunMainLoop(source_);
+    EXPECT_EQ(drawn_.frames, 1) << "in front again";
 }
 
 TEST_F(MainLoopTest, TheCloseBoxEndsTheLoopWithCodeZero) {

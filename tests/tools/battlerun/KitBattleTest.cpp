@@ -1,4 +1,5 @@
 #include "ai/PlayerManager.h"
+#include "battle/records/BattleMessages.h"
 #include "battle/records/BattleTables.h"
 #include "battle/records/FullGroup.h"
 #include "battle/records/GroupMorale.h"
@@ -6,6 +7,7 @@
 #include "battle/records/Soldier.h"
 #include "battle/records/Team.h"
 #include "battle/records/TeamRecord.h"
+#include "battle/records/ThinkClock.h"
 #include "battle/records/WeaponInstance.h"
 #include "net/NetManager.h"
 #include "shell/base/Neighbours.h"
@@ -23,7 +25,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,21 +53,26 @@ protected:
     }
 
     // Plays the battle with the orders (and the forces they buy) for that many steps from the seed, as the runner
-    // does, calling `eachStep` after every step; answers the digest lines of every step.
+    // does, calling `eachStep` with the step's number after every step; answers the digest lines of every step.
     std::vector<std::string> Play(
-        const std::string& battle, const OrderScript& script, std::int32_t steps, std::uint32_t seed,
-        const std::function<void()>& eachStep = [] {}) {
+        const std::string& battle, const OrderScript& script, RunPlan plan,
+        const std::function<void(std::int32_t step)>& eachStep = [](std::int32_t) {}) {
+        plan.every = 1;
         std::vector<std::string> lines;
-        ScriptedBattle run(script, {steps, 1, seed}, [&](const std::string& line) {
+        ScriptedBattle run(script, plan, [&](const std::string& line) {
             lines.push_back(line);
-            eachStep();
+            std::int32_t step = 0;
+            if (std::sscanf(line.c_str(), "BattleRun: step %" SCNd32 " hash", &step) == 1 &&
+                line.find(" hash ") != std::string::npos) {
+                eachStep(step);
+            }
         });
         run.SeedGenerators();
         std::string message;
         EXPECT_TRUE(game_.CreateBattle(battle, message, script.forces)) << message;
         run.Begin(*QN_Net::TheNetManager);
         game_.FinishStep();
-        for (std::int32_t pass = 0; pass < 2 * steps && !run.Done(); ++pass) {
+        for (std::int32_t pass = 0; pass < 2 * plan.steps && !run.Done(); ++pass) {
             game_.Step();
         }
         EXPECT_TRUE(run.Done()) << battle;
@@ -73,7 +82,7 @@ protected:
         OrderScript script;
         std::string message;
         EXPECT_TRUE(ReadOrderScript(OrdersOf(battle), script, message)) << message;
-        return Play(battle, script, steps, seed);
+        return Play(battle, script, {steps, 1, seed});
     }
 
     HeadlessGame game_;
@@ -102,7 +111,7 @@ TEST_F(KitBattleTest, TeamsFaceAndRoutedGroupsRunAlongTheirSidesWayTowardTheEnem
     std::string message;
     ASSERT_TRUE(ParseOrderScript("10 0 move deploy 0 150 40\n10 1 move deploy 2 190 300\n12 start\n", script, message))
         << message;
-    Play("Hill 108 Small", script, 25, 1);
+    Play("Hill 108 Small", script, {25, 1, 1});
     const RVI::CPlayerManager& players = *RVI::thePlayerManager;
     const auto way = [&](battle::Side side) {
         float direction[2] = {0.0f, 0.0f};
@@ -169,7 +178,7 @@ TEST_F(KitBattleTest, ABoughtTankShowsItsOwnModelAndFiresItsMainGunAtInfantry) {
     ASSERT_TRUE(ParseOrderScript(kTankScript, script, message)) << message;
     std::int32_t firstRounds = -1;
     std::int32_t lastRounds = -1;
-    Play("Hill 108 Large", script, kTankSteps, 1, [&] {
+    Play("Hill 108 Large", script, {kTankSteps, 1, 1}, [&](std::int32_t) {
         const battle::soldier* tank = VehicleOfSide(0);
         if (const battle::team_record* record = tank != nullptr ? battle::team_record_at(tank->own_record) : nullptr) {
             lastRounds = MainGunRounds(*record);
@@ -187,6 +196,66 @@ TEST_F(KitBattleTest, ABoughtTankShowsItsOwnModelAndFiresItsMainGunAtInfantry) {
     EXPECT_NE(record.mounts[static_cast<std::size_t>(battle::team_record::kMounts * set)].frame, nullptr);
     EXPECT_GT(firstRounds, 0);
     EXPECT_LT(lastRounds, firstRounds);
+}
+
+// The texts the battle posted since the last call, each after its group's index.
+std::vector<std::pair<battle::GroupIndex, std::string>> TakeTexts() {
+    std::vector<std::pair<battle::GroupIndex, std::string>> texts;
+    QN_Util::String text;
+    battle::GroupIndex group = battle::kNone;
+    std::int32_t importance = 0;
+    while (battle::scenario_instance->messages.PopMessage(text, group, importance)) {
+        texts.emplace_back(group, text.ToChars());
+    }
+    return texts;
+}
+
+// Player 0's tank (group 0) and rifle squad (group 1) stand in their zone, far from the enemy, and break once the
+// battle runs, with the contact a fight would leave; they are then told to move, and rally a minute later.
+constexpr const char* kBrokenScript = "force 0 4x1 0x1\n"
+                                      "0 0 move deploy 0 100 20\n"
+                                      "0 0 move deploy 1 130 20\n"
+                                      "15 start\n"
+                                      "70 0 move march 0,1 80 40\n";
+constexpr std::int32_t kBreakStep = 60;
+constexpr std::int32_t kBrokenSteps = 2600;
+
+void Break(battle::full_group& group) {
+    group.orders.morale.state = battle::Broken;
+    group.orders.replan = 1;
+    group.in_contact = 1;
+    group.last_contact_time = battle::game_clock_now();
+}
+
+// A broken group keeps the move it refused in its list and its men's, and acts on its own orders: its men stand on
+// their ground, and the move they ignore must not set them walking on to where they stand over and over, each time
+// saying they are at the objective; neither while broken nor once rallied.
+TEST_F(KitBattleTest, ABrokenGroupGivenAMoveNeverSaysItIsAtTheObjective) {
+    OrderScript script;
+    std::string message;
+    ASSERT_TRUE(ParseOrderScript(kBrokenScript, script, message)) << message;
+    std::vector<std::string> said;
+    std::int32_t rallyStep = -1;
+    Play("Hill 108 Large", script, {kBrokenSteps, 1, 1, true}, [&](std::int32_t step) {
+        if (step == kBreakStep) {
+            Break(*battle::group_at(0));
+            Break(*battle::group_at(1));
+        }
+        for (const auto& [group, text] : TakeTexts()) {
+            if (group == 0 || group == 1) {
+                said.push_back("step " + std::to_string(step) + ": " + text);
+                rallyStep = rallyStep < 0 && text == "Tank is rallied." ? step : rallyStep;
+            }
+        }
+    });
+    const auto saidAfter = [&](const std::string& text) {
+        return std::ranges::count_if(said, [&](const std::string& line) { return line.ends_with(text); });
+    };
+    EXPECT_EQ(saidAfter("Tank is broken.  ignoring order."), 1);
+    EXPECT_EQ(saidAfter("Rifle Squad is broken.  ignoring order."), 1);
+    EXPECT_GT(rallyStep, kBreakStep);
+    EXPECT_LT(rallyStep, kBrokenSteps - 600) << "a while to watch the rallied group";
+    EXPECT_EQ(saidAfter(" at objective."), 0) << testing::PrintToString(said);
 }
 
 } // namespace
