@@ -19,6 +19,8 @@ namespace screens {
 namespace {
 
 constexpr int kFadeInPasses = 14;
+// The textures keep 5 or 6 bits of each channel, rounded up.
+constexpr std::uint32_t kTextureTolerance = 8;
 
 // The map preview and the strategic map drawn from the data set's pictures in the engine's frame.
 class RoadMapsGlTest : public test::StrategicTest {
@@ -73,6 +75,36 @@ TEST_F(RoadMapsGlTest, TheOperationMapShowsEachResultAndTheBattleToCome) {
         ink += (enginetest::PixelAt(pixels_, x, 211) & 0xFFFFFF) < 0x404040 ? 1 : 0;
     }
     EXPECT_GT(ink, 3);
+}
+
+// A battle lost beside the battle to come leaves the coming battle's ring and its dot whole: the red marker of Hill
+// 115 lies under Hill 108's ring.
+TEST_F(RoadMapsGlTest, TheBattleToComeShowsWholeOverAResultBesideIt) {
+    constexpr std::uint32_t kYellow = 0xF0E020;
+    constexpr std::uint32_t kRed = 0xB03030;
+    MakeOperation({"Hill 115", "Hill 108"}, {4});
+    ASSERT_EQ(RV_GameSystem::CurrentCampaign->GetBattleKey(), 9);
+    Open(strategicScreen, kMissionSelectionState);
+    rig_.Passes(kFadeInPasses);
+    Draw();
+    const QN_Util::BitmapRect result = *StrategicScreen::ResultMarkerRect(10);
+    const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
+    ASSERT_LT(current.left, result.right) << "the two markers overlap";
+    ASSERT_LT(result.top, current.bottom);
+    EXPECT_TRUE(Shows("menus/gizmos/current_marker.bmp", current.left, current.top));
+    const std::int32_t middleX = (current.left + current.right) / 2;
+    const std::int32_t middleY = (current.top + current.bottom) / 2;
+    EXPECT_TRUE(
+        platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, middleX, middleY), kYellow, kTextureTolerance))
+        << "the dot";
+    // The ring, where the red marker lies under it.
+    EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, middleX, current.bottom - 5), kYellow,
+                                                   kTextureTolerance))
+        << "the ring's foot";
+    // The Axis marker's red face left of the ring.
+    EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, result.left + 7, result.top + 21), kRed,
+                                                   kTextureTolerance))
+        << "the Axis marker beside it";
 }
 
 // The preview's strip lies along the foot with its briefing; the arrows scroll it by a line and stop at the first
