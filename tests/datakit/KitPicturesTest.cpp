@@ -146,6 +146,40 @@ TEST(KitPicturesTest, LitControlsDifferFromTheirPagesAtRest) {
     }
 }
 
+// The rows of the rectangle from the first to the last that hold a pixel of the ink at full cover; 0 when none does.
+std::int32_t InkHeight(const Picture& picture, const testsupport::PicturePart& rect, std::uint32_t ink) {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+            if (picture.At(x, y) == ink) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The side switches' words stand as tall at rest on their page as lit: the chosen side's word beside the other's,
+// whichever side is chosen, stand in one size.
+TEST(KitPicturesTest, TheSideSwitchesWordsStandInOneSize) {
+    constexpr testsupport::PicturePart kAllies{72, 258, 144, 333};
+    constexpr testsupport::PicturePart kAxis{167, 258, 242, 333};
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    const Picture& alliesLit = pictures.at("menus/gizmos/ss_allies.bmp");
+    const Picture& axisLit = pictures.at("menus/gizmos/ss_axis.bmp");
+    const std::int32_t litHeight = InkHeight(alliesLit, {0, 0, alliesLit.Width(), alliesLit.Height()}, kButtonLabelInk);
+    ASSERT_GT(litHeight, 0);
+    EXPECT_EQ(InkHeight(axisLit, {0, 0, axisLit.Width(), axisLit.Height()}, kButtonLabelInk), litHeight);
+    for (const char* page : {"menus/taskforce/task_force_selection_tavo.bmp", kMissionPageFile}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(InkHeight(pictures.at(page), kAllies, kButtonLabelInk), litHeight) << "ALLIES at rest";
+        EXPECT_EQ(InkHeight(pictures.at(page), kAxis, kButtonLabelInk), litHeight) << "AXIS at rest";
+    }
+}
+
 // The mean colour of the rectangle's pixels left of its middle, where a button's face shows beside its word.
 std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport::PicturePart& rect) {
     std::array<std::int32_t, 3> sums{};

@@ -225,6 +225,12 @@ void PaintButton(Picture& picture, const PictureRect& rect, std::uint32_t face, 
     CentredLabel(picture, ButtonLabelRoom(rect), label, ink, labelScale);
 }
 
+void PaintFittedButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
+                       std::uint32_t ink, float labelScale) {
+    PaintButton(picture, rect, face, "", ink);
+    FittedLabel(picture, ButtonLabelRoom(rect), label, ink, labelScale);
+}
+
 void PaintPanel(Picture& picture, const PictureRect& rect, std::uint32_t face) {
     FillGradient(picture, rect, ShadeColour(face, 1.1f), ShadeColour(face, 0.85f));
     // A canvas weave: every third row and column a shade darker.

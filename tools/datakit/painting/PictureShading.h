@@ -64,6 +64,10 @@ void FittedLabel(Picture& picture, const PictureRect& rect, std::string_view tex
 // `labelScale`.
 void PaintButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
                  std::uint32_t ink, float labelScale = kButtonLabelScale);
+// A raised button whose label stands as tall as `labelScale` makes it, narrowed where the button is narrow, as
+// FittedLabel sets it.
+void PaintFittedButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
+                       std::uint32_t ink, float labelScale = kButtonLabelScale);
 // The room a button of that size leaves its label.
 PictureRect ButtonLabelRoom(const PictureRect& rect);
 // A painted panel: the face shaded top to bottom with a faint weave, a raised bevel and a dark outline.

@@ -59,8 +59,8 @@ Picture Flag(std::size_t nation) {
 // A side's switch, its name as tall as the page's words.
 Picture SideSwitchPicture(std::int32_t width, std::uint32_t face, const char* side) {
     constexpr std::int32_t kHeight = 75;
-    Picture picture = ButtonPicture(width, kHeight, face, "", kCream);
-    FittedLabel(picture, ButtonLabelRoom({0, 0, width, kHeight}), side, kCream, kButtonLabelScale);
+    Picture picture(width, kHeight);
+    PaintFittedButton(picture, {0, 0, width, kHeight}, face, side, kCream);
     return picture;
 }
 
