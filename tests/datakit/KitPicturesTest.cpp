@@ -199,15 +199,21 @@ std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport
 }
 
 // A lit control shows the control the page shows at rest, lit: its face's hue (the order of its channels) kept and
-// brighter. Back and Next light so on every page that has them, the pages' other controls likewise.
+// brighter. Back and Next light so on every page that has them, the pages' other controls and the debriefing plate's
+// buttons likewise.
 TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
     const std::string strategic = "menus/strategic/strat_screen.bmp";
     const std::string mission = kMissionPageFile;
     const std::string debriefing = kDebriefingPageFile;
+    constexpr testsupport::PicturePart kLeftHalf{0, 0, kCutPictureWidth / 2, kCutPictureHeight};
+    constexpr testsupport::PicturePart kRightHalf{kCutPictureWidth / 2, 0, kCutPictureWidth, kCutPictureHeight};
+    const std::string plate = "menus/gizmos/camp_ops_plate.bmp";
     const struct {
         std::string lit;
         std::string page;
         testsupport::PicturePart atRest;
+        // The part of the lit picture the control shows; all of it when empty.
+        testsupport::PicturePart litPart{};
     } cases[] = {
         {"menus/gizmos/green_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {201, 666, 290, 704}},
         {"menus/gizmos/blue_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {332, 666, 421, 704}},
@@ -238,6 +244,9 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         {"menus/gizmos/save_1.bmp", mission, {630, 191, 701, 244}},
         {"menus/gizmos/to_sd.bmp", debriefing, {234, 666, 315, 704}},
         {"menus/gizmos/to_ms.bmp", debriefing, {709, 666, 790, 704}},
+        // The plate's buttons light with their halves of their pictures.
+        {"menus/gizmos/save_game_ds.bmp", plate, kLeftHalf, kLeftHalf},
+        {"menus/gizmos/next_battle_ds.bmp", plate, kRightHalf, kRightHalf},
     };
     const std::map<std::string, Picture> pictures = WrittenPictures();
     const auto order = [](const std::array<std::int32_t, 3>& face) {
@@ -250,7 +259,9 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lit + " on " + c.page);
         const Picture& lit = pictures.at(c.lit);
-        const std::array<std::int32_t, 3> litFace = FaceColour(lit, {0, 0, lit.Width(), lit.Height()});
+        const bool whole = c.litPart.right == 0;
+        const std::array<std::int32_t, 3> litFace =
+            FaceColour(lit, whole ? testsupport::PicturePart{0, 0, lit.Width(), lit.Height()} : c.litPart);
         const std::array<std::int32_t, 3> atRest = FaceColour(pictures.at(c.page), c.atRest);
         EXPECT_EQ(order(litFace), order(atRest));
         EXPECT_GT(litFace[0] + litFace[1] + litFace[2], atRest[0] + atRest[1] + atRest[2]);

@@ -88,14 +88,14 @@ NamedPicture Result(std::size_t side, std::size_t level) {
             std::move(picture)};
 }
 
-// A picture of two lit buttons side by side, each half of its own colour; the game cuts one half.
-NamedPicture Halves(const char* file, const std::array<const char*, 2>& labels,
-                    const std::array<std::uint32_t, 2>& faces) {
+// A picture of two lit buttons side by side; the game cuts one half and lays it over the plate's button at rest, which
+// it lights as the page's other controls light.
+NamedPicture Halves(const char* file, const std::array<const char*, 2>& labels) {
     Picture picture(kCutPictureWidth, kCutPictureHeight);
     for (std::size_t half = 0; half < 2; ++half) {
         const std::int32_t left = static_cast<std::int32_t>(half) * kHalfWidth;
         const PictureRect rect{left, 0, left + kHalfWidth, kCutPictureHeight};
-        PaintButton(picture, rect, faces[half], labels[half], kLitInk);
+        PaintButton(picture, rect, kTimerLitFace, labels[half], kLitInk);
     }
     return {file, std::move(picture)};
 }
@@ -133,8 +133,8 @@ std::vector<NamedPicture> DebriefingPictureFiles() {
         }
     }
     files.push_back(Plate());
-    files.push_back(Halves("menus/gizmos/next_battle_ds.bmp", {"CONTINUE", "NEXT BATTLE"}, {0x9C7C3C, 0x4C9C4C}));
-    files.push_back(Halves("menus/gizmos/save_game_ds.bmp", {"SAVE", "SAVED"}, {0x4C7CB0, 0xB07C4C}));
+    files.push_back(Halves("menus/gizmos/next_battle_ds.bmp", {"CONTINUE", "NEXT BATTLE"}));
+    files.push_back(Halves("menus/gizmos/save_game_ds.bmp", {"SAVE", "SAVED"}));
     files.push_back(LitControl("menus/gizmos/to_sd.bmp", 81, 38, kTimerLitFace, "SOLDIERS"));
     files.push_back(LitControl("menus/gizmos/to_ms.bmp", 81, 38, kTimerLitFace, "LEAVE"));
     files.push_back(LitControl("menus/gizmos/view_video_on.bmp", 22, 23, kTimerLitFace, "V"));
