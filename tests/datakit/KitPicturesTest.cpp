@@ -1,6 +1,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/PictureOnScreen.h"
 #include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/painting/PictureShading.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 #include "tools/datakit/screens/BattleScreenPictures.h"
 #include "tools/datakit/screens/DebriefingPictures.h"
@@ -270,6 +271,37 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         }
     }
     EXPECT_EQ(backAndNextAtRest.size(), 1U) << "Back and Next look alike at rest on every page";
+}
+
+// Whether the picture's pixels of the ink in the rectangle are exactly those the word, set in the rectangle by
+// `paint` on a blank picture of the same size, would ink.
+template <typename Paint>
+bool ShowsWord(const Picture& picture, const testsupport::PicturePart& rect, std::uint32_t ink, Paint paint) {
+    Picture alone(picture.Width(), picture.Height(), ~ink & 0xFFFFFF);
+    paint(alone);
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+            if ((alone.At(x, y) == ink) != (picture.At(x, y) == ink)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The words that say what a figure or a window is: the editor's total under the task force, which is given at no
+// cost, is what the force is worth; the save pop-up, through which the debriefing saves a game and the editor a
+// battle, names neither.
+TEST(KitPicturesTest, WordsSayWhatTheirFiguresAndWindowsAre) {
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    const Picture& editor = pictures.at("menus/editor/editor_screen_tavo.bmp");
+    EXPECT_TRUE(ShowsWord(editor, {176, 708, 292, 720}, kButtonLabelInk, [](Picture& page) {
+        page.Label(180, 711, "VALUE", kButtonLabelInk);
+    })) << "the force's total";
+    const Picture& window = pictures.at("menus/common/savegame_window_tavo.bmp");
+    EXPECT_TRUE(ShowsWord(window, {0, 4, window.Width(), 44}, kButtonLabelInk, [](Picture& picture) {
+        CentredLabel(picture, {0, 8, picture.Width(), 40}, "SAVE AS", kButtonLabelInk, 2);
+    })) << "the save window's title";
 }
 
 // A message box's button word stands on its button alone: a title "OK" over "The host has left the game." reads as

@@ -107,13 +107,14 @@ NamedPicture Plate() {
     return {"menus/gizmos/camp_ops_plate.bmp", std::move(picture)};
 }
 
-// The save pop-up's window: its title, the white name field and the labels beside its two buttons at rest.
+// The save pop-up's window: its title, the white name field and the labels beside its two buttons at rest. The
+// debriefing saves a game through it and the battle editor a battle: the title names neither.
 NamedPicture SaveWindow() {
     constexpr std::int32_t kWidth = 351;
     constexpr std::int32_t kHeight = 130;
     Picture picture(kWidth, kHeight);
     PaintPanel(picture, {0, 0, kWidth, kHeight}, kPageFace);
-    CentredLabel(picture, {0, 8, kWidth, 40}, "SAVE GAME", kLabelInk, 2);
+    CentredLabel(picture, {0, 8, kWidth, 40}, "SAVE AS", kLabelInk, 2);
     picture.Fill(32, 51, 315, 68, kFieldWhite);
     PaintButton(picture, {64, 93, 82, 112}, kRestingFace, "", kLabelInk);
     PaintButton(picture, {235, 93, 253, 112}, kRestingFace, "", kLabelInk);

@@ -36,8 +36,8 @@ struct LabelledButton {
     const char* label;
 };
 
-// Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given),
-// and the words beside the radios' options and the support slots.
+// Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given,
+// so that its total is what it is worth), and the words beside the radios' options and the support slots.
 constexpr std::array<PageWord, 34> kPageWords{{
     {52, 27, "INFANTRY"},
     {167, 27, "GUNS"},
@@ -46,7 +46,7 @@ constexpr std::array<PageWord, 34> kPageWords{{
     {55, 298, "AVAILABLE GROUPS (TO BUY)"},
     {55, 530, "TASK FORCE (AT NO COST)"},
     {180, 480, "COST"},
-    {180, 711, "COST"},
+    {180, 711, "VALUE"},
     {394, 44, "SIDE"},
     {320, 170, "SUPPORT"},
     {379, 193, "ARTY 1"},
