@@ -6,6 +6,7 @@
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/StrategicFixture.h"
 #include "tests/screens/support/WindowFrame.h"
+#include "tests/screens/support/WordsOnPaper.h"
 #include "tests/world/EngineEnvironment.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kFadeInPasses = 14;
 // The textures keep 5 or 6 bits of each channel, rounded up.
 constexpr std::uint32_t kTextureTolerance = 8;
+constexpr std::uint32_t kParchment = 0xE8DCC0;
 
 // The map preview and the strategic map drawn from the data set's pictures in the engine's frame.
 class RoadMapsGlTest : public test::StrategicTest {
@@ -69,6 +71,8 @@ TEST_F(RoadMapsGlTest, TheOperationMapShowsEachResultAndTheBattleToCome) {
     }
     const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
     EXPECT_TRUE(Shows("menus/gizmos/current_marker.bmp", current.left, current.top));
+    const QN_Util::BitmapRect& name = StrategicScreen::kWorldNameRect;
+    test::ExpectWordsClearOnPaper(pixels_, name.left, name.top, name.right, name.bottom, kParchment, "the name");
     // The world's name is written in black on the plate.
     int ink = 0;
     for (std::int32_t x = 420; x < 520; ++x) {
@@ -140,6 +144,9 @@ TEST_F(RoadMapsGlTest, ThePreviewStripScrollsItsBriefingAndShowsThePause) {
     }
     Draw();
     EXPECT_TRUE(Shows("menus/mapscreen/map_screen.bmp", 0, MapScreen::kStripRect.top));
+    const QN_Util::BitmapRect& briefing = MapScreen::kTextRect;
+    test::ExpectWordsClearOnPaper(pixels_, briefing.left, briefing.top, briefing.right, briefing.bottom, kParchment,
+                                  "the briefing");
     const auto inkAround = [this](std::int32_t left, std::int32_t top) {
         int ink = 0;
         for (std::int32_t x = left; x < left + 80; ++x) {

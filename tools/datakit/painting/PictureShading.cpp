@@ -231,6 +231,17 @@ void PaintFittedButton(Picture& picture, const PictureRect& rect, std::uint32_t 
     FittedLabel(picture, ButtonLabelRoom(rect), label, ink, labelScale);
 }
 
+PictureRect TextPaper(const PictureRect& box) {
+    return {box.left - kTextPaperMargin, box.top - kTextPaperMargin, box.right + kTextPaperMargin,
+            box.bottom + kTextPaperFoot};
+}
+
+void PaintTextPaper(Picture& picture, const PictureRect& box, std::uint32_t colour) {
+    const PictureRect paper = TextPaper(box);
+    picture.Fill(paper.left, paper.top, paper.right, paper.bottom, colour);
+    DrawBevel(picture, paper, 2, false);
+}
+
 void PaintPanel(Picture& picture, const PictureRect& rect, std::uint32_t face) {
     FillGradient(picture, rect, ShadeColour(face, 1.1f), ShadeColour(face, 0.85f));
     // A canvas weave: every third row and column a shade darker.

@@ -36,7 +36,6 @@ constexpr std::int32_t kRowHeight = 22;
 // The top of each side's block of rows: under the Allied picture and under the Axis picture.
 constexpr std::array<std::int32_t, 2> kBlockTops{254, 478};
 constexpr std::int32_t kRowStep = 37;
-constexpr PictureRect kTextBox{512, 223, 930, 616};
 constexpr PictureRect kPlateSlot{353, 710, 661, 768};
 struct RestingButton {
     PictureRect rect;
@@ -56,12 +55,12 @@ Picture Page() {
                      ShadeColour(kPageFace, 0.7f));
         for (std::size_t row = 0; row < kRowLabels.size(); ++row) {
             const std::int32_t y = top + static_cast<std::int32_t>(row) * kRowStep;
-            page.Fill(row == 3 ? 100 : 112, y, 150, y + kRowHeight, kFieldWhite);
+            // A little wider than the number's box, so that its digits stand clear of the white's edges.
+            page.Fill(row == 3 ? 97 : 109, y, 153, y + kRowHeight, kFieldWhite);
             ShadowedLabel(page, kRowLabelLeft, y + rowInset, kRowLabels[row], kLabelInk, rowScale);
         }
     }
-    page.Fill(kTextBox.left, kTextBox.top, kTextBox.right, kTextBox.bottom, kParchment);
-    DrawBevel(page, kTextBox, 2, false);
+    PaintTextPaper(page, kDebriefingTextBox, kParchment);
     // Where the plate lies while the operation goes on; once no battle follows, the slot says so.
     FillGradient(page, kPlateSlot, ShadeColour(kPageFace, 0.8f), ShadeColour(kPageFace, 0.7f));
     DrawBevel(page, kPlateSlot, 2, false);

@@ -203,11 +203,10 @@ NamedPicture BriefingPage() {
         PictureRect box;
         std::int32_t arrowTop;
         const char* heading;
-    } sides[] = {{{63, 58, 586, 218}, 23, "ALLIED BRIEFING"}, {{63, 286, 586, 446}, 251, "AXIS BRIEFING"}};
+    } sides[] = {{{63, 58, 585, 217}, 23, "ALLIED BRIEFING"}, {{63, 286, 585, 445}, 251, "AXIS BRIEFING"}};
     for (const auto& side : sides) {
-        page.Label(side.box.left, side.box.top - 12, side.heading, kBriefingWordInk);
-        page.Fill(side.box.left, side.box.top, side.box.right, side.box.bottom, kEditorListFace);
-        DrawBevel(page, {side.box.left - 2, side.box.top - 2, side.box.right + 2, side.box.bottom + 2}, 2, false);
+        page.Label(side.box.left, side.box.top - kTextPaperMargin - 10, side.heading, kBriefingWordInk);
+        PaintTextPaper(page, side.box, kEditorListFace);
         PaintArrowButton(page, {24, side.arrowTop, 46, side.arrowTop + 35}, true);
         PaintArrowButton(page, {24, side.arrowTop + 35, 46, side.arrowTop + 70}, false);
     }
