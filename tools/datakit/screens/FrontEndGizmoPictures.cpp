@@ -101,6 +101,8 @@ std::vector<NamedPicture> FrontEndGizmoPictureFiles() {
     std::vector<NamedPicture> files{
         {gizmos + "next_button.bmp", ButtonPicture(82, 43, kPageButtonLitFace, "NEXT", kCream)},
         {gizmos + "next_disabled.bmp", ButtonPicture(82, 43, kGreyedFace, "NEXT", kGreyedInk)},
+        {gizmos + "minus_off.bmp", ButtonPicture(24, 26, kGreyedFace, "-", kGreyedInk)},
+        {gizmos + "plus_off.bmp", ButtonPicture(24, 26, kGreyedFace, "+", kGreyedInk)},
         {gizmos + "scroll_arrow_up.bmp", ArrowPicture(25, 36, true)},
         {gizmos + "scroll_arrow_down.bmp", ArrowPicture(25, 36, false)},
         {gizmos + "ss_allies.bmp", SideSwitchPicture(72, 0x3C5C9C, "ALLIES")},
