@@ -6,6 +6,10 @@ namespace {
 constexpr const char* kHoverSound = "highbeep.wav";
 constexpr const char* kClickSound = "ClickD.wav";
 constexpr std::int32_t kPictureFlags = 0;
+constexpr const char* kMinusPicture = "Gizmos\\Minus_Down.bmp";
+constexpr const char* kPlusPicture = "Gizmos\\Plus_Down.bmp";
+constexpr const char* kMinusOffPicture = "Gizmos\\Minus_Off.bmp";
+constexpr const char* kPlusOffPicture = "Gizmos\\Plus_Off.bmp";
 
 } // namespace
 
@@ -19,6 +23,12 @@ QN_UI::Button* MakeFrontEndButton(const QN_Util::BitmapRect& rect, const char* p
     }
     button->SetClickSound(kClickSound);
     button->SetState(QN_UI::Button::StateNormal);
+    return button;
+}
+
+QN_UI::Button* MakeStepButton(const QN_Util::BitmapRect& rect, bool plus) {
+    QN_UI::Button* button = MakeFrontEndButton(rect, plus ? kPlusPicture : kMinusPicture, false);
+    button->SetStateBitmap(QN_UI::Button::StateDisabled, plus ? kPlusOffPicture : kMinusOffPicture, kPictureFlags);
     return button;
 }
 

@@ -18,8 +18,6 @@ using Rect = QN_Util::BitmapRect;
 
 constexpr std::int32_t kPictureFlags = 0;
 constexpr const char* kClickSound = "ClickD.wav";
-constexpr const char* kPlusPicture = "Gizmos\\Plus_Down.bmp";
-constexpr const char* kMinusPicture = "Gizmos\\Minus_Down.bmp";
 constexpr const char* kGreenCheck = "Gizmos\\Green_Check_1.bmp";
 constexpr const char* kBlueCheck = "Gizmos\\Blue_Check_1.bmp";
 constexpr const char* kOnPicture = "Gizmos\\On_Button.bmp";
@@ -83,13 +81,13 @@ void GameScreen::AddSettingGadgets() {
                                 {"Gizmos\\Realism_0.bmp", "Gizmos\\Realism_25.bmp", "Gizmos\\Realism_50.bmp",
                                  "Gizmos\\Realism_75.bmp", "Gizmos\\Realism_100.bmp"}));
     AddGadget(MakeBox({132, 613, 157, 636}, kSmallBoxScale, 1));
-    AddGadget(MakeFrontEndButton({182, 612, 206, 637}, kPlusPicture, false));
-    AddGadget(MakeFrontEndButton({94, 611, 118, 637}, kMinusPicture, false));
+    AddGadget(MakeStepButton({182, 612, 206, 637}, true));
+    AddGadget(MakeStepButton({94, 611, 118, 637}, false));
     const std::array<std::int32_t, 3> delayTops{543, 582, 621};
     for (const std::int32_t top : delayTops) {
         AddGadget(MakeBox({615, top, 666, top + 23}, kDelayBoxScale, mission::kDelayDigits));
-        AddGadget(MakeFrontEndButton({673, top - 1, 697, top + 24}, kPlusPicture, false));
-        AddGadget(MakeFrontEndButton({585, top - 2, 609, top + 24}, kMinusPicture, false));
+        AddGadget(MakeStepButton({673, top - 1, 697, top + 24}, true));
+        AddGadget(MakeStepButton({585, top - 2, 609, top + 24}, false));
     }
 }
 
@@ -105,8 +103,8 @@ void GameScreen::AddListGadgets() {
     AddGadget(MakeFrontEndButton({282, 351, 307, 387}, "Gizmos\\Scroll_Arrow_Down.bmp", false));
     AddGadget(MakeSwitch({914, 226, 967, 242}, kOnPicture));
     AddGadget(MakeBox({920, 257, 958, 272}, kSmallBoxScale, 1));
-    AddGadget(MakeFrontEndButton({972, 257, 996, 282}, kPlusPicture, false));
-    AddGadget(MakeFrontEndButton({884, 256, 908, 282}, kMinusPicture, false));
+    AddGadget(MakeStepButton({972, 257, 996, 282}, true));
+    AddGadget(MakeStepButton({884, 256, 908, 282}, false));
     AddGadget(MakeSwitch({914, 296, 967, 312}, kOnPicture));
     AddGadget(MakePictureGadget(
         {318, 535, 461, 650},

@@ -28,6 +28,7 @@ QN_UI::TextEdit* MakeChatEntry() {
     entry->SetMaxLength(LobbyScreen::kChatMaxLength);
     entry->SetScale(LobbyScreen::kChatEntryScale);
     entry->SetColour(0, 0, 0, kOpaque);
+    entry->SetOneLine(true);
     return entry;
 }
 

@@ -37,16 +37,18 @@ void Tell(int textId) {
     messageBoxScreen.Show(Text(textId), MessageBoxScreen::kOk, nullptr, nullptr);
 }
 
+// A field of one line at the page's size, or smaller where that keeps `widest` whole in it.
 QN_UI::TextEdit* MakeEntry(const QN_UI::GadgetRect& rect, std::int32_t maxLength, const QN_Util::String& allowed,
-                           const QN_Util::String& text) {
+                           const QN_Util::String& text, const QN_Util::String& widest) {
     auto* entry = new QN_UI::TextEdit();
     entry->SetRect(rect);
     entry->SetBoxRect(rect);
     entry->SetFont(QN_Util::DefaultFontLarge.Get());
-    entry->SetScale(1.0f);
+    entry->SetScaleToFitText(widest, 1.0f);
     entry->SetColour(0, 0, 0, kOpaque);
     entry->SetMaxLength(maxLength);
     entry->SetAllowedChars(allowed);
+    entry->SetOneLine(true);
     entry->SetText(text, true);
     return entry;
 }
@@ -109,10 +111,10 @@ void MultiplayerScreen::Load() {
     AddGadget(MakeFrontEndButton({669, 665, 751, 708}, kNextPicture, true));
     AddGadget(MakeFrontEndButton({269, 665, 351, 708}, kBackPicture, true));
     AddGadget(MakeEntry({414, 245, 564, 270}, kMaxNameLength, NameCharacters(),
-                        options != nullptr ? options->playerName : QN_Util::String()));
+                        options != nullptr ? options->playerName : QN_Util::String(), QN_Util::String()));
     const QN_Util::String hostAddress = options != nullptr ? options->hostAddress : QN_Util::String();
     AddGadget(MakeEntry({390, 513, 630, 537}, kMaxAddressLength, kAddressCharacters,
-                        hostMode ? GetLocalAddress() : hostAddress));
+                        hostMode ? GetLocalAddress() : hostAddress, kWidestAddress));
     if (hostMode) {
         GetGadget(kAddressEntry)->Disable();
     }

@@ -18,6 +18,8 @@ public:
     static constexpr std::int32_t kMaxNameLength = 10;
     static constexpr std::int32_t kMaxAddressLength = 16;
     static constexpr const char* kAddressCharacters = "0123456789.";
+    // The longest dotted address: the address field's words are set no larger than shows it whole.
+    static constexpr const char* kWidestAddress = "255.255.255.255";
     // String-table texts.
     static constexpr int kEnterAddressText = 51;
     static constexpr int kEnterNameText = 52;

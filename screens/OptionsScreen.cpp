@@ -1,6 +1,7 @@
 #include "screens/OptionsScreen.h"
 
 #include "gamedata/AIOptionsC.h"
+#include "screens/FrontEndButtons.h"
 #include "screens/RadioGroup.h"
 #include "screens/StaticScreens.h"
 #include "screens/TextureSettings.h"
@@ -20,8 +21,6 @@ using Rect = QN_Util::BitmapRect;
 
 constexpr const char* kPagePicture = "Options\\OptionsScreen_TAVO.bmp";
 constexpr Rect kFullScreen{0, 0, 1024, 768};
-constexpr const char* kMinusPicture = "Gizmos\\Minus_Down.bmp";
-constexpr const char* kPlusPicture = "Gizmos\\Plus_Down.bmp";
 constexpr const char* kOnPicture = "Gizmos\\On_Button.bmp";
 constexpr const char* kVoicePicture = "Gizmos\\Green_Button_1.bmp";
 constexpr const char* kBackPicture = "Gizmos\\Back_Arrow.bmp";
@@ -54,11 +53,8 @@ QN_UI::TextEdit* MakeDigitBox(const Rect& rect, std::int32_t value) {
     return box;
 }
 
-QN_UI::Button* MakeStepButton(const Rect& rect, const char* picture, bool enabled) {
-    auto* button = new QN_UI::Button();
-    button->SetRect(rect);
-    button->SetStateBitmap(QN_UI::Button::StatePressed, picture, kPictureFlags);
-    button->SetClickSound(kClickSound);
+QN_UI::Button* StepButton(const Rect& rect, bool plus, bool enabled) {
+    QN_UI::Button* button = MakeStepButton(rect, plus);
     if (!enabled) {
         button->Disable();
     }
@@ -134,8 +130,8 @@ void OptionsScreen::TakeCopies() {
 
 void OptionsScreen::AddGadgets() {
     AddGadget(MakeDigitBox({125, 619, 179, 649}, viewRange));
-    AddGadget(MakeStepButton({97, 617, 121, 643}, kMinusPicture, !IsFirst(viewRange, kViewRangeSteps)));
-    AddGadget(MakeStepButton({185, 618, 209, 643}, kPlusPicture, !IsLast(viewRange, kViewRangeSteps)));
+    AddGadget(StepButton({97, 617, 121, 643}, false, !IsFirst(viewRange, kViewRangeSteps)));
+    AddGadget(StepButton({185, 618, 209, 643}, true, !IsLast(viewRange, kViewRangeSteps)));
     AddGadget(MakeRadio(kOnPicture, {{65, 288, 118, 304}, {181, 288, 234, 304}}, highResTextures ? 0 : 1));
     AddGadget(MakeSwitch({181, 350, 234, 366}, trees));
     AddGadget(MakeSwitch({181, 412, 234, 428}, soldierMarkers));
@@ -148,11 +144,11 @@ void OptionsScreen::AddGadgets() {
     AddGadget(MakeRadio(kVoicePicture, {{815, 577, 853, 593}, {913, 577, 951, 593}}, germanVoicesNative ? 0 : 1));
     AddGadget(MakeRadio(kVoicePicture, {{815, 629, 853, 645}, {913, 629, 951, 645}}, frenchVoicesNative ? 0 : 1));
     AddGadget(MakeDigitBox({567, 300, 621, 323}, minHeight));
-    AddGadget(MakeStepButton({540, 300, 564, 326}, kMinusPicture, !IsFirst(minHeight, kMinHeightSteps)));
-    AddGadget(MakeStepButton({628, 301, 652, 326}, kPlusPicture, !IsLast(minHeight, kMinHeightSteps)));
+    AddGadget(StepButton({540, 300, 564, 326}, false, !IsFirst(minHeight, kMinHeightSteps)));
+    AddGadget(StepButton({628, 301, 652, 326}, true, !IsLast(minHeight, kMinHeightSteps)));
     AddGadget(MakeDigitBox({567, 249, 621, 272}, maxHeight));
-    AddGadget(MakeStepButton({539, 248, 563, 274}, kMinusPicture, !IsFirst(maxHeight, kMaxHeightSteps)));
-    AddGadget(MakeStepButton({627, 249, 651, 274}, kPlusPicture, !IsLast(maxHeight, kMaxHeightSteps)));
+    AddGadget(StepButton({539, 248, 563, 274}, false, !IsFirst(maxHeight, kMaxHeightSteps)));
+    AddGadget(StepButton({627, 249, 651, 274}, true, !IsLast(maxHeight, kMaxHeightSteps)));
     auto* back = new QN_UI::Button();
     back->SetRect({269, 665, 351, 708});
     back->SetStateBitmap(QN_UI::Button::StatePressed, kBackPicture, kPictureFlags);

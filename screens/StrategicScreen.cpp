@@ -10,6 +10,7 @@
 #include "screens/StaticScreens.h"
 #include "shell/audio/Audio.h"
 #include "shell/base/SharedState.h"
+#include "shell/widgets/Gadget.h"
 #include "shell/widgets/TextEdit.h"
 #include "shell/windows/InterfaceControllerClass.h"
 #include "util/2d/UtilLibrary.h"
@@ -289,6 +290,10 @@ void StrategicScreen::Update(float step) {
 
 void StrategicScreen::Render() {
     GameWindowClass::Render();
+    // The battle to come lies over the results: the marker of a battle fought beside it would hide its ring.
+    if (QN_UI::Gadget* current = GetGadget(kCurrentMarker)) {
+        current->Render();
+    }
     RenderFade();
 }
 

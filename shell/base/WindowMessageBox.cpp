@@ -21,6 +21,10 @@ constexpr int kTitleHeight = 26;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 28;
 constexpr int kEmHeight = 16;
+// The room the panel keeps free above and below it in the window.
+constexpr int kWindowMargin = 16;
+constexpr int kRoom = kWidth - 4 * kMargin;
+const std::u16string kCutMark = u"...";
 constexpr std::uint32_t kFrame = 0x3C4228;
 constexpr std::uint32_t kTitleFace = 0x5C6440;
 constexpr std::uint32_t kTitleInk = 0xF0E6C8;
@@ -108,17 +112,32 @@ bool IsSpace(char16_t character) {
     return character == u' ';
 }
 
-// The text in lines that fit the panel.
-std::vector<std::u16string> Lines(std::u16string text, NoticePainter& painter) {
-    constexpr int kRoom = kWidth - 4 * kMargin;
+// The text in lines that fit the panel, a new line at each line feed, and no more than `most` of them: a text too
+// long for the window is cut, its last line ending with the cut mark.
+std::vector<std::u16string> Lines(const std::u16string& text, std::size_t most, NoticePainter& painter) {
+    const auto fits = [&](const std::u16string& part) { return painter.TextWidth(part) <= kRoom; };
     std::vector<std::u16string> lines;
-    while (!text.empty()) {
-        std::u16string line;
-        std::u16string rest;
-        QN_Util::SplitWords(
-            text, IsSpace, [&](const std::u16string& part) { return painter.TextWidth(part) <= kRoom; }, line, rest);
-        lines.push_back(std::move(line));
-        text = std::move(rest);
+    std::size_t start = 0;
+    while (start <= text.size() && lines.size() <= most) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        std::u16string paragraph = text.substr(start, end - start);
+        std::erase(paragraph, u'\r');
+        do {
+            std::u16string line;
+            std::u16string rest;
+            QN_Util::SplitWords(paragraph, IsSpace, fits, line, rest);
+            lines.push_back(std::move(line));
+            paragraph = std::move(rest);
+        } while (!paragraph.empty() && lines.size() <= most);
+        start = end + 1;
+    }
+    if (lines.size() > most) {
+        lines.resize(most);
+        std::u16string& last = lines.back();
+        while (!last.empty() && !fits(last + kCutMark)) {
+            last.pop_back();
+        }
+        last += kCutMark;
     }
     return lines;
 }
@@ -137,9 +156,13 @@ void ShowMessageBoxInMainWindow(std::string_view caption, std::string_view text)
         return;
     }
     NoticePainter measure(1, *font);
-    const std::vector<std::u16string> lines = Lines(Widened(text), measure);
     const int lineHeight = measure.LineHeight();
     const int textTop = kTitleHeight + 2 * kMargin;
+    // The panel, its text's lines and all, stays within the window, its OK button in view.
+    const int panelWithoutText = textTop + kMargin + kButtonHeight + kMargin;
+    const int textRoom = window->LogicalSize().height - 2 * kWindowMargin - panelWithoutText;
+    const std::vector<std::u16string> lines =
+        Lines(Widened(text), static_cast<std::size_t>(std::max(1, textRoom / lineHeight)), measure);
     const int buttonTop = textTop + static_cast<int>(lines.size()) * lineHeight + kMargin;
     const int height = buttonTop + kButtonHeight + kMargin;
 

@@ -58,6 +58,12 @@ void TextEdit::SetScaleToFit(float largest) {
     SetScale(lineHeight > 0.0f ? std::min(largest, boxHeight / lineHeight) : largest);
 }
 
+void TextEdit::SetScaleToFitText(const QN_Util::String& widest, float largest) {
+    const auto natural = static_cast<float>(font ? MeasuredWidth(*font, widest + kCaretGlyph) : 0);
+    const auto boxWidth = static_cast<float>(rect.right - rect.left);
+    SetScale(natural > 0.0f ? std::min(largest, boxWidth / natural) : largest);
+}
+
 void TextEdit::SetAlignment(std::int32_t newAlignment) {
     if (newAlignment == AlignLeft || newAlignment == AlignRight) {
         alignment = newAlignment;
@@ -74,6 +80,11 @@ void TextEdit::SetBlinkPeriod(float seconds) {
     if (seconds > 0.0f) {
         blinkPeriod = seconds;
     }
+}
+
+void TextEdit::SetOneLine(bool on) {
+    oneLine = on;
+    Relayout();
 }
 
 void TextEdit::SetColour(std::int32_t newRed, std::int32_t newGreen, std::int32_t newBlue, std::int32_t newAlpha) {
@@ -157,6 +168,13 @@ void TextEdit::WrapLines() {
     if (!font) {
         return;
     }
+    if (oneLine) {
+        if (!text.IsEmpty()) {
+            lines.push_back(text);
+            lineEnds.push_back(text.Length());
+        }
+        return;
+    }
     const std::int32_t width = rect.right - rect.left;
     QN_Util::String remaining = text;
     while (!remaining.IsEmpty()) {
@@ -196,6 +214,43 @@ void TextEdit::ScrollToCaret() {
     } else if (caretLine - visibleLineCount + 1 > firstLine) {
         firstLine = caretLine - visibleLineCount + 1;
     }
+    if (oneLine) {
+        ScrollAlongToCaret();
+    }
+}
+
+std::int32_t TextEdit::ScaledWidth(std::int32_t first, std::int32_t end) const {
+    if (end <= first) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, text.Mid(first, end - first))) * scale);
+}
+
+void TextEdit::ScrollAlongToCaret() {
+    if (!font) {
+        return;
+    }
+    const std::int32_t length = text.Length();
+    const std::int32_t width = rect.right - rect.left;
+    // The caret's own width is kept free beside the text, so that it stays whole in the box at the text's end.
+    const std::int32_t room =
+        width - static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, kCaretGlyph)) * scale);
+    firstColumn = std::clamp(firstColumn, 0, caret);
+    while (firstColumn < caret && ScaledWidth(firstColumn, caret) > room) {
+        ++firstColumn;
+    }
+    // Text taken away brings what was slid out back into view.
+    while (firstColumn > 0 && ScaledWidth(firstColumn - 1, length) <= room) {
+        --firstColumn;
+    }
+    shownColumns = 0;
+    while (firstColumn + shownColumns < length && ScaledWidth(firstColumn, firstColumn + shownColumns + 1) <= width) {
+        ++shownColumns;
+    }
+}
+
+QN_Util::String TextEdit::ShownLine(std::int32_t line) const {
+    return oneLine ? text.Mid(firstColumn, shownColumns) : lines[static_cast<std::size_t>(line)];
 }
 
 bool TextEdit::IsCaretLineVisible() const {
@@ -213,21 +268,15 @@ void TextEdit::PlaceCaret() {
     }
     caretY = rect.top + static_cast<std::int32_t>(static_cast<float>(caretLine - firstLine) * LineStep());
     const bool hasLine = static_cast<std::size_t>(caretLine) < lines.size();
-    const QN_Util::String& line = hasLine ? lines[static_cast<std::size_t>(caretLine)] : QN_Util::String();
+    const QN_Util::String line = hasLine ? ShownLine(caretLine) : QN_Util::String();
+    const std::int32_t column = std::clamp(caretColumn - (oneLine ? firstColumn : 0), 0, line.Length());
     if (alignment == AlignRight) {
-        caretX = rect.right;
-        if (hasLine && caretColumn < line.Length()) {
-            const QN_Util::String tail = line.Mid(caretColumn, line.Length() - caretColumn);
-            caretX -= static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, tail)) * scale);
-        }
+        const QN_Util::String tail = line.Mid(column, line.Length() - column);
+        caretX = rect.right - static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, tail)) * scale);
         return;
     }
-    caretX = rect.left;
-    if (caretColumn >= 1) {
-        caretColumn = std::min(caretColumn, line.Length());
-        const QN_Util::String head = line.Mid(0, caretColumn);
-        caretX += static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, head)) * scale);
-    }
+    caretX =
+        rect.left + static_cast<std::int32_t>(static_cast<float>(MeasuredWidth(*font, line.Mid(0, column))) * scale);
 }
 
 std::int32_t TextEdit::ComputeVisibleLineCount() const {
@@ -259,7 +308,7 @@ void TextEdit::Render() {
     if (!text.IsEmpty()) {
         const std::int32_t shown = std::min(visibleLineCount, GetLineCount());
         for (std::int32_t line = firstLine; line >= 0 && line < firstLine + shown && line < GetLineCount(); ++line) {
-            font->DrawText(lines[static_cast<std::size_t>(line)], x, y, scale, scale, drawFlags);
+            font->DrawText(ShownLine(line), x, y, scale, scale, drawFlags);
             y = static_cast<std::int32_t>(LineStep() + static_cast<float>(y));
         }
     }

@@ -10,7 +10,8 @@ namespace QN_UI {
 
 // The text-entry widget: a text wrapped into lines that fit its box, drawn in a font with a colour, scale and
 // alignment, with a blinking caret while it has the focus. Its window passes it the typed characters (Backspace
-// among them, as character 8); the navigation keys come from the keyboard table.
+// among them, as character 8); the navigation keys come from the keyboard table. A one-line field keeps its text on
+// one line instead and slides it sideways so that the caret stays in the box.
 class TextEdit : public Gadget {
 public:
     static constexpr QN_Util::ClassInfo classInfo{&Gadget::classInfo, "TextEdit"};
@@ -46,6 +47,9 @@ public:
     // The largest scale up to `largest` at which a whole line of the font, its descenders too, fits the box's height;
     // `largest` while the font has no glyphs to measure.
     void SetScaleToFit(float largest);
+    // The largest scale up to `largest` at which `widest`, with the caret after it, fits the box's width; `largest`
+    // while the font has no glyphs to measure.
+    void SetScaleToFitText(const QN_Util::String& widest, float largest);
     // Only AlignLeft and AlignRight.
     void SetAlignment(std::int32_t newAlignment);
     // Negative lengths are ignored.
@@ -53,6 +57,8 @@ public:
     void SetBlinkPeriod(float seconds);
     void SetColour(std::int32_t newRed, std::int32_t newGreen, std::int32_t newBlue, std::int32_t newAlpha);
     void SetAllowedChars(const QN_Util::String& characters) { allowedChars = characters; }
+    // A field of one line: its text is never wrapped; what does not fit the box is slid out of view at one side.
+    void SetOneLine(bool on);
     // The caret goes to the end when asked or when the text got shorter than its offset.
     void SetText(const QN_Util::String& newText, bool caretToEnd);
     const QN_Util::String& GetText() const { return text; }
@@ -85,6 +91,10 @@ public:
     float blinkPeriod = kDefaultBlinkPeriod;
     std::int32_t visibleLineCount = 0;
     std::int32_t firstLine = 0;
+    bool oneLine = false;
+    // A one-line field's first character in view and how many follow it there.
+    std::int32_t firstColumn = 0;
+    std::int32_t shownColumns = 0;
     std::int32_t red = 255;
     std::int32_t green = 255;
     std::int32_t blue = 255;
@@ -98,6 +108,12 @@ private:
     void ApplyCharacter(char16_t character);
     // The line's height on the screen.
     float LineStep() const;
+    // The width on the screen of the text's characters from `first` up to `end`.
+    std::int32_t ScaledWidth(std::int32_t first, std::int32_t end) const;
+    // A one-line field: the caret in view, the box filled with as much of the text as the caret allows.
+    void ScrollAlongToCaret();
+    // The line as it is drawn: a one-line field's part in view.
+    QN_Util::String ShownLine(std::int32_t line) const;
 };
 
 } // namespace QN_UI

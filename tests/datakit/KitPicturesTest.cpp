@@ -1,6 +1,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/PictureOnScreen.h"
 #include "tools/datakit/formats/BmpWriter.h"
+#include "tools/datakit/painting/PictureShading.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 #include "tools/datakit/screens/BattleScreenPictures.h"
 #include "tools/datakit/screens/DebriefingPictures.h"
@@ -146,6 +147,40 @@ TEST(KitPicturesTest, LitControlsDifferFromTheirPagesAtRest) {
     }
 }
 
+// The rows of the rectangle from the first to the last that hold a pixel of the ink at full cover; 0 when none does.
+std::int32_t InkHeight(const Picture& picture, const testsupport::PicturePart& rect, std::uint32_t ink) {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+            if (picture.At(x, y) == ink) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The side switches' words stand as tall at rest on their page as lit: the chosen side's word beside the other's,
+// whichever side is chosen, stand in one size.
+TEST(KitPicturesTest, TheSideSwitchesWordsStandInOneSize) {
+    constexpr testsupport::PicturePart kAllies{72, 258, 144, 333};
+    constexpr testsupport::PicturePart kAxis{167, 258, 242, 333};
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    const Picture& alliesLit = pictures.at("menus/gizmos/ss_allies.bmp");
+    const Picture& axisLit = pictures.at("menus/gizmos/ss_axis.bmp");
+    const std::int32_t litHeight = InkHeight(alliesLit, {0, 0, alliesLit.Width(), alliesLit.Height()}, kButtonLabelInk);
+    ASSERT_GT(litHeight, 0);
+    EXPECT_EQ(InkHeight(axisLit, {0, 0, axisLit.Width(), axisLit.Height()}, kButtonLabelInk), litHeight);
+    for (const char* page : {"menus/taskforce/task_force_selection_tavo.bmp", kMissionPageFile}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(InkHeight(pictures.at(page), kAllies, kButtonLabelInk), litHeight) << "ALLIES at rest";
+        EXPECT_EQ(InkHeight(pictures.at(page), kAxis, kButtonLabelInk), litHeight) << "AXIS at rest";
+    }
+}
+
 // The mean colour of the rectangle's pixels left of its middle, where a button's face shows beside its word.
 std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport::PicturePart& rect) {
     std::array<std::int32_t, 3> sums{};
@@ -165,15 +200,21 @@ std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport
 }
 
 // A lit control shows the control the page shows at rest, lit: its face's hue (the order of its channels) kept and
-// brighter. Back and Next light so on every page that has them, the pages' other controls likewise.
+// brighter. Back and Next light so on every page that has them, the pages' other controls and the debriefing plate's
+// buttons likewise.
 TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
     const std::string strategic = "menus/strategic/strat_screen.bmp";
     const std::string mission = kMissionPageFile;
     const std::string debriefing = kDebriefingPageFile;
+    constexpr testsupport::PicturePart kLeftHalf{0, 0, kCutPictureWidth / 2, kCutPictureHeight};
+    constexpr testsupport::PicturePart kRightHalf{kCutPictureWidth / 2, 0, kCutPictureWidth, kCutPictureHeight};
+    const std::string plate = "menus/gizmos/camp_ops_plate.bmp";
     const struct {
         std::string lit;
         std::string page;
         testsupport::PicturePart atRest;
+        // The part of the lit picture the control shows; all of it when empty.
+        testsupport::PicturePart litPart{};
     } cases[] = {
         {"menus/gizmos/green_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {201, 666, 290, 704}},
         {"menus/gizmos/blue_button.bmp", "menus/mainmenu/main_screen_tavo.bmp", {332, 666, 421, 704}},
@@ -204,6 +245,9 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         {"menus/gizmos/save_1.bmp", mission, {630, 191, 701, 244}},
         {"menus/gizmos/to_sd.bmp", debriefing, {234, 666, 315, 704}},
         {"menus/gizmos/to_ms.bmp", debriefing, {709, 666, 790, 704}},
+        // The plate's buttons light with their halves of their pictures.
+        {"menus/gizmos/save_game_ds.bmp", plate, kLeftHalf, kLeftHalf},
+        {"menus/gizmos/next_battle_ds.bmp", plate, kRightHalf, kRightHalf},
     };
     const std::map<std::string, Picture> pictures = WrittenPictures();
     const auto order = [](const std::array<std::int32_t, 3>& face) {
@@ -216,7 +260,9 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lit + " on " + c.page);
         const Picture& lit = pictures.at(c.lit);
-        const std::array<std::int32_t, 3> litFace = FaceColour(lit, {0, 0, lit.Width(), lit.Height()});
+        const bool whole = c.litPart.right == 0;
+        const std::array<std::int32_t, 3> litFace =
+            FaceColour(lit, whole ? testsupport::PicturePart{0, 0, lit.Width(), lit.Height()} : c.litPart);
         const std::array<std::int32_t, 3> atRest = FaceColour(pictures.at(c.page), c.atRest);
         EXPECT_EQ(order(litFace), order(atRest));
         EXPECT_GT(litFace[0] + litFace[1] + litFace[2], atRest[0] + atRest[1] + atRest[2]);
@@ -225,6 +271,37 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         }
     }
     EXPECT_EQ(backAndNextAtRest.size(), 1U) << "Back and Next look alike at rest on every page";
+}
+
+// Whether the picture's pixels of the ink in the rectangle are exactly those the word, set in the rectangle by
+// `paint` on a blank picture of the same size, would ink.
+template <typename Paint>
+bool ShowsWord(const Picture& picture, const testsupport::PicturePart& rect, std::uint32_t ink, Paint paint) {
+    Picture alone(picture.Width(), picture.Height(), ~ink & 0xFFFFFF);
+    paint(alone);
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+            if ((alone.At(x, y) == ink) != (picture.At(x, y) == ink)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The words that say what a figure or a window is: the editor's total under the task force, which is given at no
+// cost, is what the force is worth; the save pop-up, through which the debriefing saves a game and the editor a
+// battle, names neither.
+TEST(KitPicturesTest, WordsSayWhatTheirFiguresAndWindowsAre) {
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    const Picture& editor = pictures.at("menus/editor/editor_screen_tavo.bmp");
+    EXPECT_TRUE(ShowsWord(editor, {176, 708, 292, 720}, kButtonLabelInk, [](Picture& page) {
+        page.Label(180, 711, "VALUE", kButtonLabelInk);
+    })) << "the force's total";
+    const Picture& window = pictures.at("menus/common/savegame_window_tavo.bmp");
+    EXPECT_TRUE(ShowsWord(window, {0, 4, window.Width(), 44}, kButtonLabelInk, [](Picture& picture) {
+        CentredLabel(picture, {0, 8, picture.Width(), 40}, "SAVE AS", kButtonLabelInk, 2);
+    })) << "the save window's title";
 }
 
 // A message box's button word stands on its button alone: a title "OK" over "The host has left the game." reads as

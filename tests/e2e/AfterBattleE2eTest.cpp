@@ -216,7 +216,7 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     const Pixels strategic = Captured("strategic.png");
     EXPECT_TRUE(ShowsTheStrategicMap(strategic));
     EXPECT_EQ(Top(1650), Expected("StrategicScreen", 1650));
-    EXPECT_TRUE(PictureAt(strategic, "menus/gizmos/axis_marker.bmp", kMarkerLeft, kMarkerTop))
+    EXPECT_TRUE(ResultMarkerAt(strategic, "menus/gizmos/axis_marker.bmp", kMarkerLeft, kMarkerTop))
         << "the surrendered battle's result: an Axis victory";
     EXPECT_NE(StateAt(1650).find("battle 9"), std::string::npos) << StateAt(1650);
     EXPECT_TRUE(ShowsThePurchase(Captured("purchase.png")));

@@ -12,6 +12,10 @@ bool PictureAt(const Pixels& pixels, std::string_view file, int left, int top, t
     return testsupport::PictureShown(pixels, file, {left, top, 1}, part);
 }
 
+bool ResultMarkerAt(const Pixels& pixels, std::string_view file, int left, int top) {
+    return PictureAt(pixels, file, left, top, {18, 0, 29, 12});
+}
+
 bool AtRestOn(const Pixels& pixels, std::string_view page, int pageLeft, int pageTop, std::string_view control,
               int left, int top) {
     const datakit::Picture& lit = testsupport::KitScreenPicture(control);

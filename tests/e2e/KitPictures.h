@@ -16,6 +16,9 @@ inline constexpr const char* kMainMenuPage = "menus/mainmenu/main_screen_tavo.bm
 // Whether the screen shows the kit's picture of the file (named as on disk) with its top-left corner at (left, top),
 // or the part of it given.
 bool PictureAt(const Pixels& pixels, std::string_view file, int left, int top, testsupport::PicturePart part = {});
+// Whether the operation map shows a battle's result marker (its file) with its top-left corner at (left, top): its
+// upper right, which the ring of the battle to come on the same world, drawn over it, leaves clear.
+bool ResultMarkerAt(const Pixels& pixels, std::string_view file, int left, int top);
 // Whether a control shows at rest: as the page's picture, drawn with its top-left corner at (pageLeft, pageTop), shows
 // the control's rectangle, which its lit picture (the file) covers from (left, top).
 bool AtRestOn(const Pixels& pixels, std::string_view page, int pageLeft, int pageTop, std::string_view control,

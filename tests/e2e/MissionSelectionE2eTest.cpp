@@ -133,10 +133,9 @@ TEST_F(MissionSelectionTest, ASavedOperationLoadsFrozenAndShowsItsMarkers) {
 
     const Pixels markers = Captured("markers.png");
     EXPECT_TRUE(ShowsTheStrategicMap(markers));
-    EXPECT_TRUE(PictureAt(markers, "menus/gizmos/allied_marker.bmp", 366, 383)) << "the won battle's marker";
-    // The won battle's marker covers the right of the current one's ring.
-    EXPECT_TRUE(PictureAt(markers, "menus/gizmos/current_marker.bmp", 349, 390, {0, 0, 366 - 349, 43}))
-        << "the battle to come";
+    EXPECT_TRUE(ResultMarkerAt(markers, "menus/gizmos/allied_marker.bmp", 366, 383)) << "the won battle's marker";
+    // The battle to come on the same world, whole over the won battle's marker.
+    EXPECT_TRUE(PictureAt(markers, "menus/gizmos/current_marker.bmp", 349, 390)) << "the battle to come";
     EXPECT_EQ(StateAt(700), "top StrategicScreen, screen 11, phase 2, " + advance);
 }
 

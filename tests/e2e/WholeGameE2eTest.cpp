@@ -134,7 +134,7 @@ constexpr Point kHill115Place{351, 407};
 constexpr const char* kAlliedMarker = "menus/gizmos/allied_marker.bmp";
 constexpr const char* kAxisMarker = "menus/gizmos/axis_marker.bmp";
 bool ShowsAResultAt(const Pixels& pixels, const char* marker, Point place) {
-    return PictureAt(pixels, marker, place.x, place.y);
+    return ResultMarkerAt(pixels, marker, place.x, place.y);
 }
 
 // The panel's soldier entries, three rows of four from its left, whose names two pictures show alike.

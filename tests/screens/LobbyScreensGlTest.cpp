@@ -1,8 +1,10 @@
 #include "net/Chat.h"
 #include "screens/StaticScreens.h"
+#include "shell/widgets/TextEdit.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/screens/support/DarkInk.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
+#include "tools/datakit/screens/LobbyPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,43 @@ TEST_F(LobbyScreensGlTest, EachPageShowsItsButtonsAndTheChatLines) {
         EXPECT_GT(InkOnLine(0), 0);
         EXPECT_GT(InkOnLine(1), 0);
         EXPECT_EQ(InkOnLine(2), 0);
+        rig_.stack.CloseAll();
+    }
+}
+
+// Typed words, those reaching below the line and the caret too, stand whole on the chat entry's white line.
+TEST_F(LobbyScreensGlTest, TheChatEntrysWordsAndCaretStandOnItsWhiteLine) {
+    constexpr std::uint32_t kInkTolerance = 24;
+    const auto ink = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+        std::int32_t count = 0;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = left; x < right; ++x) {
+                count += platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x, y), 0, kInkTolerance);
+            }
+        }
+        return count;
+    };
+    const datakit::PictureRect& paper = datakit::kLobbyEntryPaper;
+    machine_.roles.SetupHost();
+    for (LobbyScreen* lobby : {static_cast<LobbyScreen*>(&mpHostScreen), static_cast<LobbyScreen*>(&mpJoinScreen)}) {
+        SCOPED_TRACE(lobby->name);
+        Open(*lobby);
+        for (const char* typed : {"", "Jpqgy"}) {
+            SCOPED_TRACE(typed);
+            QN_UI::TextEdit* entry = lobby->ChatEntry();
+            entry->SetText(typed, true);
+            ASSERT_TRUE(entry->focused);
+            entry->caretOn = true;
+            Draw();
+            EXPECT_GT(ink(paper.left + 1, paper.top + 1, paper.right - 1, paper.bottom - 1), 0) << "on the line";
+            EXPECT_EQ(ink(paper.left - 4, paper.bottom - 1, paper.right + 4, paper.bottom + 12), 0) << "below it";
+            EXPECT_EQ(ink(paper.left - 4, paper.top - 12, paper.right + 4, paper.top + 1), 0) << "above it";
+            for (std::int32_t x = paper.left; x < paper.right; ++x) {
+                ASSERT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, x, paper.bottom - 1),
+                                                               datakit::kLobbyEntryWhite, kTextureTolerance))
+                    << "the line's white at " << x;
+            }
+        }
         rig_.stack.CloseAll();
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/StrategicFixture.h"
 #include "tests/screens/support/WindowFrame.h"
+#include "tests/screens/support/WordsOnPaper.h"
 #include "tests/world/EngineEnvironment.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
@@ -19,6 +20,9 @@ namespace screens {
 namespace {
 
 constexpr int kFadeInPasses = 14;
+// The textures keep 5 or 6 bits of each channel, rounded up.
+constexpr std::uint32_t kTextureTolerance = 8;
+constexpr std::uint32_t kParchment = 0xE8DCC0;
 
 // The map preview and the strategic map drawn from the data set's pictures in the engine's frame.
 class RoadMapsGlTest : public test::StrategicTest {
@@ -67,12 +71,44 @@ TEST_F(RoadMapsGlTest, TheOperationMapShowsEachResultAndTheBattleToCome) {
     }
     const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
     EXPECT_TRUE(Shows("menus/gizmos/current_marker.bmp", current.left, current.top));
+    const QN_Util::BitmapRect& name = StrategicScreen::kWorldNameRect;
+    test::ExpectWordsClearOnPaper(pixels_, name.left, name.top, name.right, name.bottom, kParchment, "the name");
     // The world's name is written in black on the plate.
     int ink = 0;
     for (std::int32_t x = 420; x < 520; ++x) {
         ink += (enginetest::PixelAt(pixels_, x, 211) & 0xFFFFFF) < 0x404040 ? 1 : 0;
     }
     EXPECT_GT(ink, 3);
+}
+
+// A battle lost beside the battle to come leaves the coming battle's ring and its dot whole: the red marker of Hill
+// 115 lies under Hill 108's ring.
+TEST_F(RoadMapsGlTest, TheBattleToComeShowsWholeOverAResultBesideIt) {
+    constexpr std::uint32_t kYellow = 0xF0E020;
+    constexpr std::uint32_t kRed = 0xB03030;
+    MakeOperation({"Hill 115", "Hill 108"}, {4});
+    ASSERT_EQ(RV_GameSystem::CurrentCampaign->GetBattleKey(), 9);
+    Open(strategicScreen, kMissionSelectionState);
+    rig_.Passes(kFadeInPasses);
+    Draw();
+    const QN_Util::BitmapRect result = *StrategicScreen::ResultMarkerRect(10);
+    const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
+    ASSERT_LT(current.left, result.right) << "the two markers overlap";
+    ASSERT_LT(result.top, current.bottom);
+    EXPECT_TRUE(Shows("menus/gizmos/current_marker.bmp", current.left, current.top));
+    const std::int32_t middleX = (current.left + current.right) / 2;
+    const std::int32_t middleY = (current.top + current.bottom) / 2;
+    EXPECT_TRUE(
+        platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, middleX, middleY), kYellow, kTextureTolerance))
+        << "the dot";
+    // The ring, where the red marker lies under it.
+    EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, middleX, current.bottom - 5), kYellow,
+                                                   kTextureTolerance))
+        << "the ring's foot";
+    // The Axis marker's red face left of the ring.
+    EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, result.left + 7, result.top + 21), kRed,
+                                                   kTextureTolerance))
+        << "the Axis marker beside it";
 }
 
 // The preview's strip lies along the foot with its briefing; the arrows scroll it by a line and stop at the first
@@ -108,6 +144,9 @@ TEST_F(RoadMapsGlTest, ThePreviewStripScrollsItsBriefingAndShowsThePause) {
     }
     Draw();
     EXPECT_TRUE(Shows("menus/mapscreen/map_screen.bmp", 0, MapScreen::kStripRect.top));
+    const QN_Util::BitmapRect& briefing = MapScreen::kTextRect;
+    test::ExpectWordsClearOnPaper(pixels_, briefing.left, briefing.top, briefing.right, briefing.bottom, kParchment,
+                                  "the briefing");
     const auto inkAround = [this](std::int32_t left, std::int32_t top) {
         int ink = 0;
         for (std::int32_t x = left; x < left + 80; ++x) {

@@ -1,10 +1,17 @@
 #include "gamedata/Campaign.h"
 #include "gamedata/GameTables.h"
+#include "screens/BriefingTextScreen.h"
+#include "screens/DebriefingScreen.h"
+#include "screens/InGameBriefingScreen.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
+#include "shell/widgets/TextEdit.h"
 #include "shell/windows/GameWindowClass.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
+#include "tests/screens/support/WordsOnPaper.h"
 #include "tools/datakit/painting/Picture.h"
+#include "tools/datakit/screens/DebriefingPictures.h"
+#include "tools/datakit/screens/EditorPictures.h"
 #include "tools/datakit/screens/InterfacePictures.h"
 #include "tools/datakit/screens/MissionSelectionPictures.h"
 #include "tools/datakit/screens/MultiplayerChoicePictures.h"
@@ -218,6 +225,58 @@ TEST_F(ScreenTextsGlTest, AFinishedCampaignsSlotShowsThePage) {
     const std::int32_t dark = Ink(kBlack, {353, 710, 661, 768});
     EXPECT_LT(dark, (661 - 353) * (768 - 710) / 10);
     EXPECT_GT(Ink(kCream, {353, 710, 661, 768}), 0) << "the slot's word";
+}
+
+// Enough words with letters that reach below the line to fill any of the screens' text boxes.
+QN_UI::TextEdit& FillWithWords(shell::GameWindowClass& screen, std::size_t box) {
+    std::string words;
+    for (int k = 0; k < 40; ++k) {
+        words += "Jpqgy hold the ford by the quarry. ";
+    }
+    auto& text = *static_cast<QN_UI::TextEdit*>(screen.GetGadget(box));
+    text.SetText(QN_Util::String(words.c_str()), false);
+    return text;
+}
+
+// The debriefing's victory text, the battle's briefing window and the editor's briefing boxes keep their words
+// clear of their paper's edges, the lower letters of their last lines too.
+TEST_F(ScreenTextsGlTest, TextBoxesKeepTheirWordsClearOfTheirPapersEdges) {
+    constexpr std::uint32_t kParchment = 0xE8DCC0;
+    const QN_Util::BitmapRect& briefing = InGameBriefingScreen::kTextRect;
+    shell::BattleDebriefed = true;
+    const struct {
+        shell::GameWindowClass* screen;
+        std::size_t box;
+        Rect rect;
+        std::uint32_t paper;
+        const char* name;
+    } boxes[] = {
+        {&debriefingScreen, DebriefingScreen::kVictoryText, RectOf(datakit::kDebriefingTextBox), kParchment,
+         "the victory text"},
+        {&inGameBriefingScreen,
+         0,
+         {briefing.left, briefing.top, briefing.right, briefing.bottom},
+         kParchment,
+         "the briefing window"},
+        {&briefingTextScreen,
+         BriefingTextScreen::kAlliedBox,
+         {262, 189, 784, 348},
+         datakit::kEditorListFace,
+         "the Allied briefing"},
+        {&briefingTextScreen,
+         BriefingTextScreen::kAxisBox,
+         {262, 417, 784, 576},
+         datakit::kEditorListFace,
+         "the Axis briefing"},
+    };
+    for (const auto& box : boxes) {
+        Open(box.screen);
+        FillWithWords(*box.screen, box.box);
+        Draw();
+        test::ExpectWordsClearOnPaper(pixels_, box.rect.left, box.rect.top, box.rect.right, box.rect.bottom, box.paper,
+                                      box.name);
+        rig_.stack.CloseAll();
+    }
 }
 
 } // namespace

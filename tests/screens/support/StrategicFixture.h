@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace screens::test {
 
@@ -22,7 +23,7 @@ namespace screens::test {
 // play, and the window stack.
 class StrategicTest : public gamedatatest::ScenarioFolderTest {
 protected:
-    // The operation's battles are fought on the worlds of keys 3, 7, 12 and then 9 (Hill 108).
+    // The operation the tests write.
     static constexpr const char* kOperation = "game\\operations\\Results.op";
 
     StrategicTest() {
@@ -50,22 +51,27 @@ protected:
         }
         ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
     }
-    // An operation after three battles: an Allied major victory on key 3, a draw on key 7 and an Axis major victory
-    // on key 12, the fourth battle (key 9) to come.
-    void MakeOperationAfterThreeBattles() {
-        const char* worlds[] = {"Aurvers", "Colleville", "Hill 314", "Hill 108"};
+    // An operation fought on the worlds in turn, each battle leading to the next, with a result level for each of the
+    // first battles: the next battle is the one to come.
+    void MakeOperation(const std::vector<std::string>& worlds, const std::vector<std::int32_t>& levels) {
         std::vector<datakit::OperationBattleSample> battles;
-        for (std::int32_t k = 0; k < 4; ++k) {
-            datakit::BattleSample battle = datakit::SampleBattle(std::string(worlds[k]) + " Fight", 2);
-            battle.worldFile = std::string("models\\world\\") + worlds[k] + ".wld";
-            battles.push_back({WriteBattle(battle.name, battle), {k + 1, k + 1, k + 1, k + 1, k + 1}});
+        for (std::size_t k = 0; k < worlds.size(); ++k) {
+            datakit::BattleSample battle = datakit::SampleBattle(worlds[k] + " Fight", 2);
+            battle.worldFile = "models\\world\\" + worlds[k] + ".wld";
+            const auto next = static_cast<std::int32_t>(k) + 1;
+            battles.push_back({WriteBattle(battle.name, battle), {next, next, next, next, next}});
         }
         battles.back().links = {-1, -1, -1, -1, -1};
         WriteScenario(kOperation, datakit::OperationFile(battles));
         MakeCurrent(kOperation, RV_GameSystem::kOperationFile);
-        for (const std::int32_t level : {0, 2, 4}) {
+        for (const std::int32_t level : levels) {
             RV_GameSystem::CurrentCampaign->Advance(level);
         }
+    }
+    // An operation after three battles: an Allied major victory on key 3, a draw on key 7 and an Axis major victory
+    // on key 12, the fourth battle (key 9) to come.
+    void MakeOperationAfterThreeBattles() {
+        MakeOperation({"Aurvers", "Colleville", "Hill 314", "Hill 108"}, {0, 2, 4});
     }
     // Mission selection's stand-in stays put without the battle it takes the road to.
     void KeepMissionSelectionStill() const {

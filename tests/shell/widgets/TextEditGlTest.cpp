@@ -46,6 +46,35 @@ TEST_F(TextEditLayoutTest, LinesFitTheBoxAndTheCaretFollowsTheText) {
     EXPECT_LT(field_.caretX, 400);
 }
 
+// A one-line field slides its text along instead of wrapping it: the caret stays in the box, the text before it fills
+// the box, and taking text away or going home brings the start back.
+TEST_F(TextEditLayoutTest, AOneLineFieldSlidesItsTextToKeepTheCaretInView) {
+    ASSERT_TRUE(field_.font);
+    field_.SetBox(100, 50, 200, 50 + 2 * kFontSize);
+    field_.SetOneLine(true);
+    field_.SetText("192.168", true);
+    EXPECT_EQ(field_.GetLineCount(), 1);
+    EXPECT_EQ(field_.firstColumn, 0) << "a text that fits shows whole";
+    EXPECT_EQ(field_.shownColumns, 7);
+
+    field_.SetText("192.168.100.200", true);
+    EXPECT_EQ(field_.GetLineCount(), 1) << "never wrapped";
+    EXPECT_EQ(field_.GetFirstLine(), 0);
+    EXPECT_GT(field_.firstColumn, 0) << "the start slid out of view";
+    EXPECT_EQ(field_.firstColumn + field_.shownColumns, 15) << "the text's end is in view with the caret";
+    EXPECT_GT(field_.caretX, 100);
+    EXPECT_LE(field_.caretX, 200);
+    const std::int32_t slid = field_.firstColumn;
+    field_.SetText("192.168.100.20", true);
+    EXPECT_LT(field_.firstColumn, slid) << "a character taken away brings one back at the start";
+
+    field_.caret = 0;
+    field_.SetText("192.168.100.200", false);
+    EXPECT_EQ(field_.firstColumn, 0) << "the caret at the start shows the start";
+    EXPECT_EQ(field_.caretX, 100);
+    EXPECT_LT(field_.shownColumns, 15);
+}
+
 TEST_F(TextEditLayoutTest, ABoxLowerThanALineShowsNone) {
     field_.SetBox(0, 0, 300, kFontSize / 2);
     EXPECT_EQ(field_.GetVisibleLineCount(), 0);

@@ -225,6 +225,23 @@ void PaintButton(Picture& picture, const PictureRect& rect, std::uint32_t face, 
     CentredLabel(picture, ButtonLabelRoom(rect), label, ink, labelScale);
 }
 
+void PaintFittedButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
+                       std::uint32_t ink, float labelScale) {
+    PaintButton(picture, rect, face, "", ink);
+    FittedLabel(picture, ButtonLabelRoom(rect), label, ink, labelScale);
+}
+
+PictureRect TextPaper(const PictureRect& box) {
+    return {box.left - kTextPaperMargin, box.top - kTextPaperMargin, box.right + kTextPaperMargin,
+            box.bottom + kTextPaperFoot};
+}
+
+void PaintTextPaper(Picture& picture, const PictureRect& box, std::uint32_t colour) {
+    const PictureRect paper = TextPaper(box);
+    picture.Fill(paper.left, paper.top, paper.right, paper.bottom, colour);
+    DrawBevel(picture, paper, 2, false);
+}
+
 void PaintPanel(Picture& picture, const PictureRect& rect, std::uint32_t face) {
     FillGradient(picture, rect, ShadeColour(face, 1.1f), ShadeColour(face, 0.85f));
     // A canvas weave: every third row and column a shade darker.

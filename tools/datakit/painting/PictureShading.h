@@ -64,8 +64,20 @@ void FittedLabel(Picture& picture, const PictureRect& rect, std::string_view tex
 // `labelScale`.
 void PaintButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
                  std::uint32_t ink, float labelScale = kButtonLabelScale);
+// A raised button whose label stands as tall as `labelScale` makes it, narrowed where the button is narrow, as
+// FittedLabel sets it.
+void PaintFittedButton(Picture& picture, const PictureRect& rect, std::uint32_t face, std::string_view label,
+                       std::uint32_t ink, float labelScale = kButtonLabelScale);
 // The room a button of that size leaves its label.
 PictureRect ButtonLabelRoom(const PictureRect& rect);
+// How far a text box's paper reaches beyond the box: on every side, and further below, where the last line's lower
+// letters reach past the box.
+inline constexpr std::int32_t kTextPaperMargin = 6;
+inline constexpr std::int32_t kTextPaperFoot = 8;
+// The paper under a text box: the box grown by the margins, so that the box's words stand clear of its edge.
+PictureRect TextPaper(const PictureRect& box);
+// That paper filled with the colour and sunk.
+void PaintTextPaper(Picture& picture, const PictureRect& box, std::uint32_t colour);
 // A painted panel: the face shaded top to bottom with a faint weave, a raised bevel and a dark outline.
 void PaintPanel(Picture& picture, const PictureRect& rect, std::uint32_t face);
 

@@ -80,8 +80,7 @@ Picture BriefingWindow() {
     constexpr std::int32_t kHeight = 250;
     Picture picture = BattleWindow(kWidth, kHeight, "BRIEFING");
     // The text box of the window, (274, 283)-(749, 464) on the screen.
-    picture.Fill(21, 22, 500, 207, kParchment);
-    DrawBevel(picture, {19, 20, 502, 209}, 2, false);
+    PaintTextPaper(picture, {23, 24, 498, 205}, kParchment);
     PaintButton(picture, {434, 218, 452, 237}, kAtRestFace, "", kButtonLabelInk);
     ShadowedLabel(picture, 380, 224, "CLOSE", kDarkInk, 1);
     return picture;

@@ -36,7 +36,6 @@ constexpr std::int32_t kRowHeight = 22;
 // The top of each side's block of rows: under the Allied picture and under the Axis picture.
 constexpr std::array<std::int32_t, 2> kBlockTops{254, 478};
 constexpr std::int32_t kRowStep = 37;
-constexpr PictureRect kTextBox{512, 223, 930, 616};
 constexpr PictureRect kPlateSlot{353, 710, 661, 768};
 struct RestingButton {
     PictureRect rect;
@@ -56,12 +55,12 @@ Picture Page() {
                      ShadeColour(kPageFace, 0.7f));
         for (std::size_t row = 0; row < kRowLabels.size(); ++row) {
             const std::int32_t y = top + static_cast<std::int32_t>(row) * kRowStep;
-            page.Fill(row == 3 ? 100 : 112, y, 150, y + kRowHeight, kFieldWhite);
+            // A little wider than the number's box, so that its digits stand clear of the white's edges.
+            page.Fill(row == 3 ? 97 : 109, y, 153, y + kRowHeight, kFieldWhite);
             ShadowedLabel(page, kRowLabelLeft, y + rowInset, kRowLabels[row], kLabelInk, rowScale);
         }
     }
-    page.Fill(kTextBox.left, kTextBox.top, kTextBox.right, kTextBox.bottom, kParchment);
-    DrawBevel(page, kTextBox, 2, false);
+    PaintTextPaper(page, kDebriefingTextBox, kParchment);
     // Where the plate lies while the operation goes on; once no battle follows, the slot says so.
     FillGradient(page, kPlateSlot, ShadeColour(kPageFace, 0.8f), ShadeColour(kPageFace, 0.7f));
     DrawBevel(page, kPlateSlot, 2, false);
@@ -88,14 +87,14 @@ NamedPicture Result(std::size_t side, std::size_t level) {
             std::move(picture)};
 }
 
-// A picture of two lit buttons side by side, each half of its own colour; the game cuts one half.
-NamedPicture Halves(const char* file, const std::array<const char*, 2>& labels,
-                    const std::array<std::uint32_t, 2>& faces) {
+// A picture of two lit buttons side by side; the game cuts one half and lays it over the plate's button at rest, which
+// it lights as the page's other controls light.
+NamedPicture Halves(const char* file, const std::array<const char*, 2>& labels) {
     Picture picture(kCutPictureWidth, kCutPictureHeight);
     for (std::size_t half = 0; half < 2; ++half) {
         const std::int32_t left = static_cast<std::int32_t>(half) * kHalfWidth;
         const PictureRect rect{left, 0, left + kHalfWidth, kCutPictureHeight};
-        PaintButton(picture, rect, faces[half], labels[half], kLitInk);
+        PaintButton(picture, rect, kTimerLitFace, labels[half], kLitInk);
     }
     return {file, std::move(picture)};
 }
@@ -107,13 +106,14 @@ NamedPicture Plate() {
     return {"menus/gizmos/camp_ops_plate.bmp", std::move(picture)};
 }
 
-// The save pop-up's window: its title, the white name field and the labels beside its two buttons at rest.
+// The save pop-up's window: its title, the white name field and the labels beside its two buttons at rest. The
+// debriefing saves a game through it and the battle editor a battle: the title names neither.
 NamedPicture SaveWindow() {
     constexpr std::int32_t kWidth = 351;
     constexpr std::int32_t kHeight = 130;
     Picture picture(kWidth, kHeight);
     PaintPanel(picture, {0, 0, kWidth, kHeight}, kPageFace);
-    CentredLabel(picture, {0, 8, kWidth, 40}, "SAVE GAME", kLabelInk, 2);
+    CentredLabel(picture, {0, 8, kWidth, 40}, "SAVE AS", kLabelInk, 2);
     picture.Fill(32, 51, 315, 68, kFieldWhite);
     PaintButton(picture, {64, 93, 82, 112}, kRestingFace, "", kLabelInk);
     PaintButton(picture, {235, 93, 253, 112}, kRestingFace, "", kLabelInk);
@@ -133,8 +133,8 @@ std::vector<NamedPicture> DebriefingPictureFiles() {
         }
     }
     files.push_back(Plate());
-    files.push_back(Halves("menus/gizmos/next_battle_ds.bmp", {"CONTINUE", "NEXT BATTLE"}, {0x9C7C3C, 0x4C9C4C}));
-    files.push_back(Halves("menus/gizmos/save_game_ds.bmp", {"SAVE", "SAVED"}, {0x4C7CB0, 0xB07C4C}));
+    files.push_back(Halves("menus/gizmos/next_battle_ds.bmp", {"CONTINUE", "NEXT BATTLE"}));
+    files.push_back(Halves("menus/gizmos/save_game_ds.bmp", {"SAVE", "SAVED"}));
     files.push_back(LitControl("menus/gizmos/to_sd.bmp", 81, 38, kTimerLitFace, "SOLDIERS"));
     files.push_back(LitControl("menus/gizmos/to_ms.bmp", 81, 38, kTimerLitFace, "LEAVE"));
     files.push_back(LitControl("menus/gizmos/view_video_on.bmp", 22, 23, kTimerLitFace, "V"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/datakit/painting/PictureShading.h"
 #include "tools/datakit/screens/BattlePopUpPictures.h"
 
 #include <array>
@@ -13,6 +14,8 @@ namespace datakit {
 // buttons, the two pictures those buttons cut their halves from, the roster's, the leave and the film buttons; the
 // save pop-up's window; the roster's row of statistics.
 inline constexpr const char* kDebriefingPageFile = "menus/debriefing/debrief_screen_tavo.bmp";
+// The victory text's box on the page.
+inline constexpr PictureRect kDebriefingTextBox{512, 223, 930, 616};
 inline constexpr std::int32_t kResultPictureWidth = 399;
 inline constexpr std::int32_t kResultPictureHeight = 45;
 // The pictures the next-battle and save buttons cut halves from, 308 x 58; the left half's colour, the right half's.

@@ -36,8 +36,8 @@ struct LabelledButton {
     const char* label;
 };
 
-// Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given),
-// and the words beside the radios' options and the support slots.
+// Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given,
+// so that its total is what it is worth), and the words beside the radios' options and the support slots.
 constexpr std::array<PageWord, 34> kPageWords{{
     {52, 27, "INFANTRY"},
     {167, 27, "GUNS"},
@@ -46,7 +46,7 @@ constexpr std::array<PageWord, 34> kPageWords{{
     {55, 298, "AVAILABLE GROUPS (TO BUY)"},
     {55, 530, "TASK FORCE (AT NO COST)"},
     {180, 480, "COST"},
-    {180, 711, "COST"},
+    {180, 711, "VALUE"},
     {394, 44, "SIDE"},
     {320, 170, "SUPPORT"},
     {379, 193, "ARTY 1"},
@@ -203,11 +203,10 @@ NamedPicture BriefingPage() {
         PictureRect box;
         std::int32_t arrowTop;
         const char* heading;
-    } sides[] = {{{63, 58, 586, 218}, 23, "ALLIED BRIEFING"}, {{63, 286, 586, 446}, 251, "AXIS BRIEFING"}};
+    } sides[] = {{{63, 58, 585, 217}, 23, "ALLIED BRIEFING"}, {{63, 286, 585, 445}, 251, "AXIS BRIEFING"}};
     for (const auto& side : sides) {
-        page.Label(side.box.left, side.box.top - 12, side.heading, kBriefingWordInk);
-        page.Fill(side.box.left, side.box.top, side.box.right, side.box.bottom, kEditorListFace);
-        DrawBevel(page, {side.box.left - 2, side.box.top - 2, side.box.right + 2, side.box.bottom + 2}, 2, false);
+        page.Label(side.box.left, side.box.top - kTextPaperMargin - 10, side.heading, kBriefingWordInk);
+        PaintTextPaper(page, side.box, kEditorListFace);
         PaintArrowButton(page, {24, side.arrowTop, 46, side.arrowTop + 35}, true);
         PaintArrowButton(page, {24, side.arrowTop + 35, 46, side.arrowTop + 70}, false);
     }

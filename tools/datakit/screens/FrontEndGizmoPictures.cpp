@@ -59,8 +59,8 @@ Picture Flag(std::size_t nation) {
 // A side's switch, its name as tall as the page's words.
 Picture SideSwitchPicture(std::int32_t width, std::uint32_t face, const char* side) {
     constexpr std::int32_t kHeight = 75;
-    Picture picture = ButtonPicture(width, kHeight, face, "", kCream);
-    FittedLabel(picture, ButtonLabelRoom({0, 0, width, kHeight}), side, kCream, kButtonLabelScale);
+    Picture picture(width, kHeight);
+    PaintFittedButton(picture, {0, 0, width, kHeight}, face, side, kCream);
     return picture;
 }
 
@@ -101,6 +101,8 @@ std::vector<NamedPicture> FrontEndGizmoPictureFiles() {
     std::vector<NamedPicture> files{
         {gizmos + "next_button.bmp", ButtonPicture(82, 43, kPageButtonLitFace, "NEXT", kCream)},
         {gizmos + "next_disabled.bmp", ButtonPicture(82, 43, kGreyedFace, "NEXT", kGreyedInk)},
+        {gizmos + "minus_off.bmp", ButtonPicture(24, 26, kGreyedFace, "-", kGreyedInk)},
+        {gizmos + "plus_off.bmp", ButtonPicture(24, 26, kGreyedFace, "+", kGreyedInk)},
         {gizmos + "scroll_arrow_up.bmp", ArrowPicture(25, 36, true)},
         {gizmos + "scroll_arrow_down.bmp", ArrowPicture(25, 36, false)},
         {gizmos + "ss_allies.bmp", SideSwitchPicture(72, 0x3C5C9C, "ALLIES")},

@@ -10,7 +10,8 @@
 namespace datakit {
 
 // The controls the front end's screens share (mission selection, the strategic map and the task-force purchase): Next
-// lit and greyed, the lists' scroll arrows, the side switches and the five nations' flags, named as on disk.
+// lit and greyed, the minus and plus buttons greyed, the lists' scroll arrows, the side switches and the five nations'
+// flags, named as on disk.
 std::vector<NamedPicture> FrontEndGizmoPictureFiles();
 
 // The front end's button pictures: a face with its label, and an arrow button.

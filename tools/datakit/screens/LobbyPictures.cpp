@@ -10,7 +10,6 @@ constexpr std::int32_t kScreenWidth = 1024;
 constexpr std::int32_t kScreenHeight = 768;
 constexpr std::uint32_t kPageFace = 0x4C5A6C;
 constexpr std::uint32_t kCream = kButtonLabelInk;
-constexpr std::uint32_t kEntryWhite = 0xFFFFFF;
 // The log's five lines of two, from y 250 down to the last one's end, and the entry line under it.
 constexpr PictureRect kLogArea{205, 242, 809, 550};
 constexpr PictureRect kEntryLine{213, 595, 800, 614};
@@ -25,8 +24,9 @@ Picture Page(const char* title, bool withNext) {
     page.Fill(kLogArea.left, kLogArea.top, kLogArea.right, kLogArea.bottom, kLobbyParchment);
     DrawBevel(page, {kLogArea.left - 2, kLogArea.top - 2, kLogArea.right + 2, kLogArea.bottom + 2}, 2, false);
     ShadowedLabel(page, kEntryLine.left, kEntryLine.top - 24, "MESSAGE - ENTER TO SEND", kCream, 1);
-    page.Fill(kEntryLine.left, kEntryLine.top, kEntryLine.right, kEntryLine.bottom, kEntryWhite);
-    DrawBevel(page, {kEntryLine.left - 2, kEntryLine.top - 2, kEntryLine.right + 2, kEntryLine.bottom + 2}, 2, false);
+    const PictureRect& paper = kLobbyEntryPaper;
+    page.Fill(paper.left, paper.top, paper.right, paper.bottom, kLobbyEntryWhite);
+    DrawBevel(page, {paper.left - 2, paper.top - 2, paper.right + 2, paper.bottom + 2}, 2, false);
     PaintButton(page, kBackRect, kPageButtonFace, "BACK", kCream);
     if (withNext) {
         PaintButton(page, kNextRect, kPageButtonFace, "NEXT", kCream);

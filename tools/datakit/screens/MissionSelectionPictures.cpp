@@ -103,9 +103,8 @@ void PaintTabs(Picture& picture, std::int32_t left, std::int32_t top, std::size_
     CentredLabel(picture, {left, top, left + kTabEdges[0], top + kTabHeight}, "MISSIONS", kLabelInk, 2);
     for (std::size_t tab = 0; tab < kTabLabels.size(); ++tab) {
         const PictureRect rect{left + kTabEdges[tab], top, left + kTabEdges[tab + 1], top + kTabHeight};
-        PaintButton(picture, rect, tab == lit ? kTimerLitFace : kRestingFace, "", kLabelInk);
-        FittedLabel(picture, ButtonLabelRoom(rect), kTabLabels[tab], tab == lit ? kLitInk : kLabelInk,
-                    kButtonLabelScale);
+        PaintFittedButton(picture, rect, tab == lit ? kTimerLitFace : kRestingFace, kTabLabels[tab],
+                          tab == lit ? kLitInk : kLabelInk);
     }
 }
 
@@ -124,8 +123,7 @@ void PaintStackedWord(Picture& picture, const PictureRect& rect, std::string_vie
 // in the brown they show on every page.
 void PaintAtRest(Picture& page, const PictureRect& rect, const char* label) {
     const bool pageButton = std::string_view(label) == "BACK" || std::string_view(label) == "NEXT";
-    PaintButton(page, rect, pageButton ? kPageButtonFace : kRestingFace, "", kLabelInk);
-    FittedLabel(page, ButtonLabelRoom(rect), label, kLabelInk, kButtonLabelScale);
+    PaintFittedButton(page, rect, pageButton ? kPageButtonFace : kRestingFace, label, kLabelInk);
 }
 
 Picture Page() {

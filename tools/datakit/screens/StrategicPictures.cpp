@@ -29,11 +29,6 @@ void PaintAtRest(Picture& picture, const PictureRect& rect, const char* label) {
     PaintButton(picture, rect, kAtRestFace, label, kButtonLabelInk);
 }
 
-void PaintTextBox(Picture& picture, const PictureRect& box) {
-    picture.Fill(box.left, box.top, box.right, box.bottom, kParchment);
-    DrawBevel(picture, box, 2, false);
-}
-
 // A triangle pointing up or down, centred in the rectangle.
 void PaintArrowHead(Picture& picture, const PictureRect& rect, bool up, std::uint32_t ink) {
     const std::int32_t middle = (rect.left + rect.right) / 2;
@@ -51,8 +46,8 @@ Picture MapStrip() {
     PaintPanel(picture, {0, 0, kScreenWidth, kHeight}, kPanelFace);
     // Rectangles on the screen, moved up to the strip's top.
     PaintAtRest(picture, {12, 581 - kStripTop, 94, 624 - kStripTop}, "BACK");
-    ShadowedLabel(picture, 224, 586 - kStripTop, "BRIEFING", kDarkInk, 2);
-    PaintTextBox(picture, {224, 604 - kStripTop, 834, 743 - kStripTop});
+    ShadowedLabel(picture, 224, 580 - kStripTop, "BRIEFING", kDarkInk, 2);
+    PaintTextPaper(picture, {224, 604 - kStripTop, 834, 743 - kStripTop}, kParchment);
     for (const bool up : {true, false}) {
         const PictureRect arrow = up ? PictureRect{170, 659 - kStripTop, 195, 695 - kStripTop}
                                      : PictureRect{170, 697 - kStripTop, 195, 733 - kStripTop};
@@ -75,7 +70,7 @@ Picture OperationMap() {
     }
     CentredLabel(picture, {0, 30, kScreenWidth, 90}, "OPERATION MAP", kWhite, 4);
     // The battlefield's name plate and the briefing button under it.
-    PaintTextBox(picture, {418, 201, 609, 220});
+    PaintTextPaper(picture, {418, 201, 609, 220}, kParchment);
     PaintAtRest(picture, {569, 230, 613, 251}, "");
     ShadowedLabel(picture, 500, 236, "BRIEFING", kDarkInk, 1);
     PaintPanel(picture, {0, 650, kScreenWidth, kScreenHeight}, kPanelFace);

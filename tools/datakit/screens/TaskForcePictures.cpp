@@ -22,6 +22,8 @@ struct Control {
     PictureRect rect;
     const char* label;
 };
+// The side switches, whose words stand as tall at rest as on their lit pictures.
+constexpr std::size_t kSideSwitches = 2;
 // The page's controls at rest, at the screen's gadget rectangles.
 constexpr std::array<Control, 11> kControls = {{
     {{72, 258, 144, 333}, "ALLIES"},
@@ -68,7 +70,11 @@ Picture Page() {
     }
     for (std::size_t k = 0; k < kControls.size(); ++k) {
         const Control& control = kControls[k];
-        PaintButton(page, control.rect, kAtRestFace, control.label, kCream);
+        if (k < kSideSwitches) {
+            PaintFittedButton(page, control.rect, kAtRestFace, control.label, kCream);
+        } else {
+            PaintButton(page, control.rect, kAtRestFace, control.label, kCream);
+        }
         if (control.label[0] == '\0') {
             // The arrows: the first of each pair points up.
             PaintArrow(page, control.rect, (k - 5) % 2 == 0);
