@@ -9,6 +9,7 @@
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "gamedata/AnimationTable.h"
 #include "tests/world/models/PlacedModelGlFixture.h"
+#include "tools/datakit/units/SoldierClips.h"
 #include "tools/datakit/units/SoldierSkeleton.h"
 #include "tools/datakit/units/UnitAnimations.h"
 #include "tools/modelkit/TaggedModels.h"
@@ -64,6 +65,8 @@ protected:
             entry[4] = std::stoi(row.Fields()[6]);
             entry[5] = std::stoi(row.Fields()[4]);
             entry[6] = std::stoi(row.Fields()[8]);
+            // The kit's follow-ons are codes of one model set's block, as the loader keeps them.
+            entry[7] = std::stoi(row.Fields()[5]);
             entry[8] = std::stoi(row.Fields()[7]);
             RV_GameSystem::AnimationIndex[static_cast<std::size_t>(rows_.back())] = rows_.back();
         }
@@ -134,6 +137,23 @@ TEST_F(UnitAnimationGlTest, TheMuzzleFlashShowsOnlyInsideTheFireWindow) {
     EXPECT_EQ(fire_.shots, 1) << "one shot at the fire frame";
 }
 
+TEST_F(UnitAnimationGlTest, AFallEndsOnTheGroundAndStaysThere) {
+    // Upright and falling, stepped on well past the fall's end: its last pose is kept, never its first again.
+    ASSERT_EQ(combat::set_animation(rifleman_, 46), 1);
+    const float duration = rifleman_.animation.duration;
+    const auto height = [this](std::size_t node) { return rifleman_.hierarchy->matrixArray[node].position.y; };
+    EXPECT_GT(height(4), 1.5f) << "he starts on his feet";
+    std::string shown;
+    for (float time = 0.0f; time < 3.0f * duration; time += 0.035f) {
+        combat::play_animation_step(rifleman_, 0.0f, 0.035f);
+        if (rifleman_.animation.time >= duration) {
+            shown += height(0) < 0.3f && height(4) < 0.4f ? '_' : '|';
+        }
+    }
+    EXPECT_EQ(shown, std::string(shown.size(), '_')) << "pelvis and head stay on the ground";
+    EXPECT_GT(shown.size(), 40u);
+}
+
 TEST_F(UnitAnimationGlTest, MissingFilesFallBack) {
     const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
     for (const char* fallback : {"models/22001.dff", "models/22002.dff"}) {
@@ -173,9 +193,11 @@ TEST_F(UnitAnimationGlTest, MissingFilesFallBack) {
     EXPECT_NE(rifleman_.models[2]->GetAnimation(), nullptr);
 
     combat::preload_rifle_animations();
+    const datakit::WeaponHold& rifle = datakit::HoldOf(datakit::WeaponKind::Rifle);
     EXPECT_EQ(combat::posture_turn_times,
-              (std::array<float, 3>{datakit::kSoldierIdleDuration, datakit::kSoldierIdleDuration,
-                                    datakit::kSoldierIdleDuration}));
+              (std::array<float, 3>{datakit::TurnClip(datakit::Posture::Prone, rifle, true).Duration(),
+                                    datakit::TurnClip(datakit::Posture::Crouching, rifle, true).Duration(),
+                                    datakit::TurnClip(datakit::Posture::Standing, rifle, false).Duration()}));
     combat::posture_turn_times = {1.0f, 1.0f, 1.0f};
 }
 
