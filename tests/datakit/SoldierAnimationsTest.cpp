@@ -1,3 +1,4 @@
+#include "tools/datakit/scenarios/SampleDatabases.h"
 #include "tools/datakit/units/SoldierAnimationTable.h"
 #include "tools/datakit/units/UnitAnimations.h"
 
@@ -81,9 +82,10 @@ TEST(SoldierAnimationsTest, EveryOffsetTheBattleAsksHasItsFileAndItsRowForEachMo
     for (const UnitAnimationSample& file : UnitAnimationFiles()) {
         files[file.file] = AnimationFileDuration(file.bytes);
     }
+    // The data set's rows, where a later row of a number would replace the soldiers' own.
     std::map<std::int32_t, std::vector<std::string>> rows;
-    for (const DataRow& row : UnitAnimationRows()) {
-        rows[std::stoi(row.Fields()[0])] = row.Fields();
+    for (const DataRow& row : SampleAnimations()) {
+        EXPECT_TRUE(rows.emplace(std::stoi(row.Fields()[0]), row.Fields()).second) << "twice: " << row.Fields()[0];
     }
     for (const KitModelSet& set : KitModelSets()) {
         for (const std::int32_t offset : AskedOffsets(set.set)) {
@@ -109,7 +111,8 @@ TEST(SoldierAnimationsTest, EveryOffsetTheBattleAsksHasItsFileAndItsRowForEachMo
 
 TEST(SoldierAnimationsTest, EveryFallEndsOnTheGroundAndHoldsItsLastPose) {
     for (const std::int32_t offset : {12, 13, 35, 39, 46}) {
-        for (const WeaponKind kind : {WeaponKind::Rifle, WeaponKind::SubmachineGun, WeaponKind::Mortar}) {
+        for (const WeaponKind kind :
+             {WeaponKind::Rifle, WeaponKind::SubmachineGun, WeaponKind::MachineGun, WeaponKind::Mortar}) {
             const Clip fall = ClipAt(offset, kind);
             const PlacedSkeleton end = BonesAt(fall, fall.Duration());
             EXPECT_LT(Height(end, Pelvis), 0.3f) << offset;
@@ -164,6 +167,34 @@ TEST(SoldierAnimationsTest, AtTheFireFrameTheRifleIsAtTheShoulderAndPointsAhead)
     const PlacedSkeleton hip = BonesAt(ClipAt(44, WeaponKind::SubmachineGun), kKitFireFrame * kSecondsPerFrame);
     EXPECT_NEAR(Height(hip, HeavyWeapon), Height(hip, Pelvis), 0.2f);
     EXPECT_GT(Rotate(hip[BoneIndex(HeavyWeapon)].rotation, {0, 0, 1.0f}).z, 0.97f);
+}
+
+// The machine gunner and the mortarman fire from the ground, whatever the posture they stand in: the gunner kneels
+// with his gun at the shoulder or lies behind it, its muzzle low ahead; the mortarman kneels at his tube, its base on
+// the ground before him and its muzzle above the base.
+TEST(SoldierAnimationsTest, TheMachineGunnerAndTheMortarmanFireKneelingOrLying) {
+    struct Case {
+        WeaponKind kind;
+        std::int32_t offset;
+        float highestHead;
+    };
+    for (const Case& c : {Case{WeaponKind::MachineGun, 44, 1.3f}, Case{WeaponKind::MachineGun, 10, 1.3f},
+                          Case{WeaponKind::MachineGun, 28, 0.6f}, Case{WeaponKind::Mortar, 44, 1.3f},
+                          Case{WeaponKind::Mortar, 10, 1.3f}}) {
+        const PlacedSkeleton bones = BonesAt(ClipAt(c.offset, c.kind), kKitFireFrame * kSecondsPerFrame);
+        EXPECT_LT(Height(bones, Head), c.highestHead) << c.offset;
+        const bool mortar = c.kind == WeaponKind::Mortar;
+        const SoldierBone weapon = mortar ? HeavyWeapon : Rifle;
+        const SoldierBone muzzle = mortar ? HeavyFlash : MuzzleFlash;
+        if (mortar) {
+            EXPECT_LT(Height(bones, weapon), 0.1f) << "the base on the ground " << c.offset;
+            EXPECT_GT(bones[BoneIndex(weapon)].position.z, bones[BoneIndex(Pelvis)].position.z + 0.3f) << c.offset;
+            EXPECT_GT(Height(bones, muzzle), Height(bones, weapon) + 0.4f) << c.offset;
+        } else {
+            EXPECT_GT(Rotate(bones[BoneIndex(weapon)].rotation, {0, 0, 1.0f}).z, 0.97f) << "aimed ahead " << c.offset;
+            EXPECT_GT(bones[BoneIndex(muzzle)].position.z, bones[BoneIndex(Head)].position.z + 0.4f) << c.offset;
+        }
+    }
 }
 
 // The foot (or, crawling, the hand) on the ground moves back at the row's ground speed, so it stays where it is

@@ -244,7 +244,7 @@ Clip LowerClip(Posture posture, const WeaponHold& hold) {
 Clip FireClip(Posture posture, const WeaponHold& hold, std::int32_t frames, std::int32_t fireFrame) {
     const PoseSpec aim = AimSpec(posture, hold);
     PoseSpec kick = aim;
-    if (hold.kneelsToAim) {
+    if (hold.dropsRounds) {
         // The round dropped down the tube: hands up at its muzzle before, ducked away after.
         kick.look = {0, -0.9f, 0.4f};
         kick.spineTurn = Turn(35.0f);

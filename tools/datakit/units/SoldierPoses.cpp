@@ -102,7 +102,7 @@ PoseSpec AimSpec(Posture posture, const WeaponHold& hold) {
     spec.pelvis.y += 0.04f;
     spec.spineTurn = Turn(2.0f, -10.0f);
     spec.look = {0, -0.08f, 1.0f};
-    if (hold.kneelsToAim) {
+    if (hold.dropsRounds) {
         spec.spineTurn = Turn(24.0f);
         spec.look = {0, -0.4f, 1.0f};
     }

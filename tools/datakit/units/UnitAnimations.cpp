@@ -3,6 +3,7 @@
 #include "tools/datakit/formats/AnimationChunkWriter.h"
 #include "tools/datakit/units/SoldierSkeleton.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -67,8 +68,18 @@ constexpr std::int32_t kSetBlock = 500;
 } // namespace
 
 const std::vector<KitModelSet>& KitModelSets() {
-    static const std::vector<KitModelSet> sets = {{0, "models/rifle/", WeaponKind::Rifle}};
+    static const std::vector<KitModelSet> sets = {{0, "models/rifle/", WeaponKind::Rifle, 1001, 12001},
+                                                  {1, "models/sub/", WeaponKind::SubmachineGun, 1002, 12002},
+                                                  {4, "models/light/", WeaponKind::MachineGun, 1003, 12003},
+                                                  {9, "models/mortar/", WeaponKind::Mortar, 1004, 12004}};
     return sets;
+}
+
+const KitModelSet& KitModelSetOf(WeaponKind weapon) {
+    const std::vector<KitModelSet>& sets = KitModelSets();
+    const auto found =
+        std::find_if(sets.begin(), sets.end(), [&](const KitModelSet& set) { return set.weapon == weapon; });
+    return found != sets.end() ? *found : sets.front();
 }
 
 std::vector<UnitAnimationSample> UnitAnimationFiles() {

@@ -18,13 +18,18 @@ struct UnitAnimationSample {
     std::string bytes;
 };
 
-// A model set the forces' weapons give, the folder its animations play from and how its men hold their weapon.
+// A model set the forces' weapons give, the folder its animations play from, how its men hold their weapon, and the
+// model kit's soldiers who carry it (their model ids, Allied and German), whose weapon sits on the bones the set's
+// animations move.
 struct KitModelSet {
     std::int32_t set;
     const char* folder;
     WeaponKind weapon;
+    std::int32_t alliedModel;
+    std::int32_t germanModel;
 };
 const std::vector<KitModelSet>& KitModelSets();
+const KitModelSet& KitModelSetOf(WeaponKind weapon);
 
 std::vector<UnitAnimationSample> UnitAnimationFiles();
 // Rows of the animation database for the same numbers.

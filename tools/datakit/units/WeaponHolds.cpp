@@ -41,15 +41,17 @@ WeaponHold MachineGunHold() {
     // Lying behind it on its bipod, the barrel on the ground ahead.
     hold.proneAim = {{-0.08f, 0.0f, 0.5f}, {0, 0.0f, 1.0f}, {0, 1.0f, 0}, 0.12f, true,
                      {-0.3f, -1.0f, 0},    {0.3f, -1.0f, 0}};
+    hold.kneelsToAim = true;
     return hold;
 }
 
 WeaponHold MortarHold() {
     WeaponHold hold;
     hold.shape = {SoldierBone::HeavyWeapon, 0.7f};
-    // On the right shoulder, the base plate behind.
-    hold.low = {{-0.22f, 0.12f, 0.05f}, {0.05f, -0.5f, -1.0f}, {1.0f, 0, 0}, 0.3f, true,
-                {-1.0f, -1.0f, 0},      {0.5f, -1.0f, 0.5f}};
+    // Over the right shoulder, the base plate behind him and the muzzle up ahead, his hands on the tube before the
+    // shoulder.
+    hold.low = {{-0.22f, 0.02f, -0.3f}, {0.02f, 0.45f, 1.0f}, {1.0f, 0, 0}, 0.6f, true,
+                {-1.0f, -1.0f, 0},      {0.5f, -1.0f, 0.5f},  0.45f};
     hold.proneLow = {{-0.25f, 0.0f, 0.2f}, {0, 0.1f, 1.0f}, {1.0f, 0, 0}, 0.3f};
     // The tube on its base plate before him, leaning away; his hands on its muzzle.
     hold.aim = {{0, 0.02f, 0.62f},
@@ -69,6 +71,7 @@ WeaponHold MortarHold() {
                      {1.0f, -0.5f, 0},
                      0.45f};
     hold.kneelsToAim = true;
+    hold.dropsRounds = true;
     return hold;
 }
 

@@ -4,8 +4,9 @@
 
 namespace datakit {
 
-// How each kind of soldier carries and aims his weapon: the rifleman and the machine gunner bring theirs to the
-// shoulder, the submachine gunner fires from the hip, the mortarman sets his tube on the ground before him.
+// How each kind of soldier carries and aims his weapon: the rifleman brings his to the shoulder, the machine gunner
+// kneels with his at the shoulder or lies behind it on its bipod, the submachine gunner fires from the hip, the
+// mortarman kneels at his tube set on the ground before him.
 
 enum class WeaponKind { Rifle, SubmachineGun, MachineGun, Mortar };
 
@@ -17,8 +18,10 @@ struct WeaponHold {
     // Lying down: held before him, and aimed.
     WeaponPlace proneLow;
     WeaponPlace proneAim;
-    // A weapon aimed from the ground before him keeps a kneeling man kneeling to aim it, even when he stands.
+    // A weapon too heavy to aim upright keeps a kneeling man kneeling to aim it, even when he stands.
     bool kneelsToAim = false;
+    // Its rounds are dropped down its tube: he leans over the muzzle to aim and ducks away as it fires.
+    bool dropsRounds = false;
 };
 
 const WeaponHold& HoldOf(WeaponKind kind);
