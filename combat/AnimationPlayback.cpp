@@ -14,6 +14,7 @@
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "world/models/ClumpWrapper.h"
 
+#include <algorithm>
 #include <array>
 
 namespace combat {
@@ -36,10 +37,14 @@ float step_time(const battle::soldier& member, float distance, float seconds) {
     return time < 0.0f || time > kLongestStep ? 0.0f : time;
 }
 
-// The hierarchies of his model and of his second model catch up with the animation's time.
+// The hierarchies of his model and of his second model catch up with the animation's time. One that does not loop
+// stops on its last pose instead of wrapping round to its first: a fallen man stays down.
 void show_frame(battle::soldier& member) {
-    const float elapsed = member.animation.time - member.hierarchy_time;
-    member.hierarchy_time = member.animation.time;
+    const battle::UnitAnimationRecord& a = member.animation;
+    const bool holdsEnd = animation_facts(a.record_index).loops == 0 && a.duration > 0.0f;
+    const float shown = holdsEnd ? std::min(a.time, a.duration) : a.time;
+    const float elapsed = shown - member.hierarchy_time;
+    member.hierarchy_time = shown;
     const bool backwards = member.route_direction + member.animation.play_value == 0;
     const bool infantry = !member.is_vehicle();
     if (infantry) {

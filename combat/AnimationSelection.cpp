@@ -127,7 +127,7 @@ std::int32_t death(const battle::soldier& member, std::int32_t stance, std::int3
 }
 
 std::int32_t inserted(const battle::soldier& member, std::int32_t stance, std::int32_t current) {
-    switch (member.animation.next_animation) {
+    switch (member.animation_code) {
         case 53:
         case 55:
             return 53;

@@ -194,7 +194,7 @@ void UnitMovement::climb_obstacles(battle::soldier& member, const RouteCells& ah
             animation.previous_posture = animation.posture;
             animation.posture = battle::posture::kStanding;
         }
-        animation.next_animation = battle::unit_action::kOverWall;
+        member.animation_code = battle::unit_action::kOverWall;
         member.queue_action(battle::unit_action::kRequest, battle::unit_action::kInsertAction, kClimbTime, 0);
         return;
     }

@@ -66,8 +66,6 @@ struct UnitAnimationRecord {
     std::int32_t chosen_animation = kNone;
     std::uint8_t forced = 0;
     std::int32_t forced_code = kNone;
-    // The animation an inserted action plays next (crossing a low obstacle), -1 none.
-    std::int32_t next_animation = kNone;
     // The speed level, between 0.2 and its ceiling while he follows a route.
     float speed_factor = 1.0f;
     float speed_ceiling = 1.0f;
@@ -494,10 +492,12 @@ public:
     // Reach of his default defend order.
     std::int32_t defend_range = 0;
 
-    // Casualties: his armour by hit location (upper, middle, lower), who put him out of action (-1 none), the
-    // animation a hit asks for, and his speed level (0-6) with the one his orders set.
+    // Casualties: his armour by hit location (upper, middle, lower), who put him out of action (-1 none), and his
+    // speed level (0-6) with the one his orders set.
     std::array<std::int32_t, 3> location_protection{};
     SoldierIndex killer = kNone;
+    // What an inserted action plays when its request comes: the climb over a low obstacle (53), or the wound a hit
+    // gave him (204); -1 none.
     std::int32_t animation_code = kNone;
     std::int32_t speed_level = 2;
     std::int32_t ordered_speed_level = 2;

@@ -76,9 +76,9 @@ void add_path(StateHasher& hasher, const engine::Spline* path) {
 void add_animation(StateHasher& hasher, const UnitAnimationRecord& a) {
     add_run(hasher, a.posture, a.previous_posture, a.pending_posture, a.animation_number, a.chosen_animation);
     add_bytes(hasher, a.forced, a.fired);
-    add_run(hasher, a.forced_code, a.next_animation, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step,
-            a.ground_speed, a.step_factor, a.face_number, a.animation_offset, a.record_index, a.model, a.play_value,
-            a.duration, a.frame_time, a.time, a.frame_counter, a.frame_number, a.last_frame);
+    add_run(hasher, a.forced_code, a.speed_factor, a.speed_ceiling, a.turn_time, a.side_step, a.ground_speed,
+            a.step_factor, a.face_number, a.animation_offset, a.record_index, a.model, a.play_value, a.duration,
+            a.frame_time, a.time, a.frame_counter, a.frame_number, a.last_frame);
     add_run(hasher, a.muzzle_scale, a.blend_duration, a.blend_time_left, a.bone_count);
     // The bone records are left out: their reset writes one constant into all of them, and nothing reads them.
     add_run(hasher, a.bone_choice, a.factor, a.variant, a.camera_distance);

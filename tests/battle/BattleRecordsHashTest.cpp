@@ -257,7 +257,7 @@ TEST(BattleRecordsTest, EveryRouteSpeedAndPostureFieldIsHashed) {
              [](battle::soldier& s) { s.animation.speed_ceiling = 0.5f; },
              [](battle::soldier& s) { s.animation.previous_posture = 2; },
              [](battle::soldier& s) { s.animation.pending_posture = 1; },
-             [](battle::soldier& s) { s.animation.next_animation = 53; },
+             [](battle::soldier& s) { s.animation_code = 53; },
              [](battle::soldier& s) { s.move_mode = 2; },
              [](battle::soldier& s) { s.next_point.x = 1.0f; },
              [](battle::soldier& s) { s.building = 4; },

@@ -9,12 +9,16 @@
 #include "engine/world/toolkits/animation/HierarchyPlayback.h"
 #include "gamedata/AnimationTable.h"
 #include "tests/world/models/PlacedModelGlFixture.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
+#include "tools/datakit/units/SoldierClips.h"
 #include "tools/datakit/units/SoldierSkeleton.h"
 #include "tools/datakit/units/UnitAnimations.h"
 #include "tools/modelkit/TaggedModels.h"
+#include "tools/modelkit/units/UnitModelKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -64,6 +68,8 @@ protected:
             entry[4] = std::stoi(row.Fields()[6]);
             entry[5] = std::stoi(row.Fields()[4]);
             entry[6] = std::stoi(row.Fields()[8]);
+            // The kit's follow-ons are codes of one model set's block, as the loader keeps them.
+            entry[7] = std::stoi(row.Fields()[5]);
             entry[8] = std::stoi(row.Fields()[7]);
             RV_GameSystem::AnimationIndex[static_cast<std::size_t>(rows_.back())] = rows_.back();
         }
@@ -78,6 +84,27 @@ protected:
             RV_GameSystem::AnimationIndex[static_cast<std::size_t>(number)] = 0;
         }
         PlacedModelGlTest::TearDown();
+    }
+    // Steps through the crouching fire from its start: the flash's frames ('#') and the others ('.'). The flash bone's
+    // pixels are those that change when the same pose is drawn again with the flash scaled to nothing.
+    std::string FireFlashes(std::int32_t firstNumber) {
+        EXPECT_EQ(combat::set_animation(rifleman_, firstNumber + 10), 1);
+        // A frame of 1/14 s each step: frames 1 to 9, the flash in frames 5-7.
+        std::string flashes;
+        for (int step = 0; step < 9; ++step) {
+            combat::play_animation_step(rifleman_, 0.0f,
+                                        1.001f * datakit::kKitFireDuration / (datakit::kKitFrames - 1));
+            const std::vector<std::uint32_t> drawn = DrawRifleman();
+            const float scale = rifleman_.animation.muzzle_scale;
+            rifleman_.animation.muzzle_scale = 0.0f;
+            const std::vector<std::uint32_t> unflashed = DrawRifleman();
+            rifleman_.animation.muzzle_scale = scale;
+            const bool shows = drawn != unflashed;
+            EXPECT_EQ(shows, scale > 0.0f) << "step " << step;
+            EXPECT_GT(Covered(drawn), 0);
+            flashes += shows ? '#' : '.';
+        }
+        return flashes;
     }
     // His figure seen from the side, the muzzle toward the camera's right.
     std::vector<std::uint32_t> DrawRifleman() {
@@ -113,25 +140,69 @@ TEST_F(UnitAnimationGlTest, TheMuzzleFlashShowsOnlyInsideTheFireWindow) {
     combat::play_animation_step(rifleman_, 0.0f, 0.3f);
     EXPECT_NE(DrawRifleman(), walking) << "the walk moves his limbs";
 
-    ASSERT_EQ(combat::set_animation(rifleman_, 10), 1);
-    ASSERT_EQ(rifleman_.animation.record_index, 10);
-    // A frame of 1/14 s each step: frames 1 to 9, the flash in frames 5-7. The flash bone's pixels are those that
-    // change when the same pose is drawn again with the flash scaled to nothing.
-    std::string flashes;
-    for (int step = 0; step < 9; ++step) {
-        combat::play_animation_step(rifleman_, 0.0f, 1.001f * datakit::kKitFireDuration / (datakit::kKitFrames - 1));
-        const std::vector<std::uint32_t> drawn = DrawRifleman();
-        const float scale = rifleman_.animation.muzzle_scale;
-        rifleman_.animation.muzzle_scale = 0.0f;
-        const std::vector<std::uint32_t> unflashed = DrawRifleman();
-        rifleman_.animation.muzzle_scale = scale;
-        const bool shows = drawn != unflashed;
-        EXPECT_EQ(shows, scale > 0.0f) << "step " << step;
-        EXPECT_GT(Covered(drawn), 0);
-        flashes += shows ? '#' : '.';
-    }
-    EXPECT_EQ(flashes, "....###..");
+    EXPECT_EQ(FireFlashes(0), "....###..");
+    EXPECT_EQ(rifleman_.animation.record_index, 10);
     EXPECT_EQ(fire_.shots, 1) << "one shot at the fire frame";
+}
+
+// Each soldier of the data set as his unit's weapon arms him: the weapon's row gives his model, whose file the model
+// kit writes, and his model set, whose animations the data kit writes; a row that names no model keeps the rifleman's
+// and plays the rifle's set, so a row that names a set names its model too. His own weapon flashes at its muzzle in
+// the fire window (the flash bone his set scales is the one his model's weapon carries) and one shot goes off.
+TEST_F(UnitAnimationGlTest, EverySoldierOfTheDataSetFiresHisOwnWeapon) {
+    const std::string skeleton = datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton());
+    for (const datakit::Side side : {datakit::Side::Allied, datakit::Side::German}) {
+        const bool german = side == datakit::Side::German;
+        const std::vector<datakit::DataRow> weapons = datakit::SampleWeapons(side);
+        for (const datakit::DataRow& unit : datakit::SampleUnits(side)) {
+            const std::string& weaponId = unit.Fields()[10];
+            const auto weapon = std::find_if(weapons.begin(), weapons.end(),
+                                             [&](const datakit::DataRow& row) { return row.Fields()[2] == weaponId; });
+            ASSERT_NE(weapon, weapons.end()) << weaponId;
+            SCOPED_TRACE(unit.Fields()[0] + " with " + weapon->Fields()[0]);
+            std::int32_t modelType = std::stoi(weapon->Fields()[1]);
+            std::int32_t modelSet = std::stoi(weapon->Fields()[3]);
+            if (modelType == -1) {
+                EXPECT_EQ(modelSet, 0) << "a set without its model is dropped";
+                modelType = german ? modelkit::kGermanSoldierModel : modelkit::kAlliedSoldierModel;
+                modelSet = 0;
+            }
+            const auto soldier = std::find_if(
+                modelkit::kKitSoldierModels.begin(), modelkit::kKitSoldierModels.end(),
+                [&](const modelkit::KitSoldierModel& kit) { return (german ? kit.german : kit.allied) == modelType; });
+            ASSERT_NE(soldier, modelkit::kKitSoldierModels.end()) << "the model kit writes model " << modelType;
+            const std::string file = "models/unit_dff/" + std::to_string(modelType) + ".dff";
+            WriteModel(file.c_str(),
+                       modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), german, soldier->weapon));
+            battle::free_unit_models(rifleman_);
+            rifleman_.animation = battle::UnitAnimationRecord();
+            rifleman_.unit_model_type = modelType;
+            rifleman_.model_set = modelSet;
+            rifleman_.animation.posture = 1;
+            rifleman_.animation.step_factor = 1.0f;
+            fire_.shots = 0;
+            EXPECT_EQ(FireFlashes(modelSet * 500), "....###..");
+            EXPECT_EQ(rifleman_.animation.model, modelType) << "his own figure, not the fallback";
+            EXPECT_EQ(fire_.shots, 1);
+        }
+    }
+}
+
+TEST_F(UnitAnimationGlTest, AFallEndsOnTheGroundAndStaysThere) {
+    // Upright and falling, stepped on well past the fall's end: its last pose is kept, never its first again.
+    ASSERT_EQ(combat::set_animation(rifleman_, 46), 1);
+    const float duration = rifleman_.animation.duration;
+    const auto height = [this](std::size_t node) { return rifleman_.hierarchy->matrixArray[node].position.y; };
+    EXPECT_GT(height(4), 1.5f) << "he starts on his feet";
+    std::string shown;
+    for (float time = 0.0f; time < 3.0f * duration; time += 0.035f) {
+        combat::play_animation_step(rifleman_, 0.0f, 0.035f);
+        if (rifleman_.animation.time >= duration) {
+            shown += height(0) < 0.3f && height(4) < 0.4f ? '_' : '|';
+        }
+    }
+    EXPECT_EQ(shown, std::string(shown.size(), '_')) << "pelvis and head stay on the ground";
+    EXPECT_GT(shown.size(), 40u);
 }
 
 TEST_F(UnitAnimationGlTest, MissingFilesFallBack) {
@@ -173,9 +244,11 @@ TEST_F(UnitAnimationGlTest, MissingFilesFallBack) {
     EXPECT_NE(rifleman_.models[2]->GetAnimation(), nullptr);
 
     combat::preload_rifle_animations();
+    const datakit::WeaponHold& rifle = datakit::HoldOf(datakit::WeaponKind::Rifle);
     EXPECT_EQ(combat::posture_turn_times,
-              (std::array<float, 3>{datakit::kSoldierIdleDuration, datakit::kSoldierIdleDuration,
-                                    datakit::kSoldierIdleDuration}));
+              (std::array<float, 3>{datakit::TurnClip(datakit::Posture::Prone, rifle, true).Duration(),
+                                    datakit::TurnClip(datakit::Posture::Crouching, rifle, true).Duration(),
+                                    datakit::TurnClip(datakit::Posture::Standing, rifle, false).Duration()}));
     combat::posture_turn_times = {1.0f, 1.0f, 1.0f};
 }
 

@@ -56,9 +56,7 @@ TEST_F(SelectionTest, TheOffsetTableByActionPostureAndWhatPlays) {
         u.animation.pending_posture = 0;
         u.animation.previous_posture = 2;
     };
-    const auto next = [](std::int32_t value) {
-        return [value](battle::soldier& u) { u.animation.next_animation = value; };
-    };
+    const auto next = [](std::int32_t value) { return [value](battle::soldier& u) { u.animation_code = value; }; };
     const Case cases[] = {
         {"a walker keeps his gait", 1, 138, 2, none, nullptr, 138},
         {"a crouched walker draws among three", 1, 1, 19, none,
@@ -207,7 +205,7 @@ TEST_F(SelectionTest, NumbersAndFilesOfTheAnimations) {
     battle::soldier& unit = Infantry(2, 1);
     unit.model_set = 17;
     EXPECT_EQ(animation_base(unit), 16500);
-    unit.animation.next_animation = 12;
+    unit.animation_code = 12;
     EXPECT_EQ(animation_for_action(unit, 206), kFallbackAnimation) << "no offset falls back";
     EXPECT_EQ(animation_for_action(unit, 44), 16544);
 }

@@ -5,6 +5,7 @@
 #include "battle/records/GroupMorale.h"
 #include "battle/records/UnitActions.h"
 #include "battle/records/WeaponInstance.h"
+#include "combat/AnimationSelection.h"
 #include "gamedata/AIOptionsC.h"
 #include "tests/combat/FireFixture.h"
 #include "util/RandomDraws.h"
@@ -264,6 +265,36 @@ TEST_F(Casualties, AWoundedManSlowsByTwoLevelsUnlessOutsideTheScale) {
         EXPECT_EQ(man.life_state, battle::kWounded);
         EXPECT_EQ(man.hits_taken, 1);
         EXPECT_EQ(man.speed_level, level) << ordered;
+    }
+}
+
+// The wound's reaction is an inserted action: when its request comes, it plays a wound of the posture he is in, also
+// for a man who crossed a wall before (an inserted action too).
+TEST_F(Casualties, AWoundedMansReactionPlaysAWoundOfHisPosture) {
+    struct Case {
+        const char* name;
+        std::int32_t posture;
+        std::int32_t insertedBefore;
+        std::int32_t firstWound;
+        std::int32_t lastWound;
+    };
+    for (const Case& c : {Case{"prone", battle::posture::kProne, battle::kNone, 87, 96},
+                          Case{"crouching", battle::posture::kCrouching, battle::kNone, 67, 74},
+                          Case{"upright", battle::posture::kStanding, battle::kNone, 77, 86},
+                          Case{"upright, over a wall before", battle::posture::kStanding, 53, 77, 86}}) {
+        SCOPED_TRACE(c.name);
+        battle::soldier& man = Target(100.0f, 100.0f);
+        man.animation.posture = c.posture;
+        man.animation_code = c.insertedBefore;
+        take_hit(man, hit_location::kMiddle, 1, nullptr);
+        const std::int32_t queued = man.find_queued_animation(206);
+        ASSERT_NE(queued, battle::kNone) << "the reaction queued";
+        const battle::PendingAction& reaction = man.pending_actions[static_cast<std::size_t>(queued)];
+        EXPECT_EQ(reaction.type, battle::kNone);
+        EXPECT_EQ(reaction.value, -10);
+        const std::int32_t offset = animation_offset_for_action(man, reaction.animation);
+        EXPECT_GE(offset, c.firstWound);
+        EXPECT_LE(offset, c.lastWound);
     }
 }
 

@@ -50,8 +50,11 @@ TEST_F(GameTablesTest, TheDefaultDataSetLoadsEveryTable) {
         EXPECT_GE(FindWeaponIndex(id), 0) << id;
     }
     EXPECT_EQ(WeatherValues, (std::array<std::int32_t, kWeatherCount>{0, 100, 150, 250, 300, 200}));
-    EXPECT_EQ(AnimationIndex[2003], 2003);
-    EXPECT_EQ(AnimationIndex[2004], 4);
+    // A model set the kit writes plays its own rows; one it writes none for borrows another set's (the semi-automatic
+    // rifle's, the rifle's).
+    EXPECT_EQ(AnimationIndex[2004], 2004);
+    EXPECT_EQ(AnimationIndex[5003], 3);
+    EXPECT_EQ(AnimationIndex[5004], 4);
 
     const std::int32_t squad = FindGroupIndex(1);
     ASSERT_EQ(squad, 0);

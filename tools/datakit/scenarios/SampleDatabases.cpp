@@ -24,9 +24,8 @@ std::vector<DataRow> SampleAnimations() {
         std::int32_t loops;
         std::int32_t followOn;
     };
-    // The soldiers' and the vehicle types' animations, a set-4 animation and one more among the vehicles' numbers.
-    constexpr std::array<Animation, 2> kAnimations = {{
-        {2003, "1.5", 0, 1234},
+    // The soldiers' and the vehicle types' animations, and one more among the vehicles' numbers.
+    constexpr std::array<Animation, 1> kAnimations = {{
         {9000, "4", 0, 8045},
     }};
     std::vector<DataRow> rows = UnitAnimationRows();

@@ -1,5 +1,7 @@
 #include "tools/datakit/scenarios/SampleDatabases.h"
 
+#include "tools/datakit/units/UnitAnimations.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -23,6 +25,7 @@ struct WeaponSample {
 };
 
 // Table columns of the weapon rows (the game's own numbering), and kinds of ammunition.
+constexpr int kModelType = 7;
 constexpr int kModelSet = 8;
 constexpr int kClass = 11;
 constexpr int kRatingFlags = 13;
@@ -128,10 +131,17 @@ std::vector<WeaponValue> Gun(std::int32_t range, std::int32_t penetration, std::
                    Blast(kHighExplosive, 6, {30, 20, 10, 5})});
 }
 
-// A mortar firing high explosive (kind 0) and smoke that sets fires (kind 3), indirect only, in model set 9.
-std::vector<WeaponValue> Mortar(std::int32_t range) {
-    return Joined({{{kModelSet, 9},
-                    {kClass, 6},
+// The soldier model that carries a weapon held so, and the model set whose animations hold it; a weapon without
+// them is carried as the rifle is.
+std::vector<WeaponValue> HeldAs(WeaponKind weapon, Side side) {
+    const KitModelSet& set = KitModelSetOf(weapon);
+    return {{kModelType, side == Side::Allied ? set.alliedModel : set.germanModel}, {kModelSet, set.set}};
+}
+
+// A mortar firing high explosive (kind 0) and smoke that sets fires (kind 3), indirect only.
+std::vector<WeaponValue> Mortar(std::int32_t range, Side side) {
+    return Joined({HeldAs(WeaponKind::Mortar, side),
+                   {{kClass, 6},
                     {kFireMode, 1},
                     {kRatingFlags, 4},
                     {kMinimumRange, 50},
@@ -249,12 +259,12 @@ std::vector<WeaponSample> AlliedWeapons() {
                  Blast(0, 6, {120, 80, 40, 20})})},
         {"Satchel Charge", 1021, Thrown(15, 10, {150, 100, 50, 25}, 60)},
         {"M1 Garand", 1, SmallArm(4, 8, 1, 450, 10)},
-        {"M1919A4 MG", 2, SmallArm(8, 250, 5, 600, 12)},
-        {"M2 60mm Mortar", 3, Mortar(900)},
+        {"M1919A4 MG", 2, Joined({SmallArm(8, 250, 5, 600, 12), HeldAs(WeaponKind::MachineGun, Side::Allied)})},
+        {"M2 60mm Mortar", 3, Mortar(900, Side::Allied)},
         {"57mm Gun M1", 4, Gun(750, 90, 40, 30)},
         {"75mm Gun M3", 5, Gun(750, 80, 50, 180)},
         {"M2HB .50 cal", 6, SmallArm(8, 105, 5, 600, 25)},
-        {"M1A1 Thompson", 7, SmallArm(8, 30, 3, 150, 5)},
+        {"M1A1 Thompson", 7, Joined({SmallArm(8, 30, 3, 150, 5), HeldAs(WeaponKind::SubmachineGun, Side::Allied)})},
         {"P-47 Guns", 1038, SupportRound(0, 3, {60, 40, 20, 10}, 10)},
         {"500 lb Bomb", 1039, SupportRound(2, 12, {120, 80, 40, 20}, 60)},
         {"105mm Howitzer", 1040, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
@@ -263,8 +273,8 @@ std::vector<WeaponSample> AlliedWeapons() {
         {"Naval 5in Gun", 1043, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
         {"105mm Smoke", 1044, SupportSmoke()},
         // Weapons whose crews lie down or crouch to fire them.
-        {"M1919A6 LMG", 1014, SmallArm(8, 250, 5, 600, 12)},
-        {"M1917A1 MG", 1015, SmallArm(8, 250, 5, 600, 12)},
+        {"M1919A6 LMG", 1014, Joined({SmallArm(8, 250, 5, 600, 12), HeldAs(WeaponKind::MachineGun, Side::Allied)})},
+        {"M1917A1 MG", 1015, Joined({SmallArm(8, 250, 5, 600, 12), HeldAs(WeaponKind::MachineGun, Side::Allied)})},
     };
 }
 
@@ -276,12 +286,12 @@ std::vector<WeaponSample> GermanWeapons() {
         {"Panzerfaust 30", 12027, AntiTank(30, 200, 0)},
         {"Geballte Ladung", 12034, Thrown(15, 10, {150, 100, 50, 25}, 60)},
         {"Kar98k", 6001, SmallArm(4, 5, 1, 450, 10)},
-        {"MG42", 6002, SmallArm(8, 50, 6, 600, 12)},
-        {"8cm GrW 34", 6003, Mortar(900)},
+        {"MG42", 6002, Joined({SmallArm(8, 50, 6, 600, 12), HeldAs(WeaponKind::MachineGun, Side::German)})},
+        {"8cm GrW 34", 6003, Mortar(900, Side::German)},
         {"7.5cm PaK 40", 6004, Gun(900, 120, 40, 30)},
         {"7.5cm KwK 40", 6005, Gun(900, 110, 50, 180)},
         {"MG34", 6006, SmallArm(8, 50, 5, 600, 12)},
-        {"MP40", 6007, SmallArm(8, 32, 3, 150, 5)},
+        {"MP40", 6007, Joined({SmallArm(8, 32, 3, 150, 5), HeldAs(WeaponKind::SubmachineGun, Side::German)})},
         {"Bf 109 Guns", 12065, SupportRound(0, 3, {60, 40, 20, 10}, 10)},
         {"250 kg Bomb", 12066, SupportRound(0, 12, {120, 80, 40, 20}, 60)},
         {"10.5cm leFH 18", 12075, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
@@ -289,7 +299,7 @@ std::vector<WeaponSample> GermanWeapons() {
         {"8.8cm FlaK", 12077, SupportRound(kHighExplosive, 10, {80, 50, 25, 12}, 40)},
         {"15cm Nebelwerfer", 12078, SupportRound(kHighExplosive, 12, {100, 60, 30, 15}, 50)},
         {"10.5cm Nebel", 12079, SupportSmoke()},
-        {"sMG 42 Lafette", 12015, SmallArm(8, 50, 6, 600, 12)},
+        {"sMG 42 Lafette", 12015, Joined({SmallArm(8, 50, 6, 600, 12), HeldAs(WeaponKind::MachineGun, Side::German)})},
         {"Ofenrohr", 12023, AntiTank(150, 160, 2)},
     };
 }

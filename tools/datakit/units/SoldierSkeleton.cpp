@@ -18,31 +18,6 @@ constexpr std::int32_t kHierarchyFlags = 0x3000;
 constexpr std::int32_t kWalkSteps = 8;
 constexpr std::int32_t kIdleSteps = 4;
 
-enum Bone : std::int32_t {
-    Pelvis,
-    Spine,
-    Chest,
-    Neck,
-    Head,
-    LeftClavicle,
-    LeftUpperArm,
-    LeftForearm,
-    LeftHand,
-    RightClavicle,
-    RightUpperArm,
-    RightForearm,
-    Rifle,
-    MuzzleFlash,
-    LeftThigh,
-    LeftCalf,
-    LeftFoot,
-    RightThigh,
-    RightCalf,
-    RightFoot,
-    HeavyWeapon,
-    HeavyFlash,
-};
-
 // A turn of `degrees` about the x axis (the axis of a walking leg's swing).
 AnimationKey SwingKey(float time, float degrees, const float offset[3]) {
     const float half = degrees * std::numbers::pi_v<float> / 360.0f;
@@ -67,35 +42,39 @@ NodeTrack SwingTrack(const SkeletonBone& bone, float duration, std::int32_t step
     return track;
 }
 
+constexpr std::int32_t Parent(SoldierBone bone) {
+    return static_cast<std::int32_t>(bone);
+}
+
 } // namespace
 
 const std::vector<SkeletonBone>& SoldierSkeleton() {
     static const std::vector<SkeletonBone> bones = {
         {"pelvis", 1, -1, {0.0f, 1.0f, 0.0f}},
-        {"spine", 2, Pelvis, {0.0f, 0.15f, 0.0f}},
-        {"chest", 3, Spine, {0.0f, 0.25f, 0.0f}},
-        {"neck", 4, Chest, {0.0f, 0.2f, 0.0f}},
-        {"head", 5, Neck, {0.0f, 0.1f, 0.0f}},
-        {"left clavicle", 6, Chest, {0.08f, 0.15f, 0.0f}},
-        {"left upper arm", 7, LeftClavicle, {0.12f, 0.0f, 0.0f}},
-        {"left forearm", 8, LeftUpperArm, {0.0f, -0.28f, 0.0f}},
-        {"left hand", 9, LeftForearm, {0.0f, -0.25f, 0.0f}},
-        {"right clavicle", 10, Chest, {-0.08f, 0.15f, 0.0f}},
-        {"right upper arm", 11, RightClavicle, {-0.12f, 0.0f, 0.0f}},
-        {"right forearm", 12, RightUpperArm, {0.0f, -0.28f, 0.0f}},
+        {"spine", 2, Parent(SoldierBone::Pelvis), {0.0f, 0.15f, 0.0f}},
+        {"chest", 3, Parent(SoldierBone::Spine), {0.0f, 0.25f, 0.0f}},
+        {"neck", 4, Parent(SoldierBone::Chest), {0.0f, 0.2f, 0.0f}},
+        {"head", 5, Parent(SoldierBone::Neck), {0.0f, 0.1f, 0.0f}},
+        {"left clavicle", 6, Parent(SoldierBone::Chest), {0.08f, 0.15f, 0.0f}},
+        {"left upper arm", 7, Parent(SoldierBone::LeftClavicle), {0.12f, 0.0f, 0.0f}},
+        {"left forearm", 8, Parent(SoldierBone::LeftUpperArm), {0.0f, -0.28f, 0.0f}},
+        {"left hand", 9, Parent(SoldierBone::LeftForearm), {0.0f, -0.25f, 0.0f}},
+        {"right clavicle", 10, Parent(SoldierBone::Chest), {-0.08f, 0.15f, 0.0f}},
+        {"right upper arm", 11, Parent(SoldierBone::RightClavicle), {-0.12f, 0.0f, 0.0f}},
+        {"right forearm", 12, Parent(SoldierBone::RightUpperArm), {0.0f, -0.28f, 0.0f}},
         // The rifle in the right hand, its muzzle flash at the barrel's end.
-        {"rifle", 13, RightForearm, {0.0f, -0.3f, 0.1f}},
-        {"muzzle flash", 14, Rifle, {0.0f, 0.0f, 0.6f}},
-        {"left thigh", 15, Pelvis, {0.1f, -0.05f, 0.0f}},
-        {"left calf", 16, LeftThigh, {0.0f, -0.45f, 0.0f}},
-        {"left foot", 17, LeftCalf, {0.0f, -0.45f, 0.05f}},
-        {"right thigh", 18, Pelvis, {-0.1f, -0.05f, 0.0f}},
-        {"right calf", 19, RightThigh, {0.0f, -0.45f, 0.0f}},
-        {"right foot", 20, RightCalf, {0.0f, -0.45f, 0.05f}},
+        {"rifle", 13, Parent(SoldierBone::RightForearm), {0.0f, -0.3f, 0.1f}},
+        {"muzzle flash", 14, Parent(SoldierBone::Rifle), {0.0f, 0.0f, 0.6f}},
+        {"left thigh", 15, Parent(SoldierBone::Pelvis), {0.1f, -0.05f, 0.0f}},
+        {"left calf", 16, Parent(SoldierBone::LeftThigh), {0.0f, -0.45f, 0.0f}},
+        {"left foot", 17, Parent(SoldierBone::LeftCalf), {0.0f, -0.45f, 0.05f}},
+        {"right thigh", 18, Parent(SoldierBone::Pelvis), {-0.1f, -0.05f, 0.0f}},
+        {"right calf", 19, Parent(SoldierBone::RightThigh), {0.0f, -0.45f, 0.0f}},
+        {"right foot", 20, Parent(SoldierBone::RightCalf), {0.0f, -0.45f, 0.05f}},
         // The weapon and flash bones of the heavy weapons' model sets (nodes 20 and 21), kept in the pelvis until
         // a heavy weapon's own animations move them.
-        {"heavy weapon", 21, Pelvis, {0.0f, 0.0f, 0.0f}},
-        {"heavy flash", 22, HeavyWeapon, {0.0f, 0.0f, 0.0f}},
+        {"heavy weapon", 21, Parent(SoldierBone::Pelvis), {0.0f, 0.0f, 0.0f}},
+        {"heavy flash", 22, Parent(SoldierBone::HeavyWeapon), {0.0f, 0.0f, 0.0f}},
     };
     return bones;
 }
@@ -121,7 +100,8 @@ std::vector<NodeTrack> SoldierWalk() {
     std::vector<NodeTrack> tracks;
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const SkeletonBone& bone = bones[i];
-        switch (static_cast<Bone>(i)) {
+        using enum SoldierBone;
+        switch (static_cast<SoldierBone>(i)) {
             case LeftThigh:
             case RightUpperArm:
                 tracks.push_back(SwingTrack(bone, kSoldierWalkDuration, kWalkSteps, 30.0f, 0.0f));
@@ -132,8 +112,8 @@ std::vector<NodeTrack> SoldierWalk() {
                 break;
             case LeftCalf:
             case RightCalf:
-                tracks.push_back(
-                    SwingTrack(bone, kSoldierWalkDuration, kWalkSteps / 2, 20.0f, i == LeftCalf ? 0.25f : 0.75f));
+                tracks.push_back(SwingTrack(bone, kSoldierWalkDuration, kWalkSteps / 2, 20.0f,
+                                            static_cast<SoldierBone>(i) == LeftCalf ? 0.25f : 0.75f));
                 break;
             case Spine:
             case Head:
@@ -150,7 +130,9 @@ std::vector<NodeTrack> SoldierIdle() {
     const std::vector<SkeletonBone>& bones = SoldierSkeleton();
     std::vector<NodeTrack> tracks;
     for (std::size_t i = 0; i < bones.size(); ++i) {
-        const bool breathes = i == Chest || i == Head || i == LeftClavicle || i == RightClavicle;
+        using enum SoldierBone;
+        const SoldierBone bone = static_cast<SoldierBone>(i);
+        const bool breathes = bone == Chest || bone == Head || bone == LeftClavicle || bone == RightClavicle;
         tracks.push_back(
             SwingTrack(bones[i], kSoldierIdleDuration, breathes ? kIdleSteps : 1, breathes ? 2.0f : 0.0f, 0.0f));
     }

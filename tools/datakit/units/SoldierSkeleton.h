@@ -2,6 +2,7 @@
 
 #include "tools/datakit/formats/AnimationChunkWriter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,37 @@ namespace datakit {
 // A soldier-like skeleton of 22 bones and its walk and idle cycles, for the default data set, the tests and the
 // benchmarks. Nodes 12 and 13 are the rifle and its muzzle flash, 20 and 21 the heavy weapon and its flash: the
 // weapon and flash bones the animations scale.
+
+// The bones in the skeleton's order.
+enum class SoldierBone : std::int32_t {
+    Pelvis,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    LeftClavicle,
+    LeftUpperArm,
+    LeftForearm,
+    LeftHand,
+    RightClavicle,
+    RightUpperArm,
+    RightForearm,
+    Rifle,
+    MuzzleFlash,
+    LeftThigh,
+    LeftCalf,
+    LeftFoot,
+    RightThigh,
+    RightCalf,
+    RightFoot,
+    HeavyWeapon,
+    HeavyFlash,
+};
+constexpr std::size_t kSoldierBones = 22;
+
+constexpr std::size_t BoneIndex(SoldierBone bone) {
+    return static_cast<std::size_t>(bone);
+}
 
 struct SkeletonBone {
     std::string_view name;

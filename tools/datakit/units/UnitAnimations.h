@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/datakit/formats/DataTableWriter.h"
+#include "tools/datakit/units/SoldierAnimationTable.h"
 
 #include <cstdint>
 #include <string>
@@ -8,21 +9,27 @@
 
 namespace datakit {
 
-// The soldiers' animations of the sample forces: for the rifle's model set ("models/rifle/", numbers 0-499) and for
-// the sets whose numbers play the second block ("models/sub/", 500-999: the submachine gun's and the mortar's),
-// every offset the battle asks for (rests, walks and crawls, aims and fire, wounds, deaths and stance changes),
-// each with its row in the animation database; and the two fallbacks "models/22001.anm" and "models/22002.anm".
+// The soldiers' animations of the sample forces: for each model set their weapons give, in its folder, every offset
+// the battle asks for (SoldierAnimationTable.h), each with its row in the animation database; and the two
+// fallbacks "models/22001.anm" and "models/22002.anm".
 
 struct UnitAnimationSample {
     std::string file;
     std::string bytes;
 };
 
-// The firing animations' fire frame and the frames its flash lasts, of 15 frames over a second.
-constexpr std::int32_t kKitFireFrame = 5;
-constexpr std::int32_t kKitFireWindow = 3;
-constexpr std::int32_t kKitFrames = 15;
-constexpr float kKitFireDuration = 1.0f;
+// A model set the forces' weapons give, the folder its animations play from, how its men hold their weapon, and the
+// model kit's soldiers who carry it (their model ids, Allied and German), whose weapon sits on the bones the set's
+// animations move.
+struct KitModelSet {
+    std::int32_t set;
+    const char* folder;
+    WeaponKind weapon;
+    std::int32_t alliedModel;
+    std::int32_t germanModel;
+};
+const std::vector<KitModelSet>& KitModelSets();
+const KitModelSet& KitModelSetOf(WeaponKind weapon);
 
 std::vector<UnitAnimationSample> UnitAnimationFiles();
 // Rows of the animation database for the same numbers.

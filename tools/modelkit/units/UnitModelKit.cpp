@@ -256,9 +256,10 @@ std::vector<FigureBox> SoldierBody(bool german) {
 
 } // namespace
 
-engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german) {
-    return MakeFigureBelowBareRoot(
-        skeletonFrameList, {german ? "ge_skin_export00" : "us_skin_export00", "Qn_face_export00"}, SoldierBody(german));
+engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german, SoldierWeapon weapon) {
+    return MakeFigureBelowBareRoot(skeletonFrameList,
+                                   {german ? "ge_skin_export00" : "us_skin_export00", "Qn_face_export00"},
+                                   Armed(SoldierBody(german), weapon));
 }
 
 engine::Clump* MakeCodedVehicle(const KitVehicleModel& model) {
@@ -323,11 +324,14 @@ std::vector<ModelFile> UnitModelFiles(const std::string& skeletonFrameListChunk)
             engine::ClumpDestroy(clump);
         }
     };
-    for (const bool german : {false, true}) {
-        const std::string id = Id(german ? kGermanSoldierModel : kAlliedSoldierModel);
-        add("models/unit_dff/" + id + ".dff", MakeUnitSoldier(skeletonFrameList, german));
-        for (const char letter : kLevelLetters) {
-            add("models/unit_dff/" + id + letter + ".dff", MakeUnitSoldier(skeletonFrameList, german));
+    for (const KitSoldierModel& soldier : kKitSoldierModels) {
+        for (const bool german : {false, true}) {
+            const std::string id = Id(german ? soldier.german : soldier.allied);
+            add("models/unit_dff/" + id + ".dff", MakeUnitSoldier(skeletonFrameList, german, soldier.weapon));
+            for (const char letter : kLevelLetters) {
+                add("models/unit_dff/" + id + letter + ".dff",
+                    MakeUnitSoldier(skeletonFrameList, german, soldier.weapon));
+            }
         }
     }
     for (const KitVehicleModel& model : kKitVehicleModels) {

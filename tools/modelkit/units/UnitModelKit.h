@@ -2,6 +2,7 @@
 
 #include "engine/world/atomic/Atomic.h"
 #include "tools/modelkit/KitModels.h"
+#include "tools/modelkit/units/ArmedSoldiers.h"
 
 #include <array>
 #include <cstdint>
@@ -15,8 +16,8 @@ namespace modelkit {
 // texture names a soldier's model carries are placeholders with room for two digits, which the game rewrites for
 // each soldier (his nationality's skin and variant, his face).
 
-constexpr std::int32_t kAlliedSoldierModel = 1001;
-constexpr std::int32_t kGermanSoldierModel = 12001;
+constexpr std::int32_t kAlliedSoldierModel = kKitSoldierModels[0].allied;
+constexpr std::int32_t kGermanSoldierModel = kKitSoldierModels[0].german;
 constexpr std::int32_t kFallbackModel = 22001;
 constexpr std::int32_t kSecondFallbackModel = 22002;
 
@@ -44,8 +45,9 @@ inline constexpr std::array<KitVehicleModel, 8> kKitVehicleModels = {{
 }};
 
 // The skinned soldier (on a frame-list chunk's contents) with his skin and face placeholders: "us_skin_export00" or
-// "ge_skin_export00" on the body, "Qn_face_export00" on the head.
-engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german);
+// "ge_skin_export00" on the body, "Qn_face_export00" on the head; and his weapon.
+engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german,
+                               SoldierWeapon weapon = SoldierWeapon::Rifle);
 // A tank, half-track, gun or truck by its place in the list, in its side's paint with its side's marking.
 engine::Clump* MakeCodedVehicle(const KitVehicleModel& model);
 // The pictures the vehicles' materials name, besides the soldiers' skins and faces.
@@ -54,7 +56,7 @@ const std::vector<std::string>& UnitModelTextureNames();
 // Every unit model as the engine writes it, the soldiers on the skeleton's frame-list chunk (header included); empty
 // when the engine cannot start.
 std::vector<ModelFile> UnitModelFiles(const std::string& skeletonFrameListChunk);
-// The soldiers (two, with nine detail files each), the vehicles and the two fallbacks.
-constexpr std::size_t kUnitModelCount = 2 * 10 + kKitVehicleModels.size() + 2;
+// The soldiers (each weapon's on both sides, with nine detail files each), the vehicles and the two fallbacks.
+constexpr std::size_t kUnitModelCount = kKitSoldierModels.size() * 2 * 10 + kKitVehicleModels.size() + 2;
 
 } // namespace modelkit
