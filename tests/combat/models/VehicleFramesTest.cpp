@@ -15,12 +15,14 @@
 #include "tools/modelkit/TaggedModels.h"
 #include "tools/modelkit/units/UnitModelKit.h"
 #include "util/RandomDraws.h"
+#include "world/models/ClumpAtomics.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,27 @@ std::string Repeated(const std::string& code, int times) {
 
 float Distance(const engine::Vector3& a, const engine::Vector3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The drawn vertices of the atomics hung on the frame, in the world.
+std::vector<engine::Vector3> DrawnOn(engine::Clump* clump, engine::EngineFrame* frame) {
+    engine::FrameSyncDirty();
+    const engine::Matrix& placed = *engine::FrameGetWorldMatrix(frame);
+    std::vector<engine::Vector3> drawn;
+    for (engine::Atomic* atomic : ClumpAtomics(clump)) {
+        if (engine::AtomicGetFrame(atomic) != frame) {
+            continue;
+        }
+        const engine::Geometry& geometry = *atomic->geometry;
+        for (std::int32_t v = 0; v < geometry.numVertices; ++v) {
+            const engine::Vector3& local = geometry.morphTargets[0].positions[v];
+            drawn.push_back(
+                engine::Vector3Add(engine::Vector3Add(engine::Vector3Scale(placed.right, local.x),
+                                                      engine::Vector3Scale(placed.up, local.y)),
+                                   engine::Vector3Add(engine::Vector3Scale(placed.at, local.z), placed.position)));
+        }
+    }
+    return drawn;
 }
 
 class VehicleFrames : public worldtest::ModelTest {
@@ -217,7 +240,8 @@ TEST_F(VehicleFrames, TheKitTankNamesEveryPart) {
     EXPECT_EQ(record.mounts[0].arc, 90);
     EXPECT_EQ(record.mounts[0].limit, 90);
     ASSERT_NE(record.mounts[4].muzzle, nullptr);
-    EXPECT_NEAR(Distance(record.mounts[4].muzzle_offset, {0, 0, 0}), std::sqrt(0.3f * 0.3f + 3.0f * 3.0f), 1e-4f);
+    // The muzzle at the end of the Allied barrel, 4.15 ahead of the turret's pivot and 0.3 above it.
+    EXPECT_NEAR(Distance(record.mounts[4].muzzle_offset, {0, 0, 0}), std::sqrt(0.3f * 0.3f + 4.15f * 4.15f), 1e-4f);
     EXPECT_GT(record.sight_distance, 0.0f);
     EXPECT_EQ(record.crew_figure_count, 1);
     EXPECT_NE(record.hidden_parts[0], nullptr);
@@ -246,6 +270,27 @@ TEST_F(VehicleFrames, EveryKitVehiclesPartsTurnInPlace) {
             const engine::Vector3 axle = engine::FrameGetWorldMatrix(wheel)->at;
             EXPECT_NEAR(std::fabs(axle.x), 1.0f, 1e-4f) << "wheel " << w << " turns about the axle across the hull";
         }
+        // Each wheel turns once over the circumference of the tyre that meets the ground at its hub (the gun's
+        // smaller wheels turn inside its one tyre a side), so its tread keeps to the ground it rolls on.
+        std::vector<std::pair<engine::Vector3, float>> tyres;
+        for (std::int32_t w = 0; w < record.wheel_count; ++w) {
+            engine::EngineFrame* wheel = record.wheels[static_cast<std::size_t>(w)].frame;
+            SetFrameAngle(wheel, 0.0f);
+            const engine::Vector3 hub = at(wheel);
+            float radius = 0.0f;
+            for (const engine::Vector3& point : DrawnOn(clump_, wheel)) {
+                radius = std::max(radius, std::hypot(point.y - hub.y, point.z - hub.z));
+            }
+            tyres.emplace_back(hub, radius);
+        }
+        for (std::size_t w = 0; w < tyres.size(); ++w) {
+            float outer = 0.0f;
+            for (const auto& [hub, radius] : tyres) {
+                outer = Distance(hub, tyres[w].first) < 1e-3f ? std::max(outer, radius) : outer;
+            }
+            ASSERT_GT(outer, 0.0f) << "wheel " << w << " is drawn";
+            EXPECT_NEAR(record.wheels[w].size, 2.0f * std::numbers::pi_v<float> * outer, 0.01f) << "wheel " << w;
+        }
         for (const battle::VehicleMount& mount : record.mounts) {
             if (mount.frame == nullptr) {
                 continue;
@@ -260,6 +305,11 @@ TEST_F(VehicleFrames, EveryKitVehiclesPartsTurnInPlace) {
         }
         const engine::Vector3 pivot = at(record.turret_frame);
         const engine::Vector3 muzzle = at(record.turret_mounts[0].muzzle);
+        float front = -1e9f;
+        for (const engine::Vector3& point : DrawnOn(clump_, record.turret_frame)) {
+            front = std::max(front, point.z);
+        }
+        EXPECT_NEAR(muzzle.z, front, 0.09f) << "the main gun fires from its barrel's end, within the barrel's width";
         SetFrameAngle(record.turret_frame, -90.0f);
         EXPECT_LT(Distance(at(record.turret_frame), pivot), 1e-4f);
         const engine::Vector3 turned = at(record.turret_mounts[0].muzzle);

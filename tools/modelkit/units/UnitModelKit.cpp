@@ -7,6 +7,7 @@
 #include "tools/modelkit/TaggedModels.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace modelkit {
 namespace {
@@ -197,7 +198,7 @@ void AddTurret(std::vector<Part>& parts, std::vector<MeshPart>& round, engine::E
     // The gun, longer on the Panzer IV, its muzzle at the barrel's end.
     const float barrel = german ? 1.75f : 1.35f;
     box(turret, {0, 0.3f, 1.45f + barrel}, {0.09f, 0.09f, barrel}, kPaint, kSteel);
-    CodedFrame(turret, UpIsZ({0, 0.3f, 3.0f}), "505 " + Id(model.mainGun));
+    CodedFrame(turret, UpIsZ({0, 0.3f, 1.45f + 2.0f * barrel}), "505 " + Id(model.mainGun));
     for (const float side : {-1.0f, 1.0f}) {
         box(turret, {side * 1.02f, 0.5f, 0}, {0.03f, 0.22f, 0.22f}, livery.marking, kWhite);
     }
@@ -270,13 +271,15 @@ engine::Clump* MakeCodedVehicle(const KitVehicleModel& model) {
     std::vector<MeshPart> round;
     AddBody(parts, root, build, livery);
     // Wheels along both sides, each a tyre turning on its axle across the hull. The gun has one wheel a side: its
-    // other three frames there hold smaller wheels inside it.
+    // other three frames there hold smaller wheels inside it. A wheel's code gives the ground it rolls over in one
+    // turn, its circumference, so that it turns as fast as the vehicle goes.
     for (int side = 1; side <= 2; ++side) {
         const float x = (side == 1 ? -1.0f : 1.0f) * (build == Build::Gun ? 1.05f : 1.5f);
         for (int n = 0; n < kWheelsPerSide; ++n) {
             const float z = build == Build::Gun ? 0.0f : WheelZ(n);
-            engine::EngineFrame* wheel =
-                TurningFrame(root, {x, kWheelRadius, z}, kUp, 90.0f, std::to_string(side) + " 0.5");
+            const float rolled = 2.0f * std::numbers::pi_v<float> * DrawnWheelRadius(build, n);
+            engine::EngineFrame* wheel = TurningFrame(root, {x, kWheelRadius, z}, kUp, 90.0f,
+                                                      std::to_string(side) + " " + std::to_string(rolled));
             const float inside = build == Build::Gun ? 0.02f * static_cast<float>(n) : 0.0f;
             KitMesh tyre;
             AddCylinder(tyre, {0, 0, 0}, DrawnWheelRadius(build, n) - inside, kTyreHalfWidth - inside, kRoundSides,
