@@ -177,12 +177,9 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     }
 
     // Mission selection lists it among the custom battles; the road leads into its deployment.
-    ClickAt(kExitButton);
-    std::this_thread::sleep_for(2 * kHold);
-    ClickAt(kFirstMenuButton);
-    ASSERT_TRUE(Until(ShowsMissionSelection)) << "mission selection " << Tail(Log());
-    std::this_thread::sleep_for(kHold);
-    ClickAt(kCustomBattles);
+    ASSERT_TRUE(ClickUntilGone(kExitButton, ShowsTheEditor)) << "Exit " << Tail(Log());
+    ASSERT_TRUE(IntoMissionSelectionFromTheMenu()) << "mission selection " << Tail(Log());
+    ASSERT_TRUE(ClickUntil(kCustomBattles, SavedSwitchOn)) << "the custom battles " << Tail(Log());
     ClickAt(kFirstCustomBattle);
     std::string failure;
     ASSERT_TRUE(OnToThePurchase(failure)) << failure << " " << Tail(Log());

@@ -154,16 +154,27 @@ std::int32_t GameProgramTest::EntryStep(std::int32_t screen, int entry) const {
                                                                          : 0;
 }
 
+std::chrono::steady_clock::time_point GameProgramTest::Deadline(std::chrono::seconds patience) const {
+    return std::min(std::chrono::steady_clock::now() + patience, walkEnd_);
+}
+
+bool GameProgramTest::WalkTimeRanOut() const {
+    const bool ranOut = std::chrono::steady_clock::now() >= walkEnd_;
+    EXPECT_FALSE(ranOut) << "the walk's " << kWalkTime.count() << " s ran out";
+    return ranOut;
+}
+
 Pixels GameProgramTest::WaitForScreen(const std::function<bool(const Pixels&)>& check, std::chrono::seconds patience) {
     Pixels pixels;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = Deadline(patience);
     while (std::chrono::steady_clock::now() < deadline) {
         pixels = screen_.Capture();
         if (!pixels.empty() && check(pixels)) {
-            break;
+            return pixels;
         }
         std::this_thread::sleep_for(50ms);
     }
+    WalkTimeRanOut();
     return pixels;
 }
 
@@ -204,13 +215,14 @@ bool GameProgramTest::WaitFor(const std::function<bool(const Pixels&)>& check, c
 }
 
 bool GameProgramTest::WaitForLog(const std::string& line, std::chrono::seconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = Deadline(patience);
     while (std::chrono::steady_clock::now() < deadline) {
         if (Log().find(line + "\n") != std::string::npos) {
             return true;
         }
         std::this_thread::sleep_for(50ms);
     }
+    WalkTimeRanOut();
     ADD_FAILURE() << "no line \"" << line << "\" in the log, which ends:\n" << Tail(Log());
     return false;
 }
@@ -267,7 +279,7 @@ void GameProgramTest::Click(int x, int y, const std::function<bool(const Pixels&
 }
 
 int GameProgramTest::WaitForExit(std::chrono::seconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = Deadline(patience);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(program_, &status, WNOHANG) == program_) {
@@ -276,6 +288,7 @@ int GameProgramTest::WaitForExit(std::chrono::seconds patience) {
         }
         std::this_thread::sleep_for(50ms);
     }
+    WalkTimeRanOut();
     return -1;
 }
 

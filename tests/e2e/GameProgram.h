@@ -40,6 +40,12 @@ inline constexpr int kTolerance = 10;
 inline constexpr auto kHold = 1s;
 // A frame that draws a world takes long in a sanitized build on a busy machine.
 inline constexpr auto kWorldPatience = 120s;
+// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
+inline constexpr auto kClickWait = 30s;
+// How long a walk may wait in all: inside ctest's limit of a test (600 s), with room for the data sets' copies before
+// and the programs' ends after, so that a wait still under way when the walk's time runs out fails with what it
+// waited for rather than being killed without a word.
+inline constexpr auto kWalkTime = 540s;
 // The game, and the test build's program that holds the test modes.
 inline constexpr const char* kGame = TAVO_PROGRAM;
 inline constexpr const char* kWithTestModes = TAVO_TEST_PROGRAM;
@@ -106,6 +112,10 @@ protected:
     void Click(int x, int y, std::uint32_t pressedColour);
     // The program's exit status, or -1 when it did not end in time.
     int WaitForExit(std::chrono::seconds patience = kPatience);
+    // When a wait of this patience begun now ends: at the walk's end at the latest.
+    std::chrono::steady_clock::time_point Deadline(std::chrono::seconds patience) const;
+    // Whether the walk's time has run out; the test fails, saying so, when it has.
+    bool WalkTimeRanOut() const;
     std::string Log() const;
     // The end of a long text.
     static std::string Tail(const std::string& text);
@@ -120,6 +130,7 @@ protected:
     // A picture the scripted run captured in the test's folder.
     Pixels Captured(const std::string& name) const { return ReadPng(fixture_.Path() + "/" + name); }
 
+    const std::chrono::steady_clock::time_point walkEnd_ = std::chrono::steady_clock::now() + kWalkTime;
     platform::ddraw::testing::XvfbScreen screen_;
     testsupport::FixtureFolder fixture_;
     pid_t program_ = -1;

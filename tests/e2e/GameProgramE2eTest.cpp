@@ -530,23 +530,29 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
         Start(kWithTestModes, {{"TAVO_TEST_BATTLE", c.battle}, {"TAVO_TEST_BATTLE_FRAMES", "100000"}});
         ASSERT_TRUE(WaitForLog(c.created)) << Log();
         // Once the battle shows: its ground where the empty frame showed the environment's fog.
-        const Pixels first = WaitForScreen(
-            [&](const Pixels& p) {
-                const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
-                return ground != 0 && !Near(ground, kSky, 8);
-            },
-            kWorldPatience);
-        ASSERT_FALSE(first.empty());
+        const auto battleShown = [&](const Pixels& p) {
+            const std::uint32_t ground = At(p, kWidth / 2, 700) & 0xFFFFFF;
+            return ground != 0 && !Near(ground, kSky, 8);
+        };
+        const Pixels first = WaitForScreen(battleShown, kWorldPatience);
+        ASSERT_TRUE(!first.empty() && battleShown(first))
+            << c.battle
+            << " never showed its ground: " << (first.empty() ? "no screenshot" : Hex(At(first, kWidth / 2, 700)))
+            << "\n"
+            << Tail(Log());
         // Faded in: the whole view's brightness, which the fade raises everywhere at once, holds still; the rain's
         // streaks and the stirring men move it by a fraction of a level.
         Pixels last = first;
-        const auto deadline = std::chrono::steady_clock::now() + kWorldPatience;
-        for (bool still = false; !still && std::chrono::steady_clock::now() < deadline;) {
+        bool still = false;
+        for (const auto deadline = Deadline(kWorldPatience); !still && std::chrono::steady_clock::now() < deadline;) {
             std::this_thread::sleep_for(300ms);
             const Pixels next = screen_.Capture();
             still = !next.empty() && std::abs(MeanBrightness(next) - MeanBrightness(last)) <= 2;
             last = next;
         }
+        ASSERT_TRUE(still) << c.battle << "'s view never held still, last at brightness " << MeanBrightness(last)
+                           << "\n"
+                           << Tail(Log());
         changes.emplace_back();
         for (int k = 0; k < kPairs; ++k) {
             std::this_thread::sleep_for(300ms);
@@ -555,7 +561,7 @@ TEST_F(GameProgramTest, ARainBattleShowsTheWeatherGlobe) {
             last = next;
         }
         std::sort(changes.back().begin(), changes.back().end());
-        ASSERT_TRUE(screen_.CloseWindow("TAVO"));
+        ASSERT_TRUE(screen_.CloseWindow("TAVO")) << c.battle << ": no window to close\n" << Tail(Log());
         EXPECT_EQ(WaitForExit(), 0) << Log();
         EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << Log();
     }

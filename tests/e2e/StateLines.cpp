@@ -10,6 +10,11 @@ std::string StateLines::Last() {
     return colon == std::string::npos ? std::string() : last_.substr(colon + 2);
 }
 
+std::int32_t StateLines::LastStep() {
+    ReadNewLines();
+    return lastStep_;
+}
+
 std::vector<std::int32_t> StateLines::EntrySteps(std::int32_t screen) {
     ReadNewLines();
     const auto found = entries_.find(screen);
@@ -28,6 +33,7 @@ void StateLines::ReadNewLines() {
 
 void StateLines::Take(const std::string& line) {
     last_ = line;
+    lastStep_ = std::stoi(line.substr(std::string("step ").size()));
     static const std::string kScreen = ", screen ";
     const std::size_t at = line.find(kScreen);
     if (at == std::string::npos) {
@@ -35,7 +41,7 @@ void StateLines::Take(const std::string& line) {
     }
     const std::int32_t screen = std::stoi(line.substr(at + kScreen.size()));
     if (screen != screen_) {
-        entries_[screen].push_back(std::stoi(line.substr(std::string("step ").size())));
+        entries_[screen].push_back(lastStep_);
         screen_ = screen;
     }
 }

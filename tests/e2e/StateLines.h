@@ -18,6 +18,8 @@ public:
 
     // The last line's part after "step <n>: "; empty before the first line.
     std::string Last();
+    // The last line's step; -1 before the first line.
+    std::int32_t LastStep();
     // The steps at which the screen state changed to the value, in order.
     std::vector<std::int32_t> EntrySteps(std::int32_t screen);
 
@@ -28,6 +30,7 @@ private:
     std::string path_;
     std::streamoff read_ = 0;
     std::string last_;
+    std::int32_t lastStep_ = -1;
     std::int32_t screen_ = -1;
     std::map<std::int32_t, std::vector<std::int32_t>> entries_;
 };

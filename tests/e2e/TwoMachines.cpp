@@ -148,24 +148,64 @@ void Machine::MoveTo(Point at) const {
     Input("search --name '^TAVO$' mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
 }
 
+void Machine::UntilAStepSawIt() const {
+    // The last line read may be a step behind the last written, which may itself have been under way.
+    constexpr std::int32_t kSteps = 3;
+    const std::int32_t given = lines_.LastStep();
+    std::this_thread::sleep_for(kHold);
+    WaitUntil([&] { return lines_.LastStep() >= given + kSteps; }, kClickWait);
+}
+
 void Machine::Click(Point at) const {
     MoveTo(at);
     Input("mousedown 1");
-    std::this_thread::sleep_for(kHold);
+    UntilAStepSawIt();
     Input("mouseup 1");
-    std::this_thread::sleep_for(kHold);
+    UntilAStepSawIt();
 }
 
-bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait, int entry) const {
+bool Machine::ClickUntilHolds(Point at, const std::function<bool()>& holds, std::chrono::seconds wait) const {
     const auto deadline = WaitEnd(kBattlePatience);
     while (std::chrono::steady_clock::now() < deadline) {
         Click(at);
-        if (WaitUntil([&] { return Entries(value) >= entry; }, wait)) {
+        if (WaitUntil(holds, wait)) {
             return true;
         }
     }
+    return false;
+}
+
+bool Machine::ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait, int entry) const {
+    if (ClickUntilHolds(
+            at, [&] { return Entries(value) >= entry; }, wait)) {
+        return true;
+    }
     ADD_FAILURE() << "clicks at " << at.x << "," << at.y << " never led to screen " << value << ", the state is \""
                   << State() << "\"";
+    return false;
+}
+
+bool Machine::ClickUntilStateHolds(Point at, const std::string& text) const {
+    if (ClickUntilHolds(
+            at, [&] { return State().find(text) != std::string::npos; }, kClickWait)) {
+        return true;
+    }
+    ADD_FAILURE() << "clicks at " << at.x << "," << at.y << " never led to \"" << text << "\", the state is \""
+                  << State() << "\"";
+    return false;
+}
+
+bool Machine::WaitUntilItTakesClicks(std::int32_t value, int entry) const {
+    if (WaitUntil(
+            [&] {
+                const std::vector<std::int32_t> entries = lines_.EntrySteps(value);
+                return entries.size() >= static_cast<std::size_t>(entry) &&
+                       lines_.LastStep() >= entries[static_cast<std::size_t>(entry) - 1] + kFadeInSteps;
+            },
+            kBattlePatience)) {
+        return true;
+    }
+    ADD_FAILURE() << "screen " << value << " never took clicks, the state is \"" << State() << "\"";
     return false;
 }
 
@@ -215,7 +255,9 @@ void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const s
 }
 
 void TwoMachinesFixture::IntoTheBattle(int entry) {
+    // A purchase still fading in would drop the click on the offer, leaving its Next disabled.
     for (const Machine* machine : {&client_, &host_}) {
+        ASSERT_TRUE(machine->WaitUntilItTakesClicks(kPurchase, entry));
         machine->Click({kFirstOfferX, kFirstOfferY});
         machine->Click(kNext);
     }

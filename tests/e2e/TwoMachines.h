@@ -22,10 +22,6 @@ namespace e2e {
 // The end of a run's log, where its trouble shows.
 std::string End(const std::string& log);
 
-// How long a walk of two machines may wait in all: inside ctest's limit of a test (600 s), with room for the data
-// sets' copies before and the programs' ends after, so that a wait still under way when the walk's time runs out
-// fails with what it waited for rather than being killed without a word.
-inline constexpr auto kWalkTime = 540s;
 // When a wait of this patience begun now ends: at the walk's end at the latest, while a TwoMachinesFixture runs.
 std::chrono::steady_clock::time_point WaitEnd(std::chrono::seconds patience);
 
@@ -37,8 +33,9 @@ inline constexpr Point kBoxButton{512, 437};
 // Where Next is on the host's lobby, mission selection, the strategic map and the purchase, and Back on those.
 inline constexpr Point kNext{kMissionNextX, kMissionNextY};
 inline constexpr Point kBack{310, 686};
-// Long enough for a loaded machine to take a click, so that no second click reaches the next screen.
-inline constexpr auto kClickWait = 30s;
+// A front-end screen takes no clicks while it fades in: for 0.4 s of the front end's 35 ms steps after its first
+// step, which fades nothing.
+inline constexpr std::int32_t kFadeInSteps = 14;
 // A frame's place: its round (a return to an earlier phase, the next battle's purchase after a debriefing, starts
 // the next), its phase and its turn (the turns start afresh in each phase).
 struct FrameKey {
@@ -85,11 +82,17 @@ public:
     void Input(const std::string& arguments) const;
     // The pointer to a point of the game's window, found by its title (the window fills the screen).
     void MoveTo(Point at) const;
-    // A press held for a while, so that a step of the slow build sees it.
+    // A press held until a step has seen it, the pointer then kept on the spot until a step has seen the release: a
+    // step reads where the pointer is when it runs, however long the machine kept it from running.
     void Click(Point at) const;
     // Clicks at the point until a step ends with the screen state, waiting a while after each click; false when none
     // did. A click the screen took late may reach the next screen at the same point: the longer the wait, the rarer.
     bool ClickUntil(Point at, std::int32_t value, std::chrono::seconds wait = 5s, int entry = 1) const;
+    // Clicks at the point until the last state line holds the text (a choice the click made); false when none did.
+    bool ClickUntilStateHolds(Point at, const std::string& text) const;
+    // Waits until the screen of the value, entered for the entry-th time, has faded in and takes clicks; false, with
+    // the last line, when it never did.
+    bool WaitUntilItTakesClicks(std::int32_t value, int entry = 1) const;
     // A line typed into the chat entry (the pointer in the window gives it the keys) and sent with Enter.
     void Chat(const std::string& text) const;
 
@@ -104,6 +107,11 @@ public:
     std::string StatePath() const { return folder_.Path() + "/state.txt"; }
 
 private:
+    // Holds until a step that began after the input given last has ended: the step under way when it came may have
+    // read its input before.
+    void UntilAStepSawIt() const;
+    bool ClickUntilHolds(Point at, const std::function<bool()>& holds, std::chrono::seconds wait) const;
+
     platform::ddraw::testing::XvfbScreen screen_;
     testsupport::FixtureFolder folder_;
     mutable StateLines lines_{StatePath()};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -43,28 +44,34 @@ std::string FileBytes(const std::string& path) {
     return bytes.str();
 }
 
+// A click on mission selection and the campaign's file it chooses, as the state line names it.
+struct Choice {
+    Point at;
+    const char* shows;
+};
+constexpr Choice kSmallBattle{{kSmallBattleX, kSmallBattleY}, "hill 108 small.btl"};
+
 class TwoMachinesCancelsTest : public TwoMachinesFixture {
 protected:
     void MeetInTheLobbies(const std::string& hostScript = kStart) {
         TwoMachinesFixture::MeetInTheLobbies(hostScript, kStart);
     }
 
-    // The host chooses the battle on the line of mission selection (after the click on the switch, when given);
-    // both go on to the strategic map.
-    void IntoTheStrategicMap(Point line, const Point* switchFirst = nullptr) {
+    // The host chooses the battle by the clicks on mission selection, each taken once his state line shows what it
+    // chose; both go on to the strategic map.
+    void IntoTheStrategicMap(const std::vector<Choice>& clicks) {
         ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
-        if (switchFirst != nullptr) {
-            host_.Click(*switchFirst);
+        for (const Choice& click : clicks) {
+            ASSERT_TRUE(host_.ClickUntilStateHolds(click.at, click.shows));
         }
-        host_.Click(line);
         ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
         ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
         ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
     }
 
     // Then on to the purchase.
-    void IntoThePurchase(Point line, const Point* switchFirst = nullptr) {
-        IntoTheStrategicMap(line, switchFirst);
+    void IntoThePurchase(const std::vector<Choice>& clicks) {
+        IntoTheStrategicMap(clicks);
         ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
         ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
     }
@@ -130,7 +137,7 @@ class TwoMachinesClientBackTest : public TwoMachinesCancelsTest, public testing:
 TEST_P(TwoMachinesClientBackTest, TheClientsBackEndsTheSession) {
     MeetInTheLobbies();
     ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
-    host_.Click({kSmallBattleX, kSmallBattleY});
+    ASSERT_TRUE(host_.ClickUntilStateHolds(kSmallBattle.at, kSmallBattle.shows));
     ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
     ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
     if (GetParam().screen == kStrategicMap) {
@@ -165,9 +172,9 @@ TEST_P(TwoMachinesLossTest, TheOtherIsToldAndReachesTheMultiplayerChoice) {
     // The host's script surrenders the battle that leads to a debriefing.
     MeetInTheLobbies(std::string(kStart) + (loss.screen == kDebriefing ? kSurrender : ""));
     if (loss.screen == kStrategicMap) {
-        IntoTheStrategicMap({kSmallBattleX, kSmallBattleY});
+        IntoTheStrategicMap({kSmallBattle});
     } else {
-        IntoThePurchase({kSmallBattleX, kSmallBattleY});
+        IntoThePurchase({kSmallBattle});
     }
     if (loss.screen >= kBattleScreen) {
         IntoTheBattle();
@@ -259,8 +266,8 @@ TEST_F(TwoMachinesCancelsTest, TheHostsCustomBattleArrivesAndPlaysInStep) {
     const auto [file, bytes] = datakit::ConsoleLinesBattle();
     host_.Folder().WriteFile(file, bytes);
     MeetInTheLobbies();
-    IntoThePurchase(kFirstLine, &kSavedSwitch);
     const std::string campaign = "campaign game\\save\\custombattles\\console lines.btl";
+    IntoThePurchase({{kSavedSwitch, "\\custombattles\\"}, {kFirstLine, "console lines.btl"}});
     EXPECT_NE(host_.State().find(campaign), std::string::npos) << host_.State();
     EXPECT_NE(client_.State().find(campaign), std::string::npos) << client_.State();
     EXPECT_EQ(FileBytes(client_.Folder().PathOf(file)), bytes) << "the host's file, whole";

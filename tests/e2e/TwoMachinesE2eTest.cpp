@@ -103,6 +103,37 @@ bool OpenTheRoster(const Machine& machine) {
     return ClickUntilShown(machine, kRosterButton, ShowsTheRoster);
 }
 
+// The medal case's picture differs.
+bool MedalCaseChanged(const Pixels& before, const Pixels& after) {
+    constexpr int kCaseWidth = 120;
+    constexpr int kCaseHeight = 150;
+    const auto changed = [&](int x, int y) { return !Near(At(before, x, y), At(after, x, y), kTolerance); };
+    for (int y = kMedalCase.y; y < kMedalCase.y + kCaseHeight && !before.empty() && !after.empty(); ++y) {
+        for (int x = kMedalCase.x; x < kMedalCase.x + kCaseWidth; ++x) {
+            if (changed(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Steps the roster's medal kind back until the case shows the medal: a click at a time, the next once the case shows
+// that the last took (or showed nothing for long, the click lost), so that a late picture never lets a click step
+// past the medal. False when no round of the kinds reached it.
+bool StepBackToTheMedal(const Machine& machine, const char* medal) {
+    constexpr int kClicks = 12;
+    for (int click = 0; click < kClicks; ++click) {
+        const Pixels before = machine.Capture();
+        if (MedalShown(before, medal)) {
+            return true;
+        }
+        machine.Click(kMedalKindLeft);
+        machine.WaitForCapture([&](const Pixels& shot) { return MedalCaseChanged(before, shot); }, kClickWait);
+    }
+    return MedalShown(machine.Capture(), medal);
+}
+
 // The shares of a frame's digest: the whole, then the network's, the battle's, the world's, combat's and the
 // computer opponent's.
 std::vector<std::string> Shares(const std::string& digest) {
@@ -168,8 +199,8 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
     // operation; the client waits in its lobby until the host's choice is made, then follows into mission selection,
     // frozen on the host's operation, and goes on by its own Next.
     ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
-    host_.Click(kOperationTab);
-    host_.Click(kBreakout);
+    ASSERT_TRUE(host_.ClickUntilStateHolds(kOperationTab, "\\operations\\"));
+    ASSERT_TRUE(host_.ClickUntilStateHolds(kBreakout, "breakout"));
     ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
     EXPECT_NE(host_.State().find("breakout"), std::string::npos) << host_.State();
     ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
@@ -201,8 +232,7 @@ TEST_F(TwoMachinesTest, ChatBothWaysThenAnOperationsTwoBattlesInStep) {
     // from the first; the client's roster shows it on the man.
     const auto hasTheRibbon = [](const Pixels& shot) { return FirstRibbonShows(shot, 0, "mini_armyc.bmp"); };
     ASSERT_TRUE(OpenTheRoster(host_)) << host_.State();
-    ASSERT_TRUE(
-        ClickUntilShown(host_, kMedalKindLeft, [](const Pixels& shot) { return MedalShown(shot, "a_army_comm.bmp"); }));
+    ASSERT_TRUE(StepBackToTheMedal(host_, "a_army_comm.bmp"));
     ASSERT_TRUE(ClickUntilShown(host_, kFirstAward, hasTheRibbon));
     ASSERT_TRUE(OpenTheRoster(client_));
     EXPECT_TRUE(ClickUntilShown(client_, kAlliedRoster, hasTheRibbon)) << "the host's medal on the client";

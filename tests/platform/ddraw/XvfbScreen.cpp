@@ -82,6 +82,11 @@ XvfbScreen::XvfbScreen(int width, int height) : width_(width), height_(height) {
     }
     server_ = child;
     name_ = ":" + number;
+    // A test's key is let go late when the machine is busy: the server would repeat it, doubling a typed letter.
+    if (const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(name_.c_str())); display) {
+        XAutoRepeatOff(display.get());
+        XSync(display.get(), False);
+    }
     if (const char* display = std::getenv("DISPLAY")) {
         hadDisplay_ = true;
         previousDisplay_ = display;

@@ -10,7 +10,7 @@ namespace platform::ddraw::testing {
 
 // A private X server with one screen of a chosen size, so that a test sees the whole screen as its own: nothing
 // else draws there, and a screenshot shows exactly what the program showed. DISPLAY points at it while it runs; its
-// own calls reach it even when a later screen took DISPLAY over.
+// own calls reach it even when a later screen took DISPLAY over. Its keys do not repeat: a key held is pressed once.
 class XvfbScreen {
 public:
     XvfbScreen(int width, int height);
