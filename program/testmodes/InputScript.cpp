@@ -120,6 +120,8 @@ std::string ReadAction(std::istringstream& words, ScriptAction& action) {
         action.kind = ScriptAction::Kind::Holders;
     } else if (verb == "fates") {
         action.kind = ScriptAction::Kind::Fates;
+    } else if (verb == "soldiers") {
+        action.kind = ScriptAction::Kind::Soldiers;
     } else if (verb == "close") {
         action.kind = ScriptAction::Kind::Close;
     } else {

@@ -20,10 +20,12 @@
 //   post surrender    the local player's surrender, as the surrender pop-up posts it
 //   holders           the holders a battle reaches that nothing fills are named on the error output
 //   fates             what became of the battle's infantrymen is told on the error output
+//   soldiers          where each soldier of the battle is drawn in the step's frame, and his life state, is written to
+//                     the error output (SoldierPlaces.h)
 //   close             the program is asked to end, as by its close box
 // Blank lines and lines beginning with '#' say nothing.
 struct ScriptAction {
-    enum class Kind { Move, Press, Release, KeyDown, KeyUp, Type, Capture, Post, Holders, Fates, Close };
+    enum class Kind { Move, Press, Release, KeyDown, KeyUp, Type, Capture, Post, Holders, Fates, Soldiers, Close };
     // What a "when" line waits for.
     struct ScreenTrigger {
         std::int32_t screenState = 0;

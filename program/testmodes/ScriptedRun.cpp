@@ -1,5 +1,7 @@
 #include "program/testmodes/ScriptedRun.h"
 
+#include "program/testmodes/SoldierPlaces.h"
+
 #include "engine/core/camera/Camera.h"
 #include "engine/core/device/driver/D3D7Device.h"
 #include "net/ControlEvents.h"
@@ -149,6 +151,14 @@ bool ReadChoice(const char* variable, const char* first, const char* second, boo
     return true;
 }
 
+// Each line of the soldiers' places in the step's frame, marked with the step.
+void WriteSoldierPlaces(std::int32_t step) {
+    std::istringstream lines(SoldierPlaces());
+    for (std::string line; std::getline(lines, line);) {
+        std::fprintf(stderr, "Scripted run: step %d: %s\n", step, line.c_str());
+    }
+}
+
 } // namespace
 
 ScriptedRun::StepCounter::StepCounter() : Updateable(std::numeric_limits<std::int32_t>::min(), "Scripted steps") {}
@@ -187,9 +197,10 @@ ScriptedRun::~ScriptedRun() {
     platform::window::SetFramesUnseen(false);
 }
 
-bool ScriptedRun::CapturesAt(std::int32_t step) const {
+bool ScriptedRun::DrawsAt(std::int32_t step) const {
     return std::any_of(actions_.begin(), actions_.end(), [step](const ScriptAction& action) {
-        return action.step == step && action.kind == ScriptAction::Kind::Capture;
+        return action.step == step &&
+               (action.kind == ScriptAction::Kind::Capture || action.kind == ScriptAction::Kind::Soldiers);
     });
 }
 
@@ -249,6 +260,7 @@ bool ScriptedRun::PushActionsOf(std::int32_t step) {
                 shell::PostQuitMessage(0);
                 break;
             case ScriptAction::Kind::Capture:
+            case ScriptAction::Kind::Soldiers:
                 continue;
         }
         pushed = true;
@@ -274,8 +286,13 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
             stateLines_->Write(done);
         }
         for (const ScriptAction& action : actions_) {
-            if (action.step == done && action.kind == ScriptAction::Kind::Capture && !Capture(action.name)) {
+            if (action.step != done) {
+                continue;
+            }
+            if (action.kind == ScriptAction::Kind::Capture && !Capture(action.name)) {
                 std::fprintf(stderr, "Scripted run: cannot capture %s\n", action.name.c_str());
+            } else if (action.kind == ScriptAction::Kind::Soldiers) {
+                WriteSoldierPlaces(done);
             }
         }
     }
@@ -287,7 +304,7 @@ bool ScriptedRun::Peek(platform::window::WindowMessage& message) {
     }
     if (settings_.drawnEvery != 1) {
         const std::int32_t next = done + 1;
-        const bool drawn = CapturesAt(next) || (settings_.drawnEvery > 1 && next % settings_.drawnEvery == 0);
+        const bool drawn = DrawsAt(next) || (settings_.drawnEvery > 1 && next % settings_.drawnEvery == 0);
         platform::window::SetFramesUnseen(!drawn);
     }
     const std::int32_t stepMs = shell::CurrentStepLength();

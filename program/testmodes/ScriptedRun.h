@@ -20,9 +20,9 @@
 // seeds every run and every step has the same length whatever the machine's load; the script's input goes into the
 // window system's event queue before its step, and the frames it names are written as PNG files beside it. With
 // TAVO_TEST_PORT a network game is hosted on and joined at that port instead of the game's own, so that two runs on
-// one machine meet on a free one. With TAVO_TEST_DRAW=captures only the frames the script captures are drawn: the
-// others leave the rasteriser out, which is most of a scripted battle's time on a software renderer; with a number
-// (TAVO_TEST_DRAW=4) one step in that many is drawn besides, for a test that watches the screen. With
+// one machine meet on a free one. With TAVO_TEST_DRAW=captures only the frames the script captures (or places soldiers
+// in) are drawn: the others leave the rasteriser out, which is most of a scripted battle's time on a software renderer;
+// with a number (TAVO_TEST_DRAW=4) one step in that many is drawn besides, for a test that watches the screen. With
 // TAVO_TEST_PACE=real the steps keep to their length in real time, as the game keeps them, for runs that a test drives
 // in real time and that would otherwise spin through their idle screens.
 class ScriptedRun : public shell::MessageSource {
@@ -62,7 +62,8 @@ private:
         std::int32_t steps = 0;
     };
 
-    bool CapturesAt(std::int32_t step) const;
+    // Whether the script captures the step's frame or tells where its soldiers are drawn in it.
+    bool DrawsAt(std::int32_t step) const;
     // Writes the back buffer to the file; false when it cannot.
     bool Capture(const std::string& name) const;
     // The actions of the step, in their order; true when any went into the event queue.

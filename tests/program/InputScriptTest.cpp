@@ -22,13 +22,15 @@ TEST(InputScriptTest, ReadsEveryActionInStepOrder) {
                                           "at 30: capture menu_1.png\n"
                                           "at 35: holders\n"
                                           "at 36: fates\n"
+                                          "at 37: soldiers\n"
                                           "at 40: close\n",
                                           error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 10u);
-    const std::vector<Kind> kinds = {Kind::Move, Kind::Press,   Kind::Release, Kind::KeyDown, Kind::KeyUp,
-                                     Kind::Type, Kind::Capture, Kind::Holders, Kind::Fates,   Kind::Close};
-    const std::vector<std::int32_t> steps = {10, 10, 12, 20, 21, 22, 30, 35, 36, 40};
+    ASSERT_EQ(actions->size(), 11u);
+    const std::vector<Kind> kinds = {Kind::Move,  Kind::Press,    Kind::Release, Kind::KeyDown,
+                                     Kind::KeyUp, Kind::Type,     Kind::Capture, Kind::Holders,
+                                     Kind::Fates, Kind::Soldiers, Kind::Close};
+    const std::vector<std::int32_t> steps = {10, 10, 12, 20, 21, 22, 30, 35, 36, 37, 40};
     for (std::size_t index = 0; index < kinds.size(); ++index) {
         EXPECT_EQ((*actions)[index].kind, kinds[index]) << index;
         EXPECT_EQ((*actions)[index].step, steps[index]) << index;
@@ -65,6 +67,7 @@ TEST(InputScriptTest, RefusesBadLinesWithTheirNumber) {
              Case{"at 3: capture .png\n", "line 1: a capture needs a plain file name ending in .png"},
              Case{"at 3: close now\n", "line 1: more than the action: \"now\""},
              Case{"at 3: holders all\n", "line 1: more than the action: \"all\""},
+             Case{"at 3: soldiers 4\n", "line 1: more than the action: \"4\""},
              Case{"at 3: jump\n", "line 1: no action \"jump\""},
              Case{"when ScreenState is 4, after 5 steps: close\n", kWhenLine},
              Case{"when ScreenState is 15, after 5 steps: close\n", kWhenLine},
