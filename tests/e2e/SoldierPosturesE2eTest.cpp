@@ -2,6 +2,10 @@
 #include "tools/datakit/units/UnitTextures.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,9 @@ struct SidePlay {
     std::uint32_t cloth;
     // Where the team stands and lies in the view, below the rifle squad.
     Rect team;
+    // The least green of the cloth that counts in a man's silhouette: the olive drab's darker shades are a shell
+    // crater's too.
+    std::uint32_t litGreen;
 };
 
 class SoldierPosturesTest : public ScriptedBattleTest, public ::testing::WithParamInterface<SidePlay> {};
@@ -39,9 +46,10 @@ std::string PostureScript(bool axis) {
     return script;
 }
 
-// How tall the men in the rectangle are drawn for how wide, whatever the camera's distance: the cloth's patches (a
-// man each, his parts joined across small gaps), their heights summed over their widths summed.
-double HeightOverWidth(const Pixels& pixels, std::uint32_t cloth, const Rect& rect) {
+// The cloth's patches in the rectangle, each a man's (his parts joined across small gaps), by their bounds; with
+// `leastGreen`, only the cloth in the light.
+std::vector<Rect> ClothPatches(const Pixels& pixels, std::uint32_t cloth, const Rect& rect,
+                               std::uint32_t leastGreen = 0) {
     constexpr int kGap = 3;
     constexpr std::size_t kLeastPatch = 15;
     const int width = rect.right - rect.left;
@@ -52,11 +60,11 @@ double HeightOverWidth(const Pixels& pixels, std::uint32_t cloth, const Rect& re
             const int left = rect.left + x;
             const int top = rect.top + y;
             mask[static_cast<std::size_t>(y * width + x)] =
-                UniformPixels(pixels, cloth, left, top, left + 1, top + 1) > 0;
+                UniformPixels(pixels, cloth, left, top, left + 1, top + 1) > 0 &&
+                (At(pixels, left, top) >> 8 & 0xFF) >= leastGreen;
         }
     }
-    int heights = 0;
-    int widths = 0;
+    std::vector<Rect> patches;
     for (int start = 0; start < width * height; ++start) {
         if (mask[static_cast<std::size_t>(start)] == 0) {
             continue;
@@ -78,10 +86,31 @@ double HeightOverWidth(const Pixels& pixels, std::uint32_t cloth, const Rect& re
         if (patch.size() < kLeastPatch) {
             continue;
         }
-        const auto [least, most] =
+        const auto [left, right] =
             std::minmax_element(patch.begin(), patch.end(), [&](int a, int b) { return a % width < b % width; });
-        widths += *most % width - *least % width + 1;
-        heights += patch.back() / width - patch.front() / width + 1;
+        const auto [top, bottom] = std::minmax_element(patch.begin(), patch.end());
+        patches.push_back({rect.left + *left % width, rect.top + *top / width, rect.left + *right % width + 1,
+                           rect.top + *bottom / width + 1});
+    }
+    return patches;
+}
+
+int Width(const Rect& rect) {
+    return rect.right - rect.left;
+}
+
+int Height(const Rect& rect) {
+    return rect.bottom - rect.top;
+}
+
+// How tall the men in the rectangle are drawn for how wide, whatever the camera's distance: their patches' heights
+// summed over their widths summed.
+double HeightOverWidth(const Pixels& pixels, std::uint32_t cloth, const Rect& rect) {
+    int heights = 0;
+    int widths = 0;
+    for (const Rect& patch : ClothPatches(pixels, cloth, rect)) {
+        heights += Height(patch);
+        widths += Width(patch);
     }
     return widths > 0 ? static_cast<double>(heights) / widths : 0.0;
 }
@@ -100,10 +129,123 @@ TEST_P(SoldierPosturesTest, ASquadOrderedProneIsDrawnLowerThanUpright) {
     EXPECT_LT(lying, 0.6 * standing) << "standing " << standing << ", lying " << lying;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, SoldierPosturesTest,
-                         ::testing::Values(SidePlay{"Allies", false, datakit::kUniformCloth[0], {340, 290, 720, 500}},
-                                           SidePlay{"Axis", true, datakit::kUniformCloth[1], {340, 290, 720, 500}}),
-                         [](const ::testing::TestParamInfo<SidePlay>& info) { return std::string(info.param.name); });
+// A soldier where the test mode's "soldiers" placed him in a step's frame.
+struct PlacedSoldier {
+    int index;
+    int life;
+    Point at;
+};
+
+constexpr int kDead = 4;
+constexpr int kFit = 1;
+
+// The soldiers the log places in front of the camera at the step.
+std::vector<PlacedSoldier> PlacedSoldiers(const std::string& log, int step) {
+    const std::string mark = "Scripted run: step " + std::to_string(step) + ": soldier ";
+    std::vector<PlacedSoldier> placed;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        PlacedSoldier man{};
+        if (line.starts_with(mark) &&
+            std::sscanf(line.c_str() + mark.size(), "%d side %*d life %d posture %*d at %d %d", &man.index, &man.life,
+                        &man.at.x, &man.at.y) == 4) {
+            placed.push_back(man);
+        }
+    }
+    return placed;
+}
+
+// Of the men in the clear part of the view that fit, the one farthest from any other: his silhouette is his alone.
+std::optional<PlacedSoldier> Loneliest(const std::vector<PlacedSoldier>& placed, const Rect& view,
+                                       bool (*fits)(const PlacedSoldier&)) {
+    std::optional<PlacedSoldier> loneliest;
+    int widestRoom = -1;
+    for (const PlacedSoldier& man : placed) {
+        if (!fits(man) || man.at.x < view.left || man.at.x >= view.right || man.at.y < view.top ||
+            man.at.y >= view.bottom) {
+            continue;
+        }
+        int room = std::numeric_limits<int>::max();
+        for (const PlacedSoldier& other : placed) {
+            if (other.index != man.index) {
+                const int dx = other.at.x - man.at.x;
+                const int dy = other.at.y - man.at.y;
+                room = std::min(room, dx * dx + dy * dy);
+            }
+        }
+        if (room > widestRoom) {
+            widestRoom = room;
+            loneliest = man;
+        }
+    }
+    return loneliest;
+}
+
+// The bounds of the man's cloth drawn at his place: of the patches in a box around it, the one nearest.
+Rect Silhouette(const Pixels& pixels, const SidePlay& side, Point at) {
+    constexpr int kReach = 45;
+    const Rect box{std::max(at.x - kReach, 0), std::max(at.y - kReach, 0), std::min(at.x + kReach, kWidth),
+                   std::min(at.y + kReach, kPanelTop)};
+    const auto distance = [at](const Rect& patch) {
+        const int dx = std::max({patch.left - at.x, 0, at.x - patch.right});
+        const int dy = std::max({patch.top - at.y, 0, at.y - patch.bottom});
+        return dx * dx + dy * dy;
+    };
+    const std::vector<Rect> patches = ClothPatches(pixels, side.cloth, box, side.litGreen);
+    const auto nearest = std::min_element(patches.begin(), patches.end(),
+                                          [&](const Rect& a, const Rect& b) { return distance(a) < distance(b); });
+    return nearest != patches.end() ? *nearest : Rect{at.x, at.y, at.x, at.y};
+}
+
+// The panel's artillery button, and the ground where the team stands: the battle's one barrage falls on our own men.
+constexpr Point kArtilleryButton{511, 751};
+constexpr Point kOnTheTeam{530, 420};
+// By then the barrage has killed men of both groups, and others are still on their feet.
+constexpr int kAfterTheBarrage = 2400;
+// The view left of the messages and below the jump map, where the men's places are read.
+constexpr Rect kClearView{40, 40, 690, 480};
+
+std::string BarrageScript(bool axis) {
+    std::string script = axis ? WhenClick(kMissionSelection, 1, 20, kAxisSwitch) : "";
+    script += kIntoDeployment;
+    script += ScriptLine(850, "post start") + ClickAt(960, kArtilleryButton) + ClickAt(970, kOnTheTeam) +
+              CaptureAt(kAfterTheBarrage, "fallen.png") + ScriptLine(kAfterTheBarrage, "soldiers") +
+              ScriptLine(kAfterTheBarrage + 10, "close");
+    return script;
+}
+
+// A man the barrage killed lies where he fell: whichever way he lies in the view, his silhouette is far lower for its
+// width than that of a man on his feet in the same frame, who is drawn much taller than wide.
+TEST_P(SoldierPosturesTest, AManKilledLiesOnTheGround) {
+    const SidePlay& side = GetParam();
+    const std::string log = PlayScript(BarrageScript(side.axis));
+    const Pixels fallen = Captured("fallen.png");
+    ASSERT_FALSE(fallen.empty()) << Tail(log);
+    const std::vector<PlacedSoldier> placed = PlacedSoldiers(log, kAfterTheBarrage);
+    const std::optional<PlacedSoldier> dead =
+        Loneliest(placed, kClearView, [](const PlacedSoldier& man) { return man.life == kDead; });
+    const std::optional<PlacedSoldier> standing =
+        Loneliest(placed, kClearView, [](const PlacedSoldier& man) { return man.life == kFit; });
+    ASSERT_TRUE(dead && standing) << "a dead man and a standing one in the view\n" << Tail(log);
+    const Rect lying = Silhouette(fallen, side, dead->at);
+    const Rect upright = Silhouette(fallen, side, standing->at);
+    const auto shape = [](const char* who, const PlacedSoldier& man, const Rect& drawn) {
+        return std::string(who) + " soldier " + std::to_string(man.index) + " at " + std::to_string(man.at.x) + " " +
+               std::to_string(man.at.y) + " drawn " + std::to_string(Width(drawn)) + " wide, " +
+               std::to_string(Height(drawn)) + " tall";
+    };
+    const double standingShape = static_cast<double>(Height(upright)) / std::max(Width(upright), 1);
+    const double lyingShape = static_cast<double>(Height(lying)) / std::max(Width(lying), 1);
+    EXPECT_GT(standingShape, 2.0) << shape("standing", *standing, upright);
+    EXPECT_LT(lyingShape, 0.5 * standingShape)
+        << shape("dead", *dead, lying) << "; " << shape("standing", *standing, upright);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SoldierPosturesTest,
+    ::testing::Values(SidePlay{"Allies", false, datakit::kUniformCloth[0], {340, 290, 720, 500}, 80},
+                      SidePlay{"Axis", true, datakit::kUniformCloth[1], {340, 290, 720, 500}, 0}),
+    [](const ::testing::TestParamInfo<SidePlay>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace e2e
