@@ -20,13 +20,15 @@ struct Rect {
 };
 
 // A side's road into Hill 108 Small (the Axis switch clicked on mission selection first), the battle started at once;
-// the selected group, the machine gun team the camera flew to, stands; then the orders menu's caution and a click on
-// the ground near the team send it sneaking there, lying down and crawling.
+// the selected group, the machine gun team the camera flew to, lies as the battle deployed it, each man pointed away
+// from the camera, which looks down on him from behind: so seen, a man lying that way is drawn taller than wide. Then
+// the orders menu's caution and a click on the ground beside the team send it sneaking there: the men turn and crawl
+// across the view.
 struct SidePlay {
     const char* name;
     bool axis;
     std::uint32_t cloth;
-    // Where the team stands and lies in the view, below the rifle squad.
+    // Where the team lies and crawls in the view, below the rifle squad.
     Rect team;
     // The least green of the cloth that counts in a man's silhouette: the olive drab's darker shades are a shell
     // crater's too.
@@ -41,8 +43,8 @@ constexpr Point kSneakTo{560, 400};
 std::string PostureScript(bool axis) {
     std::string script = axis ? WhenClick(kMissionSelection, 1, 20, kAxisSwitch) : "";
     script += kIntoDeployment;
-    script += ScriptLine(850, "post start") + CaptureAt(950, "upright.png") + ClickAt(960, kCautionEntry) +
-              ClickAt(970, kSneakTo) + CaptureAt(1450, "prone.png") + ScriptLine(1460, "close");
+    script += ScriptLine(850, "post start") + CaptureAt(950, "deployed.png") + ClickAt(960, kCautionEntry) +
+              ClickAt(970, kSneakTo) + CaptureAt(1450, "crawling.png") + ScriptLine(1460, "close");
     return script;
 }
 
@@ -115,18 +117,18 @@ double HeightOverWidth(const Pixels& pixels, std::uint32_t cloth, const Rect& re
     return widths > 0 ? static_cast<double>(heights) / widths : 0.0;
 }
 
-// Ordered to sneak, the team's men lie down and crawl: the same men are drawn far lower for their width than when they
-// stood.
-TEST_P(SoldierPosturesTest, ASquadOrderedProneIsDrawnLowerThanUpright) {
+// Ordered to sneak, the team's men crawl across the view on the ground: the same men are drawn far lower for their
+// width than as they lay pointed away. Men who stood up to crawl, or stood all along, keep their height.
+TEST_P(SoldierPosturesTest, ATeamSentSneakingCrawlsLowAcrossTheView) {
     const SidePlay& side = GetParam();
     const std::string log = PlayScript(PostureScript(side.axis));
-    const Pixels upright = Captured("upright.png");
-    const Pixels prone = Captured("prone.png");
-    ASSERT_FALSE(prone.empty()) << Tail(log);
-    const double standing = HeightOverWidth(upright, side.cloth, side.team);
-    const double lying = HeightOverWidth(prone, side.cloth, side.team);
-    EXPECT_GT(standing, 1.5) << "the team stands in the view";
-    EXPECT_LT(lying, 0.6 * standing) << "standing " << standing << ", lying " << lying;
+    const Pixels deployed = Captured("deployed.png");
+    const Pixels crawling = Captured("crawling.png");
+    ASSERT_FALSE(crawling.empty()) << Tail(log);
+    const double pointedAway = HeightOverWidth(deployed, side.cloth, side.team);
+    const double across = HeightOverWidth(crawling, side.cloth, side.team);
+    EXPECT_GT(pointedAway, 1.5) << "the team lies pointed away in the view";
+    EXPECT_LT(across, 0.6 * pointedAway) << "pointed away " << pointedAway << ", crawling across " << across;
 }
 
 // A soldier where the test mode's "soldiers" placed him in a step's frame.
@@ -214,8 +216,9 @@ std::string BarrageScript(bool axis) {
     return script;
 }
 
-// A man the barrage killed lies where he fell: whichever way he lies in the view, his silhouette is far lower for its
-// width than that of a man on his feet in the same frame, who is drawn much taller than wide.
+// A man the barrage killed lies where he fell, sprawled, his silhouette far lower for its width than that of a man it
+// left unhurt in the same frame, who lies as deployed, pointed away from the camera, and is drawn much taller than
+// wide. A dead man drawn standing is as tall as that.
 TEST_P(SoldierPosturesTest, AManKilledLiesOnTheGround) {
     const SidePlay& side = GetParam();
     const std::string log = PlayScript(BarrageScript(side.axis));
@@ -224,21 +227,21 @@ TEST_P(SoldierPosturesTest, AManKilledLiesOnTheGround) {
     const std::vector<PlacedSoldier> placed = PlacedSoldiers(log, kAfterTheBarrage);
     const std::optional<PlacedSoldier> dead =
         Loneliest(placed, kClearView, [](const PlacedSoldier& man) { return man.life == kDead; });
-    const std::optional<PlacedSoldier> standing =
+    const std::optional<PlacedSoldier> unhurt =
         Loneliest(placed, kClearView, [](const PlacedSoldier& man) { return man.life == kFit; });
-    ASSERT_TRUE(dead && standing) << "a dead man and a standing one in the view\n" << Tail(log);
+    ASSERT_TRUE(dead && unhurt) << "a dead man and an unhurt one in the view\n" << Tail(log);
     const Rect lying = Silhouette(fallen, side, dead->at);
-    const Rect upright = Silhouette(fallen, side, standing->at);
+    const Rect pointedAway = Silhouette(fallen, side, unhurt->at);
     const auto shape = [](const char* who, const PlacedSoldier& man, const Rect& drawn) {
         return std::string(who) + " soldier " + std::to_string(man.index) + " at " + std::to_string(man.at.x) + " " +
                std::to_string(man.at.y) + " drawn " + std::to_string(Width(drawn)) + " wide, " +
                std::to_string(Height(drawn)) + " tall";
     };
-    const double standingShape = static_cast<double>(Height(upright)) / std::max(Width(upright), 1);
+    const double unhurtShape = static_cast<double>(Height(pointedAway)) / std::max(Width(pointedAway), 1);
     const double lyingShape = static_cast<double>(Height(lying)) / std::max(Width(lying), 1);
-    EXPECT_GT(standingShape, 2.0) << shape("standing", *standing, upright);
-    EXPECT_LT(lyingShape, 0.5 * standingShape)
-        << shape("dead", *dead, lying) << "; " << shape("standing", *standing, upright);
+    EXPECT_GT(unhurtShape, 2.0) << shape("unhurt", *unhurt, pointedAway);
+    EXPECT_LT(lyingShape, 0.5 * unhurtShape)
+        << shape("dead", *dead, lying) << "; " << shape("unhurt", *unhurt, pointedAway);
 }
 
 INSTANTIATE_TEST_SUITE_P(
