@@ -135,11 +135,14 @@ TEST_P(SoldierPosturesTest, ATeamSentSneakingCrawlsLowAcrossTheView) {
 struct PlacedSoldier {
     int index;
     int life;
+    int posture;
     Point at;
 };
 
 constexpr int kDead = 4;
 constexpr int kFit = 1;
+constexpr int kProne = 0;
+constexpr int kUpright = 2;
 
 // The soldiers the log places in front of the camera at the step.
 std::vector<PlacedSoldier> PlacedSoldiers(const std::string& log, int step) {
@@ -148,9 +151,8 @@ std::vector<PlacedSoldier> PlacedSoldiers(const std::string& log, int step) {
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
         PlacedSoldier man{};
-        if (line.starts_with(mark) &&
-            std::sscanf(line.c_str() + mark.size(), "%d side %*d life %d posture %*d at %d %d", &man.index, &man.life,
-                        &man.at.x, &man.at.y) == 4) {
+        if (line.starts_with(mark) && std::sscanf(line.c_str() + mark.size(), "%d side %*d life %d posture %d at %d %d",
+                                                  &man.index, &man.life, &man.posture, &man.at.x, &man.at.y) == 5) {
             placed.push_back(man);
         }
     }
@@ -242,6 +244,60 @@ TEST_P(SoldierPosturesTest, AManKilledLiesOnTheGround) {
     EXPECT_GT(unhurtShape, 2.0) << shape("unhurt", *unhurt, pointedAway);
     EXPECT_LT(lyingShape, 0.5 * unhurtShape)
         << shape("dead", *dead, lying) << "; " << shape("unhurt", *unhurt, pointedAway);
+}
+
+// The orders menu's assault, which sends the team running upright to the click.
+constexpr Point kAssaultEntry{340, 486};
+constexpr int kLying = 950;
+constexpr int kRunning = 1050;
+
+std::string UprightScript(bool axis) {
+    std::string script = axis ? WhenClick(kMissionSelection, 1, 20, kAxisSwitch) : "";
+    script += kIntoDeployment;
+    script += ScriptLine(850, "post start") + CaptureAt(kLying, "lying.png") + ScriptLine(kLying, "soldiers") +
+              ClickAt(960, kAssaultEntry) + ClickAt(970, kSneakTo) + CaptureAt(kRunning, "running.png") +
+              ScriptLine(kRunning, "soldiers") + ScriptLine(kRunning + 10, "close");
+    return script;
+}
+
+// How much of each man's figure the frame draws above his place on the ground, a share of its height, the men
+// averaged: a man on his feet rises from where he stands, a man lying is drawn about his place.
+double ShareAboveTheGround(const Pixels& pixels, const SidePlay& side, const std::vector<PlacedSoldier>& men) {
+    double shares = 0.0;
+    for (const PlacedSoldier& man : men) {
+        const Rect drawn = Silhouette(pixels, side, man.at);
+        shares += static_cast<double>(man.at.y - drawn.top) / std::max(Height(drawn), 1);
+    }
+    return men.empty() ? 0.0 : shares / static_cast<double>(men.size());
+}
+
+// The team lies as the battle deployed it, then the assault sends it running upright: the men the game holds upright
+// are drawn rising from their places, the same men held prone before lie about theirs.
+TEST_P(SoldierPosturesTest, ASquadProneIsDrawnLowerThanUpright) {
+    const SidePlay& side = GetParam();
+    const std::string log = PlayScript(UprightScript(side.axis));
+    const Pixels lying = Captured("lying.png");
+    const Pixels running = Captured("running.png");
+    ASSERT_FALSE(running.empty()) << Tail(log);
+    // The men prone as deployed whom the assault set upright, fit and in the clear view, as placed in each frame.
+    std::vector<PlacedSoldier> prone;
+    std::vector<PlacedSoldier> upright;
+    const std::vector<PlacedSoldier> before = PlacedSoldiers(log, kLying);
+    for (const PlacedSoldier& man : PlacedSoldiers(log, kRunning)) {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const PlacedSoldier& earlier) { return earlier.index == man.index; });
+        if (was != before.end() && was->posture == kProne && man.posture == kUpright && man.life == kFit &&
+            man.at.x >= kClearView.left && man.at.x < kClearView.right && man.at.y >= kClearView.top &&
+            man.at.y < kClearView.bottom) {
+            prone.push_back(*was);
+            upright.push_back(man);
+        }
+    }
+    ASSERT_GE(upright.size(), 2u) << "men who lay prone run upright in the view\n" << Tail(log);
+    const double rising = ShareAboveTheGround(running, side, upright);
+    const double lyingAbout = ShareAboveTheGround(lying, side, prone);
+    EXPECT_GT(rising, 0.7) << "upright men rise from their places; prone " << lyingAbout;
+    EXPECT_LT(lyingAbout, rising - 0.25) << "prone " << lyingAbout << ", upright " << rising;
 }
 
 INSTANTIATE_TEST_SUITE_P(
