@@ -22,12 +22,12 @@ void PlaceFoot(BodyPose& pose, SoldierBone thigh, SoldierBone calf, SoldierBone 
     OrientBone(pose, foot, {0, 0, 1}, place.toes, {0, 1, 0}, place.up);
 }
 
-// The weapon where the spec holds it, both hands on it (unless a hand has a place of its own).
-void HoldWeapon(BodyPose& pose, const PoseSpec& spec, const WeaponShape& shape) {
-    const WeaponPlace& weapon = *spec.weapon;
+// The weapon where the key pose holds it, both hands on it (unless a hand has a place of its own).
+void HoldWeapon(BodyPose& pose, const KeyPose& key, const WeaponShape& shape) {
+    const WeaponPlace& weapon = *key.weapon;
     const Vec3 grip = weapon.fromChest ? At(pose, Chest) + weapon.grip : weapon.grip;
-    if (spec.rightHand) {
-        ReachLimb(pose, RightUpperArm, RightForearm, kRightGrip, spec.rightHand->target, spec.rightHand->bend);
+    if (key.rightHand) {
+        ReachLimb(pose, RightUpperArm, RightForearm, kRightGrip, key.rightHand->target, key.rightHand->bend);
     } else if (weapon.held) {
         ReachLimb(pose, RightUpperArm, RightForearm, kRightGrip, grip + Normalized(weapon.along) * weapon.rightAt,
                   weapon.rightElbow);
@@ -40,7 +40,7 @@ void HoldWeapon(BodyPose& pose, const PoseSpec& spec, const WeaponShape& shape) 
         pose.OffsetOf(MuzzleFlash) = {0, 0, shape.muzzle};
     }
     OrientBone(pose, shape.bone, {0, 0, 1}, weapon.along, {0, 1, 0}, weapon.top);
-    if (!spec.leftHand && weapon.held) {
+    if (!key.leftHand && weapon.held) {
         const Vec3 support = grip + Normalized(weapon.along) * weapon.support + Normalized(weapon.top) * kPalm;
         ReachLimb(pose, LeftUpperArm, LeftForearm, kLeftWrist, support, weapon.leftElbow);
     }
@@ -58,24 +58,24 @@ void Look(BodyPose& pose, const Vec3& look, const Vec3& up) {
 
 } // namespace
 
-BodyPose MakePose(const PoseSpec& spec, const WeaponShape& shape) {
+BodyPose MakePose(const KeyPose& key, const WeaponShape& shape) {
     BodyPose pose = SkeletonRestPose();
-    pose.OffsetOf(Pelvis) = spec.pelvis;
-    pose.TurnOf(Pelvis) = spec.pelvisTurn;
-    pose.TurnOf(Spine) = spec.spineTurn;
-    pose.TurnOf(Chest) = spec.chestTurn;
-    PlaceFoot(pose, LeftThigh, LeftCalf, LeftFoot, spec.left);
-    PlaceFoot(pose, RightThigh, RightCalf, RightFoot, spec.right);
-    if (spec.weapon) {
-        HoldWeapon(pose, spec, shape);
+    pose.OffsetOf(Pelvis) = key.pelvis;
+    pose.TurnOf(Pelvis) = key.pelvisTurn;
+    pose.TurnOf(Spine) = key.spineTurn;
+    pose.TurnOf(Chest) = key.chestTurn;
+    PlaceFoot(pose, LeftThigh, LeftCalf, LeftFoot, key.left);
+    PlaceFoot(pose, RightThigh, RightCalf, RightFoot, key.right);
+    if (key.weapon) {
+        HoldWeapon(pose, key, shape);
     }
-    if (spec.leftHand) {
-        ReachLimb(pose, LeftUpperArm, LeftForearm, kLeftWrist, spec.leftHand->target, spec.leftHand->bend);
+    if (key.leftHand) {
+        ReachLimb(pose, LeftUpperArm, LeftForearm, kLeftWrist, key.leftHand->target, key.leftHand->bend);
     }
-    if (spec.rightHand && !spec.weapon) {
-        ReachLimb(pose, RightUpperArm, RightForearm, kRightGrip, spec.rightHand->target, spec.rightHand->bend);
+    if (key.rightHand && !key.weapon) {
+        ReachLimb(pose, RightUpperArm, RightForearm, kRightGrip, key.rightHand->target, key.rightHand->bend);
     }
-    Look(pose, spec.look, spec.lookUp);
+    Look(pose, key.look, key.lookUp);
     return pose;
 }
 

@@ -49,7 +49,7 @@ struct WeaponShape {
     float muzzle = 0.6f;
 };
 
-struct PoseSpec {
+struct KeyPose {
     Vec3 pelvis{0, 1.0f, 0};
     Quat pelvisTurn;
     Quat spineTurn;
@@ -64,6 +64,6 @@ struct PoseSpec {
     Vec3 lookUp{0, 1, 0};
 };
 
-BodyPose MakePose(const PoseSpec& spec, const WeaponShape& shape);
+BodyPose MakePose(const KeyPose& key, const WeaponShape& shape);
 
 } // namespace datakit

@@ -11,8 +11,8 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr std::int32_t kRestFrames = 46;
 constexpr std::int32_t kQuickFrames = 8;
 
-BodyPose Pose(const PoseSpec& spec, const WeaponHold& hold) {
-    return MakePose(spec, hold.shape);
+BodyPose Pose(const KeyPose& key, const WeaponHold& hold) {
+    return MakePose(key, hold.shape);
 }
 
 float Seconds(std::int32_t frame) {
@@ -20,9 +20,9 @@ float Seconds(std::int32_t frame) {
 }
 
 // The chest lifted by a breath of `degrees`.
-PoseSpec Breathing(PoseSpec spec, float degrees) {
-    spec.chestTurn = Turn(-degrees) * spec.chestTurn;
-    return spec;
+KeyPose Breathing(KeyPose key, float degrees) {
+    key.chestTurn = Turn(-degrees) * key.chestTurn;
+    return key;
 }
 
 // A clip from one pose to another and held there.
@@ -33,31 +33,31 @@ Clip Between(std::int32_t frames, const BodyPose& from, const BodyPose& to, floa
 }
 
 // The look of a rest variant at its middle: about him, down at his weapon, or his weight shifted.
-PoseSpec RestVariant(PoseSpec spec, Posture posture, std::int32_t variant) {
+KeyPose RestVariant(KeyPose key, Posture posture, std::int32_t variant) {
     switch (variant % 6) {
         case 1:
-            spec.look = Normalized(spec.look + Vec3{0.8f, 0, 0});
+            key.look = Normalized(key.look + Vec3{0.8f, 0, 0});
             break;
         case 2:
-            spec.look = Normalized(spec.look + Vec3{-0.8f, 0, 0});
+            key.look = Normalized(key.look + Vec3{-0.8f, 0, 0});
             break;
         case 3:
-            spec.pelvis.x += posture == Posture::Prone ? 0.0f : 0.04f;
-            spec.pelvisTurn = Turn(0, posture == Posture::Prone ? 0.0f : 6.0f) * spec.pelvisTurn;
+            key.pelvis.x += posture == Posture::Prone ? 0.0f : 0.04f;
+            key.pelvisTurn = Turn(0, posture == Posture::Prone ? 0.0f : 6.0f) * key.pelvisTurn;
             break;
         case 4:
-            if (spec.weapon && spec.weapon->held) {
-                spec.weapon->along = Normalized(spec.weapon->along + Vec3{0, 0.4f, 0});
+            if (key.weapon && key.weapon->held) {
+                key.weapon->along = Normalized(key.weapon->along + Vec3{0, 0.4f, 0});
             }
-            spec.look = Normalized(spec.look + Vec3{0, -0.6f, 0});
+            key.look = Normalized(key.look + Vec3{0, -0.6f, 0});
             break;
         case 5:
-            spec.look = Normalized(spec.look + Vec3{0.3f, 0.3f, 0});
+            key.look = Normalized(key.look + Vec3{0.3f, 0.3f, 0});
             break;
         default:
             break;
     }
-    return spec;
+    return key;
 }
 
 // A foot's place in a stride: on the ground moving back from `reach` ahead to as far behind, then lifted forward.
@@ -71,7 +71,7 @@ Vec3 StrideAnkle(float phase, float side, float reach, float stance, float lift,
 }
 
 struct GaitShape {
-    PoseSpec body;
+    KeyPose body;
     float stance;
     float lift;
     float bob;
@@ -79,17 +79,17 @@ struct GaitShape {
 };
 
 GaitShape ShapeOf(Gait gait, const WeaponHold& hold, std::int32_t variant) {
-    GaitShape shape{RestSpec(Posture::Standing, hold), 0.55f, 0.12f, 0.025f, 5.0f};
+    GaitShape shape{RestPose(Posture::Standing, hold), 0.55f, 0.12f, 0.025f, 5.0f};
     const float lean = static_cast<float>(variant) * 3.0f;
     switch (gait) {
         case Gait::Run:
-            shape = {RestSpec(Posture::Standing, hold), 0.35f, 0.25f, 0.04f, 8.0f};
+            shape = {RestPose(Posture::Standing, hold), 0.35f, 0.25f, 0.04f, 8.0f};
             shape.body.pelvis.y = 0.9f;
             shape.body.pelvisTurn = Turn(8.0f + lean);
             shape.body.spineTurn = Turn(6.0f);
             break;
         case Gait::CrouchedWalk:
-            shape = {RestSpec(Posture::Standing, hold), 0.6f, 0.1f, 0.02f, 4.0f};
+            shape = {RestPose(Posture::Standing, hold), 0.6f, 0.1f, 0.02f, 4.0f};
             shape.body.pelvis.y = 0.74f;
             shape.body.pelvisTurn = Turn(18.0f + lean);
             shape.body.spineTurn = Turn(10.0f);
@@ -104,27 +104,27 @@ GaitShape ShapeOf(Gait gait, const WeaponHold& hold, std::int32_t variant) {
 }
 
 BodyPose StridePose(const GaitShape& shape, const WeaponHold& hold, float phase, float reach) {
-    PoseSpec spec = shape.body;
-    spec.left.ankle.target = StrideAnkle(phase, 1.0f, reach, shape.stance, shape.lift, 0.11f);
-    spec.right.ankle.target = StrideAnkle(phase + 0.5f, -1.0f, reach, shape.stance, shape.lift, 0.11f);
-    spec.left.toes = {0.1f, 0, 1.0f};
-    spec.right.toes = {-0.1f, 0, 1.0f};
+    KeyPose key = shape.body;
+    key.left.ankle.target = StrideAnkle(phase, 1.0f, reach, shape.stance, shape.lift, 0.11f);
+    key.right.ankle.target = StrideAnkle(phase + 0.5f, -1.0f, reach, shape.stance, shape.lift, 0.11f);
+    key.left.toes = {0.1f, 0, 1.0f};
+    key.right.toes = {-0.1f, 0, 1.0f};
     // Highest over a foot, lowest as the weight passes from one to the other.
-    spec.pelvis.y += shape.bob * std::cos(2.0f * kTwoPi * phase);
-    spec.pelvisTurn = Turn(0, shape.swingYaw * std::sin(kTwoPi * phase)) * spec.pelvisTurn;
-    spec.chestTurn = Turn(0, -shape.swingYaw * std::sin(kTwoPi * phase)) * spec.chestTurn;
-    return Pose(spec, hold);
+    key.pelvis.y += shape.bob * std::cos(2.0f * kTwoPi * phase);
+    key.pelvisTurn = Turn(0, shape.swingYaw * std::sin(kTwoPi * phase)) * key.pelvisTurn;
+    key.chestTurn = Turn(0, -shape.swingYaw * std::sin(kTwoPi * phase)) * key.chestTurn;
+    return Pose(key, hold);
 }
 
 // Crawling: a hand and the other side's knee reach forward together, then pull back on the ground.
 BodyPose CrawlPose(const WeaponHold& hold, float phase, float reach, std::int32_t variant) {
-    PoseSpec spec = RestSpec(Posture::Prone, hold);
-    spec.pelvis.y += static_cast<float>(variant) * 0.03f;
-    spec.chestTurn = Turn(-6.0f);
-    if (spec.weapon) {
+    KeyPose key = RestPose(Posture::Prone, hold);
+    key.pelvis.y += static_cast<float>(variant) * 0.03f;
+    key.chestTurn = Turn(-6.0f);
+    if (key.weapon) {
         // Carried along in the right hand, or lying across his arms.
-        spec.weapon = WeaponPlace{{-0.2f, 0.06f, 0.2f}, {0.25f, 0, 1.0f}, {0, 1.0f, 0}, 0.2f, false};
-        spec.weapon->held = false;
+        key.weapon = WeaponPlace{{-0.2f, 0.06f, 0.2f}, {0.25f, 0, 1.0f}, {0, 1.0f, 0}, 0.2f, false};
+        key.weapon->held = false;
     }
     const auto limb = [&](float offset, float side, float ahead, float height) {
         const float p = phase + offset - std::floor(phase + offset);
@@ -134,15 +134,15 @@ BodyPose CrawlPose(const WeaponHold& hold, float phase, float reach, std::int32_
         const float y = height + (pulling ? 0.0f : 0.05f * std::sin(u * std::numbers::pi_v<float>));
         return Vec3{side, y, z};
     };
-    spec.leftHand = Reach{limb(0.0f, 0.25f, 0.45f, 0.07f), {1.0f, -1.0f, 0}};
-    spec.rightHand = Reach{limb(0.5f, -0.25f, 0.45f, 0.07f), {-1.0f, -1.0f, 0}};
+    key.leftHand = Reach{limb(0.0f, 0.25f, 0.45f, 0.07f), {1.0f, -1.0f, 0}};
+    key.rightHand = Reach{limb(0.5f, -0.25f, 0.45f, 0.07f), {-1.0f, -1.0f, 0}};
     // The knee drawn up beside him pushes as the hand on the other side pulls.
     const Vec3 rightFoot = limb(0.0f, -0.32f, -1.05f, 0.1f);
     const Vec3 leftFoot = limb(0.5f, 0.32f, -1.05f, 0.1f);
-    spec.right.ankle = {rightFoot, {-1.0f, 0, 0.4f}};
-    spec.left.ankle = {leftFoot, {1.0f, 0, 0.4f}};
-    spec.look = {0, 0.25f, 1.0f};
-    return Pose(spec, hold);
+    key.right.ankle = {rightFoot, {-1.0f, 0, 0.4f}};
+    key.left.ankle = {leftFoot, {1.0f, 0, 0.4f}};
+    key.look = {0, 0.25f, 1.0f};
+    return Pose(key, hold);
 }
 
 BodyPose GaitPose(Gait gait, const WeaponHold& hold, float phase, float reach, std::int32_t variant) {
@@ -164,30 +164,30 @@ Posture PostureOf(Gait gait) {
 }
 
 // On hands and knees, half-way between kneeling and lying down.
-PoseSpec OnAllFours(const WeaponHold& hold) {
-    PoseSpec spec = RestSpec(Posture::Crouching, hold);
-    spec.pelvis = {0, 0.5f, -0.25f};
-    spec.pelvisTurn = Turn(55.0f);
-    spec.left.ankle = {{0.14f, 0.1f, -0.75f}, {0, -1.0f, 0.3f}};
-    spec.right.ankle = {{-0.14f, 0.1f, -0.75f}, {0, -1.0f, 0.3f}};
-    spec.left.toes = {0.1f, -0.3f, -1.0f};
-    spec.right.toes = {-0.1f, -0.3f, -1.0f};
-    spec.leftHand = Reach{{0.2f, 0.08f, 0.4f}, {1.0f, 0, -0.5f}};
-    if (spec.weapon && spec.weapon->held) {
-        spec.weapon->grip = {-0.2f, -0.5f, 0.35f};
-        spec.weapon->along = {0.2f, 0, 1.0f};
+KeyPose OnAllFours(const WeaponHold& hold) {
+    KeyPose key = RestPose(Posture::Crouching, hold);
+    key.pelvis = {0, 0.5f, -0.25f};
+    key.pelvisTurn = Turn(55.0f);
+    key.left.ankle = {{0.14f, 0.1f, -0.75f}, {0, -1.0f, 0.3f}};
+    key.right.ankle = {{-0.14f, 0.1f, -0.75f}, {0, -1.0f, 0.3f}};
+    key.left.toes = {0.1f, -0.3f, -1.0f};
+    key.right.toes = {-0.1f, -0.3f, -1.0f};
+    key.leftHand = Reach{{0.2f, 0.08f, 0.4f}, {1.0f, 0, -0.5f}};
+    if (key.weapon && key.weapon->held) {
+        key.weapon->grip = {-0.2f, -0.5f, 0.35f};
+        key.weapon->along = {0.2f, 0, 1.0f};
     }
-    spec.look = {0, 0, 1.0f};
-    return spec;
+    key.look = {0, 0, 1.0f};
+    return key;
 }
 
-PoseSpec ThrowHold(PoseSpec spec) {
+KeyPose ThrowHold(KeyPose key) {
     // The weapon hangs from the throwing hand, out of the way.
-    if (spec.weapon && spec.weapon->held) {
-        spec.weapon->along = {0, -1.0f, 0.3f};
-        spec.weapon->top = {0, 0, 1.0f};
+    if (key.weapon && key.weapon->held) {
+        key.weapon->along = {0, -1.0f, 0.3f};
+        key.weapon->top = {0, 0, 1.0f};
     }
-    return spec;
+    return key;
 }
 
 } // namespace
@@ -212,7 +212,7 @@ Clip KeyedClip(std::int32_t frames, const std::vector<PoseKey>& keys) {
 }
 
 Clip RestClip(Posture posture, const WeaponHold& hold, std::int32_t variant) {
-    const PoseSpec rest = RestSpec(posture, hold);
+    const KeyPose rest = RestPose(posture, hold);
     const float end = Seconds(kRestFrames - 1);
     const BodyPose still = Pose(rest, hold);
     return KeyedClip(kRestFrames, {{0, still},
@@ -223,10 +223,10 @@ Clip RestClip(Posture posture, const WeaponHold& hold, std::int32_t variant) {
 }
 
 Clip AimRestClip(Posture posture, const WeaponHold& hold) {
-    PoseSpec aim = AimSpec(posture, hold);
+    KeyPose aim = AimPose(posture, hold);
     const float end = Seconds(kRestFrames - 1);
     const BodyPose still = Pose(aim, hold);
-    PoseSpec swayed = Breathing(aim, 1.5f);
+    KeyPose swayed = Breathing(aim, 1.5f);
     if (swayed.weapon) {
         swayed.weapon->grip.y += 0.01f;
     }
@@ -234,16 +234,16 @@ Clip AimRestClip(Posture posture, const WeaponHold& hold) {
 }
 
 Clip RaiseClip(Posture posture, const WeaponHold& hold) {
-    return Between(kQuickFrames, Pose(RestSpec(posture, hold), hold), Pose(AimSpec(posture, hold), hold));
+    return Between(kQuickFrames, Pose(RestPose(posture, hold), hold), Pose(AimPose(posture, hold), hold));
 }
 
 Clip LowerClip(Posture posture, const WeaponHold& hold) {
-    return Between(kQuickFrames, Pose(AimSpec(posture, hold), hold), Pose(RestSpec(posture, hold), hold));
+    return Between(kQuickFrames, Pose(AimPose(posture, hold), hold), Pose(RestPose(posture, hold), hold));
 }
 
 Clip FireClip(Posture posture, const WeaponHold& hold, std::int32_t frames, std::int32_t fireFrame) {
-    const PoseSpec aim = AimSpec(posture, hold);
-    PoseSpec kick = aim;
+    const KeyPose aim = AimPose(posture, hold);
+    KeyPose kick = aim;
     if (hold.dropsRounds) {
         // The round dropped down the tube: hands up at its muzzle before, ducked away after.
         kick.look = {0, -0.9f, 0.4f};
@@ -263,8 +263,8 @@ Clip FireClip(Posture posture, const WeaponHold& hold, std::int32_t frames, std:
 
 Clip ReloadClip(Posture posture, const WeaponHold& hold) {
     constexpr std::int32_t kFrames = 22;
-    const PoseSpec rest = RestSpec(posture, hold);
-    PoseSpec working = rest;
+    const KeyPose rest = RestPose(posture, hold);
+    KeyPose working = rest;
     if (working.weapon && working.weapon->held) {
         working.weapon->along = Normalized(working.weapon->along + Vec3{0, 0.5f, 0.3f});
         working.weapon->support = 0.02f;
@@ -279,18 +279,18 @@ Clip ReloadClip(Posture posture, const WeaponHold& hold) {
 
 Clip ThrowClip(Posture posture, const WeaponHold& hold, std::int32_t frames, std::int32_t releaseFrame) {
     const float release = Seconds(releaseFrame);
-    return KeyedClip(frames, {{0, Pose(RestSpec(posture, hold), hold)},
-                              {release * 0.6f, Pose(ThrowHold(ThrowBackSpec(posture, hold)), hold)},
-                              {release, Pose(ThrowHold(ThrowThroughSpec(posture, hold)), hold)},
-                              {Seconds(frames - 1) * 0.85f, Pose(RestSpec(posture, hold), hold)}});
+    return KeyedClip(frames, {{0, Pose(RestPose(posture, hold), hold)},
+                              {release * 0.6f, Pose(ThrowHold(ThrowBackPose(posture, hold)), hold)},
+                              {release, Pose(ThrowHold(ThrowThroughPose(posture, hold)), hold)},
+                              {Seconds(frames - 1) * 0.85f, Pose(RestPose(posture, hold), hold)}});
 }
 
 Clip TurnClip(Posture posture, const WeaponHold& hold, bool toLeft) {
     const std::int32_t frames = posture == Posture::Prone ? 24 : (posture == Posture::Crouching ? 15 : 12);
-    const PoseSpec rest = RestSpec(posture, hold);
+    const KeyPose rest = RestPose(posture, hold);
     const float side = toLeft ? 1.0f : -1.0f;
-    PoseSpec first = rest;
-    PoseSpec second = rest;
+    KeyPose first = rest;
+    KeyPose second = rest;
     if (posture == Posture::Prone) {
         // Hitching round on his elbows, the legs swung the other way.
         first.pelvis.x -= 0.06f * side;
@@ -326,12 +326,12 @@ Clip GaitClip(Gait gait, const WeaponHold& hold, float groundSpeed, std::int32_t
 }
 
 Clip StopClip(Gait gait, const WeaponHold& hold) {
-    return Between(kQuickFrames, GaitPose(gait, hold, 0.25f, 0.2f, 0), Pose(RestSpec(PostureOf(gait), hold), hold));
+    return Between(kQuickFrames, GaitPose(gait, hold, 0.25f, 0.2f, 0), Pose(RestPose(PostureOf(gait), hold), hold));
 }
 
 Clip StanceClip(Posture from, Posture to, const WeaponHold& hold) {
-    const BodyPose start = Pose(RestSpec(from, hold), hold);
-    const BodyPose end = Pose(RestSpec(to, hold), hold);
+    const BodyPose start = Pose(RestPose(from, hold), hold);
+    const BodyPose end = Pose(RestPose(to, hold), hold);
     if (from == Posture::Prone || to == Posture::Prone) {
         constexpr std::int32_t kFrames = 18;
         const BodyPose fours = Pose(OnAllFours(hold), hold);
@@ -343,39 +343,39 @@ Clip StanceClip(Posture from, Posture to, const WeaponHold& hold) {
 Clip FallClip(Posture from, Fallen fallen, const WeaponHold& hold) {
     constexpr std::int32_t kFrames = 22;
     const float end = Seconds(kFrames - 1);
-    const PoseSpec start = from == Posture::Prone ? RestSpec(from, hold) : AimSpec(from, hold);
+    const KeyPose start = from == Posture::Prone ? RestPose(from, hold) : AimPose(from, hold);
     // Down at three quarters of the clip, and held there.
     return KeyedClip(kFrames, {{0, Pose(start, hold)},
-                               {end * 0.3f, Pose(FallingSpec(from, fallen), hold)},
-                               {end * 0.75f, Pose(FallenSpec(fallen), hold)}});
+                               {end * 0.3f, Pose(FallingPose(from, fallen), hold)},
+                               {end * 0.75f, Pose(FallenPose(fallen), hold)}});
 }
 
 Clip WoundClip(Posture posture, const WeaponHold& hold, std::int32_t variant) {
     constexpr std::int32_t kFrames = 14;
     const float twist = -30.0f + 6.5f * static_cast<float>(variant);
     const float end = Seconds(kFrames - 1);
-    const BodyPose rest = Pose(RestSpec(posture, hold), hold);
-    const BodyPose hit = Pose(WoundedSpec(posture, hold, twist), hold);
+    const BodyPose rest = Pose(RestPose(posture, hold), hold);
+    const BodyPose hit = Pose(WoundedPose(posture, hold, twist), hold);
     return KeyedClip(kFrames, {{0, rest}, {end * 0.2f, hit}, {end * 0.6f, hit}, {end, rest}});
 }
 
 Clip SurrenderClip(Posture posture, const WeaponHold& hold) {
-    return Between(15, Pose(RestSpec(posture, hold), hold), Pose(SurrenderSpec(posture), hold), 0.8f);
+    return Between(15, Pose(RestPose(posture, hold), hold), Pose(SurrenderPose(posture), hold), 0.8f);
 }
 
 Clip SurrenderRestClip(Posture posture, const WeaponHold& hold) {
-    const PoseSpec down = SurrenderSpec(posture);
+    const KeyPose down = SurrenderPose(posture);
     const float end = Seconds(kRestFrames - 1);
     return KeyedClip(kRestFrames,
                      {{0, Pose(down, hold)}, {end * 0.5f, Pose(Breathing(down, 3.0f), hold)}, {end, Pose(down, hold)}});
 }
 
 Clip CowerClip(Posture posture, const WeaponHold& hold) {
-    return Between(10, Pose(RestSpec(posture, hold), hold), Pose(CowerSpec(posture), hold), 0.7f);
+    return Between(10, Pose(RestPose(posture, hold), hold), Pose(CowerPose(posture), hold), 0.7f);
 }
 
 Clip CowerRestClip(Posture posture, const WeaponHold& hold) {
-    const PoseSpec down = CowerSpec(posture);
+    const KeyPose down = CowerPose(posture);
     const float end = Seconds(kRestFrames - 1);
     return KeyedClip(kRestFrames,
                      {{0, Pose(down, hold)}, {end * 0.5f, Pose(Breathing(down, 4.0f), hold)}, {end, Pose(down, hold)}});
@@ -383,8 +383,8 @@ Clip CowerRestClip(Posture posture, const WeaponHold& hold) {
 
 Clip BlowClip(Blow blow, const WeaponHold& hold) {
     constexpr std::int32_t kFrames = 12;
-    const BodyPose ready = Pose(AimSpec(Posture::Standing, hold), hold);
-    PoseSpec struck = BlowSpec(hold, blow == Blow::Thrust);
+    const BodyPose ready = Pose(AimPose(Posture::Standing, hold), hold);
+    KeyPose struck = BlowPose(hold, blow == Blow::Thrust);
     if (blow == Blow::Block) {
         struck.weapon->grip = {-0.22f, 0.25f, 0.3f};
         struck.weapon->along = {1.0f, 0.15f, 0.1f};
@@ -397,10 +397,10 @@ Clip BlowClip(Blow blow, const WeaponHold& hold) {
 Clip ClimbClip(const WeaponHold& hold) {
     constexpr std::int32_t kFrames = 18;
     const float end = Seconds(kFrames - 1);
-    const BodyPose standing = Pose(RestSpec(Posture::Standing, hold), hold);
+    const BodyPose standing = Pose(RestPose(Posture::Standing, hold), hold);
     return KeyedClip(kFrames, {{0, standing},
-                               {end * 0.35f, Pose(ClimbSpec(hold, true), hold)},
-                               {end * 0.7f, Pose(ClimbSpec(hold, false), hold)},
+                               {end * 0.35f, Pose(ClimbPose(hold, true), hold)},
+                               {end * 0.7f, Pose(ClimbPose(hold, false), hold)},
                                {end, standing}});
 }
 
