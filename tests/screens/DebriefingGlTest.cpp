@@ -2,7 +2,9 @@
 #include "gamedata/GameTables.h"
 #include "screens/StaticScreens.h"
 #include "shell/base/SharedState.h"
+#include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/screens/support/FrontEndGlFixture.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tools/datakit/screens/DebriefingPictures.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,11 @@ constexpr testsupport::PicturePart kLeftHalf{0, 0, kHalf, kCutHeight};
 constexpr testsupport::PicturePart kRightHalf{kHalf, 0, 2 * kHalf, kCutHeight};
 constexpr const char* kAlliedMajorVictory = "menus/debriefing/allied_major_victory.bmp";
 constexpr const char* kPlate = "menus/gizmos/camp_ops_plate.bmp";
+constexpr std::int32_t kPlateLeft = 353;
+constexpr std::int32_t kPlateRight = 661;
+constexpr std::int32_t kScreenHeight = 768;
+// The page's frame along the window's edges: its outline and its bevel.
+constexpr std::int32_t kFrameDepth = 4;
 
 // The debriefing of an Allied major victory, and its save pop-up, drawn from the data set's pictures in the engine's
 // frame.
@@ -79,6 +86,33 @@ TEST_F(DebriefingGlTest, ResultsPlateAndTheLitHalves) {
     Draw();
     EXPECT_FALSE(Shows(kPlate, 353, 710));
     EXPECT_TRUE(Shows(kAlliedMajorVictory, 55, 199));
+}
+
+// The next-battle and save buttons stand whole inside the window, at rest and lit: under them the page's frame runs
+// on along the window's bottom edge as it does beside them.
+TEST_F(DebriefingGlTest, ThePlatesButtonsStandWholeInsideTheWindow) {
+    Open(true);
+    const datakit::Picture& page = testsupport::KitScreenPicture(datakit::kDebriefingPageFile);
+    const auto frameMissed = [&] {
+        std::int32_t missed = 0;
+        for (std::int32_t y = kScreenHeight - kFrameDepth; y < kScreenHeight; ++y) {
+            for (std::int32_t x = kPlateLeft; x < kPlateRight; ++x) {
+                missed += testsupport::ChannelsNear(enginetest::PixelAt(pixels_, x, y), page.At(x, y),
+                                                    static_cast<int>(kTextureTolerance))
+                              ? 0
+                              : 1;
+            }
+        }
+        return missed;
+    };
+    Draw();
+    EXPECT_EQ(frameMissed(), 0) << "both at rest";
+    for (const std::int32_t left : {kPlateLeft, kPlateLeft + kHalf}) {
+        rig_.MoveTo(left + kHalf / 2, 740);
+        rig_.Pass();
+        Draw();
+        EXPECT_EQ(frameMissed(), 0) << "the button at " << left << " lit";
+    }
 }
 
 // The pop-up's window lies over the debriefing with the name typed in black in its field.

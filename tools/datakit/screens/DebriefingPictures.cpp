@@ -36,7 +36,6 @@ constexpr std::int32_t kRowHeight = 22;
 // The top of each side's block of rows: under the Allied picture and under the Axis picture.
 constexpr std::array<std::int32_t, 2> kBlockTops{254, 478};
 constexpr std::int32_t kRowStep = 37;
-constexpr PictureRect kPlateSlot{353, 710, 661, 768};
 struct RestingButton {
     PictureRect rect;
     const char* label;
@@ -44,9 +43,33 @@ struct RestingButton {
 constexpr std::array<RestingButton, 3> kRestingButtons{
     {{{234, 666, 315, 704}, "SOLDIERS"}, {{709, 666, 790, 704}, "LEAVE"}, {{957, 300, 979, 323}, "V"}}};
 
-Picture Page() {
+// The page without its words and fields: the panel and the frame round the window's edge.
+Picture PageGround() {
     Picture page(kPageWidth, kPageHeight);
     PaintPanel(page, {0, 0, kPageWidth, kPageHeight}, kPageFace);
+    return page;
+}
+
+// The plate's place reaches the window's bottom edge; its buttons and the slot stop short of the page's frame, which
+// runs on under them, so that they stand whole inside the window.
+constexpr PictureRect kPlatePlace{353, 710, 661, 768};
+constexpr PictureRect kPlateSlot{kPlatePlace.left, kPlatePlace.top, kPlatePlace.right,
+                                 kPlatePlace.top + kPlateButtonHeight};
+
+// The page's ground the plate's place covers: the plate and the lit halves repeat it below their buttons.
+Picture UnderThePlate() {
+    const Picture page = PageGround();
+    Picture ground(kCutPictureWidth, kCutPictureHeight);
+    for (std::int32_t y = 0; y < kCutPictureHeight; ++y) {
+        for (std::int32_t x = 0; x < kCutPictureWidth; ++x) {
+            ground.Set(x, y, page.At(kPlatePlace.left + x, kPlatePlace.top + y));
+        }
+    }
+    return ground;
+}
+
+Picture Page() {
+    Picture page = PageGround();
     CentredLabel(page, {0, 40, kPageWidth, 150}, "DEBRIEFING", kLabelInk, 6);
     const float rowScale = SharedLabelScale(kRowLabels, kBlockRight - 4 - kRowLabelLeft, kRowHeight, 2);
     const auto rowInset = static_cast<std::int32_t>((kRowHeight - kLabelGlyphHeight * rowScale) / 2);
@@ -90,19 +113,19 @@ NamedPicture Result(std::size_t side, std::size_t level) {
 // A picture of two lit buttons side by side; the game cuts one half and lays it over the plate's button at rest, which
 // it lights as the page's other controls light.
 NamedPicture Halves(const char* file, const std::array<const char*, 2>& labels) {
-    Picture picture(kCutPictureWidth, kCutPictureHeight);
+    Picture picture = UnderThePlate();
     for (std::size_t half = 0; half < 2; ++half) {
         const std::int32_t left = static_cast<std::int32_t>(half) * kHalfWidth;
-        const PictureRect rect{left, 0, left + kHalfWidth, kCutPictureHeight};
+        const PictureRect rect{left, 0, left + kHalfWidth, kPlateButtonHeight};
         PaintButton(picture, rect, kTimerLitFace, labels[half], kLitInk);
     }
     return {file, std::move(picture)};
 }
 
 NamedPicture Plate() {
-    Picture picture(kCutPictureWidth, kCutPictureHeight);
-    PaintButton(picture, {0, 0, kHalfWidth, kCutPictureHeight}, kRestingFace, "SAVE", kLabelInk);
-    PaintButton(picture, {kHalfWidth, 0, kCutPictureWidth, kCutPictureHeight}, kRestingFace, "NEXT BATTLE", kLabelInk);
+    Picture picture = UnderThePlate();
+    PaintButton(picture, {0, 0, kHalfWidth, kPlateButtonHeight}, kRestingFace, "SAVE", kLabelInk);
+    PaintButton(picture, {kHalfWidth, 0, kCutPictureWidth, kPlateButtonHeight}, kRestingFace, "NEXT BATTLE", kLabelInk);
     return {"menus/gizmos/camp_ops_plate.bmp", std::move(picture)};
 }
 

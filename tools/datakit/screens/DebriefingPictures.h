@@ -21,6 +21,9 @@ inline constexpr std::int32_t kResultPictureHeight = 45;
 // The pictures the next-battle and save buttons cut halves from, 308 x 58; the left half's colour, the right half's.
 inline constexpr std::int32_t kCutPictureWidth = 308;
 inline constexpr std::int32_t kCutPictureHeight = 58;
+// The plate's buttons fill the top of those pictures; below them the pictures repeat the page down to the window's
+// bottom edge, its frame included.
+inline constexpr std::int32_t kPlateButtonHeight = 50;
 
 // Every picture above, named as on disk.
 std::vector<NamedPicture> DebriefingPictureFiles();
