@@ -21,10 +21,10 @@ constexpr float kTextScale = 0.7f;
 constexpr std::int32_t kOpaque = 255;
 constexpr std::int32_t kAllies = 0;
 constexpr std::int32_t kAxis = 1;
-// The battle's statistics, by what was lost: men, vehicles of the heavier crew class, the lighter ones.
+// The battle's statistics, by what was lost: men, and vehicles by the kind of their type (kinds 4 and 5, kinds 0-3).
 constexpr std::int32_t kMenLost = 0;
-constexpr std::int32_t kHeavyVehiclesLost = 1;
-constexpr std::int32_t kLightVehiclesLost = 3;
+constexpr std::int32_t kVehiclesOfKinds4And5Lost = 1;
+constexpr std::int32_t kVehiclesOfKinds0To3Lost = 3;
 
 QN_UI::Gadget* MakePicture(const Rect& rect, const QN_Util::String& picture) {
     auto* gadget = new QN_UI::Gadget();
@@ -90,8 +90,8 @@ void DebriefingScreen::AddGadgets() {
         {{112, 478, 150, 500}, {112, 515, 150, 537}, {112, 552, 150, 573}, {100, 589, 150, 611}}};
     for (const std::int32_t side : {kAllies, kAxis}) {
         const std::array<Rect, 4>& block = side == kAllies ? alliedBlock : axisBlock;
-        const std::array<std::int32_t, 4> numbers{Lost(1 - side, kMenLost), Lost(1 - side, kLightVehiclesLost),
-                                                  Lost(1 - side, kHeavyVehiclesLost), Points(side)};
+        const std::array<std::int32_t, 4> numbers{Lost(1 - side, kMenLost), Lost(1 - side, kVehiclesOfKinds0To3Lost),
+                                                  Lost(1 - side, kVehiclesOfKinds4And5Lost), Points(side)};
         for (std::size_t row = 0; row < block.size(); ++row) {
             AddGadget(
                 MakeText(block[row], font_.Get(), QN_Util::String::FromInt(numbers[row]), QN_UI::TextEdit::AlignRight));

@@ -1,7 +1,11 @@
 #include "ai/PlayerManager.h"
+#include "battle/records/BattleTables.h"
+#include "battle/records/FullGroup.h"
 #include "battle/records/Scenario.h"
+#include "battle/records/TeamRecord.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
+#include "gamedata/TypeTables.h"
 #include "net/ControlEvents.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PathResolver.h"
@@ -13,12 +17,14 @@
 #include "tests/battle/records/support/LoadedBattle.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/screens/support/ScreenRig.h"
+#include "tools/datakit/screens/DebriefingPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace screens {
@@ -193,6 +199,58 @@ TEST_F(DebriefingScreenTest, TheCampaignStepsOnceHoweverOftenTheScreenOpens) {
         rig_.stack.Open(&soldierDetailScreen, 0);
     }
     EXPECT_EQ(campaign_->GetResults().size(), 1u);
+}
+
+// Each vehicle row's label on the page names what the row counts: every group type of the data set that brings a
+// vehicle, its vehicle lost, counts in the row under the other side's result whose label names its class of group; a
+// class no row counts is named by no row.
+TEST_F(DebriefingScreenTest, EachVehicleRowNamesTheGroupsItCounts) {
+    using RV_GameSystem::group_slot::kNation;
+    // The words of the labels by the class of the group types that bring a vehicle; none for a class no row counts.
+    const std::map<std::int32_t, std::string> words{{9, ""},         {10, "TANKS"}, {12, "HALF-TRACKS"},
+                                                    {15, "SP GUNS"}, {18, "TANKS"}, {20, "SP GUNS"}};
+    constexpr std::int32_t kGermanNation = 4;
+    int vehicleTypes = 0;
+    for (std::int32_t index = 0; index < RV_GameSystem::Group_data_base.count; ++index) {
+        const RV_GameSystem::GroupRecord& type =
+            RV_GameSystem::Group_data_base.records[static_cast<std::size_t>(index)];
+        if (type[RV_GameSystem::group_slot::kVehicleIdAsRead] == 0) {
+            continue;
+        }
+        ++vehicleTypes;
+        const battle::Side side = type[kNation] == kGermanNation ? 1 : 0;
+        RenewBattle();
+        battle::full_group* group = battle::group_at(Battle().new_group());
+        ASSERT_NE(group, nullptr);
+        group->side = side;
+        ASSERT_TRUE(group->setup_from_type(type[RV_GameSystem::group_slot::kTypeId]));
+        const std::string name = group->type_name.data();
+        SCOPED_TRACE(name);
+        for (battle::TeamRecordIndex record = 0; record < battle::table_marks.team_records; ++record) {
+            battle::team_record_at(record)->knocked_out = 1;
+        }
+        ASSERT_TRUE(words.contains(group->group_class())) << "a class of group the labels were not read for";
+        const std::string& word = words.at(group->group_class());
+        Open();
+        // The rows under the other side's result count this side's losses.
+        const std::array<std::int32_t, 2> rows =
+            side == 1 ? std::array<std::int32_t, 2>{Debriefing::kAxisVehiclesOfKinds0To3Lost,
+                                                    Debriefing::kAxisVehiclesOfKinds4And5Lost}
+                      : std::array<std::int32_t, 2>{Debriefing::kAlliedVehiclesOfKinds0To3Lost,
+                                                    Debriefing::kAlliedVehiclesOfKinds4And5Lost};
+        int counting = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (TextOf(rows[row]) == "0") {
+                continue;
+            }
+            ++counting;
+            const std::string label = datakit::kDebriefingRowLabels[row + 1];
+            EXPECT_NE(label.find(word), std::string::npos) << label;
+        }
+        EXPECT_EQ(counting, word.empty() ? 0 : 1);
+        rig_.stack.CloseAll();
+    }
+    EXPECT_GT(vehicleTypes, 0);
 }
 
 // A single battle ends its campaign: no next battle, no save, no plate, and leaving saves nothing.

@@ -26,12 +26,8 @@ struct Label {
     const char* text;
 };
 
-// Each side's block counts what it did to the enemy, then its own points: after a surrender the winner's block holds
-// the loser's whole force, which must not read as the winner's losses.
-constexpr std::array<const char*, 4> kRowLabels{"ENEMY MEN KILLED OR CAPTURED", "ENEMY LIGHT VEHICLES KNOCKED OUT",
-                                                "ENEMY HEAVY VEHICLES KNOCKED OUT", "VICTORY POINTS"};
 constexpr std::int32_t kRowLabelLeft = 160;
-constexpr std::int32_t kBlockRight = 470;
+constexpr std::int32_t kBlockRight = 490;
 constexpr std::int32_t kRowHeight = 22;
 // The top of each side's block of rows: under the Allied picture and under the Axis picture.
 constexpr std::array<std::int32_t, 2> kBlockTops{254, 478};
@@ -71,16 +67,16 @@ Picture UnderThePlate() {
 Picture Page() {
     Picture page = PageGround();
     CentredLabel(page, {0, 40, kPageWidth, 150}, "DEBRIEFING", kLabelInk, 6);
-    const float rowScale = SharedLabelScale(kRowLabels, kBlockRight - 4 - kRowLabelLeft, kRowHeight, 2);
+    const float rowScale = SharedLabelScale(kDebriefingRowLabels, kBlockRight - 4 - kRowLabelLeft, kRowHeight, 2);
     const auto rowInset = static_cast<std::int32_t>((kRowHeight - kLabelGlyphHeight * rowScale) / 2);
     for (const std::int32_t top : kBlockTops) {
         FillGradient(page, {40, top - 70, kBlockRight, top + 4 * kRowStep}, ShadeColour(kPageFace, 0.8f),
                      ShadeColour(kPageFace, 0.7f));
-        for (std::size_t row = 0; row < kRowLabels.size(); ++row) {
+        for (std::size_t row = 0; row < kDebriefingRowLabels.size(); ++row) {
             const std::int32_t y = top + static_cast<std::int32_t>(row) * kRowStep;
             // A little wider than the number's box, so that its digits stand clear of the white's edges.
             page.Fill(row == 3 ? 97 : 109, y, 153, y + kRowHeight, kFieldWhite);
-            ShadowedLabel(page, kRowLabelLeft, y + rowInset, kRowLabels[row], kLabelInk, rowScale);
+            ShadowedLabel(page, kRowLabelLeft, y + rowInset, kDebriefingRowLabels[row], kLabelInk, rowScale);
         }
     }
     PaintTextPaper(page, kDebriefingTextBox, kParchment);

@@ -14,6 +14,13 @@ namespace datakit {
 // buttons, the two pictures those buttons cut their halves from, the roster's, the leave and the film buttons; the
 // save pop-up's window; the roster's row of statistics.
 inline constexpr const char* kDebriefingPageFile = "menus/debriefing/debrief_screen_tavo.bmp";
+// The labels of the rows under each side's result: what the side did to the enemy, then its own points. After a
+// surrender the winner's block holds the loser's whole force, which must not read as the winner's losses. The
+// vehicles a block counts are the enemy's of kinds 0-3 (the kit's tanks and the guns on their hulls), then those of
+// kinds 4 and 5 (the kit's half-tracks); guns and lorries count in neither.
+inline constexpr std::array<const char*, 4> kDebriefingRowLabels{"ENEMY MEN KILLED OR CAPTURED",
+                                                                 "ENEMY TANKS AND SP GUNS KNOCKED OUT",
+                                                                 "ENEMY HALF-TRACKS KNOCKED OUT", "VICTORY POINTS"};
 // The victory text's box on the page.
 inline constexpr PictureRect kDebriefingTextBox{512, 223, 930, 616};
 inline constexpr std::int32_t kResultPictureWidth = 399;
