@@ -227,6 +227,27 @@ TEST_F(ScreenTextsGlTest, AFinishedCampaignsSlotShowsThePage) {
     EXPECT_GT(Ink(kCream, {353, 710, 661, 768}), 0) << "the slot's word";
 }
 
+// The result banners' words stand clear of the banners' frames, the longest, an Allied major victory, too.
+TEST_F(ScreenTextsGlTest, TheResultBannersWordsStandClearOfTheirFrames) {
+    shell::BattleDebriefed = true;
+    debriefingScreen.alliedLevel = 4;
+    debriefingScreen.axisLevel = 0;
+    Open(&debriefingScreen);
+    // Within the banner's frame (its outline and bevel, 4 pixels) a band of its face 10 pixels wide beside the words,
+    // 4 above and below them.
+    constexpr std::int32_t kBeside = 14;
+    constexpr std::int32_t kAboveAndBelow = 8;
+    const WordRoom banners[] = {
+        {"ALLIED MAJOR VICTORY", kCream, {55 + kBeside, 199 + kAboveAndBelow, 454 - kBeside, 244 - kAboveAndBelow}},
+        {"AXIS MAJOR DEFEAT", kCream, {55 + kBeside, 424 + kAboveAndBelow, 454 - kBeside, 469 - kAboveAndBelow}},
+    };
+    for (const WordRoom& banner : banners) {
+        ExpectWordFits(banner);
+    }
+    debriefingScreen.alliedLevel = -1;
+    debriefingScreen.axisLevel = -1;
+}
+
 // Enough words with letters that reach below the line to fill any of the screens' text boxes.
 QN_UI::TextEdit& FillWithWords(shell::GameWindowClass& screen, std::size_t box) {
     std::string words;

@@ -100,7 +100,8 @@ NamedPicture Result(std::size_t side, std::size_t level) {
     const float shade = 0.6f + 0.15f * static_cast<float>(level);
     Picture picture(kResultPictureWidth, kResultPictureHeight);
     PaintPanel(picture, {0, 0, kResultPictureWidth, kResultPictureHeight}, ShadeColour(kSideFaces[side], shade));
-    CentredLabel(picture, {16, 0, kResultPictureWidth, kResultPictureHeight},
+    // Centred on the banner: the longest words keep a band of its face clear on either side.
+    CentredLabel(picture, {0, 0, kResultPictureWidth, kResultPictureHeight},
                  std::string(side == 0 ? "ALLIED " : "AXIS ") + kLevelWords[level], kLabelInk, 3);
     return {std::string("menus/debriefing/") + (side == 0 ? "allied_" : "axis_") + kLevelFiles[level] + ".bmp",
             std::move(picture)};
