@@ -200,8 +200,8 @@ std::array<std::int32_t, 3> FaceColour(const Picture& picture, const testsupport
 }
 
 // A lit control shows the control the page shows at rest, lit: its face's hue (the order of its channels) kept and
-// brighter. Back and Next light so on every page that has them, the pages' other controls and the debriefing plate's
-// buttons likewise.
+// brighter. Back and Next light so on every page that has them, the pages' other controls, the debriefing plate's
+// buttons and the roster's switches and arrows likewise.
 TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
     const std::string strategic = "menus/strategic/strat_screen.bmp";
     const std::string mission = kMissionPageFile;
@@ -209,6 +209,7 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
     constexpr testsupport::PicturePart kLeftHalf{0, 0, kCutPictureWidth / 2, kCutPictureHeight};
     constexpr testsupport::PicturePart kRightHalf{kCutPictureWidth / 2, 0, kCutPictureWidth, kCutPictureHeight};
     const std::string plate = "menus/gizmos/camp_ops_plate.bmp";
+    const std::string roster = "menus/soldierdetail/soldier_detail_tavo.bmp";
     const struct {
         std::string lit;
         std::string page;
@@ -231,7 +232,7 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         {"menus/gizmos/back_arrow.bmp", kMultiplayerPageFile, {269, 665, 351, 708}},
         {"menus/gizmos/back_arrow.bmp", "menus/multiplayer/multiplayer_host_tavo.bmp", {269, 665, 351, 708}},
         {"menus/gizmos/back_arrow.bmp", "menus/multiplayer/multiplayer_join_tavo.bmp", {269, 665, 351, 708}},
-        {"menus/gizmos/back_arrow.bmp", "menus/soldierdetail/soldier_detail_tavo.bmp", {269, 665, 351, 708}},
+        {"menus/gizmos/back_arrow.bmp", roster, {269, 665, 351, 708}},
         {"menus/gizmos/back_arrow.bmp", mission, {269, 665, 351, 708}},
         {"menus/gizmos/back_arrow.bmp", strategic, {269, 665, 351, 708}},
         {"menus/gizmos/back_arrow.bmp", "menus/mapscreen/map_screen.bmp", {12, 11, 94, 54}},
@@ -245,6 +246,12 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         {"menus/gizmos/save_1.bmp", mission, {630, 191, 701, 244}},
         {"menus/gizmos/to_sd.bmp", debriefing, {234, 666, 315, 704}},
         {"menus/gizmos/to_ms.bmp", debriefing, {709, 666, 790, 704}},
+        {"menus/gizmos/side_selection_0.bmp", roster, {800, 180, 850, 229}},
+        {"menus/gizmos/side_selection_1.bmp", roster, {868, 180, 918, 229}},
+        {"menus/gizmos/scroll_arrow_l.bmp", roster, {64, 400, 99, 428}},
+        {"menus/gizmos/scroll_arrow_r.bmp", roster, {101, 400, 136, 428}},
+        {"menus/gizmos/scroll_arrow_up.bmp", roster, {981, 496, 1006, 532}},
+        {"menus/gizmos/scroll_arrow_down.bmp", roster, {981, 534, 1006, 570}},
         // The plate's buttons light with their halves of their pictures.
         {"menus/gizmos/save_game_ds.bmp", plate, kLeftHalf, kLeftHalf},
         {"menus/gizmos/next_battle_ds.bmp", plate, kRightHalf, kRightHalf},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace screens::test {
@@ -25,6 +26,8 @@ using platform::d3d::testing::ColourNear;
 
 // The textures keep 5 or 6 bits of each channel.
 constexpr int kTextureTolerance = 8;
+// The dark line round every button of the kit.
+constexpr std::uint32_t kButtonOutline = 0x101008;
 constexpr int kFadePasses = 20;
 constexpr std::int32_t kRowLeft = 214;
 constexpr std::int32_t kFirstRowTop = 253;
@@ -120,6 +123,38 @@ TEST_F(SoldierDetailGlTest, TheRosterShowsBarsRibbonsAndTheMedal) {
     EXPECT_FALSE(Block(kRowLeft + 134, secondBottom - 18, datakit::kRedBarColour));
     EXPECT_GT(Ink(kRowLeft + 330, kFirstRowTop + 4, kRowLeft + 362, kFirstRowTop + 24, true), 3) << "8 kills";
     EXPECT_GT(Ink(33, 376, 69, 394, false), 3) << "the stock's 1 in black on the medal's plate";
+}
+
+// Each control is seen where it rests, a button with its dark outline round its rectangle and its mark in light
+// ink: both side switches (the shown side's lit), the medal-kind arrows under the medal and the description's scroll
+// arrows beside the group's card.
+TEST_F(SoldierDetailGlTest, EachControlIsSeenAtRest) {
+    screen_.Load();
+    rig_.stack.Open(&screen_, 0);
+    rig_.Passes(kFadePasses);
+    pixels_ = DrawWindowFrame(rig_.stack);
+    const std::pair<std::size_t, const char*> controls[] = {{0, "the Allied switch"},  {1, "the Axis switch"},
+                                                            {2, "the lower medal"},    {3, "the higher medal"},
+                                                            {5, "the description up"}, {6, "the description down"}};
+    for (const auto& [index, name] : controls) {
+        const QN_UI::GadgetRect rect = screen_.GetGadget(index)->rect;
+        std::int32_t edge = 0;
+        std::int32_t outline = 0;
+        const auto onEdge = [&](std::int32_t x, std::int32_t y) {
+            ++edge;
+            outline += ColourNear(PixelAt(pixels_, x, y), kButtonOutline, kTextureTolerance) ? 1 : 0;
+        };
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+            onEdge(x, rect.top);
+            onEdge(x, rect.bottom - 1);
+        }
+        for (std::int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
+            onEdge(rect.left, y);
+            onEdge(rect.right - 1, y);
+        }
+        EXPECT_GT(outline, edge * 9 / 10) << name << "'s outline";
+        EXPECT_GT(Ink(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, true), 10) << name << "'s mark";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/datakit/screens/RosterPictures.h"
 
+#include "tools/datakit/screens/FrontEndGizmoPictures.h"
 #include "tools/datakit/screens/InterfacePictures.h"
 
 #include <algorithm>
@@ -16,6 +17,23 @@ constexpr std::uint32_t kPageFace = 0x7C7454;
 constexpr std::uint32_t kBoardFace = 0x4C5038;
 constexpr std::uint32_t kCardFace = 0xD8D0B0;
 constexpr std::uint32_t kWellFace = 0x202A1C;
+// The side switches lit, and at rest the same colour dimmed.
+constexpr std::uint32_t kAlliedSwitchFace = 0x3C5CA0;
+constexpr std::uint32_t kAxisSwitchFace = 0xA03C3C;
+constexpr float kAtRestShade = 0.6f;
+// The medal-kind arrows lit.
+constexpr std::uint32_t kLitArrowFace = 0xE0B040;
+
+struct Control {
+    PictureRect rect;
+    const char* label;
+};
+constexpr Control kAlliedSwitch{{800, 180, 850, 229}, "AL"};
+constexpr Control kAxisSwitch{{868, 180, 918, 229}, "AX"};
+constexpr PictureRect kMedalKindDown{64, 400, 99, 428};
+constexpr PictureRect kMedalKindUp{101, 400, 136, 428};
+constexpr PictureRect kDescriptionUp{981, 496, 1006, 532};
+constexpr PictureRect kDescriptionDown{981, 534, 1006, 570};
 
 struct Medal {
     const char* large;
@@ -64,8 +82,21 @@ constexpr std::array<std::array<Medal, 6>, 5> kMedals{{
       {"g_wound_badge", "mini_wb", "WB", 0x484848, kSilver}}},
 }};
 
-// The roster page: the medal case on the left with the stock's window under it, the soldiers' board, the side
-// switches' wells, the group grid and the group's card on the right.
+// A button with a triangle pointing left or right.
+void PaintSideArrow(Picture& picture, const PictureRect& rect, bool left, std::uint32_t face, std::uint32_t ink) {
+    constexpr std::int32_t kColumns = 9;
+    PaintButton(picture, rect, face, "", ink);
+    const std::int32_t middle = (rect.top + rect.bottom) / 2;
+    for (std::int32_t column = 0; column < kColumns; ++column) {
+        const std::int32_t half = left ? column : kColumns - 1 - column;
+        const std::int32_t x = (rect.left + rect.right - kColumns) / 2 + column;
+        picture.Fill(x, middle - half, x + 1, middle + half + 1, ink);
+    }
+}
+
+// The roster page: the medal case on the left with the stock's window and the medal-kind arrows under it, the
+// soldiers' board, the side switches in their well, the group grid and the group's card with its scroll arrows on the
+// right.
 Picture Page() {
     Picture page(1024, 768);
     PaintPanel(page, {0, 0, 1024, 768}, kPageFace);
@@ -80,7 +111,19 @@ Picture Page() {
     PaintPanel(page, {792, 172, 928, 236}, kBoardFace);
     PaintPanel(page, {795, 244, 968, 424}, kBoardFace);
     PaintPanel(page, {797, 452, 970, 620}, kCardFace);
+    // The controls at rest, which draw only their lit pictures: Back, both side switches (the shown side's lights),
+    // the medal-kind arrows under the medal and the description's scroll arrows beside the card.
     PaintButton(page, {269, 665, 351, 708}, kPageButtonFace, "BACK", kButtonLabelInk);
+    for (const auto& [control, face] :
+         {std::pair{kAlliedSwitch, kAlliedSwitchFace}, std::pair{kAxisSwitch, kAxisSwitchFace}}) {
+        PaintButton(page, control.rect, ShadeColour(face, kAtRestShade), control.label, kButtonLabelInk);
+    }
+    PaintSideArrow(page, kMedalKindDown, true, kPageButtonFace, kButtonLabelInk);
+    PaintSideArrow(page, kMedalKindUp, false, kPageButtonFace, kButtonLabelInk);
+    for (const PictureRect& arrow : {kDescriptionUp, kDescriptionDown}) {
+        PaintButton(page, arrow, kPageButtonFace, "", kButtonLabelInk);
+        PaintArrow(page, arrow, arrow.top == kDescriptionUp.top);
+    }
     return page;
 }
 
@@ -99,24 +142,15 @@ Picture StatsField() {
     return row;
 }
 
-Picture SideSwitch(bool allied) {
-    Picture picture(50, 49);
-    PaintButton(picture, {0, 0, 50, 49}, allied ? 0x3C5CA0 : 0xA03C3C, allied ? "AL" : "AX", kButtonLabelInk);
-    return picture;
+// A side switch's lit picture.
+Picture LitSwitch(const Control& control, std::uint32_t face) {
+    return ButtonPicture(control.rect.right - control.rect.left, control.rect.bottom - control.rect.top, face,
+                         control.label, kButtonLabelInk);
 }
 
-// A button with a triangle pointing left or right.
-Picture Arrow(bool left) {
-    constexpr std::int32_t kWidth = 35;
-    constexpr std::int32_t kHeight = 28;
-    constexpr std::int32_t kColumns = 9;
-    Picture picture(kWidth, kHeight);
-    PaintButton(picture, {0, 0, kWidth, kHeight}, 0xE0B040, "", kInk);
-    for (std::int32_t column = 0; column < kColumns; ++column) {
-        const std::int32_t half = left ? column : kColumns - 1 - column;
-        const std::int32_t x = (kWidth - kColumns) / 2 + column;
-        picture.Fill(x, kHeight / 2 - half, x + 1, kHeight / 2 + half + 1, kInk);
-    }
+Picture LitArrow(const PictureRect& rect, bool left) {
+    Picture picture(rect.right - rect.left, rect.bottom - rect.top);
+    PaintSideArrow(picture, {0, 0, picture.Width(), picture.Height()}, left, kLitArrowFace, kInk);
     return picture;
 }
 
@@ -168,10 +202,10 @@ std::vector<NamedPicture> RosterPictureFiles() {
     };
     add("menus/soldierdetail/soldier_detail_tavo.bmp", Page());
     add("menus/soldierdetail/stats_field.bmp", StatsField());
-    add("menus/gizmos/side_selection_0.bmp", SideSwitch(true));
-    add("menus/gizmos/side_selection_1.bmp", SideSwitch(false));
-    add("menus/gizmos/scroll_arrow_l.bmp", Arrow(true));
-    add("menus/gizmos/scroll_arrow_r.bmp", Arrow(false));
+    add("menus/gizmos/side_selection_0.bmp", LitSwitch(kAlliedSwitch, kAlliedSwitchFace));
+    add("menus/gizmos/side_selection_1.bmp", LitSwitch(kAxisSwitch, kAxisSwitchFace));
+    add("menus/gizmos/scroll_arrow_l.bmp", LitArrow(kMedalKindDown, true));
+    add("menus/gizmos/scroll_arrow_r.bmp", LitArrow(kMedalKindUp, false));
     add("menus/gizmos/surrender_icon.bmp", SurrenderIcon());
     // A bar shows the lower part of its block, as high as the rating.
     for (const auto& [block, colour] :
