@@ -26,6 +26,9 @@ constexpr float kLowestViewPitch = 4.0f;
 constexpr float kHighestViewPitch = 88.0f;
 constexpr float kViewPitchSpan = 300.0f - 2.0f;
 constexpr float kQuarterTurn = 1.5707964f;
+// The overview looks 60 degrees down: steep enough that the top of the view stays on the ground, far below the
+// horizon, and shallow enough that trees and houses stand up from the fields.
+constexpr float kOverviewPitch = 1.0471976f;
 
 engine::Vector3 Normalised(const engine::Vector3& v) {
     const float length = std::sqrt(engine::Vector3Dot(v, v));
@@ -96,6 +99,19 @@ void CameraControllerClass::SetPosition(const engine::Vector3& position) {
 void CameraControllerClass::SetOrientation(const engine::Vector3& angles) {
     StoreAngles({WrapAngle(angles.x), angles.y, angles.z});
     anglesDirty_ = true;
+}
+
+void CameraControllerClass::LookDownOnItsPlace() {
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    HeightLimits(lowest, highest);
+    const engine::Vector3 below = GetPosition();
+    const float yaw = GetLookAt().x;
+    const float ground = Surroundings().EnvironmentExists() ? GroundUnderCamera(below) : 0.0f;
+    // Back along the heading, so that the middle of the view falls on the place the camera was over.
+    const engine::Vector3 back = engine::Vector3Scale(Heading(yaw), -highest / std::tan(kOverviewPitch));
+    SetPosition({below.x + back.x, ground + highest, below.z + back.z});
+    SetOrientation({yaw, kOverviewPitch, 0.0f});
 }
 
 void CameraControllerClass::HandleInput(float step) {

@@ -48,6 +48,9 @@ public:
     // One jump behind the selected group, then back to free mode.
     void FollowSelectedGroup();
     void ResetStates();
+    // The map preview's opening view of the battlefield: as high above the ground under its place as the options let
+    // it fly, looking steeply down on that place, which the middle of the view shows, its yaw kept.
+    void LookDownOnItsPlace();
 
     QN_AI::GroupIndex GetFollowedGroupIndex() const { return followedGroup_; }
     QN_AI::SoldierIndex GetFollowedSoldierIndex() const { return followedSoldier_; }

@@ -3,6 +3,7 @@
 #include "ai/PlayerManager.h"
 #include "battle/BattleCreation.h"
 #include "battle/records/Scenario.h"
+#include "battleview/CameraControllerClass.h"
 #include "gamedata/AIOptionsC.h"
 #include "gamedata/Campaign.h"
 #include "net/NetManager.h"
@@ -10,6 +11,7 @@
 #include "screens/SavedGame.h"
 #include "screens/StaticScreens.h"
 #include "shell/audio/Audio.h"
+#include "shell/base/SharedState.h"
 #include "shell/console/Console.h"
 #include "shell/widgets/Switch.h"
 #include "shell/widgets/TextEdit.h"
@@ -334,6 +336,11 @@ void GameScreen::OpenNextScreen() {
             }
             battle::create_battle_from_scenario(0, 0);
             shell::RunCustomBattleConsoleLines();
+            // The battle's set-up leaves the camera over the map's middle looking level; the preview opens on the
+            // battlefield below it.
+            if (shell::BattleWorldLoaded) {
+                TheCameraController.LookDownOnItsPlace();
+            }
             SwitchTo(mapScreen);
             return;
         default:

@@ -132,7 +132,7 @@ void OverlayMapScreen::Update(float step) {
 void OverlayMapScreen::Render() {
     GameWindowClass::Render();
     DrawMapContents();
-    RunMarkerElementPass();
+    RunMarkerElementPassWithin(kMapRect);
     if (IsFading()) {
         RenderFade();
     }

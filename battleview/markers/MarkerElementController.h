@@ -2,6 +2,7 @@
 
 #include "shell/base/Renderable.h"
 #include "shell/base/Updateable.h"
+#include "util/2d/Bitmap.h"
 #include "util/Installed.h"
 
 #include <cstdint>
@@ -39,3 +40,7 @@ inline QN_Util::Installed<MarkerElementController> markerElementController;
 // The element pass: rebuilds the dirty elements, draws the shown ones and lets the soldier-data graphics hand back
 // their elements of this frame. The controller runs it in the 3D view, the overlay map over its picture.
 void RunMarkerElementPass();
+// The element pass drawn only inside a rectangle of the screen, its right and bottom edges outside (the overlay map's
+// picture, past whose frame no leg or arc may run): the device's viewport, which clips without moving screen vertices,
+// narrows to it for the pass and is given back after it.
+void RunMarkerElementPassWithin(const QN_Util::BitmapRect& inside);

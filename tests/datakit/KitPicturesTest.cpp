@@ -2,6 +2,7 @@
 #include "tests/support/PictureOnScreen.h"
 #include "tools/datakit/formats/BmpWriter.h"
 #include "tools/datakit/painting/PictureShading.h"
+#include "tools/datakit/scenarios/SampleDatabases.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 #include "tools/datakit/screens/BattleScreenPictures.h"
 #include "tools/datakit/screens/DebriefingPictures.h"
@@ -380,6 +381,38 @@ TEST(KitPicturesTest, NoPictureCarriesALabelOfItsSize) {
         const std::string size = std::to_string(picture.Width()) + "X" + std::to_string(picture.Height());
         for (const std::int32_t scale : {1, 2}) {
             EXPECT_FALSE(ShowsLabel(picture, size, scale)) << file << " shows " << size;
+        }
+    }
+}
+
+// Whether the picture shows the text at scale 1 with no letter of the kit's capitals before or after it.
+bool ShowsLabelAlone(const Picture& picture, const std::string& text) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (ShowsLabel(picture, letter + text, 1) || ShowsLabel(picture, text + letter, 1)) {
+            return false;
+        }
+    }
+    return ShowsLabel(picture, text, 1);
+}
+
+// A group type shows one tag wherever it is drawn: its icon on the bottom panel and the soldier roster (the picture of
+// the type's icon number) and on the overlay map (the picture of its icon name) carry the same tag.
+TEST(KitPicturesTest, AGroupTypesIconsShowOneTag) {
+    constexpr std::size_t kIconNumberColumn = 7;
+    constexpr std::size_t kIconNameColumn = 30;
+    const std::map<std::string, Picture> pictures = WrittenPictures();
+    for (const Side side : {Side::Allied, Side::German}) {
+        const std::int32_t sideIndex = side == Side::Allied ? 0 : 1;
+        const std::vector<DataRow> types = SampleGroups(side);
+        ASSERT_EQ(types.size(), static_cast<std::size_t>(kSampleGroupTypes));
+        for (std::size_t type = 0; type < types.size(); ++type) {
+            const std::vector<std::string>& fields = types[type].Fields();
+            const std::string tag = SampleGroupTag(side, type);
+            SCOPED_TRACE(fields[0] + " shows " + tag);
+            EXPECT_TRUE(ShowsLabelAlone(pictures.at(GroupIconFile(sideIndex, fields[kIconNumberColumn])), tag))
+                << "on the panel";
+            EXPECT_TRUE(ShowsLabelAlone(pictures.at(GroupIconFile(sideIndex, fields[kIconNameColumn])), tag))
+                << "on the overlay map";
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "tools/datakit/scenarios/SavedGames.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 
+#include <algorithm>
 #include <string>
 
 namespace e2e {
@@ -17,6 +18,23 @@ constexpr Point kFirstAidFlag{86, 502};
 constexpr Point kFifteenMinutes{348, 620};
 // The chosen battle's preview picture, its world's jump map.
 constexpr Point kPreviewPicture{791, 449};
+
+// The preview's strip covers the screen from here down.
+constexpr int kPreviewStripTop = 570;
+
+// The share of the rectangle's pixels that show land rather than sky: their blue falls short of their red or their
+// green, as in grass, soil, roads, crops and leaves, and not in the sky's blue or its clouds' white.
+double LandShare(const Pixels& pixels, int left, int top, int right, int bottom) {
+    constexpr std::uint32_t kShortfall = 16;
+    int land = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = At(pixels, x, y);
+            land += (p & 0xFF) + kShortfall < std::max(p >> 16 & 0xFF, p >> 8 & 0xFF) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(land) / ((right - left) * (bottom - top));
+}
 
 // Mission selection's lit tab: which of the tabs' pictures (323 x 53 at 307, 191) shows.
 int TabShown(const Pixels& pixels) {
@@ -51,9 +69,10 @@ protected:
 };
 
 // The road's operation branch: the main menu's first button opens mission selection on the battles; the operation
-// tab lists the operations and chooses the first, Advance; the map tab opens the preview over its battlefield, whose
-// Back returns to mission selection with Advance still chosen; Next leads over the strategic map and the purchase,
-// a group bought, to the loading box and the battle screen in deployment.
+// tab lists the operations and chooses the first, Advance; the map tab opens the preview looking down on its
+// battlefield (land, no sky, above the strip), whose Back returns to mission selection with Advance still chosen; Next
+// leads over the strategic map and the purchase, a group bought, to the loading box and the battle screen in
+// deployment.
 TEST_F(MissionSelectionTest, AnOperationIsPreviewedThenBoughtForAndDeployed) {
     const std::string script = CaptureAt(400, "menu.png") + ClickAt(505, kFirstMenuButton) +
                                CaptureAt(570, "battles.png") + ClickAt(575, kOperationTab) +
@@ -83,7 +102,7 @@ TEST_F(MissionSelectionTest, AnOperationIsPreviewedThenBoughtForAndDeployed) {
     const Pixels preview = Captured("preview.png");
     EXPECT_TRUE(PictureAt(preview, "menus/mapscreen/map_screen.bmp", 0, 570)) << "the preview's strip";
     EXPECT_GT(PixelsNear(preview, kBlack, 224, 606, 834, 624), 20) << "the local side's briefing";
-    EXPECT_FALSE(Near(At(preview, 512, 300), kBlack, kTolerance)) << "the battlefield above it";
+    EXPECT_GT(LandShare(preview, 0, 0, kWidth, kPreviewStripTop), 0.9) << "the battlefield above it, seen from above";
     EXPECT_EQ(StateAt(660), "top MapScreen, screen 10, phase 2, " + advance);
 
     const Pixels again = Captured("again.png");

@@ -375,6 +375,43 @@ TEST_F(BattleMapsGlTest, TheOverlayMapInEachRotation) {
     EXPECT_LT(PixelAt(Drawn(overlay_), map.left + 51, map.top + 496) & 0xFF, 0x70u);
 }
 
+// Order legs and arcs that run off the battlefield are cut at the overlay map's picture: from the middle of the field
+// past its bottom edge (where the bottom panel lies below the map), past its right edge (over the 3D view) and past its
+// top, they show on the picture and nothing of them on its frame or beyond.
+TEST_F(BattleMapsGlTest, TheOverlayMapsLegsStayOnItsPicture) {
+    MarkerElementController markers;
+    const QN_Util::ScopedInstall<decltype(markerElementController)> useMarkers(markerElementController, markers);
+    overlay_.Load();
+    overlay_.open = true;
+    stack_.Open(&overlay_, 0);
+    const std::vector<std::uint32_t> before = Drawn(overlay_);
+    const engine::Vector3 middle{180.0f, 0.0f, 180.0f};
+    std::vector<QN_Util::RefPtr<MarkerElement>> legs;
+    for (const engine::Vector3& far : {engine::Vector3{180.0f, 0.0f, 900.0f}, engine::Vector3{900.0f, 0.0f, 170.0f},
+                                       engine::Vector3{190.0f, 0.0f, -500.0f}}) {
+        // The defence arc's and the order line's narrow ribbon.
+        legs.emplace_back(markers.CreateElement(0));
+        legs.back()->SetStart(middle);
+        legs.back()->SetEnd(far);
+    }
+    const std::vector<std::uint32_t> after = Drawn(overlay_);
+    const QN_Util::BitmapRect map = screens::OverlayMapScreen::kMapRect;
+    std::int32_t onPicture = 0;
+    std::int32_t offPicture = 0;
+    for (std::int32_t y = 0; y < 768; ++y) {
+        for (std::int32_t x = 0; x < 1024; ++x) {
+            if (PixelAt(before, x, y) == PixelAt(after, x, y)) {
+                continue;
+            }
+            const bool inside = x >= map.left && x < map.right && y >= map.top && y < map.bottom;
+            (inside ? onPicture : offPicture) += 1;
+        }
+    }
+    // Each leg runs about 266 pixels across the picture, 3 or 4 pixels wide.
+    EXPECT_GT(onPicture, 3 * 266 * 2);
+    EXPECT_EQ(offPicture, 0);
+}
+
 // Hill 108 Small holds a minor location in side 0's zone, which side 0 holds from the start, and a major one in the
 // middle of the field, which nobody holds: the overlay map shows both on their cells' centres.
 TEST_F(BattleMapsGlTest, TheOverlayMapShowsHill108SmallsTwoLocations) {

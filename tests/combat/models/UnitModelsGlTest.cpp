@@ -55,6 +55,14 @@ int Difference(std::uint32_t a, std::uint32_t b) {
 // white light, as the game loads them.
 class UnitModelsGlTest : public worldtest::PlacedModelGlTest {
 protected:
+    // The kit's unit model files as the data set holds them, made by the model kit's own engine before the rig starts
+    // the game's.
+    static void SetUpTestSuite() {
+        unitFiles_ = modelkit::UnitModelFiles(datakit::SkeletonFrameListChunk(datakit::SoldierSkeleton()));
+    }
+    static void TearDownTestSuite() { unitFiles_.clear(); }
+    static inline std::vector<modelkit::ModelFile> unitFiles_;
+
     void SetUp() override {
         PlacedModelGlTest::SetUp();
         EXPECT_EQ(engine::BmpRegisterFileFormat(), 1);
@@ -199,6 +207,63 @@ TEST_F(UnitModelsGlTest, ASoldiersFaceShowsOnlyOnTheFrontOfHisHead) {
     engine::Animation* still = soldier->GetAnimation();
     delete soldier;
     engine::AnimationDestroy(still);
+}
+
+// Pixels of the frame near white, as a picture the engine could not find draws under the white light.
+std::int32_t NearWhite(const Pixels& pixels) {
+    constexpr int kNearWhite = 0xE0;
+    return static_cast<std::int32_t>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+        return Channel(p, 16) >= kNearWhite && Channel(p, 8) >= kNearWhite && Channel(p, 0) >= kNearWhite;
+    }));
+}
+
+// No man shows a blank white head, neck or hand: every kit soldier (each weapon's, on both sides) from each of his
+// detail files, and the riflemen with every face number the game draws for a man, wear pictures the data kit paints.
+// Seen whole from behind, where his head, neck and hand show skin and his muzzle flash does not show, nothing of him
+// is white.
+TEST_F(UnitModelsGlTest, NoSoldierShowsAWhiteHeadOrHand) {
+    for (const modelkit::ModelFile& file : unitFiles_) {
+        folder_.WriteFile(file.name, file.bytes);
+    }
+    folder_.WriteFile("models/still.anm", StillPose());
+    const auto whiteFromBehind = [&](std::int32_t id, std::int32_t level, std::int32_t face) {
+        SCOPED_TRACE(combat::model_file_name(id, level) + ", face " + std::to_string(face));
+        constexpr std::int32_t kGerman = 4;
+        const bool german = id >= modelkit::kGermanSoldierModel;
+        engine::StreamMemory block{};
+        EXPECT_TRUE(combat::load_model_bytes(id, combat::ModelLook{german ? kGerman : 0, 0, face}, block, level));
+        auto* soldier = new ClumpWrapperClass();
+        EXPECT_EQ(soldier->CreateFromTemplate(&block, 0, ClumpWrapperClass::kPartsAtomics), 1);
+        EXPECT_TRUE(soldier->LoadAnimation("models/still.anm"));
+        // His middle at the eye's height, 2.5 units ahead, his back to the eye.
+        soldier->SetPosition({kEye.x, kEye.y - 0.5f * HeadHeight(), kEye.z + 2.5f});
+        soldier->SetHeading(2 * kQuarterTurn);
+        shell::Updateable::UpdateAll(0.035f, 0);
+        ClumpWrapperClass::PlaceAllClumps();
+        engine::HierarchySetAnimationTime(soldier->GetHierarchy(), 0.0f);
+        engine::HierarchyUpdateMatrices(soldier->GetHierarchy());
+        const Pixels pixels = Draw();
+        EXPECT_GT(worldtest::Covered(pixels), 10000) << "the whole man in view";
+        engine::Animation* still = soldier->GetAnimation();
+        delete soldier;
+        engine::AnimationDestroy(still);
+        return NearWhite(pixels);
+    };
+    constexpr std::int32_t kFewPixels = 10;
+    const std::int32_t faces = combat::count_face_textures();
+    ASSERT_GT(faces, 1);
+    for (const std::int32_t id : {modelkit::kAlliedSoldierModel, modelkit::kGermanSoldierModel}) {
+        for (std::int32_t face = 0; face < faces; ++face) {
+            EXPECT_LT(whiteFromBehind(id, 0, face), kFewPixels) << id << ", face " << face;
+        }
+    }
+    for (const modelkit::KitSoldierModel& model : modelkit::kKitSoldierModels) {
+        for (const std::int32_t id : {model.allied, model.german}) {
+            for (std::int32_t level = 0; level <= combat::kModelDetailLevels; ++level) {
+                EXPECT_LT(whiteFromBehind(id, level, 1), kFewPixels) << combat::model_file_name(id, level);
+            }
+        }
+    }
 }
 
 // The middle of the frame, where the wheel is seen: kSpan pixels square.

@@ -183,8 +183,9 @@ TEST_F(KitModelsTest, TreeLevelsTakeEachFaceFromOneRegionOfTheirPicture) {
 }
 
 // Every picture a unit's model names is one the data kit draws: the vehicles' paint, tracks, tyres and markings by
-// name, the soldiers' uniform and face placeholders in every variant the game writes into them. Each side's soldier
-// wears his own cloth under his own helmet: the two figures differ in their boxes, not only in their pictures.
+// name, the soldiers' uniform and face placeholders in every variant the game writes into them, and the face the
+// farthest detail level keeps. Each side's soldier wears his own cloth under his own helmet: the two figures differ in
+// their boxes, not only in their pictures.
 TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheUnitsName) {
     std::set<std::string> drawn;
     for (const datakit::UnitTexture& texture : datakit::UnitTextures()) {
@@ -210,6 +211,14 @@ TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheUnitsName) {
         ASSERT_NE(soldier, nullptr);
         const std::string skin = german ? "ge_skin_export" : "us_skin_export";
         EXPECT_EQ(TextureNames(soldier), (std::set<std::string>{skin + "00", "Qn_face_export00"}));
+        // The farthest detail level's face stays as written: a picture of its own name.
+        Clump* far = modelkit::MakeUnitSoldier(skeleton.substr(engine::kChunkHeaderSize), german,
+                                               modelkit::SoldierWeapon::Rifle, true);
+        ASSERT_NE(far, nullptr);
+        for (const std::string& name : TextureNames(far)) {
+            EXPECT_TRUE(name.starts_with(skin) || drawn.contains(name)) << name;
+        }
+        engine::ClumpDestroy(far);
         for (int variant = 0; variant < 6; ++variant) {
             EXPECT_TRUE(drawn.contains(skin + std::to_string(variant))) << skin << variant;
         }
@@ -217,8 +226,9 @@ TEST_F(KitModelsTest, TheDataKitDrawsEveryPictureTheUnitsName) {
         engine::ClumpDestroy(soldier);
     }
     EXPECT_NE(vertices[0], vertices[1]) << "the M1 helmet and the German helmet are shaped apart";
-    for (int face = 1; face <= 3; ++face) {
-        EXPECT_TRUE(drawn.contains("Qn_face_export" + std::to_string(face))) << face;
+    // The game names face 0 with a "t", the others by their numbers.
+    for (const char* face : {"Qn_face_exportt", "Qn_face_export1", "Qn_face_export2", "Qn_face_export3"}) {
+        EXPECT_TRUE(drawn.contains(face)) << face;
     }
 }
 

@@ -38,6 +38,9 @@ std::vector<DataRow> SampleGroups(Side side);
 std::vector<std::string> SampleGroupNames(Side side);
 // A sample type's icon name, by which the overlay map draws its icon: its name without spaces.
 std::string SampleGroupIconName(const std::string& name);
+// The short tag of the side's sample type at that place in their order, which both its icons show: the bottom panel's
+// (by the type's icon number) and the overlay map's (by its icon name).
+std::string SampleGroupTag(Side side, std::size_t type);
 // The group class of the side's sample type at that place in their order.
 std::int32_t SampleGroupClass(Side side, std::size_t type);
 

@@ -11,6 +11,8 @@ namespace {
 
 struct GroupSample {
     const char* name;
+    // The short tag its icons show, on the panel and on the maps alike.
+    const char* tag;
     const char* secondName;
     std::int32_t role;
     std::int32_t cost;
@@ -42,6 +44,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
     const bool allied = side == Side::Allied;
     return {
         {"Rifle Squad",
+         "RS",
          allied ? "Rifles" : "Schuetzengruppe",
          0,
          60,
@@ -50,9 +53,28 @@ std::vector<GroupSample> GroupSamples(Side side) {
          0,
          {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
          "A leader and eleven riflemen."},
-        {"MG Team", allied ? "Machine Gun" : "MG-Trupp", 1, 45, 0, 1, 0, {3, 3, 2}, "A machine gun with its crew."},
-        {"Mortar Team", allied ? "Mortar" : "Granatwerfer", 2, 40, 0, 1, 0, {4, 4, 4}, "A light mortar and three men."},
+        {"MG Team",
+         "MG",
+         allied ? "Machine Gun" : "MG-Trupp",
+         1,
+         45,
+         0,
+         1,
+         0,
+         {3, 3, 2},
+         "A machine gun with its crew."},
+        {"Mortar Team",
+         "MT",
+         allied ? "Mortar" : "Granatwerfer",
+         2,
+         40,
+         0,
+         1,
+         0,
+         {4, 4, 4},
+         "A light mortar and three men."},
         {"AT Gun",
+         "AT",
          allied ? "57mm Gun" : "PaK 40",
          allied ? 3 : 4,
          70,
@@ -62,6 +84,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {5, 5, 5, 5},
          "An anti-tank gun with its crew."},
         {"Tank",
+         "TK",
          allied ? "Sherman" : "Panzer IV",
          allied ? 0 : 6,
          150,
@@ -71,6 +94,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {6, 6, 6, 6, 6},
          "A medium tank."},
         {"Half-track",
+         "HT",
          allied ? "M3" : "SdKfz 251",
          allied ? 1 : 8,
          90,
@@ -80,6 +104,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {6, 6},
          "An armoured half-track."},
         {"HQ Section",
+         "HQ",
          allied ? "Company HQ" : "Kompanietrupp",
          0,
          50,
@@ -89,6 +114,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {1, 2, 2, 2},
          "A company commander and his runners."},
         {"Heavy Mortar",
+         "HM",
          allied ? "81mm Mortar" : "sGrW 34",
          2,
          55,
@@ -98,6 +124,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {4, 4, 4, 4},
          "A heavy mortar that fires from far behind the line."},
         {"Assault Gun",
+         "AG",
          allied ? "M10" : "StuG III",
          allied ? 0 : 6,
          130,
@@ -107,6 +134,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {6, 6, 6, 6},
          "A gun on a tank hull that goes straight for the enemy."},
         {"Command Tank",
+         "CT",
          allied ? "Sherman HQ" : "Befehlspanzer",
          allied ? 0 : 6,
          160,
@@ -116,6 +144,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {6, 6, 6, 6, 6},
          "The squadron leader's tank."},
         {"Self-propelled Gun",
+         "SP",
          allied ? "Priest" : "Wespe",
          allied ? 0 : 6,
          140,
@@ -125,6 +154,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {6, 6, 6, 6},
          "Field artillery on tracks."},
         {"Scout Team",
+         "SC",
          allied ? "Scouts" : "Spaehtrupp",
          0,
          35,
@@ -134,6 +164,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {1, 2, 2},
          "Three men who go ahead."},
         {"Sniper Team",
+         "SN",
          allied ? "Snipers" : "Scharfschuetzen",
          0,
          40,
@@ -143,6 +174,7 @@ std::vector<GroupSample> GroupSamples(Side side) {
          {2, 2},
          "Two marksmen who fire from cover."},
         {"Engineer Squad",
+         "EN",
          allied ? "Engineers" : "Pioniergruppe",
          0,
          65,
@@ -168,6 +200,10 @@ std::string SampleGroupIconName(const std::string& name) {
     std::string icon;
     std::copy_if(name.begin(), name.end(), std::back_inserter(icon), [](char c) { return c != ' '; });
     return icon;
+}
+
+std::string SampleGroupTag(Side side, std::size_t type) {
+    return GroupSamples(side).at(type).tag;
 }
 
 std::int32_t SampleGroupClass(Side side, std::size_t type) {

@@ -98,8 +98,8 @@ Picture SelectorPicture() {
 }
 
 // A map symbol on the side's colour: a box crossed for the foot infantry (classes below 7), an oval in a box for the
-// rest, and the first letters of the type's name.
-Picture GroupIconPicture(std::int32_t side, std::int32_t type, const std::string& name) {
+// rest, and the type's tag, which its icon on the bottom panel shows too.
+Picture GroupIconPicture(std::int32_t side, std::int32_t type) {
     constexpr std::int32_t kFirstHeavyClass = 7;
     const Side sampleSide = side == 0 ? Side::Allied : Side::German;
     const std::uint32_t face = side == 0 ? 0x6C7A40 : 0x70747C;
@@ -119,15 +119,8 @@ Picture GroupIconPicture(std::int32_t side, std::int32_t type, const std::string
         picture.Fill(13, 9, 25, 16, ink);
         picture.Fill(14, 10, 24, 15, face);
     }
-    // The first word's first two letters and the others' first, which tell apart "AT Gun" (ATG) and "Assault Gun"
-    // (ASG).
-    std::string initials;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (i <= 1 || name[i - 1] == ' ' || name[i - 1] == '-') {
-            initials += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-        }
-    }
-    picture.Label(12, 22, initials.substr(0, 3), 0xF0E8C8);
+    const std::string tag = SampleGroupTag(sampleSide, static_cast<std::size_t>(type));
+    picture.Label((kGroupIconWidth - LabelWidth(tag)) / 2, 22, tag, 0xF0E8C8);
     return picture;
 }
 
@@ -222,7 +215,7 @@ std::vector<NamedPicture> BattleMapPictureFiles() {
         const std::vector<std::string> names = SampleGroupNames(side == 0 ? Side::Allied : Side::German);
         for (std::size_t type = 0; type < names.size(); ++type) {
             files.push_back({GroupIconFile(side, SampleGroupIconName(names[type])),
-                             GroupIconPicture(side, static_cast<std::int32_t>(type), names[type])});
+                             GroupIconPicture(side, static_cast<std::int32_t>(type))});
         }
     }
     return files;

@@ -85,9 +85,6 @@ constexpr std::array<const char*, 7> kNations{"us", "br", "cn", "fr", "h", "ss",
 constexpr std::array<const char*, 8> kRanks{"pvt", "cpl", "sgt", "ssgt", "msgt", "2lt", "1lt", "cpt"};
 constexpr std::array<std::uint32_t, 7> kNationCloth{0x6C6440, 0x7C6C44, 0x4C4030, 0x3C4C7C,
                                                     0x5C6454, 0x4C5444, 0x7C7C5C};
-// The sample group types' short names, in the order of their ids.
-constexpr std::array<const char*, kSampleGroupTypes> kGroupLabels{"RS", "MG", "MT", "AT", "TK", "HT", "HQ",
-                                                                  "HM", "AG", "CT", "SP", "SC", "SN", "EN"};
 constexpr std::int32_t kGermanIconBase = 100;
 
 void PaintLamp(Picture& picture, const PanelPicture& entry) {
@@ -178,8 +175,9 @@ Picture RankPicture(std::size_t nation, std::size_t rank) {
     return picture;
 }
 
-// The group type's tactical sign on its side's colour: blue for the Allies, red for the Germans.
+// The group type's tactical sign and tag on its side's colour: blue for the Allies, red for the Germans.
 Picture GroupIcon(bool allied, std::size_t type) {
+    const std::string tag = SampleGroupTag(allied ? Side::Allied : Side::German, type);
     const std::uint32_t field = allied ? 0x7CA0D8 : 0xD87C70;
     Picture picture(38, 31, 0x202020);
     picture.Fill(1, 1, 37, 30, field);
@@ -187,7 +185,7 @@ Picture GroupIcon(bool allied, std::size_t type) {
     picture.Fill(6, 24, 32, 25, kInk);
     picture.Fill(6, 6, 7, 25, kInk);
     picture.Fill(31, 6, 32, 25, kInk);
-    picture.Label(19 - LabelWidth(kGroupLabels[type]) / 2, 12, kGroupLabels[type], kInk);
+    picture.Label(19 - LabelWidth(tag) / 2, 12, tag, kInk);
     return picture;
 }
 
@@ -218,7 +216,7 @@ std::vector<NamedPicture> PanelPictureFiles() {
                 RankPicture(nation, rank));
         }
     }
-    for (std::size_t type = 0; type < kGroupLabels.size(); ++type) {
+    for (std::size_t type = 0; type < kSampleGroupTypes; ++type) {
         const auto number = static_cast<std::int32_t>(type) + 1;
         add("menus/usgroupicons/" + std::to_string(number) + ".bmp", GroupIcon(true, type));
         add("menus/gegroupicons/" + std::to_string(kGermanIconBase + number) + ".bmp", GroupIcon(false, type));

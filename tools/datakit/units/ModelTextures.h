@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace datakit {
@@ -27,9 +28,15 @@ inline constexpr std::array<ModelTexture, 10> kModelTextures = {{
 }};
 
 // The soldiers' uniforms and faces: the game writes "<nation>_skin_export<variant>" and "Qn_face_export<face>" into
-// the texture names of a soldier's model (the model kit writes the models); faces count from 1.
+// the texture names of a soldier's model (the model kit writes the models). It counts the faces numbered from 1 and
+// draws each soldier's face number below that count, so a soldier may have face 0 too, whose picture it names with a
+// "t" in place of the number.
 inline constexpr std::array<std::string_view, 2> kSkinNations = {"us", "ge"};
 inline constexpr int kKitSkinVariants = 6;
-inline constexpr int kKitFaces = 3;
+// Faces 0-3.
+inline constexpr int kKitFaces = 4;
+inline std::string KitFaceName(int face) {
+    return "Qn_face_export" + (face == 0 ? std::string("t") : std::to_string(face));
+}
 
 } // namespace datakit

@@ -141,7 +141,8 @@ Picture PaintedSurface(std::uint32_t colour, std::int32_t size) {
 std::vector<UnitTexture> UnitTextures() {
     // A variant is the same cloth a shade faded or darker.
     constexpr std::array<float, kKitSkinVariants> kShades = {1.0f, 1.06f, 0.94f, 1.1f, 0.9f, 1.03f};
-    constexpr std::array<std::uint32_t, kKitFaces> kSkins = {0xE0B08C, 0xD2A078, 0xC08C64};
+    // By face number.
+    constexpr std::array<std::uint32_t, kKitFaces> kSkins = {0xB07C5A, 0xE0B08C, 0xD2A078, 0xC08C64};
     std::vector<UnitTexture> textures;
     for (std::size_t nation = 0; nation < kSkinNations.size(); ++nation) {
         for (int variant = 0; variant < kKitSkinVariants; ++variant) {
@@ -150,9 +151,8 @@ std::vector<UnitTexture> UnitTextures() {
                                       static_cast<std::uint32_t>(variant))});
         }
     }
-    for (int face = 1; face <= kKitFaces; ++face) {
-        textures.push_back(
-            {"Qn_face_export" + std::to_string(face), Face(kSkins[static_cast<std::size_t>(face - 1)], face)});
+    for (int face = 0; face < kKitFaces; ++face) {
+        textures.push_back({KitFaceName(face), Face(kSkins[static_cast<std::size_t>(face)], face)});
     }
     textures.push_back({"vehicle_paint", Paint()});
     textures.push_back({"vehicle_track", Track()});

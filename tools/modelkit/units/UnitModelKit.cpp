@@ -13,6 +13,11 @@ namespace modelkit {
 namespace {
 
 constexpr std::string_view kLevelLetters = "mnopqrstu";
+// The game writes no face number into the farthest level's file (its last letter): the face named there stays as
+// written, the first of the faces, which every man shows from that far.
+constexpr char kFarthestLevel = 'u';
+constexpr const char* kFaceNumberRoom = "Qn_face_export00";
+constexpr const char* kFarthestFace = "Qn_face_export1";
 constexpr int kWheelsPerSide = 4;
 // Where the wheels' axles are, and the size the game reads from each wheel's frame.
 constexpr float kWheelRadius = 0.5f;
@@ -257,10 +262,11 @@ std::vector<FigureBox> SoldierBody(bool german) {
 
 } // namespace
 
-engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german, SoldierWeapon weapon) {
-    return MakeFigureBelowBareRoot(skeletonFrameList,
-                                   {german ? "ge_skin_export00" : "us_skin_export00", "Qn_face_export00"},
-                                   Armed(SoldierBody(german), weapon));
+engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german, SoldierWeapon weapon, bool farthest) {
+    return MakeFigureBelowBareRoot(
+        skeletonFrameList,
+        {german ? "ge_skin_export00" : "us_skin_export00", farthest ? kFarthestFace : kFaceNumberRoom},
+        Armed(SoldierBody(german), weapon));
 }
 
 engine::Clump* MakeCodedVehicle(const KitVehicleModel& model) {
@@ -333,7 +339,7 @@ std::vector<ModelFile> UnitModelFiles(const std::string& skeletonFrameListChunk)
             add("models/unit_dff/" + id + ".dff", MakeUnitSoldier(skeletonFrameList, german, soldier.weapon));
             for (const char letter : kLevelLetters) {
                 add("models/unit_dff/" + id + letter + ".dff",
-                    MakeUnitSoldier(skeletonFrameList, german, soldier.weapon));
+                    MakeUnitSoldier(skeletonFrameList, german, soldier.weapon, letter == kFarthestLevel));
             }
         }
     }

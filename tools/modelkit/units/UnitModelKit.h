@@ -45,9 +45,10 @@ inline constexpr std::array<KitVehicleModel, 8> kKitVehicleModels = {{
 }};
 
 // The skinned soldier (on a frame-list chunk's contents) with his skin and face placeholders: "us_skin_export00" or
-// "ge_skin_export00" on the body, "Qn_face_export00" on the head; and his weapon.
+// "ge_skin_export00" on the body, "Qn_face_export00" on the head (the farthest detail level, whose face the game
+// leaves as written, names the first face, "Qn_face_export1"); and his weapon.
 engine::Clump* MakeUnitSoldier(const std::string& skeletonFrameList, bool german,
-                               SoldierWeapon weapon = SoldierWeapon::Rifle);
+                               SoldierWeapon weapon = SoldierWeapon::Rifle, bool farthest = false);
 // A tank, half-track, gun or truck by its place in the list, in its side's paint with its side's marking.
 engine::Clump* MakeCodedVehicle(const KitVehicleModel& model);
 // The pictures the vehicles' materials name, besides the soldiers' skins and faces.
