@@ -38,10 +38,7 @@ struct LabelledButton {
 
 // Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given,
 // so that its total is what it is worth), and the words beside the radios' options and the support slots.
-constexpr std::array<PageWord, 34> kPageWords{{
-    {52, 27, "INFANTRY"},
-    {167, 27, "GUNS"},
-    {282, 27, "VEHICLES"},
+constexpr std::array<PageWord, 31> kPageWords{{
     {55, 82, "GROUP TYPES"},
     {55, 298, "AVAILABLE GROUPS (TO BUY)"},
     {55, 530, "TASK FORCE (AT NO COST)"},
@@ -86,6 +83,8 @@ constexpr std::array<LabelledButton, 8> kLabelledButtons{{
     {{944, 699, 988, 724}, "SAVE"},
     {{944, 724, 988, 749}, "EXIT"},
 }};
+// Words stand this far beside their controls.
+constexpr std::int32_t kWordGap = 4;
 constexpr std::array<PictureRect, 3> kTabOptions{{{30, 22, 48, 41}, {145, 22, 163, 41}, {260, 22, 278, 41}}};
 constexpr std::array<std::int32_t, 3> kListArrowTops{52, 270, 501};
 constexpr std::int32_t kListArrowLeft = 21;
@@ -145,8 +144,10 @@ void PaintTools(Picture& page) {
 // The page shows every control at rest where it takes clicks: the controls draw only their pressed, hovered or "on"
 // pictures over it.
 void PaintControlsAtRest(Picture& page) {
-    for (const PictureRect& option : kTabOptions) {
+    for (std::size_t tab = 0; tab < kTabOptions.size(); ++tab) {
+        const PictureRect& option = kTabOptions[tab];
         PaintButton(page, option, kRoundFace, "", kInk);
+        page.Label(option.right + kWordGap, option.top + 5, kEditorTabWords[tab], kInk);
     }
     for (const std::int32_t top : kListArrowTops) {
         PaintArrowButton(page, {kListArrowLeft, top, kListArrowLeft + kListArrowWidth, top + kListArrowHeight}, true);
