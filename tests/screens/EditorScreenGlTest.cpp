@@ -201,6 +201,43 @@ TEST_F(EditorScreenGlTest, PressedControlsShowTheirPicturesAndKeepTheirWords) {
     }
 }
 
+// A support count's minus at 0 and its plus at 9 show greyed, where the page's steps at rest would pass for ones that
+// work; a step away from the end gives the step the page's look back.
+TEST_F(EditorScreenGlTest, ASupportStepAtItsEndLooksDisabled) {
+    constexpr const char* kMinusOff = "menus/gizmos/editor_minus_off.bmp";
+    constexpr const char* kPlusOff = "menus/gizmos/editor_plus_off.bmp";
+    const QN_Util::BitmapRect plus = editorScreen.GetGadget(Editor::kFirstSupportButton + 2 * 3)->rect;
+    const QN_Util::BitmapRect minus = editorScreen.GetGadget(Editor::kFirstSupportButton + 2 * 3 + 1)->rect;
+    const auto shows = [this](std::string_view file, const QN_Util::BitmapRect& r) {
+        return Shows(file, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    const auto atRest = [this](const QN_Util::BitmapRect& r) {
+        return Shows(datakit::kEditorPageFile, 0, 0, 1024, 768, {r.left, r.top, r.right, r.bottom});
+    };
+    const auto clickAndLeave = [this](const QN_Util::BitmapRect& r, int clicks) {
+        for (int click = 0; click < clicks; ++click) {
+            rig_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        rig_.MoveTo(200, 760);
+        rig_.Pass();
+    };
+    Draw();
+    EXPECT_TRUE(shows(kMinusOff, minus)) << "minus at 0";
+    EXPECT_TRUE(atRest(plus)) << "plus at 0";
+    clickAndLeave(plus, 1);
+    Draw();
+    EXPECT_TRUE(atRest(minus)) << "minus at 1";
+    clickAndLeave(plus, 8);
+    ASSERT_EQ(editorScreen.battle.support[0][3], 9);
+    Draw();
+    EXPECT_TRUE(shows(kPlusOff, plus)) << "plus at 9";
+    EXPECT_TRUE(atRest(minus)) << "minus at 9";
+    clickAndLeave(minus, 9);
+    Draw();
+    EXPECT_TRUE(shows(kMinusOff, minus)) << "minus back at 0";
+    EXPECT_TRUE(atRest(plus)) << "plus back at 0";
+}
+
 // The type list's names, the reserve's and force's rows, both costs and the support counts are drawn in their places.
 TEST_F(EditorScreenGlTest, ListsCostsAndSupportCountsAreDrawn) {
     rig_.Click(100, 99 + 8);

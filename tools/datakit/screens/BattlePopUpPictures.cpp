@@ -11,8 +11,6 @@ namespace {
 constexpr std::uint32_t kMenuFace = 0x5C6440;
 constexpr std::uint32_t kSlotFace = 0x3C4228;
 constexpr std::uint32_t kLitFace = 0xB89834;
-constexpr std::uint32_t kGreyedFace = 0x6C6C64;
-constexpr std::uint32_t kGreyedInk = 0x9C9C94;
 constexpr std::uint32_t kWindowFace = 0xC8B890;
 constexpr std::uint32_t kParchment = 0xE8DCC0;
 constexpr std::uint32_t kTitleTop = 0x6C7450;

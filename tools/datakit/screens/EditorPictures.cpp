@@ -265,6 +265,9 @@ std::vector<NamedPicture> EditorPictureFiles() {
     files.push_back(Lit("axis_select", 45, 24, kAxisFace, "AXIS"));
     files.push_back(Lit("editor_plus", 17, 17, kRestFace, "+"));
     files.push_back(Lit("editor_minus", 17, 17, kRestFace, "-"));
+    // Greyed while a support count is at its end, where the page's steps at rest would pass for ones that work.
+    files.push_back({"menus/gizmos/editor_plus_off.bmp", ButtonPicture(17, 17, kGreyedFace, "+", kGreyedInk)});
+    files.push_back({"menus/gizmos/editor_minus_off.bmp", ButtonPicture(17, 17, kGreyedFace, "-", kGreyedInk)});
     files.push_back({"menus/gizmos/editor_arrow_up.bmp", ArrowPicture(25, 26, true)});
     files.push_back({"menus/gizmos/editor_arrow_down.bmp", ArrowPicture(25, 26, false)});
     // World, custom, stock and Save share one picture: the page's word shows again once the pointer leaves.

@@ -36,6 +36,9 @@ inline constexpr std::uint32_t kPageButtonLitFace = 0xB68C4E;
 // one is pressed or chosen, the same red brightened.
 inline constexpr std::uint32_t kRoundButtonFace = 0x803020;
 inline constexpr std::uint32_t kRoundButtonLitFace = 0xA63E2A;
+// A control that is off: a grey face, its word a lighter grey.
+inline constexpr std::uint32_t kGreyedFace = 0x6C6C64;
+inline constexpr std::uint32_t kGreyedInk = 0x9C9C94;
 
 std::span<const InterfacePicture> InterfacePictures();
 // The picture of the file (a name from InterfacePictures), with the controls of its page drawn at rest.
