@@ -24,6 +24,8 @@ constexpr const char* kFileButton = "Gizmos\\Editor_Save.bmp";
 constexpr const char* kExitPicture = "Gizmos\\Editor_Exit.bmp";
 constexpr const char* kPlusPicture = "Gizmos\\Editor_Plus.bmp";
 constexpr const char* kMinusPicture = "Gizmos\\Editor_Minus.bmp";
+constexpr const char* kPlusOffPicture = "Gizmos\\Editor_Plus_Off.bmp";
+constexpr const char* kMinusOffPicture = "Gizmos\\Editor_Minus_Off.bmp";
 constexpr const char* kDigits = "0123456789";
 constexpr std::int32_t kPictureFlags = 0;
 constexpr std::int32_t kPointsDigits = 7;
@@ -50,6 +52,13 @@ QN_UI::Button* MakeButton(const Rect& rect, const char* picture, bool hoverPictu
         button->SetStateBitmap(QN_UI::Button::StateHovered, picture, kPictureFlags);
     }
     button->SetClickSound(kClickSound);
+    return button;
+}
+
+// A support count's plus or minus, greyed while disabled: at rest the page's step would pass for one that works.
+QN_UI::Button* MakeStep(const Rect& rect, bool plus) {
+    QN_UI::Button* button = MakeButton(rect, plus ? kPlusPicture : kMinusPicture);
+    button->SetStateBitmap(QN_UI::Button::StateDisabled, plus ? kPlusOffPicture : kMinusOffPicture, kPictureFlags);
     return button;
 }
 
@@ -113,9 +122,8 @@ void EditorScreen::BuildGadgets() {
         AddGadget(MakeSwitch({kToolLefts[t], kToolTop, kToolLefts[t] + kToolWidth, kToolBottom}, kToolPictures[t]));
     }
     for (const std::int32_t top : kSupportTops) {
-        AddGadget(MakeButton({kPlusLeft, top, kPlusLeft + kSupportButtonSide, top + kSupportButtonSide}, kPlusPicture));
-        AddGadget(
-            MakeButton({kMinusLeft, top, kMinusLeft + kSupportButtonSide, top + kSupportButtonSide}, kMinusPicture));
+        AddGadget(MakeStep({kPlusLeft, top, kPlusLeft + kSupportButtonSide, top + kSupportButtonSide}, true));
+        AddGadget(MakeStep({kMinusLeft, top, kMinusLeft + kSupportButtonSide, top + kSupportButtonSide}, false));
     }
     AddGadget(MakeArea({477, 637, 856, 750}));
     AddGadget(MakeButton({864, 626, 889, 652}, kFileUp));

@@ -203,6 +203,14 @@ void GameScreen::ApplySides() const {
     players->SetPlayerSide(other, 1 - side);
 }
 
+void GameScreen::ShowFireModifier() {
+    const std::int32_t level = Options().accuracyLevel;
+    const bool frozen = Frozen();
+    static_cast<QN_UI::TextEdit*>(GetGadget(kFireModifierBox))->SetText(QN_Util::String::FromInt(level), true);
+    SetEnabled(GetGadget(kFireModifierPlus), !frozen && level < mission::kHighestFireModifier);
+    SetEnabled(GetGadget(kFireModifierMinus), !frozen && level > mission::kLowestFireModifier);
+}
+
 void GameScreen::RefreshGadgets() {
     QN_AI::AIOptionsC& options = Options();
     const bool frozen = Frozen();
@@ -227,10 +235,7 @@ void GameScreen::RefreshGadgets() {
         SetEnabled(gadget(kNoRatingVariation + k), !frozen);
     }
     gadget(kRealism)->SetState(static_cast<std::int32_t>(std::count(aids.begin(), aids.end(), false)));
-    static_cast<QN_UI::TextEdit*>(gadget(kFireModifierBox))
-        ->SetText(QN_Util::String::FromInt(options.accuracyLevel), true);
-    SetEnabled(gadget(kFireModifierPlus), !frozen && options.accuracyLevel < mission::kHighestFireModifier);
-    SetEnabled(gadget(kFireModifierMinus), !frozen && options.accuracyLevel > mission::kLowestFireModifier);
+    ShowFireModifier();
     for (std::size_t delay = 0; delay < delayFocused_.size(); ++delay) {
         const std::int32_t box = kBarrageBox + static_cast<std::int32_t>(delay) * 3;
         const auto seconds = static_cast<std::int32_t>(DelayOf(options, delay) / kMsPerSecond);

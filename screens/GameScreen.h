@@ -100,6 +100,8 @@ private:
     // The gadgets' clicks, in index order.
     void OnClick(std::int32_t index);
     void ChooseSide(std::int32_t side);
+    // The fire modifier's level in its box, its plus and minus enabled while the level can move their way.
+    void ShowFireModifier();
     void StepDelay(std::int32_t box, bool longer);
     void StepInterval(bool longer);
     void ToggleAutoPause();

@@ -137,8 +137,8 @@ void GameScreen::OnClick(std::int32_t index) {
                 options->accuracyLevel = index == kFireModifierPlus
                                              ? mission::RaisedFireModifier(options->accuracyLevel)
                                              : mission::LoweredFireModifier(options->accuracyLevel);
-                static_cast<QN_UI::TextEdit*>(GetGadget(kFireModifierBox))
-                    ->SetText(QN_Util::String::FromInt(options->accuracyLevel), true);
+                // The step that reaches an end of the levels goes off at once, as the delays' steps do.
+                ShowFireModifier();
             }
             return;
         case kBarragePlus:

@@ -289,10 +289,20 @@ void StrategicScreen::Update(float step) {
 }
 
 void StrategicScreen::Render() {
-    GameWindowClass::Render();
-    // The battle to come lies over the results: the marker of a battle fought beside it would hide its ring.
-    if (QN_UI::Gadget* current = GetGadget(kCurrentMarker)) {
+    // The results lie under the battle to come, whose marker is drawn once, after them and under the fade: the marker
+    // of a battle fought beside it would hide its ring, and one drawn after the fade would shine through it.
+    QN_UI::Gadget* current = GetGadget(kCurrentMarker);
+    const bool marked = current != nullptr && !current->hidden;
+    if (marked) {
+        current->Hide();
+    }
+    RenderPageAndGadgets();
+    if (marked) {
+        current->Show();
         current->Render();
+    }
+    if (IsFading()) {
+        RenderFade();
     }
     RenderFade();
 }

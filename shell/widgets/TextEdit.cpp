@@ -3,11 +3,13 @@
 #include "shell/input/InputClass.h"
 
 #include <algorithm>
+#include <string>
 
 namespace QN_UI {
 
 namespace {
 constexpr std::int32_t kColourMask = 0xFF;
+constexpr char16_t kLineFeed = u'\n';
 const QN_Util::String kCaretGlyph("|");
 
 std::int32_t MeasuredWidth(const QN_Util::Font2& font, const QN_Util::String& part) {
@@ -178,13 +180,25 @@ void TextEdit::WrapLines() {
     const std::int32_t width = rect.right - rect.left;
     QN_Util::String remaining = text;
     while (!remaining.IsEmpty()) {
+        // A line feed ends its line: every line is drawn on a row of its own, so a line must hold none.
+        const std::size_t feed = remaining.Text().find(kLineFeed);
+        const bool fed = feed != std::u16string::npos;
+        const QN_Util::String paragraph = fed ? remaining.Mid(0, static_cast<int>(feed)) : remaining;
         QN_Util::String line;
         QN_Util::String rest;
-        font->SplitLine(remaining, scale, width, line, rest);
-        // Every line takes at least one character, so that no box, however narrow, keeps the wrap from ending.
-        if (rest.Length() >= remaining.Length()) {
-            line = remaining.Mid(0, 1);
-            rest = remaining.Mid(1, remaining.Length() - 1);
+        if (!paragraph.IsEmpty()) {
+            font->SplitLine(paragraph, scale, width, line, rest);
+            // Every line takes at least one character, so that no box, however narrow, keeps the wrap from ending.
+            if (rest.Length() >= paragraph.Length()) {
+                line = paragraph.Mid(0, 1);
+                rest = paragraph.Mid(1, paragraph.Length() - 1);
+            }
+        }
+        if (fed) {
+            const int end = static_cast<int>(feed);
+            // A paragraph that fits whole ends at its line feed; a wrapped one goes on before it.
+            rest = rest.IsEmpty() ? remaining.Mid(end + 1, remaining.Length() - end - 1)
+                                  : rest + remaining.Mid(end, remaining.Length() - end);
         }
         lines.push_back(line);
         lineEnds.push_back(text.Length() - rest.Length());

@@ -156,6 +156,13 @@ void GameWindowClass::SetFocus(QN_UI::Gadget* gadget) {
 }
 
 void GameWindowClass::Render() {
+    RenderPageAndGadgets();
+    if (IsFading()) {
+        RenderFade();
+    }
+}
+
+void GameWindowClass::RenderPageAndGadgets() {
     engine::RenderStateSet(engine::RenderStateZWriteEnable, 0);
     engine::RenderStateSet(engine::RenderStateZTestEnable, 0);
     engine::RenderStateSet(engine::RenderStateShadeMode, engine::ShadeModeGouraud);
@@ -165,9 +172,6 @@ void GameWindowClass::Render() {
         page->Draw(kPictureFilter);
     }
     ForEachGadget([](QN_UI::Gadget& gadget) { gadget.Render(); });
-    if (IsFading()) {
-        RenderFade();
-    }
 }
 
 void GameWindowClass::RenderFade() {

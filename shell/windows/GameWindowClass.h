@@ -57,6 +57,8 @@ public:
     void StartFade(std::uint8_t direction, float seconds);
     bool IsFading() const { return fading || fadeAlpha > 0.0f; }
     void RenderFade();
+    // What Render draws under the fade: the page, then every gadget in list order.
+    void RenderPageAndGadgets();
     // Whether the window's render ends in its fade wholly black over the whole screen, hiding all below it.
     bool CoversScreen() const;
     void FreezeFocus() { focusFrozen = true; }

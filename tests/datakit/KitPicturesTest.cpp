@@ -244,6 +244,8 @@ TEST(KitPicturesTest, ALitControlIsThePagesControlLit) {
         {"menus/gizmos/next_button.bmp", strategic, {669, 665, 751, 708}},
         {"menus/gizmos/scroll_arrow_up.bmp", "menus/mapscreen/map_screen.bmp", {170, 89, 195, 125}},
         {"menus/gizmos/editor_but_1.bmp", strategic, {569, 230, 613, 251}},
+        // The round buttons' picture shows the editor's tab chosen.
+        {"menus/gizmos/editor_but_2.bmp", "menus/editor/editor_screen_tavo.bmp", {145, 22, 163, 41}},
         {"menus/gizmos/save_1.bmp", mission, {630, 191, 701, 244}},
         {"menus/gizmos/to_sd.bmp", debriefing, {234, 666, 315, 704}},
         {"menus/gizmos/to_ms.bmp", debriefing, {709, 666, 790, 704}},

@@ -83,13 +83,13 @@ protected:
     static void Type(const std::string& text) { Input("type --delay 80 '" + text + "'"); }
 };
 
-// The light ink of a word standing on a button at rest, inside the button's rectangle.
+// The light ink of a word standing on or beside a button at rest, inside the rectangle given.
 int WordOn(const Pixels& p, int left, int top, int right, int bottom) {
     return PixelsNear(p, datakit::kButtonLabelInk, left, top, right, bottom);
 }
 
 // A person makes a battle in the editor with the mouse and the keyboard alone, on the game itself: the buttons show
-// their words where they take clicks and the map tools their flags and squares; from a bare world, twenty squares a
+// their words on them or beside them and the map tools their flags and squares; from a bare world, twenty squares a
 // side (each side's own tool painting its own colour), a location, a group in each side's force, both briefings
 // typed in the pop-up and kept with its OK (a second edit dropped with its Cancel), the battle saved as "Ridge",
 // found among mission selection's custom battles and played into its deployment.
@@ -101,14 +101,15 @@ TEST_F(EditorRealClicksTest, APersonMakesSavesAndPlaysABattleWithRealClicks) {
     ASSERT_TRUE(Until(ShowsTheEditor)) << "the editor " << Tail(Log());
     std::this_thread::sleep_for(kHold);
 
-    // At rest, each button shows its word inside the rectangle that takes its clicks, and each square tool its
-    // side's square.
+    // At rest, each button shows its word: Axis and Exit inside the rectangle that takes their clicks, the buttons
+    // whose lit picture they share with others beside it (Brief above, the file buttons on their left); and each
+    // square tool its side's square.
     const Pixels opened = screen_.Capture();
     const struct {
         int left, top, right, bottom;
         const char* what;
-    } words[] = {{394, 101, 439, 125, "AXIS"},   {962, 32, 1006, 53, "BRIEF"},  {944, 630, 988, 653, "WORLD"},
-                 {944, 654, 988, 676, "CUSTOM"}, {944, 679, 988, 699, "STOCK"}, {944, 702, 988, 724, "SAVE"},
+    } words[] = {{394, 101, 439, 125, "AXIS"},   {962, 18, 1006, 31, "BRIEF"},  {896, 630, 943, 653, "WORLD"},
+                 {896, 654, 943, 676, "CUSTOM"}, {896, 679, 943, 699, "STOCK"}, {896, 702, 943, 724, "SAVE"},
                  {944, 726, 988, 749, "EXIT"}};
     for (const auto& word : words) {
         EXPECT_GT(WordOn(opened, word.left, word.top, word.right, word.bottom), 8) << word.what;

@@ -1,10 +1,12 @@
 #include "ai/MapManager.h"
 #include "gamedata/GameTables.h"
 #include "screens/StaticScreens.h"
+#include "shell/widgets/Radio.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/ScreenRig.h"
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/support/FixtureFolder.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tests/support/ScopedCurrentFolder.h"
 #include "tests/world/EngineEnvironment.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
@@ -138,6 +140,102 @@ TEST_F(EditorScreenGlTest, TheMapOverlayShowsSquaresAndLocations) {
     EXPECT_TRUE(Shows(datakit::kLocationFiles[2], minorX - 8, locationY - 5, 16, 9, kMinorCloth)) << "Axis minor";
     EXPECT_FALSE(Shows(datakit::kLocationFiles[0], minorX - 8, locationY - 5, 16, 9, kMinorCloth))
         << "not the Allied flag";
+}
+
+// A chosen tab shows the round buttons' lit picture and the others the page's tab at rest; a file button or Brief held
+// down shows its lit picture, and the page's word for it stays in view beside it.
+TEST_F(EditorScreenGlTest, PressedControlsShowTheirPicturesAndKeepTheirWords) {
+    const auto& tabs = *static_cast<const QN_UI::Radio*>(editorScreen.GetGadget(Editor::kTabRadio));
+    const datakit::Picture& page = testsupport::KitScreenPicture(datakit::kEditorPageFile);
+    const auto shows = [this](std::string_view file, const QN_Util::BitmapRect& r) {
+        return Shows(file, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    const auto showsPage = [this](const QN_Util::BitmapRect& r) {
+        return Shows(datakit::kEditorPageFile, 0, 0, 1024, 768, {r.left, r.top, r.right, r.bottom});
+    };
+    for (std::uint32_t tab = 0; tab < tabs.options.size(); ++tab) {
+        const QN_Util::BitmapRect chosen = tabs.GetOptionRect(tab);
+        rig_.Click((chosen.left + chosen.right) / 2, (chosen.top + chosen.bottom) / 2);
+        ASSERT_EQ(editorScreen.tab, static_cast<std::int32_t>(tab));
+        Draw();
+        for (std::uint32_t option = 0; option < tabs.options.size(); ++option) {
+            const QN_Util::BitmapRect rect = tabs.GetOptionRect(option);
+            EXPECT_EQ(shows("menus/gizmos/editor_but_2.bmp", rect), option == tab) << "tab " << tab << ", " << option;
+            EXPECT_EQ(showsPage(rect), option != tab) << "tab " << tab << ", " << option;
+        }
+    }
+    const struct {
+        std::size_t gadget;
+        const char* picture;
+    } buttons[] = {{Editor::kWorldButton, "menus/gizmos/editor_save.bmp"},
+                   {Editor::kCustomButton, "menus/gizmos/editor_save.bmp"},
+                   {Editor::kStockButton, "menus/gizmos/editor_save.bmp"},
+                   {Editor::kSaveButton, "menus/gizmos/editor_save.bmp"},
+                   {Editor::kBriefingButton, "menus/gizmos/editor_but_1.bmp"}};
+    for (const auto& button : buttons) {
+        const QN_Util::BitmapRect rect = editorScreen.GetGadget(button.gadget)->rect;
+        ASSERT_TRUE(editorScreen.GetGadget(button.gadget)->enabled) << button.gadget;
+        rig_.MoveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        rig_.SetLeft(true);
+        rig_.Pass();
+        Draw();
+        EXPECT_TRUE(shows(button.picture, rect)) << "gadget " << button.gadget << " pressed";
+        // The page's word, wherever it stands about the button, shows on the screen as it does on the page.
+        std::int32_t wordInk = 0;
+        std::int32_t hidden = 0;
+        for (std::int32_t y = rect.top - 14; y < rect.bottom; ++y) {
+            for (std::int32_t x = rect.left - 48; x < rect.right; ++x) {
+                if (platform::d3d::testing::ColourNear(page.At(x, y), datakit::kButtonLabelInk, kInkTolerance)) {
+                    ++wordInk;
+                    hidden += Near(x, y, datakit::kButtonLabelInk, kInkTolerance) ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(wordInk, 20) << "gadget " << button.gadget << "'s word";
+        EXPECT_EQ(hidden, 0) << "gadget " << button.gadget << "'s word under its picture";
+        // Let go away from the button: nothing is clicked.
+        rig_.MoveTo(200, 760);
+        rig_.Pass();
+        rig_.SetLeft(false);
+        rig_.Pass();
+    }
+}
+
+// A support count's minus at 0 and its plus at 9 show greyed, where the page's steps at rest would pass for ones that
+// work; a step away from the end gives the step the page's look back.
+TEST_F(EditorScreenGlTest, ASupportStepAtItsEndLooksDisabled) {
+    constexpr const char* kMinusOff = "menus/gizmos/editor_minus_off.bmp";
+    constexpr const char* kPlusOff = "menus/gizmos/editor_plus_off.bmp";
+    const QN_Util::BitmapRect plus = editorScreen.GetGadget(Editor::kFirstSupportButton + 2 * 3)->rect;
+    const QN_Util::BitmapRect minus = editorScreen.GetGadget(Editor::kFirstSupportButton + 2 * 3 + 1)->rect;
+    const auto shows = [this](std::string_view file, const QN_Util::BitmapRect& r) {
+        return Shows(file, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    const auto atRest = [this](const QN_Util::BitmapRect& r) {
+        return Shows(datakit::kEditorPageFile, 0, 0, 1024, 768, {r.left, r.top, r.right, r.bottom});
+    };
+    const auto clickAndLeave = [this](const QN_Util::BitmapRect& r, int clicks) {
+        for (int click = 0; click < clicks; ++click) {
+            rig_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        rig_.MoveTo(200, 760);
+        rig_.Pass();
+    };
+    Draw();
+    EXPECT_TRUE(shows(kMinusOff, minus)) << "minus at 0";
+    EXPECT_TRUE(atRest(plus)) << "plus at 0";
+    clickAndLeave(plus, 1);
+    Draw();
+    EXPECT_TRUE(atRest(minus)) << "minus at 1";
+    clickAndLeave(plus, 8);
+    ASSERT_EQ(editorScreen.battle.support[0][3], 9);
+    Draw();
+    EXPECT_TRUE(shows(kPlusOff, plus)) << "plus at 9";
+    EXPECT_TRUE(atRest(minus)) << "minus at 9";
+    clickAndLeave(minus, 9);
+    Draw();
+    EXPECT_TRUE(shows(kMinusOff, minus)) << "minus back at 0";
+    EXPECT_TRUE(atRest(plus)) << "plus back at 0";
 }
 
 // The type list's names, the reserve's and force's rows, both costs and the support counts are drawn in their places.

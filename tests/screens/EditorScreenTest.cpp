@@ -12,10 +12,13 @@
 #include "tests/util/StringPrinter.h"
 #include "tools/datakit/fixtures/EditorBattleFixtures.h"
 #include "tools/datakit/scenarios/BattleSettingsFiles.h"
+#include "tools/datakit/screens/EditorPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,39 @@ protected:
 
     test::ScreenRig rig_;
 };
+
+// A player finds each group type of the data set under the tab whose word names it: the editor offers the type on the
+// tab its class gives it, and the page's word beside that tab names the type.
+TEST_F(EditorScreenTest, EachGroupTypeStandsUnderTheWordThatNamesIt) {
+    const std::map<std::string, std::string> wordOf = {
+        {"Rifle Squad", "INFANTRY"},  {"MG Team", "INFANTRY"},
+        {"Mortar Team", "INFANTRY"},  {"Scout Team", "SCOUTS"},
+        {"Sniper Team", "SNIPERS"},   {"Engineer Squad", "ENGINEERS"},
+        {"HQ Section", "HQ"},         {"Heavy Mortar", "HEAVY WEAPONS"},
+        {"AT Gun", "HEAVY WEAPONS"},  {"Tank", "VEHICLES"},
+        {"Half-track", "VEHICLES"},   {"Assault Gun", "VEHICLES"},
+        {"Command Tank", "VEHICLES"}, {"Self-propelled Gun", "VEHICLES"},
+    };
+    std::size_t offered = 0;
+    for (std::size_t side = 0; side < editorScreen.typeLists.size(); ++side) {
+        for (std::size_t tab = 0; tab < datakit::kEditorTabWords.size(); ++tab) {
+            std::vector<std::string> words;
+            std::istringstream label(datakit::kEditorTabWords[tab]);
+            for (std::string word; std::getline(label, word, '/');) {
+                words.push_back(word);
+            }
+            for (const std::int32_t type : editorScreen.typeLists[side][tab]) {
+                const std::string name = RV_GameSystem::GroupDatabase::GetName(type).ToChars();
+                const auto word = wordOf.find(name);
+                ASSERT_NE(word, wordOf.end()) << name << " is a type of the data set";
+                const bool named = std::find(words.begin(), words.end(), word->second) != words.end();
+                EXPECT_TRUE(named) << name << " under " << datakit::kEditorTabWords[tab];
+                ++offered;
+            }
+        }
+    }
+    EXPECT_EQ(offered, 2 * wordOf.size()) << "every type of both sides is offered";
+}
 
 TEST_F(EditorScreenTest, TheMapTakesNoEditBeforeAWorld) {
     for (std::int32_t tool = 0; tool < Editor::kTools; ++tool) {

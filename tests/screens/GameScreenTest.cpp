@@ -126,12 +126,14 @@ TEST_F(GameScreenTest, AnEmptyFolderGivesNoCampaignAndNoWayOn) {
     EXPECT_TRUE(gameScreen.GetGadget(Game::kPreview)->hidden);
 }
 
-// Plus and minus walk the delays and the interval, their buttons disabled at the walks' ends; a typed 3 stores
-// 1,000 ms and shows 3 while typed, and the box shows the stored second once it loses the keyboard.
+// Plus and minus walk the delays, the interval and the fire modifier, their buttons disabled as soon as the walks reach
+// their ends; a typed 3 stores 1,000 ms and shows 3 while typed, and the box shows the stored second once it loses the
+// keyboard.
 TEST_F(GameScreenTest, DelaysStepAndTypedDelaysAreHeld) {
     record_->barrageDelay = 45'000;
     record_->autoPause = true;
     record_->autoPauseInterval = 20;
+    record_->accuracyLevel = 1;
     Open();
     EXPECT_EQ(BoxText(Game::kBarrageBox), "45");
     ClickGadget(Game::kBarragePlus);
@@ -148,6 +150,17 @@ TEST_F(GameScreenTest, DelaysStepAndTypedDelaysAreHeld) {
     ClickGadget(Game::kIntervalPlus);
     EXPECT_EQ(record_->autoPauseInterval, 30);
     EXPECT_TRUE(Enabled(Game::kIntervalMinus));
+
+    ClickGadget(Game::kFireModifierMinus);
+    EXPECT_EQ(record_->accuracyLevel, 0);
+    EXPECT_EQ(BoxText(Game::kFireModifierBox), "0");
+    EXPECT_FALSE(Enabled(Game::kFireModifierMinus)) << "minus at the lowest level";
+    for (int click = 0; click < 9; ++click) {
+        ClickGadget(Game::kFireModifierPlus);
+    }
+    EXPECT_EQ(record_->accuracyLevel, 9);
+    EXPECT_FALSE(Enabled(Game::kFireModifierPlus)) << "plus at the highest level";
+    EXPECT_TRUE(Enabled(Game::kFireModifierMinus));
 
     ClickGadget(Game::kSmokeBox);
     ASSERT_TRUE(Box(Game::kSmokeBox).focused);

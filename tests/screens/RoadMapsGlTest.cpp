@@ -3,10 +3,12 @@
 #include "screens/StaticScreens.h"
 #include "screens/StrategicScreen.h"
 #include "shell/widgets/TextEdit.h"
+#include "shell/windows/GameWindowClass.h"
 #include "tests/platform/d3d/D3dTestSupport.h"
 #include "tests/screens/support/StrategicFixture.h"
 #include "tests/screens/support/WindowFrame.h"
 #include "tests/screens/support/WordsOnPaper.h"
+#include "tests/support/PictureOnScreen.h"
 #include "tests/world/EngineEnvironment.h"
 #include "util/2d/Font2.h"
 #include "util/2d/UtilLibrary.h"
@@ -109,6 +111,37 @@ TEST_F(RoadMapsGlTest, TheBattleToComeShowsWholeOverAResultBesideIt) {
     EXPECT_TRUE(platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels_, result.left + 7, result.top + 21), kRed,
                                                    kTextureTolerance))
         << "the Axis marker beside it";
+}
+
+// While the map fades in, the battle to come fades with it: its ring, drawn once with the results under it, is darkened
+// as much as the map beside it.
+TEST_F(RoadMapsGlTest, TheBattleToComeFadesInWithTheMap) {
+    constexpr std::uint32_t kYellow = 0xF0E020;
+    // The fade's black picture, which the window stack loads as the program starts.
+    const struct FadePicture {
+        FadePicture() { shell::LoadFadeBitmap(); }
+        ~FadePicture() { shell::ReleaseFadeBitmap(); }
+    } fade;
+    MakeOperationAfterThreeBattles();
+    Open(strategicScreen, kMissionSelectionState);
+    rig_.Passes(6);
+    ASSERT_GT(strategicScreen.fadeAlpha, 0.3f);
+    ASSERT_LT(strategicScreen.fadeAlpha, 0.7f);
+    Draw();
+    const QN_Util::BitmapRect current = *StrategicScreen::CurrentMarkerRect(9);
+    const std::int32_t middleX = (current.left + current.right) / 2;
+    // The share of a colour's red the frame shows.
+    const auto shown = [this](std::int32_t x, std::int32_t y, std::uint32_t colour) {
+        return static_cast<float>(enginetest::PixelAt(pixels_, x, y) >> 16 & 0xFF) /
+               static_cast<float>(colour >> 16 & 0xFF);
+    };
+    const std::int32_t mapY = current.top - 4;
+    const std::uint32_t map = testsupport::KitScreenPicture("menus/strategic/strat_screen.bmp").At(middleX, mapY);
+    ASSERT_GT(map >> 16 & 0xFF, 0x60U) << "a bright part of the map";
+    const float mapShown = shown(middleX, mapY, map);
+    EXPECT_LT(mapShown, 0.8f) << "the map fading in";
+    EXPECT_NEAR(shown(middleX, current.top + 3, kYellow), mapShown, 0.06f) << "the ring";
+    EXPECT_NEAR(shown(middleX, (current.top + current.bottom) / 2, kYellow), mapShown, 0.06f) << "the dot";
 }
 
 // The preview's strip lies along the foot with its briefing; the arrows scroll it by a line and stop at the first

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -199,6 +201,52 @@ TEST_F(ScreenTextsGlTest, MainMenuButtonsShareOneSize) {
         const std::int32_t own = rows->second - rows->first;
         EXPECT_EQ(own, height.value_or(own)) << "the button at " << left;
         height = own;
+    }
+}
+
+// The box that refuses a battle file without one of its sections says why on lines of their own below the damaged-file
+// text: every line of the box holds no line feed and is drawn on a row of its own, one line's step below the last.
+TEST_F(ScreenTextsGlTest, ARefusedBattlesReasonStandsOnItsOwnLines) {
+    std::ifstream kitBattle(folder_.PathOf("game/battles/hill 108 small.btl"), std::ios::binary);
+    const std::string battle{std::istreambuf_iterator<char>(kitBattle), std::istreambuf_iterator<char>()};
+    ASSERT_NE(battle.find("[CONTROL_1]"), std::string::npos);
+    folder_.WriteFile("game/battles/A Cut Battle.btl", battle.substr(0, battle.find("[CONTROL_1]")));
+    Open(&gameScreen);
+    ASSERT_EQ(std::string(gameScreen.entryNames[static_cast<std::size_t>(gameScreen.list.selected)].ToChars()),
+              "A Cut Battle");
+    const QN_UI::GadgetRect next = gameScreen.GetGadget(GameScreen::kNext)->rect;
+    rig_.Click((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+    ASSERT_TRUE(messageBoxScreen.IsShown());
+    const std::string message = messageBoxScreen.text.ToChars();
+    ASSERT_NE(message.find("\nit has no [CONTROL_1] section"), std::string::npos) << message;
+    rig_.Pass();
+    Draw();
+
+    const auto& box = *static_cast<const QN_UI::TextEdit*>(messageBoxScreen.GetGadget(MessageBoxScreen::kTextGadget));
+    ASSERT_GE(box.GetLineCount(), 3);
+    for (std::int32_t line = 0; line < box.GetLineCount(); ++line) {
+        EXPECT_EQ(std::string(box.lines[static_cast<std::size_t>(line)].ToChars()).find('\n'), std::string::npos)
+            << line;
+    }
+    // The reason, wrapped below the notice: its last word under the rest.
+    const std::size_t lines = box.lines.size();
+    EXPECT_EQ(std::string(box.lines[lines - 2].ToChars()), "it has no [CONTROL_1]");
+    EXPECT_EQ(std::string(box.lines[lines - 1].ToChars()), "section");
+    // The rows the ink covers, in bands: one band a line, each a line's step below the last.
+    const QN_Util::BitmapRect& text = MessageBoxScreen::kTextRect;
+    std::vector<std::int32_t> bandTops;
+    bool inBand = false;
+    for (std::int32_t y = text.top; y < text.bottom + 8; ++y) {
+        const bool inked = Ink(kBlack, {text.left, y, text.right, y + 1}) > 0;
+        if (inked && !inBand) {
+            bandTops.push_back(y);
+        }
+        inBand = inked;
+    }
+    ASSERT_EQ(bandTops.size(), static_cast<std::size_t>(box.GetLineCount()));
+    const float step = static_cast<float>(box.font->GetSize()) * box.scale * 1.75f;
+    for (std::size_t band = 1; band < bandTops.size(); ++band) {
+        EXPECT_NEAR(static_cast<float>(bandTops[band] - bandTops[band - 1]), step, 3.0f) << "band " << band;
     }
 }
 

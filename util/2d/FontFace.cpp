@@ -21,6 +21,8 @@ constexpr const char* kWineFontFolder = "/usr/share/wine/fonts";
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 constexpr int kSubpixelShift = 6;
 constexpr int kSubpixelHalf = 32;
+// A face that gives its lines no height keeps one part in this many of its em below the baseline.
+constexpr int kEmPartsPerDescent = 5;
 
 int Pixels(FT_Pos subpixels) {
     return static_cast<int>((subpixels + kSubpixelHalf) >> kSubpixelShift);
@@ -106,23 +108,36 @@ std::unique_ptr<FontFace> FontFace::Open(const String& family, std::int32_t emHe
     if (strcasecmp(matched.source.family.c_str(), asked) != 0 && !MatchFace(kFallbackFamily, bold, italic, matched)) {
         return nullptr;
     }
+    return OpenFile(std::move(matched.source), matched.index, emHeight, bold && !matched.boldFace,
+                    italic && !matched.italicFace);
+}
+
+std::unique_ptr<FontFace> FontFace::OpenFile(FontFaceSource source, std::int32_t index, std::int32_t emHeight,
+                                             bool embolden, bool slant) {
     auto library = std::make_unique<Library>();
+    const std::int32_t em = std::max(emHeight, 1);
     if (FT_Init_FreeType(&library->library) != 0 ||
-        FT_New_Face(library->library, matched.source.file.c_str(), matched.index, &library->face) != 0 ||
-        FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(std::max(emHeight, 1))) != 0) {
+        FT_New_Face(library->library, source.file.c_str(), index, &library->face) != 0 ||
+        FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(em)) != 0) {
         return nullptr;
     }
-    library->emboldened = bold && !matched.boldFace;
-    library->slanted = italic && !matched.italicFace;
-    std::unique_ptr<FontFace> face(new FontFace(std::move(library), std::move(matched.source)));
+    library->emboldened = embolden;
+    library->slanted = slant;
+    std::unique_ptr<FontFace> face(new FontFace(std::move(library), std::move(source)));
     // GDI's cell height is the Windows ascent and descent of the face, scaled to the em and rounded.
     const FT_Face ft = face->library_->face;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
-    const double scale = static_cast<double>(std::max(emHeight, 1)) / ft->units_per_EM;
+    const double scale = static_cast<double>(em) / ft->units_per_EM;
     const double ascent = os2 != nullptr ? os2->usWinAscent : ft->ascender;
     const double descent = os2 != nullptr ? os2->usWinDescent : -ft->descender;
     face->ascent_ = static_cast<std::int32_t>(std::lround(ascent * scale));
     face->descent_ = static_cast<std::int32_t>(std::lround(descent * scale));
+    // A face whose table gives its lines no height (a damaged font) takes the em for it, four fifths above the
+    // baseline as in most faces: its lines still step down the page, and text laid out by them never divides by 0.
+    if (face->ascent_ + face->descent_ < 1) {
+        face->descent_ = em / kEmPartsPerDescent;
+        face->ascent_ = em - face->descent_;
+    }
     return face;
 }
 

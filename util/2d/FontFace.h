@@ -22,6 +22,9 @@ struct FontFaceSource {
 class FontFace {
 public:
     static std::unique_ptr<FontFace> Open(const String& family, std::int32_t emHeight, bool bold, bool italic);
+    // The face of that index in the font file, emboldened or slanted as asked; null when FreeType cannot read it.
+    static std::unique_ptr<FontFace> OpenFile(FontFaceSource source, std::int32_t index, std::int32_t emHeight,
+                                              bool embolden, bool slant);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -29,8 +32,8 @@ public:
     const FontFaceSource& Source() const { return source_; }
 
     // The cell of one character as GDI measures a text extent: its advance by the font's height (ascent plus
-    // descent). A character the face lacks measures as the face's missing-glyph box. False when it cannot be
-    // measured.
+    // descent), which is at least a pixel. A character the face lacks measures as the face's missing-glyph box. False
+    // when it cannot be measured.
     bool Extent(char16_t character, std::int32_t& width, std::int32_t& height);
     // Draws the character white and antialiased on a black cell at (left, top) of a 32-bit top-down picture of
     // `pictureWidth` pixels a row, clipped to the cell; the grey level is in all three colour bytes.

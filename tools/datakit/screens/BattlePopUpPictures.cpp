@@ -11,14 +11,11 @@ namespace {
 constexpr std::uint32_t kMenuFace = 0x5C6440;
 constexpr std::uint32_t kSlotFace = 0x3C4228;
 constexpr std::uint32_t kLitFace = 0xB89834;
-constexpr std::uint32_t kGreyedFace = 0x6C6C64;
-constexpr std::uint32_t kGreyedInk = 0x9C9C94;
 constexpr std::uint32_t kWindowFace = 0xC8B890;
 constexpr std::uint32_t kParchment = 0xE8DCC0;
 constexpr std::uint32_t kTitleTop = 0x6C7450;
 constexpr std::uint32_t kTitleBottom = 0x3C4228;
 constexpr std::uint32_t kDarkInk = 0x282018;
-constexpr std::uint32_t kAtRestFace = 0x803020;
 constexpr std::int32_t kFirstButtonTop = 2;
 constexpr std::int32_t kTitleBottomRow = 17;
 
@@ -71,7 +68,7 @@ Picture BattleWindow(std::int32_t width, std::int32_t height, const char* title)
 }
 
 void PaintPageButton(Picture& picture, const PageButton& button) {
-    PaintButton(picture, button.rect, kAtRestFace, "", kButtonLabelInk);
+    PaintButton(picture, button.rect, kRoundButtonFace, "", kButtonLabelInk);
     ShadowedLabel(picture, button.rect.right + 4, button.rect.top + 6, button.label, kDarkInk, 1);
 }
 
@@ -81,7 +78,7 @@ Picture BriefingWindow() {
     Picture picture = BattleWindow(kWidth, kHeight, "BRIEFING");
     // The text box of the window, (274, 283)-(749, 464) on the screen.
     PaintTextPaper(picture, {23, 24, 498, 205}, kParchment);
-    PaintButton(picture, {434, 218, 452, 237}, kAtRestFace, "", kButtonLabelInk);
+    PaintButton(picture, {434, 218, 452, 237}, kRoundButtonFace, "", kButtonLabelInk);
     ShadowedLabel(picture, 380, 224, "CLOSE", kDarkInk, 1);
     return picture;
 }

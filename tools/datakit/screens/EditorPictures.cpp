@@ -1,5 +1,6 @@
 #include "tools/datakit/screens/EditorPictures.h"
 
+#include "tools/datakit/painting/LabelFont.h"
 #include "tools/datakit/painting/PictureShading.h"
 #include "tools/datakit/screens/BattleMapPictures.h"
 #include "tools/datakit/screens/FrontEndGizmoPictures.h"
@@ -18,9 +19,8 @@ constexpr std::uint32_t kAlliedFace = 0x3C5C9C;
 constexpr std::uint32_t kAxisFace = 0x8C3C30;
 constexpr std::uint32_t kNeutralFace = 0x8C8C84;
 constexpr std::uint32_t kCrossInk = 0x201810;
-// Buttons at rest, and the round buttons.
+// Buttons at rest.
 constexpr std::uint32_t kRestFace = 0x8C6C3C;
-constexpr std::uint32_t kRoundFace = 0x803020;
 // The deployment squares' tints, as the map shows them.
 constexpr std::uint32_t kAlliedSquare = 0x0000FF;
 constexpr std::uint32_t kAxisSquare = 0xFF0000;
@@ -38,10 +38,7 @@ struct LabelledButton {
 
 // Headings (the two group lists named as the purchase names them: the reserve is offered there, the force is given,
 // so that its total is what it is worth), and the words beside the radios' options and the support slots.
-constexpr std::array<PageWord, 34> kPageWords{{
-    {52, 27, "INFANTRY"},
-    {167, 27, "GUNS"},
-    {282, 27, "VEHICLES"},
+constexpr std::array<PageWord, 31> kPageWords{{
     {55, 82, "GROUP TYPES"},
     {55, 298, "AVAILABLE GROUPS (TO BUY)"},
     {55, 530, "TASK FORCE (AT NO COST)"},
@@ -75,17 +72,24 @@ constexpr std::array<PageWord, 34> kPageWords{{
     {389, 740, "NIGHT"},
 }};
 
-// The buttons whose words stand on them: side switches, briefing, the file buttons and Exit.
-constexpr std::array<LabelledButton, 8> kLabelledButtons{{
+// The buttons whose pictures carry their words, as the page shows them at rest: the side switches and Exit.
+constexpr std::array<LabelledButton, 3> kLabelledButtons{{
     {{394, 55, 439, 79}, "ALLIES"},
     {{394, 101, 439, 125}, "AXIS"},
-    {{962, 32, 1006, 53}, "BRIEF"},
+    {{944, 724, 988, 749}, "EXIT"},
+}};
+// The buttons that share their lit picture with others (the file buttons one, Brief the radios'), which therefore
+// shows no word: each word stands beside its button, where the lit picture leaves it in view. Brief's stands above
+// it, the tools leaving no room to its left.
+constexpr std::array<LabelledButton, 4> kFileButtons{{
     {{944, 630, 988, 653}, "WORLD"},
     {{944, 654, 988, 679}, "CUSTOM"},
     {{944, 676, 988, 701}, "STOCK"},
     {{944, 699, 988, 724}, "SAVE"},
-    {{944, 724, 988, 749}, "EXIT"},
 }};
+constexpr LabelledButton kBriefButton{{962, 32, 1006, 53}, "BRIEF"};
+// Words stand this far beside their controls.
+constexpr std::int32_t kWordGap = 4;
 constexpr std::array<PictureRect, 3> kTabOptions{{{30, 22, 48, 41}, {145, 22, 163, 41}, {260, 22, 278, 41}}};
 constexpr std::array<std::int32_t, 3> kListArrowTops{52, 270, 501};
 constexpr std::int32_t kListArrowLeft = 21;
@@ -145,8 +149,10 @@ void PaintTools(Picture& page) {
 // The page shows every control at rest where it takes clicks: the controls draw only their pressed, hovered or "on"
 // pictures over it.
 void PaintControlsAtRest(Picture& page) {
-    for (const PictureRect& option : kTabOptions) {
-        PaintButton(page, option, kRoundFace, "", kInk);
+    for (std::size_t tab = 0; tab < kTabOptions.size(); ++tab) {
+        const PictureRect& option = kTabOptions[tab];
+        PaintButton(page, option, kRoundButtonFace, "", kInk);
+        page.Label(option.right + kWordGap, option.top + 5, kEditorTabWords[tab], kInk);
     }
     for (const std::int32_t top : kListArrowTops) {
         PaintArrowButton(page, {kListArrowLeft, top, kListArrowLeft + kListArrowWidth, top + kListArrowHeight}, true);
@@ -170,6 +176,16 @@ void PaintControlsAtRest(Picture& page) {
     for (const LabelledButton& button : kLabelledButtons) {
         PaintButton(page, button.rect, kRestFace, button.label, kInk);
     }
+    for (const LabelledButton& button : kFileButtons) {
+        PaintButton(page, button.rect, kRestFace, "", kInk);
+        const PictureRect& rect = button.rect;
+        page.Label(rect.left - kWordGap - LabelWidth(button.label), (rect.top + rect.bottom - kLabelGlyphHeight) / 2,
+                   button.label, kInk);
+    }
+    const PictureRect& brief = kBriefButton.rect;
+    PaintButton(page, brief, kRestFace, "", kInk);
+    page.Label((brief.left + brief.right - LabelWidth(kBriefButton.label)) / 2,
+               brief.top - kWordGap - kLabelGlyphHeight, kBriefButton.label, kInk);
     PaintTools(page);
 }
 
@@ -220,7 +236,7 @@ NamedPicture BriefingPage() {
     } buttons[] = {{385, "DROP EDITS", true}, {500, "KEEP EDITS", false}};
     for (const auto& button : buttons) {
         const PictureRect rect{button.left, 470, button.left + 19, 490};
-        PaintButton(page, rect, kRoundFace, "", kInk);
+        PaintButton(page, rect, kRoundButtonFace, "", kInk);
         const std::int32_t width = ScaledLabelWidth(button.word, kButtonWordScale);
         ScaledLabel(page, button.wordBefore ? rect.left - kWordGap - width : rect.right + kWordGap, 475, button.word,
                     kBriefingWordInk, kButtonWordScale);
@@ -249,6 +265,9 @@ std::vector<NamedPicture> EditorPictureFiles() {
     files.push_back(Lit("axis_select", 45, 24, kAxisFace, "AXIS"));
     files.push_back(Lit("editor_plus", 17, 17, kRestFace, "+"));
     files.push_back(Lit("editor_minus", 17, 17, kRestFace, "-"));
+    // Greyed while a support count is at its end, where the page's steps at rest would pass for ones that work.
+    files.push_back({"menus/gizmos/editor_plus_off.bmp", ButtonPicture(17, 17, kGreyedFace, "+", kGreyedInk)});
+    files.push_back({"menus/gizmos/editor_minus_off.bmp", ButtonPicture(17, 17, kGreyedFace, "-", kGreyedInk)});
     files.push_back({"menus/gizmos/editor_arrow_up.bmp", ArrowPicture(25, 26, true)});
     files.push_back({"menus/gizmos/editor_arrow_down.bmp", ArrowPicture(25, 26, false)});
     // World, custom, stock and Save share one picture: the page's word shows again once the pointer leaves.

@@ -11,8 +11,6 @@ namespace {
 constexpr std::uint32_t kCream = 0xF4ECD0;
 constexpr std::uint32_t kWhite = 0xF0F0F0;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreyedFace = 0x6C6C64;
-constexpr std::uint32_t kGreyedInk = 0x9C9C94;
 constexpr std::uint32_t kArrowFace = 0x8C7C5C;
 constexpr std::int32_t kFlagWidth = 32;
 constexpr std::int32_t kFlagHeight = 19;

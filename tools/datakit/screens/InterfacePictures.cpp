@@ -42,7 +42,7 @@ constexpr std::array<InterfacePicture, 20> kPictures = {{
     {"menus/common/plain_window_tavo.bmp", 250, 150, "PLEASE WAIT", Look::Window, 0},
     {"menus/common/ok_window_tavo.bmp", 250, 150, "OK", Look::Window, 0},
     {"menus/common/cancel_window_tavo.bmp", 250, 150, "CANCEL", Look::Window, 0},
-    {"menus/gizmos/editor_but_2.bmp", 18, 19, "", Look::Button, 0x803020},
+    {"menus/gizmos/editor_but_2.bmp", 18, 19, "", Look::Button, kRoundButtonLitFace},
     {"menus/ingame/message_window.bmp", 314, 118, "", Look::MessageWindow, 0},
 }};
 

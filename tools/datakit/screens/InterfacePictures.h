@@ -32,6 +32,13 @@ inline constexpr std::uint32_t kButtonLabelInk = 0xF4ECD0;
 // Back and Next look alike on every page: this brown at rest, and lit the same brown brightened.
 inline constexpr std::uint32_t kPageButtonFace = 0x8C6C3C;
 inline constexpr std::uint32_t kPageButtonLitFace = 0xB68C4E;
+// The small round buttons of the pop-ups and the editor's tabs: this red at rest, and their shared picture, shown while
+// one is pressed or chosen, the same red brightened.
+inline constexpr std::uint32_t kRoundButtonFace = 0x803020;
+inline constexpr std::uint32_t kRoundButtonLitFace = 0xA63E2A;
+// A control that is off: a grey face, its word a lighter grey.
+inline constexpr std::uint32_t kGreyedFace = 0x6C6C64;
+inline constexpr std::uint32_t kGreyedInk = 0x9C9C94;
 
 std::span<const InterfacePicture> InterfacePictures();
 // The picture of the file (a name from InterfacePictures), with the controls of its page drawn at rest.
