@@ -95,6 +95,7 @@ void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed) {
     QN_Util::SeedCRand(seed);
     QN_Util::SeedEngineRand(seed);
     battle::create_battle_from_task_forces(0, 0);
+    QN_Util::SpendSeedOnBattle(seed);
 }
 
 void LoadBattle(TaskForces& forces, std::uint32_t seed) {

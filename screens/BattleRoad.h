@@ -34,7 +34,8 @@ void CopyToPlayers(TaskForces& forces);
 
 // The forces go to the players and the battle is created from them and the current campaign's battle (the computer
 // buys its force there). Both generators are seeded with `seed` just before, counters at 0: the seed the machines
-// held when the forces were settled, so that the build's draws fall alike whichever frame each builds it after.
+// held when the forces were settled, so that the build's draws fall alike whichever frame each builds it after. The
+// seed kept for later then moves on (QN_Util::SpendSeedOnBattle), so that the next battle draws men of its own.
 void CreateBattleFromForces(TaskForces& forces, std::uint32_t seed);
 // What the purchase does in the update that loads the battle: the keep-alive check off while it loads, the battle
 // created from the forces and the seed and, once it is made, the data-loaded event posted (the current phase, the next

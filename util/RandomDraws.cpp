@@ -2,6 +2,7 @@
 
 #include "engine/world/toolkits/Random.h"
 #include "platform/crt/CrtRandom.h"
+#include "util/StateHash.h"
 
 namespace QN_Util {
 
@@ -31,6 +32,14 @@ void SeedEngineRand(std::uint32_t seed) {
     engine::RandomSeed(seed);
     EngineRandDrawCount = 0;
     EngineRandDrawCount2 = 0;
+}
+
+void SpendSeedOnBattle(std::uint32_t seed) {
+    // A hashed successor, not the generator's own next state: reseeded with that, the next battle would draw this
+    // one's numbers again, one place later.
+    StateHasher mix;
+    mix.AddUInt32(seed);
+    LastCRandSeed = static_cast<std::uint32_t>(mix.Value() >> 32);
 }
 
 } // namespace QN_Util

@@ -11,7 +11,8 @@ inline std::int32_t CRandDrawCount = 0;
 inline std::int32_t CRandDrawCount2 = 0;
 inline std::int32_t EngineRandDrawCount = 0;
 inline std::int32_t EngineRandDrawCount2 = 0;
-// The seed the C library generator was last given: what a machine keeps to reseed both generators alike later.
+// What a machine keeps to reseed both generators alike later: the seed the C library generator was last given, moved
+// on once a battle was built from it (SpendSeedOnBattle).
 inline std::uint32_t LastCRandSeed = 0;
 
 // One draw of the C library generator, counted in CRandDrawCount.
@@ -24,5 +25,9 @@ void SeedCRand(std::uint32_t seed);
 std::uint32_t CountedEngineRand();
 // Seeds the engine's generator and resets its two counters.
 void SeedEngineRand(std::uint32_t seed);
+// A battle was built from `seed`: LastCRandSeed becomes a successor of it, the same on every machine that built the
+// battle. Single play has no host whose seed events give the next battle a seed of its own, and a battle built from
+// the same seed again would draw its fresh men, their names and rounds, as this one drew them.
+void SpendSeedOnBattle(std::uint32_t seed);
 
 } // namespace QN_Util
