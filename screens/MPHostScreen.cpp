@@ -77,6 +77,11 @@ void MPHostScreen::UpdateNext() {
     }
     const QN_Net::NetManager* manager = QN_Net::TheNetManager;
     if (manager != nullptr && manager->GetTransport().dp_is_connected() && manager->sessionConnected && peerReady) {
+        // The pointer may already rest on Next, as it does after the multiplayer choice's Next at the same place: the
+        // buttons learn where it is now, or Next would take no click until the pointer moved.
+        if (!next->enabled) {
+            mouseMoved = true;
+        }
         next->Enable();
     } else {
         next->Disable();

@@ -1,6 +1,8 @@
 #include "screens/MultiplayerScreen.h"
 
 #include "ai/PlayerManager.h"
+#include "battle/BattleCreation.h"
+#include "battle/records/Scenario.h"
 #include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 #include "platform/codepage/CodePage.h"
@@ -85,6 +87,12 @@ void MultiplayerScreen::Load() {
         return;
     }
     BeginLoad();
+    // A session that ended in its battle (the other player gone, a cancel) left the battle behind. It goes before the
+    // next session's players are made: freeing it lets the players go, and mission selection, which frees a battle
+    // left over, would else take the next session's players with it.
+    if (battle::scenario_instance != nullptr) {
+        battle::free_battle();
+    }
     if (RVI::thePlayerManager != nullptr) {
         RVI::thePlayerManager->CreatePlayers();
     }
@@ -92,6 +100,9 @@ void MultiplayerScreen::Load() {
         if (manager->GetTransport().dp_is_connected()) {
             manager->Disconnect();
         }
+        // Nor does its lock-step state (started, paused) outlive it: the next session starts from what a program
+        // just started holds, as the other machine's may be.
+        manager->ForgetEarlierBattle();
         manager->SetPhase(QN_Net::NetManager::kStartPhase);
     }
     connectRequested = false;

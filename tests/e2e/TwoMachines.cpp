@@ -59,6 +59,8 @@ Machine::Machine() : screen_(kWidth, kHeight) {
 void Machine::Start(const std::vector<std::string>& arguments, std::uint16_t port, const std::string& script) {
     ASSERT_TRUE(screen_.IsRunning()) << screen_.Error();
     folder_.WriteFile("script.txt", script);
+    std::filesystem::remove(StatePath());
+    lines_ = StateLines(StatePath());
     program_ = fork();
     ASSERT_GE(program_, 0);
     if (program_ == 0) {
@@ -90,6 +92,19 @@ void Machine::Kill() {
         waitpid(program_, nullptr, 0);
         program_ = -1;
     }
+}
+
+bool Machine::CloseWindow() {
+    if (!screen_.CloseWindow("TAVO")) {
+        ADD_FAILURE() << "no window to close; the log ends:\n" << End(Log());
+        return false;
+    }
+    if (WaitUntil([&] { return waitpid(program_, nullptr, WNOHANG) == program_; }, kPatience)) {
+        program_ = -1;
+        return true;
+    }
+    ADD_FAILURE() << "the run did not end with its window; the log ends:\n" << End(Log());
+    return false;
 }
 
 std::string Machine::State() const {
@@ -245,6 +260,10 @@ void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const s
     ASSERT_NE(port_, 0);
     host_.Start({"host", "-Carl"}, port_, IntroSkippedInto(kHostLobby) + hostScript);
     ASSERT_TRUE(host_.WaitForScreenState(kHostLobby, kScriptPatience));
+    JoinTheHost(clientScript);
+}
+
+void TwoMachinesFixture::JoinTheHost(const std::string& clientScript) {
     client_.Start({"client", "-127.0.0.1", "-Dora"}, port_, IntroSkippedInto(kJoinLobby) + clientScript);
     ASSERT_TRUE(client_.WaitForScreenState(kJoinLobby, kScriptPatience));
     // Joined, both are in the lobby's phase.
@@ -254,23 +273,24 @@ void TwoMachinesFixture::MeetInTheLobbies(const std::string& hostScript, const s
     }
 }
 
-void TwoMachinesFixture::IntoTheBattle(int entry) {
+void TwoMachinesFixture::IntoTheBattle(int hostEntry, int clientEntry) {
     // A purchase still fading in would drop the click on the offer, leaving its Next disabled.
-    for (const Machine* machine : {&client_, &host_}) {
+    for (const auto& [machine, entry] : {std::pair{&client_, clientEntry}, std::pair{&host_, hostEntry}}) {
         ASSERT_TRUE(machine->WaitUntilItTakesClicks(kPurchase, entry));
         machine->Click({kFirstOfferX, kFirstOfferY});
         machine->Click(kNext);
     }
-    ASSERT_TRUE(host_.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
-    ASSERT_TRUE(client_.WaitForScreenState(kBattleScreen, kScriptPatience, entry));
+    ASSERT_TRUE(host_.WaitForScreenState(kBattleScreen, kScriptPatience, hostEntry));
+    ASSERT_TRUE(client_.WaitForScreenState(kBattleScreen, kScriptPatience, clientEntry));
 }
 
-void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken) {
+void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken,
+                         int hostRoundsBefore) {
     const auto hostFrames = host.Frames();
     const auto clientFrames = client.Frames();
     int compared = 0;
     for (const auto& [key, digest] : hostFrames) {
-        const auto other = clientFrames.find(key);
+        const auto other = clientFrames.find({key.round - hostRoundsBefore, key.phase, key.turn});
         if (taken(key) && other != clientFrames.end()) {
             EXPECT_EQ(digest, other->second)
                 << "round " << key.round << ", phase " << key.phase << ", turn " << key.turn;

@@ -56,9 +56,12 @@ public:
     // The run draws a frame every few steps, for a test that looks at its screen (the screen keeps the last one);
     // by default it draws only the frames its script captures.
     void DrawForWatching() { watched_ = true; }
-    // Starts the run with the arguments and the script (mostly empty: the test gives the input).
+    // Starts the run with the arguments and the script (mostly empty: the test gives the input). A machine whose run
+    // has ended may start another, as a person starts the game again: its state lines start afresh.
     void Start(const std::vector<std::string>& arguments, std::uint16_t port, const std::string& script);
     void Kill();
+    // The window closed by its close box, as a person closes it; false, with the log, when the run did not end.
+    bool CloseWindow();
 
     // The last state line's part after "step <n>: ".
     std::string State() const;
@@ -131,8 +134,12 @@ protected:
     ~TwoMachinesFixture() override;
     // Both lobbies open, each run with its script, and joined: the host's first, then the client's.
     void MeetInTheLobbies(const std::string& hostScript, const std::string& clientScript);
-    // Both buy the first group on offer and go on; the battle loads on both, for the entry-th time.
-    void IntoTheBattle(int entry = 1);
+    // The client's run starts with its script and joins the host's open lobby.
+    void JoinTheHost(const std::string& clientScript);
+    // Both buy the first group on offer and go on; the battle loads on both, for the entry-th time (on each: a client
+    // started again counts afresh).
+    void IntoTheBattle(int entry = 1) { IntoTheBattle(entry, entry); }
+    void IntoTheBattle(int hostEntry, int clientEntry);
 
     // A free port, so that walks running at once do not meet.
     std::uint16_t port_ = static_cast<std::uint16_t>(testsupport::FreeLoopbackPort());
@@ -146,9 +153,11 @@ inline constexpr std::int32_t kDeploymentPhase = 3;
 inline constexpr std::int32_t kBattlePhase = 4;
 inline constexpr std::int32_t kDebriefingPhase = 5;
 
-// Both machines logged the same state digest for every frame both executed that the filter takes, and there are
-// such frames.
-void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken);
+// Both machines logged the same state digest for every frame both executed that the filter takes (by the host's
+// place), and there are such frames. A client run started while the host's had played rounds already counts its
+// rounds from that one.
+void ExpectTheSameFrames(const Machine& host, const Machine& client, const std::function<bool(FrameKey)>& taken,
+                         int hostRoundsBefore = 0);
 
 // The last turn of the phase that the machine executed, in any round.
 std::int64_t LastTurnOf(const Machine& machine, std::int32_t phase);

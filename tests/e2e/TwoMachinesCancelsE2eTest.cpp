@@ -4,6 +4,7 @@
 #include "tools/datakit/fixtures/NetworkFixtures.h"
 #include "tools/datakit/screens/MultiplayerChoicePictures.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -18,6 +19,8 @@ namespace {
 
 // Both scripts post the start (what the deployment's start switch posts) a while after the battle screen opened.
 constexpr const char* kStart = "when ScreenState is 13, after 100 steps: post start\n";
+// The host's start of a second battle.
+constexpr const char* kStartAgain = "when ScreenState is 13, entry 2, after 100 steps: post start\n";
 // The host's surrender, once the battle has run for a while.
 constexpr const char* kSurrender = "when ScreenState is 13, after 300 steps: post surrender\n";
 // The first line of mission selection's list.
@@ -58,21 +61,21 @@ protected:
     }
 
     // The host chooses the battle by the clicks on mission selection, each taken once his state line shows what it
-    // chose; both go on to the strategic map.
-    void IntoTheStrategicMap(const std::vector<Choice>& clicks) {
-        ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait));
+    // chose; both go on to the strategic map, the host for the entry-th time of his run (the client's is its first).
+    void IntoTheStrategicMap(const std::vector<Choice>& clicks, int hostEntry = 1) {
+        ASSERT_TRUE(host_.ClickUntil(kNext, kMissionSelection, kClickWait, hostEntry));
         for (const Choice& click : clicks) {
             ASSERT_TRUE(host_.ClickUntilStateHolds(click.at, click.shows));
         }
-        ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait));
+        ASSERT_TRUE(host_.ClickUntil(kNext, kStrategicMap, kClickWait, hostEntry));
         ASSERT_TRUE(client_.WaitForScreenState(kMissionSelection));
         ASSERT_TRUE(client_.ClickUntil(kNext, kStrategicMap, kClickWait));
     }
 
     // Then on to the purchase.
-    void IntoThePurchase(const std::vector<Choice>& clicks) {
-        IntoTheStrategicMap(clicks);
-        ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait));
+    void IntoThePurchase(const std::vector<Choice>& clicks, int hostEntry = 1) {
+        IntoTheStrategicMap(clicks, hostEntry);
+        ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait, hostEntry));
         ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
     }
 };
@@ -200,6 +203,67 @@ INSTANTIATE_TEST_SUITE_P(
                     Loss{"HostKilledInTheBattle", kBattleScreen, true, {kConnectionLost}},
                     Loss{"HostKilledInTheDebriefing", kDebriefing, true, {kConnectionLost}}),
     [](const testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
+
+// How the client leaves the battle: its window closed, or its program killed.
+struct Leave {
+    const char* name;
+    bool killed;
+};
+
+class TwoMachinesRejoinTest : public TwoMachinesCancelsTest, public testing::WithParamInterface<Leave> {};
+
+// The machine executed a frame of the battle phase in the round or a later one.
+bool BattleRanFrom(const Machine& machine, int round) {
+    return std::ranges::any_of(machine.Frames(), [&](const auto& frame) {
+        return frame.first.round >= round && frame.first.phase == kBattlePhase;
+    });
+}
+
+// After the client left a running battle, the host's OK on the notice leads to the multiplayer choice, where he hosts
+// again; the client starts the game again and joins, and the new session plays as the first did: the host chooses the
+// mission, both reach the purchase and the battle starts on both, each frame of the session alike on both machines.
+TEST_P(TwoMachinesRejoinTest, TheClientLeftABattleAndTheNextSessionPlays) {
+    MeetInTheLobbies(std::string(kStart) + kStartAgain);
+    IntoThePurchase({kSmallBattle});
+    IntoTheBattle();
+    ASSERT_TRUE(WaitUntil([&] { return LastTurnOf(host_, kBattlePhase) > 0; }, kScriptPatience)) << "the battle runs";
+    if (GetParam().killed) {
+        client_.Kill();
+    } else {
+        ASSERT_TRUE(client_.CloseWindow());
+    }
+    ASSERT_TRUE(host_.WaitForAnyBox({kClientLeft, kConnectionLost}));
+    // Played on alone, the battle's frames are the host's own: the next session's frames count from the next round.
+    const int sessionRound = host_.Frames().rbegin()->first.round + 1;
+    host_.Click(kBoxButton);
+    ASSERT_TRUE(host_.WaitUntilItTakesClicks(kMultiplayerChoice));
+    ASSERT_TRUE(host_.ClickUntil(kChoiceNext, kHostLobby, kClickWait, 2));
+
+    ASSERT_NO_FATAL_FAILURE(JoinTheHost(kStart));
+    ASSERT_NO_FATAL_FAILURE(IntoTheStrategicMap({kSmallBattle}, 2));
+    ASSERT_TRUE(host_.WaitUntilItTakesClicks(kStrategicMap, 2));
+    ASSERT_NE(host_.State().find(", screen 11,"), std::string::npos) << "the host's players: " << host_.State();
+    ASSERT_TRUE(host_.ClickUntil(kNext, kPurchase, kClickWait, 2));
+    ASSERT_TRUE(client_.ClickUntil(kNext, kPurchase, kClickWait));
+    IntoTheBattle(2, 1);
+    EXPECT_TRUE(
+        WaitUntil([&] { return BattleRanFrom(host_, sessionRound) && BattleRanFrom(client_, 0); }, kScriptPatience))
+        << "the battle started";
+    // The host's lobby still holds what his earlier battle left in the world and the computer opponent, which the next
+    // battle's creation sets afresh: from there on every frame agrees with the client's, whose rounds count from his
+    // run's start.
+    const int roundsBefore = host_.Frames().rbegin()->first.round - client_.Frames().rbegin()->first.round;
+    ExpectTheSameFrames(
+        host_, client_,
+        [&](FrameKey key) {
+            return key.round >= sessionRound && (key.phase == kDeploymentPhase || key.phase == kBattlePhase);
+        },
+        roundsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, TwoMachinesRejoinTest,
+                         testing::Values(Leave{"WindowClosed", false}, Leave{"Killed", true}),
+                         [](const testing::TestParamInfo<Leave>& info) { return std::string(info.param.name); });
 
 // A third run that joins through the multiplayer choice is refused as the session is full; the two in the session
 // are not disturbed.

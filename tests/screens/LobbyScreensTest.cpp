@@ -226,7 +226,7 @@ TEST_F(LobbyScreensTest, NextWaitsForAConnectedReadyClient) {
     rig_.Pass();
     ASSERT_TRUE(NextEnabled());
 
-    // A button hovers again only once the pointer has moved.
+    // The pointer moved off Next and back.
     rig_.MoveTo(0, 0);
     rig_.Pass();
     ClickGadget(mpHostScreen, MPHostScreen::kNext);
@@ -237,6 +237,25 @@ TEST_F(LobbyScreensTest, NextWaitsForAConnectedReadyClient) {
     EXPECT_EQ(posted[0]->turn, machine_.manager.nextFrameTurn);
     ASSERT_TRUE(PassUntilOnTop(gameScreen));
     EXPECT_FALSE(mpHostScreen.peerReady);
+}
+
+// The pointer resting on Next while it waits for the client, as it rests after the multiplayer choice's Next at the
+// same place: once enabled, Next takes a click there without a move.
+TEST_F(LobbyScreensTest, NextTakesAClickUnderThePointerThatRestedOnIt) {
+    Open(mpHostScreen);
+    const QN_UI::GadgetRect rect = mpHostScreen.GetGadget(MPHostScreen::kNext)->rect;
+    rig_.MoveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    rig_.Pass();
+    transport_.connected = transport_.hosting = true;
+    machine_.manager.sessionConnected = true;
+    rig_.Pass();
+    ASSERT_TRUE(NextEnabled());
+    rig_.SetLeft(true);
+    rig_.Pass();
+    rig_.SetLeft(false);
+    rig_.Pass();
+    EXPECT_EQ(Queued<QN_Net::EventHostToScenario>().size(), 1u);
+    EXPECT_TRUE(PassUntilOnTop(gameScreen));
 }
 
 // Back returns to the multiplayer screen; the host tells a connected client that it quits, and nobody otherwise. The

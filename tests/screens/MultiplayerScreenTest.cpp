@@ -1,5 +1,7 @@
 #include "ai/PlayerLinks.h"
 #include "ai/PlayerManager.h"
+#include "battle/records/BattleNeighbours.h"
+#include "battle/records/Scenario.h"
 #include "gamedata/AIOptionsC.h"
 #include "net/NetManager.h"
 #include "platform/dplay/DirectPlay8.h"
@@ -171,6 +173,37 @@ TEST_F(MultiplayerScreenTest, OpensInHostModeEndingAnySession) {
     EXPECT_EQ(EntryText(Choice::kAddressEntry), std::string(GetLocalAddress().ToChars()));
     EXPECT_FALSE(Entry(Choice::kAddressEntry).enabled);
     EXPECT_FALSE(messageBoxScreen.IsShown()) << "every data file is there";
+}
+
+// What the program's battle set-up does as a battle is freed: the player manager lets its players go.
+class ReleasingOpponent : public battle::NothingAround {
+public:
+    void release_opponent() override { RVI::thePlayerManager->ReleasePlayers(); }
+};
+
+// A session that ended in its battle left the battle behind, its players and its lock-step state with it: the host's
+// client gone, the host played on alone and took the notice's OK. Opening the multiplayer choice frees the battle and
+// starts the lock-step state afresh before it makes the players, so that the next session's mission selection, which
+// frees a battle left over, keeps them, and its battle starts on what the other machine's fresh program holds.
+TEST_F(MultiplayerScreenTest, OpeningEndsTheBattleAnEndedSessionLeftBehind) {
+    ReleasingOpponent opponent;
+    const QN_Util::ScopedInstall<decltype(battle::battleNeighbours)> around(battle::battleNeighbours, opponent);
+    RVI::CPlayerManager& players = *RVI::thePlayerManager;
+    players.Init();
+    players.CreatePlayers();
+    battle::install_scenario(new battle::scenario());
+    manager_.started = true;
+    manager_.paused = true;
+    players.SetupSinglePlayer();
+    Open();
+    EXPECT_EQ(battle::scenario_instance, nullptr);
+    EXPECT_FALSE(manager_.started);
+    EXPECT_FALSE(manager_.paused);
+
+    players.SetupHost();
+    rig_.stack.CloseAll();
+    rig_.stack.Open(&gameScreen, 0);
+    EXPECT_EQ(players.GetPlayerCount(), RVI::CPlayerManager::kSlots) << "the next session's players";
 }
 
 // The switch to join shows the options' host address to edit; back to host stores the edited one and shows this
