@@ -290,7 +290,8 @@ void apply_damage(battle::team_record& record, std::int32_t /*component*/, std::
                                static_cast<std::uint32_t>(std::max(crew_count(record), 1));
                 kill_crew(record, static_cast<std::int32_t>(n), attacker);
             }
-            knockOut = record.crew_class == battle::team_record::kHalfTrackCrewClass;
+            // A half-track's losses are all or none; a tank that loses part of its crew is knocked out.
+            knockOut = record.crew_class == battle::team_record::kTankCrewClass;
         }
         crewLost = true;
     }
