@@ -87,8 +87,9 @@ bool fails(battle::soldier& shooter) {
 std::int32_t burst_before_cap(const battle::soldier& shooter, bool pointFire, bool smoke) {
     const std::int32_t row = selected_row(shooter);
     const battle::team_record* record = battle::team_record_at(shooter.identity.team_record_index);
-    const bool vehicleGunner =
-        shooter.riding != 0 && record != nullptr && record->crew_class == 1 && record->vehicle_object != nullptr;
+    const bool vehicleGunner = shooter.riding != 0 && record != nullptr &&
+                               record->crew_class == battle::team_record::kHalfTrackCrewClass &&
+                               record->vehicle_object != nullptr;
     if (fires_single_shots(row) || smoke) {
         return 1;
     }

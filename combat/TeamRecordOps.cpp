@@ -25,6 +25,9 @@ namespace {
 using battle::team_record;
 
 constexpr std::int32_t kVehicleIdColumn = 9;
+// The first vehicle kinds of the half-tracks and of the towed guns and trucks; the kinds below are tanks.
+constexpr std::int32_t kFirstHalfTrackKind = 4;
+constexpr std::int32_t kFirstGunOrTruckKind = 6;
 
 bool valid_position(std::int32_t set, std::int32_t mount) {
     return set >= 0 && set < team_record::kSlotLists && mount >= 0 && mount < team_record::kMounts;
@@ -46,12 +49,11 @@ std::int32_t& mount_weapon(team_record& record, std::int32_t set, std::int32_t m
     return record.vehicle[static_cast<std::size_t>(team_record::mount_weapon_column(set, mount))];
 }
 
-// 2 for vehicle kinds 0-3, 1 for kinds 4 and 5, 3 from kind 6 on.
 std::int32_t crew_class_of(std::int32_t vehicleKind) {
-    if (vehicleKind < 4) {
-        return 2;
+    if (vehicleKind < kFirstHalfTrackKind) {
+        return team_record::kTankCrewClass;
     }
-    return vehicleKind < 6 ? 1 : 3;
+    return vehicleKind < kFirstGunOrTruckKind ? team_record::kHalfTrackCrewClass : team_record::kGunOrTruckCrewClass;
 }
 
 // A type row outside the table leaves a record with empty mounts and no stock.

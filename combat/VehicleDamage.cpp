@@ -82,9 +82,9 @@ double per_mille_fraction(std::int32_t draw) {
     return static_cast<double>(draw % 1000) * 0.001;
 }
 
-// Guns lose their whole crew or none of it.
+// Half-tracks lose their whole crew or none of it.
 std::int32_t by_crew_class(const battle::team_record& record, std::int32_t losses) {
-    if (record.crew_class != vehicle_damage::kGunCrew) {
+    if (record.crew_class != battle::team_record::kHalfTrackCrewClass) {
         return losses;
     }
     return losses < 2 ? 0 : vehicle_damage::kAllCrew;
@@ -290,7 +290,8 @@ void apply_damage(battle::team_record& record, std::int32_t /*component*/, std::
                                static_cast<std::uint32_t>(std::max(crew_count(record), 1));
                 kill_crew(record, static_cast<std::int32_t>(n), attacker);
             }
-            knockOut = record.crew_class == vehicle_damage::kGunCrew;
+            // A half-track's losses are all or none; a tank that loses part of its crew is knocked out.
+            knockOut = record.crew_class == battle::team_record::kTankCrewClass;
         }
         crewLost = true;
     }

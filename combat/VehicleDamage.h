@@ -21,8 +21,6 @@ constexpr std::int32_t kCritical = 5;
 constexpr std::int32_t kAllCrew = 4;
 constexpr std::int32_t kImmobilized = 9;
 constexpr std::int32_t kDestroyed = 10;
-// The crew classes of the team record: guns lose all their crew or none and are knocked out by any single loss.
-constexpr std::int32_t kGunCrew = 1;
 // Ammunition kind 2 never gets through component 4.
 constexpr std::int32_t kKindHeldByComponent4 = 2;
 } // namespace vehicle_damage

@@ -157,10 +157,10 @@ std::int32_t vehicle_cue(std::int32_t type, const team_record& record) {
     if (groupClass == 11 || groupClass == 12 || groupClass == 13 || groupClass == 19) {
         return std::array<std::int32_t, 3>{19, 18, 20}[column];
     }
-    if (record.crew_class == 2) {
+    if (record.crew_class == team_record::kTankCrewClass) {
         return std::array<std::int32_t, 3>{35, 34, 36}[column];
     }
-    if (record.crew_class == 1) {
+    if (record.crew_class == team_record::kHalfTrackCrewClass) {
         return std::array<std::int32_t, 3>{30, 30, 31}[column];
     }
     return kNoCue;

@@ -238,7 +238,7 @@ std::int32_t scenario::count_soldiers(Side side, std::int32_t statistic) const {
     if (statistic < 1 || statistic > 3) {
         return kNone;
     }
-    const std::int32_t crewClass = statistic == 1 ? 1 : 2;
+    const std::int32_t crewClass = statistic == 1 ? team_record::kHalfTrackCrewClass : team_record::kTankCrewClass;
     for (TeamRecordIndex index = 0; index < table_marks.team_records; ++index) {
         const team_record* record = team_record_at(index);
         count += record != nullptr && lost_vehicle_of_class(*record, side, crewClass) ? 1 : 0;

@@ -105,7 +105,7 @@ public:
     // gives the empty row); otherwise one medal of that kind is given to the soldier or, `give` clear, taken back.
     bool award_medal(Side side, SoldierIndex soldier, std::int32_t kindOrRow, bool give);
     std::int32_t medals_left(Side side, std::int32_t kind) const;
-    // 0: the side's lost infantry; 1: its lost vehicles of crew class 1; 2 or 3: of crew class 2; else -1.
+    // 0: the side's lost infantry; 1: its lost half-tracks; 2 or 3: its lost tanks; else -1.
     std::int32_t count_soldiers(Side side, std::int32_t statistic) const;
 
     // The battle file's keys. Supply statuses are held to 0-3, the four the supply tables know; false when the

@@ -67,6 +67,12 @@ struct team_record {
     static constexpr int kMainSetColumn = 36;
     static constexpr std::array<int, kSlotLists> kMountWeaponColumn{40, 72};
     static constexpr std::array<int, kSlotLists> kMountStockColumn{52, 84};
+    // Crew classes, taken from the type's vehicle kind: kinds 0-3 are the tanks and the guns on tank hulls, whose
+    // crews fall one by one; kinds 4 and 5 the half-tracks, which lose their whole crew or none of it; from kind 6
+    // on the towed guns and the trucks.
+    static constexpr std::int32_t kTankCrewClass = 2;
+    static constexpr std::int32_t kHalfTrackCrewClass = 1;
+    static constexpr std::int32_t kGunOrTruckCrewClass = 3;
 
     team_record() { init_name(); }
 

@@ -108,21 +108,20 @@ TEST_F(DuelTest, RifleSquadTankAndMortarDrawInTheContractsOrder) {
     // Worked by hand from the contract (values mod 1000 in the notes). Rifleman 1: hit 386; top 0.405 not above
     // t = -0.25; rear, as his shot travels the way the tank faces (0.107 < |cos 0|); component 583 mod 60 = 43:
     // component 4; armour 371 against 60 / 20 x 0.5: through; losses 416 (row 4: 1), code 658 (row 4: 9); the one
-    // crew loss draws its victim. Rifleman 2: hit 110; 320, 236 rear; 423 mod 60 = 3: component 0; armour 733
-    // through; losses 931 (row 0: all), code 645 (row 0: 9, made 10 without the explosion): the tank is wrecked.
-    // Rifleman 3 finds his target gone and draws nothing. The mortar: 897, then four scatter draws. Landing, in
-    // soldier order: rifleman 1 location 782 (lower, armour 0 and cover 0: no save draw), severity 42; rifleman 2
-    // location 191 (middle: armour 10), save 795 against 200 / 10 x 0.5: through, severity 551; rifleman 3
-    // location 785, severity 178; then
-    // the nine cells of the fire spread (radius 12: n = 1), none flammable, no mines.
+    // crew loss draws its victim and knocks the tank out. Riflemen 2 and 3 find their target out of the fight and
+    // draw nothing. The mortar: 110, then four scatter draws. Landing, in soldier order: rifleman 1 location 931
+    // (lower, armour 0 and cover 0: no save draw), severity 645; rifleman 2 location 897 (lower), severity 235;
+    // rifleman 3 location 496 (middle: armour 10), save 971 against 200 / 10 x 0.5: through, severity 511; then the
+    // nine cells of the fire spread (radius 12: n = 1), none flammable, no mines.
     const std::vector<std::string> golden{
-        "F 6386",  "F 29405", "F 15107", "G 21583", "F 6371",  "G 10416", "G 29658", "G 10527", "F 29110",
-        "F 6320",  "F 13236", "G 15423", "F 14733", "G 20931", "G 6645",  "F 2897",  "F 9235",  "F 29496",
-        "F 22971", "F 2511",  "G 28782", "G 13042", "G 14191", "F 30795", "G 29551", "G 3785",  "G 1178",
-        "G 16635", "G 4620",  "G 11565", "G 3578",  "G 32116", "G 16401", "G 12556", "G 12246", "G 2486"};
+        "F 6386",  "F 29405", "F 15107", "G 21583", "F 6371",  "G 10416", "G 29658", "G 10527", "F 29110", "F 6320",
+        "F 13236", "F 15423", "F 14733", "G 20931", "G 6645",  "G 2897",  "G 9235",  "G 29496", "F 22971", "G 2511",
+        "G 28782", "G 13042", "G 14191", "G 30795", "G 29551", "G 3785",  "G 1178",  "G 16635", "G 4620"};
     EXPECT_EQ(TakeDraws(), golden);
-    EXPECT_EQ(tank.destroyed, 1);
+    EXPECT_EQ(tank.knocked_out, 1);
+    EXPECT_EQ(tank.destroyed, 0);
     EXPECT_EQ(tank.immobilized, 1);
+    EXPECT_EQ(squad[1]->target.engaged, 0);
     EXPECT_EQ(squad[2]->target.engaged, 0);
 }
 

@@ -22,6 +22,7 @@ namespace combat::test {
 namespace {
 
 using Strings = std::vector<std::string>;
+using battle::team_record;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -110,11 +111,11 @@ TEST_F(VehicleDamageTest, ArmourHoldsByTheSaveAndRingsOutWhenItDoes) {
     }
 }
 
-TEST_F(VehicleDamageTest, AStoppedHitCostsAGunAllItsCrewOrNone) {
+TEST_F(VehicleDamageTest, AStoppedHitCostsAHalfTrackAllItsCrewOrNone) {
     Column(134 + 1, 100);
     EXPECT_EQ(draw_minor_damage(tank_, 0, 1), 0);
     EXPECT_EQ(Tallies(TakeDraws()), "G");
-    for (const std::int32_t crewClass : {2, 1}) {
+    for (const std::int32_t crewClass : {team_record::kTankCrewClass, team_record::kHalfTrackCrewClass}) {
         tank_.crew_class = crewClass;
         for (int round = 0; round < 20; ++round) {
             const std::int32_t losses = draw_minor_damage(tank_, 0, 0);
@@ -124,7 +125,24 @@ TEST_F(VehicleDamageTest, AStoppedHitCostsAGunAllItsCrewOrNone) {
             for (std::size_t i = 1; i < draws.size(); ++i) {
                 count += std::stoi(draws[i].substr(2)) % 100 < 30 ? 1 : 0;
             }
-            EXPECT_EQ(losses, crewClass == 1 ? (count < 2 ? 0 : 4) : count);
+            EXPECT_EQ(losses, crewClass == team_record::kHalfTrackCrewClass ? (count < 2 ? 0 : 4) : count);
+        }
+    }
+}
+
+// Of a hit that got through, too: the crew-loss row of component 0 gives 1-3 losses for draws 100-899.
+TEST_F(VehicleDamageTest, APenetratingHitCostsAHalfTrackAllItsCrewOrNone) {
+    for (const std::int32_t crewClass : {team_record::kTankCrewClass, team_record::kHalfTrackCrewClass}) {
+        tank_.crew_class = crewClass;
+        for (int round = 0; round < 20; ++round) {
+            std::int32_t losses = -1;
+            std::int32_t code = -1;
+            draw_penetration_damage(tank_, 0, losses, code);
+            const Strings draws = TakeDraws();
+            ASSERT_EQ(Tallies(draws), "GG");
+            const std::int32_t d = std::stoi(draws[0].substr(2)) % 1000;
+            const std::int32_t drawn = d < 100 ? 0 : d < 500 ? 1 : d < 800 ? 2 : d < 900 ? 3 : 4;
+            EXPECT_EQ(losses, crewClass == team_record::kHalfTrackCrewClass ? (drawn < 2 ? 0 : 4) : drawn) << d;
         }
     }
 }
@@ -165,6 +183,9 @@ TEST_F(VehicleDamageTest, ACriticalPenetrationKillsTheCrewAndWrecksWithItsExplos
 }
 
 TEST_F(VehicleDamageTest, CrewLossesByCountAndCrewClass) {
+    constexpr std::int32_t kTank = team_record::kTankCrewClass;
+    constexpr std::int32_t kHalfTrack = team_record::kHalfTrackCrewClass;
+    constexpr std::int32_t kGunOrTruck = team_record::kGunOrTruckCrewClass;
     struct Case {
         std::int32_t crewClass, crewLeft, losses;
         std::int32_t alive;
@@ -174,11 +195,16 @@ TEST_F(VehicleDamageTest, CrewLossesByCountAndCrewClass) {
     const std::vector<Case> cases{
         // Losses reaching the crew left destroy the vehicle, without the explosion; the two killed, the three others
         // aboard go down with it.
-        {2, 2, 2, -5, false, true, ""},
-        // One loss of a gun knocks it out; of a tank it does not.
-        {1, 4, 1, -1, true, false, "G"},
-        {2, 4, 1, -1, false, false, "G"},
-        {2, 4, 5, 0, false, false, ""},
+        {kTank, 2, 2, -5, false, true, ""},
+        // A tank that loses one to three of its crew, short of the whole crew, is knocked out; each loss one draw.
+        {kTank, 4, 1, -1, true, false, "G"},
+        {kTank, 4, 3, -3, true, false, "GGG"},
+        // A half-track loses all its crew or none: the whole crew wrecks it.
+        {kHalfTrack, 4, 4, -5, false, true, ""},
+        // Nothing knocks out the others for a loss short of the whole crew.
+        {kHalfTrack, 4, 1, -1, false, false, "G"},
+        {kGunOrTruck, 4, 2, -2, false, false, "GG"},
+        {kTank, 4, 5, 0, false, false, ""},
     };
     for (const Case& c : cases) {
         battle::team_record& record = Tank(0, 50.0f, 50.0f);
