@@ -50,6 +50,11 @@ constexpr int kBlastDamage = 132;
 constexpr int kHighExplosive = 1;
 constexpr int kSmoke = 3;
 
+// Weapon classes (column 11), which are also the kinds of tracer their shots show. Both fire single shots: a rifle's
+// round shows a bullet's streak trailing its head, the anti-tank rocket's a trail growing from the launcher.
+constexpr std::int32_t kRifleClass = 10;
+constexpr std::int32_t kAntiTankClass = 4;
+
 // The file column that fills a table column.
 int WeaponFileColumn(int column) {
     switch (column) {
@@ -198,7 +203,7 @@ std::vector<WeaponValue> Flame(std::int32_t magazine, std::int32_t range) {
 
 // A shoulder-fired anti-tank weapon.
 std::vector<WeaponValue> AntiTank(std::int32_t range, std::int32_t penetration, std::int32_t drop) {
-    return Joined({{{kClass, 6},
+    return Joined({{{kClass, kAntiTankClass},
                     {kFireMode, 2},
                     {kRatingFlags, 1},
                     {kMagazine, 1},
@@ -258,7 +263,7 @@ std::vector<WeaponSample> AlliedWeapons() {
          Joined({{{kClass, 6}, {kMagazine, 1}, {kExplosion, 5}, {kKind0Penetration, 80}, {kGridDamage, 50}},
                  Blast(0, 6, {120, 80, 40, 20})})},
         {"Satchel Charge", 1021, Thrown(15, 10, {150, 100, 50, 25}, 60)},
-        {"M1 Garand", 1, SmallArm(4, 8, 1, 450, 10)},
+        {"M1 Garand", 1, SmallArm(kRifleClass, 8, 1, 450, 10)},
         {"M1919A4 MG", 2, Joined({SmallArm(8, 250, 5, 600, 12), HeldAs(WeaponKind::MachineGun, Side::Allied)})},
         {"M2 60mm Mortar", 3, Mortar(900, Side::Allied)},
         {"57mm Gun M1", 4, Gun(750, 90, 40, 30)},
@@ -285,7 +290,7 @@ std::vector<WeaponSample> GermanWeapons() {
         {"Flammenwerfer 41", 12002, Flame(8, 35)},
         {"Panzerfaust 30", 12027, AntiTank(30, 200, 0)},
         {"Geballte Ladung", 12034, Thrown(15, 10, {150, 100, 50, 25}, 60)},
-        {"Kar98k", 6001, SmallArm(4, 5, 1, 450, 10)},
+        {"Kar98k", 6001, SmallArm(kRifleClass, 5, 1, 450, 10)},
         {"MG42", 6002, Joined({SmallArm(8, 50, 6, 600, 12), HeldAs(WeaponKind::MachineGun, Side::German)})},
         {"8cm GrW 34", 6003, Mortar(900, Side::German)},
         {"7.5cm PaK 40", 6004, Gun(900, 120, 40, 30)},
