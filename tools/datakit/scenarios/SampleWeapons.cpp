@@ -38,6 +38,8 @@ constexpr int kReload = 26;
 constexpr int kCloseCombat = 34;
 constexpr int kSmokeFires = 36;
 constexpr int kExplosion = 40;
+// The size of the flash at a vehicle's or gun's muzzle when the weapon fires there.
+constexpr int kMuzzleFlash = 60;
 constexpr int kGridDamage = 45;
 constexpr int kGridReach = 50;
 constexpr int kRange = 55;
@@ -54,6 +56,10 @@ constexpr int kSmoke = 3;
 // round shows a bullet's streak trailing its head, the anti-tank rocket's a trail growing from the launcher.
 constexpr std::int32_t kRifleClass = 10;
 constexpr std::int32_t kAntiTankClass = 4;
+// Muzzle flash sizes: a machine gun's a little star (0.6 units long), a gun's a great one (1.8); both at most 20, so
+// that the fire step fires a main gun rather than leaving it to the crew's animation.
+constexpr std::int32_t kSmallArmFlash = 4;
+constexpr std::int32_t kGunFlash = 12;
 
 // The file column that fills a table column.
 int WeaponFileColumn(int column) {
@@ -108,7 +114,8 @@ std::vector<WeaponValue> SmallArm(std::int32_t weaponClass, std::int32_t magazin
                     {kScoringRange, range},
                     {kBlastDamage, 1},
                     {kGridDamage, 1},
-                    {kHalfArc, 30}},
+                    {kHalfArc, 30},
+                    {kMuzzleFlash, kSmallArmFlash}},
                    Penetration(kKind0Penetration, penetration, 1)});
 }
 
@@ -130,7 +137,8 @@ std::vector<WeaponValue> Gun(std::int32_t range, std::int32_t penetration, std::
                     {kGridDamage, 20},
                     {kGridReach, 1},
                     {kGridDamage + kHighExplosive, 60},
-                    {kGridReach + kHighExplosive, 2}},
+                    {kGridReach + kHighExplosive, 2},
+                    {kMuzzleFlash, kGunFlash}},
                    Penetration(kKind0Penetration, penetration, penetration / 25),
                    Penetration(kKind1Penetration, penetration / 4, 0),
                    Blast(kHighExplosive, 6, {30, 20, 10, 5})});
