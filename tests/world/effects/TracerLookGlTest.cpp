@@ -1,7 +1,4 @@
 #include "engine/world/toolkits/Bmp.h"
-#include "platform/d3d/Device.h"
-#include "platform/d3d/RenderState.h"
-#include "shell/base/Renderable.h"
 #include "tests/world/support/EnvironmentGlTest.h"
 #include "tools/datakit/world/EffectPictures.h"
 #include "world/EnvironmentSystem.h"
@@ -96,14 +93,7 @@ protected:
         tracers.Update(0.0f);
     }
 
-    std::vector<std::uint32_t> Draw() {
-        EXPECT_TRUE(rig_.Begin(0xFF000000 | kGround));
-        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
-        shell::Renderable::RenderBeforeWorld();
-        shell::Renderable::RenderAfterWorld();
-        EXPECT_TRUE(rig_.End());
-        return rig_.Pixels();
-    }
+    std::vector<std::uint32_t> Draw() { return DrawUnlitPasses(kGround); }
 };
 
 // Seen from above, a round's tracer is a thin line of light on the ground, not a bar: across the streak, the rows lit
