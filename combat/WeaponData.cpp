@@ -194,13 +194,13 @@ bool gives_flame(std::int32_t row) {
 
 std::int32_t weapon_shot_speed(std::int32_t row) {
     constexpr std::int32_t kFlameSpeed = 20;
-    constexpr std::int32_t kRifleSpeed = 30;
+    constexpr std::int32_t kRocketSpeed = 30;
     constexpr std::int32_t kShellSpeed = 75;
     switch (weapon_class_of(row)) {
         case weapon_class::kFlame:
             return kFlameSpeed;
-        case weapon_class::kRifle:
-            return kRifleSpeed;
+        case weapon_class::kAntiTank:
+            return kRocketSpeed;
         default:
             return kShellSpeed;
     }

@@ -47,7 +47,8 @@ constexpr int kIdCopy = 157;
 
 namespace weapon_class {
 constexpr std::int32_t kNoFallOff = 0;
-constexpr std::int32_t kRifle = 4;
+// The anti-tank rocket's class: its shots fly slower and show the rocket's tracer.
+constexpr std::int32_t kAntiTank = 4;
 constexpr std::int32_t kFlame = 5;
 constexpr std::int32_t kBurst = 8;
 } // namespace weapon_class

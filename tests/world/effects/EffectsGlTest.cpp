@@ -1,8 +1,5 @@
 #include "engine/core/frame/Frame.h"
 #include "engine/world/toolkits/Bmp.h"
-#include "platform/d3d/Device.h"
-#include "platform/d3d/RenderState.h"
-#include "shell/base/Renderable.h"
 #include "tests/world/support/EnvironmentGlTest.h"
 #include "tests/world/support/FrozenNet.h"
 #include "tools/datakit/formats/BmpWriter.h"
@@ -65,14 +62,7 @@ protected:
         ASSERT_TRUE(StartEnvironment(params));
     }
 
-    std::vector<std::uint32_t> Draw() {
-        EXPECT_TRUE(rig_.Begin(0xFF000000 | kClear));
-        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
-        shell::Renderable::RenderBeforeWorld();
-        shell::Renderable::RenderAfterWorld();
-        EXPECT_TRUE(rig_.End());
-        return rig_.Pixels();
-    }
+    std::vector<std::uint32_t> Draw() { return DrawUnlitPasses(kClear); }
 };
 
 // A rifle tracer across the view, halfway along: its streak trails behind the head at the centre towards the muzzle,

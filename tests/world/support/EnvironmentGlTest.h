@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/frame/Frame.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/RenderState.h"
+#include "shell/base/Renderable.h"
 #include "tests/engine/core/device/support/CameraRig.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/ScopedCurrentFolder.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace worldtest {
 
@@ -54,6 +58,16 @@ protected:
         matrix.position = eye;
         engine::FrameTransform(rig_.Frame(), &matrix, engine::MatrixCombineReplace);
         SetViewerPosition(eye.x, eye.y, eye.z);
+    }
+
+    // The render passes before and after the world, unlit, over the clear colour `clearRgb`.
+    std::vector<std::uint32_t> DrawUnlitPasses(std::uint32_t clearRgb) {
+        EXPECT_TRUE(rig_.Begin(0xFF000000 | clearRgb));
+        TheEnvironment.device->SetRenderState(platform::d3d::RenderState::Lighting, 0);
+        shell::Renderable::RenderBeforeWorld();
+        shell::Renderable::RenderAfterWorld();
+        EXPECT_TRUE(rig_.End());
+        return rig_.Pixels();
     }
 
     enginetest::CameraRig rig_;

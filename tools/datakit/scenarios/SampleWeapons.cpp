@@ -38,6 +38,8 @@ constexpr int kReload = 26;
 constexpr int kCloseCombat = 34;
 constexpr int kSmokeFires = 36;
 constexpr int kExplosion = 40;
+// The size of the flash at a vehicle's or gun's muzzle when the weapon fires there.
+constexpr int kMuzzleFlash = 60;
 constexpr int kGridDamage = 45;
 constexpr int kGridReach = 50;
 constexpr int kRange = 55;
@@ -49,6 +51,15 @@ constexpr int kBlastRadius = 127;
 constexpr int kBlastDamage = 132;
 constexpr int kHighExplosive = 1;
 constexpr int kSmoke = 3;
+
+// Weapon classes (column 11), which are also the kinds of tracer their shots show. Both fire single shots: a rifle's
+// round shows a bullet's streak trailing its head, the anti-tank rocket's a trail growing from the launcher.
+constexpr std::int32_t kRifleClass = 10;
+constexpr std::int32_t kAntiTankClass = 4;
+// Muzzle flash sizes: a machine gun's a little star (0.6 units long), a gun's a great one (1.8); both at most 20, so
+// that the fire step fires a main gun rather than leaving it to the crew's animation.
+constexpr std::int32_t kSmallArmFlash = 4;
+constexpr std::int32_t kGunFlash = 12;
 
 // The file column that fills a table column.
 int WeaponFileColumn(int column) {
@@ -103,7 +114,8 @@ std::vector<WeaponValue> SmallArm(std::int32_t weaponClass, std::int32_t magazin
                     {kScoringRange, range},
                     {kBlastDamage, 1},
                     {kGridDamage, 1},
-                    {kHalfArc, 30}},
+                    {kHalfArc, 30},
+                    {kMuzzleFlash, kSmallArmFlash}},
                    Penetration(kKind0Penetration, penetration, 1)});
 }
 
@@ -125,7 +137,8 @@ std::vector<WeaponValue> Gun(std::int32_t range, std::int32_t penetration, std::
                     {kGridDamage, 20},
                     {kGridReach, 1},
                     {kGridDamage + kHighExplosive, 60},
-                    {kGridReach + kHighExplosive, 2}},
+                    {kGridReach + kHighExplosive, 2},
+                    {kMuzzleFlash, kGunFlash}},
                    Penetration(kKind0Penetration, penetration, penetration / 25),
                    Penetration(kKind1Penetration, penetration / 4, 0),
                    Blast(kHighExplosive, 6, {30, 20, 10, 5})});
@@ -198,7 +211,7 @@ std::vector<WeaponValue> Flame(std::int32_t magazine, std::int32_t range) {
 
 // A shoulder-fired anti-tank weapon.
 std::vector<WeaponValue> AntiTank(std::int32_t range, std::int32_t penetration, std::int32_t drop) {
-    return Joined({{{kClass, 6},
+    return Joined({{{kClass, kAntiTankClass},
                     {kFireMode, 2},
                     {kRatingFlags, 1},
                     {kMagazine, 1},
@@ -258,7 +271,7 @@ std::vector<WeaponSample> AlliedWeapons() {
          Joined({{{kClass, 6}, {kMagazine, 1}, {kExplosion, 5}, {kKind0Penetration, 80}, {kGridDamage, 50}},
                  Blast(0, 6, {120, 80, 40, 20})})},
         {"Satchel Charge", 1021, Thrown(15, 10, {150, 100, 50, 25}, 60)},
-        {"M1 Garand", 1, SmallArm(4, 8, 1, 450, 10)},
+        {"M1 Garand", 1, SmallArm(kRifleClass, 8, 1, 450, 10)},
         {"M1919A4 MG", 2, Joined({SmallArm(8, 250, 5, 600, 12), HeldAs(WeaponKind::MachineGun, Side::Allied)})},
         {"M2 60mm Mortar", 3, Mortar(900, Side::Allied)},
         {"57mm Gun M1", 4, Gun(750, 90, 40, 30)},
@@ -285,7 +298,7 @@ std::vector<WeaponSample> GermanWeapons() {
         {"Flammenwerfer 41", 12002, Flame(8, 35)},
         {"Panzerfaust 30", 12027, AntiTank(30, 200, 0)},
         {"Geballte Ladung", 12034, Thrown(15, 10, {150, 100, 50, 25}, 60)},
-        {"Kar98k", 6001, SmallArm(4, 5, 1, 450, 10)},
+        {"Kar98k", 6001, SmallArm(kRifleClass, 5, 1, 450, 10)},
         {"MG42", 6002, Joined({SmallArm(8, 50, 6, 600, 12), HeldAs(WeaponKind::MachineGun, Side::German)})},
         {"8cm GrW 34", 6003, Mortar(900, Side::German)},
         {"7.5cm PaK 40", 6004, Gun(900, 120, 40, 30)},

@@ -7,13 +7,8 @@
 
 namespace datakit {
 
-// The tracers' and the muzzle flashes' pictures under "textures/effects/", each glowing white-hot toward its middle
-// in its colour, and with a mask of its own name: a tracer's streak is opaque down its middle half and clear at the
-// sides, a flash (a core with rays) opaque but for a clear border.
-inline constexpr std::uint32_t kTracerColour = 0xFFA020;
-inline constexpr std::uint32_t kSmallFlashColour = 0xFFE040;
-inline constexpr std::uint32_t kLargeFlashColour = 0xFF6010;
-inline constexpr std::uint32_t kFrontFlashColour = 0xFFFFC0;
+// The tracers' and the muzzle flashes' pictures (TracerPictures.h, MuzzleFlashPictures.h) under "effects/", each
+// beside its mask, in lower case.
 std::vector<TextureFile> EffectPictureFiles();
 
 // The victory flags' and the debris' animations, "models/vflags/vflag_<owner><set>.anm" and
