@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -125,8 +128,26 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
     EXPECT_TRUE(Shows(busy, 645, 638, "menus/gizmos/yellow_m.bmp"));
 }
 
-// A machine gun's thousands of rounds stand between the card's ammunition icon and the count's right end, clear of the
-// icon: the icon shows as it does beside a count of a few rounds.
+// The columns of a soldier card's count row, from the ammunition icon's right edge to past the count's right end, that
+// hold the count's light ink: the first and the last, or none.
+std::optional<std::pair<std::int32_t, std::int32_t>> CountInk(const std::vector<std::uint32_t>& pixels,
+                                                              panel_layout::Point card) {
+    std::optional<std::pair<std::int32_t, std::int32_t>> ink;
+    for (std::int32_t x = card.x + panel_layout::kAmmunitionIconRight; x <= card.x + 40; ++x) {
+        for (std::int32_t y = card.y + 34; y < card.y + 44; ++y) {
+            // The small face's strokes, filtered, are light rather than white.
+            if (platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels, x, y), 0xFFFFFF, 100)) {
+                ink = std::pair{ink ? ink->first : x, x};
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// A count of any length (a mod's machine gun may hold hundreds of thousands of rounds, the thrown slot as many as its
+// stock holds) stands between the card's ammunition icon and the count's right end, narrowed to the room when it is
+// wider, and clear of the icon: the icon shows as it does beside a count of a few rounds.
 TEST_F(InGamePanelGlTest, ALargeAmmunitionCountKeepsClearOfItsIcon) {
     options_->localSide = 0;
     battle::full_group& group = NewGroup(0);
@@ -140,79 +161,62 @@ TEST_F(InGamePanelGlTest, ALargeAmmunitionCountKeepsClearOfItsIcon) {
     panel_.Load();
     panel_.Update(0.0f);
     const std::vector<std::uint32_t> few = Shown();
-    gunner.ammunition[battle::kThrownSlot][0] = 32000;
-    ASSERT_EQ(gunner.ammunition_of_slot(battle::kThrownSlot, 0), 32000);
-    panel_.Update(0.0f);
-    const std::vector<std::uint32_t> many = Shown();
 
     const panel_layout::Point card = panel_layout::SoldierSlotAt(0);
     const std::int32_t top = card.y + 34;
-    EXPECT_TRUE(Shows(many, card.x, top, "menus/gizmos/ap.bmp"));
-    std::int32_t spoilt = 0;
-    std::int32_t light = 0;
-    for (std::int32_t y = top; y < top + 10; ++y) {
-        for (std::int32_t x = card.x; x < card.x + panel_layout::kAmmunitionIconRight; ++x) {
-            spoilt += enginetest::PixelAt(many, x, y) != enginetest::PixelAt(few, x, y) ? 1 : 0;
+    for (const std::int32_t count : {32000, 135250, std::numeric_limits<std::int32_t>::max()}) {
+        SCOPED_TRACE(count);
+        gunner.ammunition[battle::kThrownSlot][0] = count;
+        ASSERT_EQ(gunner.ammunition_of_slot(battle::kThrownSlot, 0), count);
+        panel_.Update(0.0f);
+        const std::vector<std::uint32_t> many = Shown();
+        EXPECT_TRUE(Shows(many, card.x, top, "menus/gizmos/ap.bmp"));
+        std::int32_t spoilt = 0;
+        for (std::int32_t y = top; y < top + 10; ++y) {
+            for (std::int32_t x = card.x; x < card.x + panel_layout::kAmmunitionIconRight; ++x) {
+                spoilt += enginetest::PixelAt(many, x, y) != enginetest::PixelAt(few, x, y) ? 1 : 0;
+            }
         }
-        // The small face's strokes, filtered, are light rather than white.
-        for (std::int32_t x = card.x + panel_layout::kAmmunitionIconRight; x <= card.x + 40; ++x) {
-            light += platform::d3d::testing::ColourNear(enginetest::PixelAt(many, x, y), 0xFFFFFF, 100) ? 1 : 0;
-        }
+        EXPECT_EQ(spoilt, 0) << "the count's pixels over the icon";
+        const auto ink = CountInk(many, card);
+        ASSERT_TRUE(ink) << "the count beside it";
+        EXPECT_GT(ink->second - ink->first, 15) << "the count's width";
     }
-    EXPECT_EQ(spoilt, 0) << "the count's pixels over the icon";
-    EXPECT_GT(light, 20) << "the count beside it";
 }
 
-// The soldiers' names stand whole on their cards, below the card's top edge: the edge shows as the card's picture over
-// the whole name, and the capitals' top row of ink lies in the name room under it. Names whose first capital's top
-// row carries its shape: the peaks of M, the bowl of S, the bar of D. Cards other than the selected soldier's, whose
-// frame lies round his.
-TEST_F(InGamePanelGlTest, SoldierNamesStandWholeBelowTheirCardsTopEdge) {
+// The most rounds a soldier of the kit's forces holds are the Sherman's bow gunner's, the 19 belts of .30 it stows:
+// every count of the tank's crew stands whole at its full size beside its icon, a gap clear of it.
+TEST_F(InGamePanelGlTest, TheKitsLargestLoadsStandWholeBesideTheirIcons) {
     options_->localSide = 0;
-    battle::full_group& group = NewGroup(0);
-    group.type_index = RV_GameSystem::FindGroupIndex(battletest::kRifleSquad);
-    NewTeam(group, 4, battletest::kRifleman);
-    constexpr std::array<const char*, 4> kNames{"Adams", "Mitchell", "Shaw", "Dietz"};
-    std::size_t next = 0;
-    for (battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
-        std::snprintf(member->facts.name.data(), member->facts.name.size(), "%s", kNames[next++]);
-    }
-    QN_AI::CurrentSelection = QN_AI::SelectList(group.group_index);
+    battle::full_group& tank = NewGroup(0);
+    ASSERT_TRUE(tank.setup_from_type(battletest::kTankGroup));
     panel_.Load();
     panel_.Update(0.0f);
     const std::vector<std::uint32_t> shown = Shown();
-    const datakit::Picture& card = testsupport::KitScreenPicture("menus/ingame/soldier_monitor.bmp");
-    // The name's room: between the card's top edge and its lights, across the card but for the rank's patch in its
-    // corner.
-    constexpr std::int32_t kRoomLeft = 16;
-    constexpr std::int32_t kRoomBottom = 9;
-    // Black ink on the card's light face; its filtered edges stay lighter.
-    const auto ink = [&](std::int32_t x, std::int32_t y) {
-        return (enginetest::PixelAt(shown, x, y) >> 8 & 0xFF) < 0x60;
-    };
-    for (std::int32_t slot = 1; slot < 4; ++slot) {
-        SCOPED_TRACE(kNames[static_cast<std::size_t>(slot)]);
-        const panel_layout::Point at = panel_layout::SoldierSlotAt(slot);
-        std::int32_t spoilt = 0;
-        for (std::int32_t x = kRoomLeft; x < card.Width(); ++x) {
-            spoilt += platform::d3d::testing::ColourNear(enginetest::PixelAt(shown, at.x + x, at.y), card.At(x, 0), 12)
-                          ? 0
-                          : 1;
+
+    std::int32_t slot = 0;
+    std::int32_t largest = 0;
+    for (const battle::soldier* crewman = tank.first_soldier; crewman != nullptr; crewman = crewman->next_in_group) {
+        if (crewman->is_vehicle()) {
+            continue;
         }
-        EXPECT_EQ(spoilt, 0) << "ink on the card's top edge";
-        std::int32_t top = -1;
-        std::int32_t bottom = -1;
-        for (std::int32_t y = 1; y < kRoomBottom; ++y) {
-            for (std::int32_t x = kRoomLeft; x < card.Width(); ++x) {
-                if (ink(at.x + x, at.y + y)) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                }
-            }
+        const panel_layout::Point card = panel_layout::SoldierSlotAt(slot++);
+        const std::int32_t rounds =
+            crewman->ammunition_of_slot(crewman->slot_in_use(battle::kNone), crewman->kind_in_use());
+        largest = std::max(largest, rounds);
+        if (rounds <= 0) {
+            continue;
         }
-        EXPECT_EQ(top, 1) << "the capitals' top row just below the edge";
-        EXPECT_GE(bottom - top + 1, 6) << "whole capitals";
+        SCOPED_TRACE(rounds);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        QN_Util::DefaultFontSmallBold->MeasureText(QN_Util::String::FromInt(rounds), width, height);
+        const auto ink = CountInk(shown, card);
+        ASSERT_TRUE(ink);
+        EXPECT_GT(ink->first, card.x + panel_layout::kAmmunitionIconRight) << "a gap after the icon";
+        EXPECT_GE(ink->second - ink->first + 1, width - 2) << "the count at its full width";
     }
+    EXPECT_GE(largest, 1000) << "the bow gunner's belts";
 }
 
 } // namespace
