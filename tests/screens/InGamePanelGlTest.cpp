@@ -219,5 +219,57 @@ TEST_F(InGamePanelGlTest, TheKitsLargestLoadsStandWholeBesideTheirIcons) {
     EXPECT_GE(largest, 1000) << "the bow gunner's belts";
 }
 
+// The soldiers' names stand whole on their cards, below the card's top edge: the edge shows as the card's picture over
+// the whole name, and the capitals' top row of ink lies in the name room under it. Names whose first capital's top
+// row carries its shape: the peaks of M, the bowl of S, the bar of D. Cards other than the selected soldier's, whose
+// frame lies round his.
+TEST_F(InGamePanelGlTest, SoldierNamesStandWholeBelowTheirCardsTopEdge) {
+    options_->localSide = 0;
+    battle::full_group& group = NewGroup(0);
+    group.type_index = RV_GameSystem::FindGroupIndex(battletest::kRifleSquad);
+    NewTeam(group, 4, battletest::kRifleman);
+    constexpr std::array<const char*, 4> kNames{"Adams", "Mitchell", "Shaw", "Dietz"};
+    std::size_t next = 0;
+    for (battle::soldier* member = group.first_soldier; member != nullptr; member = member->next_in_group) {
+        std::snprintf(member->facts.name.data(), member->facts.name.size(), "%s", kNames[next++]);
+    }
+    QN_AI::CurrentSelection = QN_AI::SelectList(group.group_index);
+    panel_.Load();
+    panel_.Update(0.0f);
+    const std::vector<std::uint32_t> shown = Shown();
+    const datakit::Picture& card = testsupport::KitScreenPicture("menus/ingame/soldier_monitor.bmp");
+    // The name's room: between the card's top edge and its lights, across the card but for the rank's patch in its
+    // corner.
+    constexpr std::int32_t kRoomLeft = 16;
+    constexpr std::int32_t kRoomBottom = 9;
+    // Black ink on the card's light face; its filtered edges stay lighter.
+    const auto ink = [&](std::int32_t x, std::int32_t y) {
+        return (enginetest::PixelAt(shown, x, y) >> 8 & 0xFF) < 0x60;
+    };
+    for (std::int32_t slot = 1; slot < 4; ++slot) {
+        SCOPED_TRACE(kNames[static_cast<std::size_t>(slot)]);
+        const panel_layout::Point at = panel_layout::SoldierSlotAt(slot);
+        std::int32_t spoilt = 0;
+        for (std::int32_t x = kRoomLeft; x < card.Width(); ++x) {
+            spoilt += platform::d3d::testing::ColourNear(enginetest::PixelAt(shown, at.x + x, at.y), card.At(x, 0), 12)
+                          ? 0
+                          : 1;
+        }
+        EXPECT_EQ(spoilt, 0) << "ink on the card's top edge";
+        std::int32_t top = -1;
+        std::int32_t bottom = -1;
+        for (std::int32_t y = 1; y < kRoomBottom; ++y) {
+            for (std::int32_t x = kRoomLeft; x < card.Width(); ++x) {
+                if (ink(at.x + x, at.y + y)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+        }
+        EXPECT_EQ(top, 1) << "the capitals' top row just below the edge";
+        EXPECT_GE(bottom - top + 1, 6) << "whole capitals";
+    }
+}
+
 } // namespace
 } // namespace screens::test
