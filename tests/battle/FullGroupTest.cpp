@@ -177,7 +177,9 @@ TEST_F(FullGroupTest, AGroupWhoseLastFitMemberFallsIsDestroyedAndWorthlessTypesG
 }
 
 TEST_F(FullGroupTest, ATankGroupIsBuiltWithItsVehicleCrewAndTheSidesSupply) {
-    Battle().supply_status = {3, 1};
+    // Its own side's status, not the other's, supplies the tank: at the ordinary supply its turret's .50 keeps a box
+    // in stock besides the one it loads, and a crewman mans it (a mount with nothing left in stock is not manned).
+    Battle().supply_status = {1, 3};
     full_group& group = NewGroup(0);
     ASSERT_TRUE(group.setup_from_type(5));
     EXPECT_EQ(group.type_name_text(), "Tank");

@@ -25,9 +25,9 @@ namespace battletest {
 namespace {
 
 constexpr std::uint32_t kSeed = 1944;
-// The data set's rifleman: rank 1, ratings 1-7 of his profile, 80 rounds of kind 0 for his rifle in slot 0.
+// The data set's rifleman: rank 1, ratings 1-7 of his profile, eleven clips of kind 0 for his rifle in slot 0.
 constexpr std::array<std::int32_t, 8> kRiflemanProfile{1, 60, 55, 50, 50, 45, 40, 50};
-constexpr std::int32_t kRiflemanRounds = 80;
+constexpr std::int32_t kRiflemanClips = 11;
 constexpr int kFirstAmmunitionSlot = 21;
 
 // The draws a seeded generator gives, for checking what set-up made of them in order.
@@ -83,7 +83,7 @@ TEST_F(SoldierSetupTest, TheSidesSupplyScalesTheIssuedAmmunition) {
         Battle().supply_status = {c.status, c.status};
         battle::soldier& member = NewSoldier(kRifleman, false, c.side);
         EXPECT_EQ(Prepare(member), 4) << c.side << " " << c.status;
-        const std::int32_t issued = Issued(kRiflemanRounds, c.factor, draws[2], draws[3]);
+        const std::int32_t issued = Issued(kRiflemanClips, c.factor, draws[2], draws[3]);
         EXPECT_EQ(member.unit_row[kFirstAmmunitionSlot], issued) << c.side << " " << c.status;
         // The rifle loads one stock unit when there is one.
         EXPECT_EQ(member.ammunition[0][0], std::max(issued - 1, 0)) << c.side << " " << c.status;
@@ -335,7 +335,7 @@ TEST_F(SoldierSetupTest, ANewTeamMemberDrawsTimersThenAmmunitionThenRatings) {
     EXPECT_GT(QN_Util::EngineRandDrawCount, nameDraws);
     EXPECT_EQ(member.posture_timer.period, static_cast<std::uint32_t>(draws[0] % 5000));
     EXPECT_EQ(member.smoke_timer.period, static_cast<std::uint32_t>(draws[1] % 90000));
-    EXPECT_EQ(member.unit_row[kFirstAmmunitionSlot], Issued(kRiflemanRounds, 900, draws[2], draws[3]));
+    EXPECT_EQ(member.unit_row[kFirstAmmunitionSlot], Issued(kRiflemanClips, 900, draws[2], draws[3]));
     std::int32_t spread = draws[4] % 150;
     if (draws[5] % 2 == 0) {
         spread = -spread;

@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -125,8 +128,26 @@ TEST_F(InGamePanelGlTest, ThePanelShowsItsPicturesInEveryLightState) {
     EXPECT_TRUE(Shows(busy, 645, 638, "menus/gizmos/yellow_m.bmp"));
 }
 
-// A machine gun's thousands of rounds stand between the card's ammunition icon and the count's right end, clear of the
-// icon: the icon shows as it does beside a count of a few rounds.
+// The columns of a soldier card's count row, from the ammunition icon's right edge to past the count's right end, that
+// hold the count's light ink: the first and the last, or none.
+std::optional<std::pair<std::int32_t, std::int32_t>> CountInk(const std::vector<std::uint32_t>& pixels,
+                                                              panel_layout::Point card) {
+    std::optional<std::pair<std::int32_t, std::int32_t>> ink;
+    for (std::int32_t x = card.x + panel_layout::kAmmunitionIconRight; x <= card.x + 40; ++x) {
+        for (std::int32_t y = card.y + 34; y < card.y + 44; ++y) {
+            // The small face's strokes, filtered, are light rather than white.
+            if (platform::d3d::testing::ColourNear(enginetest::PixelAt(pixels, x, y), 0xFFFFFF, 100)) {
+                ink = std::pair{ink ? ink->first : x, x};
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// A count of any length (a mod's machine gun may hold hundreds of thousands of rounds, the thrown slot as many as its
+// stock holds) stands between the card's ammunition icon and the count's right end, narrowed to the room when it is
+// wider, and clear of the icon: the icon shows as it does beside a count of a few rounds.
 TEST_F(InGamePanelGlTest, ALargeAmmunitionCountKeepsClearOfItsIcon) {
     options_->localSide = 0;
     battle::full_group& group = NewGroup(0);
@@ -140,27 +161,62 @@ TEST_F(InGamePanelGlTest, ALargeAmmunitionCountKeepsClearOfItsIcon) {
     panel_.Load();
     panel_.Update(0.0f);
     const std::vector<std::uint32_t> few = Shown();
-    gunner.ammunition[battle::kThrownSlot][0] = 32000;
-    ASSERT_EQ(gunner.ammunition_of_slot(battle::kThrownSlot, 0), 32000);
-    panel_.Update(0.0f);
-    const std::vector<std::uint32_t> many = Shown();
 
     const panel_layout::Point card = panel_layout::SoldierSlotAt(0);
     const std::int32_t top = card.y + 34;
-    EXPECT_TRUE(Shows(many, card.x, top, "menus/gizmos/ap.bmp"));
-    std::int32_t spoilt = 0;
-    std::int32_t light = 0;
-    for (std::int32_t y = top; y < top + 10; ++y) {
-        for (std::int32_t x = card.x; x < card.x + panel_layout::kAmmunitionIconRight; ++x) {
-            spoilt += enginetest::PixelAt(many, x, y) != enginetest::PixelAt(few, x, y) ? 1 : 0;
+    for (const std::int32_t count : {32000, 135250, std::numeric_limits<std::int32_t>::max()}) {
+        SCOPED_TRACE(count);
+        gunner.ammunition[battle::kThrownSlot][0] = count;
+        ASSERT_EQ(gunner.ammunition_of_slot(battle::kThrownSlot, 0), count);
+        panel_.Update(0.0f);
+        const std::vector<std::uint32_t> many = Shown();
+        EXPECT_TRUE(Shows(many, card.x, top, "menus/gizmos/ap.bmp"));
+        std::int32_t spoilt = 0;
+        for (std::int32_t y = top; y < top + 10; ++y) {
+            for (std::int32_t x = card.x; x < card.x + panel_layout::kAmmunitionIconRight; ++x) {
+                spoilt += enginetest::PixelAt(many, x, y) != enginetest::PixelAt(few, x, y) ? 1 : 0;
+            }
         }
-        // The small face's strokes, filtered, are light rather than white.
-        for (std::int32_t x = card.x + panel_layout::kAmmunitionIconRight; x <= card.x + 40; ++x) {
-            light += platform::d3d::testing::ColourNear(enginetest::PixelAt(many, x, y), 0xFFFFFF, 100) ? 1 : 0;
-        }
+        EXPECT_EQ(spoilt, 0) << "the count's pixels over the icon";
+        const auto ink = CountInk(many, card);
+        ASSERT_TRUE(ink) << "the count beside it";
+        EXPECT_GT(ink->second - ink->first, 15) << "the count's width";
     }
-    EXPECT_EQ(spoilt, 0) << "the count's pixels over the icon";
-    EXPECT_GT(light, 20) << "the count beside it";
+}
+
+// The most rounds a soldier of the kit's forces holds are the Sherman's bow gunner's, the 19 belts of .30 it stows:
+// every count of the tank's crew stands whole at its full size beside its icon, a gap clear of it.
+TEST_F(InGamePanelGlTest, TheKitsLargestLoadsStandWholeBesideTheirIcons) {
+    options_->localSide = 0;
+    battle::full_group& tank = NewGroup(0);
+    ASSERT_TRUE(tank.setup_from_type(battletest::kTankGroup));
+    panel_.Load();
+    panel_.Update(0.0f);
+    const std::vector<std::uint32_t> shown = Shown();
+
+    std::int32_t slot = 0;
+    std::int32_t largest = 0;
+    for (const battle::soldier* crewman = tank.first_soldier; crewman != nullptr; crewman = crewman->next_in_group) {
+        if (crewman->is_vehicle()) {
+            continue;
+        }
+        const panel_layout::Point card = panel_layout::SoldierSlotAt(slot++);
+        const std::int32_t rounds =
+            crewman->ammunition_of_slot(crewman->slot_in_use(battle::kNone), crewman->kind_in_use());
+        largest = std::max(largest, rounds);
+        if (rounds <= 0) {
+            continue;
+        }
+        SCOPED_TRACE(rounds);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        QN_Util::DefaultFontSmallBold->MeasureText(QN_Util::String::FromInt(rounds), width, height);
+        const auto ink = CountInk(shown, card);
+        ASSERT_TRUE(ink);
+        EXPECT_GT(ink->first, card.x + panel_layout::kAmmunitionIconRight) << "a gap after the icon";
+        EXPECT_GE(ink->second - ink->first + 1, width - 2) << "the count at its full width";
+    }
+    EXPECT_GE(largest, 1000) << "the bow gunner's belts";
 }
 
 // The soldiers' names stand whole on their cards, below the card's top edge: the edge shows as the card's picture over

@@ -44,9 +44,10 @@ std::string SampleGroupTag(Side side, std::size_t type);
 // The group class of the side's sample type at that place in their order.
 std::int32_t SampleGroupClass(Side side, std::size_t type);
 
-// A unit row of that name, type code and id with one weapon and its ammunition of kind 0; other columns 0.
+// A unit row of that name, type code and id with one weapon and its ammunition of kind 0, in the weapon's stock
+// units (clips, magazines or belts); other columns 0.
 DataRow UnitRow(const std::string& name, std::int32_t typeCode, std::int32_t id, std::int32_t weapon = 0,
-                std::int32_t rounds = 0);
+                std::int32_t loads = 0);
 // A weapon row of that name and id; model type -1 (the game's default for the side).
 DataRow WeaponRow(const std::string& name, std::int32_t id);
 // A vehicle row of that name, type code and id with a weapon on mount 1.

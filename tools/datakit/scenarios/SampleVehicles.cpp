@@ -47,21 +47,15 @@ std::vector<DataRow> SampleVehicles(Side side) {
         for (std::size_t column = 0; column < kVehicleMotion[k].size(); ++column) {
             row.Set(7 + static_cast<int>(column), kVehicleMotion[k][column]);
         }
-        // A turret's guns are set 1, the main set; the hull's weapon is set 0. Armour-piercing rounds are kind 0,
-        // high explosive kind 1.
+        // A turret's guns are set 1, the main set; the hull's weapon is set 0.
         const int mainWeapons = vehicle.turret ? kSecondSetWeaponColumn : kFirstSetWeaponColumn;
         const int mainStock = vehicle.turret ? kSecondSetStockColumn : kFirstSetStockColumn;
         row.Set(kMainSetColumn, vehicle.turret ? 1 : 0);
         row.Set(mainWeapons, weaponId(vehicle.mainWeapon)).Set(mainWeapons + 1, weaponId(vehicle.secondWeapon));
-        if (vehicle.mainWeapon != 0) {
-            row.Set(mainStock, vehicle.mainRounds * 2 / 3).Set(mainStock + 1, vehicle.mainRounds / 3);
-        }
-        if (vehicle.secondWeapon != 0) {
-            row.Set(mainStock + 5, vehicle.machineGunRounds);
-        }
+        row.Set(mainStock, vehicle.mainArmourPiercing).Set(mainStock + 1, vehicle.mainHighExplosive);
+        row.Set(mainStock + 5, vehicle.secondLoads);
         if (vehicle.hullWeapon != 0) {
-            row.Set(kFirstSetWeaponColumn, weaponId(vehicle.hullWeapon))
-                .Set(kFirstSetStockColumn, vehicle.machineGunRounds);
+            row.Set(kFirstSetWeaponColumn, weaponId(vehicle.hullWeapon)).Set(kFirstSetStockColumn, vehicle.hullLoads);
         }
         if (vehicle.turret) {
             row.SetRun(kArmourColumn, {80, 50, 50, 30, 80, 50, 50, 30, 60, 40, 40, 20, 20, 20, 10, 10});

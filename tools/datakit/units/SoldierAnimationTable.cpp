@@ -21,7 +21,8 @@ SoldierAnimation Rest(std::int32_t offset, Posture posture, std::int32_t variant
     return {offset, [=](const WeaponHold& hold) { return RestClip(posture, hold, variant); }, 0.0f, true, kNoFollowOn};
 }
 
-SoldierAnimation Gait(std::int32_t offset, datakit::Gait gait, float pace, std::int32_t cycle, std::int32_t variant) {
+// A looping cycle of the gait, its row giving the pace the battle moves him on at.
+SoldierAnimation GaitCycle(std::int32_t offset, Gait gait, float pace, std::int32_t cycle, std::int32_t variant) {
     return {offset, [=](const WeaponHold& hold) { return GaitClip(gait, hold, pace, cycle, variant); }, pace, true,
             kNoFollowOn};
 }
@@ -55,17 +56,17 @@ void AddRests(std::vector<SoldierAnimation>& table) {
 }
 
 void AddMoves(std::vector<SoldierAnimation>& table) {
-    using enum datakit::Gait;
-    table.push_back(Gait(2, CrouchedWalk, kCrouchedPace, kCrouchedCycle, 0));
-    table.push_back(Gait(138, CrouchedWalk, kCrouchedPace, kCrouchedCycle, 1));
-    table.push_back(Gait(139, CrouchedWalk, kCrouchedPace, kCrouchedCycle, 2));
-    table.push_back(Gait(19, Walk, kWalkPace, kWalkCycle, 0));
-    table.push_back(Gait(15, Run, kRunPace, kRunCycle, 0));
-    table.push_back(Gait(140, Run, kRunPace, kRunCycle, 1));
-    table.push_back(Gait(141, Run, kRunPace, kRunCycle, 2));
-    table.push_back(Gait(25, Crawl, kCrawlPace, kCrawlCycle, 0));
-    table.push_back(Gait(142, Crawl, kCrawlPace, kCrawlCycle, 1));
-    table.push_back(Gait(143, Crawl, kCrawlPace, kCrawlCycle, 2));
+    using enum Gait;
+    table.push_back(GaitCycle(2, CrouchedWalk, kCrouchedPace, kCrouchedCycle, 0));
+    table.push_back(GaitCycle(138, CrouchedWalk, kCrouchedPace, kCrouchedCycle, 1));
+    table.push_back(GaitCycle(139, CrouchedWalk, kCrouchedPace, kCrouchedCycle, 2));
+    table.push_back(GaitCycle(19, Walk, kWalkPace, kWalkCycle, 0));
+    table.push_back(GaitCycle(15, Run, kRunPace, kRunCycle, 0));
+    table.push_back(GaitCycle(140, Run, kRunPace, kRunCycle, 1));
+    table.push_back(GaitCycle(141, Run, kRunPace, kRunCycle, 2));
+    table.push_back(GaitCycle(25, Crawl, kCrawlPace, kCrawlCycle, 0));
+    table.push_back(GaitCycle(142, Crawl, kCrawlPace, kCrawlCycle, 1));
+    table.push_back(GaitCycle(143, Crawl, kCrawlPace, kCrawlCycle, 2));
     table.push_back(Once(3, [](const WeaponHold& hold) { return StopClip(CrouchedWalk, hold); }));
     table.push_back(Once(20, [](const WeaponHold& hold) { return StopClip(Walk, hold); }));
     table.push_back(Once(26, [](const WeaponHold& hold) { return StopClip(Crawl, hold); }));

@@ -26,7 +26,7 @@ KeyPose Breathing(KeyPose key, float degrees) {
 }
 
 // A clip from one pose to another and held there.
-Clip Between(std::int32_t frames, const BodyPose& from, const BodyPose& to, float arrive = 1.0f) {
+Clip TransitionClip(std::int32_t frames, const BodyPose& from, const BodyPose& to, float arrive = 1.0f) {
     Clip clip;
     clip.frames = frames;
     return KeyedClip(frames, {{0, from}, {clip.Duration() * arrive, to}});
@@ -123,8 +123,12 @@ BodyPose CrawlPose(const WeaponHold& hold, float phase, float reach, std::int32_
     key.chestTurn = Turn(-6.0f);
     if (key.weapon) {
         // Carried along in the right hand, or lying across his arms.
-        key.weapon = WeaponPlace{{-0.2f, 0.06f, 0.2f}, {0.25f, 0, 1.0f}, {0, 1.0f, 0}, 0.2f, false};
-        key.weapon->held = false;
+        key.weapon = WeaponPlace{.grip = {-0.2f, 0.06f, 0.2f},
+                                 .along = {0.25f, 0, 1.0f},
+                                 .top = {0, 1.0f, 0},
+                                 .support = 0.2f,
+                                 .fromChest = false,
+                                 .held = false};
     }
     const auto limb = [&](float offset, float side, float ahead, float height) {
         const float p = phase + offset - std::floor(phase + offset);
@@ -234,11 +238,11 @@ Clip AimRestClip(Posture posture, const WeaponHold& hold) {
 }
 
 Clip RaiseClip(Posture posture, const WeaponHold& hold) {
-    return Between(kQuickFrames, Pose(RestPose(posture, hold), hold), Pose(AimPose(posture, hold), hold));
+    return TransitionClip(kQuickFrames, Pose(RestPose(posture, hold), hold), Pose(AimPose(posture, hold), hold));
 }
 
 Clip LowerClip(Posture posture, const WeaponHold& hold) {
-    return Between(kQuickFrames, Pose(AimPose(posture, hold), hold), Pose(RestPose(posture, hold), hold));
+    return TransitionClip(kQuickFrames, Pose(AimPose(posture, hold), hold), Pose(RestPose(posture, hold), hold));
 }
 
 Clip FireClip(Posture posture, const WeaponHold& hold, std::int32_t frames, std::int32_t fireFrame) {
@@ -326,7 +330,8 @@ Clip GaitClip(Gait gait, const WeaponHold& hold, float groundSpeed, std::int32_t
 }
 
 Clip StopClip(Gait gait, const WeaponHold& hold) {
-    return Between(kQuickFrames, GaitPose(gait, hold, 0.25f, 0.2f, 0), Pose(RestPose(PostureOf(gait), hold), hold));
+    return TransitionClip(kQuickFrames, GaitPose(gait, hold, 0.25f, 0.2f, 0),
+                          Pose(RestPose(PostureOf(gait), hold), hold));
 }
 
 Clip StanceClip(Posture from, Posture to, const WeaponHold& hold) {
@@ -337,7 +342,7 @@ Clip StanceClip(Posture from, Posture to, const WeaponHold& hold) {
         const BodyPose fours = Pose(OnAllFours(hold), hold);
         return KeyedClip(kFrames, {{0, start}, {Seconds(kFrames - 1) * 0.45f, fours}, {Seconds(kFrames - 1), end}});
     }
-    return Between(12, start, end);
+    return TransitionClip(12, start, end);
 }
 
 Clip FallClip(Posture from, Fallen fallen, const WeaponHold& hold) {
@@ -360,7 +365,7 @@ Clip WoundClip(Posture posture, const WeaponHold& hold, std::int32_t variant) {
 }
 
 Clip SurrenderClip(Posture posture, const WeaponHold& hold) {
-    return Between(15, Pose(RestPose(posture, hold), hold), Pose(SurrenderPose(posture), hold), 0.8f);
+    return TransitionClip(15, Pose(RestPose(posture, hold), hold), Pose(SurrenderPose(posture), hold), 0.8f);
 }
 
 Clip SurrenderRestClip(Posture posture, const WeaponHold& hold) {
@@ -371,7 +376,7 @@ Clip SurrenderRestClip(Posture posture, const WeaponHold& hold) {
 }
 
 Clip CowerClip(Posture posture, const WeaponHold& hold) {
-    return Between(10, Pose(RestPose(posture, hold), hold), Pose(CowerPose(posture), hold), 0.7f);
+    return TransitionClip(10, Pose(RestPose(posture, hold), hold), Pose(CowerPose(posture), hold), 0.7f);
 }
 
 Clip CowerRestClip(Posture posture, const WeaponHold& hold) {

@@ -61,7 +61,7 @@ Clip CowerRestClip(Posture posture, const WeaponHold& hold);
 // Close combat: a butt stroke, a thrust or a block.
 enum class Blow { Butt, Thrust, Block };
 Clip BlowClip(Blow blow, const WeaponHold& hold);
-// Over a low wall, moving on at `groundSpeed`.
+// Over a low wall; his row gives the pace the battle moves him on at.
 Clip ClimbClip(const WeaponHold& hold);
 
 } // namespace datakit

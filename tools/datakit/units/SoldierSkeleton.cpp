@@ -42,7 +42,8 @@ NodeTrack SwingTrack(const SkeletonBone& bone, float duration, std::int32_t step
     return track;
 }
 
-constexpr std::int32_t Parent(SoldierBone bone) {
+// A bone's place in the skeleton's order, as its children name their parent.
+constexpr std::int32_t IndexOf(SoldierBone bone) {
     return static_cast<std::int32_t>(bone);
 }
 
@@ -51,30 +52,30 @@ constexpr std::int32_t Parent(SoldierBone bone) {
 const std::vector<SkeletonBone>& SoldierSkeleton() {
     static const std::vector<SkeletonBone> bones = {
         {"pelvis", 1, -1, {0.0f, 1.0f, 0.0f}},
-        {"spine", 2, Parent(SoldierBone::Pelvis), {0.0f, 0.15f, 0.0f}},
-        {"chest", 3, Parent(SoldierBone::Spine), {0.0f, 0.25f, 0.0f}},
-        {"neck", 4, Parent(SoldierBone::Chest), {0.0f, 0.2f, 0.0f}},
-        {"head", 5, Parent(SoldierBone::Neck), {0.0f, 0.1f, 0.0f}},
-        {"left clavicle", 6, Parent(SoldierBone::Chest), {0.08f, 0.15f, 0.0f}},
-        {"left upper arm", 7, Parent(SoldierBone::LeftClavicle), {0.12f, 0.0f, 0.0f}},
-        {"left forearm", 8, Parent(SoldierBone::LeftUpperArm), {0.0f, -0.28f, 0.0f}},
-        {"left hand", 9, Parent(SoldierBone::LeftForearm), {0.0f, -0.25f, 0.0f}},
-        {"right clavicle", 10, Parent(SoldierBone::Chest), {-0.08f, 0.15f, 0.0f}},
-        {"right upper arm", 11, Parent(SoldierBone::RightClavicle), {-0.12f, 0.0f, 0.0f}},
-        {"right forearm", 12, Parent(SoldierBone::RightUpperArm), {0.0f, -0.28f, 0.0f}},
+        {"spine", 2, IndexOf(SoldierBone::Pelvis), {0.0f, 0.15f, 0.0f}},
+        {"chest", 3, IndexOf(SoldierBone::Spine), {0.0f, 0.25f, 0.0f}},
+        {"neck", 4, IndexOf(SoldierBone::Chest), {0.0f, 0.2f, 0.0f}},
+        {"head", 5, IndexOf(SoldierBone::Neck), {0.0f, 0.1f, 0.0f}},
+        {"left clavicle", 6, IndexOf(SoldierBone::Chest), {0.08f, 0.15f, 0.0f}},
+        {"left upper arm", 7, IndexOf(SoldierBone::LeftClavicle), {0.12f, 0.0f, 0.0f}},
+        {"left forearm", 8, IndexOf(SoldierBone::LeftUpperArm), {0.0f, -0.28f, 0.0f}},
+        {"left hand", 9, IndexOf(SoldierBone::LeftForearm), {0.0f, -0.25f, 0.0f}},
+        {"right clavicle", 10, IndexOf(SoldierBone::Chest), {-0.08f, 0.15f, 0.0f}},
+        {"right upper arm", 11, IndexOf(SoldierBone::RightClavicle), {-0.12f, 0.0f, 0.0f}},
+        {"right forearm", 12, IndexOf(SoldierBone::RightUpperArm), {0.0f, -0.28f, 0.0f}},
         // The rifle in the right hand, its muzzle flash at the barrel's end.
-        {"rifle", 13, Parent(SoldierBone::RightForearm), {0.0f, -0.3f, 0.1f}},
-        {"muzzle flash", 14, Parent(SoldierBone::Rifle), {0.0f, 0.0f, 0.6f}},
-        {"left thigh", 15, Parent(SoldierBone::Pelvis), {0.1f, -0.05f, 0.0f}},
-        {"left calf", 16, Parent(SoldierBone::LeftThigh), {0.0f, -0.45f, 0.0f}},
-        {"left foot", 17, Parent(SoldierBone::LeftCalf), {0.0f, -0.45f, 0.05f}},
-        {"right thigh", 18, Parent(SoldierBone::Pelvis), {-0.1f, -0.05f, 0.0f}},
-        {"right calf", 19, Parent(SoldierBone::RightThigh), {0.0f, -0.45f, 0.0f}},
-        {"right foot", 20, Parent(SoldierBone::RightCalf), {0.0f, -0.45f, 0.05f}},
+        {"rifle", 13, IndexOf(SoldierBone::RightForearm), {0.0f, -0.3f, 0.1f}},
+        {"muzzle flash", 14, IndexOf(SoldierBone::Rifle), {0.0f, 0.0f, 0.6f}},
+        {"left thigh", 15, IndexOf(SoldierBone::Pelvis), {0.1f, -0.05f, 0.0f}},
+        {"left calf", 16, IndexOf(SoldierBone::LeftThigh), {0.0f, -0.45f, 0.0f}},
+        {"left foot", 17, IndexOf(SoldierBone::LeftCalf), {0.0f, -0.45f, 0.05f}},
+        {"right thigh", 18, IndexOf(SoldierBone::Pelvis), {-0.1f, -0.05f, 0.0f}},
+        {"right calf", 19, IndexOf(SoldierBone::RightThigh), {0.0f, -0.45f, 0.0f}},
+        {"right foot", 20, IndexOf(SoldierBone::RightCalf), {0.0f, -0.45f, 0.05f}},
         // The weapon and flash bones of the heavy weapons' model sets (nodes 20 and 21), kept in the pelvis until
         // a heavy weapon's own animations move them.
-        {"heavy weapon", 21, Parent(SoldierBone::Pelvis), {0.0f, 0.0f, 0.0f}},
-        {"heavy flash", 22, Parent(SoldierBone::HeavyWeapon), {0.0f, 0.0f, 0.0f}},
+        {"heavy weapon", 21, IndexOf(SoldierBone::Pelvis), {0.0f, 0.0f, 0.0f}},
+        {"heavy flash", 22, IndexOf(SoldierBone::HeavyWeapon), {0.0f, 0.0f, 0.0f}},
     };
     return bones;
 }

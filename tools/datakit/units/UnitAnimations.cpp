@@ -65,6 +65,32 @@ std::string IdleBytes() {
 
 constexpr std::int32_t kSetBlock = 500;
 
+// A soldier animation of a model set: its file and its row in the animation database, which takes the clip's frame
+// count.
+struct BuiltAnimation {
+    UnitAnimationSample file;
+    DataRow row;
+};
+
+// Every model set's animations, each clip built once for both its file and its row.
+const std::vector<BuiltAnimation>& BuiltSoldierAnimations() {
+    static const std::vector<BuiltAnimation> built = [] {
+        std::vector<BuiltAnimation> animations;
+        for (const KitModelSet& set : KitModelSets()) {
+            const WeaponHold& hold = HoldOf(set.weapon);
+            for (const SoldierAnimation& animation : SoldierAnimations()) {
+                const std::int32_t number = set.set * kSetBlock + animation.offset;
+                const Clip clip = animation.clip(hold);
+                animations.push_back({{set.folder + ThreeDigits(number) + ".anm", ClipBytes(clip)},
+                                      Row(number, animation.fires, animation.groundSpeed, animation.loops,
+                                          animation.followOn, clip.frames, animation.fires ? kFiringModel : 0)});
+            }
+        }
+        return animations;
+    }();
+    return built;
+}
+
 } // namespace
 
 const std::vector<KitModelSet>& KitModelSets() {
@@ -84,12 +110,8 @@ const KitModelSet& KitModelSetOf(WeaponKind weapon) {
 
 std::vector<UnitAnimationSample> UnitAnimationFiles() {
     std::vector<UnitAnimationSample> files;
-    for (const KitModelSet& set : KitModelSets()) {
-        const WeaponHold& hold = HoldOf(set.weapon);
-        for (const SoldierAnimation& animation : SoldierAnimations()) {
-            files.push_back({set.folder + ThreeDigits(set.set * kSetBlock + animation.offset) + ".anm",
-                             ClipBytes(animation.clip(hold))});
-        }
+    for (const BuiltAnimation& animation : BuiltSoldierAnimations()) {
+        files.push_back(animation.file);
     }
     files.push_back({"models/22001.anm", IdleBytes()});
     files.push_back({"models/22002.anm", IdleBytes()});
@@ -98,13 +120,8 @@ std::vector<UnitAnimationSample> UnitAnimationFiles() {
 
 std::vector<DataRow> UnitAnimationRows() {
     std::vector<DataRow> rows;
-    for (const KitModelSet& set : KitModelSets()) {
-        const WeaponHold& hold = HoldOf(set.weapon);
-        for (const SoldierAnimation& animation : SoldierAnimations()) {
-            rows.push_back(Row(set.set * kSetBlock + animation.offset, animation.fires, animation.groundSpeed,
-                               animation.loops, animation.followOn, animation.clip(hold).frames,
-                               animation.fires ? kFiringModel : 0));
-        }
+    for (const BuiltAnimation& animation : BuiltSoldierAnimations()) {
+        rows.push_back(animation.row);
     }
     return rows;
 }

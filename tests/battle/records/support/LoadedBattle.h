@@ -19,6 +19,7 @@ constexpr std::int32_t kPanzer = 6101;
 constexpr std::int32_t kPak = 6103;
 // Group type ids.
 constexpr std::int32_t kRifleSquad = 1;
+constexpr std::int32_t kTankGroup = 5;
 constexpr std::int32_t kGermanRifleSquad = 101;
 constexpr std::int32_t kPanzerGroup = 105;
 
