@@ -244,8 +244,9 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     }
     const Pixels secondBattle = Captured("surrender.png");
     EXPECT_TRUE(ShowsTheSurrenderBox(secondBattle));
-    // The rifle squad's men fight the second battle, but for the one wounded at the ford, whose place a recruit took.
-    EXPECT_EQ(SamePanelNames(secondBattle, Captured("orders.png")), kPanelRows * kPanelColumns - 1);
+    // The rifle squad's men fight the second battle, but for the three the German outpost hit at the ford and the
+    // crest, whose places recruits took.
+    EXPECT_EQ(SamePanelNames(secondBattle, Captured("orders.png")), kPanelRows * kPanelColumns - 3);
 
     EXPECT_TRUE(ShowsThePlate(Captured("orchard.png"))) << "the second operation to come";
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("crests.png")));
