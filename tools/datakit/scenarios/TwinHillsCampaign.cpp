@@ -59,11 +59,11 @@ constexpr std::array<BattlePlan, 6> kPlans = {{
      "Hill 115",
      Size::Medium,
      {{"Hill 115, the orchard. The ford is ours (worth 4), and the whole battalion must cross there tonight. German "
-       "companies are coming down from the crest again, and their patrols slip into the farm's orchard beyond the "
-       "road after dark. Hold the ford and clear the orchard (worth 2).",
+       "companies are coming down from the crest again, and their patrols slip into the farm's orchard after "
+       "dark. Hold the ford and clear the orchard (worth 2).",
        "Hill 115, the orchard. The enemy got across the ford and holds it (worth 4). Come down from the crest, take "
-       "the ford back and get into the farm's orchard beyond the road (worth 2) before he does. The mortars are "
-       "behind the crest."},
+       "the ford back and get into the farm's orchard (worth 2) before he does. The mortars are behind the "
+       "crest."},
       {"the ford stays open and the orchard is cleared", "the ford is closed again and the orchard ours"}},
      {{26, 32}, 2, 2},
      {{16, 22}, 2, 4},
