@@ -23,8 +23,8 @@ CommandOutput ComputerBattle(const std::string& battle, const std::string& timeL
 
 // The runner's line of the settled results.
 std::string Results(const std::string& text) {
-    const std::size_t at = text.find("BattleRun: results ");
-    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    const std::vector<std::string> lines = testsupport::LinesStartingWith(text, "BattleRun: results ");
+    return lines.empty() ? std::string() : lines.back();
 }
 
 // What a side holds as its battle opens is worth its points at the end: the battle ends by its time limit before the
