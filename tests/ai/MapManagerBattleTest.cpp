@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -124,12 +125,31 @@ protected:
     // Plays the battle file as mission selection does and creates the battle.
     bool Create(const datakit::BattleSample& battle) {
         WriteBattle("Fixture", battle);
+        return CreateFixture();
+    }
+    // A battle file of the data set, on open ground of either world.
+    bool CreateFromFile(const datakit::ScenarioFileSample& file) {
+        fixture_.WriteFile("models/world/hill 115.wld.cov", OpenCoverFile(kGridCells));
+        WriteScenario("game\\battles\\Fixture.btl", file.bytes);
+        return CreateFixture();
+    }
+    bool CreateFixture() {
         RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Fixture");
         if (!RV_GameSystem::CurrentCampaign) {
             return false;
         }
         battle::create_battle_from_task_forces(0, 0);
         return shell::BattleCreated;
+    }
+    // Every battle file of the data set: mission selection's, the operations' and the campaign's, and the schools.
+    static std::vector<datakit::ScenarioFileSample> DataSetBattles() {
+        std::vector<datakit::ScenarioFileSample> files = datakit::SampleScenarioFiles();
+        for (const std::vector<datakit::ScenarioFileSample>& more :
+             {datakit::TwinHillsFiles(), datakit::BridgeheadFiles()}) {
+            files.insert(files.end(), more.begin(), more.end());
+        }
+        std::erase_if(files, [](const datakit::ScenarioFileSample& file) { return !file.name.ends_with(".btl"); });
+        return files;
     }
 
     void SetSquareOwner(Place place, std::int8_t owner) {
@@ -248,24 +268,11 @@ TEST_F(MapManagerBattleTest, HillSmallsZonesHoldTheDeploymentsOfItsOrderFile) {
 TEST_F(MapManagerBattleTest, EveryBattleOfTheDataSetOpensOverTheFieldFacingTheEnemy) {
     constexpr std::int32_t kEdgeCells = 2;
     const float kAheadCosine = std::cos(std::numbers::pi_v<float> / 4.0f);
-    fixture_.WriteFile("models/world/hill 115.wld.cov", OpenCoverFile(kGridCells));
-    std::vector<datakit::ScenarioFileSample> files = datakit::SampleScenarioFiles();
-    for (const std::vector<datakit::ScenarioFileSample>& more :
-         {datakit::TwinHillsFiles(), datakit::BridgeheadFiles()}) {
-        files.insert(files.end(), more.begin(), more.end());
-    }
     int battles = 0;
-    for (const datakit::ScenarioFileSample& file : files) {
-        if (!file.name.ends_with(".btl")) {
-            continue;
-        }
+    for (const datakit::ScenarioFileSample& file : DataSetBattles()) {
         SCOPED_TRACE(file.name);
         ++battles;
-        WriteScenario("game\\battles\\Fixture.btl", file.bytes);
-        RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Fixture");
-        ASSERT_TRUE(RV_GameSystem::CurrentCampaign);
-        battle::create_battle_from_task_forces(0, 0);
-        ASSERT_TRUE(shell::BattleCreated);
+        ASSERT_TRUE(CreateFromFile(file));
         const COwnershipMap& map = *maps.GetMap();
         const std::int32_t columns = maps.GetColumns();
         const std::int32_t rows = maps.GetRows();
@@ -304,6 +311,40 @@ TEST_F(MapManagerBattleTest, EveryBattleOfTheDataSetOpensOverTheFieldFacingTheEn
             const float toMiddle = std::hypot(middleX - men.x, middleZ - men.z);
             EXPECT_GT(((middleX - men.x) * hx + (middleZ - men.z) * hz) / toMiddle, kAheadCosine)
                 << "side " << side << " does not face the enemy's zone";
+        }
+        battle::free_battle();
+    }
+    EXPECT_GT(battles, 10);
+}
+
+// Every battle a player opens from mission selection, an operation or the campaign has something to take or hold, and
+// what a side holds as the battle opens counts for it: a victory location inside a side's zone is that side's from
+// the set-up on, and scores for it. No side holds them all as the battle opens, which with the capture-all rule would
+// end the battle two minutes in. (The schools' flags are a race: nobody holds them.)
+TEST_F(MapManagerBattleTest, EveryBattleOfTheDataSetOpensWithGroundHeldThatScores) {
+    int battles = 0;
+    for (const datakit::ScenarioFileSample& file : DataSetBattles()) {
+        if (file.name.starts_with("game/basic/")) {
+            continue;
+        }
+        SCOPED_TRACE(file.name);
+        ++battles;
+        ASSERT_TRUE(CreateFromFile(file));
+        const RV_GameSystem::Campaign& battle = *RV_GameSystem::CurrentCampaign;
+        EXPECT_GT(battle.GetVictoryLocationCount(), 0) << "nothing to take or hold";
+        std::array<std::int32_t, 2> held{};
+        for (std::int32_t k = 0; k < battle.GetVictoryLocationCount(); ++k) {
+            const RV_GameSystem::MapCell& cell = battle.GetVictoryLocationPosition(k);
+            const std::int32_t owner = maps.GetCell({cell.column, cell.row}).locationOwner;
+            if (owner == 0 || owner == 1) {
+                ++held[static_cast<std::size_t>(owner)];
+            }
+        }
+        EXPECT_GT(held[0] + held[1], 0) << "no location is held as the battle opens";
+        EXPECT_GT(maps.GetVictoryPoints(0) + maps.GetVictoryPoints(1), 0) << "what is held scores nothing";
+        for (std::size_t side = 0; side < 2; ++side) {
+            EXPECT_LT(held[side], battle.GetVictoryLocationCount())
+                << "side " << side << " holds every location before a shot: capture-all would end the battle";
         }
         battle::free_battle();
     }

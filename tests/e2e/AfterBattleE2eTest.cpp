@@ -15,6 +15,11 @@
 namespace e2e {
 namespace {
 
+// The Stand's time limit in game milliseconds, cutting short the 15 minutes the walk chooses: with those chosen, the
+// German platoon reaches the farm some 9,500 steps into the battle and its mortar finds the squad some 3,000 steps
+// later; the battle ends between, some 11,400 steps in, when each side has a man killed or hit and the squad keeps
+// the rest, so that it carries over.
+constexpr const char* kStandTimeLimitMs = "390000";
 // Mission selection's list: its second and third lines (Breakout and Bridgehead, the second and third of the sorted
 // operations).
 constexpr int kListX = 400;
@@ -39,11 +44,16 @@ constexpr int kMarkerTop = 383;
 constexpr const char* kTypedName = "Caen";
 constexpr int kDefaultNameLength = 7;
 
-// The operation on the list's line from the main menu: its first battle bought and started as the battle walk does.
-std::string IntoOperationBattle(int lineY) {
+// Mission selection's time limit of 15 minutes.
+constexpr Point kFifteenMinutes{348, 620};
+
+// The operation on the list's line from the main menu, with the time limit when asked for: its first battle bought and
+// started as the battle walk does.
+std::string IntoOperationBattle(int lineY, bool timeLimit = false) {
     std::string walk = ClickAt(505, {240, 685});
     walk += ClickAt(575, kOperationTab);
     walk += ClickAt(590, {kListX, lineY});
+    walk += timeLimit ? ClickAt(594, kFifteenMinutes) : std::string();
     walk += "at 596: capture operations.png\n";
     walk += ClickAt(600, {kMissionNextX, kMissionNextY});
     walk += ClickAt(645, {kMissionNextX, kMissionNextY});
@@ -85,11 +95,12 @@ std::string OperationWalk() {
     return walk;
 }
 
-// The Bridgehead operation's first battle, in which the squad, given no order, beats the German team; on the
-// debriefing the roster, Back and Next Battle (the automatic save of the squad); the strategic map's Next; the
-// purchase of the second battle, its Next; that battle started, surrendered, and the roster of its debriefing.
+// The Bridgehead operation's first battle, the Stand, with the time limit of 15 minutes: the squad, given no order,
+// holds the farm against the German platoon until the battle ends by kStandTimeLimitMs; on the debriefing the roster,
+// Back and Next Battle (the automatic save of the squad); the strategic map's Next; the purchase of the second battle,
+// its Next; that battle started, surrendered, and the roster of its debriefing.
 std::string BridgeheadWalk() {
-    std::string walk = IntoOperationBattle(kThirdLineY);
+    std::string walk = IntoOperationBattle(kThirdLineY, true);
     walk += WhenClick(kDebriefing, 1, 80, kRosterButton);
     walk += WhenLine(kDebriefing, 1, 145, "capture roster.png") + WhenLine(kDebriefing, 1, 145, "fates");
     walk += WhenClick(kDebriefing, 1, 147, kAxisRoster);
@@ -235,12 +246,12 @@ TEST_F(AfterBattleTest, AnOperationGoesOnFromTheDebriefingToItsNextBattle) {
     EXPECT_EQ(ListInk(listed, 2), 0) << "and no third";
 }
 
-// An operation's battle won with a man wounded or killed and the others fit: the roster shows each man of either side
+// An operation's battle held with a man wounded or killed and the others fit: the roster shows each man of either side
 // as the battle left him, fit, wounded, incapacitated or killed; Next Battle saves the squad with its lost man
 // replaced; the next battle's purchase holds it in the force, and the next battle fields it: its roster names the fit
 // men as before, and a recruit in the lost man's place.
 TEST_F(AfterBattleTest, TheMenKeptFromABattleFightTheNextOne) {
-    const std::string log = PlayScript(BridgeheadWalk());
+    const std::string log = PlayScript(BridgeheadWalk(), {{"TAVO_TEST_TIME_LIMIT", kStandTimeLimitMs}});
 
     EXPECT_GT(ListInk(Captured("operations.png"), 2), 20) << "Bridgehead on the list";
     // Each man of either side shows what the battle made of him: the roster opens on a side's first group, and the

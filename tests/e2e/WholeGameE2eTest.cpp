@@ -15,11 +15,10 @@ namespace {
 
 // Where the flows click, from the screens' gadget rectangles: mission selection's campaign tab, Next, the switch that
 // lets holding every victory location end a battle, and its list (Twin Hills is the second of the sorted campaigns,
-// Breakout of the operations); the battle's briefing button, the panel's first
-// group entry, the orders menu's deploy when the menu opens there, the panel's start, map and surrender buttons and
-// the surrender pop-up's Yes; the debriefing's Next Battle, Save Game and main-menu buttons and the save pop-up's
-// confirm; the main menu's options, quit and basic training buttons; the options' trees and soldier-marker switches
-// and Back; the first school.
+// Breakout of the operations); the battle's briefing button, the panel's first group entry, the orders menu's deploy
+// when the menu opens there, the panel's start, map and surrender buttons and the surrender pop-up's Yes; the
+// debriefing's Next Battle, Save Game and main-menu buttons and the save pop-up's confirm; the main menu's options,
+// quit and basic training buttons; the options' trees and soldier-marker switches and Back; the first school.
 constexpr Point kCampaignTab{595, 217};
 constexpr Point kNext{kMissionNextX, kMissionNextY};
 constexpr Point kCaptureAllSwitch{86, 571};
@@ -244,8 +243,9 @@ TEST_F(WholeGameTest, TheCampaignIsPlayedFromTheMenuToItsEnd) {
     }
     const Pixels secondBattle = Captured("surrender.png");
     EXPECT_TRUE(ShowsTheSurrenderBox(secondBattle));
-    // The rifle squad's men fight the second battle, but for the one wounded at the ford, whose place a recruit took.
-    EXPECT_EQ(SamePanelNames(secondBattle, Captured("orders.png")), kPanelRows * kPanelColumns - 1);
+    // The rifle squad's men fight the second battle, but for the three the German outpost hit at the ford and the
+    // crest, whose places recruits took.
+    EXPECT_EQ(SamePanelNames(secondBattle, Captured("orders.png")), kPanelRows * kPanelColumns - 3);
 
     EXPECT_TRUE(ShowsThePlate(Captured("orchard.png"))) << "the second operation to come";
     EXPECT_TRUE(ShowsTheStrategicMap(Captured("crests.png")));

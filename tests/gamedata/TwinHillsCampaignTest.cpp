@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ protected:
 
 // The campaign of the data set loads whole: two operations of a small, a medium and a large battle each, over both
 // worlds; each side's points buy its whole list at the game's own prices; a minor location of value 2 and a major one
-// of value 4; briefings and victory texts of their own, for both sides.
+// of value 4, the major one in the zone of the side that defends it, so that it is its own from the start, the minor
+// one in nobody's; briefings and victory texts of their own, for both sides.
 TEST_F(TwinHillsCampaignTest, EachBattleIsPlayableAndHasItsOwnTexts) {
     const RefPtr<Campaign> campaign = LoadCampaign();
     ASSERT_TRUE(campaign);
@@ -57,14 +59,15 @@ TEST_F(TwinHillsCampaignTest, EachBattleIsPlayableAndHasItsOwnTexts) {
                 }
             }
             operationSizes.insert(battle.GetGroupList(0).GetTotal());
-            std::multiset<std::int32_t> values;
+            std::map<std::int32_t, std::int32_t> holders;
             for (std::int32_t k = 0; k < battle.GetVictoryLocationCount(); ++k) {
-                values.insert(battle.GetVictoryLocation(k).pointValue);
                 const RV_GameSystem::MapCell& cell = battle.GetVictoryLocationPosition(k);
-                EXPECT_EQ(battle.GetControlPointSide(cell.column, cell.row), -1)
-                    << "location " << k << " lies in a deployment zone";
+                holders[battle.GetVictoryLocation(k).pointValue] = battle.GetControlPointSide(cell.column, cell.row);
             }
-            EXPECT_EQ(values, (std::multiset<std::int32_t>{2, 4}));
+            ASSERT_EQ(battle.GetVictoryLocationCount(), 2);
+            ASSERT_EQ(holders.size(), 2u) << "a location of value 2 and one of value 4";
+            EXPECT_NE(holders[4], -1) << "the major location is nobody's";
+            EXPECT_EQ(holders[2], -1) << "the minor location lies in a zone";
         }
         EXPECT_EQ(operationSizes, (std::set<std::int32_t>{2, 6, 12})) << "a small, a medium and a large battle";
     }

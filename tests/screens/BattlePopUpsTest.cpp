@@ -6,6 +6,7 @@
 #include "shell/widgets/TextEdit.h"
 #include "tests/screens/support/BattleWindowRig.h"
 #include "tests/shell/base/support/PlayedSide.h"
+#include "tools/datakit/scenarios/Hill108Battles.h"
 
 #include <gtest/gtest.h>
 
@@ -160,9 +161,9 @@ TEST_F(BattlePopUpsTest, TheBriefingShowsTheLocalSidesText) {
         std::int32_t side;
         const char* text;
     };
+    const std::string germanBriefing = (*datakit::Hill108SmallBattle().briefings)[1];
     for (const Case c :
-         {Case{false, 0, "Scenario not loaded."},
-          Case{true, 1, "GERMAN BRIEFING: Hill 108 Small. Hold the crossroads."}, Case{true, 0, nullptr}}) {
+         {Case{false, 0, "Scenario not loaded."}, Case{true, 1, germanBriefing.c_str()}, Case{true, 0, nullptr}}) {
         if (c.campaign) {
             RV_GameSystem::CurrentCampaign = RV_GameSystem::LoadCampaignByGameType(0, false, "Hill 108 Small");
             ASSERT_TRUE(RV_GameSystem::CurrentCampaign);

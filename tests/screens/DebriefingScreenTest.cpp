@@ -17,6 +17,7 @@
 #include "tests/battle/records/support/LoadedBattle.h"
 #include "tests/net/support/NetMachine.h"
 #include "tests/screens/support/ScreenRig.h"
+#include "tools/datakit/scenarios/Hill108Battles.h"
 #include "tools/datakit/screens/DebriefingPictures.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ TEST_F(DebriefingScreenTest, TheCampaignStepsOnceHoweverOftenTheScreenOpens) {
         Open();
         EXPECT_EQ(debriefingScreen.alliedLevel, RVI::CPlayerManager::kMajorVictory);
         EXPECT_EQ(debriefingScreen.axisLevel, RVI::CPlayerManager::kMajorDefeat);
-        EXPECT_EQ(TextOf(Debriefing::kVictoryText), "Allied major victory");
+        EXPECT_EQ(TextOf(Debriefing::kVictoryText), (*datakit::Hill108LargeBattle().victoryTexts)[0][0]);
         EXPECT_EQ(std::string(GadgetAt(Debriefing::kAlliedResult).GetStateBitmap(0)->fileName.ToChars()),
                   "Debriefing\\Allied_Major_Victory.bmp");
         EXPECT_EQ(TextOf(Debriefing::kAlliedPoints), "0");

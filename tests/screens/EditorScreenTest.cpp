@@ -12,6 +12,7 @@
 #include "tests/util/StringPrinter.h"
 #include "tools/datakit/fixtures/EditorBattleFixtures.h"
 #include "tools/datakit/scenarios/BattleSettingsFiles.h"
+#include "tools/datakit/scenarios/Hill108Battles.h"
 #include "tools/datakit/screens/EditorPictures.h"
 
 #include <gtest/gtest.h>
@@ -352,8 +353,8 @@ TEST_F(EditorScreenTest, AStockBattleOpenedEditedAndSavedIsOneTheGameLoads) {
     axisBox->OnText(" Then fall back.");
     rig_.Click(708, 610);
     rig_.Passes(2);
-    EXPECT_EQ(editorScreen.battle.briefings[1],
-              QN_Util::String("GERMAN BRIEFING: Hill 108 Small. Hold the crossroads. Then fall back."));
+    const std::string germanBriefing = (*datakit::Hill108SmallBattle().briefings)[1] + " Then fall back.";
+    EXPECT_EQ(editorScreen.battle.briefings[1], QN_Util::String(germanBriefing.c_str()));
     // Save opens the name pop-up, whose confirmation saves under the name the player typed.
     ClickGadget(Editor::kSaveButton);
     ASSERT_TRUE(test::ScreenRig::IsOpen(savePopupScreen));

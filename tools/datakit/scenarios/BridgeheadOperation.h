@@ -6,10 +6,11 @@
 
 namespace datakit {
 
-// Hill 108 Stand: a rifle squad a side to buy, the German one a machine-gun team, on zones two cells apart in the
-// map's south-west quarter (columns 6-11, rows 2-5 and 8-11: world x 60-120, z 20-60 and 80-120), so that the two
-// fight from the start. No victory location: the Allied squad, which outnumbers the team, wins with a man or so
-// wounded and the rest fit.
+// Hill 108 Stand: the Allies hold the farm at the hill's foot with a rifle squad and a machine gun (columns 20-28,
+// rows 3-8: world x 200-290, z 30-90), and its farmhouse, a victory location of value 4, is theirs from the start; a
+// German platoon of a rifle squad, a machine gun and a mortar comes from the road's far end beyond the summit (columns
+// 17-24, rows 28-30: x 170-250, z 280-310) to take it, and the orchard between (value 2), which nobody holds. Each
+// side's points buy its whole list.
 BattleSample StandBattle();
 
 // The operation "Bridgehead" ("game/operations/bridgehead.op"): Hill 108 Stand, then Hill 108 Small whatever the

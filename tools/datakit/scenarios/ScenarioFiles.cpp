@@ -121,6 +121,24 @@ std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictory
           "German major defeat"}}};
 }
 
+namespace {
+
+// The five levels' texts of one side, from what its victory and the other side's mean.
+std::array<std::string, kResultLevels> ResultTexts(const std::string& ours, const std::string& theirs) {
+    return {"Major victory: " + ours + ".", "Minor victory: " + ours + ", but the enemy is still close.",
+            "Draw: night falls, and it is not yet sure that " + ours + ".",
+            "Minor defeat: " + theirs + ", though our line holds behind.",
+            "Major defeat: " + theirs + ", and our men are scattered."};
+}
+
+} // namespace
+
+void Tell(BattleSample& battle, const BattleStory& story) {
+    battle.briefings = {{story.briefings[0], story.briefings[1]}};
+    battle.victoryTexts = {
+        {ResultTexts(story.victories[0], story.victories[1]), ResultTexts(story.victories[1], story.victories[0])}};
+}
+
 BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCells, int groupKinds) {
     BattleSample battle;
     battle.name = name;
@@ -170,19 +188,6 @@ std::string CampaignFile(const std::vector<std::string>& operationPaths) {
     return file.Bytes();
 }
 
-namespace {
-
-// The large battle fields one group of each of the first eleven types and a second rifle squad.
-constexpr int kLargeBattleGroupKinds = 11;
-
-BattleSample RainBattle() {
-    BattleSample battle = Hill108Battle("Hill 108 Rain", 2);
-    battle.weather = 1;
-    return battle;
-}
-
-} // namespace
-
 std::vector<ScenarioFileSample> SampleScenarioFiles() {
     const std::array<std::string, 3> battles = {
         "game\\battles\\Hill 108 Small.btl", "game\\battles\\Hill 108 Medium.btl", "game\\battles\\Hill 108 Large.btl"};
@@ -197,9 +202,9 @@ std::vector<ScenarioFileSample> SampleScenarioFiles() {
     const std::vector<OperationBattleSample> breakout = {{battles[0], {1, 1, 1, 1, 1}}, {battles[1]}};
     std::vector<ScenarioFileSample> files = {
         {"game/battles/hill 108 small.btl", BattleFile(Hill108SmallBattle())},
-        {"game/battles/hill 108 medium.btl", BattleFile(Hill108Battle("Hill 108 Medium", 6))},
-        {"game/battles/hill 108 large.btl", BattleFile(Hill108Battle("Hill 108 Large", 12, kLargeBattleGroupKinds))},
-        {"game/battles/hill 108 rain.btl", BattleFile(RainBattle())},
+        {"game/battles/hill 108 medium.btl", BattleFile(Hill108MediumBattle())},
+        {"game/battles/hill 108 large.btl", BattleFile(Hill108LargeBattle())},
+        {"game/battles/hill 108 rain.btl", BattleFile(Hill108RainBattle())},
         {"game/operations/advance.op", OperationFile(advance)},
         {"game/operations/counterattack.op", OperationFile(counterAttack)},
         {"game/operations/breakout.op", OperationFile(breakout)},

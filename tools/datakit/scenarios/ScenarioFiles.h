@@ -57,6 +57,17 @@ BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCe
 
 // The default victory texts: side then result level as in BattleSample.
 std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictoryTexts();
+
+// What a battle tells its players: each side's briefing (the place, the situation, what the side must take or hold
+// and what each location is worth), and what each side's victory means.
+struct BattleStory {
+    std::array<const char*, kScenarioSides> briefings;
+    std::array<const char*, kScenarioSides> victories;
+};
+
+// Gives the battle the story's briefings and, for each side, five result texts made from what its own victory and
+// the other side's mean.
+void Tell(BattleSample& battle, const BattleStory& story);
 // "Data\Base\VictoryText.txt": the two victory sections alone.
 std::string VictoryTextFile(const std::array<std::array<std::string, kResultLevels>, kScenarioSides>& texts);
 
