@@ -46,7 +46,8 @@ protected:
 // Each battle tells both players what is at stake and ends in words of its own. Each side's briefing gives the worth
 // of every victory location; no briefing leans on a compass, which no map the player sees shows (mission selection's
 // and the editor's maps are drawn with the Allies' end at the top, the battle's maps turned half round for the
-// Allies); and no result text is the editor's default for a new battle, which says nothing of what happened.
+// Allies); no result text is the editor's default for a new battle, which says nothing of what happened; and what a
+// side's victory means is told in no side's own voice, since the other side's defeat tells it too.
 TEST_F(KitBattleTextsTest, EveryBattleIsBriefedAndEndedInItsOwnWords) {
     const std::vector<RefPtr<Battle>> battles = KitBattles();
     ASSERT_GE(battles.size(), 11u);
@@ -60,6 +61,8 @@ TEST_F(KitBattleTextsTest, EveryBattleIsBriefedAndEndedInItsOwnWords) {
     }
 
     const std::regex compass("\\b(north|south|east|west)(ern|ward|wards)?\\b", std::regex::icase);
+    const std::regex victory("^Major victory: (.*)\\.$");
+    const std::regex ownVoice("\\b(we|us|our|ours|enemy|he|him|his)\\b", std::regex::icase);
     for (const RefPtr<Battle>& battle : battles) {
         SCOPED_TRACE(battle->GetFileName().ToChars());
         EXPECT_GT(battle->GetVictoryLocationCount(), 0) << "nothing to take or hold";
@@ -77,6 +80,11 @@ TEST_F(KitBattleTextsTest, EveryBattleIsBriefedAndEndedInItsOwnWords) {
                 const std::string text = battle->GetVictoryText(side, level).ToChars();
                 EXPECT_FALSE(defaults.contains(text)) << "side " << side << " level " << level << ": " << text;
                 results.insert(text);
+                std::smatch meaning;
+                if (std::regex_match(text, meaning, victory)) {
+                    const std::string told = meaning[1].str();
+                    EXPECT_FALSE(std::regex_search(told, word, ownVoice)) << "side " << side << ": " << told;
+                }
             }
             EXPECT_EQ(results.size(), static_cast<std::size_t>(RV_GameSystem::kResultLevelCount)) << "side " << side;
         }

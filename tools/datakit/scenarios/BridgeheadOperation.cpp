@@ -22,7 +22,7 @@ constexpr BattleStory kStandStory = {
      "Hill 108, the farm. The enemy slipped into the farm at the foot of Hill 108 in the night. Come down the road "
      "over the summit with the platoon, take the orchard (worth 2) and throw him out of the farmhouse (worth 4) "
      "before the rest of his company comes up."},
-    {"the farm at the foot of Hill 108 is still ours", "the farm at the foot of Hill 108 is German again"}};
+    {"the Allies still hold the farm at the foot of Hill 108", "the farm at the foot of Hill 108 is German again"}};
 
 } // namespace
 

@@ -21,7 +21,7 @@ constexpr BattleStory kSmallStory = {
      "Hill 108, the patrol. Our rifle squad and machine gun cross the stream below Hill 108 at first light. An enemy "
      "squad waits at the hill's foot, on his start line beside the road (worth 2). Nobody holds the summit yet: take "
      "it before he does (worth 4), then push on to his start line if you can."},
-    {"our patrol holds the summit of Hill 108", "the German patrol holds the summit of Hill 108"}};
+    {"the Allied squad holds the summit of Hill 108", "the German patrol holds the summit of Hill 108"}};
 constexpr BattleStory kMediumStory = {
     {"Hill 108, the road. The company waits at the foot of Hill 108 on our start line beside the road (worth 2), with "
      "its mortar, an anti-tank gun, a tank and a half-track. German armour is coming down the road from the far end "
@@ -29,7 +29,7 @@ constexpr BattleStory kMediumStory = {
      "Hill 108, the road. Our company comes down the road over Hill 108 with a tank, a gun and the mortar. The "
      "enemy's company waits at the hill's foot, on its start line beside the road (worth 2). Take the summit before "
      "he does (worth 4): from there the whole road is ours."},
-    {"the company holds the summit and the road over Hill 108",
+    {"the Allied company holds the summit and the road over Hill 108",
      "the Germans hold the summit and the road over Hill 108"}};
 constexpr BattleStory kLargeStory = {
     {"Hill 108, the battalion. Every company we have stands on the start line at the foot of Hill 108, beside the "
@@ -39,15 +39,16 @@ constexpr BattleStory kLargeStory = {
      "Hill 108, the battle group. Everything we have comes down the road over Hill 108: tanks, assault guns, guns "
      "and mortars. The enemy's battalion is massed on its start line at the hill's foot, beside the road (worth 2). "
      "The summit is nobody's yet: take it (worth 4) and break the battalion below it."},
-    {"the battalion holds Hill 108 from the start line to the summit",
-     "the battle group holds the summit of Hill 108"}};
+    {"the Allied battalion holds Hill 108 from the start line to the summit",
+     "the German battle group holds the summit of Hill 108"}};
 constexpr BattleStory kRainStory = {
     {"Hill 108 in the rain. Nobody sees a hundred paces today. Our squad and machine gun hold the start line at the "
      "foot of Hill 108, beside the road (worth 2); a German patrol is somewhere on the far side of the hill. Feel "
      "your way up to the summit (worth 4) and hold it until the weather clears.",
      "Hill 108 in the rain. Under cover of the rain our patrol climbs Hill 108 from the far end. Take the summit "
      "(worth 4) before the enemy sees you, then his start line at the hill's foot, beside the road (worth 2)."},
-    {"our patrol holds the summit of Hill 108 through the rain", "the German patrol holds the summit in the rain"}};
+    {"the Allied squad holds the summit of Hill 108 through the rain",
+     "the German patrol holds the summit in the rain"}};
 
 } // namespace
 

@@ -59,7 +59,8 @@ BattleSample SampleBattle(const std::string& name, int groupsPerSide, int zoneCe
 std::array<std::array<std::string, kResultLevels>, kScenarioSides> SampleVictoryTexts();
 
 // What a battle tells its players: each side's briefing (the place, the situation, what the side must take or hold
-// and what each location is worth), and what each side's victory means.
+// and what each location is worth), and what each side's victory means, told in the third person: either side's
+// results read it, the winner's as its victory and the loser's as its defeat.
 struct BattleStory {
     std::array<const char*, kScenarioSides> briefings;
     std::array<const char*, kScenarioSides> victories;

@@ -51,7 +51,7 @@ constexpr std::array<BattlePlan, 6> kPlans = {{
        "Hill 115, the ford. The Allies are coming down the valley from the farm. Our outpost holds the wooded crest "
        "(worth 4), which is the real prize: hold it at all costs. Below it the road crosses the stream at the ford "
        "(worth 2): get there first and keep them on their own bank."},
-      {"the Allies hold the ford on the valley road", "the crest is ours and the ford closed"}},
+      {"the Allies hold the ford on the valley road", "the Germans hold the crest and the ford is closed"}},
      {{16, 22}, 2, 2},
      {{7, 11}, 2, 4},
      {kNone, kCrest}},
@@ -64,7 +64,7 @@ constexpr std::array<BattlePlan, 6> kPlans = {{
        "Hill 115, the orchard. The enemy got across the ford and holds it (worth 4). Come down from the crest, take "
        "the ford back and get into the farm's orchard (worth 2) before he does. The mortars are behind the "
        "crest."},
-      {"the ford stays open and the orchard is cleared", "the ford is closed again and the orchard ours"}},
+      {"the ford stays open and the orchard is cleared", "the Germans close the ford again and hold the orchard"}},
      {{26, 32}, 2, 2},
      {{16, 22}, 2, 4},
      {kFord, kNone}},
@@ -77,7 +77,7 @@ constexpr std::array<BattlePlan, 6> kPlans = {{
        "Hill 108, the spur. The enemy is through the valley and throws everything at Hill 108. The summit is ours "
        "(worth 4) and must hold until our reserves arrive; the spur beyond the farm's orchard (worth 2) is the "
        "ground to stop him on. The tanks wait behind the summit."},
-      {"the spur and the summit of Hill 108 are ours", "Hill 108 holds and the enemy falls back"}},
+      {"the Allies hold the spur and the summit of Hill 108", "Hill 108 stays German and the Allies fall back"}},
      {{27, 10}, 2, 2},
      {{18, 17}, 2, 4},
      {kNone, kSummit}},
@@ -101,7 +101,8 @@ constexpr std::array<BattlePlan, 6> kPlans = {{
        "crest. Take it, and the campaign is won.",
        "Hill 115, the crest. The last hill. Every company we have is on Hill 115: hold the crest (worth 4) and keep "
        "the enemy from the ford below it (worth 2), and his offensive ends in the valley."},
-      {"the crest of Hill 115 is taken and the valley is ours", "the crest holds and the enemy is thrown back"}},
+      {"the Allies take the crest of Hill 115 and the valley with it",
+       "the Germans hold the crest and throw the Allies back"}},
      {{16, 22}, 2, 2},
      {{7, 11}, 2, 4},
      {kNone, kCrest}},
@@ -113,7 +114,7 @@ constexpr std::array<BattlePlan, 6> kPlans = {{
        "farm track at the hill's foot (worth 2).",
        "Hill 108, the last stand. Under the rain the enemy is worn out. Drive him off the summit (worth 4) and cut "
        "the road behind him by the farm track at the hill's foot (worth 2), and both hills are ours again."},
-      {"the battalion holds Hill 108 until the relief comes", "the enemy is driven from Hill 108"}},
+      {"the Allied battalion holds Hill 108 until the relief comes", "the Germans drive the Allies from Hill 108"}},
      {{17, 6}, 2, 2},
      {{18, 17}, 2, 4},
      {kSummit, kNone},
