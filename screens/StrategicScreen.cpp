@@ -301,6 +301,8 @@ void StrategicScreen::Render() {
         current->Show();
         current->Render();
     }
+    // As every window's render, it ends in the fade while one runs; the screen then lays its own fade overlay on top,
+    // so that a fade darkens it more deeply than the other screens.
     if (IsFading()) {
         RenderFade();
     }
